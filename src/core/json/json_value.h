@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace tarvik {
+
+class JsonValue;
+
+/// A JSON array: values in document order.
+using JsonArray = std::vector<JsonValue>;
+
+/// A JSON object: string keys compared ordinally, enumerated in order of first insertion.
+/// Lookup is linear; the documents of the game have small objects and large arrays.
+class JsonObject {
+public:
+    using Entry = std::pair<std::string, JsonValue>;
+
+    /// The value under key, or nullptr.
+    [[nodiscard]] const JsonValue* Find(std::string_view key) const;
+    [[nodiscard]] bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+    /// Stores a value; a repeated key replaces the earlier value and keeps its place.
+    void Set(std::string key, JsonValue value);
+
+    [[nodiscard]] size_t Size() const { return _entries.size(); }
+    [[nodiscard]] bool Empty() const { return _entries.empty(); }
+    [[nodiscard]] auto begin() const { return _entries.begin(); }
+    [[nodiscard]] auto end() const { return _entries.end(); }
+
+private:
+    std::vector<Entry> _entries;
+};
+
+/// One parsed JSON value: null (absent), bool, 64-bit integer, double, string, array or object.
+/// Strings are UTF-8; a lone surrogate from a \u escape is kept as its three-byte generalised UTF-8 form,
+/// so that writing the value again gives the same text.
+class JsonValue {
+public:
+    enum class Type : uint8_t { Null, Bool, Integer, Double, String, Array, Object };
+
+    JsonValue() = default;
+    explicit JsonValue(bool value) : _value(value) {}
+    explicit JsonValue(int64_t value) : _value(value) {}
+    explicit JsonValue(double value) : _value(value) {}
+    explicit JsonValue(std::string value) : _value(std::move(value)) {}
+    explicit JsonValue(JsonArray value) : _value(std::move(value)) {}
+    explicit JsonValue(JsonObject value) : _value(std::move(value)) {}
+
+    [[nodiscard]] Type GetType() const { return static_cast<Type>(_value.index()); }
+    [[nodiscard]] bool IsNull() const { return GetType() == Type::Null; }
+    [[nodiscard]] bool IsBool() const { return GetType() == Type::Bool; }
+    [[nodiscard]] bool IsInteger() const { return GetType() == Type::Integer; }
+    [[nodiscard]] bool IsDouble() const { return GetType() == Type::Double; }
+    [[nodiscard]] bool IsNumber() const { return IsInteger() || IsDouble(); }
+    [[nodiscard]] bool IsString() const { return GetType() == Type::String; }
+    [[nodiscard]] bool IsArray() const { return GetType() == Type::Array; }
+    [[nodiscard]] bool IsObject() const { return GetType() == Type::Object; }
+
+    // Each accessor returns nullptr when the value is of another type.
+    [[nodiscard]] const bool* AsBool() const { return std::get_if<bool>(&_value); }
+    [[nodiscard]] const int64_t* AsInteger() const { return std::get_if<int64_t>(&_value); }
+    [[nodiscard]] const double* AsDouble() const { return std::get_if<double>(&_value); }
+    [[nodiscard]] const std::string* AsString() const { return std::get_if<std::string>(&_value); }
+    [[nodiscard]] const JsonArray* AsArray() const { return std::get_if<JsonArray>(&_value); }
+    [[nodiscard]] const JsonObject* AsObject() const { return std::get_if<JsonObject>(&_value); }
+    [[nodiscard]] JsonArray* AsArray() { return std::get_if<JsonArray>(&_value); }
+    [[nodiscard]] JsonObject* AsObject() { return std::get_if<JsonObject>(&_value); }
+
+    /// The member under key of an object; nullptr for a missing key or when this is not an object.
+    [[nodiscard]] const JsonValue* Find(std::string_view key) const {
+        const JsonObject* object = AsObject();
+        return object != nullptr ? object->Find(key) : nullptr;
+    }
+
+private:
+    std::variant<std::monostate, bool, int64_t, double, std::string, JsonArray, JsonObject> _value;
+};
+
+inline const JsonValue* JsonObject::Find(std::string_view key) const {
+    for (const Entry& entry : _entries) {
+        if (entry.first == key) {
+            return &entry.second;
+        }
+    }
+    return nullptr;
+}
+
+inline void JsonObject::Set(std::string key, JsonValue value) {
+    for (Entry& entry : _entries) {
+        if (entry.first == key) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    _entries.emplace_back(std::move(key), std::move(value));
+}
+
+}  // namespace tarvik

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/json/json_value.h"
+
+namespace tarvik {
+
+/// The JSON reader of every document of the game. Lenient where the exchanged formats are
+/// (leading zeros, raw control characters, blanks inside \u escapes, repeated keys).
+namespace MiniJson {
+
+/// Deepest nesting accepted: the top-level value is at depth 0.
+inline constexpr int MaxDepth = 64;
+
+/// The value of the whole text; throws FormatError "<reason> at position <n>", the position in UTF-16 units.
+[[nodiscard]] JsonValue Parse(std::string_view text);
+/// As Parse; an absent text throws FormatError "JSON text is null".
+[[nodiscard]] JsonValue Parse(const std::optional<std::string_view>& text);
+
+}  // namespace MiniJson
+}  // namespace tarvik
