@@ -30,6 +30,8 @@ namespace tarvik {
 }
 
 /// Halves away from zero (0.5 -> 1, -0.5 -> -1), where a rule asks for it by name.
-[[nodiscard]] inline double RoundHalfAwayFromZero(double value) { return std::round(value); }
+[[nodiscard]] inline double RoundHalfAwayFromZero(double value) {
+    return std::round(value);
+}
 
 }  // namespace tarvik
