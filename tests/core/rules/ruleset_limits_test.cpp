@@ -77,6 +77,17 @@ TEST(RulesetLimitsTest, ShapeCounts) {
     // A huge prism radius counts in 64 bits instead of wrapping into a small number.
     EffectDef huge = EffectDef::AddPrism(30000, 0, 0, "soil");
     EXPECT_EQ(RulesetLimits::ShapeCellCount(huge), 3LL * 30000 * 30001 + 1);
+    EffectDef absurd = EffectDef::Explode(2'000'000'000, 1, 1);
+    EXPECT_EQ(RulesetLimits::ShapeCellCount(absurd), INT64_MAX);
+    WeaponDef shotgun{.WeaponId = "shotgun", .FlightKind = FlightKind::Split, .Effects = {absurd}, .TriggerCount = 7};
+    EXPECT_EQ(RulesetLimits::WorstCaseChangedCells(shotgun), INT64_MAX);
+    for (int radius = 0; radius <= 6; ++radius) {
+        int64_t layered = 0;
+        for (int h = 0; h <= radius; ++h) {
+            layered += (h == 0 ? 1 : 6 * h) * (2 * (radius - h) + 1);
+        }
+        EXPECT_EQ(RulesetLimits::ShapeCellCount(EffectDef::Explode(radius, 1, 1)), layered) << radius;
+    }
     EffectDef charge = EffectDef::Charge(EffectDef::Explode(1, 1, 1), EffectDef::Explode(2, 1, 1));
     EXPECT_EQ(RulesetLimits::EffectCells(charge), 35);
     EXPECT_FALSE(RulesetLimits::UsesDiamondRadius(EffectKind::Beam));
