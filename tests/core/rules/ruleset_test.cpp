@@ -90,7 +90,8 @@ TEST(RulesetTest, ChainFeatures) {
 
 TEST(RulesetTest, CatalogueOrderEndsAsEachGenerationAppends) {
     auto lastTwo = [](std::string_view id) {
-        const auto& all = Ruleset::ForId(id)->Weapons->All();
+        std::shared_ptr<Ruleset> rules = Ruleset::ForId(id);
+        const auto& all = rules->Weapons->All();
         return *all[all.size() - 2]->WeaponId + "," + *all.back()->WeaponId;
     };
     EXPECT_EQ(lastTwo("rules-v2"), "sapper_charge,tidebomb");
