@@ -1,3 +1,4 @@
+#include "core/contracts/chat_records.h"
 #include "core/contracts/command_json.h"
 #include "core/contracts/errors.h"
 #include "core/json/mini_json.h"
@@ -34,6 +35,21 @@ std::vector<std::string> CommandSeeds() {
 TARVIK_MUTATION_TEST(Json, FormatError, JsonSeeds(), [](std::string_view text) { (void)MiniJson::Parse(text); });
 TARVIK_MUTATION_TEST(Command, FormatError, CommandSeeds(),
                      [](std::string_view text) { (void)CommandJson::Parse(text, 0); });
+
+std::vector<std::string> ChatSeeds() {
+    return {
+        R"({"type":"ChatMessage","scope":"match","scopeId":"m","message":{"id":"a","seq":5,"kind":"text",)"
+        R"("channel":"team","team":1,"senderId":"u","senderName":"Ann","text":"hi","deleted":false}})",
+        R"({"scope":"room","scopeId":"r","headSeq":9,"hasMore":true,"messages":[{"seq":8,"targetSeq":3}]})",
+        R"({"messageId":"a","clientMsgId":"c","seq":3,"channel":"all","text":"hi","masked":true,"createdAt":"t"})",
+    };
+}
+
+TARVIK_MUTATION_TEST(ChatReceipt, FormatError, ChatSeeds(),
+                     [](std::string_view text) { (void)ChatReceiptDto::Parse(text); });
+TARVIK_MUTATION_TEST(ChatPage, FormatError, ChatSeeds(), [](std::string_view text) { (void)ChatPageDto::Parse(text); });
+TARVIK_MUTATION_TEST(ChatFrame, std::nullptr_t, ChatSeeds(),
+                     [](std::string_view text) { (void)ChatFrameDto::TryParse(text); });
 
 TEST(MutatorTest, IsTheSameForTheSameSeedAndStaysWithinItsBound) {
     testing::Mutator a(7, JsonSeeds(), 4096);
