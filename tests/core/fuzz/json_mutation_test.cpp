@@ -78,5 +78,28 @@ TEST(MutatorTest, ReportsAReaderThatThrowsAnUnstatedError) {
     EXPECT_NONFATAL_FAILURE(RunAReaderThatThrowsOutOfRange(), "throws an unstated error: index");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+void RunAReaderThatAllocatesTwoMegabytes() {
+    const testing::MutationTarget target = testing::ReaderTarget<FormatError>("allocates", {"1"}, [](std::string_view) {
+        std::vector<char> buffer(2 * 1024 * 1024, 'x');
+        const volatile char sink = buffer[buffer.size() / 2];
+        (void)sink;
+    });
+    testing::MutationBounds bounds;
+    bounds.Rounds = 5;
+    bounds.MaxFailures = 1;
+    bounds.MaxAllocatedBytes = 1024 * 1024;
+    testing::RunMutations(target, bounds);
+}
+#endif
+
+TEST(MutatorTest, ReportsAReaderThatGrowsTheHeapTooMuch) {
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_NONFATAL_FAILURE(RunAReaderThatAllocatesTwoMegabytes(), "grows the heap by");
+#else
+    GTEST_SKIP() << "the heap is measured in AddressSanitizer builds";
+#endif
+}
+
 }  // namespace
 }  // namespace tarvik
