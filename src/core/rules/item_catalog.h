@@ -25,8 +25,8 @@ public:
     static constexpr std::string_view Blink = "blink";
     static constexpr std::string_view Stormrod = "stormrod";
 
-    /// Adds the items in order. Throws ArgumentError "Duplicate item <id>" for a repeated id, and for an item without
-    /// an id.
+    /// Adds the items in order. Throws ArgumentError "Duplicate item <id>" for a repeated id, and ArgumentError
+    /// "Item without an id" for a missing item or one without an id.
     explicit ItemCatalog(std::vector<std::shared_ptr<ItemDef>> items);
 
     /// The eight first-generation items.

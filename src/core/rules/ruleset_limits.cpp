@@ -41,6 +41,12 @@ int64_t DiamondCells(int64_t a) {
     return Mul(2 * a + 1, Add(Mul(a, a), a + 1));
 }
 
+/// Hexes at distance h to a from a centre, for 1 <= h <= a: Columns(a) - Columns(h - 1), which is
+/// 3(a + h)(a - h + 1). Counted directly so that two saturated totals never cancel to a small ring.
+int64_t RingColumns(int64_t a, int64_t h) {
+    return Mul(3, Mul(a + h, a - h + 1));
+}
+
 int64_t LensCells(int64_t a, int64_t layerRadius) {
     if (layerRadius == 0) {
         return RulesetLimits::Columns(a);
@@ -140,7 +146,7 @@ void RulesetLimits::EnsureValid(const Ruleset* rules) {
 }
 
 int64_t RulesetLimits::Columns(int64_t r) {
-    return r < 0 ? 0 : 3 * r * (r + 1) + 1;
+    return r < 0 ? 0 : Add(Mul(3, Mul(r, Add(r, 1))), 1);
 }
 
 bool RulesetLimits::UsesDiamondRadius(EffectKind kind) {
@@ -161,7 +167,7 @@ int64_t RulesetLimits::ShapeCellCount(const EffectDef& e) {
     switch (e.Shape) {
         case EffectShape::Prism: {
             int64_t h = std::min<int64_t>(a, e.HexInner);
-            return h >= 1 ? Mul(layers, Columns(a) - Columns(h - 1)) : Mul(layers, Columns(a));
+            return h >= 1 ? Mul(layers, RingColumns(a, h)) : Mul(layers, Columns(a));
         }
         case EffectShape::Lens:
             return LensCells(a, std::max(0, e.LayerRadius));

@@ -32,7 +32,7 @@ void EnsureValid(const Ruleset* rules);
 [[nodiscard]] int64_t EffectCells(const EffectDef& effect);
 /// The cells the effect's shape covers.
 [[nodiscard]] int64_t ShapeCellCount(const EffectDef& effect);
-/// Hexes within distance r: 3r(r + 1) + 1, 0 for r < 0.
+/// Hexes within distance r: 3r(r + 1) + 1, 0 for r < 0; saturates at INT64_MAX.
 [[nodiscard]] int64_t Columns(int64_t r);
 /// Whether the radius of the kind is a diamond radius (false for Arc, Beam, Hazard and PlantCharge).
 [[nodiscard]] bool UsesDiamondRadius(EffectKind kind);

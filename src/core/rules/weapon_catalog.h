@@ -43,8 +43,8 @@ public:
     static constexpr std::string_view Tidebomb = "tidebomb";
     static constexpr std::string_view ShieldShell = "shield_shell";
 
-    /// Adds the weapons in order. Throws ArgumentError "Duplicate weapon <id>" for a repeated id, and for a weapon
-    /// that is missing or has no id.
+    /// Adds the weapons in order. Throws ArgumentError "Duplicate weapon <id>" for a repeated id, and ArgumentError
+    /// "Weapon without an id" for a missing weapon or one without an id.
     explicit WeaponCatalog(std::vector<std::shared_ptr<WeaponDef>> weapons);
 
     /// A catalogue over a fresh DefaultWeapons::Create().

@@ -79,6 +79,14 @@ TEST(RulesetLimitsTest, ShapeCounts) {
     EXPECT_EQ(RulesetLimits::ShapeCellCount(huge), 3LL * 30000 * 30001 + 1);
     EffectDef absurd = EffectDef::Explode(2'000'000'000, 1, 1);
     EXPECT_EQ(RulesetLimits::ShapeCellCount(absurd), INT64_MAX);
+    // Wide prisms saturate too, and a thin hollow ring of a huge prism is not cancelled down to a small count.
+    EXPECT_EQ(RulesetLimits::Columns(INT64_MAX / 2), INT64_MAX);
+    EXPECT_EQ(RulesetLimits::ShapeCellCount(EffectDef::AddPrism(2'000'000'000, 0, 0, "soil")), INT64_MAX);
+    EffectDef thinRing = EffectDef::PrismCut(2'000'000'000, 0, 0, 1, 1);
+    thinRing.HexInner = 2'000'000'000;
+    EXPECT_EQ(RulesetLimits::ShapeCellCount(thinRing), 6LL * 2'000'000'000);
+    EffectDef wideLens = EffectDef::LensBlast(2'000'000'000, 1, 1, 1);
+    EXPECT_EQ(RulesetLimits::ShapeCellCount(wideLens), INT64_MAX);
     WeaponDef shotgun{.WeaponId = "shotgun", .FlightKind = FlightKind::Split, .Effects = {absurd}, .TriggerCount = 7};
     EXPECT_EQ(RulesetLimits::WorstCaseChangedCells(shotgun), INT64_MAX);
     for (int radius = 0; radius <= 6; ++radius) {
