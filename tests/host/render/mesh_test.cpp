@@ -94,7 +94,8 @@ void main() {}
     EXPECT_EQ(d.Defaults.GetFloat("_Sway"), 0.5f);
     EXPECT_EQ(d.VertexLine, 10);
 
-    const char* bad[] = {"queue 2000\nblend one\n@vertex\nx\n@fragment\ny\n", "\ncull sideways\n@vertex\nx\n@fragment\ny\n",
+    const char* bad[] = {"queue 2000\nblend one\n@vertex\nx\n@fragment\ny\n",
+                         "\ncull sideways\n@vertex\nx\n@fragment\ny\n",
                          "property _X float nope\n@vertex\nx\n@fragment\ny\n", "queue 2000\n@vertex\nx\n"};
     const char* lines[] = {"line 2", "line 2", "line 1", "@fragment"};
     for (int i = 0; i < 4; ++i) {
