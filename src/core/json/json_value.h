@@ -15,7 +15,8 @@ class JsonValue;
 using JsonArray = std::vector<JsonValue>;
 
 /// A JSON object: string keys compared ordinally, enumerated in order of first insertion.
-/// Lookup is linear; the documents of the game have small objects and large arrays.
+/// Small objects are searched linearly; from IndexThreshold members on (localisation tables hold thousands of
+/// keys) a hash index of the member positions keeps lookups and repeated keys constant-time.
 class JsonObject {
 public:
     using Entry = std::pair<std::string, JsonValue>;
@@ -31,8 +32,16 @@ public:
     [[nodiscard]] auto begin() const { return _entries.begin(); }
     [[nodiscard]] auto end() const { return _entries.end(); }
 
+    static constexpr size_t IndexThreshold = 16;
+
 private:
+    [[nodiscard]] size_t IndexOf(std::string_view key) const;
+    void Insert(size_t position);
+    void Rebuild();
+
     std::vector<Entry> _entries;
+    // Open addressing over the entries: 0 is an empty slot, n is the entry n - 1. Empty below the threshold.
+    std::vector<uint32_t> _slots;
 };
 
 /// One parsed JSON value: null (absent), bool, 64-bit integer, double, string, array or object.
@@ -79,24 +88,5 @@ public:
 private:
     std::variant<std::monostate, bool, int64_t, double, std::string, JsonArray, JsonObject> _value;
 };
-
-inline const JsonValue* JsonObject::Find(std::string_view key) const {
-    for (const Entry& entry : _entries) {
-        if (entry.first == key) {
-            return &entry.second;
-        }
-    }
-    return nullptr;
-}
-
-inline void JsonObject::Set(std::string key, JsonValue value) {
-    for (Entry& entry : _entries) {
-        if (entry.first == key) {
-            entry.second = std::move(value);
-            return;
-        }
-    }
-    _entries.emplace_back(std::move(key), std::move(value));
-}
 
 }  // namespace tarvik

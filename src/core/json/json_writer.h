@@ -55,6 +55,7 @@ public:
 
 private:
     void Separate();
+    void AppendEscaped(std::string_view text);
 
     std::string _text;
     std::vector<bool> _needsComma;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/json/json_value.h"
@@ -18,6 +19,13 @@ inline constexpr int MaxDepth = 64;
 [[nodiscard]] JsonValue Parse(std::string_view text);
 /// As Parse; an absent text throws FormatError "JSON text is null".
 [[nodiscard]] JsonValue Parse(const std::optional<std::string_view>& text);
+// Without these a literal or a std::string would fit both overloads above.
+[[nodiscard]] inline JsonValue Parse(const char* text) {
+    return Parse(std::string_view(text));
+}
+[[nodiscard]] inline JsonValue Parse(const std::string& text) {
+    return Parse(std::string_view(text));
+}
 
 }  // namespace MiniJson
 }  // namespace tarvik

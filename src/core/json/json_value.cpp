@@ -1,0 +1,76 @@
+#include "core/json/json_value.h"
+
+#include <functional>
+
+namespace tarvik {
+namespace {
+
+constexpr size_t NotFound = static_cast<size_t>(-1);
+
+size_t HashOf(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
+}
+
+}  // namespace
+
+size_t JsonObject::IndexOf(std::string_view key) const {
+    if (_slots.empty()) {
+        for (size_t i = 0; i < _entries.size(); ++i) {
+            if (_entries[i].first == key) {
+                return i;
+            }
+        }
+        return NotFound;
+    }
+    const size_t mask = _slots.size() - 1;
+    for (size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
+        const uint32_t entry = _slots[slot];
+        if (entry == 0) {
+            return NotFound;
+        }
+        if (_entries[entry - 1].first == key) {
+            return entry - 1;
+        }
+    }
+}
+
+const JsonValue* JsonObject::Find(std::string_view key) const {
+    const size_t position = IndexOf(key);
+    return position == NotFound ? nullptr : &_entries[position].second;
+}
+
+void JsonObject::Set(std::string key, JsonValue value) {
+    const size_t position = IndexOf(key);
+    if (position != NotFound) {
+        _entries[position].second = std::move(value);
+        return;
+    }
+    _entries.emplace_back(std::move(key), std::move(value));
+    if (!_slots.empty() && _entries.size() * 2 <= _slots.size()) {
+        Insert(_entries.size() - 1);
+    } else if (_entries.size() >= IndexThreshold) {
+        Rebuild();
+    }
+}
+
+void JsonObject::Insert(size_t position) {
+    const size_t mask = _slots.size() - 1;
+    size_t slot = HashOf(_entries[position].first) & mask;
+    while (_slots[slot] != 0) {
+        slot = (slot + 1) & mask;
+    }
+    _slots[slot] = static_cast<uint32_t>(position + 1);
+}
+
+void JsonObject::Rebuild() {
+    size_t capacity = 32;
+    while (capacity < _entries.size() * 4) {
+        capacity *= 2;
+    }
+    _slots.assign(capacity, 0);
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        Insert(i);
+    }
+}
+
+}  // namespace tarvik
