@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +12,6 @@ namespace tarvik {
 namespace MapSourceJson {
 
 [[nodiscard]] MapParseResult Parse(std::string_view text);
-/// An absent text is invalid JSON.
-[[nodiscard]] MapParseResult Parse(const std::optional<std::string_view>& text);
 
 /// Compact JSON in a fixed key order. Parsing the text of an error-free parse gives an equal source.
 [[nodiscard]] std::string Write(const MapSource& src);
