@@ -24,8 +24,8 @@ struct CellEntry {
 ///
 /// Enumeration order is part of the rules: a new key takes the slot vacated most recently (last vacated, first
 /// reused), else a new slot after all others; replacing a value keeps its slot. `Compacted` keeps that order with
-/// the vacated slots closed up and no memory of them. A plain copy keeps the vacated slots, so it is not a compacted
-/// table: the two differ at the next insertion.
+/// the vacated slots closed up and no memory of them. A plain copy still remembers the vacated slots, so it is not a
+/// compacted table: the two differ at the next insertion.
 template <typename Value>
 class CellTable {
     static_assert(std::is_trivially_copyable_v<Value>, "cells are copied as flat memory");
@@ -165,34 +165,30 @@ public:
     }
 
     /// The same entries in the same order, with vacated slots closed up and forgotten.
+    ///
+    /// A vacated slot that nothing will reuse is the same as no slot at all for the order of enumeration, so while
+    /// such dead slots are few they stay in place and the copy is plain memory; once they make up a quarter of the
+    /// table they are squeezed out.
     [[nodiscard]] CellTable Compacted() const {
-        if (_free.empty()) {
-            return *this;
-        }
         CellTable out;
-        std::vector<uint32_t> moved(_slots.size(), 0);
+        const size_t dead = _slots.size() - static_cast<size_t>(_count);
+        if (dead * 4 <= _slots.size()) {
+            out._slots = _slots;
+            out._live = _live;
+            out._index = _index;
+            out._shift = _shift;
+            out._count = _count;
+            return out;
+        }
         out._slots.reserve(static_cast<size_t>(_count));
         for (size_t slot = 0; slot < _slots.size(); ++slot) {
             if (_live[slot] != 0) {
-                moved[slot] = static_cast<uint32_t>(out._slots.size());
                 out._slots.push_back(_slots[slot]);
             }
         }
         out._live.assign(out._slots.size(), 1);
         out._count = _count;
-        if (_index.size() > MinIndexSize && _index.size() / 8 > static_cast<size_t>(_count)) {
-            // Mostly emptied: a smaller index, rebuilt from the slots.
-            out.ReserveIndex(static_cast<size_t>(_count));
-            return out;
-        }
-        // Same index size, so every key keeps its index position; only the slot numbers move.
-        out._index = _index;
-        out._shift = _shift;
-        for (uint32_t& entry : out._index) {
-            if (entry != 0) {
-                entry = moved[entry - 1] + 1;
-            }
-        }
+        out.ReserveIndex(static_cast<size_t>(_count));
         return out;
     }
 
