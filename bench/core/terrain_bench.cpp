@@ -47,6 +47,32 @@ void TerrainCloneWithoutGaps(benchmark::State& state) {
 }
 BENCHMARK(TerrainCloneWithoutGaps)->Unit(benchmark::kMicrosecond);
 
+/// The same island after heavy digging: a quarter of the slots it ever used are vacant, so the clone squeezes them out.
+void TerrainCloneAfterDigging(benchmark::State& state) {
+    TerrainGrid island = Island();
+    const TerrainCell rubble("sand", 15);
+    for (int32_t q = -20; q <= 20; ++q) {
+        for (int32_t r = -20; r <= 20; ++r) {
+            for (int32_t layer = 16; layer < 20; ++layer) {
+                island.Set({q, r, layer}, rubble);
+            }
+        }
+    }
+    for (int32_t q = -20; q <= 20; ++q) {
+        for (int32_t r = -20; r <= 20; ++r) {
+            for (int32_t layer = 16; layer < 20; ++layer) {
+                island.Remove({q, r, layer});
+            }
+        }
+    }
+    for (auto _ : state) {
+        TerrainGrid copy = island.Clone();
+        benchmark::DoNotOptimize(copy);
+    }
+    state.counters["cells"] = island.Count();
+}
+BENCHMARK(TerrainCloneAfterDigging)->Unit(benchmark::kMicrosecond);
+
 void TerrainIsSolid(benchmark::State& state) {
     const TerrainGrid island = Island();
     int32_t q = 0;

@@ -22,8 +22,11 @@ struct ChunkKey {
     constexpr ChunkKey() = default;
     constexpr ChunkKey(int32_t cq, int32_t cr, int32_t cl) : Cq(cq), Cr(cr), Cl(cl) {}
 
-    /// The quotient rounded towards minus infinity.
+    /// The quotient rounded towards minus infinity; the one quotient beyond 32 bits (minimum / -1) wraps.
     [[nodiscard]] static constexpr int32_t FloorDiv(int32_t value, int32_t divisor) {
+        if (divisor == -1) {
+            return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
+        }
         int32_t q = value / divisor;
         if ((value % divisor != 0) && ((value < 0) != (divisor < 0))) {
             --q;

@@ -43,7 +43,7 @@ public:
     }
     /// The column under a world point.
     [[nodiscard]] HexCoord WorldToHex(double x, double z) const;
-    /// floor(y / LayerHeight), saturated to the 32-bit range.
+    /// floor(y / LayerHeight), saturated to the 32-bit range; NaN gives the lowest layer.
     [[nodiscard]] int32_t LayerAt(double y) const;
     [[nodiscard]] CellKey WorldToCell(const Vec3& p) const;
 

@@ -9,7 +9,6 @@
 namespace tarvik {
 namespace {
 
-constexpr int64_t LowestLayer = std::numeric_limits<int32_t>::min();
 constexpr int64_t HighestLayer = std::numeric_limits<int32_t>::max();
 
 /// Solidity of a layer counted in 64 bits: nothing beyond the 32-bit range, or outside the layers the grid has
@@ -42,10 +41,16 @@ int32_t SurfaceQuery::FreeHeadroom(const TerrainGrid& grid, const CellKey& suppo
     if (maxCount <= 0) {
         return 0;
     }
-    const int64_t highest = grid.SolidLayers().Highest;
-    int32_t free = 0;
-    for (int64_t layer = int64_t{support.Layer} + 1; free < maxCount; ++layer) {
-        if (layer > highest) {
+    const TerrainGrid::LayerSpan span = grid.SolidLayers();
+    int64_t free = 0;
+    int64_t layer = int64_t{support.Layer} + 1;
+    if (layer < span.Lowest) {
+        // Only air below the lowest layer the grid has held: count it in one step rather than cell by cell.
+        free = std::min<int64_t>(span.Lowest - layer, maxCount);
+        layer = span.Lowest;
+    }
+    for (; free < maxCount; ++layer) {
+        if (layer > span.Highest) {
             // Only air above this point.
             return maxCount;
         }
@@ -54,7 +59,7 @@ int32_t SurfaceQuery::FreeHeadroom(const TerrainGrid& grid, const CellKey& suppo
         }
         ++free;
     }
-    return free;
+    return static_cast<int32_t>(free);
 }
 
 bool SurfaceQuery::HasHeadroom(const TerrainGrid& grid, const CellKey& support, int32_t tankHeight) {
@@ -63,9 +68,11 @@ bool SurfaceQuery::HasHeadroom(const TerrainGrid& grid, const CellKey& support, 
 
 std::optional<CellKey> SurfaceQuery::HeadroomBlocker(const TerrainGrid& grid, const CellKey& support,
                                                      int32_t tankHeight) {
-    const int64_t highest = grid.SolidLayers().Highest;
-    const int64_t last = std::min<int64_t>(int64_t{support.Layer} + tankHeight, std::min(highest, HighestLayer));
-    for (int64_t layer = int64_t{support.Layer} + 1; layer <= last; ++layer) {
+    const TerrainGrid::LayerSpan span = grid.SolidLayers();
+    const int64_t first = std::max<int64_t>(int64_t{support.Layer} + 1, span.Lowest);
+    const int64_t last =
+        std::min<int64_t>(int64_t{support.Layer} + tankHeight, std::min<int64_t>(span.Highest, HighestLayer));
+    for (int64_t layer = first; layer <= last; ++layer) {
         if (SolidAt(grid, support.Q, support.R, layer)) {
             return CellKey(support.Q, support.R, static_cast<int32_t>(layer));
         }

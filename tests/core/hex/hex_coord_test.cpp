@@ -109,6 +109,21 @@ TEST(ChunkKeyTest, FloorsTowardsMinusInfinityAndListsDistinctChunks) {
     EXPECT_EQ(ChunkKey::FromCell({-1, 8, -1}), ChunkKey(-1, 1, -1));
     EXPECT_EQ(ChunkKey::FromCell({7, 7, 3}), ChunkKey(0, 0, 0));
     EXPECT_EQ(ChunkKey::FromCell({-9, -8, -5}), ChunkKey(-2, -1, -2));
+    struct Division {
+        int32_t Value, Divisor, Expected;
+    };
+    const Division divisions[] = {
+        {-7, 2, -4},
+        {7, -2, -4},
+        {-8, -2, 4},
+        {-8, 2, -4},
+        {0, -3, 0},
+        {INT32_MIN, 8, -268435456},
+        {INT32_MIN, -1, INT32_MIN},  // the one quotient beyond 32 bits wraps
+    };
+    for (const Division& d : divisions) {
+        EXPECT_EQ(ChunkKey::FloorDiv(d.Value, d.Divisor), d.Expected) << d.Value << " / " << d.Divisor;
+    }
     EXPECT_EQ(ChunkKey::ChunksToRefresh({3, 3, 1}).size(), 1u);
     auto corner = ChunkKey::ChunksToRefresh({0, 0, 0});
     EXPECT_GT(corner.size(), 1u);

@@ -71,6 +71,21 @@ TEST_F(SurfaceQueryTest, Headroom) {
     EXPECT_FALSE(SurfaceQuery::IsStandable(grid, {0, 0, 2}, 1));
 }
 
+TEST_F(SurfaceQueryTest, HeadroomFarBelowTheTerrainIsCountedWithoutWalkingIt) {
+    // The air below the lowest solid layer is counted in one step: these would otherwise walk 2^31 cells.
+    EXPECT_EQ(SurfaceQuery::FreeHeadroom(grid, {0, 0, INT_MIN}, INT_MAX), INT_MAX);
+    EXPECT_EQ(SurfaceQuery::FreeHeadroom(grid, {1, 0, INT_MIN}, INT_MAX), INT_MAX);
+    EXPECT_EQ(SurfaceQuery::HeadroomBlocker(grid, {0, 0, INT_MIN}, INT_MAX), std::nullopt);  // reaches layer -1
+    EXPECT_EQ(SurfaceQuery::HeadroomBlocker(grid, {0, 0, INT_MIN + 1}, INT_MAX), CellKey(0, 0, 0));
+    EXPECT_EQ(SurfaceQuery::HeadroomBlocker(grid, {1, 0, INT_MIN}, INT_MAX), std::nullopt);
+    // Near the terrain the count still stops at the first solid cell or at maxCount.
+    EXPECT_EQ(SurfaceQuery::FreeHeadroom(grid, {0, 0, -10}, 20), 9);
+    EXPECT_EQ(SurfaceQuery::FreeHeadroom(grid, {0, 0, -10}, 9), 9);
+    EXPECT_EQ(SurfaceQuery::FreeHeadroom(grid, {0, 0, -10}, 4), 4);
+    EXPECT_EQ(SurfaceQuery::FreeHeadroom(grid, {0, 0, -1}, 3), 0);
+    EXPECT_EQ(SurfaceQuery::FreeHeadroom(TerrainGrid(), {0, 0, INT_MIN}, 7), 7);
+}
+
 TEST_F(SurfaceQueryTest, FirstSolidAtOrBelow) {
     EXPECT_EQ(SurfaceQuery::FirstSolidAtOrBelow(grid, 0, 0, 5, 0), 3);
     EXPECT_EQ(SurfaceQuery::FirstSolidAtOrBelow(grid, 0, 0, 100, 0), 7);
