@@ -4,6 +4,8 @@
 
 namespace tarvik {
 
-std::string CellKey::ToString() const { return fmt::format("({},{},{})", Q, R, Layer); }
+std::string CellKey::ToString() const {
+    return fmt::format("({},{},{})", Q, R, Layer);
+}
 
 }  // namespace tarvik

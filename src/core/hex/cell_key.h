@@ -58,7 +58,5 @@ struct CellKey {
 
 template <>
 struct std::hash<tarvik::CellKey> {
-    size_t operator()(const tarvik::CellKey& key) const noexcept {
-        return static_cast<uint32_t>(key.GetHashCode());
-    }
+    size_t operator()(const tarvik::CellKey& key) const noexcept { return static_cast<uint32_t>(key.GetHashCode()); }
 };

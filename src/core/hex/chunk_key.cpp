@@ -23,6 +23,8 @@ std::vector<ChunkKey> ChunkKey::ChunksToRefresh(const CellKey& cell) {
     return chunks;
 }
 
-std::string ChunkKey::ToString() const { return fmt::format("chunk({},{},{})", Cq, Cr, Cl); }
+std::string ChunkKey::ToString() const {
+    return fmt::format("chunk({},{},{})", Cq, Cr, Cl);
+}
 
 }  // namespace tarvik

@@ -65,7 +65,5 @@ struct ChunkKey {
 
 template <>
 struct std::hash<tarvik::ChunkKey> {
-    size_t operator()(const tarvik::ChunkKey& key) const noexcept {
-        return static_cast<uint32_t>(key.GetHashCode());
-    }
+    size_t operator()(const tarvik::ChunkKey& key) const noexcept { return static_cast<uint32_t>(key.GetHashCode()); }
 };

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace tarvik {
@@ -15,7 +17,25 @@ void CheckDirection(int direction) {
     }
 }
 
-int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+/// A count that does not fit 32 bits is as far as 32 bits can say.
+int32_t Saturated(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+/// A whole-valued double as a 32-bit integer, saturated at the ends of the range; NaN gives 0.
+int32_t ToInt32(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value <= std::numeric_limits<int32_t>::min()) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    if (value >= std::numeric_limits<int32_t>::max()) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(value);
+}
 
 }  // namespace
 
@@ -24,7 +44,9 @@ HexCoord HexCoord::Direction(int direction) {
     return {DirQ[direction], DirR[direction]};
 }
 
-HexCoord HexCoord::Neighbor(int direction) const { return *this + Direction(direction); }
+HexCoord HexCoord::Neighbor(int direction) const {
+    return *this + Direction(direction);
+}
 
 int64_t HexCoord::Distance64(int32_t q1, int32_t r1, int32_t q2, int32_t r2) {
     int64_t dq = int64_t{q1} - q2;
@@ -33,17 +55,12 @@ int64_t HexCoord::Distance64(int32_t q1, int32_t r1, int32_t q2, int32_t r2) {
 }
 
 int32_t HexCoord::Distance(int32_t q1, int32_t r1, int32_t q2, int32_t r2) {
-    // Differences wrap in 32 bits, as the rules define them; the absolute value is taken without overflow.
-    int32_t dq = Wrap(int64_t{q1} - q2);
-    int32_t dr = Wrap(int64_t{r1} - r2);
-    int32_t ds = Wrap(int64_t{dq} + dr);
-    auto absWrap = [](int32_t v) { return Wrap(std::llabs(int64_t{v})); };
-    return std::max(absWrap(dq), std::max(absWrap(dr), absWrap(ds)));
+    // Far outside any map the distance exceeds 32 bits; it saturates rather than wrapping to a small or negative one.
+    return Saturated(Distance64(q1, r1, q2, r2));
 }
 
 int32_t HexCoord::Length() const {
-    int64_t sum = std::llabs(int64_t{Q}) + std::llabs(int64_t{R}) + std::llabs(int64_t{Q} + R);
-    return Wrap(sum / 2);
+    return Distance(Q, R, 0, 0);
 }
 
 int HexCoord::DirectionTo(HexCoord a, HexCoord b) {
@@ -69,9 +86,11 @@ HexCoord HexCoord::Round(double fq, double fr) {
     } else if (dr > ds) {
         rr = -rq - rs;
     }
-    return {static_cast<int32_t>(rq), static_cast<int32_t>(rr)};
+    return {ToInt32(rq), ToInt32(rr)};
 }
 
-std::string HexCoord::ToString() const { return fmt::format("({},{})", Q, R); }
+std::string HexCoord::ToString() const {
+    return fmt::format("({},{})", Q, R);
+}
 
 }  // namespace tarvik

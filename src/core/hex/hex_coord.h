@@ -26,15 +26,16 @@ struct HexCoord {
 
     /// Hex distance: max(|dq|, |dr|, |dq + dr|), in 64 bits so that no input overflows.
     [[nodiscard]] static int64_t Distance64(int32_t q1, int32_t r1, int32_t q2, int32_t r2);
-    /// Hex distance, wrapping like 32-bit arithmetic for coordinates far outside any map.
+    /// Hex distance, saturated at the largest 32-bit integer for coordinates far outside any map.
     [[nodiscard]] static int32_t Distance(int32_t q1, int32_t r1, int32_t q2, int32_t r2);
     [[nodiscard]] static int32_t Distance(HexCoord a, HexCoord b) { return Distance(a.Q, a.R, b.Q, b.R); }
-    /// The distance from (0, 0).
+    /// The distance from (0, 0): (|Q| + |R| + |Q + R|) / 2, saturated like Distance.
     [[nodiscard]] int32_t Length() const;
 
     /// The first direction d with a.Neighbor(d) == b; -1 when b is not adjacent (or equal) to a.
     [[nodiscard]] static int DirectionTo(HexCoord a, HexCoord b);
-    /// The column that contains the fractional axial point (fq, fr).
+    /// The column that contains the fractional axial point (fq, fr). Halves round away from zero; the coordinate
+    /// with the largest rounding error is recomputed from the other two.
     [[nodiscard]] static HexCoord Round(double fq, double fr);
 
     /// (Q * 73856093) ^ (R * 19349663), wrapping in 32 bits.

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
+
+#include "core/contracts/errors.h"
 
 namespace tarvik {
 
 HexLayout::HexLayout(double radius, double layerHeight) : _radius(radius), _layerHeight(layerHeight) {
     if (!(radius > 0) || !(layerHeight > 0)) {
-        throw std::invalid_argument("Hex dimensions must be positive");
+        throw ArgumentError("Hex dimensions must be positive");
     }
 }
 

@@ -15,7 +15,7 @@ class HexLayout {
 public:
     static constexpr double Sqrt3 = 1.7320508075688772;
 
-    /// Throws std::invalid_argument "Hex dimensions must be positive" unless both are above 0.
+    /// Throws ArgumentError "Hex dimensions must be positive" unless both are above 0.
     HexLayout(double radius, double layerHeight);
     /// RadiusUnits and LayerHeightUnits of a map's geometry.
     [[nodiscard]] static HexLayout FromGeometry(const MapGeometry& geometry);

@@ -24,9 +24,13 @@ std::string ShortNumber(double value) {
 
 }  // namespace
 
-double Vec3::Length() const { return std::sqrt((X * X + Y * Y) + Z * Z); }
+double Vec3::Length() const {
+    return std::sqrt((X * X + Y * Y) + Z * Z);
+}
 
-double Vec3::HorizontalLength() const { return std::sqrt(X * X + Z * Z); }
+double Vec3::HorizontalLength() const {
+    return std::sqrt(X * X + Z * Z);
+}
 
 std::string Vec3::ToString() const {
     return fmt::format("({}, {}, {})", ShortNumber(X), ShortNumber(Y), ShortNumber(Z));

@@ -4,11 +4,11 @@
 
 namespace tarvik {
 
-class EnvironmentRules;
 class MaterialCatalog;
-class MapObject;
-class ObjectDef;
 struct CompiledMap;
+struct EnvironmentRules;
+struct MapObject;
+struct ObjectDef;
 struct MapLimits;
 struct MapSource;
 struct OverlayCell;
