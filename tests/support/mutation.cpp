@@ -9,7 +9,12 @@
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime; g++ ships the library but not this header.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                              void (*freeHook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
 #endif
 
 namespace tarvik::testing {
@@ -42,7 +47,7 @@ void OnMalloc(const volatile void*, size_t size) {
 
 void OnFree(const volatile void* pointer) {
     if (HeapMeter::Active && pointer != nullptr) {
-        const size_t size = __sanitizer_get_allocated_size(const_cast<const void*>(pointer));
+        const size_t size = __sanitizer_get_allocated_size(pointer);
         HeapMeter::Live -= std::min(size, HeapMeter::Live);
     }
 }

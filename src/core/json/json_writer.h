@@ -12,6 +12,8 @@ namespace tarvik {
 
 /// Builds compact JSON text with a fixed number format. Its bytes are hashed: every byte is contract.
 /// It does not check structure: a caller that opens must close, and names every value inside an object.
+/// Strings are written as held, lone surrogates included; the bytes that are hashed or sent are
+/// Utf16::ToWellFormed of the text.
 class JsonWriter {
 public:
     JsonWriter& BeginObject();

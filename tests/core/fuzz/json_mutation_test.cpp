@@ -1,3 +1,4 @@
+#include "core/contracts/chat_records.h"
 #include "core/contracts/command_json.h"
 #include "core/contracts/errors.h"
 #include "core/json/mini_json.h"
@@ -35,6 +36,21 @@ TARVIK_MUTATION_TEST(Json, FormatError, JsonSeeds(), [](std::string_view text) {
 TARVIK_MUTATION_TEST(Command, FormatError, CommandSeeds(),
                      [](std::string_view text) { (void)CommandJson::Parse(text, 0); });
 
+std::vector<std::string> ChatSeeds() {
+    return {
+        R"({"type":"ChatMessage","scope":"match","scopeId":"m","message":{"id":"a","seq":5,"kind":"text",)"
+        R"("channel":"team","team":1,"senderId":"u","senderName":"Ann","text":"hi","deleted":false}})",
+        R"({"scope":"room","scopeId":"r","headSeq":9,"hasMore":true,"messages":[{"seq":8,"targetSeq":3}]})",
+        R"({"messageId":"a","clientMsgId":"c","seq":3,"channel":"all","text":"hi","masked":true,"createdAt":"t"})",
+    };
+}
+
+TARVIK_MUTATION_TEST(ChatReceipt, FormatError, ChatSeeds(),
+                     [](std::string_view text) { (void)ChatReceiptDto::Parse(text); });
+TARVIK_MUTATION_TEST(ChatPage, FormatError, ChatSeeds(), [](std::string_view text) { (void)ChatPageDto::Parse(text); });
+TARVIK_MUTATION_TEST(ChatFrame, std::nullptr_t, ChatSeeds(),
+                     [](std::string_view text) { (void)ChatFrameDto::TryParse(text); });
+
 TEST(MutatorTest, IsTheSameForTheSameSeedAndStaysWithinItsBound) {
     testing::Mutator a(7, JsonSeeds(), 4096);
     testing::Mutator b(7, JsonSeeds(), 4096);
@@ -60,6 +76,29 @@ void RunAReaderThatThrowsOutOfRange() {
 
 TEST(MutatorTest, ReportsAReaderThatThrowsAnUnstatedError) {
     EXPECT_NONFATAL_FAILURE(RunAReaderThatThrowsOutOfRange(), "throws an unstated error: index");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void RunAReaderThatAllocatesTwoMegabytes() {
+    const testing::MutationTarget target = testing::ReaderTarget<FormatError>("allocates", {"1"}, [](std::string_view) {
+        std::vector<char> buffer(2 * 1024 * 1024, 'x');
+        const volatile char sink = buffer[buffer.size() / 2];
+        (void)sink;
+    });
+    testing::MutationBounds bounds;
+    bounds.Rounds = 5;
+    bounds.MaxFailures = 1;
+    bounds.MaxAllocatedBytes = 1024 * 1024;
+    testing::RunMutations(target, bounds);
+}
+#endif
+
+TEST(MutatorTest, ReportsAReaderThatGrowsTheHeapTooMuch) {
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_NONFATAL_FAILURE(RunAReaderThatAllocatesTwoMegabytes(), "grows the heap by");
+#else
+    GTEST_SKIP() << "the heap is measured in AddressSanitizer builds";
+#endif
 }
 
 }  // namespace
