@@ -1,6 +1,7 @@
 #include "core/rules/ruleset_limits.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/contracts/errors.h"
@@ -23,13 +24,21 @@ bool Outside(int64_t value, int64_t low, int64_t high) {
     return value < low || value > high;
 }
 
+// Counts of absurd shapes saturate rather than overflow; every input here is at least 0.
+int64_t Add(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
+
+int64_t Mul(int64_t a, int64_t b) {
+    int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? INT64_MAX : product;
+}
+
+/// Cells within hex distance plus layer distance a: the sum over h of ring(h) x (2(a - h) + 1), which is
+/// (2a + 1)(a^2 + a + 1).
 int64_t DiamondCells(int64_t a) {
-    int64_t cells = 0;
-    for (int64_t h = 0; h <= a; ++h) {
-        int64_t ring = h == 0 ? 1 : 6 * h;
-        cells += ring * (2 * (a - h) + 1);
-    }
-    return cells;
+    return Mul(2 * a + 1, Add(Mul(a, a), a + 1));
 }
 
 int64_t LensCells(int64_t a, int64_t layerRadius) {
@@ -38,7 +47,7 @@ int64_t LensCells(int64_t a, int64_t layerRadius) {
     }
     int64_t cells = 0;
     for (int64_t i = -layerRadius; i <= layerRadius; ++i) {
-        cells += RulesetLimits::Columns(a * (layerRadius - std::llabs(i)) / layerRadius);
+        cells = Add(cells, RulesetLimits::Columns(a * (layerRadius - std::llabs(i)) / layerRadius));
     }
     return cells;
 }
@@ -152,12 +161,12 @@ int64_t RulesetLimits::ShapeCellCount(const EffectDef& e) {
     switch (e.Shape) {
         case EffectShape::Prism: {
             int64_t h = std::min<int64_t>(a, e.HexInner);
-            return h >= 1 ? layers * (Columns(a) - Columns(h - 1)) : layers * Columns(a);
+            return h >= 1 ? Mul(layers, Columns(a) - Columns(h - 1)) : Mul(layers, Columns(a));
         }
         case EffectShape::Lens:
             return LensCells(a, std::max(0, e.LayerRadius));
         case EffectShape::Line:
-            return layers * (2 * a + 1);
+            return Mul(layers, 2 * a + 1);
         default:
             return DiamondCells(a);
     }
@@ -189,7 +198,7 @@ int64_t RulesetLimits::PhaseCells(const std::vector<EffectDef>& effects, EffectP
     int64_t cells = 0;
     for (const EffectDef& e : effects) {
         if (e.Phase == phase) {
-            cells += EffectCells(e);
+            cells = Add(cells, EffectCells(e));
         }
     }
     return cells;
@@ -203,13 +212,13 @@ int64_t RulesetLimits::WorstCaseChangedCells(const WeaponDef& w) {
     int64_t t = std::max(0, w.TriggerCount);
     switch (w.FlightKind) {
         case FlightKind::Drill:
-            return f + t;
+            return Add(f, t);
         case FlightKind::Split:
-            return f * t;
+            return Mul(f, t);
         case FlightKind::Bounce:
-            return f + t * PhaseCells(w.Effects, EffectPhase::OnBounce);
+            return Add(f, Mul(t, PhaseCells(w.Effects, EffectPhase::OnBounce)));
         case FlightKind::Tunnel:
-            return t + std::max(f, PhaseCells(w.Effects, EffectPhase::OnTarget));
+            return Add(t, std::max(f, PhaseCells(w.Effects, EffectPhase::OnTarget)));
         default:
             return f;
     }
@@ -232,7 +241,7 @@ void RulesetLimits::CheckWeapon(const Ruleset& rules, const WeaponDef& w, std::v
     int64_t worst = WorstCaseChangedCells(w);
     // A burrowing mole also breaks into the cell where it stops.
     if (rules.MoleBurrows && w.WeaponId == WeaponCatalog::Mole) {
-        worst += 1;
+        worst = Add(worst, 1);
     }
     if (worst > rules.MaxChangedCells) {
         problems.push_back(id + ": worst case " + to_string(worst) + " cells exceeds " +

@@ -56,7 +56,12 @@ void RulesetStatusLimits::Check(const Ruleset& rules, std::vector<std::string>& 
         RulesetEnvLimits::Check(rules, problems);
     }
     // Every planted charge may go off at the start of a turn, together with the burning hazards.
-    int64_t turnStart = rules.MaxHazardCells + chargeCells * rules.MaxChargesTotal;
+    int64_t turnStart = 0;
+    bool overflow = __builtin_mul_overflow(chargeCells, static_cast<int64_t>(rules.MaxChargesTotal), &turnStart) ||
+                    __builtin_add_overflow(turnStart, static_cast<int64_t>(rules.MaxHazardCells), &turnStart);
+    if (overflow) {
+        turnStart = INT64_MAX;
+    }
     if (chargeCells > 0 && turnStart > rules.MaxChangedCells) {
         problems.push_back("turn start worst case " + to_string(turnStart) + " cells exceeds " +
                            to_string(rules.MaxChangedCells));
