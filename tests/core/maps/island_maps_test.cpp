@@ -27,8 +27,10 @@ std::string Describe(const MapValidationReport& report) {
 }
 
 TEST(RandomIslandMapTest, AThousandSeedsAllValidate) {
-    for (uint64_t seed = 0; seed < 1000; ++seed) {
-        MapCompileResult result = RandomIslandMap::Generate(seed * 0x9E3779B97F4A7C15ULL + seed);
+    // The small seeds that callers use, then seeds spread over the whole 64-bit range.
+    for (uint64_t i = 0; i < 1000; ++i) {
+        const uint64_t seed = i < 500 ? i : DeterministicRng::Mix(i);
+        MapCompileResult result = RandomIslandMap::Generate(seed);
         ASSERT_NE(result.Map, nullptr) << "seed " << seed << "\n" << Describe(result.Report);
         ASSERT_TRUE(result.Report.IsValid()) << "seed " << seed << "\n" << Describe(result.Report);
     }
