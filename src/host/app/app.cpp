@@ -13,6 +13,7 @@
 #include "host/async/task.h"
 #include "host/async/timers.h"
 #include "host/input/input_feed.h"
+#include "host/render/rendering.h"
 #include "host/scene/scene.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
@@ -111,6 +112,7 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         FrameStage::Input, [&window] { window->PumpEvents(); }, -1000);
     Subscription present = FrameHooks::Add(
         FrameStage::Present, [&window] { window->Present(); }, 1000);
+    Rendering::Install();
 
     if (config.Boot) {
         Guarded(config.Boot);
@@ -123,6 +125,7 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         }
     }
     TearDown();
+    Rendering::Shutdown();
     input.Reset();
     present.Reset();
     window.reset();
