@@ -23,7 +23,8 @@ public:
     JsonWriter& Name(std::string_view name);
 
     JsonWriter& Value(std::string_view value);
-    JsonWriter& Value(const char* value) { return Value(std::string_view(value)); }
+    /// A null pointer is an absent string: null.
+    JsonWriter& Value(const char* value) { return value != nullptr ? Value(std::string_view(value)) : Null(); }
     JsonWriter& Value(const std::string& value) { return Value(std::string_view(value)); }
     /// An absent string is written as null.
     JsonWriter& Value(const std::optional<std::string>& value);
@@ -47,7 +48,7 @@ public:
     }
     JsonWriter& Prop(std::string_view name, const char* value) {
         Name(name);
-        return Value(std::string_view(value));
+        return Value(value);
     }
 
     [[nodiscard]] const std::string& ToString() const { return _text; }

@@ -20,8 +20,9 @@ inline constexpr int MaxDepth = 64;
 /// As Parse; an absent text throws FormatError "JSON text is null".
 [[nodiscard]] JsonValue Parse(const std::optional<std::string_view>& text);
 // Without these a literal or a std::string would fit both overloads above.
+// A null pointer is an absent text.
 [[nodiscard]] inline JsonValue Parse(const char* text) {
-    return Parse(std::string_view(text));
+    return text != nullptr ? Parse(std::string_view(text)) : Parse(std::optional<std::string_view>());
 }
 [[nodiscard]] inline JsonValue Parse(const std::string& text) {
     return Parse(std::string_view(text));

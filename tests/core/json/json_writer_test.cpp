@@ -23,6 +23,11 @@ TEST(JsonWriterTest, StringLiteralsAreStringsNotBooleans) {
     JsonWriter w;
     w.BeginArray().Value("x").Value(std::string("y")).Value(std::string_view("z")).Value(false).EndArray();
     EXPECT_EQ(w.ToString(), R"(["x","y","z",false])");
+    // A null pointer is an absent string.
+    const char* absent = nullptr;
+    JsonWriter n;
+    n.BeginObject().Prop("a", absent).Name("b").Value(absent).EndObject();
+    EXPECT_EQ(n.ToString(), R"({"a":null,"b":null})");
 }
 
 TEST(JsonWriterTest, EscapesOnlyWhatJsonNeeds) {

@@ -144,6 +144,12 @@ TEST(MiniJsonTest, ErrorsNameTheReasonAndTheUtf16Position) {
     EXPECT_THROW((void)MiniJson::Parse(std::optional<std::string_view>()), FormatError);
     EXPECT_EQ(ParseError("null"), "(parsed)");
     try {
+        (void)MiniJson::Parse(static_cast<const char*>(nullptr));
+        ADD_FAILURE() << "a null pointer parsed";
+    } catch (const FormatError& error) {
+        EXPECT_STREQ(error.what(), "JSON text is null");
+    }
+    try {
         (void)MiniJson::Parse(std::optional<std::string_view>());
     } catch (const FormatError& error) {
         EXPECT_STREQ(error.what(), "JSON text is null");
