@@ -344,6 +344,15 @@ void main() { tv_FragColor = vec4(texture(_Red, vec2(0.5)).r, texture(_Green, ve
     EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{255, 255, 0, 255}));
 }
 
+TEST_F(Drawing, AMeshWhoseTrianglesOutliveItsVerticesIsRefusedAtUpload) {
+    auto mesh = Square();
+    const glm::vec3 fewer[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    mesh->SetVertices(fewer);
+    EXPECT_THROW(mesh->Bind(), std::logic_error);
+    mesh->SetTriangles(std::vector<std::uint32_t>{0, 1, 2});
+    EXPECT_NO_THROW(mesh->Bind());
+}
+
 TEST_F(Drawing, RepeatedStateIsNotSentAgain) {
     auto material = MaterialOf("Unlit");
     auto mesh = Square();
