@@ -53,6 +53,16 @@ int Camera::PixelHeight() const {
     return std::max(1, static_cast<int>(static_cast<float>(height) * Viewport.w + 0.5f));
 }
 
+int Camera::PixelX() const {
+    int width = Target ? Target->Width() : Graphics::ScreenWidth();
+    return static_cast<int>(static_cast<float>(width) * Viewport.x + 0.5f);
+}
+
+int Camera::PixelY() const {
+    int height = Target ? Target->Height() : Graphics::ScreenHeight();
+    return static_cast<int>(static_cast<float>(height) * Viewport.y + 0.5f);
+}
+
 float Camera::ActualAspect() const {
     if (Aspect && *Aspect > 0.0f) {
         return *Aspect;
@@ -81,7 +91,8 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec3 v = WorldToViewportPoint(world);
-    return {v.x * static_cast<float>(PixelWidth()), v.y * static_cast<float>(PixelHeight()), v.z};
+    return {static_cast<float>(PixelX()) + v.x * static_cast<float>(PixelWidth()),
+            static_cast<float>(PixelY()) + v.y * static_cast<float>(PixelHeight()), v.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
@@ -89,8 +100,9 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-    return ViewportToWorldPoint(
-        {screen.x / static_cast<float>(PixelWidth()), screen.y / static_cast<float>(PixelHeight()), screen.z});
+    return ViewportToWorldPoint({(screen.x - static_cast<float>(PixelX())) / static_cast<float>(PixelWidth()),
+                                 (screen.y - static_cast<float>(PixelY())) / static_cast<float>(PixelHeight()),
+                                 screen.z});
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
@@ -98,8 +110,8 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
-    return ViewportPointToRay(
-        {screen.x / static_cast<float>(PixelWidth()), screen.y / static_cast<float>(PixelHeight())});
+    return ViewportPointToRay({(screen.x - static_cast<float>(PixelX())) / static_cast<float>(PixelWidth()),
+                               (screen.y - static_cast<float>(PixelY())) / static_cast<float>(PixelHeight())});
 }
 
 RenderSetup Camera::Setup() const {
@@ -113,10 +125,8 @@ RenderSetup Camera::Setup() const {
     s.Right = t.Right();
     s.Orthographic = Projection == tarvik::Projection::Orthographic;
     s.Target = Target.get();
-    int width = Target ? Target->Width() : Graphics::ScreenWidth();
-    int height = Target ? Target->Height() : Graphics::ScreenHeight();
-    s.ViewportX = static_cast<int>(static_cast<float>(width) * Viewport.x + 0.5f);
-    s.ViewportY = static_cast<int>(static_cast<float>(height) * Viewport.y + 0.5f);
+    s.ViewportX = PixelX();
+    s.ViewportY = PixelY();
     s.ViewportWidth = PixelWidth();
     s.ViewportHeight = PixelHeight();
     s.Clear = Clear;

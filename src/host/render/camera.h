@@ -22,8 +22,9 @@ enum class Projection : std::uint8_t { Perspective, Orthographic };
 
 /// Looks along its object's +Z and renders the scene. Enabled cameras render every frame, lowest
 /// Depth first; a disabled camera renders only when asked (Render), into its target or the screen.
-/// Screen points are in pixels of the target, viewport points in 0..1; both have y up and the view
-/// depth in z.
+/// Screen points are in pixels of the whole target (a camera that draws into part of it starts at
+/// that part's corner), viewport points in 0..1 of the camera's own part; both have y up and the
+/// view depth in z.
 class Camera final : public Behaviour {
 public:
     tarvik::Projection Projection = tarvik::Projection::Perspective;
@@ -80,6 +81,9 @@ protected:
 
 private:
     [[nodiscard]] RenderSetup Setup() const;
+    /// Lower left corner of the camera's part of its target, in pixels.
+    [[nodiscard]] int PixelX() const;
+    [[nodiscard]] int PixelY() const;
 
     std::optional<glm::mat4> _customProjection;
 };

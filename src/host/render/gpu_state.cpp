@@ -9,8 +9,6 @@ namespace tarvik::gpu {
 
 namespace {
 
-constexpr int TextureUnits = 16;
-
 struct Cache {
     bool Valid = false;
     GLuint Program = 0;

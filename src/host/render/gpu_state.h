@@ -49,6 +49,11 @@ void Invalidate();
 void UseProgram(std::uint32_t program);
 void BindVertexArray(std::uint32_t vertexArray);
 void BindArrayBuffer(std::uint32_t buffer);
+/// Texture units 0..15. Shaders sample from units below EditUnit; the last one is where textures are
+/// bound to be created, filled or re-parameterised, so that doing so in the middle of binding a
+/// draw's textures never takes a unit that a sampler already holds.
+inline constexpr int TextureUnits = 16;
+inline constexpr int EditUnit = TextureUnits - 1;
 /// Binds a 2D texture to a unit (0..15).
 void BindTexture(int unit, std::uint32_t texture);
 void BindFramebuffer(std::uint32_t framebuffer);

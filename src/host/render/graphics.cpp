@@ -50,7 +50,7 @@ int AddBlock(const PropertyBlock* block) {
 GLuint MakeDefault(Color32 color) {
     GLuint name = 0;
     glGenTextures(1, &name);
-    gpu::BindTexture(0, name);
+    gpu::BindTexture(gpu::EditUnit, name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &color);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -167,11 +167,16 @@ void DrawMeshInstanced(std::shared_ptr<const Mesh> mesh, int subMesh, std::share
 void Clear(bool depth, bool color, const Color& background) {
     RequireContext();
     RenderTexture* target = RenderTexture::Active();
+    ClearRect(0, 0, TargetWidth(target), TargetHeight(target), depth, color, background);
+}
+
+void ClearRect(int x, int y, int width, int height, bool depth, bool color, const Color& background) {
+    RequireContext();
+    RenderTexture* target = RenderTexture::Active();
     gpu::BindFramebuffer(FramebufferOf(target));
-    int width = target != nullptr ? target->Width() : ScreenWidth();
-    int height = target != nullptr ? target->Height() : ScreenHeight();
-    gpu::Viewport(0, 0, width, height);
-    gpu::SetScissor(false, 0, 0, 0, 0);
+    gpu::Viewport(x, y, width, height);
+    bool whole = x <= 0 && y <= 0 && x + width >= TargetWidth(target) && y + height >= TargetHeight(target);
+    gpu::SetScissor(!whole, x, y, width, height);
     GLbitfield mask = 0;
     if (color) {
         gpu::SetColorWrite(true);
@@ -193,6 +198,14 @@ void Clear(bool depth, bool color, const Color& background) {
     if (mask != 0) {
         glClear(mask);
     }
+}
+
+int TargetWidth(const RenderTexture* target) {
+    return target != nullptr ? target->Width() : ScreenWidth();
+}
+
+int TargetHeight(const RenderTexture* target) {
+    return target != nullptr ? target->Height() : ScreenHeight();
 }
 
 void Blit(const GpuTexture& source, RenderTexture* destination) {

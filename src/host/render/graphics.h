@@ -70,6 +70,13 @@ void EndFrame();
 
 // --- Used by the renderer's own parts ---
 
+/// Clears a rectangle of the active render target (the screen when none), in pixels from the lower
+/// left, and nothing outside it: a camera that draws into part of a target leaves the rest.
+void ClearRect(int x, int y, int width, int height, bool depth, bool color, const Color& background);
+/// Width and height of a target (none: the screen).
+[[nodiscard]] int TargetWidth(const RenderTexture* target);
+[[nodiscard]] int TargetHeight(const RenderTexture* target);
+
 /// A 1 x 1 texture: 0 white, 1 black, 2 grey.
 [[nodiscard]] std::uint32_t DefaultTexture(int kind);
 /// Scaled time, scaled delta and unscaled time of this frame, and 0.

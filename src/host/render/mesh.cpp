@@ -249,6 +249,11 @@ void Mesh::Upload() const {
     for (const SubMesh& sub : _subMeshes) {
         sub.Offset = static_cast<int>(cursor);
         for (std::uint32_t index : sub.Indices) {
+            if (index >= count) {
+                // Vertices set after the triangles left some pointing past the end; GL would read
+                // whatever lies there.
+                throw std::logic_error(fmt::format("mesh \"{}\" has index {} with {} vertices", Name, index, count));
+            }
             if (indexSize == 2) {
                 auto narrow = static_cast<std::uint16_t>(index);
                 std::memcpy(_staging.data() + cursor * 2, &narrow, 2);

@@ -129,9 +129,12 @@ Bounds ParticleSystem::WorldBounds() const {
     for (const Particle& p : _particles) {
         min = glm::min(min, p.Position);
         max = glm::max(max, p.Position);
-        float r = SizeOf(p) * 0.5f;
+        // A turned square reaches out to its corners; a stretched one runs its length behind the
+        // particle and half its width to the sides.
+        float half = SizeOf(p) * 0.5f;
+        float r = half * 1.41422f;
         if (RenderMode == ParticleRenderMode::StretchedBillboard) {
-            r = SizeOf(p) * LengthScale + glm::length(p.Velocity) * VelocityScale;
+            r = SizeOf(p) * LengthScale + glm::length(p.Velocity) * VelocityScale + half;
         }
         reach = std::max(reach, r);
     }

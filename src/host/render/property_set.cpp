@@ -24,9 +24,11 @@ void PropertySet::Store(PropertyId id, Kind type, std::span<const float> floats)
         }
         entry.Type = type;
         entry.Texture.reset();
-        if (count > entry.Count) {
-            // A longer value moves to the end; the old floats stay unused until Clear.
+        if (count > entry.Capacity) {
+            // A longer value moves to the end; the old floats stay unused until Clear. The room kept
+            // is the longest value yet, so values that alternate in length stop moving.
             entry.Offset = static_cast<std::uint32_t>(_floats.size());
+            entry.Capacity = count;
             _floats.resize(_floats.size() + count);
         }
         entry.Count = count;
@@ -35,7 +37,7 @@ void PropertySet::Store(PropertyId id, Kind type, std::span<const float> floats)
     }
     auto offset = static_cast<std::uint32_t>(_floats.size());
     _floats.insert(_floats.end(), floats.begin(), floats.end());
-    _entries.push_back({id, type, offset, count, nullptr});
+    _entries.push_back({id, type, offset, count, count, nullptr});
 }
 
 void PropertySet::SetFloat(PropertyId id, float value) {

@@ -56,7 +56,8 @@ private:
         PropertyId Id;
         Kind Type;
         std::uint32_t Offset;
-        std::uint32_t Count;  // floats
+        std::uint32_t Count;     // floats
+        std::uint32_t Capacity;  // floats reserved at Offset
         std::shared_ptr<const GpuTexture> Texture;
     };
 

@@ -105,16 +105,11 @@ struct RenderPipelineAccess {
     using Item = DrawCollector::Item;
 
     static void Clear(const RenderSetup& setup) {
-        switch (setup.Clear) {
-            case CameraClear::Sky:
-            case CameraClear::SolidColor:
-                Graphics::Clear(true, true, setup.Background);
-                break;
-            case CameraClear::DepthOnly:
-                Graphics::Clear(true, false, setup.Background);
-                break;
-            case CameraClear::Nothing:
-                break;
+        bool color = setup.Clear == CameraClear::Sky || setup.Clear == CameraClear::SolidColor;
+        bool depth = setup.Clear != CameraClear::Nothing;
+        if (color || depth) {
+            Graphics::ClearRect(setup.ViewportX, setup.ViewportY, setup.ViewportWidth, setup.ViewportHeight, depth,
+                                color, setup.Background);
         }
     }
 
@@ -325,10 +320,10 @@ struct RenderPipelineAccess {
         gpu::BindFramebuffer(setup.Target != nullptr ? setup.Target->Framebuffer() : 0);
         Clear(setup);
         gpu::Viewport(setup.ViewportX, setup.ViewportY, setup.ViewportWidth, setup.ViewportHeight);
-        bool fullTarget = setup.ViewportX == 0 && setup.ViewportY == 0;
-        if (!fullTarget) {
-            gpu::SetScissor(true, setup.ViewportX, setup.ViewportY, setup.ViewportWidth, setup.ViewportHeight);
-        }
+        bool fullTarget = setup.ViewportX <= 0 && setup.ViewportY <= 0 &&
+                          setup.ViewportX + setup.ViewportWidth >= Graphics::TargetWidth(setup.Target) &&
+                          setup.ViewportY + setup.ViewportHeight >= Graphics::TargetHeight(setup.Target);
+        gpu::SetScissor(!fullTarget, setup.ViewportX, setup.ViewportY, setup.ViewportWidth, setup.ViewportHeight);
         DrawSky(setup, c, view, p.Dynamic);
 
         for (Drawable* drawable : Drawables()) {

@@ -31,7 +31,7 @@ RenderTexture::~RenderTexture() {
 void RenderTexture::Create() const {
     Graphics::RequireContext();
     glGenTextures(1, &_color);
-    gpu::BindTexture(0, _color);
+    gpu::BindTexture(gpu::EditUnit, _color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width(), Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     MarkSamplingDirty();
     ApplySampling(false);
@@ -53,8 +53,10 @@ std::uint32_t RenderTexture::NativeHandle() const {
     if (_framebuffer == 0) {
         Create();
     }
-    gpu::BindTexture(0, _color);
-    ApplySampling(false);
+    if (SamplingDirty()) {
+        gpu::BindTexture(gpu::EditUnit, _color);
+        ApplySampling(false);
+    }
     return _color;
 }
 

@@ -176,6 +176,13 @@ ShaderProgram::ShaderProgram(const std::string& name, const ShaderDescription& d
             u.Id = PropertyId(uniformName);
         }
         if (type == GL_SAMPLER_2D) {
+            if (nextUnit == gpu::EditUnit) {
+                gpu::UseProgram(0);
+                glDeleteProgram(_program);
+                _program = 0;
+                throw std::runtime_error(
+                    fmt::format("shader \"{}\" samples more than {} textures", name, gpu::EditUnit));
+            }
             u.Unit = nextUnit++;
             glUniform1i(u.Location, u.Unit);
             for (const auto& [id, texture] : description.TextureDefaults) {

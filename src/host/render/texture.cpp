@@ -147,7 +147,10 @@ std::uint32_t Texture::NativeHandle() const {
     if (_name == 0) {
         glGenTextures(1, &_name);
     }
-    gpu::BindTexture(0, _name);
+    if (!_uploadPending && !SamplingDirty()) {
+        return _name;
+    }
+    gpu::BindTexture(gpu::EditUnit, _name);
     ApplySampling(_mipmaps);
     if (_uploadPending) {
         if (!_allocated) {

@@ -38,6 +38,7 @@ protected:
     /// Sets the bound texture's filter and wrap when they changed since the last call.
     void ApplySampling(bool hasMipmaps) const;
     void MarkSamplingDirty() const { _samplingDirty = true; }
+    [[nodiscard]] bool SamplingDirty() const { return _samplingDirty; }
 
 private:
     int _width;

@@ -11,7 +11,9 @@
 
 #include "host/render/mesh.h"
 #include "host/render/png.h"
+#include "host/render/property_set.h"
 #include "host/render/shader_description.h"
+#include "host/system/allocation_counter.h"
 
 namespace tarvik {
 namespace {
@@ -106,6 +108,24 @@ void main() {}
             EXPECT_NE(std::string(error.what()).find(lines[i]), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(PropertySet, ValuesThatChangeLengthSettleWithoutAllocating) {
+    PropertySet values;
+    const float longer[16] = {};
+    const float shorter[8] = {};
+    values.SetFloatArray("_Weights", longer);
+    values.SetFloatArray("_Weights", shorter);
+    values.SetFloatArray("_Weights", longer);
+    values.SetFloat("_Gain", 0.0f);
+    std::uint64_t before = AllocationCounter::MainThreadAllocations();
+    for (int i = 0; i < 100; ++i) {
+        values.SetFloatArray("_Weights", i % 2 == 0 ? std::span<const float>(shorter) : std::span<const float>(longer));
+        values.SetFloat("_Gain", static_cast<float>(i));
+    }
+    EXPECT_EQ(AllocationCounter::MainThreadAllocations() - before, 0u);
+    EXPECT_EQ(values.GetFloatArray("_Weights").size(), 16u);
+    EXPECT_EQ(values.GetFloat("_Gain"), 99.0f);
 }
 
 TEST(Png, StoresTheTopRowFirst) {

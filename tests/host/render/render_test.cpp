@@ -320,6 +320,39 @@ TEST_F(Drawing, ATextureDestroyedAfterItWasQueuedStillDrawsThisFrame) {
     EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{255, 255, 255, 255}));
 }
 
+TEST_F(Drawing, EachSamplerSeesItsOwnTexture) {
+    auto shader = Shader::FromSource("TwoTextures", R"(
+@vertex
+void main() { gl_Position = tv_ObjectToClip(tv_Position); }
+@fragment
+uniform sampler2D _Red;
+uniform sampler2D _Green;
+void main() { tv_FragColor = vec4(texture(_Red, vec2(0.5)).r, texture(_Green, vec2(0.5)).g, 0.0, 1.0); }
+)");
+    auto red = std::make_shared<Texture>(1, 1);
+    red->Fill({255, 0, 0, 255});
+    red->Apply();
+    auto green = std::make_shared<Texture>(1, 1);
+    green->Fill({0, 255, 0, 255});
+    green->Apply();
+    auto material = std::make_shared<Material>(shader.get());
+    material->SetTexture("_Red", red);
+    material->SetTexture("_Green", green);
+    Graphics::DrawMesh(Square(), glm::mat4(1.0f), material);
+    // The first render uploads both textures while binding them, the second finds them made.
+    EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{255, 255, 0, 255}));
+}
+
+TEST_F(Drawing, AMeshWhoseTrianglesOutliveItsVerticesIsRefusedAtUpload) {
+    auto mesh = Square();
+    const glm::vec3 fewer[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    mesh->SetVertices(fewer);
+    EXPECT_THROW(mesh->Bind(), std::logic_error);
+    mesh->SetTriangles(std::vector<std::uint32_t>{0, 1, 2});
+    EXPECT_NO_THROW(mesh->Bind());
+}
+
 TEST_F(Drawing, RepeatedStateIsNotSentAgain) {
     auto material = MaterialOf("Unlit");
     auto mesh = Square();

@@ -6,7 +6,9 @@
 #include "host/render/line_renderer.h"
 #include "host/render/particle_system.h"
 #include "host/render/renderer.h"
+#include "host/render/rendering.h"
 #include "host/scene/scene.h"
+#include "host/system/allocation_counter.h"
 #include "render_fixture.h"
 
 namespace tarvik::test {
@@ -80,6 +82,79 @@ TEST_F(SceneDrawing, ScreenAndViewportPointsHaveYUpAndViewDepthInZ) {
     _camera->OrthographicSize = 2.0f;
     EXPECT_NEAR(_camera->WorldToViewportPoint({0, 1, 3}).y, 0.75f, 1e-5f);
     EXPECT_NEAR(_camera->WorldToViewportPoint({0, 1, 3}).z, 8.0f, 1e-5f);
+}
+
+TEST_F(SceneDrawing, CamerasDrawingIntoPartsOfATargetLeaveTheRest) {
+    _camera->Viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    _camera->Background = {1, 0, 0, 1};
+    SceneObject& eye = Scene::Create("Right eye");
+    eye.Transform().SetPosition({0, 0, -5});
+    Camera& right = eye.Add<Camera>();
+    right.SetEnabled(false);
+    right.Target = _target;
+    right.Clear = CameraClear::SolidColor;
+    right.Background = {0, 0, 1, 1};
+    right.Viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+    _camera->Render();
+    right.Render();
+    std::vector<Color32> pixels = Read(*_target);
+    EXPECT_EQ(At(pixels, 64, 10, 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(At(pixels, 64, 54, 32), (Color32{0, 0, 255, 255}));
+
+    // Screen points count from the target's corner, viewport points from the camera's part.
+    glm::vec3 ahead = right.WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(ahead.x, 48.0f, 1e-3f);
+    EXPECT_NEAR(right.WorldToViewportPoint({0, 0, 0}).x, 0.5f, 1e-5f);
+    glm::vec3 back = right.ScreenToWorldPoint(ahead);
+    EXPECT_NEAR(back.x, 0.0f, 1e-4f);
+    Ray ray = right.ScreenPointToRay({48.0f, 32.0f});
+    EXPECT_NEAR(ray.Direction.x, 0.0f, 1e-5f);
+}
+
+TEST_F(SceneDrawing, ASteadyFrameAllocatesNothing) {
+    Time::SetFixedStep(true);
+    _camera->SetEnabled(true);
+    auto two = Square();
+    MeshRenderer& quad = Quad("Quad", MaterialOf("Lit"));
+    quad.SetMaterials({MaterialOf("Lit"), MaterialOf("Transparent", {1, 1, 1, 0.5f})});
+    PropertyBlock tint;
+    tint.SetColor(Material::MainColorId(), {0, 1, 0, 1});
+    quad.SetPropertyBlock(tint);
+    auto& line = Scene::Create("Line").Add<LineRenderer>();
+    const glm::vec3 points[] = {{-1.5f, 1, 0}, {0, 1.5f, 0}, {1.5f, 1, 0}};
+    line.SetPositions(points);
+    line.SetMaterial(MaterialOf("Line"));
+    SceneObject& shell = Scene::Create("Shell");
+    auto& trail = shell.Add<TrailRenderer>();
+    trail.TrailTime = 0.25f;
+    trail.SetMaterial(MaterialOf("Line"));
+    auto& sparks = Scene::Create("Sparks").Add<ParticleSystem>();
+    sparks.SetMaxParticles(100);
+    sparks.EmissionRate = 120.0f;
+    sparks.StartLifetime = 0.3f;
+    sparks.SizeOverLifetimeEnabled = true;
+    sparks.SizeOverLifetime = Curve::EaseInOut(1.0f, 0.25f);
+    sparks.SetMaterial(MaterialOf("Particle"));
+    auto props = MaterialOf("Unlit");
+    props->EnableInstancing = true;
+    std::vector<glm::mat4> matrices(40, glm::scale(glm::mat4(1.0f), glm::vec3(0.1f)));
+    auto frame = [&](int i) {
+        shell.Transform().SetPosition({std::sin(static_cast<float>(i) * 0.3f), -1.0f, 0.0f});
+        Graphics::DrawMeshInstanced(two, 0, props, matrices, {{0, 0, 0}, {2, 2, 2}});
+        Frame::Step();
+        Rendering::RenderFrame();
+        Graphics::EndFrame();
+    };
+    for (int i = 0; i < 60; ++i) {  // shaders compiled, buffers grown, the trail and the sparks at their length
+        frame(i);
+    }
+    std::uint64_t before = AllocationCounter::MainThreadBytes();
+    for (int i = 60; i < 120; ++i) {
+        frame(i);
+    }
+    EXPECT_EQ(AllocationCounter::MainThreadBytes() - before, 0u);
+    EXPECT_GT(sparks.ParticleCount(), 20);
+    EXPECT_GT(RenderPipeline::LastDrawCount(), 4);
 }
 
 TEST_F(SceneDrawing, RenderersDrawOnlyWhileEnabledOnActiveObjects) {
