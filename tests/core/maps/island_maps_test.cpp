@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "core/battle/deterministic_rng.h"
 #include "core/hex/hex_coord.h"
@@ -58,6 +64,62 @@ TEST(RandomIslandMapTest, CompiledIslandSurvivesItsCanonicalBytes) {
         EXPECT_EQ(CanonicalMap::Hash(*read), CanonicalMap::Hash(*result.Map));
         EXPECT_EQ(CanonicalMap::ToBytes(*read), bytes);
         EXPECT_TRUE(read->Terrain.ContentEquals(&result.Map->Terrain));
+    }
+}
+
+TEST(RandomIslandMapTest, RotationAndTopsComeFromTheirOwnStreams) {
+    for (uint64_t seed : {0ULL, 11ULL, 0xFFFFFFFFFFFFFFFFULL}) {
+        DeterministicRng main(DeterministicRng::Mix(seed ^ 0x534B5949534C414EULL), 0);
+        const int rotation = main.NextInt(0, 5);
+        DeterministicRng altitude(DeterministicRng::Mix(seed ^ 0x414C544954554445ULL), 0);
+        std::array<int32_t, 4> tops{13, 14, 14, 15};
+        for (int i = 3; i >= 1; --i) {
+            int j = altitude.NextInt(0, i);
+            std::swap(tops[static_cast<size_t>(i)], tops[static_cast<size_t>(j)]);
+        }
+        const MapSource source = RandomIslandMap::CreateSource(seed);
+        const std::array<int, 4> sectors{0, 3, 2, 5};
+        for (size_t s = 0; s < 4; ++s) {
+            const HexCoord direction = HexCoord::Direction((rotation + sectors[s]) % 6);
+            const HexCoord centre(direction.Q * 6, direction.R * 6);
+            EXPECT_EQ(HexCoord(source.Scatter[s].CenterQ, source.Scatter[s].CenterR), centre) << seed;
+            EXPECT_EQ(source.Spawns[s].Support.Layer, tops[s]) << seed;
+        }
+    }
+}
+
+/// Every patch, spawn and tree seed of the source, one line each.
+std::string Outline(const MapSource& source) {
+    std::string text;
+    for (const MapPatch& patch : source.Patches) {
+        text += fmt::format("P {} {} {} {} {}\n", patch.CenterQ, patch.CenterR, patch.Bottom, patch.Top,
+                            patch.TopMaterial.value_or(""));
+    }
+    for (const MapSpawn& spawn : source.Spawns) {
+        text += fmt::format("S {} {} {} {} {}\n", spawn.Seat, spawn.Support.Q, spawn.Support.R, spawn.Support.Layer,
+                            spawn.YawDeg);
+    }
+    for (const MapScatter& scatter : source.Scatter) {
+        text += fmt::format("T {} {} {}\n", scatter.CenterQ, scatter.CenterR, scatter.Seed);
+    }
+    return text;
+}
+
+TEST(RandomIslandMapTest, KnownSeedsKeepTheirLayouts) {
+    // Worked out independently from the generator's rules. Seed 0 has descending bridges and fragments, 11 has
+    // neither, the third starts the main stream at Mix(0), the last is the largest seed.
+    const std::vector<std::pair<uint64_t, std::string_view>> known{
+        {0ULL, "50cf50df4b7326aa5f47498a81f745d3f400ecf3f78f9143f09aa18651056573"},
+        {11ULL, "d9b0e80e920a536a52a30e6c5d5331fb0bb548012007a212b61540b42a01a10a"},
+        {6001989099866308942ULL, "4d3e27b4d45759cf9ce2116d89c0dc03c21c958441acea69fba3bcfffb6da0ac"},
+        {0xFFFFFFFFFFFFFFFFULL, "afe830160062f6ac2a75234b74befc0273d43eb6256709f55d766382290f6532"},
+    };
+    for (const auto& [seed, digest] : known) {
+        const std::string outline = Outline(RandomIslandMap::CreateSource(seed));
+        EXPECT_EQ(CanonicalMap::Sha256Hex(std::span(reinterpret_cast<const uint8_t*>(outline.data()), outline.size())),
+                  digest)
+            << "seed " << seed << "\n"
+            << outline.substr(0, 200);
     }
 }
 

@@ -174,6 +174,10 @@ TEST(MapValidatorTest, JsonTextBeyondTheByteLimitIsNotRead) {
                                        std::to_string(json.size() - 1)});
     EXPECT_FALSE(tooLarge.Source.has_value());
     EXPECT_EQ(tooLarge.Map, nullptr);
+
+    limits.MaxSourceBytes = -1;
+    EXPECT_EQ(Messages(MapValidator::ValidateJson("", materials, limits).Report.Errors),
+              std::vector<std::string>{"SOURCE_TOO_LARGE: Source is 0 bytes; limit -1"});
 }
 
 TEST(MapValidatorTest, JsonParseErrorsStopBeforeCompiling) {

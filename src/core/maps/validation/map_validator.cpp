@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -118,7 +119,8 @@ MapLoadResult ValidateJson(std::string_view json) {
 
 MapLoadResult ValidateJson(std::string_view json, const MaterialCatalog& materials, const MapLimits& limits) {
     MapLoadResult result;
-    if (json.size() > static_cast<size_t>(std::max(limits.MaxSourceBytes, 0))) {
+    // Compared in 64 bits so that a limit below 0 refuses every text, the empty one included.
+    if (static_cast<int64_t>(json.size()) > int64_t{limits.MaxSourceBytes}) {
         result.Report.Error(MapIssueCodes::SourceTooLarge, std::nullopt,
                             fmt::format("Source is {} bytes; limit {}", json.size(), limits.MaxSourceBytes));
         return result;
