@@ -19,6 +19,17 @@ MapObject* ObjectTable::Get(int32_t id) {
     return found != _byId.end() ? found->second : nullptr;
 }
 
+namespace {
+
+template <typename Vector>
+void GrowForOneMore(Vector& list) {
+    if (list.size() == list.capacity()) {
+        list.reserve(std::max<size_t>(16, list.capacity() * 2));
+    }
+}
+
+}  // namespace
+
 const MapObject* ObjectTable::Get(int32_t id) const {
     auto found = _byId.find(id);
     return found != _byId.end() ? found->second : nullptr;
@@ -28,9 +39,9 @@ MapObject& ObjectTable::Add(MapObject object) {
     if (_byId.contains(object.Id)) {
         throw ArgumentError(fmt::format("Duplicate object id {}", object.Id));
     }
-    _sorted.reserve(_sorted.size() + 1);
-    _owned.reserve(_owned.size() + 1);
-    _byId.reserve(_byId.size() + 1);
+    // Room first, growing geometrically, so that nothing below can fail half-way through.
+    GrowForOneMore(_sorted);
+    GrowForOneMore(_owned);
     MapObject* stored = _owned.emplace_back(std::make_unique<MapObject>(std::move(object))).get();
     _byId.emplace(stored->Id, stored);
     // Ids are unique, so the list stays sorted by inserting in place.

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/contracts/format_versions.h"
 #include "core/json/json_writer.h"
 #include "core/maps/canonical/canonical_map_v2.h"
 #include "core/maps/canonical/ordinal_less.h"
@@ -17,8 +18,8 @@ namespace tarvik::CanonicalMap {
 
 namespace {
 
-constexpr int32_t FormatV1 = 1;
-constexpr int32_t FormatV2 = 2;
+constexpr int32_t FormatV1 = FormatVersions::CompiledMap;
+constexpr int32_t FormatV2 = FormatVersions::CompiledMapV2;
 
 void WriteHeader(JsonWriter& w, const CompiledMap& map) {
     w.Prop("format", map.SchemaVersion < 2 ? FormatV1 : FormatV2);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/contracts/errors.h"
+#include "core/contracts/format_versions.h"
 #include "core/json/json_fields.h"
 #include "core/json/mini_json.h"
 #include "core/maps/canonical/canonical_map_reader_v2.h"
@@ -14,8 +15,8 @@ namespace tarvik::CanonicalMapReader {
 
 namespace {
 
-constexpr int32_t FormatV1 = 1;
-constexpr int32_t FormatV2 = 2;
+constexpr int32_t FormatV1 = FormatVersions::CompiledMap;
+constexpr int32_t FormatV2 = FormatVersions::CompiledMapV2;
 
 bool IsInt(const JsonValue& value, int32_t& result) {
     return JsonFields::TryInt(&value, result);
