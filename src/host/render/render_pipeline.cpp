@@ -1,0 +1,461 @@
+#include "host/render/render_pipeline.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include "host/render/gpu_state.h"
+#include "host/render/graphics.h"
+#include "host/render/lighting.h"
+#include "host/render/material.h"
+#include "host/render/mesh.h"
+#include "host/render/render_texture.h"
+#include "host/render/shader.h"
+#include "host/render/shader_description.h"
+#include "host/render/shader_program.h"
+
+namespace tarvik {
+
+namespace {
+
+std::vector<Drawable*>& Drawables() {
+    static std::vector<Drawable*> drawables;
+    return drawables;
+}
+
+struct Generated {
+    GLuint VertexArray = 0;
+    GLuint Vertices = 0;
+    GLuint Indices = 0;
+};
+
+struct PipelineState {
+    std::vector<std::unique_ptr<DrawCollector>> Collectors;  // one per nesting depth
+    int Depth = 0;
+    std::vector<std::uint32_t> Order;
+    Generated Dynamic;
+    std::uint64_t ViewSerial = 0;
+    int LastDraws = 0;
+};
+
+PipelineState& P() {
+    static PipelineState state;
+    return state;
+}
+
+int RoundToInt(float value) {
+    return static_cast<int>(std::lround(value));
+}
+
+gpu::BlendState BlendOf(const ShaderDescription& d, const Material& material) {
+    gpu::BlendState blend;
+    blend.Enabled = d.Blend;
+    if (!d.Blend) {
+        return blend;
+    }
+    auto factor = [&](const StateValue& value) {
+        if (!value.Property.IsValid()) {
+            return value.Fixed;
+        }
+        int number = std::clamp(RoundToInt(material.GetFloat(value.Property)), 0, 10);
+        return BlendFactorFromNumber(number);
+    };
+    blend.Source = factor(d.BlendSource);
+    blend.Destination = factor(d.BlendDestination);
+    return blend;
+}
+
+gpu::StencilState StencilOf(const ShaderDescription& d, const Material& material) {
+    gpu::StencilState stencil;
+    stencil.Enabled = d.Stencil;
+    if (!d.Stencil) {
+        return stencil;
+    }
+    stencil.Reference = d.StencilReference.Property.IsValid()
+                            ? RoundToInt(material.GetFloat(d.StencilReference.Property))
+                            : static_cast<int>(d.StencilReference.Fixed);
+    stencil.Function = d.StencilCompare;
+    stencil.Pass = d.StencilPass;
+    stencil.ReadMask = d.StencilReadMask;
+    stencil.WriteMask = d.StencilWriteMask;
+    return stencil;
+}
+
+void EnsureGenerated(Generated& g) {
+    if (g.VertexArray != 0) {
+        return;
+    }
+    glGenVertexArrays(1, &g.VertexArray);
+    glGenBuffers(1, &g.Vertices);
+    glGenBuffers(1, &g.Indices);
+    gpu::BindVertexArray(g.VertexArray);
+    gpu::BindArrayBuffer(g.Vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.Indices);
+    VertexLayout::DescribeMeshVertex();
+}
+
+}  // namespace
+
+struct RenderPipelineAccess {
+    using Item = DrawCollector::Item;
+
+    static void Clear(const RenderSetup& setup) {
+        switch (setup.Clear) {
+            case CameraClear::Sky:
+            case CameraClear::SolidColor:
+                Graphics::Clear(true, true, setup.Background);
+                break;
+            case CameraClear::DepthOnly:
+                Graphics::Clear(true, false, setup.Background);
+                break;
+            case CameraClear::Nothing:
+                break;
+        }
+    }
+
+    static void Sort(DrawCollector& c, std::vector<std::uint32_t>& order) {
+        order.resize(c._items.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        const std::vector<Item>& items = c._items;
+        // Each key ends with the submission sequence, so the order is total and std::sort gives what a
+        // stable sort would, without the temporary buffer that a stable sort allocates.
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const Item& x = items[a];
+            const Item& y = items[b];
+            if (x.Queue != y.Queue) {
+                return x.Queue < y.Queue;
+            }
+            if (x.Queue > RenderQueue::Opaque) {
+                if (x.SortingOrder != y.SortingOrder) {
+                    return x.SortingOrder < y.SortingOrder;
+                }
+                if (x.Distance != y.Distance) {
+                    return x.Distance > y.Distance;  // far first
+                }
+                return x.Sequence < y.Sequence;
+            }
+            // Opaque draws are grouped by shader and material to save state changes.
+            const Shader* xs = x.Surface->Shader();
+            const Shader* ys = y.Surface->Shader();
+            if (xs != ys) {
+                return std::less<const Shader*>{}(xs, ys);
+            }
+            if (x.Surface != y.Surface) {
+                return std::less<const Material*>{}(x.Surface, y.Surface);
+            }
+            return x.Sequence < y.Sequence;
+        });
+    }
+
+    static void UploadGenerated(DrawCollector& c, Generated& g) {
+        if (c._indices.empty()) {
+            return;
+        }
+        EnsureGenerated(g);
+        gpu::BindVertexArray(g.VertexArray);
+        gpu::BindArrayBuffer(g.Vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c._vertices.size() * sizeof(MeshVertex)),
+                     c._vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c._indices.size() * sizeof(std::uint32_t)),
+                     c._indices.data(), GL_STREAM_DRAW);
+    }
+
+    static void SetState(const ShaderDescription& d, const Material& m) {
+        gpu::SetCull(d.Cull);
+        gpu::SetDepth(d.Depth);
+        gpu::SetBlend(BlendOf(d, m));
+        gpu::SetStencil(StencilOf(d, m));
+        gpu::SetColorWrite(d.ColorWrite);
+    }
+
+    static void DrawInstances(const Item& item, ShaderProgram& program, const ViewUniforms& view) {
+        const Material& m = *item.Surface;
+        const ShaderDescription& d = m.Shader()->Description();
+        program.Apply(view, glm::mat4(1.0f), item.Block, m.Values(), d.Defaults);
+        item.Geometry->Bind();
+        MeshDraw::Range range = MeshDraw::SubMesh(*item.Geometry, item.SubMesh);
+        GLuint buffer = Graphics::InstanceBuffer();
+        gpu::BindArrayBuffer(buffer);
+        for (int start = 0; start < item.InstanceCount; start += Graphics::MaxInstancesPerCall) {
+            int count = std::min(Graphics::MaxInstancesPerCall, item.InstanceCount - start);
+            // Orphan the buffer so that the previous call's matrices are not overwritten in use.
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(glm::mat4) * Graphics::MaxInstancesPerCall),
+                         nullptr, GL_STREAM_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(glm::mat4) * count),
+                            item.Instances + start);
+            glDrawElementsInstanced(GL_TRIANGLES, range.IndexCount, range.IndexType,
+                                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.ByteOffset)),
+                                    count);
+        }
+    }
+
+    static void Draw(const Item& item, const ViewUniforms& view, Generated& g) {
+        const Material& m = *item.Surface;
+        const Shader* shader = m.Shader();
+        const ShaderDescription& d = shader->Description();
+        bool instanced = item.Instances != nullptr;
+        bool useInstancing = instanced && m.EnableInstancing && Graphics::SupportsInstancing();
+        ShaderProgram* program = shader->Program(useInstancing);
+        if (program == nullptr) {
+            return;
+        }
+        SetState(d, m);
+        if (useInstancing) {
+            DrawInstances(item, *program, view);
+            return;
+        }
+        if (instanced) {
+            item.Geometry->Bind();
+            MeshDraw::Range range = MeshDraw::SubMesh(*item.Geometry, item.SubMesh);
+            for (int i = 0; i < item.InstanceCount; ++i) {
+                program->Apply(view, item.Instances[i], item.Block, m.Values(), d.Defaults);
+                glDrawElements(GL_TRIANGLES, range.IndexCount, range.IndexType,
+                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.ByteOffset)));
+            }
+            return;
+        }
+        program->Apply(view, item.ObjectToWorld, item.Block, m.Values(), d.Defaults);
+        if (item.Geometry == nullptr) {
+            gpu::BindVertexArray(g.VertexArray);
+            glDrawElements(GL_TRIANGLES, item.IndexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.FirstIndex) * 4));
+            return;
+        }
+        item.Geometry->Bind();
+        MeshDraw::Range range = MeshDraw::SubMesh(*item.Geometry, item.SubMesh);
+        if (range.IndexCount > 0) {
+            glDrawElements(GL_TRIANGLES, range.IndexCount, range.IndexType,
+                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.ByteOffset)));
+        }
+    }
+
+    static void DrawSky(const RenderSetup& setup, DrawCollector& c, const ViewUniforms& view, Generated& g) {
+        if (setup.Clear != CameraClear::Sky || setup.Sky == nullptr || setup.Sky->Shader() == nullptr) {
+            return;
+        }
+        // One triangle over the whole viewport, in clip space at the far plane; the sky shader turns
+        // it into view directions with tv_ClipToWorld.
+        DrawCollector::Room room = c.Reserve(3, 3);
+        const glm::vec3 corners[3] = {{-1.0f, -1.0f, 1.0f}, {-1.0f, 3.0f, 1.0f}, {3.0f, -1.0f, 1.0f}};
+        for (int i = 0; i < 3; ++i) {
+            room.Vertices[i] = {corners[i], VertexDefaults::Normal, {0.0f, 0.0f}, VertexDefaults::Colour};
+            room.Indices[i] = room.BaseVertex + static_cast<std::uint32_t>(i);
+        }
+        Item sky;
+        sky.Surface = setup.Sky;
+        sky.FirstIndex = room.FirstIndex;
+        sky.IndexCount = 3;
+        UploadGenerated(c, g);
+        const ShaderDescription& d = setup.Sky->Shader()->Description();
+        ShaderProgram* program = setup.Sky->Shader()->Program(false);
+        if (program == nullptr) {
+            return;
+        }
+        SetState(d, *setup.Sky);
+        gpu::DepthState depth;
+        depth.Test = false;
+        depth.Write = false;
+        gpu::SetDepth(depth);
+        program->Apply(view, glm::mat4(1.0f), nullptr, setup.Sky->Values(), d.Defaults);
+        gpu::BindVertexArray(g.VertexArray);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sky.FirstIndex) * 4));
+        // The sky's triangle is not drawn again with the scene's generated geometry.
+        c._vertices.resize(c._vertices.size() - 3);
+        c._indices.resize(c._indices.size() - 3);
+    }
+
+    static void AddSubmissions(DrawCollector& c) {
+        std::span<const glm::mat4> matrices = Graphics::SubmittedMatrices();
+        for (const Graphics::Submission& s : Graphics::Submissions()) {
+            const PropertySet* block = s.Block >= 0 ? &Graphics::SubmittedBlock(s.Block) : nullptr;
+            if (s.FirstInstance < 0) {
+                c.AddMesh(*s.Geometry, s.SubMesh, *s.Surface, s.ObjectToWorld, block, s.WorldBounds, 0);
+            } else {
+                c.AddInstanced(*s.Geometry, s.SubMesh, *s.Surface, matrices.data() + s.FirstInstance, s.InstanceCount,
+                               block, s.WorldBounds, 0);
+            }
+        }
+    }
+
+    static void Run(const RenderSetup& setup) {
+        Graphics::RequireContext();
+        PipelineState& p = P();
+        if (p.Depth == static_cast<int>(p.Collectors.size())) {
+            p.Collectors.push_back(std::make_unique<DrawCollector>());
+        }
+        DrawCollector& c = *p.Collectors[static_cast<std::size_t>(p.Depth)];
+        ++p.Depth;
+        struct Leave {
+            ~Leave() { --P().Depth; }
+        } leave;
+        c.Begin(setup);
+
+        ViewUniforms view;
+        view.WorldToView = setup.WorldToView;
+        view.ViewToClip = setup.ViewToClip;
+        view.WorldToClip = setup.ViewToClip * setup.WorldToView;
+        view.ClipToWorld = glm::inverse(view.WorldToClip);
+        view.CameraPosition = setup.Position;
+        view.Time = Graphics::FrameTimes();
+        const Lighting::Sun& sun = Lighting::CurrentSun();
+        view.SunDirection = sun.TowardsSun;
+        view.SunColor = {sun.Light.R, sun.Light.G, sun.Light.B, sun.Light.A};
+        const Color& ambient = Lighting::Ambient();
+        view.Ambient = {ambient.R, ambient.G, ambient.B, ambient.A};
+        auto width = static_cast<float>(setup.ViewportWidth);
+        auto height = static_cast<float>(setup.ViewportHeight);
+        view.ScreenSize = {width, height, 1.0f / width, 1.0f / height};
+        view.Serial = ++p.ViewSerial;
+
+        RenderTexture* previous = RenderTexture::Active();
+        RenderTexture::SetActive(setup.Target);
+        struct Restore {
+            RenderTexture* Target;
+            ~Restore() { RenderTexture::SetActive(Target); }
+        } restore{previous};
+
+        gpu::BindFramebuffer(setup.Target != nullptr ? setup.Target->Framebuffer() : 0);
+        Clear(setup);
+        gpu::Viewport(setup.ViewportX, setup.ViewportY, setup.ViewportWidth, setup.ViewportHeight);
+        bool fullTarget = setup.ViewportX == 0 && setup.ViewportY == 0;
+        if (!fullTarget) {
+            gpu::SetScissor(true, setup.ViewportX, setup.ViewportY, setup.ViewportWidth, setup.ViewportHeight);
+        }
+        DrawSky(setup, c, view, p.Dynamic);
+
+        for (Drawable* drawable : Drawables()) {
+            drawable->CollectDraws(c);
+        }
+        AddSubmissions(c);
+        Sort(c, p.Order);
+        UploadGenerated(c, p.Dynamic);
+        for (std::uint32_t index : p.Order) {
+            Draw(c._items[index], view, p.Dynamic);
+        }
+        p.LastDraws = static_cast<int>(p.Order.size());
+        gpu::SetScissor(false, 0, 0, 0, 0);
+    }
+};
+
+void DrawCollector::Begin(const RenderSetup& setup) {
+    _setup = &setup;
+    _frustum = Frustum(setup.ViewToClip * setup.WorldToView);
+    _items.clear();
+    _vertices.clear();
+    _indices.clear();
+}
+
+bool DrawCollector::Visible(const Bounds& worldBounds, int layer) const {
+    if (layer < 0 || layer > 31 || (_setup->CullingMask & (1u << layer)) == 0) {
+        return false;
+    }
+    return _frustum.Intersects(worldBounds);
+}
+
+void DrawCollector::Push(Item item, const Bounds& worldBounds) {
+    if (item.Surface->Shader() == nullptr) {
+        return;
+    }
+    item.Queue = item.Surface->RenderQueue();
+    glm::vec3 offset = worldBounds.Center - _setup->Position;
+    // Orthographic views sort by depth along the view; perspective ones by distance from the eye.
+    item.Distance = _setup->Orthographic ? glm::dot(offset, _setup->Forward) : glm::dot(offset, offset);
+    item.Sequence = static_cast<std::uint32_t>(_items.size());
+    _items.push_back(item);
+}
+
+void DrawCollector::AddMesh(const Mesh& mesh, int subMesh, const Material& material, const glm::mat4& objectToWorld,
+                            const PropertySet* block, const Bounds& worldBounds, int sortingOrder) {
+    if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !_frustum.Intersects(worldBounds)) {
+        return;
+    }
+    Item item;
+    item.Geometry = &mesh;
+    item.SubMesh = subMesh;
+    item.Surface = &material;
+    item.Block = block != nullptr && !block->Empty() ? block : nullptr;
+    item.ObjectToWorld = objectToWorld;
+    item.SortingOrder = sortingOrder;
+    Push(item, worldBounds);
+}
+
+void DrawCollector::AddInstanced(const Mesh& mesh, int subMesh, const Material& material, const glm::mat4* matrices,
+                                 int count, const PropertySet* block, const Bounds& worldBounds, int sortingOrder) {
+    if (count <= 0 || subMesh < 0 || subMesh >= mesh.SubMeshCount() || !_frustum.Intersects(worldBounds)) {
+        return;
+    }
+    Item item;
+    item.Geometry = &mesh;
+    item.SubMesh = subMesh;
+    item.Surface = &material;
+    item.Block = block != nullptr && !block->Empty() ? block : nullptr;
+    item.Instances = matrices;
+    item.InstanceCount = count;
+    item.SortingOrder = sortingOrder;
+    Push(item, worldBounds);
+}
+
+DrawCollector::Room DrawCollector::Reserve(int vertexCount, int indexCount) {
+    std::size_t vertexStart = _vertices.size();
+    std::size_t indexStart = _indices.size();
+    _vertices.resize(vertexStart + static_cast<std::size_t>(vertexCount));
+    _indices.resize(indexStart + static_cast<std::size_t>(indexCount));
+    return {std::span<MeshVertex>(_vertices.data() + vertexStart, static_cast<std::size_t>(vertexCount)),
+            std::span<std::uint32_t>(_indices.data() + indexStart, static_cast<std::size_t>(indexCount)),
+            static_cast<std::uint32_t>(vertexStart), static_cast<int>(indexStart)};
+}
+
+void DrawCollector::AddGenerated(const Room& room, const Material& material, const PropertySet* block,
+                                 const Bounds& worldBounds, int sortingOrder) {
+    if (room.Indices.empty()) {
+        return;
+    }
+    Item item;
+    item.Surface = &material;
+    item.Block = block != nullptr && !block->Empty() ? block : nullptr;
+    item.FirstIndex = room.FirstIndex;
+    item.IndexCount = static_cast<int>(room.Indices.size());
+    item.SortingOrder = sortingOrder;
+    Push(item, worldBounds);
+}
+
+namespace DrawRegistry {
+
+void Add(Drawable* drawable) {
+    auto& all = Drawables();
+    if (std::find(all.begin(), all.end(), drawable) == all.end()) {
+        all.push_back(drawable);
+    }
+}
+
+void Remove(Drawable* drawable) {
+    auto& all = Drawables();
+    all.erase(std::remove(all.begin(), all.end(), drawable), all.end());
+}
+
+std::span<Drawable* const> All() {
+    return Drawables();
+}
+
+}  // namespace DrawRegistry
+
+namespace RenderPipeline {
+
+void Render(const RenderSetup& setup) {
+    RenderPipelineAccess::Run(setup);
+}
+
+int LastDrawCount() {
+    return P().LastDraws;
+}
+
+}  // namespace RenderPipeline
+}  // namespace tarvik

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/render/gpu_state.h"
+#include "host/render/property_id.h"
+#include "host/render/property_set.h"
+
+namespace tarvik {
+
+/// Render queues: lower draws first. Above Opaque the queue is transparent and sorted back to front.
+namespace RenderQueue {
+inline constexpr int Background = 1000;
+inline constexpr int Geometry = 2000;
+inline constexpr int AlphaTest = 2450;
+inline constexpr int Opaque = 2500;
+inline constexpr int Transparent = 3000;
+inline constexpr int Overlay = 4000;
+}  // namespace RenderQueue
+
+/// A blend factor or stencil reference that is either fixed or read from a material float.
+struct StateValue {
+    std::uint32_t Fixed = 0;
+    PropertyId Property;  // valid: read from the material; the float is rounded
+};
+
+/// A shader file, parsed: render state, property defaults and the two GLSL stages.
+///
+/// The file is a header of one setting a line, then "@vertex" and "@fragment" sections of GLSL
+/// (without a #version line; the host adds its own preamble). Header lines:
+///     queue 2000 | queue transparent       cull back|front|off
+///     depth-test less-equal|less|always|... | off      depth-write on|off
+///     blend off | blend FACTOR FACTOR       color-write on|off
+///     stencil REF COMPARE PASS [READ-MASK [WRITE-MASK]]
+///     property NAME float V | vector X Y Z W | color R G B A | texture white|black|grey
+/// A factor or a stencil reference may name a material float (a name starting with "_"); blend
+/// factors read that way use the usual numbering: 0 zero, 1 one, 2 dst-color, 3 src-color,
+/// 4 one-minus-dst-color, 5 src-alpha, 6 one-minus-src-color, 7 dst-alpha, 8 one-minus-dst-alpha,
+/// 9 src-alpha-saturate, 10 one-minus-src-alpha. Lines starting with "#" are comments.
+struct ShaderDescription {
+    int Queue = RenderQueue::Geometry;
+    gpu::CullState Cull;
+    gpu::DepthState Depth;
+    bool Blend = false;
+    StateValue BlendSource;
+    StateValue BlendDestination;
+    bool Stencil = false;
+    StateValue StencilReference;
+    std::uint32_t StencilCompare = 0x0207;
+    std::uint32_t StencilPass = 0x1E00;
+    std::uint32_t StencilReadMask = 0xff;
+    std::uint32_t StencilWriteMask = 0xff;
+    bool ColorWrite = true;
+    PropertySet Defaults;
+    /// Names of texture defaults: "white", "black" or "grey", by property.
+    std::vector<std::pair<PropertyId, std::string>> TextureDefaults;
+    std::string Vertex;
+    std::string Fragment;
+    int VertexLine = 1;  // line of the file where the vertex source starts, for error messages
+    int FragmentLine = 1;
+};
+
+/// Parses a shader file; throws std::invalid_argument naming the line on a bad one.
+[[nodiscard]] ShaderDescription ParseShader(std::string_view text);
+
+/// The GL blend factor of the usual numbering (0..10); throws outside it.
+[[nodiscard]] std::uint32_t BlendFactorFromNumber(int number);
+
+}  // namespace tarvik
