@@ -74,6 +74,24 @@ std::shared_ptr<Font> Font::FromSystem(std::vector<std::string> familyNames) {
     throw std::runtime_error("none of these fonts is installed: " + (list.empty() ? std::string("(no names)") : list));
 }
 
+const std::shared_ptr<Font>& Font::SystemDefault() {
+    static const std::shared_ptr<Font> font = [] {
+        const std::vector<std::string> names = {"DejaVu Sans", "Noto Sans", "Liberation Sans", "Arial", "Helvetica"};
+        FontLibrary& library = FontLibrary::Get();
+        for (const std::string& name : names) {
+            if (library.SystemFamily(name, false) != nullptr) {
+                return FromSystem(names);
+            }
+        }
+        FontFace* any = library.SystemFallback(U'A', false);
+        if (any == nullptr) {
+            throw std::runtime_error("no font is installed");
+        }
+        return std::make_shared<Font>(any, nullptr, OwnFamilies(any));
+    }();
+    return font;
+}
+
 std::vector<std::string> Font::InstalledFamilies() {
     return FontLibrary::Get().InstalledFamilies();
 }

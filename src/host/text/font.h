@@ -33,6 +33,9 @@ public:
     /// A font from installed families: the first one installed is the main face, all of them the fallback list.
     /// Throws std::runtime_error when none of them is installed.
     static std::shared_ptr<Font> FromSystem(std::vector<std::string> familyNames);
+    /// The system's plain sans-serif font, for skins that name none. Throws std::runtime_error when the
+    /// system has no usable font at all.
+    static const std::shared_ptr<Font>& SystemDefault();
     /// Family names of every installed font; throws std::runtime_error when the system's list cannot be read.
     static std::vector<std::string> InstalledFamilies();
 

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] const Page& PageAt(int page) const { return _pages[static_cast<size_t>(page)].Image; }
     /// Called once a page's changes are on the GPU.
     void MarkClean(int page);
+    /// The whole page must be uploaded again (its GPU copy was lost).
+    void MarkDirty(int page) { _pages[static_cast<size_t>(page)].Image.Resized = true; }
     [[nodiscard]] size_t GlyphCount() const { return _glyphs.size(); }
 
     GlyphAtlas(const GlyphAtlas&) = delete;
