@@ -16,9 +16,13 @@ struct Runner;
 enum class WaitKind : unsigned char { None, Frame, Seconds, RealSeconds, EndOfFrame, Until, Routine };
 struct WaitFor {
     WaitKind Kind = WaitKind::None;
-    double Seconds = 0.0;
+    double Seconds = 0.0;  // once armed: the instant to wake at
     std::function<bool()> Done;
+    std::int64_t Frame = 0;  // armed in this frame
+    std::uint64_t Pass = 0;  // end-of-frame stages run before it was armed
 };
+/// Stamps a wait with the frame and clocks it starts at.
+void Arm(WaitFor& wait);
 }  // namespace RoutineDetail
 
 /// A handle to a started routine; reads as not running once it ended or was stopped.
@@ -104,6 +108,7 @@ public:
                 return {true};
             }
             Waiting = std::move(wait);
+            RoutineDetail::Arm(Waiting);
             return {false};
         }
         Suspend await_transform(RoutineHandle routine) {
@@ -111,6 +116,7 @@ public:
                 return {true};
             }
             Waiting = {RoutineDetail::WaitKind::Routine, 0.0, {}};
+            RoutineDetail::Arm(Waiting);
             Awaited = routine;
             return {false};
         }
@@ -128,6 +134,7 @@ public:
         TaskWait<T> await_transform(Task<T> task) {
             if (!task.Done()) {
                 Waiting = {RoutineDetail::WaitKind::Until, 0.0, [task] { return task.Done(); }};
+                RoutineDetail::Arm(Waiting);
             }
             return {std::move(task)};
         }
@@ -139,6 +146,12 @@ private:
     Handle Release() { return std::exchange(_handle, {}); }
     Handle _handle;
 };
+
+namespace RoutineDetail {
+RoutineHandle Start(Behaviour* owner, Routine routine);
+void Stop(const RoutineHandle& routine);
+void StopOwnedBy(const Behaviour* owner);
+}  // namespace RoutineDetail
 
 /// The routine scheduler's frame stages. Called by the frame loop.
 namespace Routines {

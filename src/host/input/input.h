@@ -28,7 +28,8 @@ enum class InputEventKind : std::uint8_t { KeyDown, MouseDown, MouseUp, MouseDra
 struct InputEvent {
     InputEventKind Kind = InputEventKind::KeyDown;
     Key KeyCode = Key::None;  // KeyDown
-    /// KeyDown: the character the key types, when it types one (0 otherwise); Text: the character typed.
+    /// KeyDown: the control character of Return, Tab, Backspace or Escape, else 0 (typed text comes as
+    /// Text events); Text: the character typed.
     char32_t Character = 0;
     PointerButton Button = PointerButton::Left;  // mouse events
     glm::vec2 Position{0.0f};                    // mouse events: window pixels, y down
@@ -38,7 +39,8 @@ struct InputEvent {
     bool Alt = false;
 };
 
-/// The frame's input, read at the start of the frame and constant during it. Main thread.
+/// The frame's input: what arrived since the previous frame, published at the start of this one and
+/// constant during it. Main thread.
 namespace Input {
 
 /// Held now (as of this frame's start).

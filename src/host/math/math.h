@@ -29,7 +29,7 @@ inline constexpr float NormalizeEpsilon = 1e-5f;
 /// The shortest rotation from one direction to another; identity for a zero vector, a half turn
 /// about a perpendicular axis for opposite ones.
 [[nodiscard]] glm::quat FromToRotation(glm::vec3 from, glm::vec3 to);
-/// Rotation by `degrees` about `axis` (clockwise looking along the axis); identity for a zero axis.
+/// Rotation by `degrees` about `axis` (90 about +Y turns +Z into +X); identity for a zero axis.
 [[nodiscard]] glm::quat AngleAxis(float degrees, glm::vec3 axis);
 /// Angle in degrees between two rotations, in [0, 180].
 [[nodiscard]] float Angle(glm::quat a, glm::quat b);

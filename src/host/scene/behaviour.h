@@ -56,6 +56,8 @@ protected:
 private:
     friend class SceneObject;
     friend struct SceneRegistry;
+    // Calls OnEnable or OnDisable when ActiveAndEnabled no longer matches what they last said.
+    void RefreshOn();
     SceneObject* _object = nullptr;
     int _executionOrder = 0;
     bool _enabled = true;

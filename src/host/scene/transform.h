@@ -29,7 +29,7 @@ public:
     /// World scale as far as a scale can describe it (exact without rotated, non-uniform parents).
     [[nodiscard]] glm::vec3 LossyScale() const;
     void SetPosition(glm::vec3 position);
-    /// Works under a scaled parent too; under a parent of scale 0 the local rotation is left alone.
+    /// Works under a scaled parent too, and under a parent of scale 0.
     void SetRotation(glm::quat rotation);
     void SetEulerAngles(glm::vec3 degrees);
     void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);

@@ -13,8 +13,8 @@ struct DisplayRect {
     int Height = 0;
 };
 
-/// The display the main window is on, and the main window's placement. With no window (unit tests,
-/// headless runs) sizes read 0 and the setters do nothing. Main thread.
+/// The display the main window is on, and the main window's placement. With no window (unit tests)
+/// sizes read 0 and the setters do nothing. Main thread.
 namespace Display {
 
 /// Size of the display in pixels; 0 x 0 when unknown.
