@@ -1,0 +1,331 @@
+#include <glm/ext/matrix_transform.hpp>
+
+#include "host/render/gpu_state.h"
+#include "render_fixture.h"
+
+namespace tarvik::test {
+namespace {
+
+const Color32 Black{0, 0, 0, 255};
+
+class Drawing : public RenderTest {
+protected:
+    RenderTexture _target{64, 64};
+
+    std::vector<Color32> Render(const RenderSetup& setup) {
+        RenderPipeline::Render(setup);
+        return Read(setup.Target != nullptr ? *setup.Target : _target);
+    }
+    std::vector<Color32> Render() { return Render(View(_target)); }
+};
+
+TEST_F(Drawing, ClockwiseFacesAreFrontAndTheWorldIsLeftHanded) {
+    auto red = MaterialOf("Unlit", {1, 0, 0, 1});
+    // A square seen from the front is drawn; the same square wound the other way is culled.
+    Graphics::DrawMesh(Square(true), glm::mat4(1.0f), red);
+    EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{255, 0, 0, 255}));
+    Graphics::EndFrame();
+    Graphics::DrawMesh(Square(false), glm::mat4(1.0f), red);
+    EXPECT_EQ(At(Render(), 64, 32, 32), Black);
+    Graphics::EndFrame();
+
+    // +X is to the right and +Y up for a camera looking along +Z; row 0 is the bottom.
+    auto mesh = Square();
+    Graphics::DrawMesh(
+        mesh, glm::translate(glm::mat4(1.0f), {1.5f, 0, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.3f)), red);
+    Graphics::DrawMesh(mesh,
+                       glm::translate(glm::mat4(1.0f), {0, 1.5f, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.3f)),
+                       MaterialOf("Unlit", {0, 1, 0, 1}));
+    std::vector<Color32> pixels = Render();
+    Save("handedness", 64, 64, pixels);
+    glm::vec3 right = ViewMath::WorldToViewport(View(_target).WorldToView, View(_target).ViewToClip, {1.5f, 0, 0});
+    glm::vec3 up = ViewMath::WorldToViewport(View(_target).WorldToView, View(_target).ViewToClip, {0, 1.5f, 0});
+    EXPECT_GT(right.x, 0.5f);
+    EXPECT_GT(up.y, 0.5f);
+    EXPECT_EQ(At(pixels, 64, static_cast<int>(right.x * 64), 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(At(pixels, 64, 32, static_cast<int>(up.y * 64)), (Color32{0, 255, 0, 255}));
+}
+
+TEST_F(Drawing, NearerSurfacesHideFartherOnesWhateverTheOrder) {
+    auto mesh = Square();
+    glm::mat4 nearer = glm::translate(glm::mat4(1.0f), {0, 0, -1});
+    glm::mat4 farther = glm::translate(glm::mat4(1.0f), {0, 0, 1});
+    Graphics::DrawMesh(mesh, nearer, MaterialOf("Unlit", {0, 0, 1, 1}));
+    Graphics::DrawMesh(mesh, farther, MaterialOf("Unlit", {1, 0, 0, 1}));
+    EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{0, 0, 255, 255}));
+}
+
+TEST_F(Drawing, StencilWrittenByOneMaterialMasksAnother) {
+    // The mask writes 7 into the stencil without colour; the second pass draws only where it equals 7.
+    auto mask = Shader::FromSource("Mask", R"(
+queue 1900
+color-write off
+depth-write off
+stencil 7 always replace
+@vertex
+void main() { gl_Position = tv_ObjectToClip(tv_Position); }
+@fragment
+void main() { tv_FragColor = vec4(1.0); }
+)");
+    auto masked = Shader::FromSource("Masked", R"(
+stencil _Ref equal keep
+property _Color color 1 1 1 1
+@vertex
+void main() { gl_Position = tv_ObjectToClip(tv_Position); }
+@fragment
+uniform vec4 _Color;
+void main() { tv_FragColor = _Color; }
+)");
+    auto maskMaterial = std::make_shared<Material>(mask.get());
+    auto maskedMaterial = std::make_shared<Material>(masked.get());
+    maskedMaterial->SetFloat("_Ref", 7.0f);
+    maskedMaterial->SetMainColor({0, 1, 0, 1});
+    auto mesh = Square();
+    // The mask covers the left half only; the masked square covers everything.
+    Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {-1, 0, 0}), maskMaterial);
+    Graphics::DrawMesh(mesh, glm::scale(glm::mat4(1.0f), glm::vec3(3.0f)), maskedMaterial);
+    std::vector<Color32> pixels = Render();
+    EXPECT_EQ(At(pixels, 64, 16, 32), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(At(pixels, 64, 48, 32), Black);
+}
+
+TEST_F(Drawing, TransparentOrderIsQueueThenSortingOrderThenDistanceThenSubmission) {
+    // Each case draws two overlapping half-transparent squares; the one drawn last tints the middle most.
+    struct Case {
+        const char* Name;
+        int QueueA, QueueB;
+        float DepthA, DepthB;
+        bool ALast;
+    };
+    const Case cases[] = {
+        {"farther first", 3000, 3000, 1.0f, -1.0f, false},
+        {"queue before distance", 3100, 3000, 1.0f, -1.0f, true},
+        {"equal keys keep submission order", 3000, 3000, 0.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto a = MaterialOf("Transparent", {1, 0, 0, 0.5f});
+        auto b = MaterialOf("Transparent", {0, 0, 1, 0.5f});
+        a->SetRenderQueue(c.QueueA);
+        b->SetRenderQueue(c.QueueB);
+        auto mesh = Square();
+        Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {0, 0, c.DepthA}), a);
+        Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {0, 0, c.DepthB}), b);
+        Color32 middle = At(Render(), 64, 32, 32);
+        Graphics::EndFrame();
+        if (c.ALast) {
+            EXPECT_GT(middle.R, middle.B);
+        } else {
+            EXPECT_GT(middle.B, middle.R);
+        }
+    }
+}
+
+TEST_F(Drawing, SeveralMaterialsDrawTheMeshOnceEachInTheirOwnQueues) {
+    // Through a draw collector, as a renderer with two materials would add them: the transparent one
+    // is added first but drawn after the opaque one.
+    struct TwoPasses final : Drawable {
+        std::shared_ptr<Mesh> Geometry;
+        std::shared_ptr<Material> First, Second;
+        void CollectDraws(DrawCollector& c) override {
+            c.AddMesh(*Geometry, 0, *First, glm::mat4(1.0f), nullptr, Geometry->Bounds(), 0);
+            c.AddMesh(*Geometry, 0, *Second, glm::mat4(1.0f), nullptr, Geometry->Bounds(), 0);
+        }
+    } passes;
+    passes.Geometry = Square();
+    passes.First = MaterialOf("Transparent", {0, 0, 1, 0.5f});
+    passes.Second = MaterialOf("Unlit", {1, 0, 0, 1});
+    DrawRegistry::Add(&passes);
+    Color32 middle = At(Render(), 64, 32, 32);
+    DrawRegistry::Remove(&passes);
+    EXPECT_EQ(RenderPipeline::LastDrawCount(), 2);
+    EXPECT_NEAR(middle.R, 128, 2);
+    EXPECT_NEAR(middle.B, 128, 2);
+}
+
+TEST_F(Drawing, InstancedDrawsAppearInEveryRenderOfTheFrameAndOnlyThatFrame) {
+    auto material = MaterialOf("Unlit", {1, 1, 0, 1});
+    material->EnableInstancing = true;
+    std::vector<glm::mat4> matrices;
+    for (int i = 0; i < 1500; ++i) {  // more than one GL call holds
+        float x = -2.0f + 4.0f * static_cast<float>(i % 2);
+        matrices.push_back(glm::translate(glm::mat4(1.0f), {x, 0, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)));
+    }
+    Bounds everywhere{{0, 0, 0}, {2000, 2000, 2000}};
+    Graphics::DrawMeshInstanced(Square(), 0, material, matrices, everywhere);
+    std::vector<Color32> first = Render();
+    // An on-demand render into another, smaller target in the same frame sees them too.
+    RenderTexture small(32, 16);
+    std::vector<Color32> second = Render(View(small));
+    Graphics::EndFrame();
+    std::vector<Color32> after = Render();
+
+    glm::vec3 left = ViewMath::WorldToViewport(View(_target).WorldToView, View(_target).ViewToClip, {-2, 0, 0});
+    EXPECT_EQ(At(first, 64, static_cast<int>(left.x * 64), 32), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(At(first, 64, 64 - static_cast<int>(left.x * 64), 32), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(At(first, 64, 32, 32), Black);
+    int yellow = 0;
+    for (Color32 p : second) {
+        yellow += p == Color32{255, 255, 0, 255} ? 1 : 0;
+    }
+    EXPECT_GT(yellow, 0);
+    EXPECT_EQ(At(after, 64, static_cast<int>(left.x * 64), 32), Black);
+}
+
+TEST_F(Drawing, WithoutInstancingEnabledEachCopyIsDrawnAlone) {
+    auto material = MaterialOf("Unlit", {0, 1, 1, 1});
+    std::vector<glm::mat4> matrices{glm::translate(glm::mat4(1.0f), {-2, 0, 0}),
+                                    glm::translate(glm::mat4(1.0f), {2, 0, 0})};
+    Graphics::DrawMeshInstanced(Square(), 0, material, matrices, {{0, 0, 0}, {10, 10, 10}});
+    std::vector<Color32> pixels = Render();
+    glm::vec3 left = ViewMath::WorldToViewport(View(_target).WorldToView, View(_target).ViewToClip, {-2, 0, 0});
+    EXPECT_EQ(At(pixels, 64, static_cast<int>(left.x * 64), 32), (Color32{0, 255, 255, 255}));
+    EXPECT_EQ(At(pixels, 64, 63 - static_cast<int>(left.x * 64), 32), (Color32{0, 255, 255, 255}));
+}
+
+TEST_F(Drawing, ObjectsOutsideTheViewAreCulled) {
+    auto material = MaterialOf("Unlit");
+    auto mesh = Square();
+    Graphics::DrawMesh(mesh, glm::mat4(1.0f), material);
+    Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {0, 0, -20}), material);  // behind the camera
+    Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {40, 0, 0}), material);   // far to the side
+    Render();
+    EXPECT_EQ(RenderPipeline::LastDrawCount(), 1);
+}
+
+TEST_F(Drawing, TwoRendersInOneFrameAreBitIdentical) {
+    auto mesh = Square();
+    Graphics::DrawMesh(mesh, glm::rotate(glm::mat4(1.0f), 0.5f, {0, 0, 1}), MaterialOf("Lit", {0.8f, 0.6f, 0.2f, 1}));
+    Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {0.5f, 0.3f, -1}),
+                       MaterialOf("Transparent", {0, 0.5f, 1, 0.4f}));
+    std::vector<Color32> first = Render();
+    std::vector<Color32> second = Render();
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(Drawing, AnOffCentreProjectionShiftsThePictureAndItsPoints) {
+    RenderSetup setup = View(_target);
+    setup.ViewToClip[2][0] = 0.5f;  // shift one element: the picture moves a quarter of the width
+    Graphics::DrawMesh(Square(), glm::scale(glm::mat4(1.0f), glm::vec3(0.2f)), MaterialOf("Unlit", {1, 0, 1, 1}));
+    std::vector<Color32> pixels = Render(setup);
+    glm::vec3 point = ViewMath::WorldToViewport(setup.WorldToView, setup.ViewToClip, {0, 0, 0});
+    EXPECT_NEAR(point.x, 0.75f, 1e-4f);
+    EXPECT_NEAR(point.z, 5.0f, 1e-4f);
+    EXPECT_EQ(At(pixels, 64, 48, 32), (Color32{255, 0, 255, 255}));
+    EXPECT_EQ(At(pixels, 64, 32, 32), Black);
+    // A ray through that viewport point passes through the origin.
+    Ray ray = ViewMath::ViewportToRay(setup.WorldToView, setup.ViewToClip, point.x, point.y);
+    glm::vec3 hit = ray.GetPoint((0.0f - ray.Origin.z) / ray.Direction.z);
+    EXPECT_NEAR(hit.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(hit.y, 0.0f, 1e-4f);
+}
+
+TEST_F(Drawing, RendersIntoTargetsOfAnySizeAndReadsBackBottomRowFirst) {
+    RenderTexture wide(384, 256);
+    RenderSetup setup = View(wide);
+    setup.ViewToClip = ViewMath::Orthographic(1.0f, 1.5f, 0.1f, 100.0f);
+    setup.Orthographic = true;
+    // The lower half of the view is red, the upper one blue.
+    auto mesh = Square();
+    Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {0, -1, 0}) * glm::scale(glm::mat4(1.0f), {2, 1, 1}),
+                       MaterialOf("Unlit", {1, 0, 0, 1}));
+    Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {0, 1, 0}) * glm::scale(glm::mat4(1.0f), {2, 1, 1}),
+                       MaterialOf("Unlit", {0, 0, 1, 1}));
+    RenderPipeline::Render(setup);
+    std::vector<Color32> pixels = Read(wide);
+    Save("orthographic-384x256", 384, 256, pixels);
+    EXPECT_EQ(At(pixels, 384, 10, 5), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(At(pixels, 384, 370, 250), (Color32{0, 0, 255, 255}));
+
+    RenderTexture tiny(1, 1);
+    RenderPipeline::Render(View(tiny, {0, 1, 0, 1}));
+    Graphics::EndFrame();
+    std::vector<Color32> dot = Read(tiny);
+    EXPECT_EQ(dot.size(), 1u);
+}
+
+TEST_F(Drawing, TheSkyFillsWhatTheSceneLeaves) {
+    auto sky = MaterialOf("Sky");
+    sky->SetColor("_SkyTop", {0, 0, 1, 1});
+    sky->SetColor("_SkyHorizon", {0, 0, 1, 1});
+    sky->SetColor("_SkyBottom", {0, 0, 1, 1});
+    RenderSetup setup = View(_target);
+    setup.Clear = CameraClear::Sky;
+    setup.Sky = sky.get();
+    Graphics::DrawMesh(Square(), glm::scale(glm::mat4(1.0f), glm::vec3(0.3f)), MaterialOf("Unlit", {1, 0, 0, 1}));
+    std::vector<Color32> pixels = Render(setup);
+    EXPECT_EQ(At(pixels, 64, 2, 2), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(At(pixels, 64, 32, 32), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(Drawing, ValuesComeFromBlockThenMaterialThenGlobalsThenDefaults) {
+    auto shader = Shader::FromSource("Layers", R"(
+property _Tint color 0 1 0 1
+@vertex
+void main() { gl_Position = tv_ObjectToClip(tv_Position); }
+@fragment
+uniform vec4 _Tint;
+uniform float _Gain[4];
+void main() { tv_FragColor = vec4(_Tint.rgb * _Gain[2], 1.0); }
+)");
+    auto material = std::make_shared<Material>(shader.get());
+    const float gains[] = {0, 0, 1, 0};
+    ShaderGlobals::SetFloatArray("_Gain", gains);
+    auto mesh = Square();
+    Graphics::DrawMesh(mesh, glm::mat4(1.0f), material);
+    EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{0, 255, 0, 255}));  // the shader's default
+    ShaderGlobals::SetColor("_Tint", {0, 0, 1, 1});
+    EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{0, 0, 255, 255}));  // a global
+    material->SetColor("_Tint", {1, 0, 0, 1});
+    EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{255, 0, 0, 255}));  // the material's own
+    Graphics::EndFrame();
+    PropertyBlock block;
+    block.SetColor("_Tint", {1, 1, 1, 1});
+    Graphics::DrawMesh(mesh, glm::mat4(1.0f), material, 0, &block);
+    block.SetColor("_Tint", {0, 0, 0, 1});  // copied when submitted: this change is not seen
+    EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(Drawing, ATextureDestroyedAfterItWasQueuedStillDrawsThisFrame) {
+    auto texture = std::make_shared<Texture>(2, 2);
+    texture->Fill({0, 255, 0, 255});
+    texture->Apply();
+    auto material = MaterialOf("Unlit");
+    material->SetMainTexture(texture);
+    Graphics::DrawMesh(Square(), glm::mat4(1.0f), material);
+    (void)texture->NativeHandle();  // as a GUI batch would have taken it
+    material->SetMainTexture(nullptr);
+    texture.reset();  // destroyed; its GL name lives until the end of the frame
+    EXPECT_EQ(At(Render(), 64, 32, 32), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(Drawing, RepeatedStateIsNotSentAgain) {
+    auto material = MaterialOf("Unlit");
+    auto mesh = Square();
+    for (int i = 0; i < 50; ++i) {
+        Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {0, 0, static_cast<float>(i) * 0.01f}), material);
+    }
+    Render();
+    std::uint64_t before = gpu::StateCalls();
+    Render();
+    // One render of fifty draws of one material and mesh needs a handful of binds, not fifty.
+    EXPECT_LT(gpu::StateCalls() - before, 20u);
+}
+
+TEST_F(Drawing, ScreenCaptureReadsTheScreen) {
+    Graphics::DrawMesh(Square(), glm::scale(glm::mat4(1.0f), glm::vec3(10.0f)), MaterialOf("Unlit", {1, 0.5f, 0, 1}));
+    RenderSetup setup = View(_target);
+    setup.Target = nullptr;
+    setup.ViewportWidth = Graphics::ScreenWidth();
+    setup.ViewportHeight = Graphics::ScreenHeight();
+    RenderPipeline::Render(setup);
+    std::unique_ptr<Texture> shot = Graphics::CaptureScreen();
+    EXPECT_EQ(shot->Width(), Graphics::ScreenWidth());
+    EXPECT_EQ(shot->GetPixel(5, 5), (Color32{255, 128, 0, 255}));
+    RenderTexture copy(16, 8);
+    Graphics::CopyScreen(copy);
+    EXPECT_EQ(At(Read(copy), 16, 3, 3), (Color32{255, 128, 0, 255}));
+}
+
+}  // namespace
+}  // namespace tarvik::test
