@@ -3,8 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -13,8 +11,8 @@
 #include "host/render/gpu_state.h"
 #include "host/render/render_texture.h"
 #include "host/render/shader_description.h"
+#include "host/system/resources.h"
 #include "host/text/glyph_atlas.h"
-#include "host/text/resource_files.h"
 
 namespace tarvik::GuiRenderer {
 namespace {
@@ -58,14 +56,11 @@ GLuint Compile(GLenum stage, const std::string& source) {
 }
 
 void MakeProgram(Objects& gl) {
-    std::optional<std::string> path = ResourceFiles::Find(ShaderName, {".shader"});
-    if (!path) {
+    std::optional<std::string> text = Resources::ReadText(ShaderName, ".shader");
+    if (!text) {
         throw std::runtime_error(std::string("the GUI shader ") + ShaderName + ".shader is missing");
     }
-    std::ifstream file(*path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    ShaderDescription description = ParseShader(text.str());
+    ShaderDescription description = ParseShader(*text);
     const std::string head = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     GLuint vs =
         Compile(GL_VERTEX_SHADER, head + "#line " + std::to_string(description.VertexLine) + "\n" + description.Vertex);

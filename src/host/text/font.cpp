@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/system/resources.h"
 #include "host/text/font_face.h"
 #include "host/text/font_library.h"
-#include "host/text/resource_files.h"
 
 namespace tarvik {
 namespace {
@@ -48,12 +48,19 @@ std::shared_ptr<Font> Font::FromFiles(const std::string& regularPath, const std:
 }
 
 std::shared_ptr<Font> Font::FromResource(std::string_view name) {
-    std::optional<std::string> regular = ResourceFiles::Find(name, {".ttf", ".otf"});
-    if (!regular) {
+    auto find = [](std::string_view resource) -> std::string {
+        for (std::string_view extension : {".ttf", ".otf"}) {
+            if (std::optional<std::filesystem::path> path = Resources::Find(resource, extension)) {
+                return path->string();
+            }
+        }
+        return {};
+    };
+    std::string regular = find(name);
+    if (regular.empty()) {
         return nullptr;
     }
-    std::optional<std::string> bold = ResourceFiles::Find(std::string(name) + "-Bold", {".ttf", ".otf"});
-    return FromFiles(*regular, bold.value_or(std::string()));
+    return FromFiles(regular, find(std::string(name) + "-Bold"));
 }
 
 std::shared_ptr<Font> Font::FromSystem(std::vector<std::string> familyNames) {

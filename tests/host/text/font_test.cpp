@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "host/text/font_face.h"
-#include "host/text/resource_files.h"
 
 namespace tarvik {
 namespace {
@@ -47,13 +46,6 @@ TEST(FontTest, SystemFontsAndFailures) {
     EXPECT_THROW(Font::FromFiles("/no/such/file.ttf"), std::runtime_error);
     std::vector<std::string> installed = Font::InstalledFamilies();
     EXPECT_NE(std::find(installed.begin(), installed.end(), "NanumGothic"), installed.end());
-}
-
-TEST(ResourceFilesTest, NamesThatLeaveTheFoldersFindNothing) {
-    ASSERT_TRUE(ResourceFiles::Find("Fonts/TarvikKorean", {".ttf"}).has_value());
-    for (const char* name : {"../resources/Fonts/TarvikKorean", "/etc/passwd", "Fonts/../Fonts/TarvikKorean", ""}) {
-        EXPECT_FALSE(ResourceFiles::Find(name, {"", ".ttf"}).has_value()) << name;
-    }
 }
 
 }  // namespace
