@@ -268,7 +268,8 @@ bool DoField(const Field& field) {
         }
     }
     const Rect content = GuiDetail::Inset(field.Area, field.Style.Padding);
-    std::string scratch;
+    // Reused from call to call, so that a steady frame allocates nothing.
+    static std::string scratch;
     auto offsetAtPointer = [&]() {
         const TextLayout& layout = GuiDetail::Layout(Shown(field, scratch), field.Style, 0, false);
         const float x = event.Position.x - content.X + s.FieldScroll;
@@ -323,7 +324,7 @@ bool DoField(const Field& field) {
             std::string_view composition = focused ? std::string_view(s.Composition) : std::string_view();
             const uint32_t caretShown = focused ? ToShown(field, s.Caret) : 0;
             // The composition shows at the caret, as if typed, until the input method commits it.
-            std::string withComposition;
+            static std::string withComposition;
             const std::string* drawn = &shown;
             if (!composition.empty()) {
                 withComposition = shown;
