@@ -200,12 +200,16 @@ bool Draw(const GuiDrawList& list, glm::vec2 screenSize) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), list.Indices().data());
 
     GlyphAtlas& atlas = GlyphAtlas::Get();
+    float atlasSize = -1;
     for (const GuiDrawCommand& command : list.Commands()) {
         gpu::BindTexture(0, command.Texture != 0 ? command.Texture : gl.White);
         if (command.AtlasPage >= 0 && command.AtlasPage < atlas.PageCount()) {
             gpu::BindTexture(1, gl.Pages[static_cast<size_t>(command.AtlasPage)]);
             const float size = static_cast<float>(atlas.PageAt(command.AtlasPage).Size);
-            glUniform2f(gl.AtlasSize, size, size);
+            if (size != atlasSize) {
+                atlasSize = size;
+                glUniform2f(gl.AtlasSize, size, size);
+            }
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.IndexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(command.FirstIndex) * sizeof(std::uint32_t)));

@@ -71,7 +71,7 @@ struct GuiStyle {
     GuiStyleState Normal;
     /// Pointer over an enabled control.
     GuiStyleState Hover;
-    /// Pressed (a button or slider held), or the text of a focused field being edited.
+    /// Pressed: a button, a slider's thumb or a scroll bar's thumb held down.
     GuiStyleState Active;
     /// A text field with keyboard focus.
     GuiStyleState Focused;

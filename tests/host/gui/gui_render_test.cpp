@@ -179,12 +179,18 @@ TEST_F(GuiRenderTest, TexturesStretchFitAndRepeat) {
     pair->SetPixel(0, 0, {255, 0, 0, 255});
     pair->SetPixel(1, 0, {0, 0, 255, 255});
     pair->Apply();
+    RenderTexture green(4, 4);
+    RenderTexture::SetActive(&green);
+    Graphics::Clear(true, true, Color{0, 1, 0, 1});
+    RenderTexture::SetActive(nullptr);
     Add(0, [&] {
+        Gui::DrawTexture({0, 30, 40, 10}, green);
         Gui::DrawTexture({0, 0, 40, 10}, *pair);
         Gui::DrawTexture({0, 10, 40, 10}, *pair, ScaleMode::ScaleToFit);
         Gui::DrawTextureWithTexCoords({0, 20, 40, 10}, *pair, {0, 0, 2, 1});
     });
-    auto pixels = Render(40, 30);
+    auto pixels = Render(40, 40);
+    EXPECT_EQ(At(*pixels, 20, 35), (Color32{0, 255, 0, 255})) << "a render texture";
     const Color32 red{255, 0, 0, 255};
     const Color32 blue{0, 0, 255, 255};
     const Color32 black{0, 0, 0, 255};
