@@ -22,7 +22,8 @@ struct GuiEvent {
     PointerButton Button = PointerButton::Left;
     /// KeyDown: the key, or `Key::None` for a typed character.
     Key KeyCode = Key::None;
-    /// KeyDown: the character typed (after the input method), or 0 for a plain key.
+    /// KeyDown: the character typed (after the input method, with `KeyCode` None), the control character of
+    /// Return, Tab, Backspace or Escape (with the key), or 0.
     char32_t Character = 0;
     bool Shift = false;
     bool Control = false;

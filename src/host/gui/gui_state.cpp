@@ -69,9 +69,10 @@ GuiEvent ToGuiEvent(const InputEvent& input) {
     event.Position = input.Position;
     switch (input.Kind) {
         case InputEventKind::KeyDown:
-            // Characters arrive as their own text events; a key's own character would type twice.
+            // A key carries only a control character (line feed, tab, ...); printable ones arrive as text.
             event.Type = GuiEventType::KeyDown;
             event.KeyCode = input.KeyCode;
+            event.Character = input.Character;
             break;
         case InputEventKind::Text:
             event.Type = GuiEventType::KeyDown;

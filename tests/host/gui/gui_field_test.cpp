@@ -50,7 +50,11 @@ TEST_F(GuiFieldTest, FocusByClickOrNameAndTextInputOnlyWhileFocused) {
 
 TEST_F(GuiFieldTest, FocusIsLostWhenTheFieldIsNoLongerDrawnAndKeptOnEnterAndEscape) {
     Gui::FocusField("name");
-    Frame({KeyDown(Key::Return), Typed(U'\n'), KeyDown(Key::Escape), KeyDown(Key::KeypadEnter), Typed(U'\t')});
+    InputEvent enter = KeyDown(Key::Return);
+    enter.Character = U'\n';
+    InputEvent tab = KeyDown(Key::Tab);
+    tab.Character = U'\t';
+    Frame({enter, Typed(U'\n'), KeyDown(Key::Escape), KeyDown(Key::KeypadEnter), tab, Typed(U'\t')});
     EXPECT_EQ(Gui::FocusedField(), "name");
     EXPECT_EQ(Name, "") << "line feeds and tabs do not go into a one-line field";
     ShowName = false;
