@@ -75,7 +75,7 @@ double RealSinceStartup() {
         return *state.PinnedReal;
     }
     if (state.FixedStep) {
-        return static_cast<double>(state.Frame) * static_cast<double>(FixedStepSeconds);
+        return static_cast<double>(state.Frame) / FixedStepRate;  // exact at whole seconds
     }
     return MeasuredReal();
 }
@@ -118,7 +118,7 @@ void SetFixedStep(bool on) {
     TimeState& state = State();
     if (on && !state.FixedStep) {
         state.FixedUtcStart =
-            SystemUtcMillis() - static_cast<std::int64_t>(static_cast<double>(state.Frame) * FixedStepSeconds * 1000.0);
+            SystemUtcMillis() - static_cast<std::int64_t>(static_cast<double>(state.Frame) * 1000.0 / FixedStepRate);
     }
     state.FixedStep = on;
 }

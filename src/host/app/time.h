@@ -40,7 +40,8 @@ void SetCaptureStep(std::optional<float> seconds);
 /// Every clock, real time and UTC included, advances by the step a frame; nothing sleeps.
 [[nodiscard]] bool FixedStep();
 void SetFixedStep(bool on);
-inline constexpr float FixedStepSeconds = 1.0f / 60.0f;
+inline constexpr int FixedStepRate = 60;
+inline constexpr float FixedStepSeconds = 1.0f / FixedStepRate;
 
 /// The longest delta a frame may report, so that a stall does not throw everything forward.
 inline constexpr float MaxDelta = 1.0f / 3.0f;

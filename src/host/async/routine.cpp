@@ -189,7 +189,8 @@ struct Runner {
         for (std::size_t i = 0; i < count && i < Order.size(); ++i) {
             std::uint32_t slot = Order[i];
             RoutineState& state = Slots[slot];
-            if (!state.Live || state.Running) {
+            // A routine whose behaviour is being destroyed stops with it at the end of the frame.
+            if (!state.Live || state.Running || (state.Owner != nullptr && state.Owner->Destroyed())) {
                 continue;
             }
             bool due = false;
