@@ -163,7 +163,7 @@ void ParticleSystem::CollectDraws(DrawCollector& collector) {
             glm::vec3 toEye = view.Orthographic ? -view.Forward : view.Position - p.Position;
             glm::vec3 along = Unit(p.Velocity, view.Up);
             float length = SizeOf(p) * LengthScale + glm::length(p.Velocity) * VelocityScale;
-            right = Unit(glm::cross(along, toEye), view.Right) * half;
+            right = Unit(glm::cross(toEye, along), view.Right) * half;
             up = along * (length * 0.5f);
             centre = p.Position - along * (length * 0.5f);
         } else {

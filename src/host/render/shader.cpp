@@ -1,22 +1,22 @@
 #include "host/render/shader.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "host/app/log.h"
 #include "host/render/graphics.h"
 #include "host/render/shader_description.h"
 #include "host/render/shader_program.h"
+#include "host/system/resources.h"
 
 namespace tarvik {
 
 namespace {
 
 struct Library {
-    std::string Folder = "resources/Shaders";
     std::map<std::string, std::unique_ptr<Shader>, std::less<>> Loaded;
     std::string LastError;
 };
@@ -45,16 +45,15 @@ const Shader* Shader::Find(std::string_view name) {
         library.LastError = fmt::format("\"{}\" is not a shader name", name);
         return nullptr;
     }
-    std::string path = fmt::format("{}/{}.shader", library.Folder, name);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        library.LastError = fmt::format("no shader file {}", path);
+    std::string resource = fmt::format("Shaders/{}", name);
+    std::optional<std::string> text = Resources::ReadText(resource, ".shader");
+    if (!text) {
+        library.LastError = fmt::format("no shader resource {}", resource);
         return nullptr;
     }
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string_view path = resource;
     try {
-        auto shader = FromSource(std::string(name), text.str());
+        auto shader = FromSource(std::string(name), *text);
         const Shader* result = shader.get();
         library.Loaded.emplace(std::string(name), std::move(shader));
         return result;
@@ -66,10 +65,6 @@ const Shader* Shader::Find(std::string_view name) {
 
 const std::string& Shader::LastError() {
     return Shaders().LastError;
-}
-
-void Shader::SetFolder(std::string folder) {
-    Shaders().Folder = std::move(folder);
 }
 
 void Shader::UnloadAll() {
@@ -98,6 +93,7 @@ ShaderProgram* Shader::Program(bool instanced) const {
             _programs[variant] = std::make_unique<ShaderProgram>(_name, *_description, instanced);
         } catch (const std::runtime_error& error) {
             _error = error.what();
+            Log::Error(_error);
         }
     }
     return _programs[variant].get();

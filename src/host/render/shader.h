@@ -9,7 +9,7 @@ namespace tarvik {
 struct ShaderDescription;
 class ShaderProgram;
 
-/// A named shader: a file "Shaders/<name>.shader" among the resources (its format is described with
+/// A named shader: the resource "Shaders/<name>" (a .shader file) (its format is described with
 /// ShaderDescription), parsed on first request and compiled on first draw.
 class Shader {
 public:
@@ -21,8 +21,6 @@ public:
     /// reason in LastError().
     [[nodiscard]] static const Shader* Find(std::string_view name);
     [[nodiscard]] static const std::string& LastError();
-    /// The folder that holds the shader files; "resources/Shaders" until set.
-    static void SetFolder(std::string folder);
     /// Drops every cached shader and its GL programs (shutdown and tests).
     static void UnloadAll();
 
@@ -32,7 +30,8 @@ public:
     [[nodiscard]] const std::string& Name() const { return _name; }
     /// The render queue that materials of this shader use unless they set their own.
     [[nodiscard]] int Queue() const;
-    /// Compiles both variants now; false (with the compiler's message in Error()) when this GL cannot.
+    /// Compiles both variants now; false (with the compiler's message in Error(), also logged) when
+    /// this GL cannot.
     [[nodiscard]] bool IsSupported() const;
     [[nodiscard]] const std::string& Error() const { return _error; }
 

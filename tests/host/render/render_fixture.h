@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <glm/mat4x4.hpp>
 
+#include "support/host_gl_fixture.h"
+
+#include "host/app/window.h"
 #include "host/render/graphics.h"
 #include "host/render/material.h"
 #include "host/render/mesh.h"
@@ -25,30 +26,17 @@
 
 namespace tarvik::test {
 
-/// An offscreen GL ES 3 context for the whole test program, attached to the renderer.
+/// The shared headless window's GL ES 3 context, attached to the renderer.
 inline bool OpenRenderContext(std::string& error) {
-    static std::string failure;
-    static bool open = [] {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            failure = SDL_GetError();
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        SDL_Window* window = SDL_CreateWindow("render test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window == nullptr || SDL_GL_CreateContext(window) == nullptr) {
-            failure = SDL_GetError();
-            return false;
-        }
-        Graphics::AttachContext(64, 64);
-        return true;
-    }();
-    error = failure;
-    return open;
+    Window* window = HeadlessGlWindow(&error);
+    if (window == nullptr) {
+        return false;
+    }
+    if (!Graphics::HasContext()) {
+        glm::ivec2 size = window->Size();
+        Graphics::AttachContext(size.x, size.y);
+    }
+    return true;
 }
 
 /// Tests that draw: a context, a clean frame and clean globals in every test.

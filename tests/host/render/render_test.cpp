@@ -121,6 +121,27 @@ TEST_F(Drawing, TransparentOrderIsQueueThenSortingOrderThenDistanceThenSubmissio
     }
 }
 
+TEST_F(Drawing, SortingOrderComesBeforeDistanceWithinAQueue) {
+    // The nearer square has the lower sorting order, so it is drawn first and the farther one covers it.
+    struct Ordered final : Drawable {
+        std::shared_ptr<Mesh> Geometry;
+        std::shared_ptr<Material> Near, Far;
+        void CollectDraws(DrawCollector& c) override {
+            glm::mat4 nearer = glm::translate(glm::mat4(1.0f), {0, 0, -1});
+            glm::mat4 farther = glm::translate(glm::mat4(1.0f), {0, 0, 1});
+            c.AddMesh(*Geometry, 0, *Near, nearer, nullptr, Geometry->Bounds().Transformed(nearer), -1);
+            c.AddMesh(*Geometry, 0, *Far, farther, nullptr, Geometry->Bounds().Transformed(farther), 0);
+        }
+    } ordered;
+    ordered.Geometry = Square();
+    ordered.Near = MaterialOf("Transparent", {1, 0, 0, 0.5f});
+    ordered.Far = MaterialOf("Transparent", {0, 0, 1, 0.5f});
+    DrawRegistry::Add(&ordered);
+    Color32 middle = At(Render(), 64, 32, 32);
+    DrawRegistry::Remove(&ordered);
+    EXPECT_GT(middle.B, middle.R);
+}
+
 TEST_F(Drawing, SeveralMaterialsDrawTheMeshOnceEachInTheirOwnQueues) {
     // Through a draw collector, as a renderer with two materials would add them: the transparent one
     // is added first but drawn after the opaque one.

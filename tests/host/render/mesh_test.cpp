@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <glm/ext/matrix_transform.hpp>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "host/render/mesh.h"
+#include "host/render/png.h"
+#include "host/render/shader_description.h"
+
+namespace tarvik {
+namespace {
+
+Mesh& Cube(Mesh& mesh) {
+    // Two faces of a cube with their own vertices along the shared edge: a hard edge.
+    const glm::vec3 v[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}};
+    const std::uint32_t faces[] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    mesh.SetVertices(v);
+    mesh.SetTriangles(faces);
+    return mesh;
+}
+
+TEST(Mesh, NormalsFaceTheFrontOfClockwiseFacesAndEdgesStayHard) {
+    Mesh mesh;
+    Cube(mesh).RecalculateNormals();
+    // The front face looks at -Z, the side face at +X; the shared corners keep one each.
+    EXPECT_EQ(mesh.Normals()[2], glm::vec3(0, 0, -1));
+    EXPECT_EQ(mesh.Normals()[5], glm::vec3(1, 0, 0));
+    EXPECT_EQ(mesh.Bounds().Center, glm::vec3(0.5f));
+    EXPECT_EQ(mesh.Bounds().Extents, glm::vec3(0.5f));
+}
+
+TEST(Mesh, CombineTransformsPartsAndFillsMissingAttributes) {
+    Mesh a;
+    Cube(a);
+    const Color32 red[8] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255},
+                            {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    a.SetColors(red);
+    Mesh b;
+    Cube(b);
+    const CombinePart parts[] = {{&a, glm::mat4(1.0f)}, {&b, glm::translate(glm::mat4(1.0f), {10, 0, 0})}};
+    Mesh combined;
+    combined.Combine(parts);
+    EXPECT_EQ(combined.VertexCount(), 16);
+    EXPECT_EQ(combined.Triangles().size(), 24u);
+    EXPECT_EQ(combined.Triangles()[12], 8u);
+    EXPECT_EQ(combined.Vertices()[8], glm::vec3(10, 0, 0));
+    EXPECT_EQ(combined.Colors()[0], (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(combined.Colors()[8], (Color32{255, 255, 255, 255}));  // b had none: the default
+    EXPECT_FLOAT_EQ(combined.Bounds().Max().x, 11.0f);
+}
+
+TEST(Mesh, IndexFormatsBoundTheVertexCount) {
+    std::vector<glm::vec3> many(70000, glm::vec3(0.0f));
+    Mesh mesh;
+    EXPECT_THROW(mesh.SetVertices(many), std::invalid_argument);
+    mesh.SetIndexFormat(IndexFormat::UInt32);
+    mesh.SetVertices(many);
+    const std::uint32_t far[] = {0, 1, 69999};
+    mesh.SetTriangles(far);
+    EXPECT_THROW(mesh.SetIndexFormat(IndexFormat::UInt16), std::invalid_argument);
+    const std::uint32_t outside[] = {0, 1, 70000};
+    EXPECT_THROW(mesh.SetTriangles(outside), std::out_of_range);
+    const std::uint32_t partial[] = {0, 1};
+    EXPECT_THROW(mesh.SetTriangles(partial), std::invalid_argument);
+}
+
+TEST(ShaderFile, ParsesStateAndDefaultsAndNamesTheBadLine) {
+    ShaderDescription d = ParseShader(R"(# comment
+queue transparent
+cull off
+depth-write off
+blend _SrcBlend one
+stencil 128 equal keep 0xff 0
+property _Sway float 0.5
+property _Color color 1 0 0 1
+@vertex
+void main() {}
+@fragment
+void main() {}
+)");
+    EXPECT_EQ(d.Queue, RenderQueue::Transparent);
+    EXPECT_EQ(d.Cull.Face, 0u);
+    EXPECT_FALSE(d.Depth.Write);
+    EXPECT_TRUE(d.Blend);
+    EXPECT_EQ(d.BlendSource.Property, PropertyId("_SrcBlend"));
+    EXPECT_EQ(d.StencilReference.Fixed, 128u);
+    EXPECT_EQ(d.StencilWriteMask, 0u);
+    EXPECT_EQ(d.Defaults.GetFloat("_Sway"), 0.5f);
+    EXPECT_EQ(d.VertexLine, 10);
+
+    const char* bad[] = {"queue 2000\nblend one\n@vertex\nx\n@fragment\ny\n",
+                         "\ncull sideways\n@vertex\nx\n@fragment\ny\n",
+                         "property _X float nope\n@vertex\nx\n@fragment\ny\n", "queue 2000\n@vertex\nx\n"};
+    const char* lines[] = {"line 2", "line 2", "line 1", "@fragment"};
+    for (int i = 0; i < 4; ++i) {
+        try {
+            (void)ParseShader(bad[i]);
+            ADD_FAILURE() << bad[i];
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(lines[i]), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(Png, StoresTheTopRowFirst) {
+    // Pixels come bottom row first; a PNG reader hands back the top row first.
+    const Color32 pixels[] = {{255, 0, 0, 255}, {0, 0, 255, 255}};  // bottom red, top blue
+    std::vector<std::uint8_t> bytes = Png::Encode(1, 2, pixels);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* decoded =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(decoded[2], 255);  // first row: blue
+    EXPECT_EQ(decoded[4], 255);  // second row: red
+    stbi_image_free(decoded);
+    EXPECT_THROW((void)Png::Encode(2, 2, pixels), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace tarvik
