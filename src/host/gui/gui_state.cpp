@@ -15,6 +15,7 @@
 #include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
 #include "host/input/input.h"
+#include "host/render/graphics.h"
 #include "host/text/text_layout.h"
 
 namespace tarvik {
@@ -152,12 +153,19 @@ Subscription& FrameHook() {
 void RunFromWindow() {
     Window* window = Window::Main();
     State& s = Get();
-    glm::vec2 screen = window != nullptr ? glm::vec2(window->Size()) : s.Screen;
+    glm::vec2 screen = s.Screen;
+    if (window != nullptr) {
+        screen = glm::vec2(window->Size());
+    } else if (Graphics::HasContext()) {
+        screen = glm::vec2(Graphics::ScreenWidth(), Graphics::ScreenHeight());
+    }
     glm::vec2 pointer = Input::PointerPosition();
     pointer.y = screen.y - pointer.y;
     GuiRunner::RunFrame(Input::Events(), pointer, screen, Input::Composition());
-    if (window != nullptr) {
+    if (Graphics::HasContext()) {
         GuiRenderer::Draw(s.Draw, screen);
+    }
+    if (window != nullptr) {
         static bool textInput = false;
         if (GuiRunner::WantsTextInput() != textInput) {
             textInput = !textInput;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,39 +14,20 @@
 #include "host/render/graphics.h"
 #include "host/render/render_texture.h"
 #include "host/render/texture.h"
+#include "support/host_gl_fixture.h"
 
 namespace tarvik {
 
 /// GUI frames drawn into an offscreen target and read back.
 class GuiRenderFixture : public GuiFixture {
 protected:
-    static bool OpenContext(std::string& error) {
-        static std::string failure;
-        static const bool open = [] {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-            if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-                failure = SDL_GetError();
-                return false;
-            }
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-            SDL_Window* window = SDL_CreateWindow("gui test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            if (window == nullptr || SDL_GL_CreateContext(window) == nullptr) {
-                failure = SDL_GetError();
-                return false;
-            }
-            Graphics::AttachContext(64, 64);
-            return true;
-        }();
-        error = failure;
-        return open;
-    }
-
     void SetUp() override {
         GuiFixture::SetUp();
         std::string error;
-        ASSERT_TRUE(OpenContext(error)) << "no GL ES context: " << error;
+        ASSERT_NE(test::HeadlessGlWindow(&error), nullptr) << "no GL ES context: " << error;
+        if (!Graphics::HasContext()) {
+            Graphics::AttachContext(256, 256);
+        }
     }
     void TearDown() override {
         RenderTexture::SetActive(nullptr);

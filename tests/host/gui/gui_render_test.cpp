@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "host/app/frame.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
+#include "host/input/input_feed.h"
 #include "host/text/font.h"
 
 namespace tarvik {
@@ -243,6 +245,39 @@ TEST_F(GuiRenderTest, TextSampleSheet) {
     style.Normal.TextColor = Color{0.1f, 0.1f, 0.1f, 1};
     auto small = Render(400, 170, Color{0.95f, 0.95f, 0.92f, 1});
     WritePng(*small, "gui_text_small.png");
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The GUI as the game runs it: fed by the window's input, drawn by the frame onto the window.
+TEST_F(GuiRenderTest, TheFrameRunsTheGuiFromWindowInput) {
+    int clicks = 0;
+    GuiStyle white;
+    white.Normal.BackgroundColor = Color::White();
+    Add(0, [&] {
+        Gui::Box({0, 0, 256, 256}, "", GuiSkin::Default().Box);
+        clicks += Gui::Button({20, 20, 60, 30}, "") ? 1 : 0;
+        if (Gui::PointerPosition().y < 128) {
+            Gui::Box({100, 100, 20, 20}, "", white);
+        }
+    });
+    InputFeed::Reset();
+    InputFeed::SetWindowHeight(256);
+    InputFeed::PointerMoved({30, 30});
+    InputFeed::Button(PointerButton::Left, true, {30, 30});
+    InputFeed::Button(PointerButton::Left, false, {30, 30});
+    RenderTexture::SetActive(nullptr);
+    Graphics::Clear(true, true, Color::Black());
+    Frame::Step();
+    EXPECT_EQ(clicks, 1);
+    auto screen = Graphics::CaptureScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(At(*screen, 110, 110), (Color32{255, 255, 255, 255})) << "the pointer is in GUI coordinates on repaint";
+    InputFeed::Reset();
 }
 
 }  // namespace
