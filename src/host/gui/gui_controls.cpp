@@ -322,6 +322,15 @@ bool DoField(const Field& field) {
             GuiDetail::DrawBackground(field.Area, field.Style, look);
             const std::string& shown = Shown(field, scratch);
             std::string_view composition = focused ? std::string_view(s.Composition) : std::string_view();
+            static std::string hiddenComposition;
+            if (field.Password && !composition.empty()) {
+                // A password being composed shows as bullets too.
+                hiddenComposition.clear();
+                for (int i = CountCharacters(composition); i > 0; --i) {
+                    hiddenComposition += Bullet;
+                }
+                composition = hiddenComposition;
+            }
             const uint32_t caretShown = focused ? ToShown(field, s.Caret) : 0;
             // The composition shows at the caret, as if typed, until the input method commits it.
             static std::string withComposition;

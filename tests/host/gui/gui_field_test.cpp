@@ -111,6 +111,22 @@ TEST_F(GuiFieldTest, PasswordsShowBulletsAndNeverReachTheClipboard) {
     EXPECT_EQ(Gui::Clipboard(), "before");
     Frame({KeyDown(Key::End), KeyDown(Key::Backspace)});
     EXPECT_EQ(Secret, "pa5");
+    auto uvs = [] {
+        std::vector<float> out;
+        for (const GuiVertex& v : GuiRunner::DrawList().Vertices()) {
+            out.push_back(v.U);
+            out.push_back(v.V);
+        }
+        return out;
+    };
+    const size_t quads = GuiRunner::DrawList().QuadCount();
+    Composition = "한";
+    Frame();
+    const std::vector<float> composing = uvs();
+    Composition = "\u2022";
+    Frame();
+    EXPECT_EQ(uvs(), composing) << "a password's composition shows as bullets";
+    EXPECT_GT(GuiRunner::DrawList().QuadCount(), quads);
 }
 
 TEST_F(GuiFieldTest, CompositionIsShownButNotTyped) {
