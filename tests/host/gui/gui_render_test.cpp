@@ -207,6 +207,18 @@ TEST_F(GuiRenderTest, TexturesStretchFitAndRepeat) {
     EXPECT_EQ(At(*pixels, 35, 25), blue);
 }
 
+TEST_F(GuiRenderTest, ATextureDestroyedAfterItWasQueuedStillDraws) {
+    Add(0, [&] {
+        auto made = std::make_unique<Texture>(1, 1);
+        made->SetPixel(0, 0, {255, 255, 0, 255});
+        made->Apply();
+        Gui::DrawTexture({0, 0, 10, 10}, *made);
+        made.reset();
+    });
+    auto pixels = Render(10, 10);
+    EXPECT_EQ(At(*pixels, 5, 5), (Color32{255, 255, 0, 255}));
+}
+
 TEST_F(GuiRenderTest, ScrollViewClipsItsContent) {
     GuiStyle fill;
     fill.Normal.BackgroundColor = Color::White();
