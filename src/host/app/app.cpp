@@ -12,6 +12,7 @@
 #include "host/async/routine.h"
 #include "host/async/task.h"
 #include "host/async/timers.h"
+#include "host/gui/gui_renderer.h"
 #include "host/input/input_feed.h"
 #include "host/render/rendering.h"
 #include "host/scene/scene.h"
@@ -125,6 +126,7 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         }
     }
     TearDown();
+    GuiRenderer::Release();
     Rendering::Shutdown();
     input.Reset();
     present.Reset();
