@@ -20,6 +20,7 @@
 #include "core/rules/object_types.h"
 #include "core/terrain/bounds_math.h"
 #include "core/terrain/material_catalog.h"
+#include "core/text/utf16.h"
 
 namespace tarvik {
 
@@ -32,13 +33,16 @@ std::string Text(const std::optional<std::string>& value) {
     return value.value_or("");
 }
 
-// Base cell in CellKey order, then type in byte order (an absent type first).
+// Base cell in CellKey order, then type in the ordinal order of UTF-16 units (an absent type first).
 bool PlacementOrder(const MapObjectSpec& a, const MapObjectSpec& b) {
     int byBase = a.Base.CompareTo(b.Base);
     if (byBase != 0) {
         return byBase < 0;
     }
-    return a.Type < b.Type;
+    if (!a.Type.has_value() || !b.Type.has_value()) {
+        return !a.Type.has_value() && b.Type.has_value();
+    }
+    return Utf16::CompareOrdinal(*a.Type, *b.Type) < 0;
 }
 
 std::vector<MapObjectSpec> ExpandScatter(const MapSource& src, const CompiledMap& map,

@@ -89,7 +89,9 @@ std::vector<CellKey> Candidates(const MapScatter& sc, const CompiledMap& map, co
             if (!OnWantedGround(sc, map, CellKey(q, r, *top))) {
                 continue;
             }
-            const CellKey base(q, r, *top + 1);
+            // Sizes the catalogue lacks leave no headroom, so the top may be the last layer there is: the step
+            // up wraps like every layer step instead of overflowing.
+            const CellKey base = CellKey(q, r, *top).Up(1);
             if (MapScatterExpander::Near(map, placed, none, base) ||
                 !MapScatterExpander::Fits(map, tallest.Type, base, tallest.BodyHeight, blocked)) {
                 continue;

@@ -41,6 +41,13 @@ TEST(MapCompilerV2Test, ObjectsAreNumberedInBaseAndTypeOrder) {
                        "OBJECT_OVERLAP tree.m #3 overlaps another cell"}));
     EXPECT_EQ(result.Map, nullptr);
 
+    // Types on one base compare by UTF-16 units: U+10000, a surrogate pair, comes before U+E000 although its UTF-8
+    // bytes come after.
+    src.Objects = {Spec("\xEE\x80\x80", {0, 0, 3}), Spec("\xF0\x90\x80\x80", {0, 0, 3})};
+    EXPECT_EQ(Issues(MapCompiler::Compile(src).Report),
+              (Strings{"UNKNOWN_OBJECT Unknown object type '\xF0\x90\x80\x80'",
+                       "UNKNOWN_OBJECT Unknown object type '\xEE\x80\x80'"}));
+
     // Without the clashing specs: the bush takes no id, the unknown type shifts nothing.
     src.Objects = {Spec("bush", {-3, 0, 3}), Spec("tree.s", {-2, 2, 3}), Spec("boulder", {3, 0, 3}),
                    Spec("rod", {0, -3, 3}, 2)};

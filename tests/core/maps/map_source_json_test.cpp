@@ -114,7 +114,8 @@ TEST(MapSourceJsonTest, SchemaTwoSections) {
     MapParseResult result = MapSourceJson::Parse(
         Doc(2,
             ",\"objects\":[{\"type\":\"rod\",\"cell\":[0,0,4],\"height\":2},{\"type\":\"bush\",\"base\":[1,0,4],"
-            "\"cell\":\"ignored\",\"variant\":\"red\"},{\"type\":\"boulder\"},\"x\"],"
+            "\"cell\":\"ignored\",\"variant\":\"red\"},{\"type\":\"boulder\"},"
+            "{\"type\":\"boulder\",\"base\":null,\"cell\":[2,0,4]},\"x\"],"
             "\"scatter\":[{\"radius\":3,\"count\":2,\"sizes\":[\"tree.s\",3]},{\"center\":[1],\"radius\":1,"
             "\"count\":1,\"seed\":-1,\"onMaterials\":[\"turf\"],\"variant\":\"pine\"}],"
             "\"water\":{\"pools\":[[0,1,5],[1,2],\"x\"],\"sources\":[{\"cell\":[2,2,6],\"perPhase\":1},7]},"
@@ -122,6 +123,7 @@ TEST(MapSourceJsonTest, SchemaTwoSections) {
             "\"radius\":2,\"layers\":[3]},5]}"));
     EXPECT_EQ(Messages(result), (std::vector<std::string>{
                                     "MISSING_FIELD Missing cell 'cell'",
+                                    "MISSING_FIELD Missing cell 'base'",
                                     "BAD_FIELD Object must be an object",
                                     "BAD_FIELD 'sizes' must contain strings",
                                     "BAD_FIELD Scatter center must be an array of 2 integers",
