@@ -1,0 +1,184 @@
+#include "host/app/app.h"
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "host/app/frame.h"
+#include "host/app/log.h"
+#include "host/app/time.h"
+#include "host/app/window.h"
+#include "host/async/main_thread.h"
+#include "host/async/routine.h"
+#include "host/async/task.h"
+#include "host/async/timers.h"
+#include "host/input/input_feed.h"
+#include "host/scene/scene.h"
+#include "host/system/platform.h"
+#include "host/system/preferences.h"
+
+namespace tarvik {
+namespace {
+
+constexpr int DefaultWidth = 1280;
+constexpr int DefaultHeight = 720;
+
+struct AppState {
+    Event<bool&> Vetoes;
+    Event<bool> Focus;
+    Event<bool> Pause;
+    Event<> Quitting;
+    bool QuitRequested = false;
+    int ExitCode = 0;
+    bool Headless = false;
+    bool RasteriseAll = false;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+template <class F>
+void Guarded(F&& callback) {
+    try {
+        callback();
+    } catch (...) {
+        Log::CurrentException();
+    }
+}
+
+// Sleeps until the frame has lasted its share of a second at the target rate.
+void HoldFrameRate(std::chrono::steady_clock::time_point frameStart) {
+    double seconds = 0.0;
+    if (Time::FixedStep()) {
+        // Free-running, except that a frame may not outrun work that runs in real time.
+        seconds = PendingWork::Count() > 0 ? Time::FixedStepSeconds : 0.0;
+    } else if (Time::TargetFrameRate() > 0) {
+        seconds = 1.0 / Time::TargetFrameRate();
+    }
+    if (seconds > 0.0) {
+        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(seconds));
+    }
+}
+
+void TearDown() {
+    Guarded([] { State().Quitting.Raise(); });
+    Scene::Clear();
+    Routines::StopAll();
+    Timers::Clear();
+    MainThread::Clear();
+    Tasks::StopWorker();
+    MainThread::RunPending();
+    MainThread::Clear();
+    Preferences::Flush();
+    Log::DeliverPending();
+}
+
+}  // namespace
+
+namespace App {
+
+int Run(const LaunchOptions& options, const AppConfig& config) {
+    std::signal(SIGPIPE, SIG_IGN);
+    MainThread::Adopt();
+    CommandLine::SetArgs(options.Args);
+    Time::SetFixedStep(options.FixedStep);
+    AppState& state = State();
+    state.Headless = options.Headless;
+    state.RasteriseAll = options.RasteriseAll;
+    state.QuitRequested = false;
+
+    for (const auto& hook : config.StartupHooks) {
+        Guarded(hook);
+    }
+
+    WindowOptions windowOptions;
+    windowOptions.Title = config.Title;
+    windowOptions.Width = options.ScreenWidth.value_or(DefaultWidth);
+    windowOptions.Height = options.ScreenHeight.value_or(DefaultHeight);
+    windowOptions.FullScreen = options.FullScreen.value_or(false);
+    windowOptions.Headless = options.Headless;
+    WindowFailure failure = WindowFailure::None;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(windowOptions, failure, error);
+    if (!window) {
+        std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+        return 1;
+    }
+    Platform::SetDpi(options.Headless ? 0.0f : 96.0f);
+    Subscription input = FrameHooks::Add(
+        FrameStage::Input, [&window] { window->PumpEvents(); }, -1000);
+    Subscription present = FrameHooks::Add(
+        FrameStage::Present, [&window] { window->Present(); }, 1000);
+
+    if (config.Boot) {
+        Guarded(config.Boot);
+    }
+    while (!state.QuitRequested) {
+        auto frameStart = std::chrono::steady_clock::now();
+        Frame::Step();
+        if (!state.QuitRequested) {
+            HoldFrameRate(frameStart);
+        }
+    }
+    TearDown();
+    input.Reset();
+    present.Reset();
+    window.reset();
+    return state.ExitCode;
+}
+
+void Quit(int exitCode) {
+    AppState& state = State();
+    bool allow = true;
+    state.Vetoes.Raise(allow);
+    if (allow) {
+        state.QuitRequested = true;
+        state.ExitCode = exitCode;
+    }
+}
+
+bool QuitRequested() {
+    return State().QuitRequested;
+}
+
+Subscription AddQuitVeto(std::function<bool()> allowQuit) {
+    return State().Vetoes.Subscribe([allowQuit = std::move(allowQuit)](bool& allow) {
+        try {
+            if (!allowQuit()) {
+                allow = false;
+            }
+        } catch (...) {
+            Log::CurrentException();
+        }
+    });
+}
+
+Event<bool>& FocusChanged() {
+    return State().Focus;
+}
+Event<bool>& PauseChanged() {
+    return State().Pause;
+}
+Event<>& Quitting() {
+    return State().Quitting;
+}
+
+bool Headless() {
+    return State().Headless;
+}
+bool RasteriseEveryFrame() {
+    const AppState& state = State();
+    return !(state.Headless && Time::FixedStep()) || state.RasteriseAll;
+}
+
+void NotifyFocus(bool focused) {
+    Guarded([&] { State().Focus.Raise(focused); });
+}
+void NotifyPause(bool paused) {
+    Guarded([&] { State().Pause.Raise(paused); });
+}
+
+}  // namespace App
+}  // namespace tarvik

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "host/app/event.h"
+#include "host/app/launch_options.h"
+
+namespace tarvik {
+
+/// What the game hands the host at start-up.
+struct AppConfig {
+    /// Run first, in order, before the scene exists (diagnostics, recorders, scenario runners).
+    std::vector<std::function<void()>> StartupHooks;
+    /// Runs once after the hooks, with the window open and the scene empty (no camera, no light).
+    std::function<void()> Boot;
+    const char* Title = "Tarvik";
+};
+
+/// The application: opens the window, runs frames until asked to quit, then tears down.
+namespace App {
+
+/// Runs the game; returns the process exit code. With no display or no OpenGL ES it says so in one
+/// line and returns 1; everything else (no sound card, a read-only data folder) is a warning at most.
+int Run(const LaunchOptions& options, const AppConfig& config);
+
+/// Asks to quit after this frame. Vetoes are asked first; a veto cancels the request.
+void Quit(int exitCode = 0);
+[[nodiscard]] bool QuitRequested();
+
+/// A veto returns false to keep the application running (for example to ask the player first).
+[[nodiscard]] Subscription AddQuitVeto(std::function<bool()> allowQuit);
+
+/// The application lost or gained the focus; it keeps running either way.
+[[nodiscard]] Event<bool>& FocusChanged();
+/// The application was sent to the background (true) or came back (false); phones and the web.
+[[nodiscard]] Event<bool>& PauseChanged();
+/// Raised once when the application is about to quit, before the scene is destroyed.
+[[nodiscard]] Event<>& Quitting();
+
+/// Whether the window is an offscreen one (headless run).
+[[nodiscard]] bool Headless();
+/// With a headless fixed-step run, frames are rasterised only when something reads them back
+/// (unless "-tarvik-rasterise-all"); the renderer asks here.
+[[nodiscard]] bool RasteriseEveryFrame();
+
+/// For the notices: raised by the window; tests raise them too.
+void NotifyFocus(bool focused);
+void NotifyPause(bool paused);
+
+}  // namespace App
+}  // namespace tarvik

@@ -1,0 +1,431 @@
+#include "host/app/window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/app/app.h"
+#include "host/app/log.h"
+#include "host/input/input_feed.h"
+
+namespace tarvik {
+namespace {
+
+Window* TheMainWindow = nullptr;
+
+Key KeyOf(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+    }
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_1));
+    }
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
+        return static_cast<Key>(static_cast<int>(Key::Keypad1) + (code - SDL_SCANCODE_KP_1));
+    }
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
+    }
+    switch (code) {
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
+        case SDL_SCANCODE_KP_0:
+            return Key::Keypad0;
+        case SDL_SCANCODE_KP_PERIOD:
+            return Key::KeypadPeriod;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return Key::KeypadDivide;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return Key::KeypadMultiply;
+        case SDL_SCANCODE_KP_MINUS:
+            return Key::KeypadMinus;
+        case SDL_SCANCODE_KP_PLUS:
+            return Key::KeypadPlus;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDL_SCANCODE_KP_EQUALS:
+            return Key::KeypadEquals;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_INSERT:
+            return Key::Insert;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_HOME:
+            return Key::Home;
+        case SDL_SCANCODE_END:
+            return Key::End;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::PageDown;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_CAPSLOCK:
+            return Key::CapsLock;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return Key::RightBracket;
+        case SDL_SCANCODE_BACKSLASH:
+            return Key::Backslash;
+        case SDL_SCANCODE_SEMICOLON:
+            return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE:
+            return Key::Quote;
+        case SDL_SCANCODE_GRAVE:
+            return Key::BackQuote;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_LGUI:
+            return Key::LeftMeta;
+        case SDL_SCANCODE_RGUI:
+            return Key::RightMeta;
+        default:
+            return Key::None;
+    }
+}
+
+char32_t ControlCharacter(Key key) {
+    switch (key) {
+        case Key::Return:
+        case Key::KeypadEnter:
+            return U'\n';
+        case Key::Tab:
+            return U'\t';
+        case Key::Backspace:
+            return U'\b';
+        case Key::Escape:
+            return U'\x1b';
+        default:
+            return 0;
+    }
+}
+
+PointerButton ButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_RIGHT:
+            return PointerButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return PointerButton::Middle;
+        default:
+            return PointerButton::Left;
+    }
+}
+
+bool HasDisplayVariable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* Handle = nullptr;
+    SDL_GLContext Context = nullptr;
+    bool Headless = false;
+    bool Focused = true;
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowFailure& failure, std::string& error) {
+    failure = WindowFailure::None;
+    error.clear();
+    if (options.Headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else if (!HasDisplayVariable()) {
+        failure = WindowFailure::NoDisplay;
+        error = "no display: DISPLAY and WAYLAND_DISPLAY are not set (run with -tarvik-headless to play without one)";
+        return nullptr;
+    }
+    // GLES through EGL on X11 too, so that one context kind serves every driver.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure = WindowFailure::NoDisplay;
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.Resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (options.FullScreen && !options.Headless) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->Headless = options.Headless;
+    impl->Handle = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, options.Width), std::max(1, options.Height), flags);
+    if (impl->Handle == nullptr) {
+        failure = WindowFailure::NoGraphics;
+        error = std::string("no OpenGL ES 3.0: the window could not be made: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    impl->Context = SDL_GL_CreateContext(impl->Handle);
+    const char* version = impl->Context != nullptr ? reinterpret_cast<const char*>(glGetString(GL_VERSION)) : nullptr;
+    if (version == nullptr || std::strncmp(version, "OpenGL ES 3", 11) != 0) {
+        failure = WindowFailure::NoGraphics;
+        error = std::string("no OpenGL ES 3.0: ") + (version != nullptr ? version : SDL_GetError());
+        if (impl->Context != nullptr) {
+            SDL_GL_DeleteContext(impl->Context);
+        }
+        SDL_DestroyWindow(impl->Handle);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if (SDL_GL_SetSwapInterval(options.VSync ? 1 : 0) != 0 && options.VSync) {
+        Log::Warning(std::string("no vertical sync: ") + SDL_GetError());
+    }
+    // Text input (and the input method with it) stays off until a text field asks for it.
+    SDL_StopTextInput();
+    std::unique_ptr<Window> window(new Window(std::move(impl)));
+    if (TheMainWindow == nullptr) {
+        TheMainWindow = window.get();
+        InputFeed::SetWindowHeight(window->Size().y);
+    }
+    return window;
+}
+
+Window* Window::Main() {
+    return TheMainWindow;
+}
+
+Window::~Window() {
+    if (TheMainWindow == this) {
+        TheMainWindow = nullptr;
+    }
+    SDL_GL_DeleteContext(_impl->Context);
+    SDL_DestroyWindow(_impl->Handle);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::Size() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(_impl->Handle, &width, &height);
+    return {width, height};
+}
+
+glm::ivec2 Window::Position() const {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(_impl->Handle, &x, &y);
+    return {x, y};
+}
+
+bool Window::Headless() const {
+    return _impl->Headless;
+}
+
+bool Window::FullScreen() const {
+    return (SDL_GetWindowFlags(_impl->Handle) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool Window::Focused() const {
+    return _impl->Focused;
+}
+
+int Window::DisplayIndex() const {
+    return std::max(0, SDL_GetWindowDisplayIndex(_impl->Handle));
+}
+
+void Window::SetWindowed(int width, int height) {
+    SDL_SetWindowFullscreen(_impl->Handle, 0);
+    SDL_SetWindowBordered(_impl->Handle, SDL_TRUE);
+    SDL_SetWindowResizable(_impl->Handle, SDL_TRUE);
+    SDL_SetWindowSize(_impl->Handle, std::max(1, width), std::max(1, height));
+}
+
+void Window::SetFullScreen() {
+    if (SDL_SetWindowFullscreen(_impl->Handle, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning(std::string("could not go full screen: ") + SDL_GetError());
+    }
+}
+
+void Window::Move(int x, int y) {
+    SDL_SetWindowPosition(_impl->Handle, x, y);
+}
+
+void Window::SetTitle(std::string_view title) {
+    SDL_SetWindowTitle(_impl->Handle, std::string(title).c_str());
+}
+
+void Window::SetIcon(std::span<const std::uint8_t> rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+        Log::Warning("the window icon was not set: the pixels do not fill its size");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(_impl->Handle, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+void Window::SetVSync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) {
+        Log::Warning(std::string("no vertical sync: ") + SDL_GetError());
+    }
+}
+
+void Window::SetCursorVisible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(_impl->Handle, _impl->Context);
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(_impl->Handle);
+}
+
+void Window::SetTextInput(bool on, glm::ivec2 caretTopLeft) {
+    if (on) {
+        SDL_Rect caret{caretTopLeft.x, caretTopLeft.y, 1, 20};
+        SDL_SetTextInputRect(&caret);
+        if (SDL_IsTextInputActive() == SDL_FALSE) {
+            SDL_StartTextInput();
+        }
+    } else if (SDL_IsTextInputActive() == SDL_TRUE) {
+        SDL_StopTextInput();
+        InputFeed::Composition({});
+    }
+}
+
+void Window::PumpEvents() {
+    // Mouse and window positions are in window points; the drawable may be larger (high density).
+    int pointsWidth = 1;
+    int pointsHeight = 1;
+    SDL_GetWindowSize(_impl->Handle, &pointsWidth, &pointsHeight);
+    glm::ivec2 pixels = Size();
+    glm::vec2 scale(static_cast<float>(pixels.x) / static_cast<float>(std::max(1, pointsWidth)),
+                    static_cast<float>(pixels.y) / static_cast<float>(std::max(1, pointsHeight)));
+    InputFeed::SetWindowHeight(pixels.y);
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                App::Quit(0);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !_impl->Focused) {
+                    _impl->Focused = true;
+                    App::NotifyFocus(true);
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && _impl->Focused) {
+                    _impl->Focused = false;
+                    InputFeed::ReleaseAll();
+                    App::NotifyFocus(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    InputFeed::SetWindowHeight(Size().y);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                App::NotifyPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                App::NotifyPause(false);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat != 0) {
+                    break;
+                }
+                Key key = KeyOf(event.key.keysym.scancode);
+                InputFeed::KeyChanged(key, event.type == SDL_KEYDOWN, ControlCharacter(key));
+                break;
+            }
+            case SDL_TEXTINPUT:
+                InputFeed::Text(event.text.text);
+                InputFeed::Composition({});
+                break;
+            case SDL_TEXTEDITING:
+                InputFeed::Composition(event.edit.text);
+                break;
+            case SDL_MOUSEMOTION:
+                InputFeed::PointerMoved(glm::vec2(event.motion.x, event.motion.y) * scale);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                InputFeed::Button(ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN,
+                                  glm::vec2(event.button.x, event.button.y) * scale);
+                break;
+            case SDL_MOUSEWHEEL: {
+                float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                InputFeed::Wheel(glm::vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)) *
+                                 flip);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                   : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                : TouchPhase::Moved;
+                glm::vec2 position(event.tfinger.x * static_cast<float>(pixels.x),
+                                   event.tfinger.y * static_cast<float>(pixels.y));
+                InputFeed::TouchChanged(static_cast<std::int64_t>(event.tfinger.fingerId), phase, position);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace tarvik

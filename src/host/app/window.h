@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace tarvik {
+
+struct WindowOptions {
+    std::string Title = "Tarvik";
+    int Width = 1280;
+    int Height = 720;
+    /// Borderless full screen on the display the window opens on.
+    bool FullScreen = false;
+    /// An offscreen window (no display needed): rendering works, nothing is shown, no input arrives.
+    bool Headless = false;
+    bool Resizable = true;
+    bool VSync = false;
+};
+
+/// Why a window could not be opened; both stop the game.
+enum class WindowFailure : unsigned char { None, NoDisplay, NoGraphics };
+
+/// The window and its OpenGL ES 3.0 context (current on the main thread once opened).
+/// The first window opened is the main one, which the display settings and input act on.
+class Window {
+public:
+    /// Opens a window; on failure returns none and sets `failure` and a one-line `error`.
+    [[nodiscard]] static std::unique_ptr<Window> Open(const WindowOptions& options, WindowFailure& failure,
+                                                      std::string& error);
+    /// The main window, or none (unit tests, before start-up).
+    [[nodiscard]] static Window* Main();
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Size of the drawable area in pixels (what the renderer and GUI fill).
+    [[nodiscard]] glm::ivec2 Size() const;
+    /// Top-left corner on the desktop, in screen coordinates.
+    [[nodiscard]] glm::ivec2 Position() const;
+    [[nodiscard]] bool Headless() const;
+    [[nodiscard]] bool FullScreen() const;
+    [[nodiscard]] bool Focused() const;
+    /// Index of the display that holds the window's centre.
+    [[nodiscard]] int DisplayIndex() const;
+
+    /// A plain, resizable, movable window of this size (leaves full screen).
+    void SetWindowed(int width, int height);
+    /// Borderless full screen at the display's own size.
+    void SetFullScreen();
+    void Move(int x, int y);
+    void SetTitle(std::string_view title);
+    /// The icon from 8-bit RGBA pixels, rows from the top.
+    void SetIcon(std::span<const std::uint8_t> rgba, int width, int height);
+    void SetVSync(bool on);
+    void SetCursorVisible(bool visible);
+
+    /// Makes the context current on this thread (it is after `Open`).
+    void MakeCurrent();
+    /// Shows the frame just drawn.
+    void Present();
+
+    /// Reads window events into the input state and the notices (focus, quit). Main thread.
+    void PumpEvents();
+
+    /// Text input (and so the input method) is on only while a text field has focus.
+    void SetTextInput(bool on, glm::ivec2 caretTopLeft = {0, 0});
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,300 @@
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "host/input/input.h"
+#include "host/input/input_feed.h"
+
+namespace tarvik {
+namespace {
+
+constexpr int ButtonCount = 3;
+
+struct Frame {
+    std::array<bool, KeyCount> Held{};
+    std::array<bool, KeyCount> Down{};
+    std::array<bool, KeyCount> Up{};
+    std::array<bool, ButtonCount> ButtonHeld{};
+    std::array<bool, ButtonCount> ButtonDown{};
+    std::array<bool, ButtonCount> ButtonUp{};
+    glm::vec2 Pointer{0.0f};  // y up
+    glm::vec2 Wheel{0.0f};
+    std::vector<Touch> Touches;
+    std::vector<InputEvent> Events;
+    std::string Composition;
+};
+
+struct TouchChange {
+    std::int64_t Id;
+    TouchPhase Phase;
+    glm::vec2 Position;  // y down
+};
+
+struct InputState {
+    Frame Current;
+    Frame Incoming;  // Held, ButtonHeld, Pointer and Composition are live; the rest collects
+    std::vector<TouchChange> TouchChanges;
+    int WindowHeight = 0;
+};
+
+InputState& State() {
+    static InputState state;
+    return state;
+}
+
+int Index(Key key) {
+    return static_cast<int>(key);
+}
+int Index(PointerButton button) {
+    return static_cast<int>(button);
+}
+bool ValidKey(Key key) {
+    return key > Key::None && key < Key::Count;
+}
+
+glm::vec2 YUp(glm::vec2 yDown) {
+    return {yDown.x, static_cast<float>(State().WindowHeight) - yDown.y};
+}
+
+InputEvent Event(InputEventKind kind) {
+    const Frame& live = State().Incoming;
+    InputEvent event;
+    event.Kind = kind;
+    event.Shift = live.Held[Index(Key::LeftShift)] || live.Held[Index(Key::RightShift)];
+    event.Control = live.Held[Index(Key::LeftControl)] || live.Held[Index(Key::RightControl)];
+    event.Alt = live.Held[Index(Key::LeftAlt)] || live.Held[Index(Key::RightAlt)];
+    return event;
+}
+
+// Decodes one UTF-8 sequence; a malformed byte becomes U+FFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || at + length > text.size()) {
+        ++at;
+        return U'\uFFFD';
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        unsigned char next = byte(at + i);
+        if ((next & 0xC0) != 0x80) {
+            ++at;
+            return U'\uFFFD';
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    at += length;
+    return code;
+}
+
+}  // namespace
+
+namespace Input {
+
+bool Held(Key key) {
+    return ValidKey(key) && State().Current.Held[Index(key)];
+}
+bool Down(Key key) {
+    return ValidKey(key) && State().Current.Down[Index(key)];
+}
+bool Up(Key key) {
+    return ValidKey(key) && State().Current.Up[Index(key)];
+}
+glm::vec2 PointerPosition() {
+    return State().Current.Pointer;
+}
+bool PointerHeld(PointerButton button) {
+    return State().Current.ButtonHeld[Index(button)];
+}
+bool PointerDown(PointerButton button) {
+    return State().Current.ButtonDown[Index(button)];
+}
+bool PointerUp(PointerButton button) {
+    return State().Current.ButtonUp[Index(button)];
+}
+glm::vec2 Wheel() {
+    return State().Current.Wheel;
+}
+std::span<const Touch> Touches() {
+    return State().Current.Touches;
+}
+std::span<const InputEvent> Events() {
+    return State().Current.Events;
+}
+std::string_view Composition() {
+    return State().Current.Composition;
+}
+
+}  // namespace Input
+
+namespace InputFeed {
+
+void Publish() {
+    InputState& state = State();
+    Frame& current = state.Current;
+    Frame& incoming = state.Incoming;
+    current.Held = incoming.Held;
+    current.Down = incoming.Down;
+    current.Up = incoming.Up;
+    current.ButtonHeld = incoming.ButtonHeld;
+    current.ButtonDown = incoming.ButtonDown;
+    current.ButtonUp = incoming.ButtonUp;
+    current.Pointer = incoming.Pointer;
+    current.Wheel = incoming.Wheel;
+    current.Composition = incoming.Composition;
+    // Swapped, not copied: both vectors keep their capacity, so a steady frame does not allocate.
+    current.Events.swap(incoming.Events);
+    incoming.Events.clear();
+    incoming.Down.fill(false);
+    incoming.Up.fill(false);
+    incoming.ButtonDown.fill(false);
+    incoming.ButtonUp.fill(false);
+    incoming.Wheel = glm::vec2(0.0f);
+
+    std::erase_if(current.Touches,
+                  [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Cancelled; });
+    for (Touch& touch : current.Touches) {
+        touch.Phase = TouchPhase::Stationary;
+        touch.Delta = glm::vec2(0.0f);
+    }
+    for (const TouchChange& change : state.TouchChanges) {
+        glm::vec2 position = YUp(change.Position);
+        auto found = std::find_if(current.Touches.begin(), current.Touches.end(),
+                                  [&](const Touch& t) { return t.Id == change.Id; });
+        if (found == current.Touches.end()) {
+            current.Touches.push_back({change.Id, change.Phase, position, glm::vec2(0.0f)});
+            continue;
+        }
+        found->Delta += position - found->Position;
+        found->Position = position;
+        // A touch that began this frame reads as begun until it ends.
+        if (found->Phase != TouchPhase::Began || change.Phase == TouchPhase::Ended ||
+            change.Phase == TouchPhase::Cancelled) {
+            found->Phase = change.Phase;
+        }
+    }
+    state.TouchChanges.clear();
+}
+
+void KeyChanged(Key key, bool down, char32_t character) {
+    if (!ValidKey(key)) {
+        return;
+    }
+    Frame& incoming = State().Incoming;
+    bool& held = incoming.Held[Index(key)];
+    if (down) {
+        if (held) {
+            return;  // a repeat
+        }
+        held = true;
+        incoming.Down[Index(key)] = true;
+        InputEvent event = Event(InputEventKind::KeyDown);
+        event.KeyCode = key;
+        event.Character = character;
+        incoming.Events.push_back(event);
+    } else if (held) {
+        held = false;
+        incoming.Up[Index(key)] = true;
+    }
+}
+
+void Text(std::string_view utf8) {
+    Frame& incoming = State().Incoming;
+    for (std::size_t at = 0; at < utf8.size();) {
+        InputEvent event = Event(InputEventKind::Text);
+        event.Character = NextCodePoint(utf8, at);
+        incoming.Events.push_back(event);
+    }
+}
+
+void Composition(std::string_view utf8) {
+    Frame& incoming = State().Incoming;
+    incoming.Composition.assign(utf8);
+    incoming.Events.push_back(Event(InputEventKind::Composition));
+}
+
+void PointerMoved(glm::vec2 position) {
+    Frame& incoming = State().Incoming;
+    glm::vec2 previous = incoming.Pointer;
+    incoming.Pointer = YUp(position);
+    for (int button = 0; button < ButtonCount; ++button) {
+        if (!incoming.ButtonHeld[button]) {
+            continue;
+        }
+        glm::vec2 delta(incoming.Pointer.x - previous.x, previous.y - incoming.Pointer.y);  // y down
+        // One drag per button until another mouse event comes between.
+        auto last = std::find_if(incoming.Events.rbegin(), incoming.Events.rend(), [](const InputEvent& e) {
+            return e.Kind == InputEventKind::MouseDown || e.Kind == InputEventKind::MouseUp ||
+                   e.Kind == InputEventKind::MouseDrag;
+        });
+        if (last != incoming.Events.rend() && last->Kind == InputEventKind::MouseDrag &&
+            last->Button == static_cast<tarvik::PointerButton>(button)) {
+            last->Position = position;
+            last->Delta += delta;
+            continue;
+        }
+        InputEvent event = Event(InputEventKind::MouseDrag);
+        event.Button = static_cast<tarvik::PointerButton>(button);
+        event.Position = position;
+        event.Delta = delta;
+        incoming.Events.push_back(event);
+    }
+}
+
+void Button(tarvik::PointerButton button, bool down, glm::vec2 position) {
+    Frame& incoming = State().Incoming;
+    incoming.Pointer = YUp(position);
+    bool& held = incoming.ButtonHeld[Index(button)];
+    if (held == down) {
+        return;
+    }
+    held = down;
+    (down ? incoming.ButtonDown : incoming.ButtonUp)[Index(button)] = true;
+    InputEvent event = Event(down ? InputEventKind::MouseDown : InputEventKind::MouseUp);
+    event.Button = button;
+    event.Position = position;
+    incoming.Events.push_back(event);
+}
+
+void Wheel(glm::vec2 notches) {
+    Frame& incoming = State().Incoming;
+    incoming.Wheel += notches;
+    InputEvent event = Event(InputEventKind::Wheel);
+    event.Position = glm::vec2(incoming.Pointer.x, static_cast<float>(State().WindowHeight) - incoming.Pointer.y);
+    event.Delta = notches;
+    incoming.Events.push_back(event);
+}
+
+void TouchChanged(std::int64_t id, TouchPhase phase, glm::vec2 position) {
+    State().TouchChanges.push_back({id, phase, position});
+}
+
+void SetWindowHeight(int height) {
+    State().WindowHeight = height;
+}
+
+void ReleaseAll() {
+    Frame& incoming = State().Incoming;
+    for (int key = 1; key < KeyCount; ++key) {
+        KeyChanged(static_cast<Key>(key), false);
+    }
+    for (int button = 0; button < ButtonCount; ++button) {
+        if (incoming.ButtonHeld[button]) {
+            Button(static_cast<tarvik::PointerButton>(button), false,
+                   glm::vec2(incoming.Pointer.x, static_cast<float>(State().WindowHeight) - incoming.Pointer.y));
+        }
+    }
+    incoming.Composition.clear();
+}
+
+void Reset() {
+    InputState& state = State();
+    int height = state.WindowHeight;
+    state = InputState();
+    state.WindowHeight = height;
+}
+
+}  // namespace InputFeed
+}  // namespace tarvik

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "host/input/key.h"
+
+namespace tarvik {
+
+enum class PointerButton : std::uint8_t { Left, Right, Middle };
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Cancelled };
+
+/// One finger on a touch screen; positions in window pixels, y up.
+struct Touch {
+    std::int64_t Id = 0;
+    TouchPhase Phase = TouchPhase::Began;
+    glm::vec2 Position{0.0f};
+    glm::vec2 Delta{0.0f};
+};
+
+/// What happened this frame, in order, for the GUI: positions are window pixels with y DOWN
+/// (GUI convention). Drags are merged per frame (one per button), plain moves are not reported.
+enum class InputEventKind : std::uint8_t { KeyDown, MouseDown, MouseUp, MouseDrag, Wheel, Text, Composition };
+
+struct InputEvent {
+    InputEventKind Kind = InputEventKind::KeyDown;
+    Key KeyCode = Key::None;  // KeyDown
+    /// KeyDown: the control character of Return, Tab, Backspace or Escape, else 0 (typed text comes as
+    /// Text events); Text: the character typed.
+    char32_t Character = 0;
+    PointerButton Button = PointerButton::Left;  // mouse events
+    glm::vec2 Position{0.0f};                    // mouse events: window pixels, y down
+    glm::vec2 Delta{0.0f};                       // MouseDrag: movement, y down; Wheel: notches (+y is up)
+    bool Shift = false;
+    bool Control = false;
+    bool Alt = false;
+};
+
+/// The frame's input: what arrived since the previous frame, published at the start of this one and
+/// constant during it. Main thread.
+namespace Input {
+
+/// Held now (as of this frame's start).
+[[nodiscard]] bool Held(Key key);
+/// Went down during the last frame; true also for a press released again within it. No auto-repeat.
+[[nodiscard]] bool Down(Key key);
+/// Went up during the last frame.
+[[nodiscard]] bool Up(Key key);
+
+/// Pointer in window pixels, y up from the bottom edge.
+[[nodiscard]] glm::vec2 PointerPosition();
+[[nodiscard]] bool PointerHeld(PointerButton button);
+[[nodiscard]] bool PointerDown(PointerButton button);
+[[nodiscard]] bool PointerUp(PointerButton button);
+/// Wheel notches this frame: +1 a notch away from the player (up), -1 towards.
+[[nodiscard]] glm::vec2 Wheel();
+
+[[nodiscard]] std::span<const Touch> Touches();
+[[nodiscard]] std::span<const InputEvent> Events();
+/// Text of the input method's composition under way (UTF-8), empty when none.
+[[nodiscard]] std::string_view Composition();
+
+}  // namespace Input
+}  // namespace tarvik

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "host/input/input.h"
+
+namespace tarvik {
+
+/// Writes the input state: the window feeds it real events, tests feed it their own. What is fed
+/// between two frames is what the second one sees. Main thread.
+namespace InputFeed {
+
+/// Publishes what was fed since the last call as this frame's input; called by the frame.
+void Publish();
+
+void KeyChanged(Key key, bool down, char32_t character = 0);
+/// Text typed (after the input method); UTF-8, one event per character.
+void Text(std::string_view utf8);
+void Composition(std::string_view utf8);
+/// Pointer positions in window pixels with y DOWN, as windows report them.
+void PointerMoved(glm::vec2 position);
+void Button(PointerButton button, bool down, glm::vec2 position);
+void Wheel(glm::vec2 notches);
+void TouchChanged(std::int64_t id, TouchPhase phase, glm::vec2 position);
+/// Height of the window in pixels, to turn y down into y up.
+void SetWindowHeight(int height);
+/// Lets go of everything held (focus lost).
+void ReleaseAll();
+/// Clears everything; tests.
+void Reset();
+
+}  // namespace InputFeed
+}  // namespace tarvik

@@ -1,0 +1,71 @@
+#include "host/system/folders.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "host/app/log.h"
+
+namespace tarvik::Folders {
+namespace {
+
+struct FolderState {
+    std::optional<std::filesystem::path> Data;
+    std::optional<std::filesystem::path> Cache;
+    std::set<std::string> Warned;
+};
+
+FolderState& State() {
+    static FolderState state;
+    return state;
+}
+
+// An XDG variable counts only when it holds an absolute path.
+std::filesystem::path Base(const char* variable, const char* fallbackUnderHome) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+        return value;
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr && home[0] == '/' ? home : "/tmp") / fallbackUnderHome;
+}
+
+std::filesystem::path Ensure(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error) {
+        // Private to the user, whatever the umask made of it.
+        if (::chmod(folder.c_str(), S_IRWXU) != 0) {
+            error = std::error_code(errno, std::generic_category());
+        }
+    }
+    if (error && State().Warned.insert(folder.string()).second) {
+        Log::Warning("cannot prepare the folder " + folder.string() + ": " + error.message() +
+                     "; files kept there will not be saved");
+    }
+    return folder;
+}
+
+}  // namespace
+
+std::filesystem::path Data() {
+    FolderState& state = State();
+    return Ensure(state.Data ? *state.Data : Base("XDG_DATA_HOME", ".local/share") / "tarvik");
+}
+
+std::filesystem::path Cache() {
+    FolderState& state = State();
+    return Ensure(state.Cache ? *state.Cache : Base("XDG_CACHE_HOME", ".cache") / "tarvik");
+}
+
+void Override(std::optional<std::filesystem::path> data, std::optional<std::filesystem::path> cache) {
+    FolderState& state = State();
+    state.Data = std::move(data);
+    state.Cache = std::move(cache);
+    state.Warned.clear();
+}
+
+}  // namespace tarvik::Folders

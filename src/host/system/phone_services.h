@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+/// A phone's own services. This desktop has none; tests install a fake through Platform::SetPhone.
+class PhoneServices {
+public:
+    virtual ~PhoneServices() = default;
+    virtual void Vibrate(int milliseconds) = 0;
+    /// Offers a text and, when not empty, a file to the phone's share sheet.
+    virtual void Share(std::string_view text, std::string_view filePath) = 0;
+    /// The platform's key box: a secret stored under an alias, sealed by the device.
+    virtual bool StoreSecret(std::string_view alias, std::string_view secret) = 0;
+    [[nodiscard]] virtual std::optional<std::string> LoadSecret(std::string_view alias) = 0;
+    virtual void DeleteSecret(std::string_view alias) = 0;
+    /// Hands a downloaded package to the system's installer; false when it refused.
+    virtual bool InstallPackage(std::string_view filePath) = 0;
+};
+
+/// The web page the game runs in. Off the web there is none; tests install a fake through Platform::SetPage.
+class WebPage {
+public:
+    virtual ~WebPage() = default;
+    [[nodiscard]] virtual bool FullScreen() const = 0;
+    virtual void SetFullScreen(bool on) = 0;
+    /// Whether the page shows its own button beside the game (for the title screen).
+    virtual void ShowPageButton(bool visible) = 0;
+    /// Opens an address in a new tab.
+    virtual void Open(std::string_view url) = 0;
+};
+
+}  // namespace tarvik
