@@ -297,6 +297,9 @@ void Mixer::RenderVoice(Voice& voice, std::span<float> out, bool listenerPaused)
         return;
     }
     auto frames = static_cast<std::int64_t>(out.size() / Channels);
+    if (frames == 0) {
+        return;
+    }
     std::int64_t begin = 0;
     if (voice.Wait > 0) {
         if (voice.Wait >= frames) {
