@@ -52,8 +52,10 @@ TEST_F(FrameTest, StagesRunInTheirOrder) {
     hooks.push_back(FrameHooks::Add(FrameStage::Present, [] { Order().push_back("present"); }));
     hooks.push_back(FrameHooks::Add(FrameStage::Gui, [] { Order().push_back("gui"); }));
     hooks.push_back(FrameHooks::Add(FrameStage::Render, [] { Order().push_back("render"); }));
-    hooks.push_back(FrameHooks::Add(FrameStage::Input, [] { Order().push_back("input 2"); }, 5));
-    hooks.push_back(FrameHooks::Add(FrameStage::Input, [] { Order().push_back("input 1"); }, -5));
+    hooks.push_back(FrameHooks::Add(
+        FrameStage::Input, [] { Order().push_back("input 2"); }, 5));
+    hooks.push_back(FrameHooks::Add(
+        FrameStage::Input, [] { Order().push_back("input 1"); }, -5));
     SceneObject& object = Scene::Create("Object");
     object.Add<Stages>().StartRoutine(Waits());
     object.Add<Doomed>().Destroy();
@@ -134,8 +136,9 @@ TEST_F(FrameTest, AQuitCanBeVetoed) {
 }
 
 TEST_F(FrameTest, SwitchesAreReadWithTheirValues) {
-    std::vector<std::string> args = {"-tarvik-headless", "-screen-width", "800",  "-screen-height",
-                                     "abc",              "-screen-fullscreen", "0", "-tarvik-fixed-step"};
+    std::vector<std::string> args = {
+        "-tarvik-headless",  "-screen-width", "800", "-screen-height", "abc", "-screen-fullscreen", "0",
+        "-tarvik-fixed-step"};
     LaunchOptions options = LaunchOptions::Parse(args);
     EXPECT_TRUE(options.Headless);
     EXPECT_TRUE(options.FixedStep);

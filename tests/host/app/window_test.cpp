@@ -20,8 +20,7 @@ TEST_F(WindowTest, AHeadlessWindowHasAnOpenGlEs3ContextWithDepthAndStencil) {
     GLint depth = 0;
     GLint stencil = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
-                                          &stencil);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
     EXPECT_GE(depth, 24);
     EXPECT_GE(stencil, 8);
 }

@@ -93,8 +93,9 @@ TEST_F(RoutineTest, StartsAtOnceAndResumesOnceAFrame) {
 TEST_F(RoutineTest, AwaitingAChildWaitsForItAndAFinishedOneCostsNoFrame) {
     owner->StartRoutine(Parent());
     Frames(3);
-    EXPECT_EQ(Take(), (Strings{"parent starts child", "child begins at 0", "child frame 1", "child frame 2",
-                               "child cleaned", "parent resumes at 2", "immediate ran", "parent after immediate at 2"}));
+    EXPECT_EQ(Take(),
+              (Strings{"parent starts child", "child begins at 0", "child frame 1", "child frame 2", "child cleaned",
+                       "parent resumes at 2", "immediate ran", "parent after immediate at 2"}));
 }
 
 TEST_F(RoutineTest, StoppingRunsTheCleanUpAndWakesWhoeverWaited) {

@@ -29,7 +29,9 @@ Task<> Awaits(Task<int> task, std::string name) {
     Trace().push_back(name + " got " + std::to_string(value));
 }
 
-Task<int> Ready() { co_return 7; }
+Task<int> Ready() {
+    co_return 7;
+}
 
 Task<> AwaitsReady() {
     int value = co_await Ready();

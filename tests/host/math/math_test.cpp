@@ -25,8 +25,8 @@ TEST(MathTest, EulerAnglesAreYawThenPitchThenRollInALeftHandedWorld) {
     ExpectNear(Math::Euler({0.0f, 90.0f, 0.0f}) * Forward, {1.0f, 0.0f, 0.0f});   // yaw right
     ExpectNear(Math::Euler({90.0f, 0.0f, 0.0f}) * Forward, {0.0f, -1.0f, 0.0f});  // pitch down
     ExpectNear(Math::Euler({0.0f, 0.0f, 90.0f}) * Up, {-1.0f, 0.0f, 0.0f});       // roll left
-    glm::quat composed = Math::Euler({0.0f, 90.0f, 0.0f}) * Math::Euler({30.0f, 0.0f, 0.0f}) *
-                         Math::Euler({0.0f, 0.0f, 20.0f});
+    glm::quat composed =
+        Math::Euler({0.0f, 90.0f, 0.0f}) * Math::Euler({30.0f, 0.0f, 0.0f}) * Math::Euler({0.0f, 0.0f, 20.0f});
     EXPECT_LT(Math::Angle(Math::Euler({30.0f, 90.0f, 20.0f}), composed), 1e-3f);
 }
 

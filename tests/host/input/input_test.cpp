@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "host/input/input.h"
+#include "host/input/input_feed.h"
+#include "support/host_fixture.h"
+
+namespace tarvik {
+namespace {
+
+class InputTest : public test::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        InputFeed::SetWindowHeight(600);
+    }
+};
+
+TEST_F(InputTest, APressAndReleaseWithinOneFrameIsSeenAndHeldKeysDoNotRepeat) {
+    InputFeed::KeyChanged(Key::Space, true);
+    InputFeed::KeyChanged(Key::Space, false);
+    InputFeed::KeyChanged(Key::W, true);
+    Frames(1);
+    EXPECT_TRUE(Input::Down(Key::Space));
+    EXPECT_TRUE(Input::Up(Key::Space));
+    EXPECT_FALSE(Input::Held(Key::Space));
+    EXPECT_TRUE(Input::Down(Key::W));
+    EXPECT_TRUE(Input::Held(Key::W));
+
+    InputFeed::KeyChanged(Key::W, true);  // the system's auto-repeat
+    Frames(1);
+    EXPECT_FALSE(Input::Down(Key::W));
+    EXPECT_TRUE(Input::Held(Key::W));
+    EXPECT_FALSE(Input::Down(Key::Space));
+    EXPECT_EQ(Input::Events().size(), 0u);
+
+    InputFeed::ReleaseAll();
+    Frames(1);
+    EXPECT_FALSE(Input::Held(Key::W));
+    EXPECT_TRUE(Input::Up(Key::W));
+}
+
+TEST_F(InputTest, ThePointerHasYUpWhileGuiEventsKeepYDownAndDragsAreMergedPerFrame) {
+    InputFeed::PointerMoved({100.0f, 50.0f});
+    InputFeed::Button(PointerButton::Left, true, {100.0f, 50.0f});
+    InputFeed::PointerMoved({110.0f, 60.0f});
+    InputFeed::PointerMoved({120.0f, 70.0f});
+    InputFeed::Wheel({0.0f, 1.0f});
+    Frames(1);
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(120.0f, 530.0f));
+    EXPECT_TRUE(Input::PointerDown(PointerButton::Left));
+    EXPECT_TRUE(Input::PointerHeld(PointerButton::Left));
+    EXPECT_EQ(Input::Wheel(), glm::vec2(0.0f, 1.0f));
+    auto events = Input::Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].Kind, InputEventKind::MouseDown);
+    EXPECT_EQ(events[0].Position, glm::vec2(100.0f, 50.0f));
+    EXPECT_EQ(events[1].Kind, InputEventKind::MouseDrag);
+    EXPECT_EQ(events[1].Position, glm::vec2(120.0f, 70.0f));
+    EXPECT_EQ(events[1].Delta, glm::vec2(20.0f, 20.0f));
+    EXPECT_EQ(events[2].Kind, InputEventKind::Wheel);
+
+    InputFeed::PointerMoved({130.0f, 70.0f});
+    InputFeed::Button(PointerButton::Left, false, {130.0f, 70.0f});
+    InputFeed::PointerMoved({140.0f, 70.0f});  // a plain move: no event
+    Frames(1);
+    ASSERT_EQ(Input::Events().size(), 2u);
+    EXPECT_EQ(Input::Events()[1].Kind, InputEventKind::MouseUp);
+    EXPECT_TRUE(Input::PointerUp(PointerButton::Left));
+    EXPECT_EQ(Input::Wheel(), glm::vec2(0.0f));
+}
+
+TEST_F(InputTest, TextAndKeyEventsCarryTheirCharactersAndModifiers) {
+    InputFeed::KeyChanged(Key::LeftShift, true);
+    InputFeed::KeyChanged(Key::Return, true, U'\n');
+    InputFeed::Text("a\xED\x95\x9C");  // "a" and the Hangul syllable HAN
+    InputFeed::Composition("\xE3\x84\xB1");
+    Frames(1);
+    auto events = Input::Events();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[1].KeyCode, Key::Return);
+    EXPECT_EQ(events[1].Character, U'\n');
+    EXPECT_TRUE(events[1].Shift);
+    EXPECT_EQ(events[2].Character, U'a');
+    EXPECT_EQ(events[3].Character, U'\uD55C');
+    EXPECT_EQ(events[4].Kind, InputEventKind::Composition);
+    EXPECT_EQ(Input::Composition(), "\xE3\x84\xB1");
+}
+
+TEST_F(InputTest, TouchesGoThroughTheirPhases) {
+    InputFeed::TouchChanged(7, TouchPhase::Began, {10.0f, 100.0f});
+    Frames(1);
+    ASSERT_EQ(Input::Touches().size(), 1u);
+    EXPECT_EQ(Input::Touches()[0].Phase, TouchPhase::Began);
+    EXPECT_EQ(Input::Touches()[0].Position, glm::vec2(10.0f, 500.0f));
+    Frames(1);
+    EXPECT_EQ(Input::Touches()[0].Phase, TouchPhase::Stationary);
+    InputFeed::TouchChanged(7, TouchPhase::Moved, {20.0f, 100.0f});
+    Frames(1);
+    EXPECT_EQ(Input::Touches()[0].Phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::Touches()[0].Delta, glm::vec2(10.0f, 0.0f));
+    InputFeed::TouchChanged(7, TouchPhase::Ended, {20.0f, 100.0f});
+    Frames(1);
+    EXPECT_EQ(Input::Touches()[0].Phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_TRUE(Input::Touches().empty());
+}
+
+TEST(KeyNameTest, EveryKeyHasItsName) {
+    EXPECT_EQ(KeyName(Key::A), "A");
+    EXPECT_EQ(KeyName(Key::Keypad1), "Keypad1");
+    EXPECT_EQ(KeyName(Key::RightMeta), "RightMeta");
+    EXPECT_EQ(KeyName(Key::Count), "None");
+}
+
+}  // namespace
+}  // namespace tarvik
