@@ -309,9 +309,13 @@ void Mixer::RenderVoice(Voice& voice, std::span<float> out, bool listenerPaused)
         begin = voice.Wait;
         voice.Wait = 0;
     }
-    if (voice.Length == 0 || (!settings.Loop && voice.Pos >= static_cast<double>(voice.Length))) {
-        EndVoice(voice);
-        return;
+    if (voice.Pos >= static_cast<double>(voice.Length)) {
+        // Seeked past the end, or the length is 0.
+        if (!settings.Loop || voice.Length == 0) {
+            EndVoice(voice);
+            return;
+        }
+        voice.Pos = std::fmod(voice.Pos, static_cast<double>(voice.Length));
     }
 
     float flatLeft = 0.0f;

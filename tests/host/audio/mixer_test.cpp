@@ -167,7 +167,15 @@ TEST(Mixer, SeekMovesTheReadPosition) {
     mixer.Seek(0, 3000.0);
     std::vector<float> second = RenderFrames(mixer, 100, 100);
     EXPECT_FLOAT_EQ(second[0], 3000.0f / 8192.0f);
-    mixer.Seek(0, 5000.0);  // past the end of a one-shot: it ends
+    // Past the end of a one-shot that then loops: it wraps instead of reading beyond the clip.
+    mixer.Seek(0, 5000.0);
+    Mixer::VoiceSettings looping;
+    looping.Loop = true;
+    mixer.Configure(0, looping);
+    std::vector<float> wrapped = RenderFrames(mixer, 10, 10);
+    EXPECT_FLOAT_EQ(wrapped[0], 1000.0f / 8192.0f);
+    mixer.Configure(0, Flat());
+    mixer.Seek(0, 9000.0);  // past the end of a one-shot: it ends
     RenderFrames(mixer, 10, 10);
     EXPECT_EQ(mixer.EndedGeneration(0), 1u);
 }
