@@ -9,6 +9,7 @@
 #include "host/app/time.h"
 #include "host/app/window.h"
 #include "host/async/main_thread.h"
+#include "host/audio/audio.h"
 #include "host/async/routine.h"
 #include "host/async/task.h"
 #include "host/async/timers.h"
@@ -114,6 +115,9 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     Subscription present = FrameHooks::Add(
         FrameStage::Present, [&window] { window->Present(); }, 1000);
     Rendering::Install();
+    if (!options.Headless) {
+        Audio::OpenDevice();
+    }
 
     if (config.Boot) {
         Guarded(config.Boot);
@@ -126,6 +130,7 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         }
     }
     TearDown();
+    Audio::CloseDevice();
     GuiRenderer::Release();
     Rendering::Shutdown();
     input.Reset();
