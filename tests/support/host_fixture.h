@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/app/app.h"
 #include "host/app/frame.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
@@ -60,6 +61,7 @@ private:
         Timers::Clear();
         MainThread::Clear();
         InputFeed::Reset();
+        App::Reset();
         Time::Reset();
         _real = 0.0;
         Time::SetRealSinceStartup(_real);

@@ -88,9 +88,9 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     CommandLine::SetArgs(options.Args);
     Time::SetFixedStep(options.FixedStep);
     AppState& state = State();
+    App::Reset();
     state.Headless = options.Headless;
     state.RasteriseAll = options.RasteriseAll;
-    state.QuitRequested = false;
 
     for (const auto& hook : config.StartupHooks) {
         Guarded(hook);
@@ -181,6 +181,14 @@ bool Headless() {
 bool RasteriseEveryFrame() {
     const AppState& state = State();
     return !(state.Headless && Time::FixedStep()) || state.RasteriseAll;
+}
+
+void Reset() {
+    AppState& state = State();
+    state.QuitRequested = false;
+    state.ExitCode = 0;
+    state.Headless = false;
+    state.RasteriseAll = false;
 }
 
 void NotifyFocus(bool focused) {

@@ -44,6 +44,9 @@ void Quit(int exitCode = 0);
 /// (unless "-tarvik-rasterise-all"); the renderer asks here.
 [[nodiscard]] bool RasteriseEveryFrame();
 
+/// Back to start-up: no quit asked, exit code 0, not headless (tests). Vetoes and subscribers stay.
+void Reset();
+
 /// For the notices: raised by the window; tests raise them too.
 void NotifyFocus(bool focused);
 void NotifyPause(bool paused);

@@ -70,15 +70,23 @@ public:
         // The state is held for the raise: a handler may destroy the event's owner.
         std::shared_ptr<State> state = _state;
         std::size_t count = state->Slots.size();
-        ++state->Raising;
+        // Ends the raise also when a handler throws, so that later removals still free their slots.
+        struct RaiseScope {
+            State& Raised;
+            explicit RaiseScope(State& raised) : Raised(raised) { ++Raised.Raising; }
+            RaiseScope(const RaiseScope&) = delete;
+            RaiseScope& operator=(const RaiseScope&) = delete;
+            ~RaiseScope() {
+                if (--Raised.Raising == 0 && Raised.Dead > 0) {
+                    Raised.Compact();
+                }
+            }
+        } scope(*state);
         for (std::size_t i = 0; i < count && i < state->Slots.size(); ++i) {
             if (state->Slots[i].Id != 0) {
                 // A deque keeps the running handler in place while others subscribe.
                 state->Slots[i].Handler(args...);
             }
-        }
-        if (--state->Raising == 0 && state->Dead > 0) {
-            state->Compact();
         }
     }
 

@@ -175,7 +175,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowFailure
         failure = WindowFailure::NoDisplay;
         error = "no display: DISPLAY and WAYLAND_DISPLAY are not set (run with -tarvik-headless to play without one)";
         return nullptr;
+    } else {
+        // A headless window opened earlier in this process must not keep later ones offscreen.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
+    // Fingers come as touches, and the input state turns the first one into the pointer itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // GLES through EGL on X11 too, so that one context kind serves every driver.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");

@@ -122,6 +122,9 @@ struct Worker {
                 Jobs.pop_front();
             }
             job.Work();
+            // Let go of the job's captures here, before the result is handed over: what remains of
+            // them (the task's source, the result) is then freed on the main thread, not here.
+            job.Work = nullptr;
             // The pending count drops only once the result has been handed back on the main thread.
             MainThread::Post([finish = std::move(job.Finish), pending = std::move(job.Pending)] { finish(); });
         }

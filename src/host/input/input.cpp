@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct InputState {
     Frame Current;
     Frame Incoming;  // Held, ButtonHeld, Pointer and Composition are live; the rest collects
     std::vector<TouchChange> TouchChanges;
+    std::optional<std::int64_t> PointerTouch;  // the finger that acts as the left button
     int WindowHeight = 0;
 };
 
@@ -268,7 +270,23 @@ void Wheel(glm::vec2 notches) {
 }
 
 void TouchChanged(std::int64_t id, TouchPhase phase, glm::vec2 position) {
-    State().TouchChanges.push_back({id, phase, position});
+    InputState& state = State();
+    state.TouchChanges.push_back({id, phase, position});
+    // The first finger down is also the pointer with its left button held, so touches drive the GUI.
+    constexpr auto left = tarvik::PointerButton::Left;
+    if (phase == TouchPhase::Began) {
+        if (!state.PointerTouch && !state.Incoming.ButtonHeld[Index(left)]) {
+            state.PointerTouch = id;
+            PointerMoved(position);
+            Button(left, true, position);
+        }
+    } else if (state.PointerTouch == id) {
+        PointerMoved(position);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            Button(left, false, position);
+            state.PointerTouch.reset();
+        }
+    }
 }
 
 void SetWindowHeight(int height) {
@@ -287,6 +305,7 @@ void ReleaseAll() {
         }
     }
     incoming.Composition.clear();
+    State().PointerTouch.reset();
 }
 
 void Reset() {

@@ -47,6 +47,11 @@ void Behaviour::Destroy() {
         return;
     }
     _destroyed = true;
+    // On an object that is being destroyed it goes with the object, perhaps in this very round of
+    // destruction callbacks; listed on its own it would be looked at after being freed.
+    if (_object != nullptr && _object->Destroyed()) {
+        return;
+    }
     SceneRegistry::Get().DestroyedBehaviours.push_back(this);
 }
 

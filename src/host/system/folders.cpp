@@ -36,11 +36,15 @@ std::filesystem::path Base(const char* variable, const char* fallbackUnderHome) 
 std::filesystem::path Ensure(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!error) {
-        // Private to the user, whatever the umask made of it.
-        if (::chmod(folder.c_str(), S_IRWXU) != 0) {
-            error = std::error_code(errno, std::generic_category());
-        }
+    struct stat info {};
+    if (!error && ::stat(folder.c_str(), &info) != 0) {
+        error = std::error_code(errno, std::generic_category());
+    }
+    // Private to the user, whatever the umask made of it: others lose their access, but the user's
+    // own bits stay, so a folder made read-only on purpose stays read-only (and is not touched at all
+    // when it is private already, as on a read-only mount).
+    if (!error && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(folder.c_str(), info.st_mode & S_IRWXU) != 0) {
+        error = std::error_code(errno, std::generic_category());
     }
     if (error && State().Warned.insert(folder.string()).second) {
         Log::Warning("cannot prepare the folder " + folder.string() + ": " + error.message() +

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #include <fmt/format.h>
@@ -311,8 +312,9 @@ bool Flush() {
     }
     if (!failure.empty()) {
         std::filesystem::remove(temporary, error);
-        if (!state.WarnedWrite) {
-            state.WarnedWrite = true;
+        // A folder that could not be made has been reported already; one line says it all.
+        bool folderMissing = !std::filesystem::is_directory(path.parent_path(), error);
+        if (!std::exchange(state.WarnedWrite, true) && !folderMissing) {
             Log::Warning("cannot save the preferences to " + path.string() + ": " + failure);
         }
         return false;

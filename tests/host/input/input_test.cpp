@@ -105,6 +105,27 @@ TEST_F(InputTest, TouchesGoThroughTheirPhases) {
     EXPECT_TRUE(Input::Touches().empty());
 }
 
+TEST_F(InputTest, TheFirstFingerDrivesThePointerAndTheGuiLikeTheLeftButton) {
+    InputFeed::TouchChanged(1, TouchPhase::Began, {10.0f, 100.0f});
+    InputFeed::TouchChanged(2, TouchPhase::Began, {300.0f, 300.0f});  // a second finger is only a touch
+    Frames(1);
+    EXPECT_TRUE(Input::PointerDown(PointerButton::Left));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(10.0f, 500.0f));
+    ASSERT_EQ(Input::Events().size(), 1u);
+    EXPECT_EQ(Input::Events()[0].Kind, InputEventKind::MouseDown);
+    EXPECT_EQ(Input::Events()[0].Position, glm::vec2(10.0f, 100.0f));
+    InputFeed::TouchChanged(2, TouchPhase::Ended, {300.0f, 300.0f});
+    InputFeed::TouchChanged(1, TouchPhase::Moved, {30.0f, 100.0f});
+    InputFeed::TouchChanged(1, TouchPhase::Ended, {30.0f, 90.0f});
+    Frames(1);
+    EXPECT_TRUE(Input::PointerUp(PointerButton::Left));
+    ASSERT_EQ(Input::Events().size(), 2u);
+    EXPECT_EQ(Input::Events()[0].Kind, InputEventKind::MouseDrag);
+    EXPECT_EQ(Input::Events()[0].Delta, glm::vec2(20.0f, -10.0f));
+    EXPECT_EQ(Input::Events()[1].Kind, InputEventKind::MouseUp);
+    EXPECT_EQ(Input::Events()[1].Position, glm::vec2(30.0f, 90.0f));
+}
+
 TEST(KeyNameTest, EveryKeyHasItsName) {
     EXPECT_EQ(KeyName(Key::A), "A");
     EXPECT_EQ(KeyName(Key::Keypad1), "Keypad1");

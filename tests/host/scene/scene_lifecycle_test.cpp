@@ -140,6 +140,33 @@ TEST_F(SceneLifecycleTest, ABehaviourCanBeDestroyedAlone) {
     EXPECT_EQ(object.Get<Recorder>()->Tag, "second");
 }
 
+// Clean-up that destroys a helper behaviour on its own object, as it goes.
+class DestroysHelperOnDestroy : public Recorder {
+public:
+    DestroysHelperOnDestroy() : Recorder("owner") {}
+    Ref<Recorder> Helper;
+
+protected:
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        if (Helper) {
+            Helper->Destroy();
+        }
+    }
+};
+
+TEST_F(SceneLifecycleTest, DestroyingASiblingFromADestructionCallbackIsSafe) {
+    SceneObject& object = Scene::Create("Object");
+    auto& owner = object.Add<DestroysHelperOnDestroy>();
+    owner.Helper = &object.Add<Recorder>("helper");
+    Frames(1);
+    Take();
+    object.Destroy();
+    Frames(2);
+    EXPECT_EQ(Take(), (Strings{"owner.OnDisable", "helper.OnDisable", "owner.OnDestroy", "helper.OnDestroy"}));
+    EXPECT_EQ(Scene::ObjectCount(), 0);
+}
+
 TEST_F(SceneLifecycleTest, ASlotReusedByANewObjectDoesNotReviveAnOldHandle) {
     Ref<SceneObject> old = &Scene::Create("Old");
     old->Destroy();

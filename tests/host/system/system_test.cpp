@@ -63,11 +63,19 @@ TEST_F(SystemTest, PreferencesKeepTheirTypesAcrossAFlush) {
 }
 
 TEST_F(SystemTest, TheDataAndCacheFoldersArePrivateToTheUser) {
-    for (const fs::path& folder : {Folders::Data(), Folders::Cache()}) {
+    auto mode = [](const fs::path& folder) {
         struct stat info {};
-        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+        EXPECT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+        return info.st_mode & 0777;
+    };
+    for (const fs::path& folder : {Folders::Data(), Folders::Cache()}) {
+        EXPECT_EQ(mode(folder), 0700u) << folder;
     }
+    // Others lose their access to a folder that was there before; a read-only one is not made writable.
+    ::chmod((_root / "data").c_str(), 0755);
+    EXPECT_EQ(mode(Folders::Data()), 0700u);
+    ::chmod((_root / "data").c_str(), 0555);
+    EXPECT_EQ(mode(Folders::Data()), 0500u);
 }
 
 TEST_F(SystemTest, ADamagedPreferencesFileIsSetAsideWithAWarning) {
@@ -111,7 +119,7 @@ TEST_F(SystemTest, AFolderThatCannotBeMadeGivesOneWarning) {
     for (const auto& [level, line] : Logged) {
         warnings += level == LogLevel::Warning ? 1 : 0;
     }
-    EXPECT_EQ(warnings, 2);  // one for the folder, one for the file
+    EXPECT_EQ(warnings, 1);  // the folder's; the file's would say the same again
 }
 
 TEST_F(SystemTest, ResourcesAreNamedWithoutExtensionAndSearchedInOrder) {

@@ -1,0 +1,169 @@
+// A real window on a virtual X display, driven by real key and mouse events. It runs in a program of
+// its own: the other window tests keep an offscreen video driver for their whole process.
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/app/window.h"
+#include "host/input/input.h"
+#include "host/input/input_feed.h"
+#include "host/system/child_process.h"
+
+namespace tarvik {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) {
+            _old = old;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (_old) {
+            ::setenv(_name, _old->c_str(), 1);
+        } else {
+            ::unsetenv(_name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST(RealWindowTest, WithNoDisplayOpeningSaysSoInOneLine) {
+    ScopedVariable display("DISPLAY", nullptr);
+    ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+    WindowOptions options;
+    WindowFailure failure = WindowFailure::None;
+    std::string error;
+    EXPECT_EQ(Window::Open(options, failure, error), nullptr);
+    EXPECT_EQ(failure, WindowFailure::NoDisplay);
+    EXPECT_TRUE(error.starts_with("no display")) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// A virtual X server on a display number of its own choosing.
+class VirtualDisplay {
+public:
+    bool Start(std::string& error) {
+        ChildProcess::Options options;
+        options.OnOutputLine = [this](std::string_view line) {
+            std::lock_guard lock(_mutex);
+            _number = std::string(line);
+        };
+        _server = ChildProcess::Start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+                                      std::move(options), error);
+        for (auto waited = 0ms; _server && waited < 10s; waited += 10ms) {
+            if (std::optional<std::string> number = Number()) {
+                _name = ":" + *number;
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        error = "the virtual display did not start";
+        return false;
+    }
+    [[nodiscard]] const std::string& Name() const { return _name; }
+
+private:
+    std::optional<std::string> Number() {
+        std::lock_guard lock(_mutex);
+        return _number;
+    }
+    std::unique_ptr<ChildProcess> _server;
+    std::mutex _mutex;
+    std::optional<std::string> _number;
+    std::string _name;
+};
+
+// Runs xdotool to its end while the window's events are pumped; its exit code, or none when it
+// could not be started.
+std::optional<int> RunPumping(Window& window, const std::vector<std::string>& args, std::vector<InputEvent>& events,
+                              bool& sawA) {
+    std::string error;
+    std::unique_ptr<ChildProcess> tool = ChildProcess::Start("xdotool", args, {}, error);
+    if (!tool) {
+        return std::nullopt;
+    }
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    std::optional<int> exit;
+    // Pump on a little after the tool ends: its last events may still be on their way.
+    auto settled = std::chrono::steady_clock::time_point::max();
+    while (std::chrono::steady_clock::now() < std::min(deadline, settled)) {
+        window.PumpEvents();
+        InputFeed::Publish();
+        sawA = sawA || Input::Down(Key::A);
+        for (const InputEvent& event : Input::Events()) {
+            events.push_back(event);
+        }
+        if (!exit && (exit = tool->Wait(0ms))) {
+            settled = std::chrono::steady_clock::now() + 300ms;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return exit.value_or(-1);
+}
+
+TEST(RealWindowTest, ARealWindowTakesRealKeysAndMouseButtons) {
+    VirtualDisplay display;
+    std::string error;
+    if (!display.Start(error)) {
+        GTEST_SKIP() << "no virtual X server: " << error;
+    }
+    ScopedVariable variable("DISPLAY", display.Name().c_str());
+    WindowOptions options;
+    options.Title = "Tarvik real window test";
+    options.Width = 320;
+    options.Height = 240;
+    WindowFailure failure = WindowFailure::None;
+    std::unique_ptr<Window> window = Window::Open(options, failure, error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_FALSE(window->Headless());
+    ASSERT_EQ(window->Size(), glm::ivec2(320, 240));
+    InputFeed::Reset();
+
+    std::vector<InputEvent> events;
+    bool sawA = false;
+    std::optional<int> exit = RunPumping(*window,
+                                         {"search", "--sync", "--name", options.Title, "windowfocus", "--sync", "%1",
+                                          "mousemove", "--window", "%1", "40", "30", "key", "a", "click", "1"},
+                                         events, sawA);
+    if (!exit) {
+        GTEST_SKIP() << "no xdotool to send the events";
+    }
+    EXPECT_EQ(*exit, 0);
+    EXPECT_TRUE(sawA);
+    std::vector<InputEventKind> kinds;
+    for (const InputEvent& event : events) {
+        if (event.Kind == InputEventKind::MouseDown || event.Kind == InputEventKind::MouseUp) {
+            kinds.push_back(event.Kind);
+            EXPECT_EQ(event.Button, PointerButton::Left);
+            EXPECT_EQ(event.Position, glm::vec2(40.0f, 30.0f));  // GUI events keep y down
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<InputEventKind>{InputEventKind::MouseDown, InputEventKind::MouseUp}));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(40.0f, 240.0f - 30.0f));  // the pointer has y up
+}
+
+}  // namespace
+}  // namespace tarvik
