@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct InputState {
     Frame Current;
     Frame Incoming;  // Held, ButtonHeld, Pointer and Composition are live; the rest collects
     std::vector<TouchChange> TouchChanges;
+    std::optional<std::int64_t> PointerTouch;  // the finger working the left button
     int WindowHeight = 0;
 };
 
@@ -200,6 +202,17 @@ void KeyChanged(Key key, bool down, char32_t character) {
     }
 }
 
+void KeyRepeated(Key key, char32_t character) {
+    if (!ValidKey(key) || !State().Incoming.Held[Index(key)]) {
+        return;
+    }
+    InputEvent event = Event(InputEventKind::KeyDown);
+    event.KeyCode = key;
+    event.Character = character;
+    event.Repeat = true;
+    State().Incoming.Events.push_back(event);
+}
+
 void Text(std::string_view utf8) {
     Frame& incoming = State().Incoming;
     for (std::size_t at = 0; at < utf8.size();) {
@@ -268,7 +281,22 @@ void Wheel(glm::vec2 notches) {
 }
 
 void TouchChanged(std::int64_t id, TouchPhase phase, glm::vec2 position) {
-    State().TouchChanges.push_back({id, phase, position});
+    InputState& state = State();
+    state.TouchChanges.push_back({id, phase, position});
+    constexpr auto left = tarvik::PointerButton::Left;
+    if (phase == TouchPhase::Began && !state.PointerTouch && !state.Incoming.ButtonHeld[Index(left)]) {
+        state.PointerTouch = id;
+        PointerMoved(position);
+        Button(left, true, position);
+    } else if (state.PointerTouch == id && phase == TouchPhase::Moved) {
+        PointerMoved(position);
+    } else if (state.PointerTouch == id && (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)) {
+        if (YUp(position) != state.Incoming.Pointer) {
+            PointerMoved(position);
+        }
+        Button(left, false, position);
+        state.PointerTouch.reset();
+    }
 }
 
 void SetWindowHeight(int height) {
@@ -287,6 +315,7 @@ void ReleaseAll() {
         }
     }
     incoming.Composition.clear();
+    State().PointerTouch.reset();
 }
 
 void Reset() {
