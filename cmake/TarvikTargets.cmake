@@ -46,6 +46,11 @@ function(tarvik_test_area library folder)
     target_precompile_headers(${name} REUSE_FROM tarvik_test_pch)
     string(REPLACE "/" ";" parts "${rel}")
     list(GET parts 0 layer)
+    set(serial FALSE)
+    if(name STREQUAL "test_host_window")
+        # A real X server and synthetic input: timing-sensitive, so it runs alone.
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTIES LABELS "${layer};${name}")
+                         WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTIES LABELS "${layer};${name}" RUN_SERIAL ${serial})
 endfunction()

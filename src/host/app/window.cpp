@@ -186,6 +186,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowFailure
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The input layer turns the first finger into the left button itself; SDL's own copy would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = WindowFailure::NoDisplay;
         error = std::string("no display: ") + SDL_GetError();
@@ -388,10 +390,13 @@ void Window::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                Key key = KeyOf(event.key.keysym.scancode);
                 if (event.key.repeat != 0) {
+                    if (event.type == SDL_KEYDOWN) {
+                        InputFeed::KeyRepeated(key, ControlCharacter(key));
+                    }
                     break;
                 }
-                Key key = KeyOf(event.key.keysym.scancode);
                 InputFeed::KeyChanged(key, event.type == SDL_KEYDOWN, ControlCharacter(key));
                 break;
             }

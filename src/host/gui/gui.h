@@ -92,7 +92,9 @@ bool Button(const Rect& rect, std::string_view text, const GuiStyle& style);
 /// A button that draws nothing.
 bool InvisibleButton(const Rect& rect);
 /// The value dragged to, between `left` and `right` (either may be the larger). Returns `value` bit for bit
-/// unless the slider is being pressed or dragged. The thumb is the skin's (or given) thumb style.
+/// unless the slider is being pressed or dragged. The thumb is the skin's (or given) thumb style; it travels
+/// inside the slider style's padding, and the slider's background is drawn over the whole rectangle (give the
+/// slider a negative `Overflow` for a track thinner than the thumb).
 float HorizontalSlider(const Rect& rect, float value, float left, float right);
 float HorizontalSlider(const Rect& rect, float value, float left, float right, const GuiStyle& slider,
                        const GuiStyle& thumb);

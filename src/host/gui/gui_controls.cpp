@@ -76,14 +76,19 @@ float Gui::HorizontalSlider(const Rect& rect, float value, float left, float rig
     GuiEvent& event = Event();
     const Rect r = rect.Normalized();
     const std::uint64_t id = GuiDetail::ControlId(ControlKind::Slider, rect);
-    const float thumbWidth = std::min(r.Width, thumb.FixedWidth > 0 ? thumb.FixedWidth : r.Height);
-    const float travel = r.Width - thumbWidth;
+    // The thumb moves inside the slider's padding and, unless its height is fixed, fills it from top to bottom.
+    const Rect inner = GuiDetail::Inset(r, slider.Padding);
+    const float innerWidth = std::max(0.0f, inner.Width);
+    const float innerHeight = std::max(0.0f, inner.Height);
+    const float thumbWidth = std::min(innerWidth, thumb.FixedWidth > 0 ? thumb.FixedWidth : innerHeight);
+    const float travel = innerWidth - thumbWidth;
     float t = right != left ? (value - left) / (right - left) : 0.0f;
     t = std::isfinite(t) ? std::clamp(t, 0.0f, 1.0f) : 0.0f;
-    const float thumbHeight = thumb.FixedHeight > 0 ? thumb.FixedHeight : r.Height;
-    const Rect thumbRect{r.X + travel * t, r.Y + (r.Height - thumbHeight) * 0.5f, thumbWidth, thumbHeight};
+    const float thumbHeight = thumb.FixedHeight > 0 ? thumb.FixedHeight : innerHeight;
+    const Rect thumbRect{inner.X + travel * t, inner.Y + (innerHeight - thumbHeight) * 0.5f, thumbWidth, thumbHeight};
     auto dragged = [&]() {
-        const float at = travel > 0 ? std::clamp((event.Position.x - s.DragOffset - r.X) / travel, 0.0f, 1.0f) : 0.0f;
+        const float at =
+            travel > 0 ? std::clamp((event.Position.x - s.DragOffset - inner.X) / travel, 0.0f, 1.0f) : 0.0f;
         return left + (right - left) * at;
     };
     switch (event.Type) {

@@ -16,7 +16,7 @@ struct GuiSkin {
     GuiStyle Label;
     GuiStyle TextField;
     GuiStyle HorizontalSlider;
-    /// Its `FixedWidth` is the thumb's width (0: as wide as the slider is high).
+    /// Its `FixedWidth` is the thumb's width (0: as wide as the slider is high inside its padding).
     GuiStyle HorizontalSliderThumb;
     /// Its `FixedWidth` is the bar's width.
     GuiStyle VerticalScrollbar;

@@ -166,10 +166,14 @@ void RunFromWindow() {
         GuiRenderer::Draw(s.Draw, screen);
     }
     if (window != nullptr) {
+        // The input method's window follows the caret while a field is being typed in.
         static bool textInput = false;
-        if (GuiRunner::WantsTextInput() != textInput) {
-            textInput = !textInput;
-            window->SetTextInput(textInput, glm::ivec2(GuiRunner::CaretPosition()));
+        static glm::ivec2 caret{0};
+        const glm::ivec2 caretNow(GuiRunner::CaretPosition());
+        if (GuiRunner::WantsTextInput() != textInput || (textInput && caretNow != caret)) {
+            textInput = GuiRunner::WantsTextInput();
+            caret = caretNow;
+            window->SetTextInput(textInput, caret);
         }
     }
 }

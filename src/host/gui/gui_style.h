@@ -80,9 +80,14 @@ struct GuiStyle {
     RectOffset Padding;   // between the control's edge and its text
     RectOffset Margin;    // space that callers laying controls out may leave around it
     RectOffset Overflow;  // the background is drawn this much beyond the control's rectangle
-    /// Non-zero: the control's width or height, whatever it is given (a slider's thumb width, say).
+    /// Non-zero: the control's width or height, whatever it is given (a slider's thumb width, say). A slider's
+    /// thumb with no fixed height fills the slider's height inside the slider's padding.
     float FixedWidth = 0;
     float FixedHeight = 0;
+    /// For callers laying controls out, as `Margin`: with no fixed size, take all the room on that axis rather
+    /// than the natural size. Controls given a rectangle fill it whatever these say.
+    bool StretchWidth = false;
+    bool StretchHeight = false;
 
     /// The font size in pixels after the default.
     [[nodiscard]] int PixelSize() const { return FontSize > 0 ? FontSize : DefaultFontSize; }

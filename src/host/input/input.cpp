@@ -202,6 +202,17 @@ void KeyChanged(Key key, bool down, char32_t character) {
     }
 }
 
+void KeyRepeated(Key key, char32_t character) {
+    if (!ValidKey(key) || !State().Incoming.Held[Index(key)]) {
+        return;
+    }
+    InputEvent event = Event(InputEventKind::KeyDown);
+    event.KeyCode = key;
+    event.Character = character;
+    event.Repeat = true;
+    State().Incoming.Events.push_back(event);
+}
+
 void Text(std::string_view utf8) {
     Frame& incoming = State().Incoming;
     for (std::size_t at = 0; at < utf8.size();) {

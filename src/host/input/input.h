@@ -37,6 +37,8 @@ struct InputEvent {
     bool Shift = false;
     bool Control = false;
     bool Alt = false;
+    /// KeyDown: the system's auto-repeat of a held key (polled input sees no press for it).
+    bool Repeat = false;
 };
 
 /// The frame's input: what arrived since the previous frame, published at the start of this one and
@@ -50,7 +52,8 @@ namespace Input {
 /// Went up during the last frame.
 [[nodiscard]] bool Up(Key key);
 
-/// Pointer in window pixels, y up from the bottom edge.
+/// Pointer in window pixels, y up from the bottom edge. The first finger on a touch screen moves it and
+/// holds the left button.
 [[nodiscard]] glm::vec2 PointerPosition();
 [[nodiscard]] bool PointerHeld(PointerButton button);
 [[nodiscard]] bool PointerDown(PointerButton button);

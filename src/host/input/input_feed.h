@@ -17,6 +17,9 @@ namespace InputFeed {
 void Publish();
 
 void KeyChanged(Key key, bool down, char32_t character = 0);
+/// The system's auto-repeat of a held key: one more GUI key-down event (marked `Repeat`), so that a held
+/// Backspace keeps deleting; polled keys see no new press. Ignored for a key that is not held.
+void KeyRepeated(Key key, char32_t character = 0);
 /// Text typed (after the input method); UTF-8, one event per character.
 void Text(std::string_view utf8);
 void Composition(std::string_view utf8);
@@ -24,6 +27,9 @@ void Composition(std::string_view utf8);
 void PointerMoved(glm::vec2 position);
 void Button(PointerButton button, bool down, glm::vec2 position);
 void Wheel(glm::vec2 notches);
+/// A finger in window pixels with y DOWN. The first finger down while no button is held also works the
+/// left button and the pointer until it lifts, so touches drive the GUI (and polled pointer input) as the
+/// mouse does; further fingers only appear among the touches.
 void TouchChanged(std::int64_t id, TouchPhase phase, glm::vec2 position);
 /// Height of the window in pixels, to turn y down into y up.
 void SetWindowHeight(int height);

@@ -4,6 +4,7 @@
 #include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_fixture.h"
 #include "host/gui/gui_runner.h"
+#include "host/input/input_feed.h"
 
 namespace tarvik {
 namespace {
@@ -63,6 +64,31 @@ TEST_F(GuiFieldTest, FocusIsLostWhenTheFieldIsNoLongerDrawnAndKeptOnEnterAndEsca
     ShowName = true;
     Frame(Text(U"x"));
     EXPECT_EQ(Name, "");
+}
+
+// As the window feeds them: a tap of a finger focuses the field, and a held Backspace keeps deleting.
+TEST_F(GuiFieldTest, TapsAndHeldKeysComeThroughTheInputLayer) {
+    InputFeed::Reset();
+    InputFeed::SetWindowHeight(600);
+    auto frame = [this] {
+        InputFeed::Publish();
+        GuiRunner::RunFrame(Input::Events(), Pointer, Screen, Composition);
+    };
+    InputFeed::TouchChanged(4, TouchPhase::Began, {20, 15});
+    InputFeed::TouchChanged(4, TouchPhase::Ended, {20, 15});
+    frame();
+    EXPECT_EQ(Gui::FocusedField(), "name");
+    InputFeed::Text("abcd");
+    frame();
+    InputFeed::KeyChanged(Key::Backspace, true, U'\b');
+    frame();
+    EXPECT_EQ(Name, "abc");
+    InputFeed::KeyRepeated(Key::Backspace, U'\b');
+    InputFeed::KeyRepeated(Key::Backspace, U'\b');
+    frame();
+    EXPECT_EQ(Name, "a");
+    EXPECT_FALSE(Input::Down(Key::Backspace));
+    InputFeed::Reset();
 }
 
 TEST_F(GuiFieldTest, EditingKeysAndTheLengthLimit) {

@@ -147,9 +147,27 @@ TEST_F(GuiRenderTest, MissingGlyphFallsBackToAnInstalledFont) {
     Add(0, [&] { Gui::Label({0, 0, 60, 50}, "\u2715", style); });
     auto pixels = Render(60, 50);
     // The cross has ink at its centre and none at its middle edges; a missing-glyph box is the other way round.
+    int left = 1000;
+    int top = 1000;
+    int bottom = -1;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            if (Ink(At(*pixels, x, y))) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
     const int right = RightmostInk(*pixels);
-    ASSERT_GT(right, 10);
-    EXPECT_GE(InkBands(*pixels, 0, 60, 0, 50), 1);
+    ASSERT_GT(right - left, 10);
+    ASSERT_GT(bottom - top, 10);
+    const int cx = (left + right) / 2;
+    const int cy = (top + bottom) / 2;
+    EXPECT_TRUE(Ink(At(*pixels, cx, cy)));
+    EXPECT_FALSE(Ink(At(*pixels, left, cy)));
+    EXPECT_FALSE(Ink(At(*pixels, right, cy)));
+    EXPECT_FALSE(Ink(At(*pixels, cx, top)));
 }
 
 TEST_F(GuiRenderTest, RoundedRectanglesTintAndTheDisabledHalfAlpha) {
@@ -257,6 +275,58 @@ TEST_F(GuiRenderTest, TextSampleSheet) {
     style.Normal.TextColor = Color{0.1f, 0.1f, 0.1f, 1};
     auto small = Render(400, 170, Color{0.95f, 0.95f, 0.92f, 1});
     WritePng(*small, "gui_text_small.png");
+}
+
+// The default skin's controls with the Korean font, at the sizes the game uses, to look at.
+TEST_F(GuiRenderTest, ControlsInEnglishAndKorean) {
+    auto skin = std::make_shared<GuiSkin>(GuiSkin::Default());
+    skin->Font = Font::FromResource("Fonts/TarvikKorean");
+    skin->Button.FontSize = 22;
+    skin->Button.WordWrap = true;
+    skin->Label.FontSize = 20;
+    skin->Label.Alignment = TextAnchor::MiddleLeft;
+    skin->TextField.FontSize = 20;
+    std::string name = "Tarvik 타르빅";
+    std::string secret = "비밀";
+    float volume = 0.35f;
+    Gui::FocusField("name");
+    Composition = "한";
+    Pointer = {200, 40};
+    Add(0, [&] {
+        Gui::SetSkin(skin);
+        Gui::Box({0, 0, 560, 300}, "Settings 설정");
+        (void)Gui::Button({20, 30, 140, 38}, "Play 시작");
+        (void)Gui::Button({170, 30, 140, 38}, "Hover 마우스");
+        (void)Gui::Button({320, 30, 220, 38}, "Quick chat 빠른 대화");
+        Gui::Label({20, 80, 200, 30}, "Name 이름");
+        (void)Gui::TextField({180, 80, 360, 34}, name, "name");
+        Gui::Label({20, 122, 200, 30}, "Password 암호");
+        (void)Gui::PasswordField({180, 122, 360, 34}, secret, "secret");
+        Gui::Label({20, 164, 200, 30}, "Volume 음량");
+        volume = Gui::HorizontalSlider({180, 170, 360, 20}, volume, 0, 1);
+        const float scroll = Gui::BeginScrollView({20, 204, 520, 80}, 0, 200);
+        for (int i = 0; i < 6; ++i) {
+            Gui::Label({0, static_cast<float>(i) * 30, 420, 30}, "Line 줄 " + std::to_string(i + 1));
+        }
+        Gui::EndScrollView();
+        (void)scroll;
+    });
+    auto pixels = Render(560, 300, Color{0.3f, 0.35f, 0.4f, 1});
+    WritePng(*pixels, "gui_controls.png");
+    // Text in the focused field, with the composition after it, lies wholly inside the field.
+    int inkTop = 1000;
+    int inkBottom = -1;
+    for (int y = 72; y < 122; ++y) {
+        for (int x = 185; x < 530; ++x) {
+            const Color32 c = At(*pixels, x, y);
+            if (c.R > 180 && c.G > 180 && c.B > 180) {
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        }
+    }
+    EXPECT_GT(inkTop, 83);
+    EXPECT_LT(inkBottom, 111);
 }
 
 }  // namespace

@@ -115,5 +115,34 @@ TEST_F(GuiStyleTest, ClippingCutsTextAtThePadding) {
     EXPECT_GT(right, 100) << "clipping is off by default";
 }
 
+// A thin track drawn inside the slider's padding, and a thumb that fills the padded height and reaches past it.
+TEST_F(GuiStyleTest, SliderThumbMovesAndStretchesInsideTheSlidersPadding) {
+    GuiStyle track;
+    track.Padding = {0, 0, 16, 16};
+    track.Overflow = {0, 0, -16, -16};
+    track.Normal.BackgroundColor = Color::White();
+    track.StretchHeight = true;
+    GuiStyle thumb;
+    thumb.FixedWidth = 44;
+    thumb.StretchHeight = true;
+    thumb.Overflow = {0, 0, 14, 14};
+    thumb.Normal.BackgroundColor = Color::White();
+    thumb.Active.BackgroundColor = Color::White();
+    float value = 0;
+    Add(0, [&] { value = Gui::HorizontalSlider({100, 100, 200, 60}, value, 0, 1, track, thumb); });
+    auto quad = [](size_t index) {
+        std::span<const GuiVertex> v = GuiRunner::DrawList().Vertices().subspan(index * 4, 4);
+        return Rect{v[0].X, v[0].Y, v[2].X - v[0].X, v[2].Y - v[0].Y};
+    };
+    Frame();
+    ASSERT_EQ(GuiRunner::DrawList().QuadCount(), 2u);
+    EXPECT_EQ(quad(0), (Rect{100, 116, 200, 28}));
+    EXPECT_EQ(quad(1), (Rect{100, 102, 44, 56}));
+    Pointer = {299, 130};
+    Frame({Down(Pointer)});
+    EXPECT_FLOAT_EQ(value, 1);
+    EXPECT_EQ(quad(1), (Rect{256, 102, 44, 56}));
+}
+
 }  // namespace
 }  // namespace tarvik

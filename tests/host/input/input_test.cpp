@@ -105,25 +105,60 @@ TEST_F(InputTest, TouchesGoThroughTheirPhases) {
     EXPECT_TRUE(Input::Touches().empty());
 }
 
-TEST_F(InputTest, TheFirstFingerDrivesThePointerAndTheGuiLikeTheLeftButton) {
-    InputFeed::TouchChanged(1, TouchPhase::Began, {10.0f, 100.0f});
-    InputFeed::TouchChanged(2, TouchPhase::Began, {300.0f, 300.0f});  // a second finger is only a touch
+TEST_F(InputTest, AutoRepeatGivesGuiKeyEventsButNoPolledPress) {
+    InputFeed::KeyChanged(Key::Backspace, true, U'\b');
     Frames(1);
+    InputFeed::KeyRepeated(Key::Backspace, U'\b');
+    InputFeed::KeyRepeated(Key::Backspace, U'\b');
+    InputFeed::KeyRepeated(Key::A);  // not held: ignored
+    Frames(1);
+    EXPECT_FALSE(Input::Down(Key::Backspace));
+    EXPECT_TRUE(Input::Held(Key::Backspace));
+    ASSERT_EQ(Input::Events().size(), 2u);
+    for (const InputEvent& event : Input::Events()) {
+        EXPECT_EQ(event.Kind, InputEventKind::KeyDown);
+        EXPECT_EQ(event.KeyCode, Key::Backspace);
+        EXPECT_EQ(event.Character, U'\b');
+        EXPECT_TRUE(event.Repeat);
+    }
+}
+
+TEST_F(InputTest, TheFirstFingerWorksTheLeftButtonAndOthersDoNot) {
+    InputFeed::TouchChanged(1, TouchPhase::Began, {10.0f, 100.0f});
+    InputFeed::TouchChanged(2, TouchPhase::Began, {300.0f, 300.0f});
+    InputFeed::TouchChanged(1, TouchPhase::Moved, {30.0f, 90.0f});
+    InputFeed::TouchChanged(2, TouchPhase::Moved, {310.0f, 300.0f});
+    Frames(1);
+    EXPECT_EQ(Input::Touches().size(), 2u);
     EXPECT_TRUE(Input::PointerDown(PointerButton::Left));
-    EXPECT_EQ(Input::PointerPosition(), glm::vec2(10.0f, 500.0f));
-    ASSERT_EQ(Input::Events().size(), 1u);
-    EXPECT_EQ(Input::Events()[0].Kind, InputEventKind::MouseDown);
-    EXPECT_EQ(Input::Events()[0].Position, glm::vec2(10.0f, 100.0f));
-    InputFeed::TouchChanged(2, TouchPhase::Ended, {300.0f, 300.0f});
-    InputFeed::TouchChanged(1, TouchPhase::Moved, {30.0f, 100.0f});
+    EXPECT_TRUE(Input::PointerHeld(PointerButton::Left));
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(30.0f, 510.0f));
+    auto events = Input::Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Kind, InputEventKind::MouseDown);
+    EXPECT_EQ(events[0].Position, glm::vec2(10.0f, 100.0f));
+    EXPECT_EQ(events[1].Kind, InputEventKind::MouseDrag);
+    EXPECT_EQ(events[1].Delta, glm::vec2(20.0f, -10.0f));
+
+    InputFeed::TouchChanged(2, TouchPhase::Ended, {310.0f, 300.0f});
+    Frames(1);
+    EXPECT_TRUE(Input::PointerHeld(PointerButton::Left)) << "the second finger lifting lets go of nothing";
+    EXPECT_TRUE(Input::Events().empty());
+
     InputFeed::TouchChanged(1, TouchPhase::Ended, {30.0f, 90.0f});
     Frames(1);
     EXPECT_TRUE(Input::PointerUp(PointerButton::Left));
-    ASSERT_EQ(Input::Events().size(), 2u);
-    EXPECT_EQ(Input::Events()[0].Kind, InputEventKind::MouseDrag);
-    EXPECT_EQ(Input::Events()[0].Delta, glm::vec2(20.0f, -10.0f));
-    EXPECT_EQ(Input::Events()[1].Kind, InputEventKind::MouseUp);
-    EXPECT_EQ(Input::Events()[1].Position, glm::vec2(30.0f, 90.0f));
+    ASSERT_EQ(Input::Events().size(), 1u);
+    EXPECT_EQ(Input::Events()[0].Kind, InputEventKind::MouseUp);
+    EXPECT_EQ(Input::Events()[0].Position, glm::vec2(30.0f, 90.0f));
+
+    // With the mouse button already held, a finger changes nothing of it.
+    InputFeed::Button(PointerButton::Left, true, {5.0f, 5.0f});
+    InputFeed::TouchChanged(3, TouchPhase::Began, {50.0f, 50.0f});
+    InputFeed::TouchChanged(3, TouchPhase::Ended, {50.0f, 50.0f});
+    Frames(1);
+    EXPECT_TRUE(Input::PointerHeld(PointerButton::Left));
+    EXPECT_EQ(Input::Events().size(), 1u);
 }
 
 TEST(KeyNameTest, EveryKeyHasItsName) {
