@@ -283,20 +283,19 @@ void Wheel(glm::vec2 notches) {
 void TouchChanged(std::int64_t id, TouchPhase phase, glm::vec2 position) {
     InputState& state = State();
     state.TouchChanges.push_back({id, phase, position});
-    // The first finger down is also the pointer with its left button held, so touches drive the GUI.
     constexpr auto left = tarvik::PointerButton::Left;
-    if (phase == TouchPhase::Began) {
-        if (!state.PointerTouch && !state.Incoming.ButtonHeld[Index(left)]) {
-            state.PointerTouch = id;
-            PointerMoved(position);
-            Button(left, true, position);
-        }
-    } else if (state.PointerTouch == id) {
+    if (phase == TouchPhase::Began && !state.PointerTouch && !state.Incoming.ButtonHeld[Index(left)]) {
+        state.PointerTouch = id;
         PointerMoved(position);
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-            Button(left, false, position);
-            state.PointerTouch.reset();
+        Button(left, true, position);
+    } else if (state.PointerTouch == id && phase == TouchPhase::Moved) {
+        PointerMoved(position);
+    } else if (state.PointerTouch == id && (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)) {
+        if (YUp(position) != state.Incoming.Pointer) {
+            PointerMoved(position);
         }
+        Button(left, false, position);
+        state.PointerTouch.reset();
     }
 }
 

@@ -131,6 +131,8 @@ TEST(RealWindowTest, ARealWindowTakesRealKeysAndMouseButtons) {
         GTEST_SKIP() << "no virtual X server: " << error;
     }
     ScopedVariable variable("DISPLAY", display.Name().c_str());
+    // The test runner asks for offscreen windows; this one must be real.
+    ScopedVariable driver("SDL_VIDEODRIVER", "x11");
     WindowOptions options;
     options.Title = "Tarvik real window test";
     options.Width = 320;
