@@ -1,5 +1,6 @@
 #include "host/audio/audio_source.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,26 @@ TEST_F(AudioSourceTest, TheFrameClockRunsWithoutADeviceWhateverTheTimeScale) {
     EXPECT_EQ(Audio::Engine().ClockSamples(), 60 * 800);
     EXPECT_DOUBLE_EQ(Audio::Clock(), 1.0);
     EXPECT_FALSE(Audio::DeviceOpen());
+}
+
+TEST_F(AudioSourceTest, NoSoundCardGivesOneClearLineAndTheGameRunsSilent) {
+    // An output that cannot exist, whatever this machine has.
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "tarvik-no-such-device", 1);
+    ::testing::internal::CaptureStderr();
+    bool opened = Audio::OpenDevice();
+    std::string printed = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("AUDIODEV");
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(Audio::DeviceOpen());
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(Logged.size(), 1u);
+    EXPECT_EQ(Logged[0].first, LogLevel::Warning);
+    EXPECT_TRUE(Logged[0].second.starts_with("Audio: no sound output (")) << Logged[0].second;
+    EXPECT_TRUE(Logged[0].second.ends_with("); the game runs silent")) << Logged[0].second;
+    Frames(6);
+    EXPECT_EQ(Audio::Engine().ClockSamples(), 6 * 800);
 }
 
 TEST_F(AudioSourceTest, PlayingCoversDelayedScheduledAndPausedStartsUntilTheEnd) {
