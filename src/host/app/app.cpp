@@ -115,7 +115,9 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     Subscription present = FrameHooks::Add(
         FrameStage::Present, [&window] { window->Present(); }, 1000);
     Rendering::Install();
-    if (!options.Headless) {
+    // A fixed-step run keeps the audio clock on the frame clock as well, so that what sounds and
+    // when stays repeatable.
+    if (!options.Headless && !options.FixedStep) {
         Audio::OpenDevice();
     }
 
