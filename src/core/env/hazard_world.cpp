@@ -7,8 +7,10 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/deterministic_rng.h"
 #include "core/effects/effect_context.h"
+#include "core/env/column_tops.h"
 #include "core/env/env_state.h"
 #include "core/env/flood_mask.h"
+#include "core/env/hazard_order.h"
 #include "core/env/local_weather.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_bounds.h"
@@ -22,7 +24,6 @@ namespace {
 
 constexpr int64_t DirX[6] = {1000, 500, -500, -1000, -500, 500};
 constexpr int64_t DirZ[6] = {0, -866, -866, 0, 866, 866};
-constexpr uint64_t OrderSalt = 0xE7A1000000000000ull;
 
 /// The sea cells of the last grid asked about, keyed by its serial, revision and level.
 struct SeaCache {
@@ -188,11 +189,7 @@ int32_t RainAtCell(const BattleState& s, const CellKey& k) {
 }
 
 uint64_t OrderKey(uint64_t seed, int32_t lapNo, const CellKey& c) {
-    const uint64_t lap = static_cast<uint64_t>(static_cast<uint32_t>(lapNo)) << 40;
-    const uint64_t q = (static_cast<uint64_t>(static_cast<uint32_t>(c.Q)) & 0xFFFFull) << 32;
-    const uint64_t r = (static_cast<uint64_t>(static_cast<uint32_t>(c.R)) & 0xFFFFull) << 16;
-    const uint64_t layer = static_cast<uint64_t>(static_cast<uint32_t>(c.Layer)) & 0xFFFFull;
-    return DeterministicRng::Mix(seed ^ lap ^ OrderSalt ^ q ^ r ^ layer);
+    return HazardOrder::Key(seed, lapNo, c);
 }
 
 int32_t WindSector(int32_t windX, int32_t windZ) {
@@ -216,47 +213,15 @@ int32_t WindOrdered(int32_t sector, int32_t i) {
 }
 
 TopsMap BuildTops(const BattleState& s) {
-    TopsMap tops;
-    const MapBounds& bounds = s.Bounds();
-    for (const auto& entry : s.Terrain.Cells()) {
-        const CellKey& key = entry.Key;
-        if (key.Layer < bounds.MinLayer || key.Layer > bounds.MaxLayer) {
-            continue;
-        }
-        const int64_t column = EnvState::ColumnKey(key.Q, key.R);
-        if (const auto found = tops.find(column); found != tops.end()) {
-            found->second = std::max(found->second, key.Layer);
-        } else if (BoundsMath::ContainsColumn(bounds, key.Q, key.R)) {
-            tops.emplace(column, key.Layer);
-        }
-    }
-    return tops;
+    return ColumnTops::Build(s);
 }
 
 std::optional<int32_t> TopAtOrBelow(const BattleState& s, const TopsMap& tops, int32_t q, int32_t r, int32_t layer) {
-    if (!BoundsMath::ContainsColumn(s.Bounds(), q, r)) {
-        return std::nullopt;
-    }
-    const auto found = tops.find(EnvState::ColumnKey(q, r));
-    if (found != tops.end() && layer >= found->second) {
-        return found->second;
-    }
-    return SurfaceQuery::FirstSolidAtOrBelow(s.Terrain, q, r, layer, s.Bounds().MinLayer);
+    return ColumnTops::AtOrBelow(s, tops, q, r, layer);
 }
 
 std::vector<CellKey> OrderedTops(const TopsMap& tops) {
-    std::vector<CellKey> cells;
-    cells.reserve(tops.size());
-    for (const auto& [column, layer] : tops) {
-        cells.emplace_back(EnvState::ColumnQ(column), EnvState::ColumnR(column), layer);
-    }
-    std::sort(cells.begin(), cells.end(), [](const CellKey& a, const CellKey& b) {
-        if (a.Layer != b.Layer) {
-            return a.Layer > b.Layer;
-        }
-        return a.CompareTo(b) < 0;
-    });
-    return cells;
+    return ColumnTops::Ordered(tops);
 }
 
 bool FloodedAt([[maybe_unused]] const BattleState& s, [[maybe_unused]] const CellKey& k) {
