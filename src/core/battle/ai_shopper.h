@@ -15,8 +15,8 @@ namespace AiShopper {
 
 /// Tried in this order; the first three are the lead picks, of which each seat tries one in its first pass.
 inline constexpr std::array<std::string_view, 16> Priority = {
-    "nova_core", "sinkhole",  "meteor_swarm", "hexshield", "fuelcell",     "nova_small", "skipper", "drill",
-    "airbrake",  "chainbolt", "split",        "lance",     "repair_drone", "dirt",       "gale",    "roller",
+    "nova_core", "sinkhole",  "meteor_swarm", "hexshield", "fuelcell", "nova_small",   "skipper", "drill",
+    "airbrake",  "chainbolt", "split",        "lance",     "dirt",     "repair_drone", "gale",    "roller",
 };
 
 /// Buys for the seat through the economy in two passes and finishes its shopping; the ids bought, one per pack,
