@@ -128,6 +128,10 @@ TEST_F(MudslideTest, SoftCellsTwoLayersAboveANeighbourSlide) {
     EXPECT_FALSE(MudslideSystem::IsCandidate(*state, *rules, {-2, 0, 2}, dir, nullptr));  // soil holds
     rules->LandslideFlow = true;
     EXPECT_TRUE(MudslideSystem::IsCandidate(*state, *rules, {-2, 0, 2}, dir, nullptr));
+    // Sand and flowing soil go by name, whether or not the catalogue lists them.
+    rules->Materials = std::make_shared<MaterialCatalog>(std::vector<MaterialDef>{MaterialDef("rock", 60)});
+    EXPECT_TRUE(MudslideSystem::IsCandidate(*state, *rules, {0, 0, 2}, dir, nullptr));
+    EXPECT_TRUE(MudslideSystem::IsCandidate(*state, *rules, {-2, 0, 2}, dir, nullptr));
 
     // Over the void: empty neighbour columns give no direction.
     for (int d = 0; d < 6; ++d) {
