@@ -90,8 +90,10 @@ void After(EffectContext& ctx, const ForecastItem& p, std::span<const CellKey> t
         const TankState& tank = s.Tanks[static_cast<size_t>(seat)];
         const int32_t dist = HexCoord::Distance(tank.Support.Q, tank.Support.R, center.Q, center.R);
         ctx.EnvHurt(seat, Scaled(ctx, TankDamage(s, ctx.Rules, tank.Support, dist, m), stacks), tick, "quake");
-        // The tank is "shaken" for one turn here, and knocked outward below, once statuses and tank slides land.
+        // The tank is "shaken" for one turn here, once statuses can be applied.
     }
+    // Then each tank of the list still alive, on loose ground and within m hexes of the epicentre column is knocked
+    // one column outward here (at most QuakeKnockMaxDrop down, detail "quake"), once tank slides land.
     MudslideSystem::Quake(ctx, center, p.Radius, tick);
 }
 
