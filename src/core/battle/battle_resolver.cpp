@@ -313,7 +313,6 @@ std::shared_ptr<ActionResolved> BuildEvent(EffectContext& ctx, const GameCommand
     record->TurnNo = turnNo;
     record->Seat = command.Seat;
     record->CommandType = std::string(CommandTypeName(command.Type()));
-    record->OrderedEffects = ctx.Events;
     record->ChangedCells = ctx.BuildChangedCells();
     for (const TankState& tank : s.Tanks) {
         record->TanksAfter.push_back(tank.ToSnapshot());
@@ -346,6 +345,8 @@ std::shared_ptr<ActionResolved> BuildEvent(EffectContext& ctx, const GameCommand
         record->World = ctx.WorldRan;
         record->EnvAfter = s.Env->SerializePublic();
     }
+    // The record carries the context's own events; the context ends with the resolution.
+    record->OrderedEffects = std::move(ctx.Events);
     return record;
 }
 
