@@ -164,8 +164,8 @@ TEST_F(SlideTest, SlidesOnUntilTheGroundGrips) {
     EXPECT_EQ(DriveOneCell({1, 0, 0}), 3);
     EXPECT_EQ(world.state->Tanks[0].Support, CellKey(3, 0, 0));
     const std::deque<EffectEvent>& events = world.ctx->Events;
-    ASSERT_EQ(world.Kinds(), (std::vector<std::string>{"Moved", "FoliageDestroyed", "TankSlid", "TankSlid",
-                                                       "FoliageDestroyed"}));
+    ASSERT_EQ(world.Kinds(),
+              (std::vector<std::string>{"Moved", "FoliageDestroyed", "TankSlid", "TankSlid", "FoliageDestroyed"}));
     EXPECT_EQ(events[1].Tick, 1);
     EXPECT_EQ(events[1].Detail, "crushed");
     EXPECT_EQ(events[2].Tick, 1);

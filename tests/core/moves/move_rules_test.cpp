@@ -124,8 +124,8 @@ TEST(MoveRulesTest, StepDownSweepsTheTargetColumnFromTheHeightLeft) {
         return MoveRules::CheckStep(*world.state, *world.rules, seat, {0, 0, 6}, {1, 0, 3}, 3, 3);
     };
     // Layers 4 to 8 of the lower column are tested: the other tank's body there blocks, above it does not.
-    for (const auto& [support, blocked] : std::vector<std::pair<int32_t, bool>>{{6, true}, {2, true}, {7, true},
-                                                                                {8, false}, {1, false}}) {
+    for (const auto& [support, blocked] :
+         std::vector<std::pair<int32_t, bool>>{{6, true}, {2, true}, {7, true}, {8, false}, {1, false}}) {
         other.Support = {1, 0, support};
         EXPECT_EQ(check(0).has_value(), blocked) << support;
         EXPECT_FALSE(check(1).has_value()) << "a tank never blocks itself";

@@ -7,6 +7,7 @@
 
 #include "core/battle/battle_state.h"
 #include "core/effects/effect_context.h"
+#include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/disaster_balance.h"
 #include "core/rules/environment_damage_rules.h"
