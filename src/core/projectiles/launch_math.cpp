@@ -1,16 +1,49 @@
 #include "core/projectiles/launch_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "core/battle/battle_state.h"
+#include "core/battle/tank_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/math/rounding.h"
+#include "core/rules/ruleset.h"
 
 namespace tarvik::LaunchMath {
 
 namespace {
 constexpr int32_t FullTurnTenths = 3600;
+constexpr double MinInset = 0.01;
+constexpr double MaxInset = 0.99;
+
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 }  // namespace
+
+Vec3 Muzzle(const BattleState& state, const Ruleset& rules, const TankState& tank) {
+    double inset = std::clamp(rules.MuzzleInsetLayers, MinInset, MaxInset);
+    const HexLayout& layout = state.Layout();
+    int64_t topLayer = static_cast<int64_t>(tank.Support.Layer) + state.TankHeight() + 1;
+    double y = (static_cast<double>(topLayer) - inset) * layout.LayerHeight();
+    return layout.ColumnPoint(tank.Support.Q, tank.Support.R, y);
+}
+
+Vec3 Direction(int32_t yaw10, int32_t pitch10) {
+    double pitch = Radians(pitch10 / 10.0);
+    double yaw = Radians(yaw10 / 10.0);
+    double cosPitch = std::cos(pitch);
+    return {std::sin(yaw) * cosPitch, std::sin(pitch), std::cos(yaw) * cosPitch};
+}
+
+Vec3 Velocity(const Ruleset& rules, int32_t yaw10, int32_t pitch10, int32_t power) {
+    return Direction(yaw10, pitch10) * (rules.SpeedPerPower * power);
+}
+
+Vec3 Acceleration(const BattleState& state, const Ruleset& rules) {
+    return {rules.WindAccelPerUnit * state.WindX, -rules.Gravity, rules.WindAccelPerUnit * state.WindZ};
+}
 
 int32_t YawTowards(const HexLayout& layout, int32_t fromQ, int32_t fromR, int32_t toQ, int32_t toR) {
     double dx = layout.CenterX(toQ, toR) - layout.CenterX(fromQ, fromR);
@@ -22,6 +55,13 @@ int32_t YawTowards(const HexLayout& layout, int32_t fromQ, int32_t fromR, int32_
         yaw += FullTurnTenths;
     }
     return yaw;
+}
+
+Vec3 RotateYaw(const Vec3& v, double degrees) {
+    double angle = Radians(degrees);
+    double c = std::cos(angle);
+    double s = std::sin(angle);
+    return {v.X * c + v.Z * s, v.Y, v.Z * c - v.X * s};
 }
 
 }  // namespace tarvik::LaunchMath
