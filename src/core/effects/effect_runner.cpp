@@ -23,7 +23,6 @@
 #include "core/effects/transmute_effect.h"
 #include "core/env/env_query.h"
 #include "core/env/fire_system.h"
-#include "core/env/local_weather_system.h"
 #include "core/env/mudslide_system.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/ruleset.h"
@@ -101,10 +100,8 @@ void BlowGale(EffectContext& ctx, const TriggerSite& site, int32_t tick, int32_t
             ctx.AddCell(target, "soil", tick, projectileId);
         }
     }
-    if (ctx.V3() != nullptr) {
-        LocalWeatherSystem::Spawn(ctx, "tornado", site, EffectDef::Weather("tornado", 1, 1), tick, projectileId,
-                                  false);
-    }
+    // With the third-generation rules a tornado, EffectDef::Weather("tornado", 1, 1), is spawned at the site here
+    // once local weather exists.
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/local_weather_system.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 
@@ -27,6 +26,11 @@ bool RainsAt([[maybe_unused]] const EffectContext& ctx, [[maybe_unused]] const C
     return false;
 }
 
+/// A local flood covers the cell; the local weather's flood test joins here once local weather exists.
+bool FloodedAt([[maybe_unused]] const EffectContext& ctx, [[maybe_unused]] const CellKey& cell) {
+    return false;
+}
+
 }  // namespace
 
 bool Check(EffectContext& ctx, const WeaponDef& weapon, std::span<const EffectDef> effects, const TriggerSite& site,
@@ -35,8 +39,7 @@ bool Check(EffectContext& ctx, const WeaponDef& weapon, std::span<const EffectDe
         return false;
     }
     const bool interactions = ctx.Rules.DisasterInteractions;
-    const bool wet =
-        RainsAt(ctx, site.Air) || (interactions && LocalWeatherSystem::FloodedAt(ctx.State, site.Air));
+    const bool wet = RainsAt(ctx, site.Air) || (interactions && FloodedAt(ctx, site.Air));
     if (!wet) {
         return false;
     }
