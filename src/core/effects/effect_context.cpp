@@ -1,10 +1,13 @@
 #include "core/effects/effect_context.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/battle/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/env_hooks.h"
+#include "core/env/column_tops.h"
+#include "core/env/env_query.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/map_object.h"
 
@@ -404,13 +407,23 @@ void EffectContext::RecordObject(const MapObject& object, std::string_view chang
 const std::map<int64_t, int32_t>& EffectContext::ColumnTopsNow() {
     const int32_t revision = State.Terrain.Revision();
     if (!_tops.has_value()) {
-        // The whole map of column tops is built here on the first call.
-        _tops.emplace();
+        _tops.emplace(ColumnTops::Build(State));
         _topsRevision = revision;
         return *_tops;
     }
     if (revision != _topsRevision) {
-        // The touched columns (in touch order) are re-read from the terrain here.
+        std::unordered_set<int64_t> seen;
+        for (const CellKey& key : _touchOrder) {
+            const int64_t column = EnvState::ColumnKey(key.Q, key.R);
+            if (!seen.insert(column).second) {
+                continue;
+            }
+            if (const std::optional<int32_t> top = EnvQuery::TopSolid(State, key.Q, key.R)) {
+                (*_tops)[column] = *top;
+            } else {
+                _tops->erase(column);
+            }
+        }
         _topsRevision = revision;
     }
     return *_tops;
