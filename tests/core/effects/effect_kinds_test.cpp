@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/battle/deterministic_rng.h"
 #include "core/effects/arc_effect.h"
 #include "core/effects/collapse_effect.h"
 #include "core/effects/effect_runner.h"
@@ -10,6 +11,7 @@
 #include "core/effects/terrain_effects.h"
 #include "core/effects/tidal_wave_effect.h"
 #include "core/effects/transmute_effect.h"
+#include "core/rules/disaster_balance.h"
 #include "core/rules/weapon_def.h"
 #include "core/rules/weather_v3_rules.h"
 #include "effect_fixture.h"
@@ -325,6 +327,60 @@ TEST(EffectRunnerTest, ShieldsGoToTheNearestAllyOrTheHitAlly) {
     EXPECT_EQ(f.Ctx->Events[0].Detail, "shield_shell");
     EXPECT_EQ(f.Tank(2).ShieldHp, f.Rules->ShieldHp);
     EXPECT_EQ(f.Tank(2).ShieldSourceSeat, 0);
+}
+
+TEST(EffectRunnerTest, AGaleHeapsSoilDownwindOnItsOwnStream) {
+    // The impact lies at a negative R, so a seed that widened R with its sign would draw differently.
+    const CellKey impact(1, -2, 2);
+    const CellKey air(1, -2, 3);
+    const WeaponDef gale = Weapon("gale", {});
+    int32_t heaped = 0;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        for (const bool windy : {false, true}) {
+            EffectFixture f;
+            f.Rules->DisasterBalance = std::make_shared<DisasterBalance>();
+            f.State->Seed = seed;
+            f.State->Version = 5;
+            f.State->WindX = windy ? -3 : 0;  // blowing along direction 3; calm leaves the shell's direction 1
+            f.NewContext();
+            TriggerSite site = TriggerSite::At(impact, air, -1);
+            site.HexDir = 1;
+            EffectRunner::Run(*f.Ctx, gale, site, EffectPhase::Final, 4, 0);
+
+            DeterministicRng rng(seed ^ DeterministicRng::Mix(5) ^ (uint64_t{1} << 32) ^ uint64_t{0xFFFFFFFEu}, 0);
+            const int32_t dir = ((windy ? 3 : 1) + rng.NextInt(-1, 1) + 6) % 6;
+            const HexCoord column = HexCoord(impact.Q, impact.R).Neighbor(dir);
+            const bool heap = rng.NextInt(0, 1) == 0;
+            heaped += heap ? 1 : 0;
+            if (heap) {
+                ASSERT_EQ(f.Kinds(), KindList{"CellAdded"}) << seed;
+                EXPECT_EQ(f.Ctx->Events[0].Cell, CellKey(column.Q, column.R, 3)) << seed;
+                EXPECT_EQ(f.Ctx->Events[0].Detail, "soil");
+            } else {
+                EXPECT_TRUE(f.Ctx->Events.empty()) << seed;
+            }
+        }
+    }
+    EXPECT_GT(heaped, 0);
+    EXPECT_LT(heaped, 48);
+
+    // No balance: no gale. A tank in the way: no soil, whatever the draws.
+    EffectFixture calm;
+    calm.NewContext();
+    EffectRunner::Run(*calm.Ctx, gale, TriggerSite::At(impact, air, -1), EffectPhase::Final, 4, 0);
+    EXPECT_TRUE(calm.Ctx->Events.empty());
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        EffectFixture f;
+        f.Rules->DisasterBalance = std::make_shared<DisasterBalance>();
+        f.State->Seed = seed;
+        for (int dir = 0; dir < HexCoord::DirectionCount; ++dir) {
+            const HexCoord column = HexCoord(impact.Q, impact.R).Neighbor(dir);
+            f.AddTank({column.Q, column.R, 2});
+        }
+        f.NewContext();
+        EffectRunner::Run(*f.Ctx, gale, TriggerSite::At(impact, air, -1), EffectPhase::Final, 4, 0);
+        EXPECT_TRUE(f.Ctx->Events.empty()) << seed;
+    }
 }
 
 TEST(EnvHooksTest, FiresFollowTheirGroundAndWaterMakesWay) {

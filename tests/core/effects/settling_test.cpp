@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/battle/status_effects.h"
 #include "core/effects/boulder_motion.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/granular_settle.h"
 #include "core/effects/object_integrity.h"
+#include "core/rules/weather_v3_rules.h"
 #include "core/terrain/map_object.h"
 #include "effect_fixture.h"
 
@@ -222,6 +224,44 @@ TEST(DirtBurialTest, NoBurialWithoutTheRuleOrRoom) {
     f.Tank(0).Support = {-1, 0, 2};
     DirtBurial::Reconcile(*f.Ctx, 1);
     EXPECT_EQ(f.Kinds(), KindList{"StatusExpired"});
+}
+
+TEST(DirtBurialTest, DiggingOutStopsAtWhatCannotBeDug) {
+    struct Case {
+        TerrainCell Second;
+        int32_t Removed;
+    };
+    // The cover at layer 5 is soil; what lies on it decides how far the tank digs with two cells to dig.
+    for (const Case& c :
+         {Case{TerrainCell("soil", 30), 2}, Case{TerrainCell("bedrock", -1), 1}, Case{TerrainCell("soil", 30, 9), 1}}) {
+        EffectFixture f(true);
+        f.Rules->BuriedFireDamage = 10;
+        f.Rules->Environment->V3 = std::make_shared<WeatherV3Rules>();
+        f.Rules->Environment->V3->DigOutCells = 2;
+        f.AddTank({0, 0, 2});
+        f.State->Terrain.Set({0, 0, 5}, TerrainCell("soil", 30));
+        f.State->Terrain.Set({0, 0, 6}, c.Second);
+        f.NewContext();
+        DirtBurial::Mark(*f.Ctx, 0, 1);
+        ASSERT_TRUE(StatusEffects::Has(*f.State, 0, "buried"));
+        EXPECT_EQ(BuriedRules::DigOut(*f.Ctx, f.Tank(0), 2), c.Removed);
+        EXPECT_FALSE(StatusEffects::Has(*f.State, 0, "buried"));
+        EXPECT_EQ(f.Ctx->Events.back().Kind, "StatusExpired");
+        EXPECT_FALSE(f.State->Env->Status.contains(0));
+    }
+    // An indestructible cover or one carrying an object keeps the tank in.
+    for (const TerrainCell& cover : {TerrainCell("bedrock", -1), TerrainCell("soil", 30, 9)}) {
+        EffectFixture f(true);
+        f.Rules->BuriedFireDamage = 10;
+        f.Rules->Environment->V3 = std::make_shared<WeatherV3Rules>();
+        f.AddTank({0, 0, 2});
+        f.State->Terrain.Set({0, 0, 5}, cover);
+        f.NewContext();
+        DirtBurial::Mark(*f.Ctx, 0, 1);
+        EXPECT_EQ(BuriedRules::DigOut(*f.Ctx, f.Tank(0), 2), 0);
+        EXPECT_TRUE(StatusEffects::Has(*f.State, 0, "buried"));
+        EXPECT_EQ(f.Kinds(), KindList{"StatusApplied"});
+    }
 }
 
 }  // namespace
