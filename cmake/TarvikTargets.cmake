@@ -44,13 +44,18 @@ function(tarvik_test_area library folder)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${library} tarvik_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     target_precompile_headers(${name} REUSE_FROM tarvik_test_pch)
-    string(REPLACE "/" ";" parts "${rel}")
-    list(GET parts 0 layer)
     set(serial FALSE)
     if(name STREQUAL "test_host_window")
         # A real X server and synthetic input: timing-sensitive, so it runs alone.
         set(serial TRUE)
     endif()
+    set(environment "")
+    if(name MATCHES "^test_host_(render|gui|app|window|text)$")
+        # The GL driver, the font configuration and the desktop bus keep allocations until the process ends, in
+        # modules unloaded before the leak check could name them; memory errors are still caught here.
+        set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTIES LABELS "${layer};${name}" RUN_SERIAL ${serial})
+                         WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+                         PROPERTIES LABELS "${name}" RUN_SERIAL ${serial} ENVIRONMENT "${environment}")
 endfunction()

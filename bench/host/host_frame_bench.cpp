@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "host/app/event.h"
 #include "host/app/frame.h"
 #include "host/app/time.h"
 #include "host/app/window.h"
+#include "host/gui/gui.h"
 #include "host/render/camera.h"
 #include "host/render/graphics.h"
 #include "host/render/light.h"
@@ -38,6 +40,8 @@ std::shared_ptr<Mesh> Box() {
 struct HostFrameScene {
     std::unique_ptr<Window> Screen;
     std::vector<ParticleSystem*> Systems;
+    std::vector<std::string> Texts;
+    Subscription Labels;
 
     HostFrameScene() {
         WindowOptions options;
@@ -91,7 +95,34 @@ struct HostFrameScene {
             system.SetMaterial(particle);
             Systems.push_back(&system);
         }
-        // The GUI's 300 labels join this frame from the GUI's side (its own repaint pass).
+        AddLabels();
+    }
+
+    // 300 labels of the kinds a battle shows, drawn in the frame's GUI pass.
+    void AddLabels() {
+        for (int i = 0; i < 300; ++i) {
+            switch (i % 4) {
+                case 0:
+                    Texts.push_back("Player " + std::to_string(i));
+                    break;
+                case 1:
+                    Texts.push_back("<b>HP</b> <color=#ff4040>" + std::to_string(i * 7) + "</color>");
+                    break;
+                case 2:
+                    Texts.push_back("점수 " + std::to_string(i * 13));
+                    break;
+                default:
+                    Texts.push_back("Wind 3.5 m/s");
+                    break;
+            }
+        }
+        Labels = Gui::AddCallback(0, [this] {
+            for (int i = 0; i < 300; ++i) {
+                const float x = static_cast<float>((i % 6) * 10);
+                const float y = static_cast<float>((i / 6) * 1);
+                Gui::Label({x, y, 200, 20}, Texts[static_cast<size_t>(i)]);
+            }
+        });
     }
 
     void Refill() {
@@ -128,6 +159,7 @@ void HostFrame(benchmark::State& state) {
     }
     state.counters["renderers"] = 1000;
     state.counters["particles"] = 1500;
+    state.counters["labels"] = 300;
     state.counters["bytes_per_frame"] = static_cast<double>(AllocationCounter::MainThreadBytes() - bytes) /
                                         static_cast<double>(std::max<std::int64_t>(frames, 1));
 }

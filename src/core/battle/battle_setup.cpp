@@ -41,12 +41,13 @@ BattleSetup BattleSetup::AlternatingTeams(int32_t playerCount, int32_t teamCount
 
 int32_t BattleSetup::TeamCount() const {
     if (Mode == MatchMode::Teams && TeamOf.has_value()) {
-        // An empty list counts no team: the largest entry of nothing taken as -1.
+        // An empty list counts no team: the largest entry of nothing taken as -1. The + 1 wraps in 32 bits as a
+        // peer's does, so an entry of 2147483647 is refused by the team count check instead of overflowing.
         int32_t largest = -1;
         for (const int32_t team : *TeamOf) {
             largest = std::max(largest, team);
         }
-        return largest + 1;
+        return static_cast<int32_t>(static_cast<uint32_t>(largest) + 1u);
     }
     return PlayerCount;
 }

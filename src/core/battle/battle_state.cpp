@@ -48,12 +48,13 @@ int32_t BattleState::TeamCount() const {
             return static_cast<int32_t>(TeamCursor->size());
         }
         if (TeamOf != nullptr) {
-            // An empty list counts no team.
+            // An empty list counts no team. The + 1 wraps in 32 bits as a peer's does, so that a decoded entry of
+            // 2147483647 gives a count no team reaches instead of an overflow.
             int32_t largest = -1;
             for (const int32_t team : *TeamOf) {
                 largest = std::max(largest, team);
             }
-            return largest + 1;
+            return static_cast<int32_t>(static_cast<uint32_t>(largest) + 1u);
         }
     }
     return PlayerCount();
@@ -99,10 +100,19 @@ int32_t BattleState::AliveTeamCount() const {
     if (Mode != MatchMode::Teams) {
         return AliveCount();
     }
-    int32_t alive = 0;
+    // Each alive tank whose team lies in 0 to TeamCount - 1 counts when no earlier alive tank has its team: the
+    // same count as asking every team in turn, without a walk over a team count that a decoded state may make huge.
     const int32_t teams = TeamCount();
-    for (int32_t team = 0; team < teams; ++team) {
-        if (IsTeamAlive(team)) {
+    int32_t alive = 0;
+    for (size_t i = 0; i < Tanks.size(); ++i) {
+        const int32_t team = TeamOfSeat(Tanks[i].Seat);
+        if (!Tanks[i].Alive || team < 0 || team >= teams) {
+            continue;
+        }
+        const bool counted =
+            std::any_of(Tanks.begin(), Tanks.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](const TankState& other) { return other.Alive && TeamOfSeat(other.Seat) == team; });
+        if (!counted) {
             ++alive;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,10 +16,10 @@ class EffectContext;
 class EnvDamageLedger {
 public:
     /// Detail and amount, in booking order.
-    using Entry = std::pair<std::string, int32_t>;
+    using Entry = std::pair<std::optional<std::string>, int32_t>;
 
     /// Appends an entry; amounts of 0 or less are ignored.
-    void Add(int32_t seat, int32_t amount, std::string_view detail);
+    void Add(int32_t seat, int32_t amount, std::optional<std::string_view> detail);
     /// The seat's booked damage; 0 for a seat without entries.
     [[nodiscard]] int32_t Total(int32_t seat) const;
     /// Deals the entries of every alive seat in seat order, at most cap per seat, each through the context's tank

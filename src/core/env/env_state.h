@@ -195,6 +195,10 @@ public:
     [[nodiscard]] static int32_t ParseInt(std::string_view text);
     /// Applies one later-generation token.
     void ReadV3(std::string_view key, std::string_view value);
+
+private:
+    /// Appends the Write text to text, which may already hold other lines.
+    void WriteTo(std::string& text, bool includeHidden) const;
 };
 
 }  // namespace tarvik

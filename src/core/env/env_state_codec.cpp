@@ -11,13 +11,25 @@ namespace {
 
 constexpr int32_t ModeCount = 4;
 
-void Key(std::string& out, std::string_view key) {
-    if (!out.empty()) {
-        out += ' ';
+/// Tokens are appended to a text that may already hold other lines (the hash text): the first token of this text
+/// is the one written at its start position.
+class TokenWriter {
+public:
+    explicit TokenWriter(std::string& out) : Out(out), _start(out.size()) {}
+
+    void Key(std::string_view key) {
+        if (Out.size() != _start) {
+            Out += ' ';
+        }
+        Out += key;
+        Out += '=';
     }
-    out += key;
-    out += '=';
-}
+
+    std::string& Out;
+
+private:
+    size_t _start;
+};
 
 void Number(std::string& out, int64_t value) {
     EnvText::Append(out, value);
@@ -77,47 +89,54 @@ Sky CheckedSky(int32_t value) {
 std::string EnvState::Write(bool includeHidden) const {
     std::string out;
     out.reserve(256 + Pending.size() * 32 + Local.size() * 48 + FireTimes.size() * 24);
-    Key(out, "mode");
+    WriteTo(out, includeHidden);
+    return out;
+}
+
+void EnvState::WriteTo(std::string& text, bool includeHidden) const {
+    TokenWriter tokens(text);
+    std::string& out = tokens.Out;
+    tokens.Key("mode");
     Number(out, static_cast<int64_t>(Mode));
-    Key(out, "tg");
+    tokens.Key("tg");
     Number(out, static_cast<int64_t>(Toggles));
-    Key(out, "sd");
+    tokens.Key("sd");
     Number(out, SuddenDeathFlood ? 1 : 0);
-    Key(out, "bw");
+    tokens.Key("bw");
     Number(out, BaseWindMax);
-    Key(out, "ph");
+    tokens.Key("ph");
     Number(out, PhaseNo);
-    Key(out, "sky");
+    tokens.Key("sky");
     Number(out, Sky64(Sky));
-    Key(out, "left");
+    tokens.Key("left");
     Number(out, SkyPhasesLeft);
-    Key(out, "q");
+    tokens.Key("q");
     List(out, {Sky64(Forecast[0]), Sky64(Forecast[1]), Sky64(Forecast[2])});
-    Key(out, "qb");
+    tokens.Key("qb");
     List(out, {ForecastBias[0], ForecastBias[1], ForecastBias[2]});
     if (includeHidden) {
-        Key(out, "tail");
+        tokens.Key("tail");
         List(out, {Sky64(TailSky), TailLeft});
     }
-    Key(out, "wet");
+    tokens.Key("wet");
     List(out, {WetLevel, DryPhases});
-    Key(out, "sea");
+    tokens.Key("sea");
     List(out, {SeaLevel, SeaBase, SeaTarget, FloodStage, FloodHold, FloodMax, SuddenDeathActive ? 1 : 0});
-    Key(out, "wind");
+    tokens.Key("wind");
     List(out, {WindMaxNow, WindBiasDir});
-    Key(out, "ls");
+    tokens.Key("ls");
     EnvText::AppendUnsigned(out, LastStrikeSeats);
-    Key(out, "big");
+    tokens.Key("big");
     List(out, {BigEventsUsed, Cooldown});
     if (includeHidden) {
-        Key(out, "rc");
+        tokens.Key("rc");
         EnvText::AppendUnsigned(out, WeatherCounter);
     }
-    Key(out, "rain");
+    tokens.Key("rain");
     Number(out, PendingRain);
-    Key(out, "oid");
+    tokens.Key("oid");
     Number(out, NextObjectId);
-    Key(out, "src");
+    tokens.Key("src");
     for (size_t i = 0; i < SourcePoured.size(); ++i) {
         if (i > 0) {
             out += ',';
@@ -125,31 +144,31 @@ std::string EnvState::Write(bool includeHidden) const {
         Number(out, SourcePoured[i]);
     }
     for (const std::shared_ptr<ForecastItem>& item : Pending) {
-        Key(out, "p");
-        out += item->ToString();
+        tokens.Key("p");
+        item->AppendTo(out);
     }
     if (DisasterBalance.has_value()) {
-        Key(out, "bal");
+        tokens.Key("bal");
         out += DisasterBalance->ToString();
     }
     if (SkyExpiresTurn > 0) {
-        Key(out, "skyend");
+        tokens.Key("skyend");
         Number(out, SkyExpiresTurn);
     }
     if (FloodExpiresTurn > 0) {
-        Key(out, "floodend");
+        tokens.Key("floodend");
         Number(out, FloodExpiresTurn);
     }
     for (const auto& [cell, timing] : FireTimes) {
-        Key(out, "ft");
+        tokens.Key("ft");
         Fields(out, {cell.Q, cell.R, cell.Layer, timing.StartedTurn, timing.ExpiresTurn});
     }
     if (DryStreak != 0) {
-        Key(out, "dry");
+        tokens.Key("dry");
         Number(out, DryStreak);
     }
     if (!Erosion.empty()) {
-        Key(out, "ero");
+        tokens.Key("ero");
         bool first = true;
         for (const auto& [column, amount] : Erosion) {
             if (!first) {
@@ -160,16 +179,16 @@ std::string EnvState::Write(bool includeHidden) const {
         }
     }
     for (const std::shared_ptr<LocalWeather>& weather : Local) {
-        Key(out, "lw");
-        out += weather->ToString();
+        tokens.Key("lw");
+        weather->AppendTo(out);
     }
     if (NextLocalId != 1) {
-        Key(out, "lid");
+        tokens.Key("lid");
         Number(out, NextLocalId);
     }
     for (const auto& [seat, statuses] : Status) {
         for (const auto& [id, entry] : statuses) {
-            Key(out, "st");
+            tokens.Key("st");
             Number(out, seat);
             out += ':';
             out += id;
@@ -179,11 +198,10 @@ std::string EnvState::Write(bool includeHidden) const {
     }
     for (const auto& [viewer, seen] : Seen) {
         for (const auto& [seat, cell] : seen) {
-            Key(out, "gh");
+            tokens.Key("gh");
             Fields(out, {viewer, seat, cell.Q, cell.R, cell.Layer});
         }
     }
-    return out;
 }
 
 void EnvState::Deserialize(std::string_view text) {
@@ -324,7 +342,7 @@ void EnvState::ReadV3(std::string_view key, std::string_view value) {
 
 void EnvState::AppendHash(std::string& text) const {
     text += "env ";
-    text += Write(false);
+    WriteTo(text, false);
     text += '\n';
     for (const CellKey& key : Overlay.SortedKeys()) {
         const OverlayCell cell = *Overlay.TryGet(key);

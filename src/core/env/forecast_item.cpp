@@ -14,12 +14,19 @@ bool ForecastKinds::HasCenter(std::optional<std::string_view> kind) {
 }
 
 std::string ForecastItem::ToString() const {
-    std::string out = Kind.value_or(std::string());
+    std::string out;
+    AppendTo(out);
+    return out;
+}
+
+void ForecastItem::AppendTo(std::string& out) const {
+    if (Kind.has_value()) {
+        out += *Kind;
+    }
     for (const int32_t value : {Center.Q, Center.R, Center.Layer, Radius, Value}) {
         out += ':';
         EnvText::Append(out, value);
     }
-    return out;
 }
 
 ForecastItem ForecastItem::Parse(std::string_view text) {

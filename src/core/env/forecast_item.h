@@ -42,6 +42,8 @@ struct ForecastItem {
     [[nodiscard]] ForecastItem Clone() const { return *this; }
     /// Kind ":" Q ":" R ":" Layer ":" Radius ":" Value, as "strikeZone:1:-2:3:2:0"; an absent kind writes nothing.
     [[nodiscard]] std::string ToString() const;
+    /// Appends the ToString text to out.
+    void AppendTo(std::string& out) const;
     /// Reads the six fields of ToString; later fields are ignored. Throws FormatError for fewer fields or a field
     /// that is not a 32-bit decimal integer.
     [[nodiscard]] static ForecastItem Parse(std::string_view text);

@@ -24,9 +24,16 @@ bool LocalWeather::Covers(int32_t q, int32_t r) const {
 
 std::string LocalWeather::ToString() const {
     std::string out;
+    AppendTo(out);
+    return out;
+}
+
+void LocalWeather::AppendTo(std::string& out) const {
     EnvText::Append(out, Id);
     out += ':';
-    out += Kind.value_or(std::string());
+    if (Kind.has_value()) {
+        out += *Kind;
+    }
     for (const int32_t value : {Center.Q, Center.R, Center.Layer, Radius, PhasesLeft, Owner, Dir}) {
         out += ':';
         EnvText::Append(out, value);
@@ -37,7 +44,6 @@ std::string LocalWeather::ToString() const {
             EnvText::Append(out, value);
         }
     }
-    return out;
 }
 
 LocalWeather LocalWeather::Parse(std::string_view text) {

@@ -51,6 +51,8 @@ struct LocalWeather {
     /// Id:Kind:Q:R:Layer:Radius:PhasesLeft:Owner:Dir, then :StartedTurn:ExpiresTurn:LastTriggeredTurn only when
     /// ExpiresTurn is above 0, as "3:cloud:2:-1:4:2:3:-1:-1".
     [[nodiscard]] std::string ToString() const;
+    /// Appends the ToString text to out.
+    void AppendTo(std::string& out) const;
     /// Reads nine fields, and the three optional ones when present; fields beyond the twelfth are ignored. Throws
     /// FormatError for fewer than nine fields or a field that is not a 32-bit decimal integer where one belongs.
     [[nodiscard]] static LocalWeather Parse(std::string_view text);

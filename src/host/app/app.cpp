@@ -9,10 +9,10 @@
 #include "host/app/time.h"
 #include "host/app/window.h"
 #include "host/async/main_thread.h"
-#include "host/audio/audio.h"
 #include "host/async/routine.h"
 #include "host/async/task.h"
 #include "host/async/timers.h"
+#include "host/audio/audio.h"
 #include "host/gui/gui_renderer.h"
 #include "host/input/input_feed.h"
 #include "host/render/rendering.h"
@@ -115,7 +115,9 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     Subscription present = FrameHooks::Add(
         FrameStage::Present, [&window] { window->Present(); }, 1000);
     Rendering::Install();
-    if (!options.Headless) {
+    // A fixed-step run keeps the audio clock on the frame clock as well, so that what sounds and
+    // when stays repeatable.
+    if (!options.Headless && !options.FixedStep) {
         Audio::OpenDevice();
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 #include <fmt/format.h>
 
 #include "host/app/frame.h"
@@ -24,6 +25,11 @@ constexpr int ScratchFrames = 4096;
 constexpr std::size_t RetiredReserve = 64;
 // After the scene's late updates and before the camera draws: sources and listener have moved.
 constexpr int FrameHookOrder = -1000;
+
+// Without a sound card the sound library prints a page of its own reasons to standard error;
+// the one warning of OpenDevice says all there is to say.
+void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                     const char* /*format*/, ...) {}
 
 void PullFromDevice(void* userdata, Uint8* stream, int bytes) {
     auto* mixer = static_cast<Mixer*>(userdata);
@@ -148,6 +154,7 @@ bool AudioSystem::OpenDevice() {
     if (Device != 0) {
         return true;
     }
+    snd_lib_error_set_handler(IgnoreAlsaError);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(fmt::format("Audio: no sound output ({}); the game runs silent", SDL_GetError()));
         return false;

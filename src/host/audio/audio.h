@@ -21,7 +21,7 @@ inline constexpr int Channels = 2;
 inline constexpr int OutputRate = 48000;
 
 /// Opens the default sound device. Without one it logs a single warning and returns false; the
-/// game then runs silent with the mixer on the frame clock. A headless run never calls this.
+/// game then runs silent with the mixer on the frame clock. Headless and fixed-step runs never call this.
 bool OpenDevice();
 /// Closes the device (joining its thread); the mixer goes back to the frame clock.
 void CloseDevice();

@@ -1,5 +1,6 @@
 #include "host/audio/clip_loader.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <fmt/format.h>
@@ -15,6 +16,10 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view OggExtension = ".ogg";
+// The length a file claims only sizes the buffer up front, and a damaged file may claim billions of
+// samples; so at most this many samples are reserved for each byte of file. Music packs far fewer,
+// and a longer stream (mostly silence) simply grows the buffer as it decodes.
+constexpr std::size_t MostSamplesPerByte = 64;
 
 struct VorbisCloser {
     void operator()(stb_vorbis* vorbis) const { stb_vorbis_close(vorbis); }
@@ -40,7 +45,8 @@ std::shared_ptr<const AudioClip> Decode(std::string name, std::span<const std::u
     }
     auto channels = static_cast<std::size_t>(info.channels);
     std::vector<float> mono;
-    mono.reserve(stb_vorbis_stream_length_in_samples(vorbis.get()));
+    mono.reserve(
+        std::min<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis.get()), bytes.size() * MostSamplesPerByte));
     std::vector<float> frame(4096 * channels);
     for (;;) {
         int frames = stb_vorbis_get_samples_float_interleaved(vorbis.get(), info.channels, frame.data(),

@@ -28,6 +28,7 @@ TEST(BattleSetupTest, ValidationTexts) {
         {BattleSetup::Teams(std::vector<int32_t>{0, 2, 0, 2}, 1, 0), 4, "Team mode needs 2 or 4 teams"},
         {BattleSetup::Teams(std::vector<int32_t>{0, 0, 0, 3}, 1, 0), 4, "Every team needs at least one seat"},
         {BattleSetup::Teams(std::vector<int32_t>{0, -1, 1, 1}, 1, 0), 4, "Team index out of range"},
+        {BattleSetup::Teams(std::vector<int32_t>{0, 2147483647}, 1, 0), 2, "Team mode needs 2 or 4 teams"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.Setup.Validate(c.Spawns), c.Problem) << c.Problem.value_or("sound");

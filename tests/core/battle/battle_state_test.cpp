@@ -55,6 +55,18 @@ TEST(BattleStateTest, SeatsAndTeams) {
     EXPECT_EQ(teams->AliveTeamCount(), 1);
 }
 
+TEST(BattleStateTest, HugeTeamNumbersFromADecodedState) {
+    // A team number near the top of the range counts its teams at once, and the largest wraps the count as a
+    // peer's 32-bit arithmetic does, leaving no team in range.
+    auto teams = FourSeats(MatchMode::Teams);
+    teams->TeamOf = std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{0, 1000000000, 0, 1});
+    EXPECT_EQ(teams->TeamCount(), 1000000001);
+    EXPECT_EQ(teams->AliveTeamCount(), 3);
+    teams->TeamOf = std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{0, 2147483647, 0, 1});
+    EXPECT_EQ(teams->TeamCount(), -2147483647 - 1);
+    EXPECT_EQ(teams->AliveTeamCount(), 0);
+}
+
 TEST(BattleStateTest, OccupancyAndHazards) {
     auto state = FourSeats(MatchMode::FreeForAll);
     EXPECT_EQ(state->TankOccupying({1, 0, 5}, -1), 1);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "core/battle/battle_state.h"
+#include "core/battle/deterministic_rng.h"
 #include "core/contracts/errors.h"
 #include "core/effects/damage_kinds.h"
 #include "core/effects/effect_context.h"
@@ -470,6 +472,31 @@ TEST_F(EffectContextTest, TimedFiresGetTheirTurnsWhenTheyStart) {
 
     state->Env->DisasterBalance->MinTurns = 0;
     EXPECT_THROW(ctx->SetFire({3, 0, 1}, FireCell(1, FireKind::Material, 0)), ArgumentError);
+}
+
+TEST_F(EffectContextTest, FireTimingStreamIsKeyedOnTheCellTurnAndVersion) {
+    Build(true);
+    state->Seed = 0x1234567890ABCDEFull;
+    state->TurnNo = 6;
+    state->Version = 41;
+    state->Env->DisasterBalance = DisasterBalance();
+    // The salt spells FIRETURN; cell numbers and the turn enter as unsigned 32-bit values, so negative ones are
+    // not sign-extended into the high bits.
+    uint64_t salt = 0;
+    for (const char c : std::string_view("FIRETURN")) {
+        salt = salt << 8 | static_cast<unsigned char>(c);
+    }
+    const CellKey cells[] = {{1, -2, -3}, {-4, -1, 7}, {0, 0, -1}, {-2147483647 - 1, 5, 2}, {3, 3, 3}, {7, -7, 0}};
+    for (const CellKey& cell : cells) {
+        const uint64_t column = uint64_t{static_cast<uint32_t>(cell.Q)} << 32 | static_cast<uint32_t>(cell.R);
+        const uint64_t seed = state->Seed ^ DeterministicRng::Mix(column) ^
+                              DeterministicRng::Mix(static_cast<uint32_t>(cell.Layer)) ^ DeterministicRng::Mix(6) ^
+                              DeterministicRng::Mix(41) ^ salt;
+        DeterministicRng rng(seed, 0);
+        const int32_t duration = DisasterBalance().RollDuration(&rng);
+        ASSERT_TRUE(ctx->SetFire(cell, FireCell(2, FireKind::Material, 0)));
+        EXPECT_EQ(state->Env->FireTimes.at(cell), FireTiming(6, 6 + duration)) << cell.ToString();
+    }
 }
 
 TEST_F(EffectContextTest, ObjectChangesInOrder) {

@@ -189,9 +189,10 @@ TEST(EnvStateCodecTest, FailedReadKeepsWhatCameBefore) {
 TEST(EnvStateCodecTest, HashLines) {
     EnvState env;
     env.Overlay.Set({1, 0, 2}, {OverlayKind::Foliage, 3, 7});
-    std::string text;
+    // The state hasher appends after lines of its own.
+    std::string text = "turn 1\n";
     env.AppendHash(text);
-    std::string expected = "env ";
+    std::string expected = "turn 1\nenv ";
     expected += NewPublic;
     expected += "\novl 1,0,2,2,3,7\n";
     EXPECT_EQ(text, expected);

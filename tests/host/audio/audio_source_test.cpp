@@ -1,5 +1,8 @@
 #include "host/audio/audio_source.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +50,76 @@ TEST_F(AudioSourceTest, TheFrameClockRunsWithoutADeviceWhateverTheTimeScale) {
     EXPECT_EQ(Audio::Engine().ClockSamples(), 60 * 800);
     EXPECT_DOUBLE_EQ(Audio::Clock(), 1.0);
     EXPECT_FALSE(Audio::DeviceOpen());
+}
+
+TEST_F(AudioSourceTest, NoSoundCardGivesOneClearLineAndTheGameRunsSilent) {
+    // An output that cannot exist, whatever this machine has.
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "tarvik-no-such-device", 1);
+    ::testing::internal::CaptureStderr();
+    bool opened = Audio::OpenDevice();
+    std::string printed = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("AUDIODEV");
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(Audio::DeviceOpen());
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(Logged.size(), 1u);
+    EXPECT_EQ(Logged[0].first, LogLevel::Warning);
+    EXPECT_TRUE(Logged[0].second.starts_with("Audio: no sound output (")) << Logged[0].second;
+    EXPECT_TRUE(Logged[0].second.ends_with("); the game runs silent")) << Logged[0].second;
+    Frames(6);
+    EXPECT_EQ(Audio::Engine().ClockSamples(), 6 * 800);
+}
+
+// Waits in real time until the device's thread has moved the audio clock past `seconds`.
+bool ClockPasses(double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (Audio::Clock() <= seconds) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST_F(AudioSourceTest, TheDeviceThreadMixesWhileTheMainThreadPostsAndCaptureTakesOver) {
+    // A device that plays into nothing, but from its own thread at the pace of real time.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bool opened = Audio::OpenDevice();
+    ::unsetenv("SDL_AUDIODRIVER");
+    if (!opened) {
+        GTEST_SKIP() << "no silent sound driver in this SDL";
+    }
+    AudioSource& source = MakeSource("loop", Tone(1.0));
+    source.SetLoop(true);
+    source.Play();
+    ASSERT_TRUE(ClockPasses(0.05));
+    // Far more changes than the command queue holds: the main thread drains it with the device locked out.
+    for (int i = 0; i < 5000; ++i) {
+        source.SetVolume(i % 2 == 0 ? 0.25f : 0.5f);
+    }
+    Frames(2);
+    EXPECT_TRUE(source.IsPlaying());
+
+    ASSERT_TRUE(Audio::StartCapture());
+    std::int64_t held = Audio::Engine().ClockSamples();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(Audio::Engine().ClockSamples(), held);
+    std::vector<float> out(800 * Audio::Channels);
+    ASSERT_TRUE(Audio::Capture(out));
+    EXPECT_EQ(Audio::Engine().ClockSamples(), held + 800);
+    EXPECT_NEAR(out[799 * 2], 0.25f, 1e-4f);  // the last volume, 0.5, on a tone at 0.5
+    Audio::StopCapture();
+    EXPECT_TRUE(ClockPasses(Audio::Clock() + 0.05));
+
+    source.Stop();
+    Audio::CloseDevice();
+    EXPECT_FALSE(Audio::DeviceOpen());
+    std::int64_t closed = Audio::Engine().ClockSamples();
+    Frames(1);
+    EXPECT_EQ(Audio::Engine().ClockSamples(), closed + 800);
 }
 
 TEST_F(AudioSourceTest, PlayingCoversDelayedScheduledAndPausedStartsUntilTheEnd) {
