@@ -281,5 +281,41 @@ TEST_F(ProjectileSimulatorTest, ADeepChargePrimesAtImpactAndGoesOffLaterButWithi
     }
 }
 
+TEST_F(ProjectileSimulatorTest, FireDropsWithoutTheFireModelSpillALastingHazardAndHurtATankOnce) {
+    weapon.WeaponId = "firespill";
+    weapon.Effects = {EffectDef::FireSpill(12, 4, 3, 2, 15, 8, 15)};
+    world.AddTank(0, 0, 0);
+    world.AddTank(2, 0, 0);
+    ProjectileSimulator::BodyList bodies;
+    ProjectileBody& shell = bodies.emplace_back();
+    shell.Weapon = &weapon;
+    for (int32_t drop = 1; drop <= 2; ++drop) {
+        ProjectileBody& body = bodies.emplace_back();
+        body.Id = drop;
+        body.Weapon = &weapon;
+        body.OwnerSeat = 0;
+        body.IsChild = true;
+        body.IsFireDrop = true;
+        body.FireTrailParent = &shell;
+        ProjectileHit hit;
+        hit.Found = true;
+        hit.IsTank = true;
+        hit.Seat = 1;
+        hit.Cell = CellKey(2, 0, 0);
+        hit.Point = world.Layout().CellCenter(CellKey(2, 0, 1));
+        ProjectileSimulator::FireDropContact(world.Context(), body, hit.Point, hit.Point, hit, 10 + drop);
+        EXPECT_EQ(body.Trace.ImpactCell, CellKey(2, 0, 1));
+    }
+    // Each drop covers the one cell under the tank; only the first one hurts it, and by at most 5.
+    std::vector<const EffectEvent*> added = EventsOf("HazardAdded");
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0]->Cell, CellKey(2, 0, 0));
+    EXPECT_EQ(added[0]->ProjectileId, 1);
+    EXPECT_EQ(added[1]->ProjectileId, 2);
+    EXPECT_EQ(world.State->Hazards.size(), 1u);
+    EXPECT_EQ(world.State->Tanks[1].Hp, 95);
+    EXPECT_EQ(shell.FireTrailDamagedSeats, 1 << 1);
+}
+
 }  // namespace
 }  // namespace tarvik
