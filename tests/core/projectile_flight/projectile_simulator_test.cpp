@@ -317,5 +317,60 @@ TEST_F(ProjectileSimulatorTest, FireDropsWithoutTheFireModelSpillALastingHazardA
     EXPECT_EQ(shell.FireTrailDamagedSeats, 1 << 1);
 }
 
+TEST_F(ProjectileSimulatorTest, ABounceShellSkipsOffAPondSurfaceButNotOffWaterUnderWater) {
+    weapon.FlightKind = FlightKind::Bounce;
+    weapon.TriggerCount = 2;
+    EnvState& env = world.AddEnv();
+    env.Overlay.Set({1, 0, 1}, OverlayCell::WaterUnit());
+    env.Overlay.Set({-1, 0, 1}, OverlayCell::WaterUnit());
+    env.Overlay.Set({-1, 0, 2}, OverlayCell::WaterUnit());
+    double z = world.Layout().CenterZ(0);
+    std::vector<ProjectileTrace> traces = Drop({ColumnX(1, 0), 100, z}, {0, -600, 0});
+    EXPECT_EQ(traces[0].EndReason, "Impact");
+    EXPECT_EQ(traces[0].ImpactCell, CellKey(1, 0, 0));
+    std::vector<const EffectEvent*> bounced = EventsOf("Bounced");
+    ASSERT_EQ(bounced.size(), 2u);
+    for (const EffectEvent* skip : bounced) {
+        EXPECT_EQ(skip->Detail, "water");
+        EXPECT_EQ(skip->Cell, CellKey(1, 0, 1));
+    }
+    // The skip is recorded where the segment crosses the surface; the shell is put back just above it.
+    EXPECT_EQ(traces[0].Samples[2].Tick, 2);
+    EXPECT_NEAR(traces[0].Samples[2].Y, 60.0, 1e-9);
+    ExpectTicksNeverDecrease(traces[0]);
+
+    // Only the top cell of a two-deep pond is its surface: a shell already under it sinks to the bottom and
+    // bounces there, and skips at the upper cell when it comes down again.
+    traces = Drop({ColumnX(-1, 0), 80, z}, {0, -600, 0});
+    bounced = EventsOf("Bounced");
+    ASSERT_EQ(bounced.size(), 4u);
+    EXPECT_FALSE(bounced[2]->Detail.has_value());
+    EXPECT_EQ(bounced[2]->Cell, CellKey(-1, 0, 0));
+    EXPECT_EQ(bounced[3]->Detail, "water");
+    EXPECT_EQ(bounced[3]->Cell, CellKey(-1, 0, 2));
+}
+
+TEST_F(ProjectileSimulatorTest, ASteeredRollerLandsRollsStraightOnAndGoesOffAtTheLastColumn) {
+    weapon.WeaponId = "roller";
+    weapon.FlightKind = FlightKind::Roller;
+    weapon.TriggerCount = 3;
+    world.Rules->ThreeCellShells = true;
+    // Falling slightly towards +X: the heading is direction 0 (+Q) and the ground is flat.
+    std::vector<ProjectileTrace> traces = Drop({ColumnX(-2, 0), 100, 0}, {5, -300, 0});
+    EXPECT_EQ(traces[0].EndReason, "Rolled");
+    EXPECT_EQ(traces[0].ImpactCell, CellKey(1, 0, 0));
+    std::vector<const EffectEvent*> rolled = EventsOf("Rolled");
+    ASSERT_EQ(rolled.size(), 3u);
+    int32_t landed = traces[0].Samples[traces[0].Samples.size() - 5].Tick;
+    for (size_t i = 0; i < rolled.size(); ++i) {
+        EXPECT_EQ(rolled[i]->Cell, CellKey(-2 + static_cast<int32_t>(i), 0, 0));
+        EXPECT_EQ(rolled[i]->ToCell, CellKey(-1 + static_cast<int32_t>(i), 0, 0));
+        EXPECT_EQ(rolled[i]->Tick, landed + 5 + 8 * static_cast<int32_t>(i + 1));
+    }
+    EXPECT_EQ(traces[0].EndTick, landed + 5 + 24);
+    EXPECT_NEAR(traces[0].Last().Y, 30 + 0.17 * 100, 1e-9);
+    ExpectTicksNeverDecrease(traces[0]);
+}
+
 }  // namespace
 }  // namespace tarvik
