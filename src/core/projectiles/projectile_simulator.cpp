@@ -11,6 +11,7 @@
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_runner.h"
 #include "core/effects/effect_shapes.h"
+#include "core/effects/hazard_effects.h"
 #include "core/effects/rain_damp.h"
 #include "core/effects/trigger_site.h"
 #include "core/env/env_query.h"
@@ -530,9 +531,9 @@ void FireDropContact(EffectContext& ctx, ProjectileBody& body, const Vec3& a, co
     }
     if (ctx.HasEnv() && !EnvQuery::LegacyHazards(state)) {
         FireSystem::Spill(ctx, site.Impact, site.OwnerSeat, spill, tick, body.Id);
+    } else {
+        HazardEffects::Spill(ctx, site, spill, tick, body.Id);
     }
-    // Without the environment's fire model the drop spills a lasting hazard; that spill is not in this library
-    // yet, so such a drop burns nothing.
 }
 
 void SnagContact(EffectContext& ctx, ProjectileBody& body, const ProjectileHit& hit, int32_t tick) {
