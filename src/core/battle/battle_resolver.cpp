@@ -9,6 +9,7 @@
 #include "core/battle/lap_tracker.h"
 #include "core/battle/move_rules.h"
 #include "core/battle/resolve_errors.h"
+#include "core/battle/state_hasher.h"
 #include "core/battle/turn_flow.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/contracts/game_command.h"
@@ -22,12 +23,6 @@
 #include "core/projectiles/projectile_simulator.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
-
-namespace tarvik {
-namespace StateHash {
-std::string Compute(const BattleState& s);
-}
-}  // namespace tarvik
 
 namespace tarvik::BattleResolver {
 namespace {
@@ -328,7 +323,7 @@ std::shared_ptr<ActionResolved> BuildEvent(EffectContext& ctx, const GameCommand
     record->WindXAfter = s.WindX;
     record->WindZAfter = s.WindZ;
     if (options.ComputeStateHash) {
-        record->StateHash = StateHash::Compute(s);
+        record->StateHash = StateHasher::Compute(s);
     }
     record->Result = s.Result;
     record->TurnNoAfter = s.TurnNo;

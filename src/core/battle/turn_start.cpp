@@ -8,9 +8,11 @@
 #include "core/battle/lap_tracker.h"
 #include "core/battle/status_effects.h"
 #include "core/battle/turn_flow.h"
+#include "core/effects/charge_effects.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/env_after_effects.h"
+#include "core/effects/hazard_effects.h"
 #include "core/effects/support_resolver.h"
 #include "core/env/env_query.h"
 #include "core/env/env_state.h"
@@ -25,13 +27,6 @@
 namespace tarvik {
 namespace FloodSystem {
 void OnTurnStart(EffectContext& ctx, int32_t tick);
-}
-namespace HazardEffects {
-void TickOwnedBy(EffectContext& ctx, int32_t seat, int32_t tick);
-void BurnStanding(EffectContext& ctx, int32_t seat, int32_t tick);
-}  // namespace HazardEffects
-namespace ChargeEffects {
-void DetonateDue(EffectContext& ctx, int32_t tick);
 }
 }  // namespace tarvik
 
