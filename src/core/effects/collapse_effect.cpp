@@ -84,8 +84,8 @@ std::optional<int32_t> Landing(const EffectContext& ctx, const CellKey& cell, in
     return std::nullopt;
 }
 
-bool CrushPath(EffectContext& ctx, const CellKey& cell, int32_t targetLayer, std::set<int32_t>& crushed,
-               int32_t tick, int32_t projectileId, int32_t damage) {
+bool CrushPath(EffectContext& ctx, const CellKey& cell, int32_t targetLayer, std::set<int32_t>& crushed, int32_t tick,
+               int32_t projectileId, int32_t damage) {
     std::vector<int32_t> seats;
     for (int64_t layer = targetLayer; layer < cell.Layer; ++layer) {
         const int32_t seat = ctx.State.TankOccupying(CellKey(cell.Q, cell.R, static_cast<int32_t>(layer)), -1);

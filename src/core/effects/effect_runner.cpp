@@ -23,6 +23,7 @@
 #include "core/effects/transmute_effect.h"
 #include "core/env/env_query.h"
 #include "core/env/fire_system.h"
+#include "core/env/local_weather_system.h"
 #include "core/env/mudslide_system.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/ruleset.h"
@@ -87,7 +88,7 @@ void BlowGale(EffectContext& ctx, const TriggerSite& site, int32_t tick, int32_t
     }
     const uint64_t seed = state.Seed ^ DeterministicRng::Mix(static_cast<uint64_t>(state.Version)) ^
                           (uint64_t{static_cast<uint32_t>(site.Impact.Q)} << 32) ^
-                          uint64_t{static_cast<uint32_t>(site.Impact.R)};
+                          uint64_t { static_cast<uint32_t>(site.Impact.R) };
     DeterministicRng rng(seed, 0);
     const int32_t swing = rng.NextInt(-1, 1);
     const int32_t side = (((dir + swing + 6) % 6) + 6) % 6;
@@ -100,8 +101,9 @@ void BlowGale(EffectContext& ctx, const TriggerSite& site, int32_t tick, int32_t
             ctx.AddCell(target, "soil", tick, projectileId);
         }
     }
-    // With the third-generation rules a tornado, EffectDef::Weather("tornado", 1, 1), is spawned at the site here
-    // once local weather exists.
+    if (ctx.V3() != nullptr) {
+        LocalWeatherSystem::Spawn(ctx, "tornado", site, EffectDef::Weather("tornado", 1, 1), tick, projectileId, false);
+    }
 }
 
 }  // namespace
@@ -111,8 +113,7 @@ void Trigger(EffectContext& ctx, const WeaponDef& weapon, const CellKey& impactC
     Trigger(ctx, weapon, TriggerSite::At(impactCell, airCell, directSeat), tick, projectileId);
 }
 
-void Trigger(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& site, int32_t tick,
-             int32_t projectileId) {
+void Trigger(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& site, int32_t tick, int32_t projectileId) {
     const int32_t touchStart = ctx.TouchCount();
     Run(ctx, weapon, site, EffectPhase::Final, tick, projectileId);
     if (ctx.HasEnv()) {
@@ -125,8 +126,7 @@ void Trigger(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& sit
 void Run(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& site, EffectPhase phase, int32_t tick,
          int32_t projectileId) {
     const bool final = phase == EffectPhase::Final;
-    const bool fallback =
-        final && weapon.RequireFace != ContactFace::Any && weapon.RequireFace != site.Face;
+    const bool fallback = final && weapon.RequireFace != ContactFace::Any && weapon.RequireFace != site.Face;
     const std::vector<EffectDef>& effects = fallback ? weapon.FallbackEffects : weapon.Effects;
 
     if (projectileId >= 0 && Ruleset::HasProximityCharges(ctx.Rules.RulesetId) && !IsWeapon(weapon, SapperCharge)) {
@@ -163,8 +163,7 @@ void Run(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& site, E
             continue;
         }
         const EffectDef def = rainDamp ? RainDamp::Adjust(ctx, weapon, listed) : listed;
-        const TriggerSite effectSite =
-            deepCharge && def.Kind == EffectKind::Explode ? DeepChargeSite(ctx, site) : site;
+        const TriggerSite effectSite = deepCharge && def.Kind == EffectKind::Explode ? DeepChargeSite(ctx, site) : site;
         // The stacked (with a balance) or interaction adjustment, then the extra one, apply to def here with the
         // combination finder; without combinations they leave it as it is.
         const EffectDef& adjusted = def;
@@ -180,56 +179,56 @@ void Run(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& site, E
 void Apply(EffectContext& ctx, const EffectDef& def, const TriggerSite& site, int32_t tick, int32_t projectileId,
            bool buryWithDirt, bool landslideFlow, bool wetLandslide) {
     switch (def.Kind) {
-    case EffectKind::Explode: {
-        const CellKey center = CenterFor(ctx, def, site.Impact, site.DirectSeat);
-        const EffectDef blast = EnvExplode::ForCenter(ctx, site.Air, def);
-        TerrainEffects::Explode(ctx, center, blast, site.DirectSeat, tick, projectileId);
-        break;
-    }
-    case EffectKind::AddCells:
-        TerrainEffects::AddDirt(ctx, site.Air, def, site.HexDir, tick, projectileId, buryWithDirt);
-        break;
-    case EffectKind::Shockwave:
-        ShockwaveEffect::Apply(ctx, site, def, tick, projectileId);
-        break;
-    case EffectKind::Collapse: {
-        const int32_t moved = CollapseEffect::Apply(ctx, site.Impact, def, tick, projectileId);
-        if (landslideFlow) {
-            const int32_t remaining = std::min(def.MaxCells, ctx.Rules.MaxCollapseMoves) - moved;
-            MudslideSystem::Shell(ctx, site.Impact, def.Radius, remaining, wetLandslide, tick, projectileId);
+        case EffectKind::Explode: {
+            const CellKey center = CenterFor(ctx, def, site.Impact, site.DirectSeat);
+            const EffectDef blast = EnvExplode::ForCenter(ctx, site.Air, def);
+            TerrainEffects::Explode(ctx, center, blast, site.DirectSeat, tick, projectileId);
+            break;
         }
-        break;
-    }
-    case EffectKind::Arc:
-        ArcEffect::Apply(ctx, site, def, tick, projectileId);
-        break;
-    case EffectKind::Transmute:
-        TransmuteEffect::Apply(ctx, TransmuteEffect::AnchorCells(ctx, site.Impact), def.Material, def.MaxCells, tick,
-                               projectileId);
-        break;
-    case EffectKind::Hazard:
-        if (ctx.HasEnv() && !EnvQuery::LegacyHazards(ctx.State)) {
-            FireSystem::Spill(ctx, site.Impact, site.OwnerSeat, def, tick, projectileId);
+        case EffectKind::AddCells:
+            TerrainEffects::AddDirt(ctx, site.Air, def, site.HexDir, tick, projectileId, buryWithDirt);
+            break;
+        case EffectKind::Shockwave:
+            ShockwaveEffect::Apply(ctx, site, def, tick, projectileId);
+            break;
+        case EffectKind::Collapse: {
+            const int32_t moved = CollapseEffect::Apply(ctx, site.Impact, def, tick, projectileId);
+            if (landslideFlow) {
+                const int32_t remaining = std::min(def.MaxCells, ctx.Rules.MaxCollapseMoves) - moved;
+                MudslideSystem::Shell(ctx, site.Impact, def.Radius, remaining, wetLandslide, tick, projectileId);
+            }
+            break;
         }
-        // Otherwise the classic hazard spill applies here once hazards exist.
-        break;
-    case EffectKind::PlantCharge:
-        // Charges are planted here once they exist.
-        break;
-    case EffectKind::Ignite:
-    case EffectKind::Extinguish:
-    case EffectKind::AddWater:
-        EnvAfterEffects::Apply(ctx, def, site, tick, projectileId);
-        break;
-    case EffectKind::TidalWave:
-        TidalWaveEffect::Apply(ctx, site, def, tick, projectileId);
-        break;
-    case EffectKind::FriendlyShield:
-        ShieldAlly(ctx, site, def, tick, projectileId);
-        break;
-    default:
-        // Beam, the third-generation kinds and unknown kinds go to the third-generation effects, which join here.
-        break;
+        case EffectKind::Arc:
+            ArcEffect::Apply(ctx, site, def, tick, projectileId);
+            break;
+        case EffectKind::Transmute:
+            TransmuteEffect::Apply(ctx, TransmuteEffect::AnchorCells(ctx, site.Impact), def.Material, def.MaxCells,
+                                   tick, projectileId);
+            break;
+        case EffectKind::Hazard:
+            if (ctx.HasEnv() && !EnvQuery::LegacyHazards(ctx.State)) {
+                FireSystem::Spill(ctx, site.Impact, site.OwnerSeat, def, tick, projectileId);
+            }
+            // Otherwise the classic hazard spill applies here once hazards exist.
+            break;
+        case EffectKind::PlantCharge:
+            // Charges are planted here once they exist.
+            break;
+        case EffectKind::Ignite:
+        case EffectKind::Extinguish:
+        case EffectKind::AddWater:
+            EnvAfterEffects::Apply(ctx, def, site, tick, projectileId);
+            break;
+        case EffectKind::TidalWave:
+            TidalWaveEffect::Apply(ctx, site, def, tick, projectileId);
+            break;
+        case EffectKind::FriendlyShield:
+            ShieldAlly(ctx, site, def, tick, projectileId);
+            break;
+        default:
+            // Beam, the third-generation kinds and unknown kinds go to the third-generation effects, which join here.
+            break;
     }
 }
 
@@ -242,8 +241,7 @@ CellKey CenterFor(const EffectContext& ctx, const EffectDef& def, const CellKey&
     return impactCell;
 }
 
-void ShieldAlly(EffectContext& ctx, const TriggerSite& site, const EffectDef& def, int32_t tick,
-                int32_t projectileId) {
+void ShieldAlly(EffectContext& ctx, const TriggerSite& site, const EffectDef& def, int32_t tick, int32_t projectileId) {
     const int32_t giver = site.OwnerSeat >= 0 ? site.OwnerSeat : ctx.ActorSeat;
     if (AliveTank(ctx, giver) == nullptr) {
         return;

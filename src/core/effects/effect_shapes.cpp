@@ -81,18 +81,18 @@ std::vector<CellKey> Ordered(const CellKey& center, const EffectDef& def) {
 std::vector<CellKey> Ordered(const CellKey& center, const EffectDef& def, int32_t hexDir) {
     std::vector<CellKey> cells;
     switch (def.Shape) {
-    case EffectShape::Line:
-        cells = EffectShapesExtra::LineCells(center, def.Radius, def.LayerFrom, def.LayerTo, hexDir);
-        break;
-    case EffectShape::Lens:
-        cells = EffectShapesExtra::LensCells(center, def.Radius, def.LayerRadius);
-        break;
-    case EffectShape::Prism:
-        cells = EffectShapesExtra::RingPrismCells(center, def.Radius, def.HexInner, def.LayerFrom, def.LayerTo);
-        break;
-    default:
-        cells = CellsWithin(center, def.Radius);
-        break;
+        case EffectShape::Line:
+            cells = EffectShapesExtra::LineCells(center, def.Radius, def.LayerFrom, def.LayerTo, hexDir);
+            break;
+        case EffectShape::Lens:
+            cells = EffectShapesExtra::LensCells(center, def.Radius, def.LayerRadius);
+            break;
+        case EffectShape::Prism:
+            cells = EffectShapesExtra::RingPrismCells(center, def.Radius, def.HexInner, def.LayerFrom, def.LayerTo);
+            break;
+        default:
+            cells = CellsWithin(center, def.Radius);
+            break;
     }
     std::vector<std::pair<int32_t, CellKey>> keyed;
     keyed.reserve(cells.size());

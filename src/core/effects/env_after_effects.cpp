@@ -34,17 +34,17 @@ void Apply(EffectContext& ctx, const EffectDef& def, const TriggerSite& site, in
         return;
     }
     switch (def.Kind) {
-    case EffectKind::Ignite:
-        IgniteArea(ctx, site.Air, def, tick, projectileId);
-        break;
-    case EffectKind::Extinguish:
-        FireSystem::Extinguish(ctx, site.Air, def.Radius, "water", tick, projectileId);
-        break;
-    case EffectKind::AddWater:
-        // def.MaxCells units are poured at site.Air here once the water pour exists.
-        break;
-    default:
-        break;
+        case EffectKind::Ignite:
+            IgniteArea(ctx, site.Air, def, tick, projectileId);
+            break;
+        case EffectKind::Extinguish:
+            FireSystem::Extinguish(ctx, site.Air, def.Radius, "water", tick, projectileId);
+            break;
+        case EffectKind::AddWater:
+            // def.MaxCells units are poured at site.Air here once the water pour exists.
+            break;
+        default:
+            break;
     }
 }
 

@@ -153,7 +153,8 @@ std::optional<CellKey> Step(EffectContext& ctx, const CellKey& k, int32_t tick) 
             continue;
         }
         // A slide needs a drop of at least two layers.
-        if (Solid(ctx, column.Q, column.R, int64_t{k.Layer} - 1) || Solid(ctx, column.Q, column.R, int64_t{k.Layer} - 2)) {
+        if (Solid(ctx, column.Q, column.R, int64_t{k.Layer} - 1) ||
+            Solid(ctx, column.Q, column.R, int64_t{k.Layer} - 2)) {
             continue;
         }
         const std::optional<int32_t> ground =
@@ -171,8 +172,7 @@ std::optional<CellKey> Step(EffectContext& ctx, const CellKey& k, int32_t tick) 
     return Drop(ctx, k, CellKey(column.Q, column.R, k.Layer), false, tick);
 }
 
-std::optional<CellKey> Drop(EffectContext& ctx, const CellKey& from, const CellKey& start, bool boulder,
-                            int32_t tick) {
+std::optional<CellKey> Drop(EffectContext& ctx, const CellKey& from, const CellKey& start, bool boulder, int32_t tick) {
     const MapBounds& bounds = ctx.State.Bounds();
     const std::optional<int32_t> ground =
         SurfaceQuery::FirstSolidAtOrBelow(ctx.Terrain(), start.Q, start.R, start.Layer - 1, bounds.MinLayer);
@@ -201,7 +201,8 @@ std::optional<CellKey> Drop(EffectContext& ctx, const CellKey& from, const CellK
     if (target == from) {
         return std::nullopt;
     }
-    return ctx.MoveCell(from, target, tick, -1, EffectKinds::GranularMoved) ? std::optional<CellKey>(target) : std::nullopt;
+    return ctx.MoveCell(from, target, tick, -1, EffectKinds::GranularMoved) ? std::optional<CellKey>(target)
+                                                                            : std::nullopt;
 }
 
 }  // namespace tarvik::GranularSettle

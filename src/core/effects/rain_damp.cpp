@@ -7,6 +7,7 @@
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/trigger_site.h"
+#include "core/env/local_weather_system.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 
@@ -26,11 +27,6 @@ bool RainsAt([[maybe_unused]] const EffectContext& ctx, [[maybe_unused]] const C
     return false;
 }
 
-/// A local flood covers the cell; the local weather's flood test joins here once local weather exists.
-bool FloodedAt([[maybe_unused]] const EffectContext& ctx, [[maybe_unused]] const CellKey& cell) {
-    return false;
-}
-
 }  // namespace
 
 bool Check(EffectContext& ctx, const WeaponDef& weapon, std::span<const EffectDef> effects, const TriggerSite& site,
@@ -39,13 +35,12 @@ bool Check(EffectContext& ctx, const WeaponDef& weapon, std::span<const EffectDe
         return false;
     }
     const bool interactions = ctx.Rules.DisasterInteractions;
-    const bool wet = RainsAt(ctx, site.Air) || (interactions && FloodedAt(ctx, site.Air));
+    const bool wet = RainsAt(ctx, site.Air) || (interactions && LocalWeatherSystem::FloodedAt(ctx.State, site.Air));
     if (!wet) {
         return false;
     }
     const bool damped = std::any_of(effects.begin(), effects.end(), [&](const EffectDef& def) {
-        return def.Phase == phase &&
-               (IsFire(weapon, def) || (def.Kind == EffectKind::LightningCall && !interactions));
+        return def.Phase == phase && (IsFire(weapon, def) || (def.Kind == EffectKind::LightningCall && !interactions));
     });
     if (!damped) {
         return false;

@@ -91,8 +91,8 @@ void Drop(EffectContext& ctx, TankState& tank, int32_t tick) {
 std::optional<CellKey> FindNeighborLanding(EffectContext& ctx, int32_t seat, const CellKey& from,
                                            const CellKey& blocked) {
     const MapBounds& bounds = ctx.State.Bounds();
-    const int32_t top = static_cast<int32_t>(
-        std::min<int64_t>(int64_t{blocked.Layer} + ctx.TankHeight(), int64_t{from.Layer}));
+    const int32_t top =
+        static_cast<int32_t>(std::min<int64_t>(int64_t{blocked.Layer} + ctx.TankHeight(), int64_t{from.Layer}));
     const HexCoord origin(from.Q, from.R);
     for (int dir = 0; dir < HexCoord::DirectionCount; ++dir) {
         const HexCoord column = origin.Neighbor(dir);

@@ -22,14 +22,14 @@ namespace {
 
 std::optional<std::string> ShapeName(EffectShape shape) {
     switch (shape) {
-    case EffectShape::Prism:
-        return "prism";
-    case EffectShape::Lens:
-        return "lens";
-    case EffectShape::Line:
-        return "line";
-    default:
-        return std::nullopt;
+        case EffectShape::Prism:
+            return "prism";
+        case EffectShape::Lens:
+            return "lens";
+        case EffectShape::Line:
+            return "line";
+        default:
+            return std::nullopt;
     }
 }
 

@@ -65,8 +65,7 @@ void Apply(EffectContext& ctx, const TriggerSite& site, const EffectDef& def, in
         const HexCoord sideA = column.Neighbor((dir + 2) % 6);
         const HexCoord sideB = column.Neighbor((dir + 4) % 6);
         for (TankState& tank : ctx.State.Tanks) {
-            if (!tank.Alive || hit.contains(tank.Seat) ||
-                std::llabs(int64_t{tank.Support.Layer} - cell.Layer) > 1) {
+            if (!tank.Alive || hit.contains(tank.Seat) || std::llabs(int64_t{tank.Support.Layer} - cell.Layer) > 1) {
                 continue;
             }
             const HexCoord at(tank.Support.Q, tank.Support.R);
