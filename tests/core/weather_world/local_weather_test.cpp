@@ -47,6 +47,9 @@ TEST_F(LocalWeatherTest, AFullListEndsTheOldestFirst) {
     EXPECT_EQ(f.Env().Local.size(), 2U);
     EXPECT_EQ(Spawn("hail"), nullptr);
     EXPECT_EQ(f.Env().NextLocalId, 4);
+    f.Env().Local.clear();
+    f.rules->Environment->V3->MaxLocalWeather = 0;
+    EXPECT_EQ(Spawn("fog"), nullptr) << "no room at all: refused, not an endless eviction";
 }
 
 TEST_F(LocalWeatherTest, UnderABalanceYoungTimedItemsAreKept) {
