@@ -531,8 +531,8 @@ void FireDropContact(EffectContext& ctx, ProjectileBody& body, const Vec3& a, co
     if (ctx.HasEnv() && !EnvQuery::LegacyHazards(state)) {
         FireSystem::Spill(ctx, site.Impact, site.OwnerSeat, spill, tick, body.Id);
     }
-    // Without the environment's fire model the drop spills a lasting hazard; that spill is not in this library
-    // yet, so such a drop burns nothing.
+    // Without the environment's fire model the drop would spill a lasting hazard (HazardEffects::Spill). That
+    // spill is declared but not yet built, so here such a drop burns nothing.
 }
 
 void SnagContact(EffectContext& ctx, ProjectileBody& body, const ProjectileHit& hit, int32_t tick) {
