@@ -24,12 +24,6 @@
 #include "core/rules/disaster_balance.h"
 #include "core/rules/ruleset.h"
 
-namespace tarvik {
-namespace FloodSystem {
-void OnTurnStart(EffectContext& ctx, int32_t tick);
-}
-}  // namespace tarvik
-
 namespace tarvik::TurnStart {
 namespace {
 
@@ -75,7 +69,6 @@ TurnStartEnv RunEnvironment(EffectContext& ctx, int32_t seat, int32_t tick) {
         ctx.BeginTurnStartBudget();
         env.BudgetOpen = true;
         WeatherScheduler::OnTurnStart(ctx, tick);
-        FloodSystem::OnTurnStart(ctx, tick);
         FireSystem::OnTurnStart(ctx, tick);
         const bool local = LocalWeatherSystem::OnTurnStart(ctx, tick);
         const TankState* tank = s.Tank(seat);
