@@ -33,6 +33,13 @@ TEST(SpawnPlanner, MapSpawnsCountTeammatesAndASingleSeatHasNoDistance) {
     EXPECT_EQ(plan.MinDistance, 1);
     EXPECT_EQ(SpawnPlanner::FromMap(*map, 1, SpawnMode::MapSpawns, std::nullopt).MinDistance,
               std::numeric_limits<int32_t>::max());
+
+    // Seat 1 has no spawn: the plan stops at it, but the distance still counts seats 0 and 2.
+    auto gap = testing::FlatIsland(6, 1, {{-3, 0, 0}, {0, 0, 0}, {2, 0, 0}});
+    gap->Spawns.erase(gap->Spawns.begin() + 1);
+    const SpawnPlan holed = SpawnPlanner::FromMap(*gap, 3, SpawnMode::MapSpawns, std::nullopt);
+    EXPECT_EQ(holed.ForSeat(1), nullptr);
+    EXPECT_EQ(holed.MinDistance, 5);
 }
 
 TEST(SpawnPlanner, RandomSpawnsAreSeededSpreadAndFacingARival) {
