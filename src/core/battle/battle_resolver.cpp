@@ -246,8 +246,12 @@ std::vector<ProjectileTrace> ApplyFire(EffectContext& ctx, const FireCommand& fi
     const WeaponDef& weapon = rules.Weapons->Get(*fire.WeaponId);
     TankState& tank = *s.Tank(fire.Seat);
     if (weapon.StartAmmo >= 0) {
-        // Precheck found an entry holding at least the cost.
-        tank.Ammo.find(*fire.WeaponId)->second -= weapon.AmmoCost;
+        // Precheck let the shot through, so an entry holds at least the cost; only a shot that costs nothing can find
+        // none, and then there is nothing to take.
+        const auto held = tank.Ammo.find(*fire.WeaponId);
+        if (held != tank.Ammo.end()) {
+            held->second -= weapon.AmmoCost;
+        }
     }
     tank.YawDeg = fire.Yaw10 / 10;
 

@@ -222,6 +222,24 @@ TEST_F(BattleResolverTest, AShotFliesLandsAndEndsTheTurn) {
     EXPECT_GE(last, result.Trajectories.front().EndTick);
 }
 
+TEST_F(BattleResolverTest, LimitedShellsAreSpentAndAFreeOneNeedsNoEntry) {
+    const std::string drill(WeaponCatalog::Drill);
+    const std::shared_ptr<BattleState> state = Battle(2);
+    state->Tanks[0].Ammo[drill] = 2;
+    const FireCommand fire(0, drill, 0, 450, 60);
+    const ResolveResult spent = BattleResolver::Resolve(state, &fire, *Rules);
+    ASSERT_TRUE(spent.Accepted);
+    EXPECT_EQ(spent.State->Tanks[0].Ammo.at(drill), 1);
+    EXPECT_EQ(state->Tanks[0].Ammo.at(drill), 2);
+
+    // A limited weapon that costs nothing passes the check without an entry, and firing it adds none.
+    Rules->Weapons->TryGet(drill)->AmmoCost = 0;
+    state->Tanks[0].Ammo.erase(drill);
+    const ResolveResult free = BattleResolver::Resolve(state, &fire, *Rules);
+    ASSERT_TRUE(free.Accepted);
+    EXPECT_FALSE(free.State->Tanks[0].Ammo.contains(drill));
+}
+
 TEST_F(BattleResolverTest, ATrappedTankBlowsItsShellUpInTheDirt) {
     Rules->BuriedFireDamage = 7;
     Rules->BuriedFireCellDamage = 100;
