@@ -300,6 +300,30 @@ TEST(BattleResolverWorld, WorldPhaseAfterOutOfTurnSurrenderHandsOnADeadSeatsTurn
     EXPECT_EQ(after.Result->WinnerSeat, 1);
 }
 
+TEST(BattleResolverWorld, SimulationClosesTheLapWithoutAWorldPhase) {
+    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
+    const std::shared_ptr<BattleState> state =
+        testing::NewBattle(testing::LineIsland(2), *rules, BattleSetup::FreeForAll(2, 9, 1));
+    state->LapActedSeats = 0b01;
+    const PassCommand pass(1);
+
+    const ResolveResult played = BattleResolver::Resolve(state, &pass, *rules);
+    ASSERT_TRUE(played.Accepted);
+    EXPECT_EQ(played.State->LapNo, 2);
+    ASSERT_TRUE(played.Event->World.has_value());
+    ASSERT_GE(played.Event->OrderedEffects.size(), 2u);
+    EXPECT_EQ(played.Event->OrderedEffects[1].Kind, "WorldPhaseStarted");
+    EXPECT_EQ(played.Event->OrderedEffects[1].Tick, 15);
+    EXPECT_EQ(played.Event->OrderedEffects[1].Stage, "world");
+
+    const ResolveResult tried = BattleResolver::Resolve(state, &pass, *rules, ResolveOptions::Simulation());
+    ASSERT_TRUE(tried.Accepted);
+    EXPECT_EQ(tried.State->LapNo, 2);
+    EXPECT_FALSE(tried.Event->World.has_value());
+    EXPECT_FALSE(tried.Event->StateHash.has_value());
+    EXPECT_EQ(tried.State->Env->PhaseNo, state->Env->PhaseNo);
+}
+
 TEST(BattleResolverWorld, DeadCurrentSeatAfterTheWorldPhaseLosesItsTurn) {
     const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
     const std::shared_ptr<BattleState> state =
