@@ -9,6 +9,7 @@
 #include "core/battle/lap_tracker.h"
 #include "core/battle/move_rules.h"
 #include "core/battle/resolve_errors.h"
+#include "core/battle/state_hasher.h"
 #include "core/battle/turn_flow.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/contracts/game_command.h"
@@ -22,12 +23,6 @@
 #include "core/projectiles/projectile_simulator.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
-
-namespace tarvik {
-namespace StateHash {
-std::string Compute(const BattleState& s);
-}
-}  // namespace tarvik
 
 namespace tarvik::BattleResolver {
 namespace {
@@ -251,8 +246,12 @@ std::vector<ProjectileTrace> ApplyFire(EffectContext& ctx, const FireCommand& fi
     const WeaponDef& weapon = rules.Weapons->Get(*fire.WeaponId);
     TankState& tank = *s.Tank(fire.Seat);
     if (weapon.StartAmmo >= 0) {
-        // Precheck found an entry holding at least the cost.
-        tank.Ammo.find(*fire.WeaponId)->second -= weapon.AmmoCost;
+        // Precheck let the shot through, so an entry holds at least the cost; only a shot that costs nothing can find
+        // none, and then there is nothing to take.
+        const auto held = tank.Ammo.find(*fire.WeaponId);
+        if (held != tank.Ammo.end()) {
+            held->second -= weapon.AmmoCost;
+        }
     }
     tank.YawDeg = fire.Yaw10 / 10;
 
@@ -328,7 +327,7 @@ std::shared_ptr<ActionResolved> BuildEvent(EffectContext& ctx, const GameCommand
     record->WindXAfter = s.WindX;
     record->WindZAfter = s.WindZ;
     if (options.ComputeStateHash) {
-        record->StateHash = StateHash::Compute(s);
+        record->StateHash = StateHasher::Compute(s);
     }
     record->Result = s.Result;
     record->TurnNoAfter = s.TurnNo;

@@ -17,15 +17,6 @@ namespace {
 constexpr int32_t NoLimit = std::numeric_limits<int32_t>::max();
 constexpr int32_t YawTenths = 10;
 
-std::vector<std::optional<CellKey>> SeatCells(const std::vector<MapSpawn>& seats) {
-    std::vector<std::optional<CellKey>> cells;
-    cells.reserve(seats.size());
-    for (const MapSpawn& spawn : seats) {
-        cells.emplace_back(spawn.Support);
-    }
-    return cells;
-}
-
 bool Rivals(const std::optional<std::vector<int32_t>>& teamOf, size_t i, size_t j) {
     return !teamOf.has_value() || (*teamOf)[i] != (*teamOf)[j];
 }
@@ -44,15 +35,24 @@ SpawnPlan FromMap(const CompiledMap& map, int32_t players, SpawnMode requested, 
     plan.Requested = requested;
     plan.Used = SpawnMode::MapSpawns;
     plan.FallbackReason = std::move(reason);
-    // A plan lists seats in order; the first seat the map has no spawn for ends the list, and the factory reports it.
+    // A plan lists seats in order and cannot hold an empty entry: the first seat the map has no spawn for ends the
+    // list, and the factory reports it. The distance still counts every seat that has a spawn.
+    std::vector<std::optional<CellKey>> cells;
+    cells.reserve(static_cast<size_t>(std::max(0, players)));
+    bool complete = true;
     for (int32_t seat = 0; seat < players; ++seat) {
         const MapSpawn* spawn = map.SpawnForSeat(seat);
+        complete = complete && spawn != nullptr;
         if (spawn == nullptr) {
-            break;
+            cells.emplace_back();
+            continue;
         }
-        plan.Seats.push_back(*spawn);
+        cells.emplace_back(spawn->Support);
+        if (complete) {
+            plan.Seats.push_back(*spawn);
+        }
     }
-    plan.MinDistance = SpawnGeometry::MinRivalDistance(SeatCells(plan.Seats), std::nullopt);
+    plan.MinDistance = SpawnGeometry::MinRivalDistance(cells, std::nullopt);
     return plan;
 }
 

@@ -8,9 +8,11 @@
 #include "core/battle/lap_tracker.h"
 #include "core/battle/status_effects.h"
 #include "core/battle/turn_flow.h"
+#include "core/effects/charge_effects.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/env_after_effects.h"
+#include "core/effects/hazard_effects.h"
 #include "core/effects/support_resolver.h"
 #include "core/env/env_query.h"
 #include "core/env/env_state.h"
@@ -21,19 +23,6 @@
 #include "core/env/world_phase.h"
 #include "core/rules/disaster_balance.h"
 #include "core/rules/ruleset.h"
-
-namespace tarvik {
-namespace FloodSystem {
-void OnTurnStart(EffectContext& ctx, int32_t tick);
-}
-namespace HazardEffects {
-void TickOwnedBy(EffectContext& ctx, int32_t seat, int32_t tick);
-void BurnStanding(EffectContext& ctx, int32_t seat, int32_t tick);
-}  // namespace HazardEffects
-namespace ChargeEffects {
-void DetonateDue(EffectContext& ctx, int32_t tick);
-}
-}  // namespace tarvik
 
 namespace tarvik::TurnStart {
 namespace {
@@ -80,7 +69,6 @@ TurnStartEnv RunEnvironment(EffectContext& ctx, int32_t seat, int32_t tick) {
         ctx.BeginTurnStartBudget();
         env.BudgetOpen = true;
         WeatherScheduler::OnTurnStart(ctx, tick);
-        FloodSystem::OnTurnStart(ctx, tick);
         FireSystem::OnTurnStart(ctx, tick);
         const bool local = LocalWeatherSystem::OnTurnStart(ctx, tick);
         const TankState* tank = s.Tank(seat);

@@ -9,6 +9,7 @@
 #include "core/battle/deterministic_rng.h"
 #include "core/battle/status_effects.h"
 #include "core/contracts/effect_kinds.h"
+#include "core/effects/dirt_rain.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/hex_wind.h"
 #include "core/effects/trigger_site.h"
@@ -263,7 +264,7 @@ void DropDirtClouds(EffectContext& ctx, int32_t tick) {
         if (!IsKind(*item, LocalWeatherKinds::DirtCloud)) {
             continue;
         }
-        // The cloud's soil rains down here, two centre cells at its centre.
+        DirtRain::Shower(ctx, item->Center, item->Radius, 2, "soil", tick, -1);
         End(ctx, item, tick);
     }
 }

@@ -8,6 +8,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/deterministic_rng.h"
 #include "core/contracts/effect_kinds.h"
+#include "core/effects/disaster_combos.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/support_resolver.h"
 #include "core/env/env_query.h"
@@ -81,8 +82,8 @@ void Run(EffectContext& ctx, const LocalWeather& w, int32_t dir, int32_t tick) {
         return;
     }
     EnvState& env = *ctx.Env();
-    // Stacked disasters on the tornado's centre raise its damage under a balance; none are counted here yet.
-    const int32_t stacks = 0;
+    const int32_t stacks =
+        env.DisasterBalance.has_value() ? DisasterCombos::CountStacks(ctx, "twister", w.Center, w.Id) : 0;
     HurtTanks(ctx, w, Scaled(ctx, v3->TornadoDamage, stacks), tick);
     BatterTrees(ctx, w, Scaled(ctx, v3->TornadoTrunkDamage, stacks), tick);
 

@@ -102,6 +102,9 @@ TEST_F(BigEventsTest, CooldownCapAndConcurrencyStopTheRoll) {
     env.FloodStage = 0;
     BigEvents::Roll(f.Context(), rng, false);
     EXPECT_EQ(rng.Counter(), 0U);
+    f.rules->Environment->BigEventCap.clear();
+    BigEvents::Roll(f.Context(), rng, true);
+    EXPECT_EQ(rng.Counter(), 0U) << "a table without the mode's entry allows nothing";
 }
 
 TEST_F(BigEventsTest, AnEventDrawsItsChanceAndPicksACandidate) {

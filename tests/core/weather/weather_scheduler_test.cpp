@@ -156,6 +156,8 @@ TEST(FogRulesTest, FogHidesPreviewAndRoundsTheWind) {
     }
     f.rules->Environment->FogWindShown = 0;
     EXPECT_EQ(FogRules::ShownWind(f.state.get(), *f.rules, 7), 7);
+    f.rules->Environment->FogWindShown = -1;
+    EXPECT_EQ(FogRules::ShownWind(f.state.get(), *f.rules, 7), 7) << "no step to round to: shown as it is";
     f.Env().Toggles = EnvToggles::All & ~EnvToggles::Fog;
     EXPECT_FALSE(FogRules::IsFoggy(f.state.get()));
 }
