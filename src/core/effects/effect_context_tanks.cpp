@@ -4,6 +4,8 @@
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/damage_kinds.h"
 #include "core/effects/effect_context.h"
+
+#include "core/env/env_damage_ledger.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik {
@@ -125,6 +127,7 @@ void EffectContext::EnvHurt(int32_t seat, int32_t damage, int32_t tick, std::opt
     }
     if (Ledger != nullptr) {
         // During the world phase the damage is booked in its ledger and dealt when the phase settles it.
+        Ledger->Add(seat, damage, detail);
         return;
     }
     DamageTank(seat, damage, tick, -1, detail);

@@ -79,7 +79,9 @@ void Init(EnvState& e, uint64_t seed) {
     e.WeatherCounter = rng.Counter();
 }
 
-DeterministicRng CreateRng(const BattleState& s) { return DeterministicRng(s.Seed ^ Salt, s.Env->WeatherCounter); }
+DeterministicRng CreateRng(const BattleState& s) {
+    return DeterministicRng(s.Seed ^ Salt, s.Env->WeatherCounter);
+}
 
 void Run(EffectContext& ctx, int32_t tick) {
     EnvState& env = *ctx.Env();
