@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/battle/battle_state.h"
+#include "core/battle/status_effects.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/damage_kinds.h"
 #include "core/effects/effect_context.h"
@@ -130,8 +131,10 @@ void EffectContext::EnvHurt(int32_t seat, int32_t damage, int32_t tick, std::opt
         Ledger->Add(seat, damage, detail);
         return;
     }
+    const TankState* tank = State.Tank(seat);
+    const int32_t previousHp = tank != nullptr ? tank->Hp : 0;
     DamageTank(seat, damage, tick, -1, detail);
-    // The status rules react to the damage here (electrified by lightning or shock).
+    StatusEffects::OnEnvironmentDamage(*this, seat, previousHp, detail, tick);
 }
 
 // --- results ---

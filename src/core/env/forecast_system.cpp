@@ -11,6 +11,7 @@
 #include "core/env/big_events.h"
 #include "core/env/env_name_tables.h"
 #include "core/env/env_query.h"
+#include "core/env/lightning_system.h"
 #include "core/env/weather_scheduler.h"
 #include "core/rules/environment_rules.h"
 
@@ -109,7 +110,7 @@ void Run(EffectContext& ctx, int32_t tick) {
         const Sky sky = AnnouncementSky(ctx.State, env);
         if (damaging) {
             if (sky == Sky::Storm || sky == Sky::DryStorm) {
-                // Lightning announces its strike zones here.
+                LightningSystem::AnnounceZones(ctx, rng);
             } else if (sky == Sky::HeatWave && env.On(EnvToggles::Wildfire)) {
                 AnnounceIgnitions(ctx, rng);
             }

@@ -149,6 +149,37 @@ TEST_F(ItemTest, FuelCellsAddUpAndLeaveTheTurnOpen) {
     EXPECT_EQ(world.Kinds(), (std::vector<std::string>{"ItemConsumed", "ItemConsumed"}));
 }
 
+TEST_F(ItemTest, TheLastRepairDroneHealsAndEndsTheTurn) {
+    User().Hp = 40;
+    ItemResolver::Apply(world.Context(), Use("repair_drone"));
+    const std::deque<EffectEvent>& events = world.ctx->Events;
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].Kind, "ItemConsumed");
+    EXPECT_EQ(events[0].Amount, 0);
+    EXPECT_EQ(events[1].Kind, "Healed");
+    EXPECT_EQ(User().Hp, 40 + world.rules->RepairHp);
+    ASSERT_TRUE(User().Items.contains("repair_drone"));
+    EXPECT_EQ(User().Items.at("repair_drone"), 0);
+    EXPECT_EQ(world.state->TurnNo, 2);
+    EXPECT_EQ(world.state->CurrentSeat, 1);
+    EXPECT_EQ(User().ItemUsesThisTurn, 0) << "the turn's end resets the item count";
+}
+
+TEST_F(ItemTest, AnAnchorPlateTurnsTheNearestCellsToTheAnchorMaterial) {
+    world.rules->AnchorMaxCells = 3;
+    ItemResolver::Apply(world.Context(), Use("anchor_plate"));
+    int32_t transmuted = 0;
+    for (const EffectEvent& event : world.ctx->Events) {
+        if (event.Kind == "CellTransmuted") {
+            ++transmuted;
+            EXPECT_EQ(event.Detail, world.rules->AnchorMaterial);
+        }
+    }
+    EXPECT_EQ(transmuted, 3);
+    EXPECT_EQ(world.state->Terrain.TryGet({0, 0, 0})->MaterialId, MaterialId(world.rules->AnchorMaterial));
+    EXPECT_EQ(world.state->TurnNo, 1) << "a free action leaves the turn open";
+}
+
 TEST_F(ItemTest, ShieldsReplaceAndReachTeammatesInRange) {
     world.AddTank({-2, 0, 0});
     world.AddTank({-4, 0, 0});
