@@ -144,8 +144,6 @@ void Run(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& site, E
     if (!final) {
         combos.Stacks = 0;
     }
-    const EnvState* env = ctx.Env();
-    const bool balanced = env != nullptr && env->DisasterBalance.has_value();
     // With a balance a stacked disaster is announced with DisasterBalance::Scale(100, stacks, INT32_MAX) (never for
     // the boltshell), without one the interaction, and then the extra combination with the balance's
     // StackMultiplierPercent; the announcements join here with the combination finder.
@@ -169,7 +167,6 @@ void Run(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& site, E
         const EffectDef& adjusted = def;
         Apply(ctx, adjusted, effectSite, tick, projectileId, buryWithDirt, landslideFlow, wetLandslide);
     }
-    (void)balanced;
 
     if (final && IsWeapon(weapon, Gale) && ctx.Rules.DisasterBalance != nullptr) {
         BlowGale(ctx, site, tick, projectileId);
