@@ -5,7 +5,9 @@
 
 #include "core/battle/battle_state.h"
 #include "core/contracts/effect_kinds.h"
+#include "core/effects/charge_effects.h"
 #include "core/effects/env_hooks.h"
+#include "core/effects/hazard_effects.h"
 #include "core/env/column_tops.h"
 #include "core/env/env_query.h"
 #include "core/rules/ruleset.h"
@@ -327,15 +329,21 @@ bool EffectContext::SetCellObject(const CellKey& key, int32_t objectId) {
 // --- after-hooks ---
 
 void EffectContext::AfterSolidRemoved(const CellKey& key, int32_t tick, int32_t projectileId) {
-    // Hazards that lost their support and charges that lost their host join here, each only when the state has
-    // any.
+    if (!State.Hazards.empty()) {
+        HazardEffects::OnSupportLost(*this, key, tick, projectileId);
+    }
+    if (!State.Charges.empty()) {
+        ChargeEffects::OnHostLost(*this, key, tick, projectileId);
+    }
     if (HasEnv()) {
         EnvHooks::OnSolidRemoved(*this, key, tick, projectileId);
     }
 }
 
 void EffectContext::AfterSolidAdded(const CellKey& key, int32_t tick, int32_t projectileId) {
-    // Hazards in the filled cell join here.
+    if (!State.Hazards.empty()) {
+        HazardEffects::OnCellFilled(*this, key, tick, projectileId);
+    }
     if (HasEnv()) {
         EnvHooks::Displace(*this, key, tick, projectileId);
     }
@@ -354,7 +362,14 @@ void EffectContext::AfterSolidMoved(const CellKey& from, const CellKey& to, int3
             EmitMoved(EffectKinds::ChargeMoved, charge->OwnerSeat, charge->Id, from, to, tick, projectileId);
         }
     }
-    // Then a hazard in the filled cell and a hazard smothered under a solid cell join here.
+    if (!State.Hazards.empty()) {
+        HazardEffects::OnCellFilled(*this, to, tick, projectileId);
+        // A hazard carried under a solid cell is smothered too.
+        const std::shared_ptr<HazardState> carried = State.HazardAt(to);
+        if (carried != nullptr && State.Terrain.IsSolid(to.Up(1))) {
+            HazardEffects::Remove(*this, carried, tick, projectileId, "smothered");
+        }
+    }
     if (HasEnv()) {
         EnvHooks::OnSolidMoved(*this, from, to, tick, projectileId);
     }
