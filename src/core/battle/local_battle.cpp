@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ai/ai_planner.h"
 #include "core/battle/battle_factory.h"
 #include "core/battle/battle_resolver.h"
 #include "core/battle/battle_setup.h"
@@ -61,6 +62,10 @@ void LocalBattle::SetState(std::shared_ptr<BattleState> state) {
 
 bool LocalBattle::IsOver() const {
     return _state->IsEnded();
+}
+
+std::unique_ptr<GameCommand> LocalBattle::PlanAi(const AiProfile& profile, uint64_t aiSeed, int32_t bountySeat) const {
+    return AiPlanner::Plan(_state, *_rules, profile, aiSeed, bountySeat);
 }
 
 ResolveResult LocalBattle::Submit(const GameCommand& command) {

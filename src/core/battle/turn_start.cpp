@@ -17,6 +17,7 @@
 #include "core/env/env_query.h"
 #include "core/env/env_state.h"
 #include "core/env/fire_system.h"
+#include "core/env/flood_system.h"
 #include "core/env/local_weather.h"
 #include "core/env/local_weather_system.h"
 #include "core/env/weather_scheduler.h"
@@ -69,6 +70,7 @@ TurnStartEnv RunEnvironment(EffectContext& ctx, int32_t seat, int32_t tick) {
         ctx.BeginTurnStartBudget();
         env.BudgetOpen = true;
         WeatherScheduler::OnTurnStart(ctx, tick);
+        FloodSystem::OnTurnStart(ctx, tick);
         FireSystem::OnTurnStart(ctx, tick);
         const bool local = LocalWeatherSystem::OnTurnStart(ctx, tick);
         const TankState* tank = s.Tank(seat);

@@ -7,16 +7,16 @@
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/trigger_site.h"
+#include "core/env/water_bodies.h"
 #include "core/rules/effect_def.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik::ArcEffect {
 namespace {
 
-/// The node and the tank lie in one body of water; the water bodies join here once they exist.
-bool SameWater([[maybe_unused]] const EffectContext& ctx, [[maybe_unused]] const CellKey& node,
-               [[maybe_unused]] const TankState& tank) {
-    return false;
+/// The node and the tank lie in one body of water.
+bool SameWater(const EffectContext& ctx, const CellKey& node, const TankState& tank) {
+    return WaterBodies::SameWater(ctx.State, node, tank, ctx.TankHeight());
 }
 
 }  // namespace

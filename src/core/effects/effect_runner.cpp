@@ -10,10 +10,13 @@
 #include "core/battle/deterministic_rng.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/arc_effect.h"
+#include "core/effects/charge_effects.h"
 #include "core/effects/collapse_effect.h"
 #include "core/effects/dirt_burial.h"
+#include "core/effects/disaster_combos.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/env_after_effects.h"
+#include "core/effects/hazard_effects.h"
 #include "core/effects/hex_wind.h"
 #include "core/effects/rain_damp.h"
 #include "core/effects/shockwave_effect.h"
@@ -21,11 +24,14 @@
 #include "core/effects/terrain_effects.h"
 #include "core/effects/tidal_wave_effect.h"
 #include "core/effects/transmute_effect.h"
+#include "core/effects/v3_effects.h"
 #include "core/env/env_query.h"
+#include "core/env/env_state.h"
 #include "core/env/fire_system.h"
 #include "core/env/local_weather_system.h"
 #include "core/env/mudslide_system.h"
 #include "core/maps/map_bounds.h"
+#include "core/rules/disaster_balance.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 #include "core/terrain/bounds_math.h"
@@ -49,19 +55,6 @@ bool IsWeapon(const WeaponDef& weapon, std::string_view id) {
 const TankState* AliveTank(const EffectContext& ctx, int32_t seat) {
     const TankState* tank = ctx.State.Tank(seat);
     return tank != nullptr && tank->Alive ? tank : nullptr;
-}
-
-/// Disaster combinations found for a shot: the interaction, the extra combination and the stacked disasters.
-struct Combos {
-    std::optional<std::string> Interaction;
-    std::optional<std::string> Extra;
-    int32_t Stacks = 0;
-};
-
-/// The combinations at the site. The combination finder joins here; until then a shot finds none.
-Combos FindCombos([[maybe_unused]] EffectContext& ctx, [[maybe_unused]] const WeaponDef& weapon,
-                  [[maybe_unused]] const TriggerSite& site, [[maybe_unused]] EffectPhase phase) {
-    return {};
 }
 
 /// A deep charge centres its blast below the base: the hit tank's support, else the impact.
@@ -136,17 +129,29 @@ void Run(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& site, E
                 radius = std::max(radius, def.Radius);
             }
         }
-        // The charges planted within radius of site.Impact are set off here once charges exist.
+        ChargeEffects::TriggerNearby(ctx, site.Impact, radius, tick);
     }
 
     const bool rainDamp = RainDamp::Check(ctx, weapon, effects, site, phase, tick, projectileId);
-    Combos combos = FindCombos(ctx, weapon, site, phase);
-    if (!final) {
-        combos.Stacks = 0;
+    const std::optional<std::string> interaction = DisasterCombos::Find(ctx, weapon, site, phase);
+    const std::optional<std::string> extra = DisasterCombos::FindExtra(ctx, weapon, site, phase);
+    const int32_t stacks = final ? DisasterCombos::CountStacks(ctx, weapon.WeaponId, site.Air, -1) : 0;
+    const EnvState* env = ctx.Env();
+    const DisasterBalance* balance =
+        env != nullptr && env->DisasterBalance.has_value() ? &*env->DisasterBalance : nullptr;
+    if (balance != nullptr) {
+        if (stacks > 0 && !IsWeapon(weapon, Boltshell)) {
+            DisasterCombos::Announce(ctx, DisasterCombos::Stacked, site.Air, tick, projectileId,
+                                     balance->Scale(100, stacks, std::numeric_limits<int32_t>::max()));
+        }
+    } else if (interaction.has_value()) {
+        DisasterCombos::Announce(ctx, *interaction, site.Air, tick, projectileId, std::nullopt);
     }
-    // With a balance a stacked disaster is announced with DisasterBalance::Scale(100, stacks, INT32_MAX) (never for
-    // the boltshell), without one the interaction, and then the extra combination with the balance's
-    // StackMultiplierPercent; the announcements join here with the combination finder.
+    if (extra.has_value()) {
+        DisasterCombos::Announce(
+            ctx, *extra, site.Air, tick, projectileId,
+            balance != nullptr ? std::optional<int32_t>(balance->StackMultiplierPercent) : std::nullopt);
+    }
 
     if (final && IsWeapon(weapon, Dirt) && site.DirectSeat >= 0) {
         DirtBurial::CoverDirectHit(ctx, site.DirectSeat, tick, projectileId);
@@ -155,16 +160,16 @@ void Run(EffectContext& ctx, const WeaponDef& weapon, const TriggerSite& site, E
     const bool deepCharge = ctx.Rules.DeepCavityDepth > 0 && IsWeapon(weapon, DeepCharge);
     const bool buryWithDirt = IsWeapon(weapon, Dirt) && ctx.Rules.BuriedFireDamage > 0;
     const bool landslideFlow = IsWeapon(weapon, Landslide) && ctx.Rules.LandslideFlow;
-    const bool wetLandslide = combos.Interaction.has_value() && *combos.Interaction == RainLandslide;
+    const bool wetLandslide = interaction.has_value() && *interaction == RainLandslide;
     for (const EffectDef& listed : effects) {
         if (listed.Phase != phase) {
             continue;
         }
         const EffectDef def = rainDamp ? RainDamp::Adjust(ctx, weapon, listed) : listed;
         const TriggerSite effectSite = deepCharge && def.Kind == EffectKind::Explode ? DeepChargeSite(ctx, site) : site;
-        // The stacked (with a balance) or interaction adjustment, then the extra one, apply to def here with the
-        // combination finder; without combinations they leave it as it is.
-        const EffectDef& adjusted = def;
+        const EffectDef combined = balance != nullptr ? DisasterCombos::AdjustStacked(ctx, def, stacks)
+                                                      : DisasterCombos::Adjust(interaction, def);
+        const EffectDef adjusted = DisasterCombos::AdjustExtra(ctx, extra, combined);
         Apply(ctx, adjusted, effectSite, tick, projectileId, buryWithDirt, landslideFlow, wetLandslide);
     }
 
@@ -206,11 +211,12 @@ void Apply(EffectContext& ctx, const EffectDef& def, const TriggerSite& site, in
         case EffectKind::Hazard:
             if (ctx.HasEnv() && !EnvQuery::LegacyHazards(ctx.State)) {
                 FireSystem::Spill(ctx, site.Impact, site.OwnerSeat, def, tick, projectileId);
+            } else {
+                HazardEffects::Spill(ctx, site, def, tick, projectileId);
             }
-            // Otherwise the classic hazard spill applies here once hazards exist.
             break;
         case EffectKind::PlantCharge:
-            // Charges are planted here once they exist.
+            ChargeEffects::Plant(ctx, site, def, tick, projectileId);
             break;
         case EffectKind::Ignite:
         case EffectKind::Extinguish:
@@ -224,7 +230,8 @@ void Apply(EffectContext& ctx, const EffectDef& def, const TriggerSite& site, in
             ShieldAlly(ctx, site, def, tick, projectileId);
             break;
         default:
-            // Beam, the third-generation kinds and unknown kinds go to the third-generation effects, which join here.
+            // Beam, the third-generation kinds and any unknown kind.
+            V3Effects::Apply(ctx, def, site, tick, projectileId);
             break;
     }
 }

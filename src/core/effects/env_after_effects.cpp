@@ -7,6 +7,8 @@
 #include "core/effects/object_integrity.h"
 #include "core/effects/trigger_site.h"
 #include "core/env/fire_system.h"
+#include "core/env/water_pour.h"
+#include "core/env/water_resettle.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik::EnvAfterEffects {
@@ -25,8 +27,8 @@ void Run(EffectContext& ctx, int32_t touchIndex, int32_t tick) {
     if (GranularSettle::Run(ctx, &scope, budget, tick) > 0) {
         ObjectIntegrity::Check(ctx, tick, rules.MaxTreeFellsPerTrigger);
     }
-    // The water resettling over ctx.TouchedSince(touchIndex), within MaxResettleChangesPerAction, joins here once
-    // the water pour exists.
+    // Taken again, so the cells that settling moved are levelled too.
+    WaterResettle::Run(ctx, ctx.TouchedSince(touchIndex), tick, rules.MaxResettleChangesPerAction);
 }
 
 void Apply(EffectContext& ctx, const EffectDef& def, const TriggerSite& site, int32_t tick, int32_t projectileId) {
@@ -41,7 +43,7 @@ void Apply(EffectContext& ctx, const EffectDef& def, const TriggerSite& site, in
             FireSystem::Extinguish(ctx, site.Air, def.Radius, "water", tick, projectileId);
             break;
         case EffectKind::AddWater:
-            // def.MaxCells units are poured at site.Air here once the water pour exists.
+            WaterPour::Pour(ctx, site.Air, def.MaxCells, tick, projectileId);
             break;
         default:
             break;

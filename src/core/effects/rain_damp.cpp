@@ -8,6 +8,7 @@
 #include "core/effects/effect_context.h"
 #include "core/effects/trigger_site.h"
 #include "core/env/local_weather_system.h"
+#include "core/env/rain_intensity.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 
@@ -22,9 +23,9 @@ int32_t DampPercent(const EffectContext& ctx) {
                                                               : DefaultDampPercent;
 }
 
-/// The rain level of the air cell; the cell's rain intensity joins here once rain has a level per cell.
-bool RainsAt([[maybe_unused]] const EffectContext& ctx, [[maybe_unused]] const CellKey& cell) {
-    return false;
+/// It rains at the air cell.
+bool RainsAt(const EffectContext& ctx, const CellKey& cell) {
+    return RainIntensity::AtCell(ctx.State, cell) > 0;
 }
 
 }  // namespace

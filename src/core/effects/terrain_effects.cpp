@@ -11,6 +11,7 @@
 #include "core/effects/effect_shapes.h"
 #include "core/env/env_query.h"
 #include "core/env/fire_system.h"
+#include "core/env/water_pour.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/object_types.h"
 #include "core/rules/ruleset.h"
@@ -196,7 +197,7 @@ bool CellHit(EffectContext& ctx, const CellKey& cell, int32_t damage, const Effe
     }
     if (ctx.DamageCell(cell, damage, tick, projectileId)) {
         if (material->MeltsToWater) {
-            // One unit of meltwater is poured at the cell here once the water pour exists.
+            WaterPour::Pour(ctx, cell, 1, tick, projectileId);
         }
     } else if (material->HeatTransformTo.has_value() && def.Heat >= material->HeatTransformAt) {
         ctx.TransformCell(cell, *material->HeatTransformTo, tick, projectileId, false);

@@ -11,6 +11,7 @@
 #include "core/env/big_events.h"
 #include "core/env/env_name_tables.h"
 #include "core/env/env_query.h"
+#include "core/env/flood_system.h"
 #include "core/env/lightning_system.h"
 #include "core/env/weather_scheduler.h"
 #include "core/rules/environment_rules.h"
@@ -117,7 +118,8 @@ void Run(EffectContext& ctx, int32_t tick) {
         }
         BigEvents::AnnounceEpicentre(ctx, rng, struck);
     }
-    // The flood announces its stages here, in every mode.
+    // The flood announces its stages in every mode.
+    FloodSystem::Announce(ctx);
     env.WeatherCounter = rng.Counter();
     WeatherScheduler::UpdatePhasesLeft(env);
     EffectEvent& event = ctx.Emit(EffectKinds::ForecastUpdated, tick, -1, -1);

@@ -18,7 +18,9 @@
 #include "core/env/forecast_system.h"
 #include "core/env/lightning_system.h"
 #include "core/env/quake_system.h"
+#include "core/env/rain_system.h"
 #include "core/env/sea_mask.h"
+#include "core/env/water_phase.h"
 #include "core/env/weather_scheduler.h"
 #include "core/env/weather_v3_phase.h"
 #include "core/env/windstorm_system.h"
@@ -69,12 +71,12 @@ void RunSteps(EffectContext& ctx, int32_t t, int32_t closedLap) {
     WeatherScheduler::Advance(ctx, t + Weather);
     LightningSystem::Strike(ctx, t + Lightning);
     QuakeSystem::Run(ctx, t + Quake);
-    // Rain, runoff and erosion fall here, at t + Rain.
+    RainSystem::Run(ctx, closedLap, t + Rain);
     if (v3) {
         WeatherV3Phase::AfterRain(ctx, t + Rain);
     }
     FirePhase::Run(ctx, closedLap, t + Fire);
-    // Sources pour and standing water resettles here, at t + Water.
+    WaterPhase::Run(ctx, closedLap, t + Water);
     WindstormSystem::Run(ctx, t + Wind);
     if (v3) {
         WeatherV3Phase::AfterWind(ctx, t + Wind);

@@ -37,11 +37,17 @@ std::shared_ptr<CompiledMap> MakeMap(int32_t spawns) {
     return map;
 }
 
-/// Water standing in the tank's cells over the seat's spawn.
+/// Water standing in the tank's cells over the seat's spawn: a well of water up to the top layer inside a rock rim, so
+/// that it neither runs off when standing water levels out nor dries up in a few phases of clear sky.
 void Flood(CompiledMap& map, int32_t seat) {
     const CellKey support = map.Spawns[static_cast<size_t>(seat)].Support;
-    for (int32_t layer = 1; layer <= 2; ++layer) {
+    const HexCoord column(support.Q, support.R);
+    for (int32_t layer = 1; layer <= map.Bounds.MaxLayer; ++layer) {
         map.Overlay.Set({support.Q, support.R, layer}, OverlayCell(OverlayKind::Water, 0, 0));
+        for (int dir = 0; dir < HexCoord::DirectionCount; ++dir) {
+            const HexCoord next = column.Neighbor(dir);
+            map.Terrain.Set({next.Q, next.R, layer}, TerrainCell("rock", 60));
+        }
     }
 }
 
