@@ -99,9 +99,9 @@ TEST_F(ItemTest, AnItemWithoutARuleIsNotUsable) {
 }
 
 TEST_F(ItemTest, MoveItemChecks) {
-    const auto check = [&](std::optional<std::string> item) {
+    const auto check = [&](const std::string& item) {
         MoveCommand move(0, {{1, 0, 0}});
-        move.UseItem = std::move(item);
+        move.UseItem.emplace(item);
         std::optional<std::string> detail;
         const auto code = ItemResolver::PrecheckMoveFlag(*world.state, move, *world.rules, detail);
         return Answer{code.has_value() ? std::optional<std::string>(*code) : std::nullopt, detail};
