@@ -325,6 +325,9 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
     std::shared_ptr<BattleState> state = BattleFactory::Create(map, rules.get(), &setup);
     CheckInvariants(*state, label + " at start");
     uint64_t aiSeed = plan.Seed ^ 0x9E3779B97F4A7C15ULL;
+    // A match stops at its own first failure, whatever failed before it.
+    const bool failedBefore = ::testing::Test::HasFailure();
+    const auto failed = [failedBefore] { return !failedBefore && ::testing::Test::HasFailure(); };
     ++coverage.Matches;
     for (int64_t action = 0; action < maxActions && !state->IsEnded(); ++action) {
         const std::string where = label + " action " + std::to_string(action);
@@ -347,14 +350,14 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
         const std::string hash = StateHasher::Compute(*next);
         EXPECT_EQ(accepted->Event->StateHash, hash) << where;
         CheckInvariants(*next, where);
-        if (::testing::Test::HasFailure()) {
+        if (failed()) {
             return {};
         }
         const std::shared_ptr<BattleState> decoded = BattleStateCodec::Decode(BattleStateCodec::Encode(*next), map);
         EXPECT_EQ(StateHasher::Compute(*decoded), hash) << where << ": the codec changed the state";
         const std::shared_ptr<BattleState> replayed = SnapshotReplay::Apply(*state, *accepted->Event);
         EXPECT_EQ(StateHasher::Compute(*replayed), hash) << where << ": the replay differs";
-        if (::testing::Test::HasFailure()) {
+        if (failed()) {
             return {};
         }
         state = next;
@@ -398,6 +401,20 @@ TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
                 coverage.WeaponsFired.size(), coverage.WeaponsOffered.size(), coverage.ItemsUsed.size(),
                 coverage.ItemsOffered.size(), missing.c_str());
     EXPECT_TRUE(missing.empty()) << "never accepted:" << missing;
+}
+
+TEST(SoakTest, WholeMatchFinalHashesArePinned) {
+    // Any change of a rule, draw, rounding or event order shows here; the optimised and the sanitizer build agree.
+    const std::vector<std::pair<int32_t, std::string>> pinned = {
+        {0, "f15fb56a34822b7431d858e7bb63a9251fc31e92843d1541f3190828ddddc4be"},
+        {7, "2da0c852c99bcd8590b8417ca9173dfbe99fc0a9d52c5b64492ae450444d3a0c"},
+        {13, "ea73f3c30f991e17078a2ca1621ceef447adc886d36df9f34bb35862c9cd4fa2"},
+        {22, "945e6b979b3987390ed7c7940bd69ad6ddc64e2fef0645172f892261c54b8cca"},
+    };
+    for (const auto& [index, hash] : pinned) {
+        Coverage coverage;
+        EXPECT_EQ(PlayMatch(index, 1000, coverage), hash) << "match " << index;
+    }
 }
 
 }  // namespace
