@@ -9,6 +9,7 @@
 #include "core/env/sea_mask.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
+#include "core/maps/map_bounds.h"
 #include "core/maps/map_environment.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_catalog.h"
@@ -74,7 +75,9 @@ bool IsWater(const BattleState& s, const CellKey& k) {
     if (env->Overlay.IsWater(k)) {
         return true;
     }
-    if (env->HasSea() && SeaMask(s).Contains(k)) {
+    // The sea fills nothing above its level or below the floor, so the mask is only consulted (and built) for cells
+    // it could hold.
+    if (env->HasSea() && k.Layer <= env->SeaLevel && k.Layer >= s.Bounds().MinLayer && SeaMask(s).Contains(k)) {
         return true;
     }
     if (env->Overlay.StreamCount() > 0 && env->Overlay.KindAt(k) == OverlayKind::Stream) {
