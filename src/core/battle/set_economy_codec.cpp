@@ -31,13 +31,11 @@ struct Header {
     bool SetOver = false;
 };
 
-/// The player count and team map size the blank states of the replay, so they are checked before it.
+/// The player count sizes the blank state of the replay, so it is checked before one is made. A team map of
+/// another length sets the economy's seats itself; the replay's first round end then refuses the blank state.
 void CheckSeats(const Header& h) {
     if (h.PlayerCount < BattleSetup::MinPlayers || h.PlayerCount > BattleSetup::MaxPlayers) {
         throw ArgumentError("playerCount must be between 2 and 8, was " + std::to_string(h.PlayerCount));
-    }
-    if (h.TeamOf.has_value() && h.TeamOf->size() != static_cast<size_t>(h.PlayerCount)) {
-        throw ArgumentError("State does not match the set");
     }
 }
 

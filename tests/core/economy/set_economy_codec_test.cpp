@@ -128,11 +128,23 @@ TEST(SetEconomyCodecTest, Failures) {
         {R"("playerCount":2)", R"("playerCount":1)", "playerCount must be between 2 and 8, was 1"},
         {R"("playerCount":2,"teamOf":null)", R"("playerCount":2000000000,"teamOf":[0,1])",
          "playerCount must be between 2 and 8, was 2000000000"},
-        {R"("teamOf":null)", R"("teamOf":[0,1,0])", "State does not match the set"},
+        {R"("playerCount":2,"teamOf":null)", R"("playerCount":2,"teamOf":[0,1,0,1,0,1,0,1,0])",
+         "playerCount must be between 2 and 8, was 9"},
+        // A team map of another length meets the blank state of the first round already played.
+        {R"("roundNo":1,"shopOpen":false,"setOver":false,"playerCount":2,"teamOf":null)",
+         R"("roundNo":2,"shopOpen":false,"setOver":false,"playerCount":2,"teamOf":[0,1,0])",
+         "State does not match the set"},
+        {R"("shopOpen":false,"setOver":false,"playerCount":2,"teamOf":null)",
+         R"("shopOpen":true,"setOver":false,"playerCount":2,"teamOf":[0,1,0])", "State does not match the set"},
     };
     for (const Case& c : seatCases) {
         EXPECT_EQ(Failure<ArgumentError>(Replace(NewSet, c.From, c.To)), c.Message) << c.From << " -> " << c.To;
     }
+    // With no round played yet nothing is replayed, and the team map gives the seats.
+    const SetEconomy teams =
+        SetEconomyCodec::Decode(Replace(NewSet, R"("teamOf":null)", R"("teamOf":[0,1,0])"), testing::ShopRules());
+    EXPECT_EQ(teams.PlayerCount(), 3);
+    EXPECT_EQ(teams.Wallet(2)->Inventory.Ammo.at("dirt"), 2);
     EXPECT_THROW((void)SetEconomyCodec::Decode(NewSet, nullptr), ArgumentError);
     EXPECT_TRUE(SetEconomyCodec::BlankState(0).Tanks.empty());
     EXPECT_EQ(SetEconomyCodec::BlankState(3).Tanks.at(2).Seat, 2);
