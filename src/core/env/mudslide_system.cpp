@@ -208,11 +208,10 @@ bool IsCandidate(const BattleState& s, const Ruleset& rules, const CellKey& k, i
     if (!cell.has_value() || cell->ObjectId != 0 || cell->Durability < 0 || s.Terrain.IsSolid(k.Up(1))) {
         return false;
     }
+    // Sand, and soil under landslide flow, slide by name even when the catalogue lacks them.
     const MaterialDef* material = rules.Materials->TryGet(cell->MaterialId);
-    if (material == nullptr) {
-        return false;
-    }
-    const bool soft = material->MudCapable || material->Id == "sand" || (material->Id == "soil" && rules.LandslideFlow);
+    const bool soft = (material != nullptr && material->MudCapable) || cell->MaterialId == std::string_view("sand") ||
+                      (cell->MaterialId == std::string_view("soil") && rules.LandslideFlow);
     if (!soft || static_cast<int64_t>(k.Layer) - 1 < INT32_MIN ||
         !SurfaceQuery::FirstSolidAtOrBelow(s.Terrain, k.Q, k.R, k.Layer - 1, bounds.MinLayer).has_value()) {
         return false;

@@ -200,5 +200,32 @@ TEST_F(LightningTest, TheRollIsKeyedOnCellPhaseAndForShellsTheVersion) {
     EXPECT_GT(differ, 0);
 }
 
+TEST_F(LightningTest, TheRollValueIsPinned) {
+    state->Env->PhaseNo = 3;
+    state->Version = 6;
+    const CellKey cell{-3, 2, -1};
+    const uint64_t key = 0xe7a1fffd0002ffffull;  // the cell's 16-bit fields under the roll salt
+    const uint64_t phase = uint64_t{3} << 40;
+    for (const bool shell : {false, true}) {
+        const uint64_t base = shell ? state->Seed ^ (uint64_t{7} * 25214903917ull) : state->Seed;
+        const auto value = static_cast<int32_t>(DeterministicRng::Mix(key ^ base ^ phase) % 100);
+        EXPECT_FALSE(LightningIgnite::Roll(*state, cell, value, shell)) << shell;
+        EXPECT_TRUE(LightningIgnite::Roll(*state, cell, value + 1, shell)) << shell;
+    }
+}
+
+TEST_F(LightningTest, LeavesOverAColumnWithoutGroundEndTheStrike) {
+    state->Terrain.Remove({0, 0, 0});
+    state->Env->Overlay.Set({0, 0, 3}, OverlayCell(OverlayKind::Foliage, 20, 0));
+    EXPECT_TRUE(LightningSystem::StrikeZone(Context(), Zone({0, 0, 0}), 2, -1));
+    const auto struck = OfKind("LightningStruck");
+    ASSERT_EQ(struck.size(), 1u);
+    EXPECT_EQ(*struck[0]->Cell, (CellKey{0, 0, 3}));
+    EXPECT_FALSE(struck[0]->Detail.has_value());  // the strike stops before the ground would be named
+    EXPECT_FALSE(state->Env->Overlay.TryGet({0, 0, 3}).has_value());
+    EXPECT_TRUE(OfKind("CellDamaged").empty());
+    EXPECT_TRUE(OfKind("LightningChained").empty());
+}
+
 }  // namespace
 }  // namespace tarvik

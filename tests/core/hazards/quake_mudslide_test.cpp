@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/battle/deterministic_rng.h"
 #include "core/env/forecast_item.h"
 #include "core/env/mudslide_system.h"
 #include "core/env/quake_fissure.h"
@@ -112,6 +113,65 @@ TEST_F(QuakeTest, TheFissureStreamFollowsTheEventCount) {
     EXPECT_LT(opened, 12);
 }
 
+TEST_F(QuakeTest, TheFissureStreamIsPinned) {
+    state->TurnNo = -5;
+    state->Env->PhaseNo = 2;
+    const CellKey center{-1, -1, 2};
+    for (int32_t q = -3; q <= 1; ++q) {
+        Put({q, -1, 2}, "rock");
+    }
+    const uint64_t seed = state->Seed ^ DeterministicRng::Mix(0xfffffffbull) ^
+                          DeterministicRng::Mix(0xffffffff00000002ull) ^ 0x5155414b45464155ull ^
+                          DeterministicRng::Mix(0x00000002ffffffffull);
+    DeterministicRng expected(seed, 3);  // three events come before the draw
+    const int32_t roll = expected.NextInt(0, 99);
+    for (const int32_t chance : {roll, roll + 1}) {
+        const std::shared_ptr<BattleState> before = state->Clone();
+        rules->Environment->QuakeFissureChancePct = chance;
+        EffectContext& context = Context();
+        for (int32_t i = 0; i < 3; ++i) {
+            context.Emit("Marker", 0, -1, -1);
+        }
+        EXPECT_EQ(QuakeFissure::TryOpen(context, Quake(center, 2), 0), chance > roll);
+        EXPECT_EQ(state->Terrain.IsSolid(center), chance <= roll);
+        state = before;
+    }
+}
+
+TEST_F(QuakeTest, AShellShiftsAtMostFourCellsOnItsOwnStreamAndNeverATanksCell) {
+    UseWeatherV3();
+    state->Version = 3;
+    const CellKey impact{-1, 0, 1};
+    for (int32_t d = -1; d < 6; ++d) {
+        const HexCoord n = d < 0 ? HexCoord(-1, 0) : HexCoord(-1, 0).Neighbor(d);
+        Put({n.Q, n.R, 1}, "rock");
+    }
+    state->Tanks[0].Support = {0, 0, 1};
+    const uint64_t seed =
+        DeterministicRng::Mix(state->Seed ^ DeterministicRng::Mix(3) ^ DeterministicRng::Mix(0xffffffff00000000ull) ^
+                              DeterministicRng::Mix(1) ^ 0x5155414b45534846ull);
+    DeterministicRng expected(seed, 0);
+    const int32_t roll = expected.NextInt(0, 99);
+    // The open cells in offset order, the tank's left out.
+    const std::vector<CellKey> open{{-2, 0, 1}, {-2, 1, 1}, {-1, -1, 1}, {-1, 0, 1}, {-1, 1, 1}, {0, -1, 1}};
+    const CellKey first = open[static_cast<size_t>(expected.NextInt(0, 5))];
+    for (const int32_t chance : {roll, roll + 1}) {
+        const std::shared_ptr<BattleState> before = state->Clone();
+        rules->Environment->V3->QuakeShellGroundChancePct = chance;
+        QuakeV3::ShiftShellGround(Context(), Quake(impact, 1, "quakeShell"), 0);
+        const auto removed = OfKind("CellRemoved");
+        if (chance <= roll) {
+            EXPECT_TRUE(removed.empty());
+        } else {
+            ASSERT_EQ(removed.size(), 4u);
+            EXPECT_EQ(*removed[0]->Cell, first);
+            EXPECT_EQ(removed[0]->Detail, "quake_shift");
+        }
+        EXPECT_TRUE(state->Terrain.IsSolid({0, 0, 1}));
+        state = before;
+    }
+}
+
 using MudslideTest = HazardTest;
 
 TEST_F(MudslideTest, SoftCellsTwoLayersAboveANeighbourSlide) {
@@ -127,6 +187,10 @@ TEST_F(MudslideTest, SoftCellsTwoLayersAboveANeighbourSlide) {
     EXPECT_EQ(dir, -1);
     EXPECT_FALSE(MudslideSystem::IsCandidate(*state, *rules, {-2, 0, 2}, dir, nullptr));  // soil holds
     rules->LandslideFlow = true;
+    EXPECT_TRUE(MudslideSystem::IsCandidate(*state, *rules, {-2, 0, 2}, dir, nullptr));
+    // Sand and flowing soil go by name, whether or not the catalogue lists them.
+    rules->Materials = std::make_shared<MaterialCatalog>(std::vector<MaterialDef>{MaterialDef("rock", 60)});
+    EXPECT_TRUE(MudslideSystem::IsCandidate(*state, *rules, {0, 0, 2}, dir, nullptr));
     EXPECT_TRUE(MudslideSystem::IsCandidate(*state, *rules, {-2, 0, 2}, dir, nullptr));
 
     // Over the void: empty neighbour columns give no direction.
