@@ -131,6 +131,28 @@ TEST(EnvMoveTest, AnEqualCostKeepsTheFirstPathInCellOrder) {
     EXPECT_EQ(pathTo({2, -1, 0}), (Path{{1, 0, 0}, {2, -1, 0}}));
 }
 
+TEST(EnvMoveTest, TheJumpJetLiftsTheFirstStepOutOfMud) {
+    MovesWorld world = WetWorld();
+    world.Column(0, 0, 0, "soil");
+    world.Column(1, 0, 1);
+    world.AddTank({0, 0, 0}, 10);
+    const auto optionTo = [&](bool jumpJet) {
+        const std::vector<MoveOption> options = MoveRules::Reachable(*world.state, *world.rules, 0, jumpJet);
+        const auto found = std::find_if(options.begin(), options.end(),
+                                        [](const MoveOption& o) { return o.Destination == CellKey(1, 0, 1); });
+        return found != options.end() ? *found : MoveOption{};
+    };
+    // Without the jet the climb out of the mud is barred: the way leads round over rock, 2 + 1, through
+    // the first of the two equal ways in cell order.
+    const MoveOption around = optionTo(false);
+    EXPECT_EQ(around.Path, (Path{{0, 1, 0}, {1, 0, 1}}));
+    EXPECT_EQ(around.FuelCost, 3);
+    // With it the first step climbs straight out: the jet's fuel, one cell and the mud surcharge.
+    const MoveOption jumped = optionTo(true);
+    EXPECT_EQ(jumped.Path, (Path{{1, 0, 1}}));
+    EXPECT_EQ(jumped.FuelCost, world.rules->JumpJetFuel + world.rules->FuelPerCell + 1);
+}
+
 TEST(EnvMoveTest, DownhillReachesTwiceAsFarUnderABalanceWithoutAnEnvironment) {
     MovesWorld world;
     for (int32_t q = -2; q <= 2; ++q) {
