@@ -18,7 +18,6 @@
 #include "core/env/forecast_system.h"
 #include "core/env/lightning_system.h"
 #include "core/env/quake_system.h"
-#include "core/env/sea_mask.h"
 #include "core/env/weather_scheduler.h"
 #include "core/env/weather_v3_phase.h"
 #include "core/env/windstorm_system.h"
@@ -81,10 +80,6 @@ void RunSteps(EffectContext& ctx, int32_t t, int32_t closedLap) {
         WeatherV3Phase::BeforeSettle(ctx, t + Settling);
     }
     Settle(ctx, t + Settling);
-}
-
-bool IsSea(const BattleState& s, const CellKey& k) {
-    return s.Env->HasSea() && EnvQuery::SeaMask(s).Contains(k);
 }
 
 }  // namespace
@@ -236,9 +231,8 @@ int32_t WaterDamage(const BattleState& s, const Ruleset& rules, const TankState&
     if (s.Env->FloodStage <= 1 && !s.Env->SuddenDeathActive) {
         return 0;
     }
-    const SeaMaskCells& sea = EnvQuery::SeaMask(s);
     for (int32_t i = 1; i <= height; ++i) {
-        if (sea.Contains(tank.Support.Up(i))) {
+        if (EnvQuery::IsSea(s, tank.Support.Up(i))) {
             return rules.EnvironmentDamage->FloodWadingDamage;
         }
     }
@@ -257,7 +251,7 @@ int32_t OldWaterDepth(EffectContext& ctx, const CellKey& support) {
         if (!EnvQuery::IsWater(state, cell)) {
             continue;
         }
-        if (!overlay.IsWater(cell) || !ctx.WaterIsNew(cell) || IsSea(state, cell)) {
+        if (!overlay.IsWater(cell) || !ctx.WaterIsNew(cell) || EnvQuery::IsSea(state, cell)) {
             ++depth;
         }
     }
