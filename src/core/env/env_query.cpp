@@ -135,6 +135,7 @@ int32_t Wet(const BattleState& s, const CellKey& k) {
     }
     int32_t level = 0;
     if (disasters) {
+        // The rain falling on the column (RainIntensity::Column) raises this level to the larger of the two here.
         level = env->WetLevel;
     } else {
         level = env->Local.empty() ? env->WetLevel : LocalWeatherSystem::WetUnderCloud(*env, k);
