@@ -67,6 +67,19 @@ const SeaMaskCells& SeaMask(const BattleState& s) {
     return *fresh->Mask;
 }
 
+bool IsSea(const BattleState& s, const CellKey& k) {
+    const EnvState* env = s.Env.get();
+    if (env == nullptr || !env->HasSea()) {
+        return false;
+    }
+    const MapBounds& bounds = s.Bounds();
+    if (k.Layer < bounds.MinLayer || k.Layer > std::min(env->SeaLevel, bounds.MaxLayer) ||
+        HexCoord::Distance64(k.Q, k.R, 0, 0) > bounds.Radius) {
+        return false;
+    }
+    return SeaMask(s).Contains(k);
+}
+
 bool IsWater(const BattleState& s, const CellKey& k) {
     const EnvState* env = s.Env.get();
     if (env == nullptr) {
@@ -75,9 +88,7 @@ bool IsWater(const BattleState& s, const CellKey& k) {
     if (env->Overlay.IsWater(k)) {
         return true;
     }
-    // The sea fills nothing above its level or below the floor, so the mask is only consulted (and built) for cells
-    // it could hold.
-    if (env->HasSea() && k.Layer <= env->SeaLevel && k.Layer >= s.Bounds().MinLayer && SeaMask(s).Contains(k)) {
+    if (IsSea(s, k)) {
         return true;
     }
     if (env->Overlay.StreamCount() > 0 && env->Overlay.KindAt(k) == OverlayKind::Stream) {
