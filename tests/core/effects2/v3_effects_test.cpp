@@ -145,6 +145,16 @@ TEST_F(V3EffectsTest, DirtBuriesATankOncePerShowerAndPilesOnTheDirt) {
     EXPECT_EQ(damaged[0]->Detail, "buried");
     EXPECT_EQ(damaged[0]->Amount, rules->Environment->V3->BuryDamage);
     EXPECT_EQ(StatusEffects::Turns(*state, 0, "buried"), 1);
+    EXPECT_FALSE(state->Tanks[0].BuriedSupport.has_value());
+}
+
+TEST_F(V3EffectsTest, UnderBuriedFireDirtMarksTheTankAsBuriedWhereItStands) {
+    UseEnv(true, false);
+    rules->BuriedFireDamage = 5;
+    EffectContext& c = Context();
+    V3Effects::Apply(c, EffectDef::DirtShower(0, 1, "soil"), Site({-3, 0, 5}, 0), 0, 1);
+    EXPECT_EQ(OfKind(EffectKinds::TankDamaged).size(), 1U);
+    EXPECT_EQ(state->Tanks[0].BuriedSupport, (CellKey{-3, 0, 0}));
 }
 
 TEST_F(V3EffectsTest, DirtFindsNoLandingInsideTerrainOrOverABottomlessColumn) {
