@@ -8,7 +8,6 @@
 #include "core/ai/ai_profile.h"
 #include "core/battle/battle_state.h"
 #include "core/contracts/game_command.h"
-#include "core/effects/effect_context.h"
 #include "core/env/env_state.h"
 #include "core/env/forecast_item.h"
 #include "core/hex/hex_coord.h"
@@ -140,9 +139,3 @@ BENCHMARK(HardPlan)->Name("HardPlan")->Arg(17)->Arg(5)->Arg(38)->Unit(benchmark:
 
 }  // namespace
 }  // namespace tarvik
-
-// A weak stand-in for the sea flood's turn start, which the turn flow calls but whose own code has not landed yet; it
-// lets this program link, and the real definition in the core library replaces it automatically.
-namespace tarvik::FloodSystem {
-[[gnu::weak]] void OnTurnStart(EffectContext& /*ctx*/, int32_t /*tick*/) {}
-}  // namespace tarvik::FloodSystem

@@ -23,8 +23,7 @@ constexpr int32_t SeaLevel = 3;
 constexpr int32_t Seats = 8;
 
 /// An island map for eight seats in a sea: a hex of the given radius about eleven layers deep on average (rock
-/// under soil), with a shore sloping into the water and the spawns on two rings. Radius 5 gives about 1,000 cells,
-/// 17 about 10,000 and 38 about 50,000.
+/// under soil), with a shore sloping into the water and the spawns on two rings; radius 17 gives about 10,000 cells.
 std::shared_ptr<const CompiledMap> IslandMap(int32_t radius) {
     auto map = std::make_shared<CompiledMap>();
     map->SchemaVersion = 2;
@@ -71,25 +70,6 @@ std::shared_ptr<BattleState> ChaosMatch(const std::shared_ptr<const CompiledMap>
     setup.Environment = EnvironmentConfig::With(WeatherMode::Chaos, false);
     return BattleFactory::Create(map, &rules, &setup);
 }
-
-/// One plan of the hard AI (120 candidate shots, one thread) for the first seat.
-void HardPlan(benchmark::State& bench, int32_t radius) {
-    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
-    const std::shared_ptr<const CompiledMap> map = IslandMap(radius);
-    const std::shared_ptr<BattleState> state = ChaosMatch(map, *rules, 0x5EED);
-    const AiProfile profile = AiProfile::Hard();
-    uint64_t seed = 1;
-    for (auto _ : bench) {
-        std::unique_ptr<GameCommand> command = AiPlanner::Plan(state, *rules, profile, seed++, -1);
-        benchmark::DoNotOptimize(command);
-    }
-    bench.counters["cells"] = state->Terrain.Count();
-    bench.counters["candidates"] = profile.CandidateCount;
-}
-
-BENCHMARK_CAPTURE(HardPlan, cells1k, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(HardPlan, cells10k, 17)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(HardPlan, cells50k, 38)->Unit(benchmark::kMillisecond);
 
 /// A whole eight-seat match of the normal AI to its end, every action resolved with its state hash.
 void EightSeatMatch(benchmark::State& bench) {
