@@ -1,12 +1,15 @@
 #include "core/env/env_query.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/battle/battle_state.h"
 #include "core/env/local_weather_system.h"
+#include "core/env/rain_intensity.h"
 #include "core/env/sea_mask.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
+#include "core/maps/map_bounds.h"
 #include "core/maps/map_environment.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_catalog.h"
@@ -64,6 +67,19 @@ const SeaMaskCells& SeaMask(const BattleState& s) {
     return *fresh->Mask;
 }
 
+bool IsSea(const BattleState& s, const CellKey& k) {
+    const EnvState* env = s.Env.get();
+    if (env == nullptr || !env->HasSea()) {
+        return false;
+    }
+    const MapBounds& bounds = s.Bounds();
+    if (k.Layer < bounds.MinLayer || k.Layer > std::min(env->SeaLevel, bounds.MaxLayer) ||
+        HexCoord::Distance64(k.Q, k.R, 0, 0) > bounds.Radius) {
+        return false;
+    }
+    return SeaMask(s).Contains(k);
+}
+
 bool IsWater(const BattleState& s, const CellKey& k) {
     const EnvState* env = s.Env.get();
     if (env == nullptr) {
@@ -72,7 +88,7 @@ bool IsWater(const BattleState& s, const CellKey& k) {
     if (env->Overlay.IsWater(k)) {
         return true;
     }
-    if (env->HasSea() && SeaMask(s).Contains(k)) {
+    if (IsSea(s, k)) {
         return true;
     }
     if (env->Overlay.StreamCount() > 0 && env->Overlay.KindAt(k) == OverlayKind::Stream) {
@@ -120,7 +136,7 @@ int32_t Wet(const BattleState& s, const CellKey& k) {
     }
     int32_t level = 0;
     if (disasters) {
-        level = env->WetLevel;
+        level = std::max(env->WetLevel, RainIntensity::Column(s, k.Q, k.R));
     } else {
         level = env->Local.empty() ? env->WetLevel : LocalWeatherSystem::WetUnderCloud(*env, k);
     }
@@ -172,7 +188,9 @@ const MaterialDef* Material(const BattleState& s, const Ruleset& rules, const Ce
     return rules.Materials->TryGet(cell->MaterialId);
 }
 
-bool LegacyMaterials(const BattleState& s) { return s.Map != nullptr && s.Map->SchemaVersion < 2; }
+bool LegacyMaterials(const BattleState& s) {
+    return s.Map != nullptr && s.Map->SchemaVersion < 2;
+}
 
 bool LegacyHazards(const BattleState& s) {
     const EnvState* env = s.Env.get();

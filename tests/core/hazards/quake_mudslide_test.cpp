@@ -172,6 +172,24 @@ TEST_F(QuakeTest, AShellShiftsAtMostFourCellsOnItsOwnStreamAndNeverATanksCell) {
     }
 }
 
+TEST_F(QuakeTest, AQuakeShakesEveryTankInRangeAndKnocksOneOnLooseGroundOutward) {
+    UseWeatherV3();
+    Put({1, 0, 1}, "sand");
+    state->Tanks[0].Support = {1, 0, 1};
+    state->Tanks[1].Support = {-1, 0, 0};
+    QuakeV3::After(Context(), Quake({0, 0, 0}, 2), {}, {}, 7);
+    EXPECT_EQ(state->Tanks[0].Support, (CellKey{2, 0, 0}));
+    EXPECT_EQ(state->Tanks[1].Support, (CellKey{-1, 0, 0}));  // rock holds
+    const auto knocked = OfKind("TankSlid");
+    ASSERT_EQ(knocked.size(), 1u);
+    EXPECT_EQ(knocked[0]->Seat, 0);
+    EXPECT_EQ(knocked[0]->Detail, "quake");
+    EXPECT_EQ(knocked[0]->Cell, (CellKey{1, 0, 1}));
+    for (int32_t seat = 0; seat < 2; ++seat) {
+        EXPECT_TRUE(state->Env->Status[seat].contains("shaken")) << seat;
+    }
+}
+
 using MudslideTest = HazardTest;
 
 TEST_F(MudslideTest, SoftCellsTwoLayersAboveANeighbourSlide) {
@@ -216,6 +234,32 @@ TEST_F(MudslideTest, ASlideMovesTheCellUnlessATankHoldsTheLanding) {
     EXPECT_EQ(slid[0]->ToCell, (CellKey{1, 0, 1}));
     EXPECT_EQ(slid[0]->ProjectileId, 4);
     EXPECT_EQ(slid[0]->Amount, 1);
+}
+
+TEST_F(MudslideTest, ATankRidesASmallDropOnly) {
+    Put({0, 0, 1}, "rock");
+    Put({0, 0, 2}, "sand");
+    state->Tanks[0].Support = {0, 0, 2};
+    EXPECT_TRUE(MudslideSystem::Slide(Context(), {0, 0, 2}, 0, 0, 4));
+    EXPECT_EQ(state->Tanks[0].Support, (CellKey{1, 0, 1}));
+    const auto rode = OfKind("TankSlid");
+    ASSERT_EQ(rode.size(), 1u);
+    EXPECT_EQ(rode[0]->Seat, 0);
+    EXPECT_EQ(rode[0]->Cell, (CellKey{0, 0, 2}));
+    EXPECT_EQ(rode[0]->ToCell, (CellKey{1, 0, 1}));
+    EXPECT_EQ(rode[0]->Detail, "mudslide");
+    EXPECT_EQ(rode[0]->ProjectileId, 4);
+
+    // Three layers down is too far to ride: the cell leaves and the tank stays where it stood.
+    for (int32_t layer = 1; layer <= 3; ++layer) {
+        Put({-2, 0, layer}, "rock");
+    }
+    Put({-2, 0, 4}, "sand");
+    state->Tanks[0].Support = {-2, 0, 4};
+    EXPECT_TRUE(MudslideSystem::Slide(Context(), {-2, 0, 4}, 0, 0, -1));
+    EXPECT_TRUE(state->Terrain.IsSolid({-1, 0, 1}));
+    EXPECT_EQ(state->Tanks[0].Support, (CellKey{-2, 0, 4}));
+    EXPECT_TRUE(OfKind("TankSlid").empty());
 }
 
 TEST_F(MudslideTest, ALandslideShellIsCappedDoubledWhenWetAndNeverPastRemaining) {
