@@ -1,8 +1,6 @@
 #include "core/maps/hazard_exposure.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <limits>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "core/contracts/errors.h"
 #include "core/effects/effect_context.h"
 #include "core/env/world_phase.h"
+#include "core/json/json_writer.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_issue.h"
 #include "core/math/rounding.h"
@@ -110,10 +109,8 @@ void HazardExposure::Run(const std::shared_ptr<const CompiledMap>& map, const Ru
 }
 
 std::string HazardExposure::Hp(double value) {
-    const double rounded = RoundHalfEven(value * 10.0) / 10.0;
-    std::array<char, 32> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded);
-    return std::string(buffer.data(), written.ptr);
+    // Plain decimals, as every number the game writes: 100000 stays "100000", never "1e+05".
+    return JsonWriter::FormatDouble(RoundHalfEven(value * 10.0) / 10.0);
 }
 
 bool HazardExposure::IsImbalanced(double min, double max) {

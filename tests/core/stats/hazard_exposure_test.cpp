@@ -147,9 +147,9 @@ TEST(HazardExposureRulesTest, ImbalanceNeedsAWideGap) {
 }
 
 TEST(HazardExposureRulesTest, HpHasOneDecimalRoundedToEven) {
-    const std::vector<std::pair<double, std::string>> cases = {{12.5, "12.5"}, {3.0, "3"},      {0.0, "0"},
-                                                               {0.25, "0.2"},  {0.75, "0.8"},   {7.04, "7"},
-                                                               {99.96, "100"}, {1.0 / 3, "0.3"}};
+    const std::vector<std::pair<double, std::string>> cases = {
+        {12.5, "12.5"}, {3.0, "3"},     {0.0, "0"},       {0.25, "0.2"},        {0.75, "0.8"},
+        {7.04, "7"},    {99.96, "100"}, {1.0 / 3, "0.3"}, {100000.0, "100000"}, {250000.04, "250000"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(HazardExposure::Hp(value), text) << value;
     }
