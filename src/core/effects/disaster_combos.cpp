@@ -11,9 +11,9 @@
 #include "core/effects/trigger_site.h"
 #include "core/env/env_query.h"
 #include "core/env/env_state.h"
-#include "core/env/hazard_world.h"
 #include "core/env/local_weather.h"
 #include "core/env/local_weather_system.h"
+#include "core/env/rain_intensity.h"
 #include "core/hex/hex_coord.h"
 #include "core/rules/disaster_balance.h"
 #include "core/rules/ruleset.h"
@@ -108,7 +108,7 @@ std::optional<std::string> Find(const EffectContext& ctx, const WeaponDef& weapo
         return std::nullopt;
     }
     const BattleState& state = ctx.State;
-    const int32_t rain = HazardWorld::RainAtCell(state, site.Air);
+    const int32_t rain = RainIntensity::AtCell(state, site.Air);
     const bool flooded = LocalWeatherSystem::FloodedAt(state, site.Air);
     // The ground is read at the impact, the rain at the air cell.
     const bool dry = rain <= 0 && !flooded && EnvQuery::Wet(state, site.Impact) < 2;
@@ -257,7 +257,7 @@ std::optional<std::string> FindExtra(const EffectContext& ctx, const WeaponDef& 
     const EnvState& env = *ctx.Env();
     const bool windy = env.Sky == Sky::Windstorm || LocalCovers(env, LocalWeatherKinds::Tornado, site.Air);
     const bool quakeHere = LocalCovers(env, LocalWeatherKinds::Quake, site.Air);
-    const bool wet = HazardWorld::RainAtCell(state, site.Air) > 0 || LocalWeatherSystem::FloodedAt(state, site.Air) ||
+    const bool wet = RainIntensity::AtCell(state, site.Air) > 0 || LocalWeatherSystem::FloodedAt(state, site.Air) ||
                      EnvQuery::Wet(state, site.Air) > 0;
     const std::optional<std::string_view> id = IdOf(weapon);
     if (Is(id, FireSpill) && windy && !wet && site.Face == ContactFace::Top) {

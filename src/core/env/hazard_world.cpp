@@ -12,6 +12,7 @@
 #include "core/env/flood_mask.h"
 #include "core/env/hazard_order.h"
 #include "core/env/local_weather.h"
+#include "core/env/rain_intensity.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_bounds.h"
 #include "core/maps/map_environment.h"
@@ -57,19 +58,6 @@ bool TouchesWater(const BattleState& s, const CellKey& k) {
         }
     }
     return IsWater(s, k.Up(1)) || IsWater(s, k.Up(-1));
-}
-
-int32_t SkyRain(Sky sky) {
-    switch (sky) {
-        case Sky::Rain:
-            return 1;
-        case Sky::Downpour:
-            return 2;
-        case Sky::Storm:
-            return 3;
-        default:
-            return 0;
-    }
 }
 
 }  // namespace
@@ -152,40 +140,15 @@ bool IsMud(const BattleState& s, const Ruleset& rules, const CellKey& k) {
 }
 
 int32_t RainGlobal(const EnvState* e) {
-    return e == nullptr ? 0 : SkyRain(e->Sky);
+    return RainIntensity::Global(e);
 }
 
 int32_t RainColumn(const BattleState& s, int32_t q, int32_t r) {
-    if (s.Env == nullptr) {
-        return 0;
-    }
-    const EnvState& env = *s.Env;
-    const int32_t base = SkyRain(env.Sky);
-    int32_t clouds = 0;
-    for (const std::shared_ptr<LocalWeather>& item : env.Local) {
-        if (item->Kind == LocalWeatherKinds::Cloud && item->Covers(q, r)) {
-            ++clouds;
-        }
-    }
-    const bool heavySky = env.Sky == Sky::Downpour || env.Sky == Sky::Storm;
-    if (Ruleset::HasDisasterInteractions(s.RulesetId)) {
-        if (clouds == 0) {
-            return base;
-        }
-        if (clouds >= 2) {
-            return 3;
-        }
-        return heavySky ? 3 : std::max(base, 2);
-    }
-    if (heavySky) {
-        return base;
-    }
-    return clouds > 0 ? 2 : base;
+    return RainIntensity::Column(s, q, r);
 }
 
 int32_t RainAtCell(const BattleState& s, const CellKey& k) {
-    const int32_t level = RainColumn(s, k.Q, k.R);
-    return level > 0 && IsExposed(s, k) ? level : 0;
+    return RainIntensity::AtCell(s, k);
 }
 
 uint64_t OrderKey(uint64_t seed, int32_t lapNo, const CellKey& c) {
