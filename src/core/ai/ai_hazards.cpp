@@ -73,15 +73,12 @@ int32_t ForecastRisk(const BattleState& s, const Ruleset& rules, const ForecastI
 }
 
 /// The burn damage the seat's tank would take standing on support. The tank in the state is left where it is: the
-/// question goes to a copy that only carries what the fire asks about.
+/// question goes to a copy of it moved there, which the fire sees as it would see the tank itself (burn damage reads
+/// the tank and the fire, never the other tanks of the state).
 int32_t BurnDamageAt(const BattleState& s, const EnvironmentRules& environment, const TankState& tank,
                      const CellKey& support) {
-    TankState probe;
-    probe.Seat = tank.Seat;
+    TankState probe = tank;
     probe.Support = support;
-    probe.BuriedSupport = tank.BuriedSupport;
-    probe.Hp = tank.Hp;
-    probe.Alive = tank.Alive;
     return WorldPhase::BurnDamage(s, environment, probe);
 }
 

@@ -30,8 +30,8 @@ namespace AiPlanner {
 [[nodiscard]] double Evaluate(const std::shared_ptr<BattleState>& state, const Ruleset& rules, const FireCommand& cmd,
                               const TankState& me, const TankState& target);
 
-/// Spoils the shot by the profile's aim error, scaled by fog and the current seat's statuses: two doubles and one
-/// integer from rng, in that order.
+/// Spoils the shot by the profile's aim error, scaled by fog and the current seat's statuses: two doubles from rng,
+/// always, then the power error, which draws nothing when the profile has none.
 void ApplyAimError(const BattleState& state, FireCommand& cmd, const Ruleset& rules, const AiProfile& profile,
                    DeterministicRng& rng);
 

@@ -10,6 +10,7 @@
 #include "core/env/forecast_item.h"
 #include "core/env/local_weather.h"
 #include "core/env/quake_v3.h"
+#include "core/env/stream_system.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/environment_rules.h"
@@ -32,11 +33,6 @@ constexpr double MyMoveWeight = 0.8;
 constexpr double OtherMoveWeight = -0.5;
 constexpr int32_t TornadoReachHexes = 2;
 constexpr double TornadoValue = 4.0;
-
-/// A stream overlay's Hp holds its direction in the low three bits and its flow above them.
-constexpr int32_t StreamFlow(int32_t hp) {
-    return hp >> 3;
-}
 
 }  // namespace
 
@@ -82,7 +78,7 @@ int32_t StreamRisk(const BattleState& s, const Ruleset& rules, const CellKey& su
     if (!above.has_value() || above->Kind != OverlayKind::Stream) {
         return 0;
     }
-    return StreamFlow(above->Hp) >= rules.Environment->V3->StrongCurrentFlow ? StrongCurrentRisk : 0;
+    return StreamSystem::Flow(above->Hp) >= rules.Environment->V3->StrongCurrentFlow ? StrongCurrentRisk : 0;
 }
 
 double Score(const BattleState& before, const BattleState& after, const Ruleset& rules, int32_t mySeat) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "ai_fixture.h"
+#include "core/ai/ai_env_items.h"
 #include "core/ai/ai_planner.h"
 #include "core/ai/ai_profile.h"
+#include "core/ai/ai_targeting.h"
 #include "core/battle/battle_resolver.h"
 #include "core/battle/deterministic_rng.h"
 #include "core/battle/move_rules.h"
@@ -14,9 +19,11 @@
 #include "core/contracts/match_result.h"
 #include "core/env/sky.h"
 #include "core/hex/hex_layout.h"
+#include "core/projectiles/launch_math.h"
 #include "core/projectiles/projectile_trace.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"
+#include "core/terrain/overlay_cell.h"
 
 namespace tarvik {
 namespace {
@@ -60,6 +67,76 @@ TEST(AiPlannerTest, SameInputsSamePlanAndTheVersionChangesTheStream) {
         changed = Describe(*AiPlanner::Plan(world.state, *world.rules, profile, 7, -1)) != first;
     }
     EXPECT_TRUE(changed);
+}
+
+TEST(AiPlannerTest, SearchDrawsEachCandidateInOrderAndKeepsTheFirstBest) {
+    // Two targets (seat 2 is nearer, so ranked first), every weapon in stock and a bush beside the first target, so
+    // the search meets specials on every fourth candidate, the favoured firespill on every eighth and the second
+    // target on i mod 4 = 2.
+    AiWorld world;
+    world.Plateau();
+    world.AddTank({-3, 0, 0});
+    world.AddTank({3, 0, 0});
+    world.AddTank({-3, 3, 0});
+    world.WithEnvironment();
+    world.state->Env->Overlay.Set({-2, 3, 1}, {OverlayKind::Bush, 1, 0});
+    world.state->Version = 9;
+    for (const auto& weapon : world.rules->Weapons->All()) {
+        world.state->Tanks[0].Ammo[*weapon->WeaponId] = 9;
+    }
+    AiProfile profile = AiProfile::Normal();
+    profile.CandidateCount = 16;
+    constexpr uint64_t Seed = 0x5EED;
+    const BattleState& s = *world.state;
+    const Ruleset& rules = *world.rules;
+    const TankState& me = s.Tanks[0];
+
+    const std::vector<const TankState*> targets = AiTargeting::RankTargets(s, me, -1);
+    ASSERT_EQ(targets.size(), 2u);
+    ASSERT_EQ(targets[0]->Seat, 2);
+    const std::vector<std::string> specials = AiPlanner::Specials(me, rules, profile);
+    ASSERT_GE(specials.size(), 2u);
+    std::optional<std::string> favoured[2];
+    int32_t baseYaw[2];
+    for (size_t t = 0; t < 2; ++t) {
+        favoured[t] = AiEnvItems::Favoured(s, rules, specials, targets[t]);
+        baseYaw[t] = LaunchMath::YawTowards(s.Layout(), me.Support.Q, me.Support.R, targets[t]->Support.Q,
+                                            targets[t]->Support.R);
+    }
+    ASSERT_EQ(favoured[0], "firespill");
+    ASSERT_EQ(favoured[1], std::nullopt);
+
+    DeterministicRng rng(Seed ^ DeterministicRng::Mix(9), 0);
+    std::optional<FireCommand> best;
+    double bestScore = -std::numeric_limits<double>::infinity();
+    std::set<std::string> tried;
+    for (int32_t i = 0; i < 16; ++i) {
+        const size_t k = i % 4 == 2 ? 1 : 0;
+        std::string weapon = "standard";
+        if (i % 4 == 3) {
+            weapon = specials[static_cast<size_t>(rng.NextInt(0, static_cast<int32_t>(specials.size()) - 1))];
+        }
+        if (i % 8 == 7 && favoured[k].has_value()) {
+            weapon = *favoured[k];
+        }
+        const int32_t offset = rng.NextInt(-150, 150);
+        const int32_t pitch = rng.NextInt(50, 800);
+        const int32_t power = rng.NextInt(30, rules.PowerMax);
+        const FireCommand cmd(0, weapon, AiPlanner::Wrap(baseYaw[k] + offset), pitch, power);
+        const double score = AiPlanner::Evaluate(world.state, rules, cmd, me, *targets[k]) -
+                             AiTargeting::ShotCost(&rules.Weapons->Get(weapon));
+        if (score > bestScore) {
+            best = cmd;
+            bestScore = score;
+        }
+        tried.insert(weapon);
+    }
+    ASSERT_TRUE(best.has_value());
+    EXPECT_TRUE(tried.contains("firespill"));
+    EXPECT_GE(tried.size(), 3u);
+    AiPlanner::ApplyAimError(s, *best, rules, profile, rng);
+
+    EXPECT_EQ(Describe(*AiPlanner::Plan(world.state, rules, profile, Seed, -1)), Describe(*best));
 }
 
 TEST(AiPlannerTest, PlannedShotIsAcceptedAndHurtsTheEnemy) {

@@ -13,6 +13,7 @@
 #include "core/ai/ai_v3.h"
 #include "core/battle/hazard_state.h"
 #include "core/battle/move_rules.h"
+#include "core/battle/pending_charge.h"
 #include "core/battle/status_kinds.h"
 #include "core/contracts/game_command.h"
 #include "core/env/local_weather.h"
@@ -74,6 +75,41 @@ TEST(AiFutureTest, NewHazardsOfMineCountOnTanksStandingInThem) {
     hazard(7, 0, {0, 0, 0});  // under me: 4 x -1.5
     after->CurrentSeat = 2;
     EXPECT_DOUBLE_EQ(AiFuture::DeferredScore(*world.state, *after, *world.rules, 0), 4.0 - 6.0);
+}
+
+TEST(AiFutureTest, NewChargesOfMineCountSixTenthsOfTheirBlastNow) {
+    AiWorld world;
+    world.Plateau();
+    world.AddTank({0, 0, 0});
+    world.AddTank({3, 0, 0});
+    world.state->NextChargeId = 4;
+    std::shared_ptr<BattleState> after = world.state->Clone();
+    auto charge = [&](int32_t id, int32_t owner) {
+        auto c = std::make_shared<PendingCharge>();
+        c->Id = id;
+        c->OwnerSeat = owner;
+        c->HostCell = {3, 0, 0};  // under the enemy
+        c->FuseTurn = 9;
+        c->Radius = 1;
+        c->TankDamage = 30;
+        after->Charges.push_back(c);
+        return c;
+    };
+    const std::shared_ptr<PendingCharge> mine = charge(4, 0);
+    const double blast = AiFuture::PreviewCharge(*after, *world.rules, *mine, 0);
+    EXPECT_GT(blast, 0.0);
+    EXPECT_EQ(after->Charges.size(), 1u);  // the blast went off on a private clone
+    EXPECT_EQ(after->Tanks[1].Hp, 100);
+    EXPECT_DOUBLE_EQ(AiFuture::PreviewCharge(*after, *world.rules, *mine, 1),
+                     -1.5 * blast);  // seen by the seat it hurts
+
+    charge(3, 0);  // planted before this shot
+    charge(5, 1);  // not mine
+    EXPECT_DOUBLE_EQ(AiFuture::DeferredScore(*world.state, *after, *world.rules, 0), 0.6 * blast);
+
+    PendingCharge gone = *mine;
+    gone.Id = 42;
+    EXPECT_EQ(AiFuture::PreviewCharge(*after, *world.rules, gone, 0), 0.0);
 }
 
 struct RiskCase {
