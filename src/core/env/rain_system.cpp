@@ -142,7 +142,7 @@ void Pool(EffectContext& ctx, int32_t lapNo, int32_t tick) {
         WaterPour::Pour(ctx, entry, 1, tick, -1);
         ++pours;
     }
-    env.PendingRain = static_cast<int32_t>(std::max<int64_t>(0, count - pours));
+    env.PendingRain = static_cast<int32_t>(count - pours);
 }
 
 std::vector<CellKey> Minima(const BattleState& s) {
