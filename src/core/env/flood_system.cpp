@@ -23,7 +23,7 @@ constexpr std::string_view FloodDetail = "flood";
 constexpr std::string_view SuddenDeathDetail = "suddenDeath";
 constexpr int32_t CrowdedSea = 4;
 
-/// Sea levels move in the 32-bit arithmetic of the shared rules: wrap rather than overflow.
+/// Sea levels, holds and turns move in the 32-bit arithmetic of the shared rules: wrap rather than overflow.
 int32_t Add(int32_t level, int32_t delta) {
     return static_cast<int32_t>(static_cast<uint32_t>(level) + static_cast<uint32_t>(delta));
 }
@@ -47,7 +47,7 @@ void NormalStep(const EnvState& env, const EnvironmentRules& er, Plan& p) {
             }
             break;
         case 3:
-            p.Hold -= 1;
+            p.Hold = Add(p.Hold, -1);
             p.Stage = p.Hold <= 0 ? 4 : 3;
             break;
         case 4:
@@ -154,7 +154,7 @@ bool Step(EffectContext& ctx, int32_t tick) {
         const uint64_t seed = s.Seed ^ DeterministicRng::Mix(static_cast<uint32_t>(env.PhaseNo)) ^
                               DeterministicRng::Mix(static_cast<uint32_t>(s.TurnNo)) ^ DurationSalt;
         DeterministicRng rng(seed, 0);
-        env.FloodExpiresTurn = s.TurnNo + env.DisasterBalance->RollDuration(&rng);
+        env.FloodExpiresTurn = Add(s.TurnNo, env.DisasterBalance->RollDuration(&rng));
     }
     if (level == old) {
         return false;

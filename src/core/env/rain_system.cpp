@@ -23,6 +23,11 @@ constexpr std::string_view RainReason = "rain";
 /// Overcast and fog dry the ground one level every this many phases.
 constexpr int32_t SlowDryPhases = 2;
 
+/// Wetness counts in the 32-bit arithmetic of the shared rules: wrap rather than overflow.
+int32_t Add(int32_t value, int32_t delta) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(delta));
+}
+
 bool IsRaining(Sky sky) {
     return sky == Sky::Rain || sky == Sky::Downpour || sky == Sky::Storm;
 }
@@ -67,24 +72,24 @@ void UpdateWet(EnvState& e) {
     switch (e.Sky) {
         case Sky::Overcast:
         case Sky::Fog:
-            e.DryPhases += 1;
+            e.DryPhases = Add(e.DryPhases, 1);
             if (e.DryPhases >= SlowDryPhases) {
                 e.DryPhases = 0;
-                e.WetLevel = std::max(0, e.WetLevel - 1);
+                e.WetLevel = std::max(0, Add(e.WetLevel, -1));
             }
             return;
         case Sky::Rain:
-            e.WetLevel = std::max(e.WetLevel, std::min(2, e.WetLevel + 1));
+            e.WetLevel = std::max(e.WetLevel, std::min(2, Add(e.WetLevel, 1)));
             break;
         case Sky::Downpour:
         case Sky::Storm:
-            e.WetLevel = std::min(3, e.WetLevel + 1);
+            e.WetLevel = std::min(3, Add(e.WetLevel, 1));
             break;
         case Sky::HeatWave:
             e.WetLevel = 0;
             break;
         default:
-            e.WetLevel = std::max(0, e.WetLevel - 1);
+            e.WetLevel = std::max(0, Add(e.WetLevel, -1));
             break;
     }
     e.DryPhases = 0;
@@ -142,7 +147,7 @@ void Pool(EffectContext& ctx, int32_t lapNo, int32_t tick) {
         WaterPour::Pour(ctx, entry, 1, tick, -1);
         ++pours;
     }
-    env.PendingRain = static_cast<int32_t>(std::max<int64_t>(0, count - pours));
+    env.PendingRain = static_cast<int32_t>(count - pours);
 }
 
 std::vector<CellKey> Minima(const BattleState& s) {

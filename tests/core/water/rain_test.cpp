@@ -172,6 +172,31 @@ TEST_F(RainTest, AStormPoolsItsUnitsOverTheLowPointsFromTheLapAndCarriesWhatTheB
     EXPECT_EQ(Env().Overlay.WaterCount(), 24);
 }
 
+TEST_F(RainTest, PoolingCountsLapsAndPendingRainBelowZeroWithoutFailing) {
+    Env().Sky = Sky::Storm;
+    Walls(3);
+    const std::vector<CellKey> minima = RainSystem::Minima(*state);
+    ASSERT_EQ(minima.size(), 37U);
+    // A lap below zero (a state read from elsewhere) starts from the end of the list instead of outside it.
+    RainSystem::Pool(Context(), -1, 9);
+    std::vector<CellKey> expected{minima[36].Up(1)};
+    for (int i = 0; i < 5; ++i) {
+        expected.push_back(minima[i].Up(1));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(WaterCells(), expected);
+
+    // A deficit is paid off by later phases rather than forgotten.
+    Env().Overlay = OverlayGrid();
+    Env().PendingRain = -10;
+    RainSystem::Pool(Context(), 0, 9);
+    EXPECT_EQ(Env().Overlay.WaterCount(), 0);
+    EXPECT_EQ(Env().PendingRain, -4);
+    RainSystem::Pool(Context(), 0, 9);
+    EXPECT_EQ(Env().Overlay.WaterCount(), 2);
+    EXPECT_EQ(Env().PendingRain, 0);
+}
+
 TEST_F(RainTest, AnIslandWithoutLowPointsForgetsItsPendingRain) {
     state->Terrain = TerrainGrid();
     Env().PendingRain = 5;
