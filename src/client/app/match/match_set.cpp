@@ -59,7 +59,6 @@ BattleSetup MatchSet::CreateRoundSetup(std::uint64_t seed) {
     }
     // Against the computer the first seat of a set is drawn, once, so that the human does not always open.
     if (RoundNo == 1 && !_pickedAiFirstSeat && !config.FixedSeed.has_value()) {
-        _pickedAiFirstSeat = true;
         bool anyAi = false;
         for (int seat = 0; seat < players; ++seat) {
             anyAi = anyAi || config.IsAi(seat);
@@ -67,6 +66,7 @@ BattleSetup MatchSet::CreateRoundSetup(std::uint64_t seed) {
         if (anyAi) {
             std::uint64_t mixed = DeterministicRng::Mix(seed ^ FirstSeatSalt);
             config.FirstSeat = static_cast<int>(mixed % static_cast<std::uint64_t>(players));
+            _pickedAiFirstSeat = true;
         }
     }
     int first = (((config.FirstSeat + RoundNo - 1) % players) + players) % players;
