@@ -25,6 +25,14 @@ protected:
     }
 };
 
+TEST_F(ClientDiagnosticsTest, LongTextsAreScannedWithoutRecursion) {
+    std::string message(200000, 'a');
+    message.append("Exception: x");
+    std::string stack(200000, ' ');
+    stack.append("Tarvik.A.B (");
+    EXPECT_EQ(ClientLogEntry::Describe(message, stack, "Error"), "Error Tarvik.A.B");
+}
+
 TEST_F(ClientDiagnosticsTest, EntriesAreReducedToTypeFrameOrOnlineFailure) {
     const std::string requestId(32, 'a');
     struct Case {
