@@ -1,9 +1,11 @@
 #include "core/env/env_query.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/battle/battle_state.h"
 #include "core/env/local_weather_system.h"
+#include "core/env/rain_intensity.h"
 #include "core/env/sea_mask.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
@@ -120,7 +122,7 @@ int32_t Wet(const BattleState& s, const CellKey& k) {
     }
     int32_t level = 0;
     if (disasters) {
-        level = env->WetLevel;
+        level = std::max(env->WetLevel, RainIntensity::Column(s, k.Q, k.R));
     } else {
         level = env->Local.empty() ? env->WetLevel : LocalWeatherSystem::WetUnderCloud(*env, k);
     }
@@ -172,7 +174,9 @@ const MaterialDef* Material(const BattleState& s, const Ruleset& rules, const Ce
     return rules.Materials->TryGet(cell->MaterialId);
 }
 
-bool LegacyMaterials(const BattleState& s) { return s.Map != nullptr && s.Map->SchemaVersion < 2; }
+bool LegacyMaterials(const BattleState& s) {
+    return s.Map != nullptr && s.Map->SchemaVersion < 2;
+}
 
 bool LegacyHazards(const BattleState& s) {
     const EnvState* env = s.Env.get();

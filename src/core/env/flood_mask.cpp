@@ -10,17 +10,11 @@
 
 namespace tarvik::FloodMask {
 
-namespace {
-
-/// Adds the cell to the mask and the queue when it is free and new.
-void Seed(const TerrainGrid& terrain, std::unordered_set<CellKey>& mask, std::deque<CellKey>& queue,
-          const CellKey& key) {
-    if (!terrain.IsSolid(key) && mask.insert(key).second) {
-        queue.push_back(key);
+void Seed(const TerrainGrid& terrain, std::unordered_set<CellKey>& mask, std::deque<CellKey>& queue, const CellKey& k) {
+    if (!terrain.IsSolid(k) && mask.insert(k).second) {
+        queue.push_back(k);
     }
 }
-
-}  // namespace
 
 bool Excluded(const MapEnvironment* env, int32_t q, int32_t r) {
     if (env == nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <unordered_set>
 
@@ -24,6 +25,8 @@ inline constexpr int32_t NoSea = std::numeric_limits<int32_t>::min();
                                                   const MapEnvironment* env);
 /// The column lies in a "noFlood" zone of env; false for a null env.
 [[nodiscard]] bool Excluded(const MapEnvironment* env, int32_t q, int32_t r);
+/// Adds k to the mask and the queue when it is not solid and not yet in the mask.
+void Seed(const TerrainGrid& terrain, std::unordered_set<CellKey>& mask, std::deque<CellKey>& queue, const CellKey& k);
 
 }  // namespace FloodMask
 }  // namespace tarvik

@@ -3,18 +3,25 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/battle/battle_state.h"
 #include "core/battle/deterministic_rng.h"
 #include "core/contracts/effect_kinds.h"
+#include "core/effects/disaster_combos.h"
 #include "core/effects/effect_context.h"
+#include "core/effects/trigger_site.h"
 #include "core/env/env_state.h"
 #include "core/env/forecast_item.h"
 #include "core/env/hazard_world.h"
 #include "core/env/lightning_conduction.h"
 #include "core/env/lightning_ignite.h"
+#include "core/env/local_weather.h"
+#include "core/env/local_weather_system.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/map_bounds.h"
+#include "core/rules/effect_def.h"
 #include "core/rules/environment_rules.h"
 #include "core/rules/object_types.h"
 #include "core/rules/ruleset.h"
@@ -190,8 +197,12 @@ int32_t Strike(EffectContext& ctx, int32_t tick) {
     for (const std::shared_ptr<ForecastItem>& zone : zones) {
         if (StrikeZone(ctx, *zone, tick, -1)) {
             ++struck;
-            // Under a disaster balance a natural local "lightning" item is left at the zone's centre here, once
-            // local weather can be spawned.
+            if (env.DisasterBalance.has_value()) {
+                const TriggerSite site = TriggerSite::At(zone->Center, zone->Center.Up(1), -1);
+                LocalWeatherSystem::Spawn(
+                    ctx, LocalWeatherKinds::Lightning, site,
+                    EffectDef::Weather(std::string(LocalWeatherKinds::Lightning), zone->Radius, 1), tick, -1, true);
+            }
         }
     }
     return struck;
@@ -214,6 +225,12 @@ bool StrikeZone(EffectContext& ctx, const ForecastItem& zone, int32_t tick, int3
     int32_t stacks = 0;
     if (balance.has_value()) {
         stacks = HazardWorld::CountStacks(ctx, "boltshell", target, ctx.DisasterExcludedLocalId);
+        if (stacks > 0) {
+            DisasterCombos::Announce(ctx, DisasterCombos::Stacked, target, tick, projectileId,
+                                     balance->Scale(100, stacks, std::numeric_limits<int32_t>::max()));
+        }
+    } else if (waterBoost) {
+        DisasterCombos::Announce(ctx, DisasterCombos::LightningWater, target, tick, projectileId, std::nullopt);
     }
     // The disaster combos announce themselves here, before the strike's own event, once they can be announced:
     // "stacked_disaster" at the target with the scaled amount of 100 when stacks are above 0 under a balance,

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/battle/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
+#include "core/effects/support_resolver.h"
 #include "core/env/env_state.h"
 #include "core/env/forecast_item.h"
 #include "core/env/hazard_world.h"
@@ -25,8 +28,14 @@ namespace {
 /// Drop and ride limits when the ruleset has no later-generation rules.
 constexpr int32_t ClassicDrop = 2;
 
+constexpr std::string_view RideCause = "mudslide";
+
 int32_t Drop(const Ruleset& rules) {
     return rules.HasWeatherV3() ? rules.Environment->V3->MudslideDrop : ClassicDrop;
+}
+
+int32_t MaxRideDrop(const Ruleset& rules) {
+    return rules.HasWeatherV3() ? rules.Environment->V3->MudslideMaxRideDrop : ClassicDrop;
 }
 
 void SortByOrder(std::vector<CellKey>& cells) {
@@ -254,6 +263,13 @@ bool Slide(EffectContext& ctx, const CellKey& from, int32_t dir, int32_t tick, i
     if (to.has_value() && s.TankOccupying(*to, -1) >= 0) {
         return false;
     }
+    TankState* rider = nullptr;
+    for (TankState& tank : s.Tanks) {
+        if (tank.Alive && tank.Support == from) {
+            rider = &tank;
+            break;
+        }
+    }
     const std::optional<TerrainCell> cell = s.Terrain.TryGet(from);
     if (!cell.has_value()) {
         return false;
@@ -268,8 +284,16 @@ bool Slide(EffectContext& ctx, const CellKey& from, int32_t dir, int32_t tick, i
     event.Cell = from;
     event.ToCell = to;
     event.Amount = 1;
-    // A tank standing on the cell rides along here when the drop is at most MudslideMaxRideDrop and the landing
-    // is free for it, once tank support can be resolved; until then it stays and falls in a later settle.
+    // A tank on the cell rides along on a small drop onto room enough; else it stays and falls in a later settle.
+    if (rider != nullptr && to.has_value() && int64_t{from.Layer} - to->Layer <= MaxRideDrop(ctx.Rules) &&
+        SupportResolver::IsFree(ctx, rider->Seat, *to)) {
+        rider->Support = *to;
+        EffectEvent& slid = ctx.Emit(EffectKinds::TankSlid, tick, projectileId, rider->Seat);
+        slid.Cell = from;
+        slid.ToCell = *to;
+        slid.Detail = std::string(RideCause);
+        SupportResolver::SideFall(ctx, *rider, from, *to, tick);
+    }
     return true;
 }
 

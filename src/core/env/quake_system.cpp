@@ -3,18 +3,24 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/battle/battle_state.h"
 #include "core/contracts/effect_kinds.h"
+#include "core/effects/boulder_motion.h"
 #include "core/effects/effect_context.h"
+#include "core/effects/trigger_site.h"
 #include "core/env/env_state.h"
 #include "core/env/forecast_item.h"
 #include "core/env/hazard_world.h"
+#include "core/env/local_weather.h"
+#include "core/env/local_weather_system.h"
 #include "core/env/quake_fissure.h"
 #include "core/env/quake_v3.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/map_bounds.h"
+#include "core/rules/effect_def.h"
 #include "core/rules/environment_rules.h"
 #include "core/rules/object_types.h"
 #include "core/rules/ruleset.h"
@@ -54,8 +60,12 @@ int32_t Run(EffectContext& ctx, int32_t tick) {
                 damage = balance->Scale(damage, stacks, std::numeric_limits<int32_t>::max());
             }
             hit += Strike(ctx, *item, damage, tick);
-            // Under a disaster balance a natural local "quake" item is left at the epicentre here, once local
-            // weather can be spawned.
+            if (balance.has_value()) {
+                const TriggerSite site = TriggerSite::At(item->Center, item->Center.Up(1), -1);
+                LocalWeatherSystem::Spawn(ctx, LocalWeatherKinds::Quake, site,
+                                          EffectDef::Weather(std::string(LocalWeatherKinds::Quake), item->Radius, 1),
+                                          tick, -1, true);
+            }
         } else if (item->Kind == ForecastKinds::Aftershock) {
             hit += Strike(ctx, *item, rules.AftershockCellDamage, tick);
         }
@@ -122,7 +132,12 @@ int32_t Strike(EffectContext& ctx, const ForecastItem& p, int32_t cellDamage, in
         for (const CellKey& trunk : trunks) {
             ctx.DamageCell(trunk, rules.QuakeTrunkDamage, tick, -1, "quake");
         }
-        // Each boulder rolls one step toward its lowest free neighbour here, once boulders can roll.
+        for (const CellKey& boulder : boulders) {
+            const int32_t dir = BoulderMotion::LowestDirection(ctx, boulder);
+            if (dir >= 0) {
+                BoulderMotion::Roll(ctx, boulder, dir, 1, tick);
+            }
+        }
         for (const TankState& tank : s.Tanks) {
             if (tank.Alive && ColumnDistance(tank.Support, p.Center) <= p.Radius) {
                 ctx.EnvHurt(tank.Seat, rules.QuakeTankDamage, tick, "quake");

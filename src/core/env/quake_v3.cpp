@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "core/battle/battle_state.h"
 #include "core/battle/deterministic_rng.h"
+#include "core/battle/status_effects.h"
+#include "core/battle/status_kinds.h"
+#include "core/effects/boulder_motion.h"
 #include "core/effects/effect_context.h"
+#include "core/effects/tank_slide.h"
 #include "core/env/env_state.h"
 #include "core/env/forecast_item.h"
 #include "core/env/hazard_world.h"
@@ -26,6 +31,8 @@ namespace {
 /// "QUAKESHF" in ASCII, read as one big-endian 64-bit number.
 constexpr uint64_t ShellShiftTag = 0x5155414b45534846ull;
 constexpr int32_t MaxShiftedCells = 4;
+constexpr std::string_view Shaken = StatusKinds::Shaken;
+constexpr std::string_view QuakeCause = "quake";
 
 int32_t Scaled(const EffectContext& ctx, int32_t value, int32_t stacks) {
     const std::optional<tarvik::DisasterBalance>& balance = ctx.State.Env->DisasterBalance;
@@ -75,9 +82,13 @@ void After(EffectContext& ctx, const ForecastItem& p, std::span<const CellKey> t
     for (const CellKey& trunk : trunks) {
         ctx.DamageCell(trunk, Scaled(ctx, m * v3->QuakeTrunkPerMagnitude, stacks), tick, -1, "quake");
     }
-    // Each boulder rolls here from its lowest free direction, up to one step below magnitude 2 and
-    // BoulderRollCells from it, once boulders can roll.
-    (void)boulders;
+    const int32_t maxSteps = m < 2 ? 1 : ctx.EnvRules()->BoulderRollCells;
+    for (const CellKey& boulder : boulders) {
+        const int32_t dir = BoulderMotion::LowestDirection(ctx, boulder);
+        if (dir >= 0) {
+            BoulderMotion::Roll(ctx, boulder, dir, maxSteps, tick);
+        }
+    }
     const HexCoord center(p.Center.Q, p.Center.R);
     Crack(ctx, center, m, tick, stacks);
     std::vector<int32_t> inRange;
@@ -90,10 +101,22 @@ void After(EffectContext& ctx, const ForecastItem& p, std::span<const CellKey> t
         const TankState& tank = s.Tanks[static_cast<size_t>(seat)];
         const int32_t dist = HexCoord::Distance(tank.Support.Q, tank.Support.R, center.Q, center.R);
         ctx.EnvHurt(seat, Scaled(ctx, TankDamage(s, ctx.Rules, tank.Support, dist, m), stacks), tick, "quake");
-        // The tank is "shaken" for one turn here, once statuses can be applied.
+        StatusEffects::Apply(ctx, seat, Shaken, 1, tick, false);
     }
-    // Then each tank of the list still alive, on loose ground and within m hexes of the epicentre column is knocked
-    // one column outward here (at most QuakeKnockMaxDrop down, detail "quake"), once tank slides land.
+    for (const int32_t seat : inRange) {
+        TankState* tank = ctx.State.Tank(seat);
+        if (tank == nullptr || !tank->Alive || !IsLoose(s, ctx.Rules, tank->Support)) {
+            continue;
+        }
+        const HexCoord column(tank->Support.Q, tank->Support.R);
+        if (HexCoord::Distance(column.Q, column.R, center.Q, center.R) > m) {
+            continue;
+        }
+        const int32_t dir = TankSlide::Outward(column, center);
+        if (dir >= 0) {
+            TankSlide::Try(ctx, *tank, dir, v3->QuakeKnockMaxDrop, QuakeCause, tick);
+        }
+    }
     MudslideSystem::Quake(ctx, center, p.Radius, tick);
 }
 

@@ -1,7 +1,14 @@
 #include "core/env/water_pour.h"
 
+#include "core/battle/battle_state.h"
+#include "core/contracts/effect_kinds.h"
+#include "core/effects/effect_context.h"
 #include "core/env/cell_heap.h"
+#include "core/env/env_query.h"
+#include "core/env/env_state.h"
+#include "core/env/sea_mask.h"
 #include "core/maps/map_bounds.h"
+#include "core/rules/environment_rules.h"
 #include "core/terrain/bounds_math.h"
 #include "core/terrain/overlay_grid.h"
 #include "core/terrain/terrain_grid.h"
@@ -11,11 +18,13 @@ namespace tarvik::WaterPour {
 namespace {
 
 /// The shared inputs and the plan being built by one Compute.
-struct Pour {
+struct PourWork {
     const TerrainGrid& Terrain;
     const OverlayGrid& Overlay;
     const MapBounds& Bounds;
-    const std::unordered_set<CellKey>& Sea;
+    /// One of the two is set: the sea as a set (map checks) or as the battle's mask.
+    const std::unordered_set<CellKey>* SeaSet;
+    const SeaMaskCells* SeaBits;
     const std::unordered_set<CellKey>& Excluded;
     int32_t VisitLimit;
     int32_t Room;
@@ -24,6 +33,10 @@ struct Pour {
     /// Units still to place.
     int32_t Units;
 
+    [[nodiscard]] bool InSea(const CellKey& key) const {
+        return SeaSet != nullptr ? SeaSet->contains(key) : SeaBits->Contains(key);
+    }
+
     void Take(const CellKey& key) {
         Planned.insert(key);
         Result.Cells.push_back(key);
@@ -31,7 +44,7 @@ struct Pour {
     }
 };
 
-bool IsFree(const Pour& pour, const CellKey& key) {
+bool IsFree(const PourWork& pour, const CellKey& key) {
     if (pour.Terrain.IsSolid(key) || pour.Planned.contains(key)) {
         return false;
     }
@@ -42,7 +55,7 @@ bool IsFree(const Pour& pour, const CellKey& key) {
     return !OverlayKinds::IsLeafy(kind);
 }
 
-void Push(const Pour& pour, CellHeap& heap, std::unordered_set<CellKey>& seen, const CellKey& key) {
+void Push(const PourWork& pour, CellHeap& heap, std::unordered_set<CellKey>& seen, const CellKey& key) {
     if (pour.Terrain.IsSolid(key) || pour.Overlay.IsLeafy(key) || seen.contains(key)) {
         return;
     }
@@ -51,7 +64,7 @@ void Push(const Pour& pour, CellHeap& heap, std::unordered_set<CellKey>& seen, c
 }
 
 /// Fills the basin around start, lowest cells first; returns the cell where it overflows, if it does.
-std::optional<CellKey> Fill(Pour& pour, const CellKey& start) {
+std::optional<CellKey> Fill(PourWork& pour, const CellKey& start) {
     CellHeap heap;
     std::unordered_set<CellKey> seen{start};
     heap.Push(start);
@@ -59,7 +72,7 @@ std::optional<CellKey> Fill(Pour& pour, const CellKey& start) {
     while (heap.Count() > 0 && pour.Units > 0) {
         const CellKey cell = heap.Pop();
         ++visits;
-        if (visits > pour.VisitLimit || !InColumn(pour.Bounds, cell) || pour.Sea.contains(cell)) {
+        if (visits > pour.VisitLimit || !InColumn(pour.Bounds, cell) || pour.InSea(cell)) {
             pour.Units = 0;
             return std::nullopt;
         }
@@ -92,9 +105,9 @@ std::optional<CellKey> Fill(Pour& pour, const CellKey& start) {
 }
 
 /// Falls from start while the cell below is free; false when the water is lost on the way (sea or floor).
-bool Fall(Pour& pour, CellKey& current) {
+bool Fall(PourWork& pour, CellKey& current) {
     while (true) {
-        if (pour.Sea.contains(current)) {
+        if (pour.InSea(current)) {
             pour.Units = 0;
             return false;
         }
@@ -109,20 +122,15 @@ bool Fall(Pour& pour, CellKey& current) {
     }
 }
 
-}  // namespace
-
-bool InColumn(const MapBounds& bounds, const CellKey& key) {
-    return BoundsMath::ContainsColumn(bounds, key.Q, key.R) && key.Layer <= bounds.MaxLayer;
-}
-
-Plan Compute(const TerrainGrid& terrain, const OverlayGrid& overlay, const MapBounds& bounds,
-             const std::unordered_set<CellKey>& sea, const std::unordered_set<CellKey>& excluded, const CellKey& entry,
-             int32_t units, int32_t visitLimit, int32_t poolCap) {
+Plan Run(const TerrainGrid& terrain, const OverlayGrid& overlay, const MapBounds& bounds,
+         const std::unordered_set<CellKey>* seaSet, const SeaMaskCells* seaBits,
+         const std::unordered_set<CellKey>& excluded, const CellKey& entry, int32_t units, int32_t visitLimit,
+         int32_t poolCap) {
     // Wraps on purpose: callers that want no cap pass the largest int, and the sum must behave as the shared
     // rules' 32-bit arithmetic does.
     const auto room = static_cast<int32_t>(static_cast<uint32_t>(poolCap) + static_cast<uint32_t>(excluded.size()) -
                                            static_cast<uint32_t>(overlay.WaterCount()));
-    Pour pour{terrain, overlay, bounds, sea, excluded, visitLimit, room, {}, {}, units};
+    PourWork pour{terrain, overlay, bounds, seaSet, seaBits, excluded, visitLimit, room, {}, {}, units};
     CellKey current = entry;
     int hops = 0;
     while (units > 0) {
@@ -147,6 +155,55 @@ Plan Compute(const TerrainGrid& terrain, const OverlayGrid& overlay, const MapBo
     }
     pour.Result.Lost = units - static_cast<int32_t>(pour.Result.Cells.size());
     return std::move(pour.Result);
+}
+
+}  // namespace
+
+bool InColumn(const MapBounds& bounds, const CellKey& key) {
+    return BoundsMath::ContainsColumn(bounds, key.Q, key.R) && key.Layer <= bounds.MaxLayer;
+}
+
+Plan Compute(const TerrainGrid& terrain, const OverlayGrid& overlay, const MapBounds& bounds,
+             const std::unordered_set<CellKey>& sea, const std::unordered_set<CellKey>& excluded, const CellKey& entry,
+             int32_t units, int32_t visitLimit, int32_t poolCap) {
+    return Run(terrain, overlay, bounds, &sea, nullptr, excluded, entry, units, visitLimit, poolCap);
+}
+
+Plan Compute(const TerrainGrid& terrain, const OverlayGrid& overlay, const MapBounds& bounds, const SeaMaskCells& sea,
+             const std::unordered_set<CellKey>& excluded, const CellKey& entry, int32_t units, int32_t visitLimit,
+             int32_t poolCap) {
+    return Run(terrain, overlay, bounds, nullptr, &sea, excluded, entry, units, visitLimit, poolCap);
+}
+
+int32_t Pour(EffectContext& ctx, const CellKey& entry, int32_t units, int32_t tick, int32_t projectileId) {
+    if (units < 1 || !ctx.HasEnv()) {
+        return 0;
+    }
+    const BattleState& s = ctx.State;
+    EnvState& env = *ctx.Env();
+    const EnvironmentRules& er = *ctx.EnvRules();
+    const MapBounds& bounds = s.Bounds();
+    static const std::unordered_set<CellKey> noExclusions;
+    const Plan plan = Compute(s.Terrain, env.Overlay, bounds, EnvQuery::SeaMask(s), noExclusions, entry, units,
+                              er.PourVisitLimit, er.MaxPoolCells(bounds.Radius));
+    int32_t placed = 0;
+    for (const CellKey& cell : plan.Cells) {
+        if (!ctx.SetOverlay(cell, OverlayCell::WaterUnit())) {
+            break;
+        }
+        ++placed;
+    }
+    if (placed > 0) {
+        EffectEvent& poured = ctx.Emit(EffectKinds::WaterPoured, tick, projectileId, -1);
+        poured.Cell = entry;
+        poured.Amount = placed;
+    }
+    if (units - placed > 0) {
+        EffectEvent& spilled = ctx.Emit(EffectKinds::WaterSpilled, tick, projectileId, -1);
+        spilled.Cell = entry;
+        spilled.Amount = units - placed;
+    }
+    return placed;
 }
 
 }  // namespace tarvik::WaterPour

@@ -9,7 +9,9 @@
 
 namespace tarvik {
 
+class EffectContext;
 class OverlayGrid;
+class SeaMaskCells;
 class TerrainGrid;
 struct MapBounds;
 
@@ -33,6 +35,16 @@ struct Plan {
 [[nodiscard]] Plan Compute(const TerrainGrid& terrain, const OverlayGrid& overlay, const MapBounds& bounds,
                            const std::unordered_set<CellKey>& sea, const std::unordered_set<CellKey>& excluded,
                            const CellKey& entry, int32_t units, int32_t visitLimit, int32_t poolCap);
+
+/// The same plan against the battle's sea mask.
+[[nodiscard]] Plan Compute(const TerrainGrid& terrain, const OverlayGrid& overlay, const MapBounds& bounds,
+                           const SeaMaskCells& sea, const std::unordered_set<CellKey>& excluded, const CellKey& entry,
+                           int32_t units, int32_t visitLimit, int32_t poolCap);
+
+/// The single way water enters the world: pours units at entry through the context (each cell one unit, stopping
+/// at the first the overlay budget refuses) and emits "WaterPoured" with the units placed and "WaterSpilled" with
+/// the rest. Returns the units placed; 0 for no units or without an environment.
+int32_t Pour(EffectContext& ctx, const CellKey& entry, int32_t units, int32_t tick, int32_t projectileId);
 
 /// The column is inside the map radius and the layer at most MaxLayer.
 [[nodiscard]] bool InColumn(const MapBounds& bounds, const CellKey& key);
