@@ -1,6 +1,8 @@
 #include "core/battle/archive_accumulator.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "core/battle/battle_state.h"
 #include "core/battle/trick_shots.h"

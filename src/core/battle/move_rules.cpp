@@ -30,7 +30,9 @@ std::optional<CellKey> LayerOffset(const CellKey& column, int64_t layer) {
 }  // namespace
 
 int32_t MoveRules::MaxCells(const Ruleset& rules, const TankState& tank) {
-    return rules.MoveMaxCells + std::max(0, tank.MoveBonus);
+    // A decoded tank may carry any bonus: the sum saturates instead of overflowing.
+    const int64_t cells = int64_t{rules.MoveMaxCells} + std::max(0, tank.MoveBonus);
+    return static_cast<int32_t>(std::min<int64_t>(cells, std::numeric_limits<int32_t>::max()));
 }
 
 int64_t MoveRules::AvailableFuel(const TankState& tank) {
@@ -134,8 +136,9 @@ std::optional<std::string_view> MoveRules::ValidatePath(const BattleState& s, co
         return TooLong;
     }
     // Fuel comes before geometry, so the extra fuel is summed over cells nobody has checked yet.
-    const int64_t cost =
-        int64_t{FuelCost(rules, static_cast<int32_t>(path.size()), jumpJet)} + EnvMove::ExtraFuel(s, rules, tank, path);
+    const int64_t baseCost =
+        (jumpJet ? int64_t{rules.JumpJetFuel} : 0) + static_cast<int64_t>(path.size()) * rules.FuelPerCell;
+    const int64_t cost = baseCost + EnvMove::ExtraFuel(s, rules, tank, path);
     if (AvailableFuel(*tank) < cost) {
         return NoFuel;
     }

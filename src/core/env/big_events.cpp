@@ -20,10 +20,10 @@ constexpr int32_t AftershockShrink = 2;
 
 enum class Candidate { FloodWarning, Quake };
 
-/// The entry of a table by weather mode; a table too short for the mode gives 0.
+/// The entry of a table by weather mode; a mode the table lacks (a value outside the four modes, or a table too
+/// short) is an error, never a silent 0.
 int32_t ByMode(const std::vector<int>& table, WeatherMode mode) {
-    const auto index = static_cast<size_t>(mode);
-    return index < table.size() ? table[index] : 0;
+    return table.at(static_cast<size_t>(static_cast<uint32_t>(mode)));
 }
 
 std::shared_ptr<ForecastItem> Item(std::string_view kind) {

@@ -9,6 +9,7 @@
 #include "core/env/sea_mask.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
+#include "core/maps/map_bounds.h"
 #include "core/maps/map_environment.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_catalog.h"
@@ -66,6 +67,19 @@ const SeaMaskCells& SeaMask(const BattleState& s) {
     return *fresh->Mask;
 }
 
+bool IsSea(const BattleState& s, const CellKey& k) {
+    const EnvState* env = s.Env.get();
+    if (env == nullptr || !env->HasSea()) {
+        return false;
+    }
+    const MapBounds& bounds = s.Bounds();
+    if (k.Layer < bounds.MinLayer || k.Layer > std::min(env->SeaLevel, bounds.MaxLayer) ||
+        HexCoord::Distance64(k.Q, k.R, 0, 0) > bounds.Radius) {
+        return false;
+    }
+    return SeaMask(s).Contains(k);
+}
+
 bool IsWater(const BattleState& s, const CellKey& k) {
     const EnvState* env = s.Env.get();
     if (env == nullptr) {
@@ -74,7 +88,7 @@ bool IsWater(const BattleState& s, const CellKey& k) {
     if (env->Overlay.IsWater(k)) {
         return true;
     }
-    if (env->HasSea() && SeaMask(s).Contains(k)) {
+    if (IsSea(s, k)) {
         return true;
     }
     if (env->Overlay.StreamCount() > 0 && env->Overlay.KindAt(k) == OverlayKind::Stream) {

@@ -37,6 +37,10 @@ struct MaskEntry {
 /// of durability only, or a clone with the same solid cells, keeps the mask. Writes the cache although the state
 /// is const: one state must not be asked from two threads at once. Read-only; valid until the next change.
 [[nodiscard]] const SeaMaskCells& SeaMask(const BattleState& s);
+/// The sea exists and its mask holds k. A cell the sea can never reach (above the sea level or the bounds' MaxLayer,
+/// below MinLayer, or outside the map's radius) answers false without bringing the mask up to date, so that a blast
+/// high above the water does not reflood the map for every cell it changes.
+[[nodiscard]] bool IsSea(const BattleState& s, const CellKey& k);
 /// Water overlay, sea, stream overlay, or (with disaster interactions) local flood water.
 [[nodiscard]] bool IsWater(const BattleState& s, const CellKey& k);
 /// A same-layer neighbour (directions 0 to 5), the cell above or the cell below is water.

@@ -232,9 +232,6 @@ bool StrikeZone(EffectContext& ctx, const ForecastItem& zone, int32_t tick, int3
     } else if (waterBoost) {
         DisasterCombos::Announce(ctx, DisasterCombos::LightningWater, target, tick, projectileId, std::nullopt);
     }
-    // The disaster combos announce themselves here, before the strike's own event, once they can be announced:
-    // "stacked_disaster" at the target with the scaled amount of 100 when stacks are above 0 under a balance,
-    // otherwise "lightning_water" (no amount) for a water boost.
     EffectEvent& struckEvent = ctx.Emit(EffectKinds::LightningStruck, tick, -1, best.Seat);
     struckEvent.Cell = target;
     const auto scaled = [&](int32_t x) {

@@ -19,7 +19,6 @@
 #include "core/env/lightning_system.h"
 #include "core/env/quake_system.h"
 #include "core/env/rain_system.h"
-#include "core/env/sea_mask.h"
 #include "core/env/water_phase.h"
 #include "core/env/weather_scheduler.h"
 #include "core/env/weather_v3_phase.h"
@@ -83,10 +82,6 @@ void RunSteps(EffectContext& ctx, int32_t t, int32_t closedLap) {
         WeatherV3Phase::BeforeSettle(ctx, t + Settling);
     }
     Settle(ctx, t + Settling);
-}
-
-bool IsSea(const BattleState& s, const CellKey& k) {
-    return s.Env->HasSea() && EnvQuery::SeaMask(s).Contains(k);
 }
 
 }  // namespace
@@ -238,9 +233,8 @@ int32_t WaterDamage(const BattleState& s, const Ruleset& rules, const TankState&
     if (s.Env->FloodStage <= 1 && !s.Env->SuddenDeathActive) {
         return 0;
     }
-    const SeaMaskCells& sea = EnvQuery::SeaMask(s);
     for (int32_t i = 1; i <= height; ++i) {
-        if (sea.Contains(tank.Support.Up(i))) {
+        if (EnvQuery::IsSea(s, tank.Support.Up(i))) {
             return rules.EnvironmentDamage->FloodWadingDamage;
         }
     }
@@ -259,7 +253,7 @@ int32_t OldWaterDepth(EffectContext& ctx, const CellKey& support) {
         if (!EnvQuery::IsWater(state, cell)) {
             continue;
         }
-        if (!overlay.IsWater(cell) || !ctx.WaterIsNew(cell) || IsSea(state, cell)) {
+        if (!overlay.IsWater(cell) || !ctx.WaterIsNew(cell) || EnvQuery::IsSea(state, cell)) {
             ++depth;
         }
     }

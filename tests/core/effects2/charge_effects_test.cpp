@@ -5,8 +5,10 @@
 
 #include "core/battle/pending_charge.h"
 #include "core/contracts/effect_kinds.h"
+#include "core/contracts/errors.h"
 #include "core/effects/charge_effects.h"
 #include "core/rules/effect_def.h"
+#include "core/terrain/overlay_cell.h"
 #include "effects2_fixture.h"
 
 namespace tarvik {
@@ -209,6 +211,19 @@ TEST_F(ChargeTest, ABlastIsCreditedToTheOwnerWhoCountsAsTheAttackerAndBothAreRes
     EXPECT_EQ(c.AttackerOverride, -1);
     EXPECT_EQ(c.SourceSeat, 1);
     EXPECT_TRUE(state->Charges.empty());
+}
+
+TEST_F(ChargeTest, ABlastThatFailsStillRestoresTheAttackerAndTheSource) {
+    // Lighting the bush beside the host needs a fire duration, which an invalid balance cannot give.
+    UseEnv(false, true);
+    state->Env->DisasterBalance->MinTurns = 0;
+    state->Env->Overlay.Set({0, 0, 1}, OverlayCell(OverlayKind::Bush, 5, 0));
+    const auto charge = Pending(1, {0, 0, 0}, 1);
+    charge->Radius = 1;
+    EffectContext& c = Context();
+    EXPECT_THROW(ChargeEffects::DetonateArmed(c, *charge, 5), ArgumentError);
+    EXPECT_EQ(c.AttackerOverride, -1);
+    EXPECT_EQ(c.SourceSeat, 0);
 }
 
 TEST_F(ChargeTest, AProximityChainTakesEveryLinkOutBeforeTheFirstBlast) {

@@ -82,6 +82,13 @@ TEST_F(DisasterCombosTest, ALandslideFindsRainOrWetGroundAtTheImpact) {
     EXPECT_EQ(DisasterCombos::Find(c, Weapon("floodshell"), site, EffectPhase::Final), "rain_flood");
     EXPECT_EQ(DisasterCombos::Find(c, Weapon("fogshell"), site, EffectPhase::Final), "water_fog");
     EXPECT_EQ(DisasterCombos::Find(c, Weapon("dirt"), site, EffectPhase::Final), std::nullopt);
+    state->Env->Sky = Sky::Clear;
+    EXPECT_EQ(DisasterCombos::Find(c, Weapon("fogshell"), site, EffectPhase::Final), std::nullopt);
+    AddLocal("flood", {0, 0, 0}, 1);
+    EXPECT_EQ(DisasterCombos::Find(c, Weapon("fogshell"), site, EffectPhase::Final), "water_fog") << "a local flood";
+    EXPECT_EQ(DisasterCombos::Find(c, Weapon("floodshell"), site, EffectPhase::Final), std::nullopt)
+        << "a flood is no rain";
+    EXPECT_EQ(DisasterCombos::Find(c, Weapon("landslide"), site, EffectPhase::Final), "rain_landslide");
     rules->DisasterInteractions = false;
     EXPECT_EQ(DisasterCombos::Find(c, Weapon("landslide"), site, EffectPhase::Final), std::nullopt);
 }
@@ -146,6 +153,23 @@ TEST_F(DisasterCombosTest, StackedEffectsGrowPerStackUpToTheirCaps) {
     EXPECT_EQ(DisasterCombos::AdjustStacked(c, EffectDef::StatusArea("blind", 1, 2), 3).Turns, 3);
     EXPECT_EQ(DisasterCombos::AdjustStacked(c, EffectDef::AddWater(10), 1).MaxCells, 15);
     EXPECT_EQ(DisasterCombos::AdjustStacked(c, EffectDef::RelocateSelf(2), 3).Radius, 2);
+    rules->MaxChangedCells = 20;
+    for (const EffectDef& fire : {EffectDef::FireSpill(16, 2, 1, 2, 10, 20, 30), EffectDef::IgniteArea(1, 2, 3)}) {
+        EffectDef hot = fire;
+        hot.TankDamage = 10;
+        hot.TickDamage = 20;
+        hot.CellDamage = 30;
+        hot.MaxCells = 16;
+        const EffectDef grownFire = DisasterCombos::AdjustStacked(c, hot, 1);
+        EXPECT_EQ(grownFire.TankDamage, 15);
+        EXPECT_EQ(grownFire.TickDamage, 30);
+        EXPECT_EQ(grownFire.CellDamage, 45);
+        EXPECT_EQ(grownFire.MaxCells, 20) << "capped at the changed-cell budget";
+        EXPECT_EQ(grownFire.Radius, fire.Radius);
+    }
+    const EffectDef wave = DisasterCombos::AdjustStacked(c, EffectDef::TidalWave(3, 20, 2), 1);
+    EXPECT_EQ(wave.TankDamage, 30);
+    EXPECT_EQ(wave.Radius, 3);
     state->Env->DisasterBalance.reset();
     EXPECT_EQ(DisasterCombos::AdjustStacked(c, blast, 2).TankDamage, 40);
 }
@@ -167,6 +191,24 @@ TEST_F(DisasterCombosTest, ExtraCombosNeedTheirRulesetsBalanceAndWeather) {
     EXPECT_EQ(DisasterCombos::FindExtra(c, Weapon("boltshell"), top, EffectPhase::Final), "quake_lightning");
     rules->RulesetId = "rules-v11";
     EXPECT_EQ(DisasterCombos::FindExtra(c, Weapon("boltshell"), top, EffectPhase::Final), std::nullopt);
+}
+
+TEST_F(DisasterCombosTest, ATornadoMakesItWindyAndAnyWetnessAtTheAirCellSpoilsTheWindFire) {
+    UseEnv(true, true);
+    rules->RulesetId = "rules-v13";
+    EffectContext& c = Context();
+    const TriggerSite top = Site({0, 0, 0}, 0);
+    EXPECT_EQ(DisasterCombos::FindExtra(c, Weapon("firespill"), top, EffectPhase::Final), std::nullopt) << "calm";
+    AddLocal("tornado", {0, 0, 0}, 1);
+    EXPECT_EQ(DisasterCombos::FindExtra(c, Weapon("firespill"), top, EffectPhase::Final), "wind_fire");
+    state->Env->WetLevel = 1;
+    EXPECT_EQ(DisasterCombos::FindExtra(c, Weapon("firespill"), top, EffectPhase::Final), std::nullopt) << "damp";
+    state->Env->WetLevel = 0;
+    state->Env->Sky = Sky::Rain;
+    EXPECT_EQ(DisasterCombos::FindExtra(c, Weapon("firespill"), top, EffectPhase::Final), std::nullopt) << "rain";
+    state->Env->DisasterBalance.reset();
+    state->Env->Sky = Sky::Windstorm;
+    EXPECT_EQ(DisasterCombos::FindExtra(c, Weapon("firespill"), top, EffectPhase::Final), std::nullopt) << "no balance";
 }
 
 TEST_F(DisasterCombosTest, ExtraCombosScaleOnceWithTheirOwnCaps) {

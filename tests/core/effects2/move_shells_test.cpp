@@ -163,6 +163,19 @@ TEST_F(MoveShellsTest, APullStopsAtADropBeyondTheLimitAndOnlyLevelStepsWithoutV3
     }
 }
 
+TEST_F(MoveShellsTest, APullLeavesAlliesAndTanksBeyondTheRadiusWhereTheyAre) {
+    AddTank({0, 2, 0});
+    AddTank({0, -3, 0});
+    state->Mode = MatchMode::Teams;
+    state->TeamOf = std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{0, 1, 0, 1});
+    EffectContext& c = Context();
+    EXPECT_EQ(MoveShells::Pull(c, EffectDef::PullIn(2, 1), Site({0, 0, 0}, 0), 0, 0), 0);
+    EXPECT_EQ(MoveShells::Pull(c, EffectDef::PullIn(3, 1), Site({0, 0, 0}, 0), 0, 0), 2);
+    EXPECT_EQ(state->Tanks[1].Support, (CellKey{2, 0, 0}));
+    EXPECT_EQ(state->Tanks[2].Support, (CellKey{0, 2, 0})) << "an ally stays";
+    EXPECT_EQ(state->Tanks[3].Support, (CellKey{0, -2, 0}));
+}
+
 TEST_F(MoveShellsTest, ALiftRaisesTheTankOnNewCellsOrDoesNothingWhenBlocked) {
     EffectContext& c = Context();
     // The owner hit itself: its own tank rises by one layer on one rock cell.
@@ -181,6 +194,14 @@ TEST_F(MoveShellsTest, ALiftRaisesTheTankOnNewCellsOrDoesNothingWhenBlocked) {
     ASSERT_TRUE(MoveShells::Lift(c, EffectDef::LiftUp(1, 2, "soil"), Site({3, 0, 0}, 0), 0, 3));
     EXPECT_EQ(state->Tanks[1].Support, (CellKey{3, 0, 2}));
     EXPECT_EQ(state->Terrain.TryGet({3, 0, 2})->MaterialId, "soil");
+
+    // A cell the budget refuses leaves a gap under the risen tank.
+    rules->MaxChangedCells = c.TouchedCells() + 1;
+    ASSERT_TRUE(MoveShells::Lift(c, EffectDef::LiftUp(0, 2, "rock"), Site({-3, 0, 1}, 0, 0), 0, 3));
+    EXPECT_EQ(state->Tanks[0].Support, (CellKey{-3, 0, 3}));
+    EXPECT_TRUE(state->Terrain.IsSolid({-3, 0, 2}));
+    EXPECT_FALSE(state->Terrain.IsSolid({-3, 0, 3}));
+    rules->MaxChangedCells = 64;
 
     // Nothing may rise above the top layer.
     state->Tanks[0].Support = {-3, 0, 5};

@@ -52,6 +52,33 @@ TEST_F(V3EffectsTest, WithoutTheThirdGenerationRulesNoKindDoesAnything) {
     }
 }
 
+TEST_F(V3EffectsTest, EachTankMovingKindGoesToItsOwnMove) {
+    struct Case {
+        EffectDef Def;
+        const char* Kind;
+        const char* Detail;
+    };
+    const Case cases[] = {
+        {EffectDef::RelocateSelf(1), "TankRelocated", "warp"},      {EffectDef::Hurl(9, 1, 0), "TankPushed", "hurl"},
+        {EffectDef::SwapPlaces(9), "TankRelocated", "swap"},        {EffectDef::PullIn(9, 1), "TankPushed", "tether"},
+        {EffectDef::LiftUp(9, 1, "rock"), "TankRelocated", "lift"},
+    };
+    for (const Case& test : cases) {
+        SetUp();
+        UseEnv(true, false);
+        EffectContext& c = Context();
+        V3Effects::Apply(c, test.Def, Site({0, 0, 0}, 0, -1, 0), 0, 1);
+        std::vector<std::pair<std::string, std::string>> moves;
+        for (const EffectEvent& event : c.Events) {
+            if (event.Kind == EffectKinds::TankRelocated || event.Kind == EffectKinds::TankPushed) {
+                moves.emplace_back(*event.Kind, event.Detail.value_or(""));
+            }
+        }
+        ASSERT_FALSE(moves.empty()) << test.Detail;
+        EXPECT_EQ(moves[0], (std::pair<std::string, std::string>{test.Kind, test.Detail}));
+    }
+}
+
 TEST_F(V3EffectsTest, AStatusLastsAtLeastOneTurnAndTheHitTankGetsItBeyondTheRadius) {
     UseEnv(true, false);
     AddTank({0, 1, 0});
@@ -118,6 +145,16 @@ TEST_F(V3EffectsTest, DirtBuriesATankOncePerShowerAndPilesOnTheDirt) {
     EXPECT_EQ(damaged[0]->Detail, "buried");
     EXPECT_EQ(damaged[0]->Amount, rules->Environment->V3->BuryDamage);
     EXPECT_EQ(StatusEffects::Turns(*state, 0, "buried"), 1);
+    EXPECT_FALSE(state->Tanks[0].BuriedSupport.has_value());
+}
+
+TEST_F(V3EffectsTest, UnderBuriedFireDirtMarksTheTankAsBuriedWhereItStands) {
+    UseEnv(true, false);
+    rules->BuriedFireDamage = 5;
+    EffectContext& c = Context();
+    V3Effects::Apply(c, EffectDef::DirtShower(0, 1, "soil"), Site({-3, 0, 5}, 0), 0, 1);
+    EXPECT_EQ(OfKind(EffectKinds::TankDamaged).size(), 1U);
+    EXPECT_EQ(state->Tanks[0].BuriedSupport, (CellKey{-3, 0, 0}));
 }
 
 TEST_F(V3EffectsTest, DirtFindsNoLandingInsideTerrainOrOverABottomlessColumn) {

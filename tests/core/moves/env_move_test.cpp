@@ -115,6 +115,44 @@ TEST(EnvMoveTest, ACheaperWayFoundLaterReplacesTheFirst) {
     }
 }
 
+TEST(EnvMoveTest, AnEqualCostKeepsTheFirstPathInCellOrder) {
+    // (2, -1, 0) is two flat steps away through (1, -1, 0) or (1, 0, 0). The cheapest-path search expands its
+    // frontier in cell order and keeps the first of equal costs; the plain search follows the step directions.
+    MovesWorld world = WetWorld();
+    world.AddTank({0, 0, 0}, 10);
+    const auto pathTo = [&](const CellKey& cell) {
+        const std::vector<MoveOption> options = MoveRules::Reachable(*world.state, *world.rules, 0);
+        const auto found =
+            std::find_if(options.begin(), options.end(), [&](const MoveOption& o) { return o.Destination == cell; });
+        return found != options.end() ? found->Path : Path{};
+    };
+    EXPECT_EQ(pathTo({2, -1, 0}), (Path{{1, -1, 0}, {2, -1, 0}}));
+    world.state->Env = nullptr;
+    EXPECT_EQ(pathTo({2, -1, 0}), (Path{{1, 0, 0}, {2, -1, 0}}));
+}
+
+TEST(EnvMoveTest, TheJumpJetLiftsTheFirstStepOutOfMud) {
+    MovesWorld world = WetWorld();
+    world.Column(0, 0, 0, "soil");
+    world.Column(1, 0, 1);
+    world.AddTank({0, 0, 0}, 10);
+    const auto optionTo = [&](bool jumpJet) {
+        const std::vector<MoveOption> options = MoveRules::Reachable(*world.state, *world.rules, 0, jumpJet);
+        const auto found = std::find_if(options.begin(), options.end(),
+                                        [](const MoveOption& o) { return o.Destination == CellKey(1, 0, 1); });
+        return found != options.end() ? *found : MoveOption{};
+    };
+    // Without the jet the climb out of the mud is barred: the way leads round over rock, 2 + 1, through
+    // the first of the two equal ways in cell order.
+    const MoveOption around = optionTo(false);
+    EXPECT_EQ(around.Path, (Path{{0, 1, 0}, {1, 0, 1}}));
+    EXPECT_EQ(around.FuelCost, 3);
+    // With it the first step climbs straight out: the jet's fuel, one cell and the mud surcharge.
+    const MoveOption jumped = optionTo(true);
+    EXPECT_EQ(jumped.Path, (Path{{1, 0, 1}}));
+    EXPECT_EQ(jumped.FuelCost, world.rules->JumpJetFuel + world.rules->FuelPerCell + 1);
+}
+
 TEST(EnvMoveTest, DownhillReachesTwiceAsFarUnderABalanceWithoutAnEnvironment) {
     MovesWorld world;
     for (int32_t q = -2; q <= 2; ++q) {
@@ -191,6 +229,21 @@ TEST_F(SlideTest, StopsAtTheLimitAtATankAndAtTheEdge) {
     world.state->Tanks[0].Support = {3, 0, 0};
     EXPECT_EQ(DriveOneCell({4, 0, 0}), 1);
     EXPECT_EQ(world.state->Tanks[0].Support, CellKey(4, 0, 0));
+}
+
+TEST_F(SlideTest, ALongerPathSlidesAlongItsLastStep) {
+    // Driven (1, -1) then onto the ice at (1, 0): the slide follows that last step, not the line from the start.
+    EffectContext& ctx = world.Context();
+    TankState& tank = world.state->Tanks[0];
+    const Path path{{1, -1, 0}, {1, 0, 0}};
+    ctx.Emit(EffectKinds::Moved, 0, -1, 0).Cell = tank.Support;
+    tank.Support = path.back();
+    int32_t tick = 2;
+    EnvMove::AfterMove(ctx, tank, path, tick);
+    EXPECT_EQ(tick, 3);
+    EXPECT_EQ(tank.Support, CellKey(1, 1, 0));
+    EXPECT_EQ(ctx.Events.back().Kind, "TankSlid");
+    EXPECT_EQ(ctx.Events.back().ToCell, CellKey(1, 1, 0));
 }
 
 TEST_F(SlideTest, PreviousSupportComesFromTheFirstMove) {

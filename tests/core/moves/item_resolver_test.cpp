@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/battle/battle_setup.h"
+#include "core/battle/hazard_state.h"
 #include "core/battle/item_resolver.h"
 #include "core/battle/item_resolver_env.h"
 #include "core/battle/test_arsenal.h"
@@ -99,9 +100,9 @@ TEST_F(ItemTest, AnItemWithoutARuleIsNotUsable) {
 }
 
 TEST_F(ItemTest, MoveItemChecks) {
-    const auto check = [&](std::optional<std::string> item) {
+    const auto check = [&](const std::string& item) {
         MoveCommand move(0, {{1, 0, 0}});
-        move.UseItem = std::move(item);
+        move.UseItem.emplace(item);
         std::optional<std::string> detail;
         const auto code = ItemResolver::PrecheckMoveFlag(*world.state, move, *world.rules, detail);
         return Answer{code.has_value() ? std::optional<std::string>(*code) : std::nullopt, detail};
@@ -228,6 +229,14 @@ TEST_F(ItemTest, BlinkKeepsClearOfEnemiesNotAllies) {
         return text.has_value() ? std::string(*text) : std::string();
     };
     EXPECT_EQ(problem({2, 0, 0}), "too close to an enemy");
+    EXPECT_EQ(problem({1, 0, 0}), "");
+    for (const CellKey& cell : {CellKey(1, 0, 0), CellKey(3, 0, 0)}) {
+        auto hazard = std::make_shared<HazardState>();
+        hazard->Cell = cell;
+        world.state->Hazards.push_back(hazard);
+    }
+    EXPECT_EQ(problem({1, 0, 0}), "on fire");
+    world.state->Hazards.erase(world.state->Hazards.begin());
     EXPECT_EQ(problem({1, 0, 0}), "");
     EXPECT_EQ(problem({0, 0, 0}), "already there");
     EXPECT_EQ(problem({3, 0, 0}), "occupied");

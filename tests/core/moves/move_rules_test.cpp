@@ -71,6 +71,19 @@ TEST(MoveRulesTest, BonusesWidenTheMoveAndPayFirst) {
     tank.Fuel = std::numeric_limits<int32_t>::max();
     tank.FuelBonus = std::numeric_limits<int32_t>::max();
     EXPECT_EQ(MoveRules::AvailableFuel(tank), 2 * int64_t{std::numeric_limits<int32_t>::max()});
+    tank.MoveBonus = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(MoveRules::MaxCells(*world.rules, tank), std::numeric_limits<int32_t>::max());
+}
+
+TEST(MoveRulesTest, ThePathsFuelIsSummedWithoutWrapping) {
+    MovesWorld world;
+    world.Plateau();
+    world.rules->FuelPerCell = 1 << 30;
+    world.AddTank({0, 0, 0}, std::numeric_limits<int32_t>::max());
+    const Path two{{1, 0, 0}, {2, 0, 0}};
+    EXPECT_EQ(Problem(world, two), "NO_FUEL");
+    world.state->Tanks[0].FuelBonus = 1;
+    EXPECT_EQ(Problem(world, two), std::nullopt);
 }
 
 TEST(MoveRulesTest, OnlyTheFirstStepOfAJumpMayBeSteep) {

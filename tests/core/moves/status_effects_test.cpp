@@ -113,6 +113,13 @@ TEST_F(StatusTest, ElectrifiedDuringOwnTurnWaitsAndOnlyLightningOrShockElectrify
     StatusEffects::EndOfTurn(Ctx(), 1, 9);
     EXPECT_EQ(tank.Hp, 95);
     EXPECT_EQ(Entry(1, "electrified"), StatusEntry(2, 2));
+
+    // Struck again in a later turn: the entry is renewed and re-dated.
+    world.state->TurnNo = 4;
+    world.state->Env->Status[1].insert_or_assign("electrified", StatusEntry(1, 2));
+    tank.Hp -= 5;
+    StatusEffects::OnEnvironmentDamage(Ctx(), 1, tank.Hp + 5, "lightning", 0);
+    EXPECT_EQ(Entry(1, "electrified"), StatusEntry(2, 4));
 }
 
 TEST_F(StatusTest, DeathByShockDropsEverythingSilently) {
@@ -128,6 +135,34 @@ TEST_F(StatusTest, DeathByShockDropsEverythingSilently) {
     EXPECT_FALSE(world.state->Env->Seen.contains(1));
     for (const std::string& kind : world.Kinds()) {
         EXPECT_NE(kind, "StatusExpired");
+    }
+}
+
+TEST_F(StatusTest, KindsBeforeElectrifiedCountDownBeforeTheFatalShock) {
+    // The countdown walks the kinds in their order: "blind" and "buried" end with their events before the shock
+    // kills, the kinds after it go silently with the seat.
+    EnvState& env = *world.state->Env;
+    env.Status[1].insert_or_assign("blind", StatusEntry(1, 1));
+    env.Status[1].insert_or_assign("buried", StatusEntry(1, 1));
+    env.Status[1].insert_or_assign("electrified", StatusEntry(2, 1));
+    env.Status[1].insert_or_assign("jam", StatusEntry(1, 1));
+    env.Seen[1].insert_or_assign(0, CellKey(0, 0, 0));
+    world.state->Tanks[1].Hp = 5;
+    world.state->TurnNo = 2;
+    StatusEffects::EndOfTurn(Ctx(), 1, 4);
+    EXPECT_FALSE(world.state->Tanks[1].Alive);
+    EXPECT_FALSE(env.Status.contains(1));
+    EXPECT_FALSE(env.Seen.contains(1));
+    const std::deque<EffectEvent>& events = world.ctx->Events;
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0].Kind, "StatusExpired");
+    EXPECT_EQ(events[0].Detail, "blind");
+    EXPECT_EQ(events[1].Kind, "StatusExpired");
+    EXPECT_EQ(events[1].Detail, "buried");
+    EXPECT_EQ(events[2].Kind, "TankDamaged");
+    EXPECT_EQ(events[2].Detail, "shock");
+    for (size_t i = 3; i < events.size(); ++i) {
+        EXPECT_NE(events[i].Kind, "StatusExpired");
     }
 }
 

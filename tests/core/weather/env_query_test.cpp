@@ -10,6 +10,7 @@
 #include "core/env/local_weather.h"
 #include "core/env/local_weather_system.h"
 #include "core/env/sea_mask.h"
+#include "core/maps/map_environment.h"
 #include "weather_fixture.h"
 
 namespace tarvik {
@@ -156,6 +157,40 @@ TEST_F(SeaMaskTest, RandomDiggingAndBuildingMatchesAFreshFlood) {
             f.state->Terrain.Remove(key);
         }
         ASSERT_EQ(AsSet(EnvQuery::SeaMask(*f.state)), Expected()) << "step " << step;
+    }
+}
+
+TEST_F(SeaMaskTest, SeaQueriesAgreeWithAFreshFloodWhileTheTerrainChangesOutOfSight) {
+    // A walled-off corner of the map the sea may not enter, and changes above the water between the questions.
+    auto mapEnv = std::make_shared<MapEnvironment>();
+    MapZone dry;
+    dry.Kind = std::string(MapZone::NoFlood);
+    dry.CenterQ = -3;
+    dry.CenterR = 3;
+    dry.Radius = 1;
+    mapEnv->Zones.push_back(dry);
+    f.Env().MapEnv = mapEnv;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int32_t> coordinate(-6, 6);
+    std::uniform_int_distribution<int32_t> layer(-1, 6);
+    for (int step = 0; step < 400; ++step) {
+        const CellKey key(coordinate(random), coordinate(random), layer(random));
+        if (random() % 3 == 0) {
+            f.state->Terrain.Set(key, TerrainCell("soil", 30));
+        } else {
+            f.state->Terrain.Remove(key);
+        }
+        if (step % 50 == 49) {
+            f.Env().SeaLevel = static_cast<int32_t>(random() % 5) - 1;
+        }
+        const std::unordered_set<CellKey> expected = Expected();
+        for (int ask = 0; ask < 8; ++ask) {
+            const CellKey probe(coordinate(random), coordinate(random), layer(random));
+            ASSERT_EQ(EnvQuery::IsSea(*f.state, probe), expected.contains(probe)) << "step " << step;
+            if (!f.Env().Overlay.IsWater(probe)) {
+                ASSERT_EQ(EnvQuery::IsWater(*f.state, probe), expected.contains(probe)) << "step " << step;
+            }
+        }
     }
 }
 

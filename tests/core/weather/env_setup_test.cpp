@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/battle/battle_setup.h"
 #include "core/battle/deterministic_rng.h"
 #include "core/env/big_events.h"
@@ -103,8 +105,11 @@ TEST_F(BigEventsTest, CooldownCapAndConcurrencyStopTheRoll) {
     BigEvents::Roll(f.Context(), rng, false);
     EXPECT_EQ(rng.Counter(), 0U);
     f.rules->Environment->BigEventCap.clear();
-    BigEvents::Roll(f.Context(), rng, true);
-    EXPECT_EQ(rng.Counter(), 0U) << "a table without the mode's entry allows nothing";
+    EXPECT_THROW(BigEvents::Roll(f.Context(), rng, true), std::out_of_range) << "a table without the mode's entry";
+    f.rules->Environment->BigEventCap = {0, 0, 2, 4};
+    env.Mode = static_cast<WeatherMode>(7);
+    EXPECT_THROW(BigEvents::Roll(f.Context(), rng, true), std::out_of_range) << "no such mode";
+    EXPECT_EQ(rng.Counter(), 0U);
 }
 
 TEST_F(BigEventsTest, AnEventDrawsItsChanceAndPicksACandidate) {

@@ -3,7 +3,9 @@
 #include "core/effects/trigger_site.h"
 #include "core/env/local_weather.h"
 #include "core/env/local_weather_system.h"
+#include "core/env/tornado_pass.h"
 #include "core/env/windstorm_system.h"
+#include "core/hex/hex_coord.h"
 #include "core/rules/disaster_balance.h"
 #include "core/rules/effect_def.h"
 #include "core/weather/weather_fixture.h"
@@ -142,6 +144,90 @@ TEST_F(WindstormTest, AnEdgeLeavesTheTankUnsupported) {
     EXPECT_EQ(WindstormSystem::Run(f.Context(), 62), 1);
     EXPECT_EQ(f.state->Tanks[1].Support, CellKey(4, 0, 0));
     EXPECT_FALSE(f.state->Terrain.IsSolid({4, 0, 0}));
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+/// A tornado of radius 0 on the radius-3 island, placed on the list without its spawn pass.
+class TornadoTest : public LocalWeatherTest {
+protected:
+    std::shared_ptr<LocalWeather> Tornado(const CellKey& centre, int32_t dir, int32_t expiresTurn = 0) {
+        auto item = std::make_shared<LocalWeather>();
+        item->Id = f.Env().NextLocalId++;
+        item->Kind = std::string(LocalWeatherKinds::Tornado);
+        item->Center = centre;
+        item->Radius = 0;
+        item->PhasesLeft = 3;
+        item->Dir = dir;
+        item->ExpiresTurn = expiresTurn;
+        f.Env().Local.push_back(item);
+        return item;
+    }
+};
+
+TEST_F(TornadoTest, StrongWindCarriesItTwoHexesAndTheMapEdgeEndsOrTurnsIt) {
+    f.state->Tanks[0].Support = {-3, 0, 0};
+    f.state->Tanks[1].Support = {-3, 3, 0};
+    f.state->Terrain.Set({2, 0, 1}, TerrainCell("soil", 30));
+    const auto fast = Tornado({0, 0, 1}, 0);
+    f.state->WindX = 7;
+    LocalWeatherSystem::MoveTornadoes(f.Context(), 62);
+    EXPECT_EQ(fast->Center, CellKey(2, 0, 2)) << "two hexes east, one above the raised ground";
+    EXPECT_EQ(fast->Dir, 0);
+    ASSERT_EQ(f.Kinds(), (std::vector<std::string>{"LocalWeatherMoved"}));
+    EXPECT_EQ(f.ctx->Events[0].Cell, CellKey(0, 0, 1));
+    EXPECT_EQ(f.ctx->Events[0].ToCell, CellKey(2, 0, 2));
+
+    // In wind 6 one hex; pushed off the map the untimed one ends without a move, the timed one stays, turned round.
+    const auto timed = Tornado({3, 0, 1}, 0, 9);
+    f.state->WindX = 6;
+    LocalWeatherSystem::MoveTornadoes(f.Context(), 62);
+    EXPECT_EQ(fast->Center, CellKey(3, 0, 1));
+    EXPECT_EQ(timed->Center, CellKey(3, 0, 1));
+    EXPECT_EQ(timed->Dir, 3);
+    LocalWeatherSystem::MoveTornadoes(f.Context(), 62);
+    EXPECT_EQ(f.Kinds(), (std::vector<std::string>{"LocalWeatherMoved", "LocalWeatherMoved", "LocalWeatherMoved",
+                                                   "LocalWeatherEnded", "LocalWeatherMoved"}));
+    EXPECT_EQ(f.Env().Local, (std::vector<std::shared_ptr<LocalWeather>>{timed}));
+    EXPECT_EQ(timed->Center, CellKey(2, 0, 2)) << "back west with its turned heading";
+}
+
+TEST_F(TornadoTest, APassHurtsAndThrowsTheTanksItCoversButNotADeadOne) {
+    f.state->Tanks[0].Support = {0, 0, 0};
+    f.state->Tanks[1].Support = {-3, 3, 0};
+    const auto twister = Tornado({0, 0, 1}, 0);
+    TornadoPass::Run(f.Context(), *twister, -1, 62);
+    const TankState thrown = f.state->Tanks[0];
+    EXPECT_EQ(thrown.Hp, 100 - f.rules->Environment->V3->TornadoDamage);
+    const int32_t distance = HexCoord::Distance(0, 0, thrown.Support.Q, thrown.Support.R);
+    EXPECT_TRUE(distance == 1 || distance == 2) << distance;
+    EXPECT_EQ(thrown.Support.Layer, 0);
+    ASSERT_EQ(f.Kinds().back(), "TankSlid");
+    EXPECT_EQ(f.ctx->Events.back().Detail, "tornado");
+    EXPECT_EQ(f.ctx->Events.back().Cell, CellKey(0, 0, 0));
+
+    // The same pass again lands the same way: the throw draws from its own seeded stream.
+    auto again = std::make_unique<WeatherFixture>();
+    again->rules->Environment->V3 = WeatherV3Rules::CreateDefault();
+    again->state->Tanks[1].Support = {-3, 3, 0};
+    TornadoPass::Run(again->Context(), *twister, -1, 62);
+    EXPECT_EQ(again->state->Tanks[0].Support, thrown.Support);
+
+    f.state->Tanks[1].Support = thrown.Support;
+    f.state->Tanks[1].Hp = 3;
+    f.state->Tanks[0].Support = {-3, 0, 0};
+    const auto second = Tornado(thrown.Support.Up(1), 0);
+    const size_t before = f.ctx->Events.size();
+    TornadoPass::Run(f.Context(), *second, -1, 63);
+    EXPECT_FALSE(f.state->Tanks[1].Alive);
+    EXPECT_EQ(f.state->Tanks[1].Support, thrown.Support) << "a tank the tornado kills is not thrown";
+    for (size_t i = before; i < f.ctx->Events.size(); ++i) {
+        EXPECT_NE(f.ctx->Events[i].Kind, "TankSlid");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,421 @@
+// Whole AI matches on every ruleset, map, weather mode and mutator, checking after every action that the state
+// keeps its invariants, that the input state is untouched, that the state survives its codec, and that replaying
+// the resolved action onto the earlier state gives the same hash.
+//
+// TARVIK_SOAK_MATCHES sets the number of matches (the default is a short run for CI), TARVIK_SOAK_FIRST the index
+// of the first one (to split a long run over processes), and TARVIK_SOAK_ACTIONS caps the actions of one match.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ai/ai_planner.h"
+#include "core/ai/ai_profile.h"
+#include "core/battle/battle_factory.h"
+#include "core/battle/battle_resolver.h"
+#include "core/battle/battle_setup.h"
+#include "core/battle/battle_state.h"
+#include "core/battle/battle_state_codec.h"
+#include "core/battle/mutator.h"
+#include "core/battle/resolve_result.h"
+#include "core/battle/snapshot_replay.h"
+#include "core/battle/state_hasher.h"
+#include "core/contracts/action_resolved.h"
+#include "core/contracts/game_command.h"
+#include "core/hex/hex_coord.h"
+#include "core/maps/compiled_map.h"
+#include "core/maps/islands/random_island_map.h"
+#include "core/maps/map_bounds.h"
+#include "core/maps/map_compile_result.h"
+#include "core/maps/validation/map_load_result.h"
+#include "core/maps/validation/map_validator.h"
+#include "core/rules/item_catalog.h"
+#include "core/rules/item_def.h"
+#include "core/rules/ruleset.h"
+#include "core/rules/weapon_catalog.h"
+#include "core/rules/weapon_def.h"
+
+namespace tarvik {
+namespace {
+
+using RulesFactory = std::shared_ptr<Ruleset> (*)();
+
+const std::vector<RulesFactory>& AllRulesets() {
+    static const std::vector<RulesFactory> all = {
+        &Ruleset::CreateV13,       &Ruleset::CreateV13Classic, &Ruleset::CreateDefault,    &Ruleset::CreateV2,
+        &Ruleset::CreateV3,        &Ruleset::CreateV4,         &Ruleset::CreateV5,         &Ruleset::CreateV6,
+        &Ruleset::CreateV7,        &Ruleset::CreateV8,         &Ruleset::CreateV9,         &Ruleset::CreateV10,
+        &Ruleset::CreateV11,       &Ruleset::CreateV12,        &Ruleset::CreateV5Classic,  &Ruleset::CreateV6Classic,
+        &Ruleset::CreateV9Classic, &Ruleset::CreateV10Classic, &Ruleset::CreateV11Classic, &Ruleset::CreateV12Classic,
+    };
+    return all;
+}
+
+const std::vector<std::string>& ResourceMaps() {
+    static const std::vector<std::string> slugs = {
+        "three-islands",          "sky-archipelago-s",    "twin-plateaus-m",       "cloud-fortress-l",
+        "sky-archipelago-wild-s", "twin-plateaus-wild-m", "cloud-fortress-wild-l",
+    };
+    return slugs;
+}
+
+int EnvInt(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+/// An island of the first map format, for the rulesets without an environment: a rough hex of radius 9 with a
+/// soil top over rock and eight spawns on a ring.
+std::shared_ptr<const CompiledMap> ClassicIsland() {
+    auto map = std::make_shared<CompiledMap>();
+    map->SchemaVersion = 1;
+    map->Bounds.Radius = 11;
+    map->Bounds.MinLayer = 0;
+    map->Bounds.MaxLayer = 14;
+    map->Geometry.TankHeightLayers = 2;
+    for (int32_t q = -9; q <= 9; ++q) {
+        for (int32_t r = -9; r <= 9; ++r) {
+            const int32_t length = HexCoord(q, r).Length();
+            if (length > 9) {
+                continue;
+            }
+            const int32_t top = 4 + ((q * 3 + r * 5) % 3 + 3) % 3 - length / 4;
+            for (int32_t layer = 0; layer <= top; ++layer) {
+                map->Terrain.Set({q, r, layer}, layer < top ? TerrainCell("rock", 60) : TerrainCell("soil", 30));
+            }
+        }
+    }
+    for (int32_t seat = 0; seat < 8; ++seat) {
+        const int32_t reach = seat < 6 ? 6 : 3;
+        const HexCoord at(HexCoord::DirQ[seat % 6] * reach, HexCoord::DirR[seat % 6] * reach + (seat >= 6 ? seat : 0));
+        std::optional<int32_t> top;
+        for (int32_t layer = 14; layer >= 0 && !top.has_value(); --layer) {
+            if (map->Terrain.IsSolid(at.Q, at.R, layer)) {
+                top = layer;
+            }
+        }
+        map->Spawns.push_back(MapSpawn{.Seat = seat, .Support = {at.Q, at.R, top.value_or(0)}, .YawDeg = 0});
+    }
+    return map;
+}
+
+/// Compiled maps by name, loaded once: the seven built-in levels and random islands by seed.
+std::shared_ptr<const CompiledMap> LoadMap(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<const CompiledMap>> cache;
+    if (const auto found = cache.find(name); found != cache.end()) {
+        return found->second;
+    }
+    std::shared_ptr<const CompiledMap> map;
+    if (name == "classic") {
+        map = ClassicIsland();
+    } else if (name.rfind("random:", 0) == 0) {
+        MapCompileResult result = RandomIslandMap::Generate(std::stoull(name.substr(7)));
+        EXPECT_TRUE(result.Map != nullptr && result.Report.IsValid()) << name;
+        map = std::move(result.Map);
+    } else {
+        std::ifstream file("resources/Maps/" + name + ".json", std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        MapLoadResult loaded = MapValidator::ValidateJson(text.str());
+        EXPECT_TRUE(loaded.IsPlayable()) << name;
+        map = std::move(loaded.Map);
+    }
+    cache[name] = map;
+    return map;
+}
+
+/// One match of the soak, all drawn from its index so that every run plays the same matches.
+struct MatchPlan {
+    RulesFactory Rules = nullptr;
+    std::string MapName;
+    int32_t Players = 2;
+    bool Teams = false;
+    WeatherMode Weather = WeatherMode::Random;
+    Mutator Twist = Mutator::None;
+    uint64_t Seed = 0;
+};
+
+MatchPlan PlanFor(int32_t index) {
+    MatchPlan plan;
+    const auto n = static_cast<int32_t>(AllRulesets().size());
+    plan.Rules = AllRulesets()[static_cast<size_t>(index % n)];
+    const int32_t mapSlot = (index / 2) % 8;
+    plan.MapName =
+        mapSlot == 7 ? "random:" + std::to_string(1000 + index) : ResourceMaps()[static_cast<size_t>(mapSlot)];
+    plan.Players = 2 + (index * 5 + index / 7) % 7;
+    plan.Teams = plan.Players >= 4 && index % 3 == 0;
+    plan.Weather = static_cast<WeatherMode>(index % 4);
+    plan.Twist = static_cast<Mutator>((index / 3) % 7);
+    plan.Seed = 0x50A4ULL * 7919ULL + static_cast<uint64_t>(index) * 104729ULL;
+    return plan;
+}
+
+/// What the whole soak fired and used, by catalogue id, and what the catalogues offered.
+struct Coverage {
+    std::set<std::string> WeaponsOffered;
+    std::set<std::string> WeaponsFired;
+    std::set<std::string> ItemsOffered;
+    std::set<std::string> ItemsUsed;
+    int64_t Actions = 0;
+    int32_t Matches = 0;
+    int32_t Ended = 0;
+};
+
+void CheckInvariants(const BattleState& s, const std::string& where) {
+    for (size_t i = 0; i < s.Tanks.size(); ++i) {
+        ASSERT_EQ(s.Tanks[i].Seat, static_cast<int32_t>(i)) << where;
+        if (!s.Tanks[i].Alive) {
+            ASSERT_GT(s.Tanks[i].EliminatedAtVersion, 0) << where << " seat " << i;
+        }
+    }
+    if (s.Mode == MatchMode::Teams) {
+        ASSERT_NE(s.TeamOf, nullptr) << where;
+        ASSERT_EQ(s.TeamOf->size(), s.Tanks.size()) << where;
+        if (s.TeamCursor.has_value()) {
+            ASSERT_EQ(static_cast<int32_t>(s.TeamCursor->size()), s.TeamCount()) << where;
+        }
+    }
+    if (!s.IsEnded()) {
+        const TankState* current = s.Tank(s.CurrentSeat);
+        ASSERT_TRUE(current != nullptr && current->Alive) << where << " current seat " << s.CurrentSeat;
+    }
+    std::set<int32_t> hazardIds;
+    for (const auto& hazard : s.Hazards) {
+        ASSERT_TRUE(hazardIds.insert(hazard->Id).second) << where << " hazard " << hazard->Id;
+    }
+    std::set<int32_t> chargeIds;
+    for (const auto& charge : s.Charges) {
+        ASSERT_TRUE(chargeIds.insert(charge->Id).second) << where << " charge " << charge->Id;
+    }
+}
+
+/// The first limited weapon the tank holds that the soak has not fired yet.
+std::optional<std::string> UnfiredWeapon(const TankState& tank, const Ruleset& rules, const Coverage& coverage) {
+    for (const auto& weapon : rules.Weapons->All()) {
+        if (!weapon->WeaponId.has_value() || coverage.WeaponsFired.contains(*weapon->WeaponId)) {
+            continue;
+        }
+        const auto held = tank.Ammo.find(*weapon->WeaponId);
+        if (held != tank.Ammo.end() && held->second != 0) {
+            return weapon->WeaponId;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> UnusedItem(const TankState& tank, const Ruleset& rules, const Coverage& coverage) {
+    for (const auto& item : rules.Items->All()) {
+        if (!item->ItemId.has_value() || coverage.ItemsUsed.contains(*item->ItemId) ||
+            item->UseKind == ItemUseKind::Passive || item->UseKind == ItemUseKind::MoveFlag) {
+            continue;
+        }
+        if (tank.ItemCount(*item->ItemId) > 0) {
+            return item->ItemId;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Candidate commands of a turn: what the soak still wants to see first, then the AI's own plan, then a pass.
+std::vector<std::unique_ptr<GameCommand>> Candidates(const std::shared_ptr<BattleState>& state, const Ruleset& rules,
+                                                     uint64_t aiSeed, int64_t action, const Coverage& coverage) {
+    std::vector<std::unique_ptr<GameCommand>> list;
+    const int32_t seat = state->CurrentSeat;
+    const TankState& me = *state->Tank(seat);
+    std::unique_ptr<GameCommand> planned = AiPlanner::Plan(state, rules, AiProfile::Normal(), aiSeed, -1);
+    const auto* aimed = dynamic_cast<const FireCommand*>(planned.get());
+    if (action % 2 == 0) {
+        if (const std::optional<std::string> item = UnusedItem(me, rules, coverage)) {
+            const TankState* enemy = nullptr;
+            for (const TankState& tank : state->Tanks) {
+                if (tank.Alive && !state->AreAllies(seat, tank.Seat)) {
+                    enemy = &tank;
+                    break;
+                }
+            }
+            list.push_back(std::make_unique<UseItemCommand>(seat, item, -1, std::nullopt));
+            list.push_back(std::make_unique<UseItemCommand>(seat, item, seat, std::nullopt));
+            list.push_back(std::make_unique<UseItemCommand>(seat, item, -1, me.Support));
+            // Cell-targeted items: the top solid cell of the columns one to three hexes away.
+            for (int32_t reach = 1; reach <= 3; ++reach) {
+                for (int dir = 0; dir < HexCoord::DirectionCount; ++dir) {
+                    const int32_t q = me.Support.Q + HexCoord::DirQ[dir] * reach;
+                    const int32_t r = me.Support.R + HexCoord::DirR[dir] * reach;
+                    for (int32_t layer = state->Bounds().MaxLayer; layer >= state->Bounds().MinLayer; --layer) {
+                        if (state->Terrain.IsSolid(q, r, layer)) {
+                            list.push_back(std::make_unique<UseItemCommand>(seat, item, -1, CellKey(q, r, layer)));
+                            break;
+                        }
+                    }
+                }
+            }
+            if (enemy != nullptr) {
+                list.push_back(std::make_unique<UseItemCommand>(seat, item, enemy->Seat, enemy->Support));
+                list.push_back(std::make_unique<UseItemCommand>(seat, item, -1, enemy->Support.Up(1)));
+            }
+        }
+        if (const std::optional<std::string> weapon = UnfiredWeapon(me, rules, coverage)) {
+            const int32_t yaw = aimed != nullptr ? aimed->Yaw10 : static_cast<int32_t>((action * 373) % 3600);
+            const int32_t pitch = aimed != nullptr ? aimed->Pitch10 : 450;
+            const int32_t power = aimed != nullptr ? aimed->Power : 60;
+            list.push_back(std::make_unique<FireCommand>(seat, weapon, yaw, pitch, power));
+        }
+    }
+    list.push_back(std::move(planned));
+    list.push_back(std::make_unique<PassCommand>(seat));
+    return list;
+}
+
+void Record(const GameCommand& command, Coverage& coverage) {
+    if (const auto* fire = dynamic_cast<const FireCommand*>(&command); fire != nullptr && fire->WeaponId) {
+        coverage.WeaponsFired.insert(*fire->WeaponId);
+    } else if (const auto* use = dynamic_cast<const UseItemCommand*>(&command); use != nullptr && use->ItemId) {
+        coverage.ItemsUsed.insert(*use->ItemId);
+    }
+}
+
+/// Plays one match to its end or the action cap and returns the final hash.
+std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
+    const MatchPlan plan = PlanFor(index);
+    std::shared_ptr<Ruleset> rules = plan.Rules();
+    if (plan.Twist != Mutator::None) {
+        rules = Mutators::Apply(*rules, plan.Twist);
+    }
+    // Rulesets without an environment play the older map format.
+    const std::string mapName = rules->HasEnvironment() ? plan.MapName : "classic";
+    const std::shared_ptr<const CompiledMap> map = LoadMap(mapName);
+    if (map == nullptr) {
+        ADD_FAILURE() << "no map " << mapName;
+        return {};
+    }
+    const int32_t players = std::min(plan.Players, std::max<int32_t>(2, map->MaxPlayers()));
+    BattleSetup setup = plan.Teams && players >= 4 ? BattleSetup::AlternatingTeams(players, 2, plan.Seed, 0)
+                                                   : BattleSetup::FreeForAll(players, plan.Seed, 0);
+    if (rules->HasEnvironment()) {
+        setup.Environment = EnvironmentConfig::With(plan.Weather, index % 5 == 4);
+    }
+    // Every seat carries some of every limited weapon and every item, so that all of them get their turn.
+    SeatInventory inventory = SeatInventory::FromLoadout(*rules);
+    for (const auto& weapon : rules->Weapons->All()) {
+        if (weapon->WeaponId.has_value()) {
+            inventory.Ammo[*weapon->WeaponId] = std::max(inventory.AmmoCount(*weapon->WeaponId), 2);
+            coverage.WeaponsOffered.insert(*weapon->WeaponId);
+        }
+    }
+    for (const auto& item : rules->Items->All()) {
+        if (item->ItemId.has_value()) {
+            inventory.Items[*item->ItemId] = std::max(inventory.ItemCount(*item->ItemId), 2);
+            if (item->UseKind == ItemUseKind::FreeAction || item->UseKind == ItemUseKind::TurnAction) {
+                coverage.ItemsOffered.insert(*item->ItemId);
+            }
+        }
+    }
+    setup.Inventories = std::vector<SeatInventory>(static_cast<size_t>(players), inventory);
+
+    const std::string label = "match " + std::to_string(index) + " (" + rules->RulesetId + ", " + mapName + ", " +
+                              std::to_string(players) + (setup.Mode == MatchMode::Teams ? " in teams" : "") + ")";
+    std::shared_ptr<BattleState> state = BattleFactory::Create(map, rules.get(), &setup);
+    CheckInvariants(*state, label + " at start");
+    uint64_t aiSeed = plan.Seed ^ 0x9E3779B97F4A7C15ULL;
+    // A match stops at its own first failure, whatever failed before it.
+    const bool failedBefore = ::testing::Test::HasFailure();
+    const auto failed = [failedBefore] { return !failedBefore && ::testing::Test::HasFailure(); };
+    ++coverage.Matches;
+    for (int64_t action = 0; action < maxActions && !state->IsEnded(); ++action) {
+        const std::string where = label + " action " + std::to_string(action);
+        const std::string before = StateHasher::Compute(*state);
+        std::optional<ResolveResult> accepted;
+        for (std::unique_ptr<GameCommand>& command : Candidates(state, *rules, aiSeed++, action, coverage)) {
+            ResolveResult result = BattleResolver::Resolve(state, command.get(), *rules);
+            if (result.Accepted) {
+                Record(*command, coverage);
+                accepted = std::move(result);
+                break;
+            }
+        }
+        if (!accepted.has_value()) {
+            ADD_FAILURE() << where << ": not even a pass was accepted";
+            return {};
+        }
+        EXPECT_EQ(StateHasher::Compute(*state), before) << where << ": the input state changed";
+        const std::shared_ptr<BattleState>& next = accepted->State;
+        const std::string hash = StateHasher::Compute(*next);
+        EXPECT_EQ(accepted->Event->StateHash, hash) << where;
+        CheckInvariants(*next, where);
+        if (failed()) {
+            return {};
+        }
+        const std::shared_ptr<BattleState> decoded = BattleStateCodec::Decode(BattleStateCodec::Encode(*next), map);
+        EXPECT_EQ(StateHasher::Compute(*decoded), hash) << where << ": the codec changed the state";
+        const std::shared_ptr<BattleState> replayed = SnapshotReplay::Apply(*state, *accepted->Event);
+        EXPECT_EQ(StateHasher::Compute(*replayed), hash) << where << ": the replay differs";
+        if (failed()) {
+            return {};
+        }
+        state = next;
+        ++coverage.Actions;
+    }
+    if (state->IsEnded()) {
+        ++coverage.Ended;
+    }
+    return StateHasher::Compute(*state);
+}
+
+TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
+    const int32_t matches = EnvInt("TARVIK_SOAK_MATCHES", static_cast<int32_t>(AllRulesets().size()));
+    const int32_t maxActions = EnvInt("TARVIK_SOAK_ACTIONS", 40);
+    const int32_t first = EnvInt("TARVIK_SOAK_FIRST", 0);
+    Coverage coverage;
+    for (int32_t i = first; i < first + matches && !::testing::Test::HasFailure(); ++i) {
+        PlayMatch(i, maxActions, coverage);
+    }
+    std::set<std::string> unfired;
+    for (const std::string& id : coverage.WeaponsOffered) {
+        if (!coverage.WeaponsFired.contains(id)) {
+            unfired.insert(id);
+        }
+    }
+    std::set<std::string> unused;
+    for (const std::string& id : coverage.ItemsOffered) {
+        if (!coverage.ItemsUsed.contains(id)) {
+            unused.insert(id);
+        }
+    }
+    std::string missing;
+    for (const std::string& id : unfired) {
+        missing += " weapon:" + id;
+    }
+    for (const std::string& id : unused) {
+        missing += " item:" + id;
+    }
+    std::printf("soak: %d matches, %d ended, %lld actions, %zu/%zu weapons fired, %zu/%zu items used%s\n",
+                coverage.Matches, coverage.Ended, static_cast<long long>(coverage.Actions),
+                coverage.WeaponsFired.size(), coverage.WeaponsOffered.size(), coverage.ItemsUsed.size(),
+                coverage.ItemsOffered.size(), missing.c_str());
+    EXPECT_TRUE(missing.empty()) << "never accepted:" << missing;
+}
+
+TEST(SoakTest, WholeMatchFinalHashesArePinned) {
+    // Any change of a rule, draw, rounding or event order shows here; the optimised and the sanitizer build agree.
+    const std::vector<std::pair<int32_t, std::string>> pinned = {
+        {0, "f15fb56a34822b7431d858e7bb63a9251fc31e92843d1541f3190828ddddc4be"},
+        {7, "2da0c852c99bcd8590b8417ca9173dfbe99fc0a9d52c5b64492ae450444d3a0c"},
+        {13, "ea73f3c30f991e17078a2ca1621ceef447adc886d36df9f34bb35862c9cd4fa2"},
+        {22, "945e6b979b3987390ed7c7940bd69ad6ddc64e2fef0645172f892261c54b8cca"},
+    };
+    for (const auto& [index, hash] : pinned) {
+        Coverage coverage;
+        EXPECT_EQ(PlayMatch(index, 1000, coverage), hash) << "match " << index;
+    }
+}
+
+}  // namespace
+}  // namespace tarvik
