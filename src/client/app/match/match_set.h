@@ -78,8 +78,9 @@ public:
 
     /// The battle set-up of the current round: first seat, environment, inventories.
     [[nodiscard]] BattleSetup CreateRoundSetup(std::uint64_t seed);
-    /// The base ruleset, or the round's mutated copy (built once per round).
+    /// The ruleset of a round.
     [[nodiscard]] std::shared_ptr<const Ruleset> RulesForRound(int roundNo);
+    /// The rule twist of a round.
     [[nodiscard]] Mutator MutatorForRound(int roundNo) const;
 
     /// Records the end of the current round once: result, points, pay and bounty items. Nothing for none, an
@@ -113,8 +114,6 @@ private:
     std::unique_ptr<SetEconomy> _economy;
     int _shopCommandNo = 0;
     bool _pickedAiFirstSeat = false;
-    int _mutatorRulesRound = -1;
-    std::shared_ptr<const Ruleset> _mutatorRules;
 };
 
 /// The AI seats' shopping between rounds.
