@@ -1,5 +1,7 @@
 #include "client/app/session/battle_session.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "client/app/match/match_config.h"
