@@ -9,7 +9,7 @@ cull back
 stencil _SeeStencil always replace
 property _Color color 1 1 1 1
 property _Enamel float 0
-property _Ambient float 0.56
+property _Ambient float 0.5
 property _TerrainOcclusion float 0
 property _SeeStencil float 0
 @vertex
@@ -126,8 +126,8 @@ void main() {
     float diffuse = max(dot(n, toSun), 0.0);
     vec3 ambient = mix(GroundAmbient, SkyAmbient, n.y * 0.5 + 0.5) * _Ambient * (1.0 - 0.25 * wet);
     // Faces turned from the sun get a little of it back, so that low-poly walls keep their shape in shade.
-    float wrap = max(dot(n, toSun) * 0.5 + 0.5, 0.0) * 0.12;
-    vec3 lit = albedo.rgb * (ambient + tv_SunColor.rgb * (diffuse * 0.82 + wrap));
+    float wrap = max(dot(n, toSun) * 0.5 + 0.5, 0.0) * 0.1;
+    vec3 lit = albedo.rgb * (ambient + tv_SunColor.rgb * (diffuse * 0.7 + wrap));
 
     vec3 halfway = normalize(toSun + toEye);
     float shine = gloss + 0.35 * _Enamel;

@@ -98,7 +98,7 @@ protected:
         }
         Bounds box{.Center = (low + high) * 0.5f, .Extents = (high - low) * 0.5f};
         float reach = glm::length(box.Extents);
-        float distance = reach / std::tan(glm::radians(_camera->FieldOfView * 0.5f)) * 0.92f;
+        float distance = reach / std::tan(glm::radians(_camera->FieldOfView * 0.5f)) * 0.6f;
         float pitch = glm::radians(PitchDegrees);
         float yaw = glm::radians(YawDegrees);
         glm::vec3 forward{std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
