@@ -26,16 +26,16 @@ inline constexpr std::string_view MudClimb = "MUD_CLIMB";
 
 /// Extra fuel of one step (negative for a free descent under a disaster balance). waiveTerrain drops the mud and
 /// water surcharge.
-[[nodiscard]] int32_t StepExtra(const BattleState& s, const Ruleset& rules, const CellKey& from, const CellKey& to,
+[[nodiscard]] int64_t StepExtra(const BattleState& s, const Ruleset& rules, const CellKey& from, const CellKey& to,
                                 bool waiveTerrain);
 /// The tank is present and has a fuel bonus this turn.
 [[nodiscard]] bool FuelcellActive(const TankState* t);
-/// Extra fuel of the whole path for the tank; 0 for no tank, and an active fuel cell waives it all unless there is
-/// a disaster balance.
-[[nodiscard]] int32_t ExtraFuel(const BattleState& s, const Ruleset& rules, const TankState* t,
+/// Extra fuel of the whole path for the tank, summed in 64 bits since a path from outside is not yet checked; 0 for no
+/// tank, and an active fuel cell waives it all unless there is a disaster balance.
+[[nodiscard]] int64_t ExtraFuel(const BattleState& s, const Ruleset& rules, const TankState* t,
                                 std::span<const CellKey> path);
 /// The sum of StepExtra along the path from start; 0 without environment and disaster balance.
-[[nodiscard]] int32_t ExtraFuel(const BattleState& s, const Ruleset& rules, const CellKey& start,
+[[nodiscard]] int64_t ExtraFuel(const BattleState& s, const Ruleset& rules, const CellKey& start,
                                 std::span<const CellKey> path, bool waiveTerrain);
 /// "ICE_CLIMB" or "MUD_CLIMB" for a climb the ground forbids; none otherwise.
 [[nodiscard]] std::optional<std::string_view> StepProblem(const BattleState& s, const Ruleset& rules,

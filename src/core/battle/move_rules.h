@@ -30,8 +30,8 @@ inline constexpr std::string_view Occupied = "OCCUPIED";
 
 /// Cells the tank may drive this turn: MoveMaxCells plus a positive move bonus.
 [[nodiscard]] int32_t MaxCells(const Ruleset& rules, const TankState& tank);
-/// Fuel plus a positive fuel bonus.
-[[nodiscard]] int32_t AvailableFuel(const TankState& tank);
+/// Fuel plus a positive fuel bonus, in 64 bits: a decoded tank may hold any 32-bit values.
+[[nodiscard]] int64_t AvailableFuel(const TankState& tank);
 /// Base fuel of a path of that many cells, with the jump jet's fuel when it is used.
 [[nodiscard]] int32_t FuelCost(const Ruleset& rules, int32_t cells, bool jumpJet);
 /// The climb and descent limit of a jump-jet step: the largest of JumpJetClimb, MaxClimb and MaxDescend.

@@ -1,9 +1,15 @@
 #include "core/effects/effect_context.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/battle/battle_state.h"
 #include "core/contracts/effect_kinds.h"
+#include "core/effects/charge_effects.h"
+#include "core/effects/env_hooks.h"
+#include "core/effects/hazard_effects.h"
+#include "core/env/column_tops.h"
+#include "core/env/env_query.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/map_object.h"
 
@@ -322,15 +328,25 @@ bool EffectContext::SetCellObject(const CellKey& key, int32_t objectId) {
 
 // --- after-hooks ---
 
-void EffectContext::AfterSolidRemoved([[maybe_unused]] const CellKey& key, [[maybe_unused]] int32_t tick,
-                                      [[maybe_unused]] int32_t projectileId) {
-    // Hazards that lost their support, charges that lost their host and the environment's reaction to a lost
-    // solid join here, each only when the state has any.
+void EffectContext::AfterSolidRemoved(const CellKey& key, int32_t tick, int32_t projectileId) {
+    if (!State.Hazards.empty()) {
+        HazardEffects::OnSupportLost(*this, key, tick, projectileId);
+    }
+    if (!State.Charges.empty()) {
+        ChargeEffects::OnHostLost(*this, key, tick, projectileId);
+    }
+    if (HasEnv()) {
+        EnvHooks::OnSolidRemoved(*this, key, tick, projectileId);
+    }
 }
 
-void EffectContext::AfterSolidAdded([[maybe_unused]] const CellKey& key, [[maybe_unused]] int32_t tick,
-                                    [[maybe_unused]] int32_t projectileId) {
-    // Hazards in the filled cell and water displaced by the new solid join here.
+void EffectContext::AfterSolidAdded(const CellKey& key, int32_t tick, int32_t projectileId) {
+    if (!State.Hazards.empty()) {
+        HazardEffects::OnCellFilled(*this, key, tick, projectileId);
+    }
+    if (HasEnv()) {
+        EnvHooks::Displace(*this, key, tick, projectileId);
+    }
 }
 
 void EffectContext::AfterSolidMoved(const CellKey& from, const CellKey& to, int32_t tick, int32_t projectileId) {
@@ -346,8 +362,17 @@ void EffectContext::AfterSolidMoved(const CellKey& from, const CellKey& to, int3
             EmitMoved(EffectKinds::ChargeMoved, charge->OwnerSeat, charge->Id, from, to, tick, projectileId);
         }
     }
-    // Then a hazard in the filled cell, a hazard smothered under a solid cell, and the environment's reaction to
-    // the move join here.
+    if (!State.Hazards.empty()) {
+        HazardEffects::OnCellFilled(*this, to, tick, projectileId);
+        // A hazard carried under a solid cell is smothered too.
+        const std::shared_ptr<HazardState> carried = State.HazardAt(to);
+        if (carried != nullptr && State.Terrain.IsSolid(to.Up(1))) {
+            HazardEffects::Remove(*this, carried, tick, projectileId, "smothered");
+        }
+    }
+    if (HasEnv()) {
+        EnvHooks::OnSolidMoved(*this, from, to, tick, projectileId);
+    }
 }
 
 // --- removal sources ---
@@ -397,13 +422,23 @@ void EffectContext::RecordObject(const MapObject& object, std::string_view chang
 const std::map<int64_t, int32_t>& EffectContext::ColumnTopsNow() {
     const int32_t revision = State.Terrain.Revision();
     if (!_tops.has_value()) {
-        // The whole map of column tops is built here on the first call.
-        _tops.emplace();
+        _tops.emplace(ColumnTops::Build(State));
         _topsRevision = revision;
         return *_tops;
     }
     if (revision != _topsRevision) {
-        // The touched columns (in touch order) are re-read from the terrain here.
+        std::unordered_set<int64_t> seen;
+        for (const CellKey& key : _touchOrder) {
+            const int64_t column = EnvState::ColumnKey(key.Q, key.R);
+            if (!seen.insert(column).second) {
+                continue;
+            }
+            if (const std::optional<int32_t> top = EnvQuery::TopSolid(State, key.Q, key.R)) {
+                (*_tops)[column] = *top;
+            } else {
+                _tops->erase(column);
+            }
+        }
         _topsRevision = revision;
     }
     return *_tops;

@@ -1,9 +1,12 @@
 #include <algorithm>
 
 #include "core/battle/battle_state.h"
+#include "core/battle/status_effects.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/damage_kinds.h"
 #include "core/effects/effect_context.h"
+
+#include "core/env/env_damage_ledger.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik {
@@ -125,10 +128,13 @@ void EffectContext::EnvHurt(int32_t seat, int32_t damage, int32_t tick, std::opt
     }
     if (Ledger != nullptr) {
         // During the world phase the damage is booked in its ledger and dealt when the phase settles it.
+        Ledger->Add(seat, damage, detail);
         return;
     }
+    const TankState* tank = State.Tank(seat);
+    const int32_t previousHp = tank != nullptr ? tank->Hp : 0;
     DamageTank(seat, damage, tick, -1, detail);
-    // The status rules react to the damage here (electrified by lightning or shock).
+    StatusEffects::OnEnvironmentDamage(*this, seat, previousHp, detail, tick);
 }
 
 // --- results ---

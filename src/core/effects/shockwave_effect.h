@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "core/hex/cell_key.h"
 #include "core/hex/hex_coord.h"
@@ -9,6 +11,7 @@ namespace tarvik {
 
 class EffectContext;
 struct EffectDef;
+struct TankState;
 struct TriggerSite;
 
 /// A blast of air: falloff damage to tanks, then the survivors are pushed outward column by column.
@@ -25,6 +28,10 @@ void Apply(EffectContext& ctx, const CellKey& center, const EffectDef& def, int3
 /// A tank cannot be pushed onto the target when a cell of its body there is solid or inside another alive tank.
 /// The target itself may be air.
 [[nodiscard]] bool Blocked(const EffectContext& ctx, int32_t seat, const CellKey& target);
+/// Pushes the tank up to cells columns in the direction at its support layer, stopping before the first blocked
+/// target; one "TankPushed" per column, carrying the detail.
+void Push(EffectContext& ctx, TankState& tank, int32_t dir, int32_t cells, std::optional<std::string_view> detail,
+          int32_t tick, int32_t projectileId);
 
 }  // namespace ShockwaveEffect
 }  // namespace tarvik

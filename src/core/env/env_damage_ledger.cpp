@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/battle/battle_state.h"
+#include "core/battle/status_effects.h"
 #include "core/effects/effect_context.h"
 
 namespace tarvik {
@@ -46,9 +47,9 @@ void EnvDamageLedger::Apply(EffectContext& ctx, int32_t tick, int32_t cap) const
             if (entry.first.has_value()) {
                 detail = *entry.first;
             }
-            // The status rules react to the damage (electrified by lightning or shock) with the hit points before it.
-            [[maybe_unused]] const int32_t previousHp = ctx.State.Tank(seat)->Hp;
+            const int32_t previousHp = ctx.State.Tank(seat)->Hp;
             ctx.DamageTank(seat, damage, tick, -1, detail);
+            StatusEffects::OnEnvironmentDamage(ctx, seat, previousHp, detail, tick);
             remaining -= damage;
         }
     }

@@ -11,7 +11,7 @@
 namespace tarvik::EnvPlayback {
 namespace {
 
-constexpr std::array<std::string_view, 6> WaterKinds{"WaterPoured",  "WaterSpilled",    "StreamFormed",
+constexpr std::array<std::string_view, 6> WaterKinds{"WaterPoured", "WaterSpilled",    "StreamFormed",
                                                      "StreamDried", "SeaLevelChanged", "CellEroded"};
 constexpr std::array<std::string_view, 4> FireKinds{"FireIgnited", "FireSpread", "CellBurnedOut", "FireExtinguished"};
 constexpr std::array<std::string_view, 6> FallKinds{"TankFell",   "TankSlid", "GranularMoved",

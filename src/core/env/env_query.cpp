@@ -172,7 +172,9 @@ const MaterialDef* Material(const BattleState& s, const Ruleset& rules, const Ce
     return rules.Materials->TryGet(cell->MaterialId);
 }
 
-bool LegacyMaterials(const BattleState& s) { return s.Map != nullptr && s.Map->SchemaVersion < 2; }
+bool LegacyMaterials(const BattleState& s) {
+    return s.Map != nullptr && s.Map->SchemaVersion < 2;
+}
 
 bool LegacyHazards(const BattleState& s) {
     const EnvState* env = s.Env.get();

@@ -45,8 +45,8 @@ EnvState Create(const CompiledMap& map, const Ruleset& rules, const BattleSetup&
     env.WindMaxNow = rules.WindMax;
     env.SuddenDeathFlood = config.SuddenDeathFlood;
     if (rules.DisasterBalance != nullptr) {
-        env.DisasterBalance = setup.DisasterBalance.has_value() ? setup.DisasterBalance->Clone()
-                                                                : rules.DisasterBalance->Clone();
+        env.DisasterBalance =
+            setup.DisasterBalance.has_value() ? setup.DisasterBalance->Clone() : rules.DisasterBalance->Clone();
     }
     if (config.Mode.has_value()) {
         env.Mode = *config.Mode;

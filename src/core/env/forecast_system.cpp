@@ -11,6 +11,7 @@
 #include "core/env/big_events.h"
 #include "core/env/env_name_tables.h"
 #include "core/env/env_query.h"
+#include "core/env/lightning_system.h"
 #include "core/env/weather_scheduler.h"
 #include "core/rules/environment_rules.h"
 
@@ -79,7 +80,9 @@ void Init(EnvState& e, uint64_t seed) {
     e.WeatherCounter = rng.Counter();
 }
 
-DeterministicRng CreateRng(const BattleState& s) { return DeterministicRng(s.Seed ^ Salt, s.Env->WeatherCounter); }
+DeterministicRng CreateRng(const BattleState& s) {
+    return DeterministicRng(s.Seed ^ Salt, s.Env->WeatherCounter);
+}
 
 void Run(EffectContext& ctx, int32_t tick) {
     EnvState& env = *ctx.Env();
@@ -107,7 +110,7 @@ void Run(EffectContext& ctx, int32_t tick) {
         const Sky sky = AnnouncementSky(ctx.State, env);
         if (damaging) {
             if (sky == Sky::Storm || sky == Sky::DryStorm) {
-                // Lightning announces its strike zones here.
+                LightningSystem::AnnounceZones(ctx, rng);
             } else if (sky == Sky::HeatWave && env.On(EnvToggles::Wildfire)) {
                 AnnounceIgnitions(ctx, rng);
             }

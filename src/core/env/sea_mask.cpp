@@ -17,7 +17,9 @@ bool TestBit(const std::vector<uint64_t>& bits, int64_t index) {
     return ((bits[static_cast<size_t>(index >> 6)] >> (index & 63)) & One) != 0;
 }
 
-void SetBit(std::vector<uint64_t>& bits, int64_t index) { bits[static_cast<size_t>(index >> 6)] |= One << (index & 63); }
+void SetBit(std::vector<uint64_t>& bits, int64_t index) {
+    bits[static_cast<size_t>(index >> 6)] |= One << (index & 63);
+}
 
 }  // namespace
 

@@ -17,7 +17,9 @@ namespace {
 constexpr uint64_t DurationSalt = 0x534b594455524154ull;
 constexpr int32_t SubstitutionPasses = 4;
 
-size_t At(Sky sky) { return static_cast<size_t>(sky); }
+size_t At(Sky sky) {
+    return static_cast<size_t>(sky);
+}
 
 bool IsViolent(Sky sky) {
     return sky == Sky::Storm || sky == Sky::DryStorm || sky == Sky::HeatWave || sky == Sky::Windstorm;
@@ -53,7 +55,9 @@ Sky SubstituteOnce(const EnvState& e, Sky s) {
     return s;
 }
 
-uint64_t Widen(int32_t value) { return static_cast<uint64_t>(static_cast<uint32_t>(value)); }
+uint64_t Widen(int32_t value) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(value));
+}
 
 }  // namespace
 
@@ -88,7 +92,9 @@ const std::array<SkyTable, SkyCount>& Transitions() {
     return table;
 }
 
-bool IsDisasterSky(Sky sky) { return static_cast<int32_t>(sky) > static_cast<int32_t>(Sky::Overcast); }
+bool IsDisasterSky(Sky sky) {
+    return static_cast<int32_t>(sky) > static_cast<int32_t>(Sky::Overcast);
+}
 
 Sky Substitute(const EnvState& e, Sky s) {
     Sky current = s;
@@ -136,7 +142,9 @@ Sky RollTransition(const EnvState& e, Sky from, DeterministicRng& rng) {
     return Sky::Clear;
 }
 
-int32_t RollDuration(Sky s, DeterministicRng& rng) { return rng.NextInt(MinPhases().at(At(s)), MaxPhases().at(At(s))); }
+int32_t RollDuration(Sky s, DeterministicRng& rng) {
+    return rng.NextInt(MinPhases().at(At(s)), MaxPhases().at(At(s)));
+}
 
 int32_t WindCapFor(const EnvState& e, const EnvironmentRules& er, Sky s) {
     int32_t cap = 0;
