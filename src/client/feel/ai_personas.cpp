@@ -37,10 +37,6 @@ Tables& Get() {
 
 }  // namespace
 
-std::string Persona::Name() const {
-    return std::string(NameKey);
-}
-
 const std::array<Persona, Count>& All() {
     return Get().All;
 }
@@ -94,11 +90,11 @@ const Persona& At(int index) {
     return All()[static_cast<size_t>(Wrap(index))];
 }
 
-std::optional<std::string> TryName(int seat) {
+std::optional<std::string_view> TryNameKey(int seat) {
     if (seat < 0) {
         return std::nullopt;
     }
-    return For(seat).Name();
+    return For(seat).NameKey;
 }
 
 }  // namespace tarvik::AiPersonas

@@ -23,9 +23,6 @@ struct Persona {
     float Chattiness = 1.0f;
     /// Below this health (and above 0) the persona uses its low-health line.
     int LowHp = 0;
-
-    /// The localised display name.
-    [[nodiscard]] std::string Name() const;
 };
 
 inline constexpr int Count = 8;
@@ -44,8 +41,8 @@ void SetRoster(const std::vector<std::string>* codeBySeat);
 [[nodiscard]] int Wrap(int index);
 [[nodiscard]] const Persona& For(int seat);
 [[nodiscard]] const Persona& At(int index);
-/// The persona's name of a seat; none for a negative seat.
-[[nodiscard]] std::optional<std::string> TryName(int seat);
+/// The text key of the persona name of a seat; none for a negative seat.
+[[nodiscard]] std::optional<std::string_view> TryNameKey(int seat);
 
 }  // namespace AiPersonas
 }  // namespace tarvik

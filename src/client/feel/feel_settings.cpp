@@ -58,8 +58,8 @@ float Strength() {
     }
 }
 
-std::string IntensityName() {
-    return std::string(IntensityKeys[static_cast<size_t>(Intensity())]);
+std::string_view IntensityKey() {
+    return IntensityKeys[static_cast<size_t>(Intensity())];
 }
 
 bool Shake() {
@@ -96,7 +96,7 @@ void SetHaptics(bool on) {
     Preferences::Flush();
 }
 
-std::string QuipName(QuipMode mode) {
+std::string_view QuipKey(QuipMode mode) {
     switch (mode) {
         case QuipMode::Off:
             return "feel.quips.off";

@@ -35,7 +35,8 @@ void Load();
 void SetIntensity(int intensity);
 /// What every shake, hit-stop, punch, recoil and vignette is multiplied by: 0.5, 1.0 or 1.4.
 [[nodiscard]] float Strength();
-[[nodiscard]] std::string IntensityName();
+/// The text key of the current intensity's name.
+[[nodiscard]] std::string_view IntensityKey();
 
 /// Camera shake and punch allowed.
 [[nodiscard]] bool Shake();
@@ -49,7 +50,8 @@ void SetQuips(QuipMode mode);
 [[nodiscard]] bool Haptics();
 void SetHaptics(bool on);
 
-[[nodiscard]] std::string QuipName(QuipMode mode);
+/// The text key of a quip mode's name.
+[[nodiscard]] std::string_view QuipKey(QuipMode mode);
 /// The options panels' cycle: AiOnly, On, Off, AiOnly.
 [[nodiscard]] QuipMode NextQuipMode(QuipMode mode);
 

@@ -27,10 +27,6 @@ std::string QuipLines::Key(int persona, QuipTrigger trigger, int pick) {
     return key;
 }
 
-std::string QuipLines::Get(int persona, QuipTrigger trigger, int pick) {
-    return Key(persona, trigger, pick);
-}
-
 uint32_t QuipDirector::Mix(uint32_t h, uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8) {
         h = (h ^ ((v >> shift) & 0xffu)) * FnvPrime;
@@ -93,7 +89,7 @@ std::optional<std::string> QuipDirector::Pick(int personaSeat, QuipTrigger trigg
     } else {
         line = static_cast<int>((h >> 8) % 3u);
     }
-    return QuipLines::Get(persona, trigger, line);
+    return QuipLines::Key(persona, trigger, line);
 }
 
 QuipDirector::Bubble* QuipDirector::ChooseBubble(int seat, int priority) {

@@ -35,8 +35,6 @@ inline constexpr std::string_view PlainId = "plain";
 
 /// The key of a line; a persona outside 0..7 is "plain", a trigger outside 0..7 is "win", pick is taken modulo 3.
 [[nodiscard]] std::string Key(int persona, QuipTrigger trigger, int pick);
-/// The localised line.
-[[nodiscard]] std::string Get(int persona, QuipTrigger trigger, int pick);
 
 }  // namespace QuipLines
 
@@ -56,6 +54,7 @@ public:
 
     struct Bubble {
         int Seat = -1;
+        /// The text key of the line.
         std::string Text;
         tarvik::Color Color;
         int Priority = 0;
@@ -69,7 +68,8 @@ public:
     /// the feel tracks it; color is used for seats without persona.
     bool Say(int seat, bool isAi, QuipTrigger trigger, int64_t version, int turn, int hp, glm::vec3 anchor,
              tarvik::Color color, float now);
-    /// The line of a seat, or none when it stays silent; personaSeat is -1 for a seat without persona.
+    /// The text key of the seat's line, or none when it stays silent; personaSeat is -1 for a seat without
+    /// persona.
     [[nodiscard]] static std::optional<std::string> Pick(int personaSeat, QuipTrigger trigger, int64_t version,
                                                          int hashSeat, int turn, int hp);
     /// 32-bit FNV-1a over the version (low then high half), seat, trigger and turn, each four bytes, low first.

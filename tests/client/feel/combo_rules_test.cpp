@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/feel/callout_feed.h"
+#include "client/feel/callout_texts.h"
 #include "client/feel/combo_rules.h"
 #include "client/feel/feel_fixture.h"
 
@@ -204,6 +205,29 @@ TEST(CalloutFeed, HighestPriorityFirstAndAFullQueueKeepsTheStrongest) {
     feed.Clear();
     EXPECT_EQ(feed.Current(), nullptr);
     EXPECT_EQ(feed.QueuedCount(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(CalloutTexts, KeysOfKindsAndCauses) {
+    EXPECT_EQ(CalloutTexts::TitleKey(CalloutKind::FallKill), "callout.fall_kill.title");
+    EXPECT_EQ(CalloutTexts::SubKey(CalloutKind::TrickShot), "callout.trick_shot.sub");
+    EXPECT_EQ(CalloutTexts::TitleKey(CalloutKind::DisasterCombo), std::nullopt);
+    EXPECT_EQ(CalloutTexts::SubKey(CalloutKind::DisasterCombo), std::nullopt);
+    EXPECT_EQ(CalloutTexts::TitleKey(CalloutKind::Finale), "callout.finale.title");
+    EXPECT_EQ(CalloutTexts::SubKey(CalloutKind::Finale), std::nullopt);
+    EXPECT_EQ(CalloutTexts::Id(static_cast<CalloutKind>(40)), std::nullopt);
+    EXPECT_EQ(ComboRules::Priority(static_cast<CalloutKind>(40)), 1);
+    EXPECT_EQ(ComboRules::Priority(CalloutKind::Finale), 9);
+
+    EXPECT_EQ(CalloutTexts::CauseKey("fell_out", "burn"), "kill.fell_out");
+    EXPECT_EQ(CalloutTexts::CauseKey("no_landing", ""), "kill.no_landing");
+    EXPECT_EQ(CalloutTexts::CauseKey("hp", "lightning"), "kill.lightning");
+    EXPECT_EQ(CalloutTexts::CauseKey("hp", "direct"), "kill.default");
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ TEST_F(QuipTest, RoutineChanceFollowsChattiness) {
 TEST_F(QuipTest, LowHealthUsesTheThirdLine) {
     int64_t v = VersionWhere(1, QuipTrigger::Fire, [](uint32_t h) { return h % 100 < 28; });
     uint32_t h = QuipDirector::Hash(v, 1, QuipTrigger::Fire, 1);
-    std::string healthy = QuipLines::Get(1, QuipTrigger::Fire, static_cast<int>((h >> 8) & 1u));
-    EXPECT_EQ(QuipDirector::Pick(1, QuipTrigger::Fire, v, 1, 1, 20), QuipLines::Get(1, QuipTrigger::Fire, 2));
+    std::string healthy = QuipLines::Key(1, QuipTrigger::Fire, static_cast<int>((h >> 8) & 1u));
+    EXPECT_EQ(QuipDirector::Pick(1, QuipTrigger::Fire, v, 1, 1, 20), QuipLines::Key(1, QuipTrigger::Fire, 2));
     EXPECT_EQ(QuipDirector::Pick(1, QuipTrigger::Fire, v, 1, 1, 0), healthy);
     EXPECT_EQ(QuipDirector::Pick(1, QuipTrigger::Fire, v, 1, 1, 40), healthy);
 }
@@ -118,7 +118,7 @@ TEST_F(QuipTest, RosterAndWrapping) {
     EXPECT_EQ(AiPersonas::IndexOfSeat(1), 1);
     EXPECT_EQ(AiPersonas::IndexOfSeat(2), 2);  // unknown code: the default
     EXPECT_EQ(AiPersonas::IndexOfCode(""), -1);
-    EXPECT_EQ(AiPersonas::TryName(-1), std::nullopt);
+    EXPECT_EQ(AiPersonas::TryNameKey(-1), std::nullopt);
     EXPECT_EQ(QuipLines::Key(-1, QuipTrigger::Win, 4), "quip.plain.win.1");
     EXPECT_EQ(QuipLines::Key(3, static_cast<QuipTrigger>(11), -1), "quip.peanut.win.2");
 }
