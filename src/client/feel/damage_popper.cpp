@@ -111,7 +111,7 @@ const DamagePopper::Stack* DamagePopper::StackOf(int seat) const {
     return seat >= 0 && seat < MaxSeats ? &_stacks[static_cast<size_t>(seat)] : nullptr;
 }
 
-const std::string& DamagePopper::MinusText(int n) {
+std::string DamagePopper::MinusText(int n) {
     static const std::vector<std::string> cached = [] {
         std::vector<std::string> texts;
         texts.reserve(CachedMinus + 1);
@@ -123,10 +123,7 @@ const std::string& DamagePopper::MinusText(int n) {
     if (n >= 0 && n <= CachedMinus) {
         return cached[static_cast<size_t>(n)];
     }
-    // Rare beyond the cache; the text lives until the next such call on this thread.
-    thread_local std::string uncached;
-    uncached = "-" + std::to_string(n);
-    return uncached;
+    return "-" + std::to_string(n);
 }
 
 int DamagePopper::FontSize(int total) {

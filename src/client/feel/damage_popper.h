@@ -68,8 +68,8 @@ public:
     [[nodiscard]] int LabelCount() const { return static_cast<int>(_labels.size()); }
     [[nodiscard]] const Label& LabelAt(int i) const { return _labels.at(static_cast<size_t>(i)); }
 
-    /// "-" and n; the texts of 0..200 are made once.
-    [[nodiscard]] static const std::string& MinusText(int n);
+    /// "-" and n; the texts of 0..200 are made once (short enough that copies allocate nothing).
+    [[nodiscard]] static std::string MinusText(int n);
     /// 18 + total / 3 while that is below 44, else 44.
     [[nodiscard]] static int FontSize(int total);
 

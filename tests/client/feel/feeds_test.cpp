@@ -72,7 +72,7 @@ TEST(DamagePopper, FallDamageCountsUp) {
 TEST(DamagePopper, TextsAndSizes) {
     EXPECT_EQ(DamagePopper::MinusText(7), "-7");
     EXPECT_EQ(DamagePopper::MinusText(250), "-250");
-    EXPECT_EQ(&DamagePopper::MinusText(7), &DamagePopper::MinusText(7));
+    EXPECT_EQ(DamagePopper::MinusText(200), "-200");
     EXPECT_EQ(DamagePopper::FontSize(0), 18);
     EXPECT_EQ(DamagePopper::FontSize(77), 43);
     EXPECT_EQ(DamagePopper::FontSize(78), 44);
