@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/feel/callout_kind.h"
+
+namespace tarvik {
+
+/// The text keys of a callout's title and subtitle and of an elimination's cause. A subtitle text takes the
+/// named placeholders "name" (the seat's display name) and "n" (the callout's step).
+namespace CalloutTexts {
+
+/// The id of a kind ("fall_kill"); none for None and DisasterCombo, which bring texts of their own.
+[[nodiscard]] std::optional<std::string_view> Id(CalloutKind kind);
+/// "callout.<id>.title"; none for a kind without id (its title is empty).
+[[nodiscard]] std::optional<std::string> TitleKey(CalloutKind kind);
+/// "callout.<id>.sub"; none for Finale and kinds without id, whose subtitle is the seat's name unchanged.
+[[nodiscard]] std::optional<std::string> SubKey(CalloutKind kind);
+/// "kill.<reason>" for falling out, else "kill.<lastDamage>" for a known kind of last damage, else "kill.default".
+[[nodiscard]] std::string CauseKey(std::string_view reason, std::string_view lastDamage);
+
+}  // namespace CalloutTexts
+}  // namespace tarvik
