@@ -37,8 +37,10 @@ void LocArg::AppendTo(std::string& out) const {
         out += *text;
     } else if (const int64_t* integer = std::get_if<int64_t>(&_value)) {
         fmt::format_to(std::back_inserter(out), "{}", *integer);
+    } else if (const double* real = std::get_if<double>(&_value)) {
+        fmt::format_to(std::back_inserter(out), "{}", *real);
     } else {
-        fmt::format_to(std::back_inserter(out), "{}", std::get<double>(_value));
+        fmt::format_to(std::back_inserter(out), "{}", std::get<float>(_value));
     }
 }
 

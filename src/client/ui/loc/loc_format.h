@@ -13,7 +13,8 @@
 namespace tarvik {
 
 /// One argument of a localised text: absent, a text, an integer or a floating-point number. Numbers are written
-/// without any locale: integers in decimal, floating-point numbers in their shortest round-trip form.
+/// without any locale: integers in decimal, floating-point numbers in their shortest round-trip form (a float in
+/// its own precision: 0.1f is "0.1").
 class LocArg {
 public:
     LocArg() = default;
@@ -31,7 +32,7 @@ public:
     LocArg(long long value) : _value(static_cast<int64_t>(value)) {}
     LocArg(unsigned value) : _value(static_cast<int64_t>(value)) {}
     LocArg(double value) : _value(value) {}
-    LocArg(float value) : _value(static_cast<double>(value)) {}
+    LocArg(float value) : _value(value) {}
     LocArg(bool) = delete;
 
     [[nodiscard]] bool Absent() const { return _absent; }
@@ -39,7 +40,7 @@ public:
     void AppendTo(std::string& out) const;
 
 private:
-    std::variant<std::string, int64_t, double> _value;
+    std::variant<std::string, int64_t, double, float> _value;
     bool _absent = false;
 };
 

@@ -5,7 +5,6 @@
 #include "client/ui/loc/loc.h"
 #include "client/ui/loc/loc_id_texts.h"
 #include "core/battle/battle_state.h"
-#include "core/effects/rain_damp.h"
 #include "core/env/env_state.h"
 #include "core/env/local_weather.h"
 #include "core/rules/ruleset.h"
@@ -245,8 +244,10 @@ bool IsFireShell(const WeaponDef* w) {
     if (w == nullptr) {
         return false;
     }
-    return std::any_of(w->Effects.begin(), w->Effects.end(),
-                       [&](const EffectDef& effect) { return RainDamp::IsFire(*w, effect); });
+    // Rain damps the fire family, and any ignite or hazard effect.
+    return std::any_of(w->Effects.begin(), w->Effects.end(), [&](const EffectDef& effect) {
+        return w->Family == "fire" || effect.Kind == EffectKind::Ignite || effect.Kind == EffectKind::Hazard;
+    });
 }
 
 std::optional<std::string> RainTag(const BattleState* s, const Ruleset& rules, const WeaponDef* w) {
