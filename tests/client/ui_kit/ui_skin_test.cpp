@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "client/ui/kit/ui_skin.h"
-#include "host/render/texture.h"
 #include "client/ui_kit/kit_fixture.h"
+#include "host/render/texture.h"
 
 namespace tarvik {
 namespace {
