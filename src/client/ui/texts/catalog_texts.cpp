@@ -114,23 +114,33 @@ std::string WeaponDescription(std::string_view id, const Ruleset* rules) {
         return WeaponDescription(id);
     }
     const Ruleset& r = *rules;
+    // The first rule that matches wins.
     if (r.ProjectileWindZones && r.HasWeatherV3()) {
-        if (id == "gale" || id == "twister") {
-            return Loc::T(Key(id, ".desc_v13"));
+        if (id == "gale") {
+            return Loc::T("weapon.gale.desc_v13");
+        }
+        if (id == "twister") {
+            return Loc::T("weapon.twister.desc_v13");
         }
     }
     if (r.ThreeCellShells) {
-        if (id == "drill" || id == "roller") {
-            return Loc::T(Key(id, ".desc_v10"));
+        if (id == "drill") {
+            return Loc::T("weapon.drill.desc_v10");
+        }
+        if (id == "roller") {
+            return Loc::T("weapon.roller.desc_v10");
         }
         if (id == "firespill" && r.FireTrailDrops > 0) {
-            return Loc::T(Key(id, ".desc_v10"));
+            return Loc::T("weapon.firespill.desc_v10");
         }
-        if ((id == "deep_charge" || id == "nova_core") && r.DeepCavityDepth > 0) {
-            return Loc::T(Key(id, ".desc_v10"));
+        if (id == "deep_charge" && r.DeepCavityDepth > 0) {
+            return Loc::T("weapon.deep_charge.desc_v10");
+        }
+        if (id == "nova_core" && r.DeepCavityDepth > 0) {
+            return Loc::T("weapon.nova_core.desc_v10");
         }
         if (id == "mole" && r.MoleBurrows) {
-            return Loc::T(Key(id, ".desc_v10"));
+            return Loc::T("weapon.mole.desc_v10");
         }
     }
     if (r.LandslideFlow && id == "landslide") {
@@ -139,8 +149,13 @@ std::string WeaponDescription(std::string_view id, const Ruleset* rules) {
     if (r.DisasterInteractions && r.DisasterBalance && id == "tidebomb") {
         return Loc::T("weapon.tidebomb.desc_v11");
     }
-    if (Ruleset::HasProximityCharges(r.RulesetId) && (id == "tidebomb" || id == "sapper_charge")) {
-        return Loc::T(Key(id, ".desc_v8"));
+    if (Ruleset::HasProximityCharges(r.RulesetId)) {
+        if (id == "tidebomb") {
+            return Loc::T("weapon.tidebomb.desc_v8");
+        }
+        if (id == "sapper_charge") {
+            return Loc::T("weapon.sapper_charge.desc_v8");
+        }
     }
     if (r.DisasterInteractions && OneOf(id, {"firespill", "raincloud", "boltshell", "twister", "quakeshell",
                                              "floodshell", "landslide", "fogshell"})) {
