@@ -9,6 +9,7 @@
 
 #include "client/support/loc_fixture.h"
 #include "client/ui/input/key_bindings.h"
+#include "client/ui/kit/korean_font.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/loc/loc_table.h"
 #include "client/ui/texts/catalog_texts.h"
@@ -18,6 +19,7 @@
 #include "core/rules/ruleset.h"
 #include "core/text/utf16.h"
 #include "host/system/resources.h"
+#include "host/text/font.h"
 
 namespace tarvik {
 namespace {
@@ -188,9 +190,17 @@ TEST_F(LocTablesTest, EveryCatalogueFamilyIsPresent) {
     EXPECT_TRUE(Loc::MissingKeys().empty()) << *Loc::MissingKeys().begin();
 }
 
-TEST_F(LocTablesTest, GlyphsAreOneOrTwoCharacters) {
+TEST_F(LocTablesTest, GlyphsAreOneOrTwoDrawableCharacters) {
+    std::shared_ptr<Font> font = KoreanFont::Get();
+    ASSERT_NE(font, nullptr);
     for (const std::string& key : En().Keys()) {
         if (key.ends_with(".glyph")) {
+            const std::string& glyph = *En().TryGet(key);
+            for (size_t at = 0; at < glyph.size();) {
+                const Utf16::Decoded c = Utf16::DecodeAt(glyph, at);
+                EXPECT_NE(font->Resolve(c.CodePoint, false).Index, 0u) << key;
+                at += c.Bytes;
+            }
             const size_t units = Utf16::Length(*En().TryGet(key));
             EXPECT_TRUE(units >= 1 && units <= 2) << key;
             EXPECT_EQ(*En().TryGet(key), *Ko().TryGet(key)) << key;
