@@ -1,0 +1,133 @@
+#include "client/ui/input/game_input.h"
+
+#include <array>
+
+#include "host/app/time.h"
+#include "host/input/input.h"
+
+namespace tarvik {
+
+namespace {
+
+struct InputState {
+    IKeyInput* Synthetic = nullptr;
+    std::function<bool()> IsTyping;
+};
+
+InputState& State() {
+    static InputState state;
+    return state;
+}
+
+bool Typing() {
+    const InputState& s = State();
+    return s.IsTyping && s.IsTyping();
+}
+
+constexpr std::array<Key, 9> TopRow{Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5,
+                                    Key::Digit6, Key::Digit7, Key::Digit8, Key::Digit9};
+constexpr std::array<Key, 9> Keypad{Key::Keypad1, Key::Keypad2, Key::Keypad3, Key::Keypad4, Key::Keypad5,
+                                    Key::Keypad6, Key::Keypad7, Key::Keypad8, Key::Keypad9};
+
+}  // namespace
+
+namespace GameInput {
+
+bool Key(tarvik::Key key) {
+    if (Typing()) {
+        return false;
+    }
+    if (Input::Held(key)) {
+        return true;
+    }
+    return State().Synthetic != nullptr && State().Synthetic->GetKey(key);
+}
+
+bool Down(tarvik::Key key) {
+    if (Typing()) {
+        return false;
+    }
+    if (Input::Down(key)) {
+        return true;
+    }
+    return State().Synthetic != nullptr && State().Synthetic->GetKeyDown(key);
+}
+
+bool Shift() {
+    return Key(tarvik::Key::LeftShift) || Key(tarvik::Key::RightShift);
+}
+
+bool Alt() {
+    return Key(tarvik::Key::LeftAlt) || Key(tarvik::Key::RightAlt);
+}
+
+bool Ctrl() {
+    return Key(tarvik::Key::LeftControl) || Key(tarvik::Key::RightControl);
+}
+
+int DigitDown() {
+    for (size_t i = 0; i < TopRow.size(); ++i) {
+        if (Down(TopRow[i]) || Down(Keypad[i])) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+IKeyInput* Synthetic() {
+    return State().Synthetic;
+}
+
+void SetSynthetic(IKeyInput* source) {
+    State().Synthetic = source;
+}
+
+void SetTypingProbe(std::function<bool()> isTyping) {
+    State().IsTyping = std::move(isTyping);
+}
+
+}  // namespace GameInput
+
+SyntheticKeys::SyntheticKeys(Clock clock) : _clock(std::move(clock)) {}
+
+float SyntheticKeys::Now() const {
+    return _clock ? _clock() : static_cast<float>(Time::RealSinceStartup());
+}
+
+void SyntheticKeys::Tap(tarvik::Key key) {
+    _downFrame[key] = Time::FrameCount() + 1;
+    _holdUntil[key] = -1.0f;
+}
+
+void SyntheticKeys::Hold(tarvik::Key key, float seconds) {
+    _downFrame[key] = Time::FrameCount() + 1;
+    _holdUntil[key] = Now() + seconds;
+}
+
+void SyntheticKeys::ReleaseAll() {
+    _downFrame.clear();
+    _holdUntil.clear();
+}
+
+bool SyntheticKeys::GetKeyDown(tarvik::Key key) {
+    auto found = _downFrame.find(key);
+    return found != _downFrame.end() && found->second == Time::FrameCount();
+}
+
+bool SyntheticKeys::GetKey(tarvik::Key key) {
+    auto found = _downFrame.find(key);
+    if (found == _downFrame.end()) {
+        return false;
+    }
+    const int64_t frame = Time::FrameCount();
+    if (frame < found->second) {
+        return false;
+    }
+    if (frame == found->second) {
+        return true;
+    }
+    auto until = _holdUntil.find(key);
+    return until != _holdUntil.end() && Now() <= until->second;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,72 @@
+#include "client/ui/kit/web_page_bridge.h"
+
+#include "host/system/display.h"
+#include "host/system/phone_services.h"
+#include "host/system/platform.h"
+
+namespace tarvik {
+
+namespace {
+
+struct BridgeState {
+    int ButtonShown = -1;
+    float Ratio = 1.0f;
+};
+
+BridgeState& State() {
+    static BridgeState state;
+    return state;
+}
+
+WebPage* Page() {
+    return Platform::Kind() == PlatformKind::Web ? Platform::Page() : nullptr;
+}
+
+}  // namespace
+
+namespace WebPageBridge {
+
+bool IsFullscreen() {
+    if (WebPage* page = Page()) {
+        return page->FullScreen();
+    }
+    return Display::FullScreen();
+}
+
+void RequestFullscreen(bool on) {
+    if (WebPage* page = Page()) {
+        page->SetFullScreen(on);
+        return;
+    }
+    Display::SetFullScreen(on);
+}
+
+float PixelRatio() {
+    return State().Ratio;
+}
+
+void SetPixelRatio(float ratio) {
+    State().Ratio = ratio;
+}
+
+void ShowPageButton(bool show) {
+    int wanted = show ? 1 : 0;
+    if (State().ButtonShown == wanted) {
+        return;
+    }
+    State().ButtonShown = wanted;
+    if (WebPage* page = Page()) {
+        page->ShowPageButton(show);
+    }
+}
+
+int ButtonShown() {
+    return State().ButtonShown;
+}
+
+void ResetForTests() {
+    State() = BridgeState{};
+}
+
+}  // namespace WebPageBridge
+}  // namespace tarvik

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "client/support/loc_fixture.h"
+#include "client/ui/input/game_input.h"
+#include "client/ui/input/key_bindings.h"
+#include "host/app/time.h"
+#include "host/input/input_feed.h"
+
+namespace tarvik {
+namespace {
+
+class GameInputTest : public test::LocTest {
+protected:
+    void TearDown() override {
+        GameInput::SetSynthetic(nullptr);
+        GameInput::SetTypingProbe({});
+        LocTest::TearDown();
+    }
+    // A frame whose input holds exactly these keys down (pressed this frame unless held from before).
+    static void NextFrame(std::initializer_list<Key> press = {}, std::initializer_list<Key> release = {}) {
+        for (Key key : press) {
+            InputFeed::KeyChanged(key, true);
+        }
+        for (Key key : release) {
+            InputFeed::KeyChanged(key, false);
+        }
+        Time::BeginFrame();
+        InputFeed::Publish();
+    }
+    float Clock = 0;
+};
+
+TEST_F(GameInputTest, KeyboardAloneAndTheTypingGuard) {
+    NextFrame({Key::Space, Key::LeftShift});
+    EXPECT_TRUE(GameInput::Down(Key::Space));
+    EXPECT_TRUE(GameInput::Key(Key::Space));
+    EXPECT_TRUE(GameInput::Shift());
+    EXPECT_FALSE(GameInput::Alt());
+    bool typing = true;
+    GameInput::SetTypingProbe([&] { return typing; });
+    EXPECT_FALSE(GameInput::Down(Key::Space));
+    EXPECT_FALSE(GameInput::Key(Key::Space));
+    EXPECT_FALSE(GameInput::Shift());
+    EXPECT_FALSE(KeyBindings::Held(KeyAction::Fine));
+    typing = false;
+    NextFrame({}, {Key::Space});
+    EXPECT_FALSE(GameInput::Key(Key::Space));
+    EXPECT_TRUE(GameInput::Shift());
+}
+
+TEST_F(GameInputTest, DigitsTopRowFirstAndZeroIsNone) {
+    NextFrame({Key::Digit5, Key::Keypad3});
+    EXPECT_EQ(GameInput::DigitDown(), 3);
+    NextFrame({Key::Keypad7});
+    EXPECT_EQ(GameInput::DigitDown(), 7);
+    NextFrame({Key::Digit0});
+    EXPECT_EQ(GameInput::DigitDown(), 0);
+}
+
+TEST_F(GameInputTest, SyntheticTapsAndHoldsTakeEffectOnTheNextFrame) {
+    SyntheticKeys keys([this] { return Clock; });
+    GameInput::SetSynthetic(&keys);
+    NextFrame();
+    keys.Tap(Key::Space);
+    EXPECT_FALSE(GameInput::Down(Key::Space));
+    NextFrame();
+    EXPECT_TRUE(GameInput::Down(Key::Space));
+    EXPECT_TRUE(GameInput::Key(Key::Space));
+    NextFrame();
+    EXPECT_FALSE(GameInput::Down(Key::Space));
+    EXPECT_FALSE(GameInput::Key(Key::Space));
+
+    keys.Hold(Key::W, 0.5f);
+    EXPECT_FALSE(GameInput::Key(Key::W));
+    NextFrame();
+    EXPECT_TRUE(GameInput::Down(Key::W));
+    Clock = 0.5f;
+    NextFrame();
+    EXPECT_FALSE(GameInput::Down(Key::W));
+    EXPECT_TRUE(GameInput::Key(Key::W));
+    Clock = 0.51f;
+    EXPECT_FALSE(GameInput::Key(Key::W));
+
+    keys.Hold(Key::E, 10);
+    NextFrame();
+    keys.Tap(Key::E);  // replaces the hold
+    NextFrame();
+    EXPECT_TRUE(GameInput::Down(Key::E));
+    NextFrame();
+    EXPECT_FALSE(GameInput::Key(Key::E));
+
+    keys.Hold(Key::Q, 10);
+    NextFrame();
+    keys.ReleaseAll();
+    EXPECT_FALSE(GameInput::Key(Key::Q));
+
+    bool typing = true;
+    GameInput::SetTypingProbe([&] { return typing; });
+    keys.Tap(Key::Space);
+    NextFrame();
+    EXPECT_FALSE(GameInput::Down(Key::Space));
+}
+
+TEST_F(GameInputTest, BindingsReadEveryKeyOfTheirRow) {
+    struct Case {
+        Key Pressed;
+        KeyAction Action;
+    };
+    for (const Case& c :
+         {Case{Key::Return, KeyAction::Confirm}, Case{Key::KeypadEnter, KeyAction::Confirm},
+          Case{Key::Equals, KeyAction::ZoomIn}, Case{Key::KeypadPlus, KeyAction::ZoomIn},
+          Case{Key::F1, KeyAction::Guide}, Case{Key::Slash, KeyAction::Guide}, Case{Key::RightShift, KeyAction::Fine},
+          Case{Key::RightAlt, KeyAction::CameraOrbit}, Case{Key::KeypadMinus, KeyAction::ZoomOut}}) {
+        NextFrame({c.Pressed});
+        EXPECT_TRUE(KeyBindings::Down(c.Action)) << KeyName(c.Pressed);
+        EXPECT_TRUE(KeyBindings::Held(c.Action)) << KeyName(c.Pressed);
+        NextFrame({}, {c.Pressed});
+    }
+    NextFrame({Key::LeftAlt, Key::Return});
+    EXPECT_FALSE(KeyBindings::Down(KeyAction::Confirm));
+    NextFrame({}, {Key::LeftAlt, Key::Return});
+    NextFrame({Key::W});
+    EXPECT_TRUE(KeyBindings::MenuUp());
+    EXPECT_FALSE(KeyBindings::MenuDown());
+    for (KeyAction display : {KeyAction::MouseAim, KeyAction::PickCell, KeyAction::ChatAll, KeyAction::ResultView}) {
+        EXPECT_FALSE(KeyBindings::Down(display));
+        EXPECT_FALSE(KeyBindings::Held(display));
+    }
+}
+
+TEST_F(GameInputTest, TheTableIsInGuideOrderWithOneRowPerAction) {
+    const auto& all = KeyBindings::All();
+    ASSERT_EQ(all.size(), 41u);
+    std::set<KeyAction> seen;
+    for (const KeyBinding& row : all) {
+        EXPECT_TRUE(seen.insert(row.Action).second);
+    }
+    EXPECT_EQ(KeyBindings::Get(KeyAction::PickCell), &all[11]);
+    EXPECT_EQ(all[4].Action, KeyAction::MouseAim);
+    EXPECT_EQ(all[0].LabelKey(), "ui.a.key.aim_left");
+    EXPECT_EQ(all[4].KeysKey(), "ui.a.keys.left_drag");
+    EXPECT_EQ(all[0].TouchKey(), "ui.a.touch.drag_lr");
+    UsePairs({}, {"ui.a.keys.p_twice", "P twice"});
+    Loc::SetLanguage(GameLanguage::En, false);
+    EXPECT_EQ(KeyBindings::Get(KeyAction::Pass)->KeysText(), "P twice");
+    EXPECT_EQ(KeyBindings::Get(KeyAction::PowerDown)->KeysText(), "Q");
+    EXPECT_EQ(KeyBindings::Get(KeyAction::Fine)->TouchText(), "-");
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,212 @@
+// The two localisation tables hold together: the same keys, the same placeholders, every key the client's source
+// names literally, and every catalogue family the interface looks up by id.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "client/support/loc_fixture.h"
+#include "client/ui/input/key_bindings.h"
+#include "client/ui/kit/korean_font.h"
+#include "client/ui/loc/loc.h"
+#include "client/ui/loc/loc_table.h"
+#include "client/ui/texts/catalog_texts.h"
+#include "client/ui/texts/texts.h"
+#include "core/battle/status_kinds.h"
+#include "core/env/local_weather.h"
+#include "core/rules/ruleset.h"
+#include "core/text/utf16.h"
+#include "host/system/resources.h"
+#include "host/text/font.h"
+
+namespace tarvik {
+namespace {
+
+class LocTablesTest : public test::LocTest {
+protected:
+    void SetUp() override {
+        LocTest::SetUp();
+        CommandLine::SetArgs({"-tarvik-lang", "en"});
+        Loc::ResetForTests();
+    }
+    static const LocTable& En() { return Loc::Table(GameLanguage::En); }
+    static const LocTable& Ko() { return Loc::Table(GameLanguage::Ko); }
+
+    // Every ruleset the game knows, for the weapons and descriptions they bring.
+    static std::vector<std::shared_ptr<Ruleset>> AllRulesets() {
+        std::vector<std::shared_ptr<Ruleset>> all;
+        for (std::string_view id :
+             {Ruleset::RulesV1Id,  Ruleset::RulesV2Id,         Ruleset::RulesV3Id,  Ruleset::RulesV4Id,
+              Ruleset::RulesV5Id,  Ruleset::RulesV5ClassicId,  Ruleset::RulesV6Id,  Ruleset::RulesV6ClassicId,
+              Ruleset::RulesV7Id,  Ruleset::RulesV8Id,         Ruleset::RulesV9Id,  Ruleset::RulesV9ClassicId,
+              Ruleset::RulesV10Id, Ruleset::RulesV10ClassicId, Ruleset::RulesV11Id, Ruleset::RulesV11ClassicId,
+              Ruleset::RulesV12Id, Ruleset::RulesV12ClassicId, Ruleset::RulesV13Id, Ruleset::RulesV13ClassicId}) {
+            all.push_back(Ruleset::ForId(id));
+        }
+        return all;
+    }
+};
+
+TEST_F(LocTablesTest, BothTablesLoadCleanlyWithTheSameKeysAndPlaceholders) {
+    EXPECT_TRUE(En().Errors().empty());
+    EXPECT_TRUE(Ko().Errors().empty());
+    ASSERT_GT(En().Count(), 300u);
+    std::vector<std::string> en = En().Keys();
+    std::vector<std::string> ko = Ko().Keys();
+    std::sort(en.begin(), en.end());
+    std::sort(ko.begin(), ko.end());
+    EXPECT_EQ(en, ko);
+    for (const std::string& key : en) {
+        const std::string* ko = Ko().TryGet(key);
+        ASSERT_NE(ko, nullptr) << key;
+        EXPECT_EQ(LocFormat::Placeholders(*En().TryGet(key)), LocFormat::Placeholders(*ko)) << key;
+        EXPECT_FALSE(ko->empty()) << key;
+        EXPECT_FALSE(En().TryGet(key)->empty()) << key;
+    }
+}
+
+TEST_F(LocTablesTest, FilesAreFlatSortedAndOneKeyToALine) {
+    for (std::string_view code : {"en", "ko"}) {
+        std::optional<std::string> text = Resources::ReadText("Localization/" + std::string(code));
+        ASSERT_TRUE(text) << code;
+        std::istringstream lines(*text);
+        std::string line;
+        std::string previous;
+        std::regex entry(R"re(^  "([a-z0-9_.]+)": ".*",?$)re");
+        while (std::getline(lines, line)) {
+            if (line == "{" || line == "}") {
+                continue;
+            }
+            std::smatch match;
+            ASSERT_TRUE(std::regex_match(line, match, entry)) << code << ": " << line;
+            EXPECT_LT(previous, match[1].str()) << code;
+            previous = match[1].str();
+        }
+    }
+}
+
+std::optional<std::filesystem::path> SourceRoot() {
+    for (const std::filesystem::path& root : Resources::Roots()) {
+        if (std::filesystem::exists(root.parent_path() / "src" / "client")) {
+            return root.parent_path();
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(LocTablesTest, EveryLiteralKeyOfTheClientIsInTheEnglishTable) {
+    std::optional<std::filesystem::path> root = SourceRoot();
+    ASSERT_TRUE(root) << "source tree not found";
+    const std::regex call(R"re(Loc::(T|F|FNamed|Plural|Has|TIn)\((?:GameLanguage::\w+,\s*)?"([a-z0-9_.]+)")re");
+    int found = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(*root / "src" / "client")) {
+        if (file.path().extension() != ".cpp" && file.path().extension() != ".h") {
+            continue;
+        }
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator(); ++it) {
+            ++found;
+            const std::string key = (*it)[2].str();
+            if (key.ends_with('.')) {
+                // A prefix the code completes ("ui.b.place." + placing): some key must begin with it.
+                const std::vector<std::string> keys = En().Keys();
+                EXPECT_TRUE(
+                    std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return k.starts_with(key); }))
+                    << key << " in " << file.path();
+            } else if ((*it)[1].str() == "Plural") {
+                EXPECT_TRUE(En().Has(key + ".one") && En().Has(key + ".other")) << key << " in " << file.path();
+            } else {
+                EXPECT_TRUE(En().Has(key)) << key << " in " << file.path();
+            }
+        }
+    }
+    // The scan must see the calls at all.
+    EXPECT_GT(found, 20);
+}
+
+TEST_F(LocTablesTest, EveryCatalogueFamilyIsPresent) {
+    std::set<std::string> weapons;
+    for (const auto& rules : AllRulesets()) {
+        ASSERT_NE(rules, nullptr);
+        for (const auto& weapon : rules->Weapons->All()) {
+            weapons.insert(*weapon->WeaponId);
+            // The description for each ruleset, variants included, comes from the table.
+            (void)CatalogTexts::WeaponDescription(*weapon->WeaponId, rules.get());
+        }
+    }
+    for (const std::string& id : weapons) {
+        for (std::string_view suffix : {".name", ".desc", ".glyph"}) {
+            EXPECT_TRUE(En().Has("weapon." + id + std::string(suffix))) << id << suffix;
+        }
+    }
+    const std::shared_ptr<ItemCatalog> items = ItemCatalog::CreateV2();
+    for (const auto& item : items->All()) {
+        for (std::string_view suffix : {".name", ".desc", ".glyph"}) {
+            EXPECT_TRUE(En().Has("item." + *item->ItemId + std::string(suffix))) << *item->ItemId << suffix;
+        }
+        EXPECT_FALSE(CatalogTexts::UseKindText(item->UseKind).empty());
+    }
+    for (std::string_view tier : CatalogTexts::Tiers) {
+        EXPECT_TRUE(En().Has("tier." + std::string(tier))) << tier;
+    }
+    for (std::string_view kind :
+         {StatusKinds::Blind, StatusKinds::Flash, StatusKinds::Jam, StatusKinds::Shaken, StatusKinds::Smoke,
+          StatusKinds::Electrified, StatusKinds::Buried, std::string_view("burn"), std::string_view("drown")}) {
+        EXPECT_TRUE(En().Has("status." + std::string(kind) + ".glyph")) << kind;
+    }
+    for (std::string_view kind : {LocalWeatherKinds::Cloud, LocalWeatherKinds::Fog, LocalWeatherKinds::Smoke,
+                                  LocalWeatherKinds::Tornado, LocalWeatherKinds::DirtCloud, LocalWeatherKinds::Flood,
+                                  LocalWeatherKinds::Quake, LocalWeatherKinds::Lightning}) {
+        EXPECT_TRUE(En().Has("weather.local." + std::string(kind))) << kind;
+    }
+    for (const KeyBinding& row : KeyBindings::All()) {
+        (void)row.Label();
+        (void)row.KeysText();
+        (void)row.TouchText();
+    }
+    for (int sky = 0; sky < SkyCount; ++sky) {
+        (void)Texts::SkyName(static_cast<Sky>(sky));
+    }
+    for (int mode = 0; mode < 4; ++mode) {
+        (void)Texts::WeatherModeName(static_cast<WeatherMode>(mode));
+    }
+    for (int place = 0; place <= 9; ++place) {
+        (void)Texts::Place(place);
+    }
+    for (std::string_view code :
+         {"NOT_YOUR_TURN", "MATCH_ENDED", "HOLD_LIMIT", "NO_CREDITS", "SHOP_CLOSED", "PAUSED", "INVALID_AIM",
+          "UNKNOWN_WEAPON", "NO_ITEM", "ITEM_LIMIT", "NO_AMMO", "NOT_FOR_SALE", "SET_LIMIT", "INVALID_TARGET", "FOO"}) {
+        (void)Texts::Error(code, "");
+    }
+    for (std::string_view detail : {"ALREADY_MOVED", "NO_FUEL", "TOO_LONG", "OCCUPIED"}) {
+        (void)Texts::Error("INVALID_MOVE", detail);
+        (void)Texts::Error("ITEM_NOT_USABLE", detail);
+    }
+    EXPECT_TRUE(Loc::MissingKeys().empty()) << *Loc::MissingKeys().begin();
+}
+
+TEST_F(LocTablesTest, GlyphsAreOneOrTwoDrawableCharacters) {
+    std::shared_ptr<Font> font = KoreanFont::Get();
+    ASSERT_NE(font, nullptr);
+    for (const std::string& key : En().Keys()) {
+        if (key.ends_with(".glyph")) {
+            const std::string& glyph = *En().TryGet(key);
+            for (size_t at = 0; at < glyph.size();) {
+                const Utf16::Decoded c = Utf16::DecodeAt(glyph, at);
+                EXPECT_NE(font->Resolve(c.CodePoint, false).Index, 0u) << key;
+                at += c.Bytes;
+            }
+            const size_t units = Utf16::Length(*En().TryGet(key));
+            EXPECT_TRUE(units >= 1 && units <= 2) << key;
+            EXPECT_EQ(*En().TryGet(key), *Ko().TryGet(key)) << key;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvik
