@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/feel/ai_personas.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/loc/loc_id_texts.h"
 #include "client/ui/texts/catalog_texts.h"
@@ -19,56 +20,57 @@ class TextsTest : public test::LocTest {
 protected:
     void SetUp() override {
         LocTest::SetUp();
-        UsePairs({"ui.b.place.1", "1위", "ui.b.place.n", "{0}위"}, {"ui.b.place.1",
-                                                                    "1st",
-                                                                    "ui.b.place.n",
-                                                                    "#{0}",
-                                                                    "error.battle.bad_target",
-                                                                    "Bad target",
-                                                                    "error.battle.cant_move",
-                                                                    "Can't move",
-                                                                    "error.battle.no_fuel",
-                                                                    "no fuel",
-                                                                    "ui.b.error.with_reason",
-                                                                    "{0}: {1}",
-                                                                    "error.battle.item_not_now",
-                                                                    "Not now",
-                                                                    "error.battle.already_moved_suffix",
-                                                                    " (moved)",
-                                                                    "error.battle.rejected",
-                                                                    "Refused {0}",
-                                                                    "hazard.quake",
-                                                                    "Quake",
-                                                                    "forecast.dry_wind",
-                                                                    "Dry wind",
-                                                                    "match.mutual_ko",
-                                                                    "Both out",
-                                                                    "weather.fog",
-                                                                    "Fog",
-                                                                    "weapon.drill.name",
-                                                                    "Drill",
-                                                                    "weapon.drill.desc_v10",
-                                                                    "v10",
-                                                                    "weapon.lance.desc_v6",
-                                                                    "v6",
-                                                                    "weapon.lance.desc",
-                                                                    "plain",
-                                                                    "weapon.tidebomb.desc_v11",
-                                                                    "v11",
-                                                                    "weapon.tidebomb.desc_v8",
-                                                                    "v8",
-                                                                    "item.blink.glyph",
-                                                                    "B",
-                                                                    "weapon.drill.glyph",
-                                                                    "D",
-                                                                    "tier.heavy",
-                                                                    "Heavy",
-                                                                    "status.burn.glyph",
-                                                                    "F",
-                                                                    "weather.rain_tag.global",
-                                                                    "rain",
-                                                                    "weather.rain_tag.local",
-                                                                    "cloud"});
+        UsePairs({"ui.b.place.1", "1위", "ui.b.place.n", "{0}위", "ai.persona.granny", "할머니"},
+                 {"ui.b.place.1",
+                  "1st",
+                  "ui.b.place.n",
+                  "#{0}",
+                  "error.battle.bad_target",
+                  "Bad target",
+                  "error.battle.cant_move",
+                  "Can't move",
+                  "error.battle.no_fuel",
+                  "no fuel",
+                  "ui.b.error.with_reason",
+                  "{0}: {1}",
+                  "error.battle.item_not_now",
+                  "Not now",
+                  "error.battle.already_moved_suffix",
+                  " (moved)",
+                  "error.battle.rejected",
+                  "Refused {0}",
+                  "hazard.quake",
+                  "Quake",
+                  "forecast.dry_wind",
+                  "Dry wind",
+                  "match.mutual_ko",
+                  "Both out",
+                  "weather.fog",
+                  "Fog",
+                  "weapon.drill.name",
+                  "Drill",
+                  "weapon.drill.desc_v10",
+                  "v10",
+                  "weapon.lance.desc_v6",
+                  "v6",
+                  "weapon.lance.desc",
+                  "plain",
+                  "weapon.tidebomb.desc_v11",
+                  "v11",
+                  "weapon.tidebomb.desc_v8",
+                  "v8",
+                  "item.blink.glyph",
+                  "B",
+                  "weapon.drill.glyph",
+                  "D",
+                  "tier.heavy",
+                  "Heavy",
+                  "status.burn.glyph",
+                  "F",
+                  "weather.rain_tag.global",
+                  "rain",
+                  "weather.rain_tag.local",
+                  "cloud"});
         Loc::SetLanguage(GameLanguage::En, false);
     }
 };
@@ -87,6 +89,9 @@ TEST_F(TextsTest, CountersAndPlacings) {
     EXPECT_EQ(Texts::Place(1), "1위");
     EXPECT_EQ(Texts::SeatName(2, false), "P3");
     EXPECT_EQ(Texts::SeatName(-1, true), "AI 0");
+    // An AI seat goes by its persona's name, in the current language.
+    ASSERT_EQ(AiPersonas::TryNameKey(0), "ai.persona.granny");
+    EXPECT_EQ(Texts::SeatName(0, true), "할머니");
 }
 
 TEST_F(TextsTest, RejectionsAndReasons) {

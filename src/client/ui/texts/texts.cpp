@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "client/feel/ai_personas.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/catalog_texts.h"
 
@@ -139,8 +140,10 @@ std::string Place(int placement) {
 }
 
 std::string SeatName(int seat, bool isAi) {
-    // AI personas have names of their own once the feel and audio side provides them; until then the seat number.
     if (isAi) {
+        if (std::optional<std::string_view> key = AiPersonas::TryNameKey(seat)) {
+            return Loc::T(*key);
+        }
         return "AI " + std::to_string(seat + 1);
     }
     return "P" + std::to_string(seat + 1);
