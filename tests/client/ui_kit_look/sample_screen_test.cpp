@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/text_fit.h"
@@ -65,7 +66,7 @@ void DrawSample(MenuNav& nav, LanguageToast& toast, LanguageSelector& selector) 
     const std::string shown = TextFit::Fit(st.LabelBold, name, header.Width, fitted);
     Gui::Label(header, shown, *fitted);
     Gui::Label(UiSkin::V(250, 104, 170, 36), Texts::Ammo(3) + "  " + CatalogTexts::TierName("heavy"), *st.Small);
-    TextWrap::Label(UiSkin::V(60, 146, 360, 120), CatalogTexts::WeaponDescription("firespill"), *st.SmallWrap);
+    TextWrap::Label(UiSkin::V(60, 146, 360, 120), CatalogTexts::WeaponDescription("meteor_swarm"), *st.SmallWrap);
     const std::string cut =
         TextFit::Fit(st.Label, CatalogTexts::ItemDescription("repair_drone"), UiSkin::V(0, 0, 360, 0).Width, fitted);
     Gui::Label(UiSkin::V(60, 270, 360, 30), cut, *fitted);
@@ -94,6 +95,8 @@ void DrawSample(MenuNav& nav, LanguageToast& toast, LanguageSelector& selector) 
     Gui::Label(UiSkin::V(40, 510, 800, 60), Loc::T("weapon.boltshell.name"), *st.Title);
     Gui::Label(UiSkin::V(40, 580, 800, 30), Texts::SkyName(Sky::Downpour) + " · " + Texts::ForecastName("quake"),
                *st.Tiny);
+    // A nickname from outside, markup and all, reads exactly as typed.
+    Gui::Label(UiSkin::V(40, 620, 400, 30), LiteralText::Of("<b>xX_Kim</b> <color=#ff0000>"), *st.Label);
 }
 
 TEST_P(SampleScreenTest, DrawsReadably) {
