@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "client/ui/kit/gui_text.h"
@@ -119,6 +122,19 @@ TEST_F(KoreanFontTest, WithoutTheShippedFontTheSystemFontsServe) {
     ASSERT_NE(font, nullptr);  // fonts-nanum is installed with the game's packages
     EXPECT_EQ(KoreanFont::Source(), "OS:NanumGothic");
     EXPECT_EQ(font->FamilyNames().front(), "NanumGothic");
+}
+
+TEST_F(KoreanFontTest, ADamagedShippedFontGivesWayToTheSystemFonts) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tarvik-damaged-font";
+    std::filesystem::create_directories(root / "Fonts");
+    std::ofstream(root / "Fonts" / "TarvikKorean.ttf") << "not a font";
+    Resources::SetRoots({root});
+    std::shared_ptr<Font> font;
+    EXPECT_NO_THROW(font = KoreanFont::Get());
+    Resources::SetRoots({});
+    std::filesystem::remove_all(root);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(KoreanFont::Source(), "OS:NanumGothic");
 }
 
 }  // namespace

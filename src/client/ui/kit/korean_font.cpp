@@ -75,7 +75,14 @@ std::shared_ptr<Font> Get() {
         return s.Font;
     }
     s.Tried = true;
-    if (std::shared_ptr<Font> shipped = Font::FromResource(ResourceName)) {
+    std::shared_ptr<Font> shipped;
+    try {
+        shipped = Font::FromResource(ResourceName);
+    } catch (const std::exception& error) {
+        // A damaged file counts as no file: the OS fonts still give a usable skin.
+        Log::Warning(std::string("[Tarvik] Could not load the bundled Korean font: ") + error.what());
+    }
+    if (shipped) {
         AddFallbackNames(*shipped);
         s.Font = std::move(shipped);
         s.Source = "Resources/Fonts/TarvikKorean";
