@@ -107,6 +107,7 @@ TEST_P(SampleScreenTest, DrawsReadably) {
     Subscription callback = Gui::AddCallback(0, [&] {
         UiSkin::Begin();
         DrawSample(nav, toast, selector);
+        selector.Draw();
         UiSkin::End();
     });
     Time::BeginFrame();
@@ -117,6 +118,14 @@ TEST_P(SampleScreenTest, DrawsReadably) {
     Rect first;
     EXPECT_EQ(UiSkin::CountOffscreen(0, first), 0);
     EXPECT_TRUE(toast.Visible());
+
+    // The language picker over the same screen.
+    selector.Open();
+    Time::BeginFrame();
+    (void)Render(1280, 720);
+    Time::BeginFrame();
+    WritePng(*Render(1280, 720), std::string("ui_kit_selector_") + GetParam() + ".png");
+    EXPECT_EQ(UiSkin::CountOffscreen(0, first), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SampleScreenTest, ::testing::Values("en", "ko"));
