@@ -168,6 +168,43 @@ TEST_F(TextsTest, DescriptionsFollowTheRulesInPlay) {
     EXPECT_EQ(CatalogTexts::WeaponDescription("tidebomb", &tide), "v8");
 }
 
+TEST_F(TextsTest, TheFirstMatchingRulesetRuleChoosesTheDescriptionKey) {
+    // Marker mode shows which key each description came from.
+    CommandLine::SetArgs({"-tarvik-l10n-markers", "-tarvik-lang", "en"});
+    Loc::ResetForTests();
+    UsePairs({}, {});
+    Ruleset winds;
+    winds.ProjectileWindZones = true;
+    winds.DisasterInteractions = true;
+    winds.Environment = std::make_shared<EnvironmentRules>();
+    winds.Environment->V3 = std::make_shared<WeatherV3Rules>();
+    Ruleset shells;  // three-cell shells without fire trails: the fire spill falls through to the next rule
+    shells.ThreeCellShells = true;
+    shells.DisasterInteractions = true;
+    Ruleset slides;
+    slides.LandslideFlow = true;
+    Ruleset charges;
+    charges.RulesetId = std::string(Ruleset::RulesV8Id);
+    struct Case {
+        const Ruleset* Rules;
+        std::string_view Id;
+        std::string_view Key;
+    };
+    for (const Case& c :
+         {Case{&winds, "gale", "weapon.gale.desc_v13"}, Case{&winds, "twister", "weapon.twister.desc_v13"},
+          Case{&shells, "twister", "weapon.twister.desc_v7"}, Case{&shells, "firespill", "weapon.firespill.desc_v7"},
+          Case{&shells, "landslide", "weapon.landslide.desc_v7"}, Case{&shells, "mole", "weapon.mole.desc"},
+          Case{&slides, "landslide", "weapon.landslide.desc_v9_classic"},
+          Case{&shells, "roller", "weapon.roller.desc_v10"},
+          Case{&charges, "sapper_charge", "weapon.sapper_charge.desc_v8"}}) {
+        EXPECT_EQ(CatalogTexts::WeaponDescription(c.Id, c.Rules), "[!" + std::string(c.Key) + "]") << c.Id;
+    }
+    shells.FireTrailDrops = 2;
+    EXPECT_EQ(CatalogTexts::WeaponDescription("firespill", &shells), "[!weapon.firespill.desc_v10]");
+    slides.DisasterInteractions = true;
+    EXPECT_EQ(CatalogTexts::WeaponDescription("landslide", &slides), "[!weapon.landslide.desc_v9]");
+}
+
 TEST_F(TextsTest, AreaRadiusAndRainTag) {
     WeaponDef disaster;
     disaster.Tier = "disaster";
