@@ -205,6 +205,26 @@ TEST_F(TextsTest, TheFirstMatchingRulesetRuleChoosesTheDescriptionKey) {
     EXPECT_EQ(CatalogTexts::WeaponDescription("landslide", &slides), "[!weapon.landslide.desc_v9]");
 }
 
+TEST_F(TextsTest, ItemsUseKindsAndWeatherNames) {
+    EXPECT_EQ(CatalogTexts::ItemName("ghost"), "ghost");
+    EXPECT_EQ(CatalogTexts::ItemDescription("ghost"), "");
+    EXPECT_EQ(CatalogTextsV3::LocalName("fog"), "fog");
+    EXPECT_TRUE(CatalogTexts::IsWeapon("drill"));
+    EXPECT_FALSE(CatalogTexts::IsWeapon("blink"));
+    EXPECT_EQ(CatalogTexts::UseKindText(static_cast<ItemUseKind>(9)), "");
+
+    CommandLine::SetArgs({"-tarvik-l10n-markers", "-tarvik-lang", "en"});
+    Loc::ResetForTests();
+    UsePairs({}, {});
+    EXPECT_EQ(CatalogTexts::UseKindText(ItemUseKind::Passive), "[!item.use.passive]");
+    EXPECT_EQ(CatalogTexts::UseKindText(ItemUseKind::FreeAction), "[!item.use.free_action]");
+    EXPECT_EQ(CatalogTexts::UseKindText(ItemUseKind::TurnAction), "[!item.use.turn_action]");
+    EXPECT_EQ(CatalogTexts::UseKindText(ItemUseKind::MoveFlag), "[!item.use.move_flag]");
+    EXPECT_EQ(CatalogTextsV3::TabName("disaster"), "[!tier.disaster_tab]");
+    EXPECT_EQ(CatalogTextsV3::ForecastName("gullyRisk"), "[!forecast.gully_risk]");
+    EXPECT_EQ(CatalogTextsV3::ForecastName("mudslideRisk"), "[!forecast.mudslide_risk]");
+}
+
 TEST_F(TextsTest, AreaRadiusAndRainTag) {
     WeaponDef disaster;
     disaster.Tier = "disaster";
@@ -232,6 +252,11 @@ TEST_F(TextsTest, AreaRadiusAndRainTag) {
     state.Env->Sky = Sky::Downpour;
     EXPECT_EQ(CatalogTextsV3::RainTag(&state, rules, &fire), "rain");
     EXPECT_EQ(CatalogTextsV3::RainTag(&state, rules, &basic), std::nullopt);
+    WeaponDef igniter;
+    igniter.Effects.push_back(EffectDef::Explode(1, 10, 10));
+    igniter.Effects.back().Kind = EffectKind::Ignite;
+    EXPECT_EQ(CatalogTextsV3::RainTag(&state, rules, &igniter), "rain");
+    EXPECT_FALSE(CatalogTextsV3::IsFireShell(nullptr));
     state.Env->Sky = Sky::Clear;
     auto cloud = std::make_shared<LocalWeather>();
     cloud->Kind = std::string(LocalWeatherKinds::Cloud);
