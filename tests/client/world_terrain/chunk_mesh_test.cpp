@@ -138,6 +138,10 @@ TEST_F(ChunkMesh, TallerNeighboursShadeTheCornersTheyStandBy) {
 
 TEST_F(ChunkMesh, HashIsStableAndInRange) {
     EXPECT_EQ(ChunkMeshBuilder::Hash01({3, -4, 5}, 24), ChunkMeshBuilder::Hash01({3, -4, 5}, 24));
+    // Values worked out by hand in wrapping unsigned 32-bit arithmetic, negative coordinates included.
+    EXPECT_NEAR(ChunkMeshBuilder::Hash01({3, -4, 5}, 24), 0.9181048f, 1e-6f);
+    EXPECT_NEAR(ChunkMeshBuilder::Hash01({-7, 2, -1}, 0), 0.7498741f, 1e-6f);
+    EXPECT_EQ(ChunkMeshBuilder::Hash01({0, 0, 0}, 0), 0.0f);
     float low = 1.0f;
     float high = 0.0f;
     for (int q = -20; q < 20; ++q) {
