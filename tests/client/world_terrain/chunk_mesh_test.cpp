@@ -134,6 +134,22 @@ TEST_F(ChunkMesh, TallerNeighboursShadeTheCornersTheyStandBy) {
     Put({east.Q, east.R, 1}, "sand");
     Color32 shaded = Build({{0, 0, 0}}).Colors()[1];
     EXPECT_NEAR(shaded.R, open.R * 0.76f, 1.0f);
+    // Corners 0 and 5 bound that side; corner 1 stays lit.
+    _grid.Remove({east.Q, east.R, 1});
+    std::vector<Color32> lit = Build({{0, 0, 0}}).Colors();
+    Put({east.Q, east.R, 1}, "sand");
+    std::vector<Color32> dark = Build({{0, 0, 0}}).Colors();
+    EXPECT_NEAR(dark[6].R, lit[6].R * 0.76f, 1.0f);
+    EXPECT_EQ(dark[2], lit[2]);
+    // A taller neighbour that belongs to a map object shades less; an object standing on the top shades it all.
+    Put({east.Q, east.R, 1}, "wood", 35, 3);
+    EXPECT_NEAR(Build({{0, 0, 0}}).Colors()[1].R, open.R * 0.86f, 1.0f);
+    _grid.Remove({east.Q, east.R, 1});
+    Put({0, 0, 1}, "wood", 35, 3);
+    std::vector<Color32> under = Build({{0, 0, 0}}).Colors();
+    for (int j = 1; j <= 6; ++j) {
+        EXPECT_NEAR(under[static_cast<std::size_t>(j)].R, lit[static_cast<std::size_t>(j)].R * 0.7f, 1.0f) << j;
+    }
 }
 
 TEST_F(ChunkMesh, HashIsStableAndInRange) {
