@@ -37,7 +37,9 @@ public:
 };
 
 TEST_F(DisplayTest, TheBuiltInCasesAllPass) {
+    // With no rule given, the scale cases run on the skin's own rule.
     EXPECT_EQ(DisplayPolicyCases::Run(), std::vector<std::string>{});
+    EXPECT_EQ(DisplayPolicyCases::Run(&UiSkin::ComputeScale), std::vector<std::string>{});
 }
 
 TEST_F(DisplayTest, FailingScaleCasesCarryTheValueObtained) {
