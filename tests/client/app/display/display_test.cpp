@@ -160,6 +160,15 @@ TEST_F(DisplayTest, TheToggleIsCountedButDoesNothingDuringAScenario) {
     InputFeed::KeyChanged(Key::KeypadEnter, true);
     Frames(1);
     EXPECT_EQ(DisplayController::TogglePresses(), 2);
+
+    // The full-screen key binding counts too.
+    InputFeed::KeyChanged(Key::KeypadEnter, false);
+    InputFeed::KeyChanged(Key::LeftAlt, false);
+    Frames(1);
+    InputFeed::KeyChanged(Key::F11, true);
+    Frames(1);
+    EXPECT_EQ(DisplayController::TogglePresses(), 3);
+    EXPECT_FALSE(page.On);
     Platform::SetPage(nullptr);
 }
 
