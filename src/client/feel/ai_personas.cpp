@@ -1,6 +1,7 @@
 #include "client/feel/ai_personas.h"
 
 #include "client/archive/archive_catalog.h"
+#include "client/ui/loc/loc.h"
 #include "host/app/log.h"
 
 namespace tarvik::AiPersonas {
@@ -36,6 +37,10 @@ Tables& Get() {
 }
 
 }  // namespace
+
+std::string Persona::Name() const {
+    return Loc::T(NameKey);
+}
 
 const std::array<Persona, Count>& All() {
     return Get().All;
@@ -95,6 +100,13 @@ std::optional<std::string_view> TryNameKey(int seat) {
         return std::nullopt;
     }
     return For(seat).NameKey;
+}
+
+std::optional<std::string> TryName(int seat) {
+    if (seat < 0) {
+        return std::nullopt;
+    }
+    return For(seat).Name();
 }
 
 }  // namespace tarvik::AiPersonas

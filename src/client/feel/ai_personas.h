@@ -23,6 +23,9 @@ struct Persona {
     float Chattiness = 1.0f;
     /// Below this health (and above 0) the persona uses its low-health line.
     int LowHp = 0;
+
+    /// The localised display name.
+    [[nodiscard]] std::string Name() const;
 };
 
 inline constexpr int Count = 8;
@@ -43,6 +46,8 @@ void SetRoster(const std::vector<std::string>* codeBySeat);
 [[nodiscard]] const Persona& At(int index);
 /// The text key of the persona name of a seat; none for a negative seat.
 [[nodiscard]] std::optional<std::string_view> TryNameKey(int seat);
+/// The localised persona name of a seat; none for a negative seat.
+[[nodiscard]] std::optional<std::string> TryName(int seat);
 
 }  // namespace AiPersonas
 }  // namespace tarvik

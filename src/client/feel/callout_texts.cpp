@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "client/ui/loc/loc.h"
+
 namespace tarvik::CalloutTexts {
 
 namespace {
@@ -77,6 +79,20 @@ std::string CauseKey(std::string_view reason, std::string_view lastDamage) {
         }
     }
     return "kill.default";
+}
+
+std::string Title(CalloutKind kind, int /*step*/) {
+    std::optional<std::string> key = TitleKey(kind);
+    return key.has_value() ? Loc::T(*key) : std::string();
+}
+
+std::string Sub(CalloutKind kind, int step, std::string_view name) {
+    std::optional<std::string> key = SubKey(kind);
+    return key.has_value() ? Loc::FNamed(*key, {{"name", std::string(name)}, {"n", step}}) : std::string(name);
+}
+
+std::string Cause(std::string_view reason, std::string_view lastDamage) {
+    return Loc::T(CauseKey(reason, lastDamage));
 }
 
 }  // namespace tarvik::CalloutTexts

@@ -21,5 +21,13 @@ namespace CalloutTexts {
 /// "kill.<reason>" for falling out, else "kill.<lastDamage>" for a known kind of last damage, else "kill.default".
 [[nodiscard]] std::string CauseKey(std::string_view reason, std::string_view lastDamage);
 
+/// The localised title; empty for a kind without id. The step is not shown.
+[[nodiscard]] std::string Title(CalloutKind kind, int step);
+/// The localised subtitle with the seat's name and the step filled in; the name unchanged for Finale and kinds
+/// without id.
+[[nodiscard]] std::string Sub(CalloutKind kind, int step, std::string_view name);
+/// The localised cause of an elimination.
+[[nodiscard]] std::string Cause(std::string_view reason, std::string_view lastDamage);
+
 }  // namespace CalloutTexts
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/ui/loc/loc.h"
 #include "host/system/preferences.h"
 
 namespace tarvik::FeelSettings {
@@ -105,6 +106,14 @@ std::string_view QuipKey(QuipMode mode) {
         default:
             return "feel.quips.ai_only";
     }
+}
+
+std::string IntensityName() {
+    return Loc::T(IntensityKey());
+}
+
+std::string QuipName(QuipMode mode) {
+    return Loc::T(QuipKey(mode));
 }
 
 QuipMode NextQuipMode(QuipMode mode) {

@@ -37,6 +37,8 @@ void SetIntensity(int intensity);
 [[nodiscard]] float Strength();
 /// The text key of the current intensity's name.
 [[nodiscard]] std::string_view IntensityKey();
+/// The localised name of the current intensity.
+[[nodiscard]] std::string IntensityName();
 
 /// Camera shake and punch allowed.
 [[nodiscard]] bool Shake();
@@ -52,6 +54,8 @@ void SetHaptics(bool on);
 
 /// The text key of a quip mode's name.
 [[nodiscard]] std::string_view QuipKey(QuipMode mode);
+/// The localised name of a quip mode.
+[[nodiscard]] std::string QuipName(QuipMode mode);
 /// The options panels' cycle: AiOnly, On, Off, AiOnly.
 [[nodiscard]] QuipMode NextQuipMode(QuipMode mode);
 

@@ -2,6 +2,7 @@
 
 #include "client/feel/ai_personas.h"
 #include "client/feel/feel_settings.h"
+#include "client/ui/loc/loc.h"
 #include "core/math/rounding.h"
 
 namespace tarvik {
@@ -25,6 +26,10 @@ std::string QuipLines::Key(int persona, QuipTrigger trigger, int pick) {
     key += '.';
     key += static_cast<char>('0' + n);
     return key;
+}
+
+std::string QuipLines::Get(int persona, QuipTrigger trigger, int pick) {
+    return Loc::T(Key(persona, trigger, pick));
 }
 
 uint32_t QuipDirector::Mix(uint32_t h, uint32_t v) {

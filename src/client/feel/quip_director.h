@@ -35,6 +35,8 @@ inline constexpr std::string_view PlainId = "plain";
 
 /// The key of a line; a persona outside 0..7 is "plain", a trigger outside 0..7 is "win", pick is taken modulo 3.
 [[nodiscard]] std::string Key(int persona, QuipTrigger trigger, int pick);
+/// The localised line of Key.
+[[nodiscard]] std::string Get(int persona, QuipTrigger trigger, int pick);
 
 }  // namespace QuipLines
 

@@ -4,6 +4,7 @@
 
 #include "client/ui/hud/aim_state.h"
 #include "client/ui/hud/cell_pick.h"
+#include "client/world/scene/world_space.h"
 #include "core/battle/battle_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/compiled_map.h"
@@ -144,6 +145,16 @@ TEST(CellPick, TheFirstTopFaceInsideItsOwnHex) {
     glm::vec3 direction = glm::normalize(glm::vec3(-1.0f, -1.0f, 0.0f));
     Ray slanted{{20.0f, top3.y + 20.0f, 0.0f}, direction};
     EXPECT_EQ(CellPick::Pick(slanted, &layout, cells), 0);
+}
+
+TEST(CellPick, CellsStandWhereTheSceneDrawsThem) {
+    HexLayout layout(100.0, 50.0);
+    for (int q = -6; q <= 6; ++q) {
+        for (int r = -6; r <= 6; ++r) {
+            CellKey cell{q, r, q - r};
+            EXPECT_EQ(CellPick::TopFace(layout, cell), WorldSpace::TopFace(layout, cell)) << q << "," << r;
+        }
+    }
 }
 
 TEST(CellPick, LayersOfOneColumn) {

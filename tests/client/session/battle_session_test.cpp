@@ -239,6 +239,38 @@ TEST_F(BattleSessionTest, PlaybackAndSuspensionRestartTheThinkTimeButAPauseKeeps
     EXPECT_EQ(Accepted.size(), 1u);
 }
 
+TEST_F(BattleSessionTest, ARestartStartsTheThinkTimeAgain) {
+    std::unique_ptr<BattleSession> session = Local(SeatKind::Human, SeatKind::AiEasy, 1);
+    Watch(*session);
+    session->Tick(Frame, false);
+    session->Restart(6);
+    ASSERT_TRUE(session->IsAiTurn());
+    session->Tick(Frame, false);
+    EXPECT_TRUE(Accepted.empty());
+    session->Tick(Frame, false);
+    EXPECT_EQ(Accepted.size(), 1u);
+}
+
+TEST_F(BattleSessionTest, NobodyHasATurnInAnEndedBattle) {
+    // The human gives up while the computer's seat is to act; the computer does not act again.
+    std::unique_ptr<BattleSession> session = Local(SeatKind::Human, SeatKind::AiEasy, 1);
+    Watch(*session);
+    ASSERT_TRUE(session->Submit(SurrenderCommand(0)).Accepted);
+    ASSERT_TRUE(session->IsOver());
+    ASSERT_EQ(session->State()->CurrentSeat, 1);
+    EXPECT_FALSE(session->IsAiTurn());
+    EXPECT_FALSE(session->AiThinking());
+    for (int i = 0; i < 4; ++i) {
+        session->Tick(Frame, false);
+    }
+    EXPECT_EQ(Accepted.size(), 1u);
+
+    std::unique_ptr<BattleSession> humans = Local(SeatKind::Human, SeatKind::Human, 0);
+    ASSERT_TRUE(humans->Submit(SurrenderCommand(1)).Accepted);
+    ASSERT_EQ(humans->State()->CurrentSeat, 0);
+    EXPECT_FALSE(humans->IsHumanTurn());
+}
+
 TEST_F(BattleSessionTest, EachAiPlanUsesTheNextSeedAndARestartStartsThemAgain) {
     std::unique_ptr<BattleSession> session = Local(SeatKind::AiEasy, SeatKind::AiEasy, 0, 1234);
     Watch(*session);

@@ -94,6 +94,16 @@ TEST_F(GameInputTest, SyntheticTapsAndHoldsTakeEffectOnTheNextFrame) {
     keys.ReleaseAll();
     EXPECT_FALSE(GameInput::Key(Key::Q));
 
+    // The keyboard is still read with a synthetic source installed, and synthetic modifiers count.
+    NextFrame({Key::X});
+    EXPECT_TRUE(GameInput::Down(Key::X));
+    NextFrame({}, {Key::X});
+    keys.Hold(Key::RightAlt, 10);
+    NextFrame();
+    EXPECT_TRUE(GameInput::Alt());
+    EXPECT_TRUE(KeyBindings::Held(KeyAction::CameraOrbit));
+    keys.ReleaseAll();
+
     bool typing = true;
     GameInput::SetTypingProbe([&] { return typing; });
     keys.Tap(Key::Space);

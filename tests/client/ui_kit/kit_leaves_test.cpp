@@ -88,6 +88,17 @@ TEST(GuiTextTest, ContentIsSharedByCharacters) {
     const std::string b = "Fire";
     EXPECT_EQ(GuiText::Of(a), GuiText::Of(b));
     EXPECT_EQ(*GuiText::Of(""), "");
+
+    // A full cache keeps what it holds; the next new text empties it first.
+    GuiText::ResetForTests();
+    const auto first = GuiText::Of("t0");
+    for (size_t i = 1; i < GuiText::MaxEntries; ++i) {
+        (void)GuiText::Of("t" + std::to_string(i));
+    }
+    EXPECT_EQ(GuiText::Of("t0"), first);
+    (void)GuiText::Of("one more");
+    EXPECT_NE(GuiText::Of("t0"), first);
+    GuiText::ResetForTests();
 }
 
 class KoreanFontTest : public test::HostTest {

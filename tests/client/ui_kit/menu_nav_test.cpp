@@ -18,7 +18,7 @@ protected:
         Draw([this] {
             Nav.Begin();
             for (int i = 0; i < Count; ++i) {
-                Gui::SetEnabled(Disabled != i);
+                Gui::SetEnabled(!AllDisabled && Disabled != i);
                 if (Nav.Button(Row(i), "row", *UiSkin::Styles().Button)) {
                     Pressed[static_cast<size_t>(i)] = true;
                 }
@@ -37,6 +37,7 @@ protected:
     MenuNav Nav;
     int Count = 3;
     int Disabled = -1;
+    bool AllDisabled = false;
     std::vector<bool> Pressed;
 };
 
@@ -59,6 +60,12 @@ TEST_F(MenuNavTest, AllDisabledLeavesTheFocusAndShrinkingClampsIt) {
     Nav.SetFocus(4);
     Count = 2;
     Frame();
+    EXPECT_EQ(Nav.Focus(), 1);
+    AllDisabled = true;
+    Frame();
+    Press(Key::Down);
+    EXPECT_EQ(Nav.Focus(), 1);
+    Press(Key::Up);
     EXPECT_EQ(Nav.Focus(), 1);
     MenuNav empty;
     empty.Move(1);

@@ -173,6 +173,63 @@ TEST_F(TextsTest, DescriptionsFollowTheRulesInPlay) {
     EXPECT_EQ(CatalogTexts::WeaponDescription("tidebomb", &tide), "v8");
 }
 
+TEST_F(TextsTest, TheFirstMatchingRulesetRuleChoosesTheDescriptionKey) {
+    // Marker mode shows which key each description came from.
+    CommandLine::SetArgs({"-tarvik-l10n-markers", "-tarvik-lang", "en"});
+    Loc::ResetForTests();
+    UsePairs({}, {});
+    Ruleset winds;
+    winds.ProjectileWindZones = true;
+    winds.DisasterInteractions = true;
+    winds.Environment = std::make_shared<EnvironmentRules>();
+    winds.Environment->V3 = std::make_shared<WeatherV3Rules>();
+    Ruleset shells;  // three-cell shells without fire trails: the fire spill falls through to the next rule
+    shells.ThreeCellShells = true;
+    shells.DisasterInteractions = true;
+    Ruleset slides;
+    slides.LandslideFlow = true;
+    Ruleset charges;
+    charges.RulesetId = std::string(Ruleset::RulesV8Id);
+    struct Case {
+        const Ruleset* Rules;
+        std::string_view Id;
+        std::string_view Key;
+    };
+    for (const Case& c :
+         {Case{&winds, "gale", "weapon.gale.desc_v13"}, Case{&winds, "twister", "weapon.twister.desc_v13"},
+          Case{&shells, "twister", "weapon.twister.desc_v7"}, Case{&shells, "firespill", "weapon.firespill.desc_v7"},
+          Case{&shells, "landslide", "weapon.landslide.desc_v7"}, Case{&shells, "mole", "weapon.mole.desc"},
+          Case{&slides, "landslide", "weapon.landslide.desc_v9_classic"},
+          Case{&shells, "roller", "weapon.roller.desc_v10"},
+          Case{&charges, "sapper_charge", "weapon.sapper_charge.desc_v8"}}) {
+        EXPECT_EQ(CatalogTexts::WeaponDescription(c.Id, c.Rules), "[!" + std::string(c.Key) + "]") << c.Id;
+    }
+    shells.FireTrailDrops = 2;
+    EXPECT_EQ(CatalogTexts::WeaponDescription("firespill", &shells), "[!weapon.firespill.desc_v10]");
+    slides.DisasterInteractions = true;
+    EXPECT_EQ(CatalogTexts::WeaponDescription("landslide", &slides), "[!weapon.landslide.desc_v9]");
+}
+
+TEST_F(TextsTest, ItemsUseKindsAndWeatherNames) {
+    EXPECT_EQ(CatalogTexts::ItemName("ghost"), "ghost");
+    EXPECT_EQ(CatalogTexts::ItemDescription("ghost"), "");
+    EXPECT_EQ(CatalogTextsV3::LocalName("fog"), "fog");
+    EXPECT_TRUE(CatalogTexts::IsWeapon("drill"));
+    EXPECT_FALSE(CatalogTexts::IsWeapon("blink"));
+    EXPECT_EQ(CatalogTexts::UseKindText(static_cast<ItemUseKind>(9)), "");
+
+    CommandLine::SetArgs({"-tarvik-l10n-markers", "-tarvik-lang", "en"});
+    Loc::ResetForTests();
+    UsePairs({}, {});
+    EXPECT_EQ(CatalogTexts::UseKindText(ItemUseKind::Passive), "[!item.use.passive]");
+    EXPECT_EQ(CatalogTexts::UseKindText(ItemUseKind::FreeAction), "[!item.use.free_action]");
+    EXPECT_EQ(CatalogTexts::UseKindText(ItemUseKind::TurnAction), "[!item.use.turn_action]");
+    EXPECT_EQ(CatalogTexts::UseKindText(ItemUseKind::MoveFlag), "[!item.use.move_flag]");
+    EXPECT_EQ(CatalogTextsV3::TabName("disaster"), "[!tier.disaster_tab]");
+    EXPECT_EQ(CatalogTextsV3::ForecastName("gullyRisk"), "[!forecast.gully_risk]");
+    EXPECT_EQ(CatalogTextsV3::ForecastName("mudslideRisk"), "[!forecast.mudslide_risk]");
+}
+
 TEST_F(TextsTest, AreaRadiusAndRainTag) {
     WeaponDef disaster;
     disaster.Tier = "disaster";
@@ -200,6 +257,11 @@ TEST_F(TextsTest, AreaRadiusAndRainTag) {
     state.Env->Sky = Sky::Downpour;
     EXPECT_EQ(CatalogTextsV3::RainTag(&state, rules, &fire), "rain");
     EXPECT_EQ(CatalogTextsV3::RainTag(&state, rules, &basic), std::nullopt);
+    WeaponDef igniter;
+    igniter.Effects.push_back(EffectDef::Explode(1, 10, 10));
+    igniter.Effects.back().Kind = EffectKind::Ignite;
+    EXPECT_EQ(CatalogTextsV3::RainTag(&state, rules, &igniter), "rain");
+    EXPECT_FALSE(CatalogTextsV3::IsFireShell(nullptr));
     state.Env->Sky = Sky::Clear;
     auto cloud = std::make_shared<LocalWeather>();
     cloud->Kind = std::string(LocalWeatherKinds::Cloud);

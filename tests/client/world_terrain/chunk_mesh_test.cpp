@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/world/scene/material_palette.h"
+#include "client/world/scene/tarvik_materials.h"
 #include "client/world/terrain/chunk_index.h"
 #include "client/world/terrain/chunk_mesh_builder.h"
 #include "core/hex/hex_coord.h"
@@ -134,10 +135,58 @@ TEST_F(ChunkMesh, TallerNeighboursShadeTheCornersTheyStandBy) {
     Put({east.Q, east.R, 1}, "sand");
     Color32 shaded = Build({{0, 0, 0}}).Colors()[1];
     EXPECT_NEAR(shaded.R, open.R * 0.76f, 1.0f);
+    // Corners 0 and 5 bound that side; corner 1 stays lit.
+    _grid.Remove({east.Q, east.R, 1});
+    std::vector<Color32> lit = Build({{0, 0, 0}}).Colors();
+    Put({east.Q, east.R, 1}, "sand");
+    std::vector<Color32> dark = Build({{0, 0, 0}}).Colors();
+    EXPECT_NEAR(dark[6].R, lit[6].R * 0.76f, 1.0f);
+    EXPECT_EQ(dark[2], lit[2]);
+    // A taller neighbour that belongs to a map object shades less; an object standing on the top shades it all.
+    Put({east.Q, east.R, 1}, "wood", 35, 3);
+    EXPECT_NEAR(Build({{0, 0, 0}}).Colors()[1].R, open.R * 0.86f, 1.0f);
+    _grid.Remove({east.Q, east.R, 1});
+    Put({0, 0, 1}, "wood", 35, 3);
+    std::vector<Color32> under = Build({{0, 0, 0}}).Colors();
+    for (int j = 1; j <= 6; ++j) {
+        EXPECT_NEAR(under[static_cast<std::size_t>(j)].R, lit[static_cast<std::size_t>(j)].R * 0.7f, 1.0f) << j;
+    }
+}
+
+TEST_F(ChunkMesh, TurfWallsCarryAGrassLipAndRimsLightenTruncated) {
+    // Cell (0, 0, 0) draws no grass clump, (1, 0, 0) does.
+    Put({0, 0, 0}, "turf");
+    Build({{0, 0, 0}});
+    // Top cap 7, rims 6 x 4, bottom cap 7, six walls of 4 plus a lip of 4.
+    ASSERT_EQ(_mesh.VertexCount(), 7 + 24 + 7 + 48);
+    const std::vector<Color32>& c = _mesh.Colors();
+    const std::vector<glm::vec3>& v = _mesh.Vertices();
+    Color32 top = c[0];
+    auto towards = [](std::uint8_t from, int to) {
+        return static_cast<std::uint8_t>(static_cast<float>(from) + static_cast<float>(to - from) * 0.32f);
+    };
+    EXPECT_EQ(c[7], (Color32{towards(top.R, 247), towards(top.G, 238), towards(top.B, 173), 255}));
+    EXPECT_EQ(c[9], TarvikMaterials::Scale(top, 0.98f));
+    // The first wall: dark foot, lit head at 74 % of the layer, then the lip from a darker edge up to the top colour.
+    constexpr std::size_t Wall = 38;
+    EXPECT_EQ(c[Wall], TarvikMaterials::Scale(c[Wall + 2], 0.78f));
+    EXPECT_NEAR(v[Wall + 2].y, 0.3f * 0.74f, 1e-5f);
+    EXPECT_EQ(c[Wall + 4], TarvikMaterials::Scale(top, 0.61f));
+    EXPECT_EQ(c[Wall + 6], top);
+    EXPECT_NEAR(v[Wall + 6].y, 0.3f, 1e-5f);
+    _grid = TerrainGrid();
+    Put({1, 0, 0}, "turf");
+    EXPECT_EQ(Build({{1, 0, 0}}).VertexCount(), 7 + 24 + 9 + 7 + 48);
+    _builder.GrassClumps = false;
+    EXPECT_EQ(Build({{1, 0, 0}}).VertexCount(), 7 + 24 + 7 + 48);
 }
 
 TEST_F(ChunkMesh, HashIsStableAndInRange) {
     EXPECT_EQ(ChunkMeshBuilder::Hash01({3, -4, 5}, 24), ChunkMeshBuilder::Hash01({3, -4, 5}, 24));
+    // Values worked out by hand in wrapping unsigned 32-bit arithmetic, negative coordinates included.
+    EXPECT_NEAR(ChunkMeshBuilder::Hash01({3, -4, 5}, 24), 0.9181048f, 1e-6f);
+    EXPECT_NEAR(ChunkMeshBuilder::Hash01({-7, 2, -1}, 0), 0.7498741f, 1e-6f);
+    EXPECT_EQ(ChunkMeshBuilder::Hash01({0, 0, 0}, 0), 0.0f);
     float low = 1.0f;
     float high = 0.0f;
     for (int q = -20; q < 20; ++q) {

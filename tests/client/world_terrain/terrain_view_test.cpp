@@ -10,6 +10,7 @@
 #include "host/app/time.h"
 #include "host/render/camera.h"
 #include "host/render/mesh.h"
+#include "host/render/renderer.h"
 #include "host/render/shader_globals.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
@@ -154,6 +155,19 @@ TEST_F(TerrainViewTest, AnEmptiedChunkIsDeactivatedAndKept) {
     grid.Set({0, 0, 0}, TerrainCell("rock", 30));
     Start(grid);
     EXPECT_EQ(_view->Object().Find("Chunk(2,0,0)"), chunk);
+}
+
+TEST_F(TerrainViewTest, DestroyingTheViewAloneEmptiesItsChunkMeshes) {
+    TerrainGrid grid;
+    grid.Set({0, 0, 0}, TerrainCell("rock", 30));
+    Start(grid);
+    SceneObject* chunk = _view->Object().Find("Chunk(0,0,0)");
+    ASSERT_NE(chunk, nullptr);
+    std::shared_ptr<Mesh> mesh = chunk->Get<MeshRenderer>()->Mesh;
+    ASSERT_GT(mesh->VertexCount(), 0);
+    _view->Destroy();
+    Frames(1);
+    EXPECT_EQ(mesh->VertexCount(), 0);
 }
 
 TEST_F(TerrainViewTest, QuakeHoldsItsPeakThenFades) {

@@ -124,7 +124,8 @@ std::optional<std::string_view> ExceptionName(std::string_view message) {
 /// "Tarvik." and 2 to 128 name characters, followed by a space or a parenthesis.
 std::optional<std::string_view> FirstFrame(std::string_view stack) {
     constexpr std::string_view Root = "Tarvik.";
-    for (std::size_t line = 0; line <= stack.size();) {
+    // A line starts at the start of the text and at every newline.
+    for (std::size_t line = 0; line < stack.size() || line == 0;) {
         std::size_t at = line + RunLength(stack, line, IsBlank);
         std::size_t afterAt = at;
         if (Take(stack, afterAt, "at ")) {
@@ -137,7 +138,7 @@ std::optional<std::string_view> FirstFrame(std::string_view stack) {
                 return stack.substr(at, end - at);
             }
         }
-        std::size_t next = stack.find('\n', line == 0 ? 0 : line + 1);
+        std::size_t next = stack.find('\n', line + 1);
         if (next == std::string_view::npos) {
             break;
         }

@@ -6,6 +6,7 @@
 
 #include "client/app/display/display_policy.h"
 #include "client/app/display/display_settings.h"
+#include "client/ui/input/key_bindings.h"
 #include "host/app/launch_options.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
@@ -33,6 +34,9 @@ DisplayController& DisplayController::Attach(SceneObject& host) {
 }
 
 bool DisplayController::TogglePressed() {
+    if (KeyBindings::Down(KeyAction::ToggleFullScreen)) {
+        return true;
+    }
     bool alt = Input::Held(Key::LeftAlt) || Input::Held(Key::RightAlt);
     return alt && (Input::Down(Key::Return) || Input::Down(Key::KeypadEnter));
 }

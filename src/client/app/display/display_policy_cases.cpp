@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "client/app/display/display_policy.h"
+#include "client/ui/kit/ui_skin.h"
 #include "core/math/rounding.h"
 
 namespace tarvik {
@@ -192,9 +193,7 @@ std::vector<std::string> DisplayPolicyCases::Run(const ScaleRule& computeScale) 
     StartupGroup(failures);
     WindowsGroup(failures);
     UiSizesGroup(failures);
-    if (computeScale) {
-        ScalesGroup(failures, computeScale);
-    }
+    ScalesGroup(failures, computeScale ? computeScale : ScaleRule(&UiSkin::ComputeScale));
     return failures;
 }
 

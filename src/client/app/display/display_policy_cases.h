@@ -17,8 +17,8 @@ namespace DisplayPolicyCases {
 /// interface scale.
 using ScaleRule = std::function<float(float, float, float, float, float, float)>;
 
-/// The texts of the failing cases of the start-up, window and interface-size groups, and of the scale group
-/// when a scale rule is given; empty when all pass.
+/// The texts of the failing cases of the start-up, window, interface-size and scale groups; empty when all pass.
+/// The scale group checks the skin's own rule unless another is given.
 [[nodiscard]] std::vector<std::string> Run(const ScaleRule& computeScale = {});
 /// Appends what when not ok.
 void Check(std::vector<std::string>& failures, bool ok, std::string_view what);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "client/app/display/display_policy.h"
+#include "client/ui/kit/ui_skin.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/system/display.h"
@@ -183,6 +184,7 @@ DisplayPrefs DisplaySettings::Prefs() {
 
 void DisplaySettings::ApplyUiScale() {
     State().Applied = EffectiveUiSize();
+    UiSkin::SetUserScale(DisplayPolicy::Multiplier(State().Applied));
 }
 
 void DisplaySettings::Apply(bool fullScreen, int width, int height) {

@@ -73,6 +73,22 @@ bool MatchConfig::IsAi(int seat) const {
     return seat >= 0 && seat < MaxSeats && Seats[static_cast<std::size_t>(seat)] != SeatKind::Human;
 }
 
+AiProfile MatchConfig::AiFor(int seat) const {
+    if (seat < 0 || seat >= MaxSeats) {
+        return AiProfile::Normal();
+    }
+    switch (Seats[static_cast<std::size_t>(seat)]) {
+        case SeatKind::AiHard:
+            return AiProfile::Hard();
+        case SeatKind::AiEasy:
+            return AiProfile::Easy();
+        case SeatKind::Human:
+        case SeatKind::AiNormal:
+            break;
+    }
+    return AiProfile::Normal();
+}
+
 std::optional<std::string> MatchConfig::Validate() const {
     if (Map == nullptr) {
         return AppText::T("app.setup.pick_map");

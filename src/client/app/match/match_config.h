@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/app/match/seat_kind.h"
+#include "core/ai/ai_profile.h"
 #include "core/battle/environment_config.h"
 #include "core/battle/match_mode.h"
 #include "core/battle/seat_inventory.h"
@@ -92,6 +93,8 @@ struct MatchConfig {
 
     /// Seat 0 to 7 played by the computer.
     [[nodiscard]] bool IsAi(int seat) const;
+    /// How the computer plays the seat: the normal profile for a human seat or a seat outside 0 to 7.
+    [[nodiscard]] AiProfile AiFor(int seat) const;
     /// None when the configuration can start, else the localised reason.
     [[nodiscard]] std::optional<std::string> Validate() const;
     /// The battle set-up of one round.

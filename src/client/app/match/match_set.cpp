@@ -11,6 +11,7 @@
 #include "core/battle/combat_ledger.h"
 #include "core/battle/deterministic_rng.h"
 #include "core/battle/set_economy.h"
+#include "core/battle/test_arsenal.h"
 #include "core/contracts/errors.h"
 #include "core/contracts/game_command.h"
 #include "core/rules/ruleset.h"
@@ -21,6 +22,8 @@ namespace {
 /// "FIRSTSEA" read as a big-endian number: salt of the first seat of round 1.
 constexpr std::uint64_t FirstSeatSalt = 0x4649525354534541ULL;
 constexpr std::string_view CommandIdPrefix = "local-";
+/// The shell a one-shot round hands every seat.
+constexpr std::string_view NovaCoreId = "nova_core";
 
 }  // namespace
 
@@ -76,16 +79,34 @@ BattleSetup MatchSet::CreateRoundSetup(std::uint64_t seed) {
     }
     if (RoundNo == 1 && config.StartInventories.has_value()) {
         setup.Inventories = config.StartInventories;
+    } else if (config.TestArsenal) {
+        TestArsenal::Apply(setup, *_rules);
+    }
+    if (Mutators::GrantsNovaCore(MutatorForRound(RoundNo)) && setup.Inventories.has_value()) {
+        for (SeatInventory& inventory : *setup.Inventories) {
+            ++inventory.Ammo[std::string(NovaCoreId)];
+        }
     }
     return setup;
 }
 
-Mutator MatchSet::MutatorForRound(int /*roundNo*/) const {
-    return Mutator::None;
+Mutator MatchSet::MutatorForRound(int roundNo) const {
+    if (_economy == nullptr || !_config->MutatorsEnabled) {
+        return Mutator::None;
+    }
+    return Mutators::ForRound(SetSeed, roundNo);
 }
 
-std::shared_ptr<const Ruleset> MatchSet::RulesForRound(int /*roundNo*/) {
-    return _rules;
+std::shared_ptr<const Ruleset> MatchSet::RulesForRound(int roundNo) {
+    Mutator mutator = MutatorForRound(roundNo);
+    if (mutator == Mutator::None) {
+        return _rules;
+    }
+    if (_mutatorRules == nullptr || _mutatorRulesRound != roundNo) {
+        _mutatorRules = Mutators::Apply(*_rules, mutator);
+        _mutatorRulesRound = roundNo;
+    }
+    return _mutatorRules;
 }
 
 void MatchSet::RecordRound(const BattleState* finalState) {

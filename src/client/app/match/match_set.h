@@ -114,6 +114,8 @@ private:
     std::unique_ptr<SetEconomy> _economy;
     int _shopCommandNo = 0;
     bool _pickedAiFirstSeat = false;
+    int _mutatorRulesRound = -1;
+    std::shared_ptr<const Ruleset> _mutatorRules;
 };
 
 /// The AI seats' shopping between rounds.

@@ -23,23 +23,6 @@ constexpr std::string_view PausedCode = "PAUSED";
 constexpr std::int64_t TicksAtUnixEpoch = 621355968000000000LL;
 constexpr std::int64_t TicksPerMillisecond = 10000;
 
-/// The AI profile of a configured seat: hard and easy seats by name, every other kind and seat the normal one.
-AiProfile ProfileOf(const MatchConfig& config, int seat) {
-    if (seat < 0 || seat >= MatchConfig::MaxSeats) {
-        return AiProfile::Normal();
-    }
-    switch (config.Seats[static_cast<std::size_t>(seat)]) {
-        case SeatKind::AiHard:
-            return AiProfile::Hard();
-        case SeatKind::AiEasy:
-            return AiProfile::Easy();
-        case SeatKind::Human:
-        case SeatKind::AiNormal:
-            break;
-    }
-    return AiProfile::Normal();
-}
-
 }  // namespace
 
 BattleSession::BattleSession(std::shared_ptr<MatchSet> match, IBattleDriver* driver)
@@ -61,7 +44,7 @@ BattleSession::BattleSession(std::shared_ptr<MatchSet> match, std::shared_ptr<Ba
     _aiSeed = _setup->Seed ^ AiSeedMix;
     _profiles.reserve(static_cast<std::size_t>(std::max(0, _setup->PlayerCount)));
     for (int seat = 0; seat < _setup->PlayerCount; ++seat) {
-        _profiles.push_back(ProfileOf(*_config, seat));
+        _profiles.push_back(_config->AiFor(seat));
     }
     _battle = std::make_unique<LocalBattle>(_map, Rules, *_setup);
 }

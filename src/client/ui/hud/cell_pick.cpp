@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "client/world/scene/world_space.h"
 #include "core/hex/hex_layout.h"
 #include "host/render/camera.h"
 #include "host/render/view_math.h"
@@ -24,9 +25,8 @@ constexpr float MinAlignment = 0.5f;
 }  // namespace
 
 glm::vec3 TopFace(const HexLayout& layout, const CellKey& cell) {
-    Vec3 top = layout.TopFaceCenter(cell);
-    return {static_cast<float>(top.X) * WorldPerCore, static_cast<float>(top.Y) * WorldPerCore,
-            static_cast<float>(top.Z) * WorldPerCore};
+    // Exactly where the scene draws the face.
+    return WorldSpace::TopFace(layout, cell);
 }
 
 int Pick(const Ray& ray, const HexLayout* layout, const std::vector<CellKey>& cells) {

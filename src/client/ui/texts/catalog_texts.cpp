@@ -5,8 +5,9 @@
 #include "client/ui/loc/loc.h"
 #include "client/ui/loc/loc_id_texts.h"
 #include "core/battle/battle_state.h"
+#include "core/effects/rain_damp.h"
 #include "core/env/env_state.h"
-#include "core/env/local_weather.h"
+#include "core/env/rain_intensity.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 #include "core/rules/weapon_ids_v3.h"
@@ -38,29 +39,6 @@ std::string Key(std::string_view id, std::string_view suffix) {
 
 bool OneOf(std::string_view id, std::initializer_list<std::string_view> ids) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-// The global rain level of the sky: 1 to 3 for the three rainy skies, 0 for the others.
-int GlobalRain(const EnvState& env) {
-    switch (env.Sky) {
-        case Sky::Rain:
-            return 1;
-        case Sky::Downpour:
-            return 2;
-        case Sky::Storm:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
-bool AnyRain(const EnvState& env) {
-    if (GlobalRain(env) > 0) {
-        return true;
-    }
-    return std::any_of(env.Local.begin(), env.Local.end(), [](const std::shared_ptr<LocalWeather>& local) {
-        return local && local->Kind && *local->Kind == LocalWeatherKinds::Cloud;
-    });
 }
 
 struct StatusColour {
@@ -259,18 +237,16 @@ bool IsFireShell(const WeaponDef* w) {
     if (w == nullptr) {
         return false;
     }
-    // Rain damps the fire family, and any ignite or hazard effect.
-    return std::any_of(w->Effects.begin(), w->Effects.end(), [&](const EffectDef& effect) {
-        return w->Family == "fire" || effect.Kind == EffectKind::Ignite || effect.Kind == EffectKind::Hazard;
-    });
+    return std::any_of(w->Effects.begin(), w->Effects.end(),
+                       [&](const EffectDef& effect) { return RainDamp::IsFire(*w, effect); });
 }
 
 std::optional<std::string> RainTag(const BattleState* s, const Ruleset& rules, const WeaponDef* w) {
     if (s == nullptr || !s->Env || !rules.Environment || !rules.Environment->V3 || !IsFireShell(w) ||
-        !AnyRain(*s->Env)) {
+        !RainIntensity::AnyRain(s->Env.get())) {
         return std::nullopt;
     }
-    return Loc::T(GlobalRain(*s->Env) > 0 ? "weather.rain_tag.global" : "weather.rain_tag.local");
+    return Loc::T(RainIntensity::Global(s->Env.get()) > 0 ? "weather.rain_tag.global" : "weather.rain_tag.local");
 }
 
 std::string StatusGlyph(std::string_view kind) {

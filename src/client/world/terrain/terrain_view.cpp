@@ -55,6 +55,10 @@ int TerrainView::DistanceOrder::Compare(const ChunkKey& a, const ChunkKey& b) co
     return da > db ? 1 : 0;
 }
 
+TerrainView::TerrainView() {
+    _queue.reserve(QueueCapacity);
+}
+
 void TerrainView::Init(const TerrainGrid& source, const HexLayout& layout, const MaterialCatalog& materials,
                        bool heightContrast, float heightReference) {
     _layout = layout;
@@ -254,6 +258,10 @@ void TerrainView::OnDestroy() {
     if (QuakeOwner == this) {
         QuakeOwner = nullptr;
         ShaderGlobals::SetFloat(QuakeStrengthId(), 0.0f);
+    }
+    // The chunk objects may outlive this view: their meshes go with it.
+    for (auto& [chunk, record] : _chunks) {
+        record.Mesh->Clear();
     }
     _chunks.clear();
 }

@@ -50,6 +50,8 @@ public:
         const TerrainView* _view;
     };
 
+    TerrainView();
+
     /// The copy; only the operations below change it.
     [[nodiscard]] const TerrainGrid& Grid() const { return _grid; }
     /// None before Init.

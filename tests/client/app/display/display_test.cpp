@@ -6,6 +6,7 @@
 #include "client/app/display/display_policy.h"
 #include "client/app/display/display_policy_cases.h"
 #include "client/app/display/display_settings.h"
+#include "client/ui/kit/ui_skin.h"
 #include "host/input/input_feed.h"
 #include "host/system/phone_services.h"
 
@@ -21,6 +22,7 @@ protected:
     }
     void TearDown() override {
         DisplaySettings::Reset();
+        UiSkin::SetUserScale(1.0f);
         AppTest::TearDown();
     }
 };
@@ -35,7 +37,9 @@ public:
 };
 
 TEST_F(DisplayTest, TheBuiltInCasesAllPass) {
+    // With no rule given, the scale cases run on the skin's own rule.
     EXPECT_EQ(DisplayPolicyCases::Run(), std::vector<std::string>{});
+    EXPECT_EQ(DisplayPolicyCases::Run(&UiSkin::ComputeScale), std::vector<std::string>{});
 }
 
 TEST_F(DisplayTest, FailingScaleCasesCarryTheValueObtained) {
@@ -70,6 +74,7 @@ TEST_F(DisplayTest, StartUpReadsTheStoredChoicesOnce) {
     EXPECT_EQ(DisplaySettings::UiSizeChoice(), UiSize::Large);
     EXPECT_EQ(DisplaySettings::AppliedUiSize(), UiSize::Large);
     EXPECT_FLOAT_EQ(DisplaySettings::UserScale(), 1.2f);
+    EXPECT_FLOAT_EQ(UiSkin::UserScale(), 1.2f);  // the interface is drawn at the chosen size
     EXPECT_EQ(DisplaySettings::SeeThrough(), 3);
     EXPECT_EQ(DisplaySettings::Prefs().Mode, DisplayPrefs::Windowed);
     // No window in a unit test: the display reports no size.
@@ -155,6 +160,15 @@ TEST_F(DisplayTest, TheToggleIsCountedButDoesNothingDuringAScenario) {
     InputFeed::KeyChanged(Key::KeypadEnter, true);
     Frames(1);
     EXPECT_EQ(DisplayController::TogglePresses(), 2);
+
+    // The full-screen key binding counts too.
+    InputFeed::KeyChanged(Key::KeypadEnter, false);
+    InputFeed::KeyChanged(Key::LeftAlt, false);
+    Frames(1);
+    InputFeed::KeyChanged(Key::F11, true);
+    Frames(1);
+    EXPECT_EQ(DisplayController::TogglePresses(), 3);
+    EXPECT_FALSE(page.On);
     Platform::SetPage(nullptr);
 }
 

@@ -152,6 +152,19 @@ TEST_F(MatchConfigTest, PresetsPlayADuelWithTheSavedChoices) {
     EXPECT_EQ(hotSeat.HumanCount(), 2);
 }
 
+TEST_F(MatchConfigTest, EachComputerSeatPlaysWithItsKindsProfile) {
+    MatchConfig config;
+    config.Seats[1] = SeatKind::AiEasy;
+    config.Seats[2] = SeatKind::AiHard;
+    EXPECT_EQ(config.AiFor(0).Name, AiProfile::Normal().Name);  // a human seat
+    EXPECT_EQ(config.AiFor(1).Name, AiProfile::Easy().Name);
+    EXPECT_EQ(config.AiFor(2).Name, AiProfile::Hard().Name);
+    EXPECT_EQ(config.AiFor(3).Name, AiProfile::Normal().Name);
+    EXPECT_EQ(config.AiFor(-1).Name, AiProfile::Normal().Name);
+    EXPECT_EQ(config.AiFor(8).Name, AiProfile::Normal().Name);
+    EXPECT_NE(AiProfile::Easy().Name, AiProfile::Hard().Name);
+}
+
 TEST_F(MatchConfigTest, CloneOwnsItsSeatAndTeamArrays) {
     MatchConfig original;
     original.SetMap("m", "M", MapWith(2, 4, 4));

@@ -12,8 +12,11 @@
 #include "core/battle/deterministic_rng.h"
 #include "core/battle/set_economy.h"
 #include "core/battle/tank_state.h"
+#include "core/battle/test_arsenal.h"
 #include "core/contracts/errors.h"
 #include "core/rules/ruleset.h"
+#include "core/rules/weapon_catalog.h"
+#include "core/rules/weapon_def.h"
 
 namespace tarvik {
 namespace {
@@ -48,6 +51,25 @@ protected:
         state->Result = result;
         state->Phase = "Ended";
         return state;
+    }
+
+    /// Plays the current round to its end and opens the next one.
+    static void NextRound(MatchSet& set) {
+        auto final = Ended(std::vector<double>(set.SeatPoints.size(), 0.0));
+        set.RecordRound(final.get());
+        for (int seat = 0; seat < static_cast<int>(set.SeatPoints.size()); ++seat) {
+            set.Finish(seat);
+        }
+        set.BeginNextRound();
+    }
+
+    /// A set seed whose second round carries the mutator.
+    static std::uint64_t SeedWithRoundTwo(Mutator mutator) {
+        std::uint64_t seed = 1;
+        while (Mutators::ForRound(seed, 2) != mutator) {
+            ++seed;
+        }
+        return seed;
     }
 };
 
@@ -198,6 +220,58 @@ TEST_F(MatchSetTest, ShopCommandsBountiesAndPayrollGoThroughTheEconomy) {
     set.BeginNextRound();
     EXPECT_EQ(set.RoundNo, 2);
     EXPECT_FALSE(set.RoundRecorded);
+}
+
+TEST_F(MatchSetTest, TheTestArsenalFillsEveryRoundButAGivenStart) {
+    auto config = Config(2, 1);
+    config->TestArsenal = true;
+    MatchSet set(config, 1);
+    BattleSetup setup = set.CreateRoundSetup(7);
+    ASSERT_TRUE(setup.Inventories.has_value());
+    ASSERT_EQ(setup.Inventories->size(), 2u);
+    int limited = 0;
+    for (const auto& weapon : set.Rules()->Weapons->All()) {
+        if (!weapon->UnlimitedAmmo() && weapon->WeaponId.has_value()) {
+            ++limited;
+            EXPECT_EQ((*setup.Inventories)[1].AmmoCount(*weapon->WeaponId), TestArsenal::AmmoPerWeapon);
+        }
+    }
+    EXPECT_GT(limited, 0);
+
+    SeatInventory start;
+    start.Ammo["drill"] = 7;
+    config->StartInventories = std::vector<SeatInventory>{start, start};
+    MatchSet given(config, 1);
+    BattleSetup first = given.CreateRoundSetup(7);
+    EXPECT_EQ((*first.Inventories)[0].AmmoCount("drill"), 7);
+    EXPECT_EQ((*first.Inventories)[0].Ammo.size(), 1u);
+}
+
+TEST_F(MatchSetTest, RoundsOfASetCarryTheSeedsMutator) {
+    auto config = Config(2, 3);
+    config->FixedSeed = SeedWithRoundTwo(Mutator::OneShot);
+    MatchSet set(config, 1);
+    EXPECT_EQ(set.MutatorForRound(1), Mutator::None);
+    EXPECT_EQ(set.NextMutator(), Mutator::OneShot);
+    EXPECT_EQ(set.RulesForRound(1), set.Rules());
+    std::shared_ptr<const Ruleset> mutated = set.RulesForRound(2);
+    EXPECT_EQ(mutated->RulesetId, "rules-v13-classic+mut:one_shot");
+    EXPECT_EQ(set.RulesForRound(2), mutated);  // built once per round
+    EXPECT_EQ(set.Rules()->RulesetId, "rules-v13-classic");
+    EXPECT_EQ(set.MutatorForRound(3), Mutators::ForRound(set.SetSeed, 3));
+
+    BattleSetup first = set.CreateRoundSetup(5);
+    int novaBefore = (*first.Inventories)[1].AmmoCount("nova_core");
+    NextRound(set);
+    ASSERT_EQ(set.RoundNo, 2);
+    int walletNova = set.Economy()->Wallet(1)->Inventory.AmmoCount("nova_core");
+    BattleSetup second = set.CreateRoundSetup(6);
+    EXPECT_EQ((*second.Inventories)[1].AmmoCount("nova_core"), walletNova + 1);
+    EXPECT_GE(walletNova, novaBefore);
+
+    config->MutatorsEnabled = false;
+    EXPECT_EQ(set.MutatorForRound(2), Mutator::None);
+    EXPECT_EQ(set.RulesForRound(2), set.Rules());
 }
 
 }  // namespace
