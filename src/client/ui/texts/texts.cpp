@@ -141,8 +141,8 @@ std::string Place(int placement) {
 
 std::string SeatName(int seat, bool isAi) {
     if (isAi) {
-        if (std::optional<std::string_view> key = AiPersonas::TryNameKey(seat)) {
-            return Loc::T(*key);
+        if (std::optional<std::string> persona = AiPersonas::TryName(seat)) {
+            return *persona;
         }
         return "AI " + std::to_string(seat + 1);
     }
