@@ -152,12 +152,14 @@ void BindArrayBuffer(std::uint32_t buffer) {
 
 void BindTexture(int unit, std::uint32_t texture) {
     Cache& c = Current();
-    if (c.Textures[unit] == texture) {
-        return;
-    }
+    // The unit is left active even when the texture was bound there already, so that an upload or parameter
+    // change that follows reaches this texture and not the one on the previously active unit.
     if (c.ActiveUnit != unit) {
         glActiveTexture(GL_TEXTURE0 + unit);
         c.ActiveUnit = unit;
+    }
+    if (c.Textures[unit] == texture) {
+        return;
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     c.Textures[unit] = texture;

@@ -54,7 +54,7 @@ void BindArrayBuffer(std::uint32_t buffer);
 /// draw's textures never takes a unit that a sampler already holds.
 inline constexpr int TextureUnits = 16;
 inline constexpr int EditUnit = TextureUnits - 1;
-/// Binds a 2D texture to a unit (0..15).
+/// Binds a 2D texture to a unit (0..15) and leaves that unit active, ready for an upload.
 void BindTexture(int unit, std::uint32_t texture);
 void BindFramebuffer(std::uint32_t framebuffer);
 void Viewport(int x, int y, int width, int height);

@@ -170,6 +170,16 @@ TEST_F(GuiRenderTest, MissingGlyphFallsBackToAnInstalledFont) {
     EXPECT_FALSE(Ink(At(*pixels, cx, top)));
 }
 
+TEST_F(GuiRenderTest, GlyphsFirstDrawnInALaterFrameReachTheScreen) {
+    GuiStyle style = TextStyle(30);
+    std::string text = "A";
+    Add(0, [&] { Gui::Label({0, 0, 60, 50}, text, style); });
+    ASSERT_GT(RightmostInk(*Render(60, 50)), 0);
+    // New glyphs go into the page that the first frame already uploaded and bound.
+    text = "W";
+    EXPECT_GT(RightmostInk(*Render(60, 50)), 10);
+}
+
 TEST_F(GuiRenderTest, RoundedRectanglesTintAndTheDisabledHalfAlpha) {
     Add(0, [&] {
         Gui::DrawRoundedRect({0, 0, 40, 40}, Color::White(), 10);
