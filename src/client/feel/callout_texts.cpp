@@ -6,12 +6,6 @@
 
 namespace tarvik::CalloutTexts {
 
-namespace {
-/// The kinds of last damage that have a cause text of their own.
-constexpr std::array<std::string_view, 9> KnownDamage{"drown", "quake", "burn",      "tree", "fire",
-                                                      "shock", "crush", "lightning", "fall"};
-}  // namespace
-
 std::optional<std::string_view> Id(CalloutKind kind) {
     switch (kind) {
         case CalloutKind::GroundCollapse:
@@ -70,8 +64,10 @@ std::optional<std::string> SubKey(CalloutKind kind) {
 }
 
 std::string CauseKey(std::string_view reason, std::string_view lastDamage) {
-    if (reason == "fell_out" || reason == "no_landing") {
-        return "kill." + std::string(reason);
+    for (std::string_view fall : FallReasons) {
+        if (reason == fall) {
+            return "kill." + std::string(reason);
+        }
     }
     for (std::string_view known : KnownDamage) {
         if (lastDamage == known) {

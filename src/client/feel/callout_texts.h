@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,12 @@ namespace tarvik {
 /// The text keys of a callout's title and subtitle and of an elimination's cause. A subtitle text takes the
 /// named placeholders "name" (the seat's display name) and "n" (the callout's step).
 namespace CalloutTexts {
+
+/// The elimination reasons that mean falling out of the world; each has a cause text of its own.
+inline constexpr std::array<std::string_view, 2> FallReasons{"fell_out", "no_landing"};
+/// The kinds of last damage that have a cause text of their own.
+inline constexpr std::array<std::string_view, 9> KnownDamage{"drown", "quake", "burn",      "tree", "fire",
+                                                             "shock", "crush", "lightning", "fall"};
 
 /// The id of a kind ("fall_kill"); none for None and DisasterCombo, which bring texts of their own.
 [[nodiscard]] std::optional<std::string_view> Id(CalloutKind kind);

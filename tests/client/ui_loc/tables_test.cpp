@@ -7,6 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/app_text.h"
+#include "client/app/display/display_policy.h"
+#include "client/app/maps/map_catalog.h"
+#include "client/archive/archive_catalog.h"
+#include "client/archive/postcard_rules.h"
+#include "client/feel/ai_personas.h"
+#include "client/feel/callout_texts.h"
+#include "client/feel/feel_settings.h"
+#include "client/feel/quip_director.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/korean_font.h"
@@ -99,7 +108,9 @@ std::optional<std::filesystem::path> SourceRoot() {
 TEST_F(LocTablesTest, EveryLiteralKeyOfTheClientIsInTheEnglishTable) {
     std::optional<std::filesystem::path> root = SourceRoot();
     ASSERT_TRUE(root) << "source tree not found";
-    const std::regex call(R"re(Loc::(T|F|FNamed|Plural|Has|TIn)\((?:GameLanguage::\w+,\s*)?"([a-z0-9_.]+)")re");
+    // Loc calls, the app shell's calls and the designated key fields of its name tables.
+    const std::regex call(
+        R"re((?:Loc::(T|F|FNamed|Plural|Has|TIn)\((?:GameLanguage::\w+,\s*)?|AppText::[TF]\(|\.Key = )"([a-z0-9_.]+)")re");
     int found = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator(*root / "src" / "client")) {
         if (file.path().extension() != ".cpp" && file.path().extension() != ".h") {
@@ -205,6 +216,65 @@ TEST_F(LocTablesTest, GlyphsAreOneOrTwoDrawableCharacters) {
             EXPECT_TRUE(units >= 1 && units <= 2) << key;
             EXPECT_EQ(*En().TryGet(key), *Ko().TryGet(key)) << key;
         }
+    }
+}
+
+TEST_F(LocTablesTest, EveryComposedFeelArchiveAndShellKeyIsInBothTables) {
+    std::set<std::string> keys;
+    for (int kind = 0; kind <= static_cast<int>(CalloutKind::TrickShot) + 1; ++kind) {
+        for (const auto& key : {CalloutTexts::TitleKey(static_cast<CalloutKind>(kind)),
+                                CalloutTexts::SubKey(static_cast<CalloutKind>(kind))}) {
+            if (key.has_value()) {
+                keys.insert(*key);
+            }
+        }
+    }
+    keys.insert(CalloutTexts::CauseKey("", ""));
+    for (std::string_view reason : CalloutTexts::FallReasons) {
+        keys.insert(CalloutTexts::CauseKey(reason, ""));
+    }
+    for (std::string_view damage : CalloutTexts::KnownDamage) {
+        keys.insert(CalloutTexts::CauseKey("", damage));
+    }
+    for (int persona = -1; persona < AiPersonas::Count; ++persona) {
+        for (int trigger = 0; trigger <= static_cast<int>(QuipTrigger::Win); ++trigger) {
+            for (int pick = 0; pick < 3; ++pick) {
+                keys.insert(QuipLines::Key(persona, static_cast<QuipTrigger>(trigger), pick));
+            }
+        }
+    }
+    for (const AiPersonas::Persona& persona : AiPersonas::All()) {
+        keys.insert(std::string(persona.NameKey));
+    }
+    for (std::string_view key : FeelSettings::IntensityKeys) {
+        keys.insert(std::string(key));
+    }
+    for (QuipMode mode : {QuipMode::Off, QuipMode::On, QuipMode::AiOnly}) {
+        keys.insert(std::string(FeelSettings::QuipKey(mode)));
+    }
+    // Every stamp the postcard judge can give, over the corners of its inputs.
+    for (int bits = 0; bits < 1 << 10; ++bits) {
+        auto on = [&](int bit) { return (bits >> bit & 1) != 0; };
+        keys.insert(PostcardRules::Judge(on(0), on(1) ? 3 : on(2), on(3) ? 0 : 5, on(4) ? 1 : 2, on(5) ? 8 : 2, on(6),
+                                         on(7) ? 1 : 0, on(8) ? 2 : 0, on(9) ? 3 : 0, on(2) && on(3))
+                        .HeadlineCode);
+    }
+    // The shell's names go through its lookup: record what it asks for.
+    AppText::SetLookup([&](std::string_view key) {
+        keys.insert(std::string(key));
+        return std::string(key);
+    });
+    for (const std::string& slug : ArchiveCatalog::OfficialMaps()) {
+        (void)MapCatalog::DisplayName(slug);
+    }
+    for (int size = -1; size <= static_cast<int>(DisplayPolicy::NameKeys.size()); ++size) {
+        (void)DisplayPolicy::Name(static_cast<UiSize>(size));
+    }
+    AppText::SetLookup({});
+    EXPECT_GE(keys.size(), 216u + 17 + 16);
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(En().Has(key)) << key;
+        EXPECT_TRUE(Ko().Has(key)) << key;
     }
 }
 
