@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/battle/deterministic_rng.h"
 #include "core/env/forecast_item.h"
 #include "core/env/lightning_conduction.h"
 #include "core/env/lightning_ignite.h"
 #include "core/env/lightning_system.h"
+#include "core/env/local_weather.h"
 #include "core/maps/map_environment.h"
+#include "core/rules/disaster_balance.h"
 #include "hazard_fixture.h"
 
 namespace tarvik {
@@ -107,6 +111,31 @@ TEST_F(LightningTest, OnlyAShellStrikeInRainGetsTheWaterBoost) {
         EXPECT_EQ(OfKind("LightningStruck").at(0)->Detail, "tank");
         EXPECT_EQ(OfKind("LightningStruck").at(0)->Seat, 1);
         EXPECT_EQ(state->Tanks[1].Hp, c.hp);
+    }
+}
+
+TEST_F(LightningTest, AWorldStrikeUnderADisasterBalanceLeavesANaturalLightningItemAtTheZone) {
+    for (const bool balanced : {false, true}) {
+        SetUp();
+        UseWeatherV3();
+        Put({1, 0, 1}, "rock");
+        if (balanced) {
+            state->Env->DisasterBalance = DisasterBalance();
+        }
+        auto zone = std::make_shared<ForecastItem>(Zone({1, 0, 1}));
+        state->Env->Pending.push_back(zone);
+        EXPECT_EQ(LightningSystem::Strike(Context(), 17), 1);
+        if (!balanced) {
+            EXPECT_TRUE(state->Env->Local.empty());
+            continue;
+        }
+        ASSERT_EQ(state->Env->Local.size(), 1u);
+        const LocalWeather& item = *state->Env->Local[0];
+        EXPECT_EQ(item.Kind, "lightning");
+        EXPECT_EQ(item.Center, (CellKey{1, 0, 2}));
+        EXPECT_EQ(item.Radius, 1);
+        EXPECT_EQ(item.Owner, -1);
+        EXPECT_EQ(OfKind("LocalWeatherAdded").size(), 1u);
     }
 }
 
