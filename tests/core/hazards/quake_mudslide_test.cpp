@@ -2,10 +2,12 @@
 
 #include "core/battle/deterministic_rng.h"
 #include "core/env/forecast_item.h"
+#include "core/env/local_weather.h"
 #include "core/env/mudslide_system.h"
 #include "core/env/quake_fissure.h"
 #include "core/env/quake_system.h"
 #include "core/env/quake_v3.h"
+#include "core/rules/disaster_balance.h"
 #include "hazard_fixture.h"
 
 namespace tarvik {
@@ -26,6 +28,29 @@ TEST_F(QuakeTest, ItemsWithoutRadiusNeverStrike) {
     state->Env->Pending.push_back(std::make_shared<ForecastItem>(Quake({0, 0, 0}, 0)));
     EXPECT_EQ(QuakeSystem::Run(Context(), 0), 0);
     EXPECT_TRUE(ctx->Events.empty());
+}
+
+TEST_F(QuakeTest, AQuakeUnderADisasterBalanceLeavesANaturalQuakeItemAtItsEpicentre) {
+    for (const bool balanced : {false, true}) {
+        SetUp();
+        UseWeatherV3();
+        if (balanced) {
+            state->Env->DisasterBalance = DisasterBalance();
+        }
+        state->Env->Pending.push_back(std::make_shared<ForecastItem>(Quake({0, 0, 0}, 2)));
+        state->Env->Pending.push_back(std::make_shared<ForecastItem>(Quake({2, 0, 0}, 1, "aftershock")));
+        QuakeSystem::Run(Context(), 18);
+        if (!balanced) {
+            EXPECT_TRUE(state->Env->Local.empty());
+            continue;
+        }
+        ASSERT_EQ(state->Env->Local.size(), 1u);  // the aftershock leaves none
+        const LocalWeather& item = *state->Env->Local[0];
+        EXPECT_EQ(item.Kind, "quake");
+        EXPECT_EQ(item.Center, (CellKey{0, 0, 1}));
+        EXPECT_EQ(item.Radius, 2);
+        EXPECT_EQ(item.Owner, -1);
+    }
 }
 
 TEST_F(QuakeTest, OnlyThinWalkwaysAreBridges) {
