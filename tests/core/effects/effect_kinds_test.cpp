@@ -81,6 +81,22 @@ TEST(ExplodeTest, BrittleCellsShatterAndWaterDampsTheBlast) {
     EXPECT_EQ(EnvExplode::ForCenter(*f.Ctx, {0, 0, 4}, hot).Radius, 0);
 }
 
+TEST(ExplodeTest, AMeltingCellPoursOneUnitOfWaterOnlyWhenDestroyed) {
+    for (const int32_t durability : {5, 20}) {
+        EffectFixture f(true);
+        MaterialDef ice("ice", durability);
+        ice.MeltsToWater = true;
+        f.Rules->Materials = std::make_shared<MaterialCatalog>(std::vector<MaterialDef>{MaterialDef("soil", 30), ice});
+        f.State->Terrain.Set({0, 0, 3}, TerrainCell("ice", durability));
+        f.NewContext();
+        TerrainEffects::Explode(*f.Ctx, {0, 0, 3}, EffectDef::Explode(0, 6, 0), -1, 0, 0);
+        const bool destroyed = durability == 5;
+        EXPECT_EQ(f.State->Terrain.IsSolid({0, 0, 3}), !destroyed) << durability;
+        EXPECT_EQ(f.State->Env->Overlay.IsWater({0, 0, 3}), destroyed) << durability;
+        EXPECT_EQ(f.State->Env->Overlay.WaterCount(), destroyed ? 1 : 0) << durability;
+    }
+}
+
 TEST(AddDirtTest, FillsFreeCellsAndBuriesOnlyWhenAsked) {
     for (const bool bury : {false, true}) {
         EffectFixture f;
