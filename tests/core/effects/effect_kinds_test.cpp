@@ -452,5 +452,31 @@ TEST(RainDampTest, DampedAmountsRoundUp) {
     EXPECT_TRUE(RainDamp::IsFire(Weapon("standard", {}), EffectDef::IgniteArea(1, 2, 1)));
 }
 
+TEST(RainDampTest, AFireShotIsDampedOnlyWhereRainReachesItsAirCell) {
+    struct Case {
+        Sky sky;
+        bool roofed;
+        bool damped;
+    };
+    for (const Case c : {Case{Sky::Rain, false, true}, Case{Sky::Rain, true, false}, Case{Sky::Clear, false, false}}) {
+        EffectFixture f(true);
+        f.Rules->Environment->V3 = std::make_shared<WeatherV3Rules>();
+        f.State->Env->Sky = c.sky;
+        if (c.roofed) {
+            f.State->Terrain.Set({0, 0, 6}, TerrainCell("rock", 60));
+        }
+        f.NewContext();
+        const std::vector<EffectDef> effects{EffectDef::IgniteArea(1, 2, 1)};
+        const bool damped = RainDamp::Check(*f.Ctx, Weapon("torch", effects), effects,
+                                            TriggerSite::At({0, 0, 2}, {0, 0, 3}, -1), EffectPhase::Final, 4, 0);
+        EXPECT_EQ(damped, c.damped) << static_cast<int>(c.sky) << c.roofed;
+        EXPECT_EQ(f.Kinds(), c.damped ? KindList{"RainDampened"} : KindList{});
+        if (c.damped) {
+            EXPECT_EQ(f.Ctx->Events[0].Amount, 50);
+            EXPECT_EQ(f.Ctx->Events[0].Cell, (CellKey{0, 0, 3}));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvik
