@@ -7,6 +7,7 @@
 #include "core/env/quake_fissure.h"
 #include "core/env/quake_system.h"
 #include "core/env/quake_v3.h"
+#include "core/env/weather_v3_phase.h"
 #include "core/rules/disaster_balance.h"
 #include "hazard_fixture.h"
 
@@ -216,6 +217,26 @@ TEST_F(QuakeTest, AQuakeShakesEveryTankInRangeAndKnocksOneOnLooseGroundOutward) 
 }
 
 using MudslideTest = HazardTest;
+
+TEST_F(MudslideTest, GullyRisksAreAnnouncedWhereTheStreamFlowAndErosionReachTheTopsThreshold) {
+    UseWeatherV3();
+    Put({0, 0, 1}, "soil");
+    Put({1, 0, 1}, "soil");
+    Put({2, 0, 1}, "sand");
+    EnvState& env = *state->Env;
+    env.Erosion[EnvState::ColumnKey(-1, 0)] = 100;  // bare rock never gullies
+    env.Erosion[EnvState::ColumnKey(0, 0)] = 24;    // 8 + 24 reaches the soft 32
+    env.Erosion[EnvState::ColumnKey(1, 0)] = 23;
+    env.Erosion[EnvState::ColumnKey(2, 0)] = 8;  // 8 + 8 reaches the loose 16
+    WeatherV3Phase::AnnounceGullies(Context());
+    ASSERT_EQ(env.Pending.size(), 2u);
+    for (const auto& item : env.Pending) {
+        EXPECT_EQ(item->Kind, "gullyRisk");
+        EXPECT_EQ(item->Value, 1);
+    }
+    EXPECT_EQ(env.Pending[0]->Center, (CellKey{0, 0, 1}));
+    EXPECT_EQ(env.Pending[1]->Center, (CellKey{2, 0, 1}));
+}
 
 TEST_F(MudslideTest, SoftCellsTwoLayersAboveANeighbourSlide) {
     Put({0, 0, 1}, "rock");
