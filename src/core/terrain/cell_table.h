@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -26,6 +27,9 @@ struct CellEntry {
 /// reused), else a new slot after all others; replacing a value keeps its slot. `Compacted` keeps that order with
 /// the vacated slots closed up and no memory of them. A plain copy still remembers the vacated slots, so it is not a
 /// compacted table: the two differ at the next insertion.
+///
+/// Compacted copies share their storage until one of them is written: a clone costs one reference, and the first
+/// change copies the storage (copy on write). Distinct tables may be read and written from distinct threads.
 template <typename Value>
 class CellTable {
     static_assert(std::is_trivially_copyable_v<Value>, "cells are copied as flat memory");
@@ -45,8 +49,8 @@ public:
             using reference = const Entry&;
 
             Iterator() = default;
-            const Entry& operator*() const { return _table->_slots[_slot]; }
-            const Entry* operator->() const { return &_table->_slots[_slot]; }
+            const Entry& operator*() const { return _table->_data->Slots[_slot]; }
+            const Entry* operator->() const { return &_table->_data->Slots[_slot]; }
             Iterator& operator++() {
                 ++_slot;
                 SkipVacant();
@@ -63,7 +67,7 @@ public:
             friend class Range;
             Iterator(const CellTable* table, size_t slot) : _table(table), _slot(slot) { SkipVacant(); }
             void SkipVacant() {
-                while (_slot < _table->_slots.size() && _table->_live[_slot] == 0) {
+                while (_slot < _table->SlotCount() && _table->_data->Live[_slot] == 0) {
                     ++_slot;
                 }
             }
@@ -73,7 +77,7 @@ public:
         };
 
         [[nodiscard]] Iterator begin() const { return Iterator(_table, 0); }
-        [[nodiscard]] Iterator end() const { return Iterator(_table, _table->_slots.size()); }
+        [[nodiscard]] Iterator end() const { return Iterator(_table, _table->SlotCount()); }
         [[nodiscard]] bool empty() const { return _table->_count == 0; }
         [[nodiscard]] size_t size() const { return static_cast<size_t>(_table->_count); }
 
@@ -88,107 +92,93 @@ public:
 
     /// The value stored for the key, or null. The pointer is invalidated by any change to the table.
     [[nodiscard]] const Value* Find(const CellKey& key) const {
-        if (_count == 0) {
-            return nullptr;
-        }
-        const size_t mask = _index.size() - 1;
-        for (size_t pos = Home(key);; pos = (pos + 1) & mask) {
-            const uint32_t entry = _index[pos];
-            if (entry == 0) {
-                return nullptr;
-            }
-            const Entry& slot = _slots[entry - 1];
-            if (slot.Key == key) {
-                return &slot.Cell;
-            }
-        }
+        const size_t slot = SlotOf(key);
+        return slot == NoSlot ? nullptr : &_data->Slots[slot].Cell;
     }
 
     /// Stores or replaces the value; returns the value it replaced, if any.
     std::optional<Value> Set(const CellKey& key, const Value& value) {
-        if (const Value* found = Find(key)) {
-            Value* stored = const_cast<Value*>(found);
-            Value before = *stored;
-            *stored = value;
+        if (const size_t found = SlotOf(key); found != NoSlot) {
+            Entry& entry = Mutable().Slots[found];
+            Value before = entry.Cell;
+            entry.Cell = value;
             return before;
         }
-        ReserveIndex(static_cast<size_t>(_count) + 1);
+        Storage& data = Mutable();
+        ReserveIndex(data, static_cast<size_t>(_count) + 1);
         uint32_t slot = 0;
         if (!_free.empty()) {
             slot = _free.back();
             _free.pop_back();
-            _slots[slot] = Entry{key, value};
-            _live[slot] = 1;
+            data.Slots[slot] = Entry{key, value};
+            data.Live[slot] = 1;
         } else {
-            slot = static_cast<uint32_t>(_slots.size());
-            _slots.push_back(Entry{key, value});
-            _live.push_back(1);
+            slot = static_cast<uint32_t>(data.Slots.size());
+            data.Slots.push_back(Entry{key, value});
+            data.Live.push_back(1);
         }
-        PlaceInIndex(key, slot);
+        PlaceInIndex(data, key, slot);
         ++_count;
         return std::nullopt;
     }
 
     /// Removes the key; returns the value removed, if there was one.
     std::optional<Value> Remove(const CellKey& key) {
-        if (_count == 0) {
+        if (!Contains(key)) {
             return std::nullopt;
         }
-        const size_t mask = _index.size() - 1;
+        Storage& data = Mutable();
+        const size_t mask = data.Index.size() - 1;
         size_t hole = Home(key);
-        while (true) {
-            const uint32_t entry = _index[hole];
-            if (entry == 0) {
-                return std::nullopt;
-            }
-            if (_slots[entry - 1].Key == key) {
-                break;
-            }
+        while (data.Slots[data.Index[hole] - 1].Key != key) {
             hole = (hole + 1) & mask;
         }
-        const uint32_t slot = _index[hole] - 1;
-        Value removed = _slots[slot].Cell;
-        _live[slot] = 0;
+        const uint32_t slot = data.Index[hole] - 1;
+        Value removed = data.Slots[slot].Cell;
+        data.Live[slot] = 0;
         _free.push_back(slot);
         --_count;
         // Backward-shift deletion keeps every probe chain unbroken without tombstones.
-        for (size_t next = (hole + 1) & mask; _index[next] != 0; next = (next + 1) & mask) {
-            const size_t home = Home(_slots[_index[next] - 1].Key);
+        for (size_t next = (hole + 1) & mask; data.Index[next] != 0; next = (next + 1) & mask) {
+            const size_t home = Home(data.Slots[data.Index[next] - 1].Key);
             const bool staysPut = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
             if (!staysPut) {
-                _index[hole] = _index[next];
+                data.Index[hole] = data.Index[next];
                 hole = next;
             }
         }
-        _index[hole] = 0;
+        data.Index[hole] = 0;
         return removed;
     }
 
     /// The same entries in the same order, with vacated slots closed up and forgotten.
     ///
     /// A vacated slot that nothing will reuse is the same as no slot at all for the order of enumeration, so while
-    /// such dead slots are few they stay in place and the copy is plain memory; once they make up a quarter of the
-    /// table they are squeezed out.
+    /// such dead slots are few they stay in place and the copy shares this table's storage; once they make up a
+    /// quarter of the table they are squeezed out.
     [[nodiscard]] CellTable Compacted() const {
         CellTable out;
-        const size_t dead = _slots.size() - static_cast<size_t>(_count);
-        if (dead * 4 <= _slots.size()) {
-            out._slots = _slots;
-            out._live = _live;
-            out._index = _index;
+        if (_count == 0) {
+            return out;
+        }
+        const size_t slots = SlotCount();
+        const size_t dead = slots - static_cast<size_t>(_count);
+        if (dead * 4 <= slots) {
+            out._data = _data;
             out._shift = _shift;
             out._count = _count;
             return out;
         }
-        out._slots.reserve(static_cast<size_t>(_count));
-        for (size_t slot = 0; slot < _slots.size(); ++slot) {
-            if (_live[slot] != 0) {
-                out._slots.push_back(_slots[slot]);
+        Storage& fresh = out.Mutable();
+        fresh.Slots.reserve(static_cast<size_t>(_count));
+        for (size_t slot = 0; slot < slots; ++slot) {
+            if (_data->Live[slot] != 0) {
+                fresh.Slots.push_back(_data->Slots[slot]);
             }
         }
-        out._live.assign(out._slots.size(), 1);
+        fresh.Live.assign(fresh.Slots.size(), 1);
         out._count = _count;
-        out.ReserveIndex(static_cast<size_t>(_count));
+        out.ReserveIndex(fresh, static_cast<size_t>(_count));
         return out;
     }
 
@@ -210,13 +200,53 @@ public:
         if (count <= 0) {
             return;
         }
-        _slots.reserve(static_cast<size_t>(count));
-        _live.reserve(static_cast<size_t>(count));
-        ReserveIndex(static_cast<size_t>(count));
+        Storage& data = Mutable();
+        data.Slots.reserve(static_cast<size_t>(count));
+        data.Live.reserve(static_cast<size_t>(count));
+        ReserveIndex(data, static_cast<size_t>(count));
     }
 
 private:
     static constexpr size_t MinIndexSize = 16;
+
+    /// What copies share until one of them writes.
+    struct Storage {
+        std::vector<Entry> Slots;
+        std::vector<uint8_t> Live;
+        /// Slot number + 1 at each position; 0 is an empty position. Empty, or a power of two in size.
+        std::vector<uint32_t> Index;
+    };
+
+    static constexpr size_t NoSlot = static_cast<size_t>(-1);
+
+    [[nodiscard]] size_t SlotCount() const { return _data ? _data->Slots.size() : 0; }
+
+    [[nodiscard]] size_t SlotOf(const CellKey& key) const {
+        if (_count == 0) {
+            return NoSlot;
+        }
+        const Storage& data = *_data;
+        const size_t mask = data.Index.size() - 1;
+        for (size_t pos = Home(key);; pos = (pos + 1) & mask) {
+            const uint32_t entry = data.Index[pos];
+            if (entry == 0) {
+                return NoSlot;
+            }
+            if (data.Slots[entry - 1].Key == key) {
+                return entry - 1;
+            }
+        }
+    }
+
+    /// The storage, made private to this table first when another table shares it.
+    Storage& Mutable() {
+        if (!_data) {
+            _data = std::make_shared<Storage>();
+        } else if (_data.use_count() > 1) {
+            _data = std::make_shared<Storage>(*_data);
+        }
+        return *_data;
+    }
 
     [[nodiscard]] static uint64_t Hash(const CellKey& key) {
         uint64_t h = uint64_t{static_cast<uint32_t>(key.Q)} * 0x9E3779B97F4A7C15ull;
@@ -228,41 +258,39 @@ private:
     [[nodiscard]] size_t Home(const CellKey& key) const { return static_cast<size_t>(Hash(key) >> _shift); }
 
     /// Keeps the index at most half full for count entries.
-    void ReserveIndex(size_t count) {
-        size_t size = std::max(_index.size(), MinIndexSize);
+    void ReserveIndex(Storage& data, size_t count) {
+        size_t size = std::max(data.Index.size(), MinIndexSize);
         while (size / 2 < count) {
             size *= 2;
         }
-        if (size == _index.size()) {
+        if (size == data.Index.size()) {
             return;
         }
         int bits = 0;
         while ((size_t{1} << bits) < size) {
             ++bits;
         }
-        _index.assign(size, 0);
+        data.Index.assign(size, 0);
         _shift = 64 - bits;
-        for (size_t slot = 0; slot < _slots.size(); ++slot) {
-            if (_live[slot] != 0) {
-                PlaceInIndex(_slots[slot].Key, static_cast<uint32_t>(slot));
+        for (size_t slot = 0; slot < data.Slots.size(); ++slot) {
+            if (data.Live[slot] != 0) {
+                PlaceInIndex(data, data.Slots[slot].Key, static_cast<uint32_t>(slot));
             }
         }
     }
 
-    void PlaceInIndex(const CellKey& key, uint32_t slot) {
-        const size_t mask = _index.size() - 1;
+    void PlaceInIndex(Storage& data, const CellKey& key, uint32_t slot) {
+        const size_t mask = data.Index.size() - 1;
         size_t pos = Home(key);
-        while (_index[pos] != 0) {
+        while (data.Index[pos] != 0) {
             pos = (pos + 1) & mask;
         }
-        _index[pos] = slot + 1;
+        data.Index[pos] = slot + 1;
     }
 
-    std::vector<Entry> _slots;
-    std::vector<uint8_t> _live;
+    std::shared_ptr<Storage> _data;
+    /// Vacated slots, last vacated on top; this table's own, never shared.
     std::vector<uint32_t> _free;
-    /// Slot number + 1 at each position; 0 is an empty position. Empty, or a power of two in size.
-    std::vector<uint32_t> _index;
     int _shift = 64;
     int32_t _count = 0;
 };

@@ -248,5 +248,34 @@ TEST(TerrainGridTest, ContentEquality) {
     EXPECT_FALSE(grid.ContentEquals(&other));
 }
 
+TEST(TerrainGridTest, AnyChangeToACloneOrItsSourceLeavesTheOtherAsItWas) {
+    TerrainGrid source;
+    for (int32_t q = 0; q < 40; ++q) {
+        source.Set(CellKey(q, 0, 0), TerrainCell("soil", q + 1));
+    }
+    source.Remove(CellKey(3, 0, 0));  // a vacated slot the source will reuse and the clone never
+    const std::vector<CellKey> sourceOrder = KeysInOrder(source);
+
+    TerrainGrid clone = source.Clone();
+    clone.Set(CellKey(1, 0, 0), TerrainCell("wood", 9));   // replace
+    clone.Set(CellKey(99, 0, 0), TerrainCell("wood", 9));  // insert
+    clone.Remove(CellKey(0, 0, 0));                        // remove
+    EXPECT_EQ(KeysInOrder(source), sourceOrder);
+    EXPECT_EQ(source.TryGet(CellKey(1, 0, 0)), TerrainCell("soil", 2));
+    EXPECT_FALSE(source.TryGet(CellKey(99, 0, 0)).has_value());
+    EXPECT_TRUE(source.IsSolid(CellKey(0, 0, 0)));
+
+    TerrainGrid second = source.Clone();
+    const std::vector<CellKey> secondOrder = KeysInOrder(second);
+    source.Set(CellKey(50, 0, 0), TerrainCell("soil", 1));  // takes the vacated slot in the source only
+    EXPECT_EQ(KeysInOrder(source)[3], CellKey(50, 0, 0));
+    source.Remove(CellKey(2, 0, 0));
+    EXPECT_EQ(KeysInOrder(second), secondOrder);
+    EXPECT_TRUE(second.IsSolid(CellKey(2, 0, 0)));
+    EXPECT_FALSE(second.IsSolid(CellKey(50, 0, 0)));
+    second.Set(CellKey(51, 0, 0), TerrainCell("soil", 1));
+    EXPECT_EQ(KeysInOrder(second).back(), CellKey(51, 0, 0));
+}
+
 }  // namespace
 }  // namespace tarvik
