@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/battle/battle_setup.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/local_battle.h"
 #include "core/battle/resolve_errors.h"
 #include "core/battle/turn_start.h"
+#include "core/contracts/effect_kinds.h"
 #include "core/contracts/game_command.h"
+#include "core/env/env_state.h"
+#include "core/env/forecast_item.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"
@@ -385,6 +390,53 @@ TEST(TurnStart, ASeatKilledAtItsOwnTurnStartPassesTheTurnOn) {
         }
     }
     EXPECT_EQ(deathTick, TurnStart::TickGap);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(TurnStart, ATimedFloodDropsTheSeaToItsBaseWhenItsTurnBegins) {
+    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
+    const std::shared_ptr<BattleState> state =
+        testing::NewBattle(testing::LineIsland(2), *rules, BattleSetup::FreeForAll(2, 9, 0));
+    ASSERT_NE(state->Env, nullptr);
+    ASSERT_TRUE(state->Env->DisasterBalance.has_value());
+    EnvState& env = *state->Env;
+    env.SeaBase = 0;
+    env.SeaTarget = 3;
+    env.SeaLevel = 3;
+    env.FloodStage = 2;
+    env.FloodHold = 1;
+    env.FloodExpiresTurn = state->TurnNo + 1;
+    auto announced = std::make_shared<ForecastItem>();
+    announced->Kind = std::string(ForecastKinds::SeaLevel);
+    env.Pending.push_back(announced);
+
+    const PassCommand pass(state->CurrentSeat);
+    const ResolveResult result = BattleResolver::Resolve(state, &pass, *rules);
+    ASSERT_TRUE(result.Accepted);
+    const EnvState& after = *result.State->Env;
+    EXPECT_EQ(after.SeaLevel, 0);
+    EXPECT_EQ(after.SeaTarget, 0);
+    EXPECT_EQ(after.FloodStage, 0);
+    EXPECT_EQ(after.FloodExpiresTurn, 0);
+    for (const auto& item : after.Pending) {
+        EXPECT_NE(item->Kind, ForecastKinds::SeaLevel);
+    }
+    const auto changed = std::find_if(result.Event->OrderedEffects.begin(), result.Event->OrderedEffects.end(),
+                                      [](const EffectEvent& e) { return e.Kind == EffectKinds::SeaLevelChanged; });
+    ASSERT_NE(changed, result.Event->OrderedEffects.end());
+    EXPECT_EQ(changed->Amount, 0);
+    EXPECT_EQ(changed->Detail, "flood");
+
+    // A turn later than the flood's end changes nothing more.
+    const PassCommand next(result.State->CurrentSeat);
+    const ResolveResult later = BattleResolver::Resolve(result.State, &next, *rules);
+    ASSERT_TRUE(later.Accepted);
+    EXPECT_EQ(later.State->Env->SeaLevel, 0);
 }
 
 }  // namespace
