@@ -195,8 +195,8 @@ TEST_F(FxPictures, AnExplosionFlashesThrowsDebrisAndSmokes) {
 TEST_F(FxPictures, SparksAndSmokeUpClose) {
     glm::vec3 at = Top(0, 0);
     Look(at + glm::vec3(0, 0.8f, 0), 3.2f);
-    _particles->Burst(ParticleStyle::Glow, at + glm::vec3(0, 0.2f, 0), 3.0f, 0.14f, 0.9f, {1.0f, 0.72f, 0.3f, 1.0f},
-                      50, 0.6f);
+    _particles->Burst(ParticleStyle::Glow, at + glm::vec3(0, 0.2f, 0), 3.0f, 0.14f, 0.9f, {1.0f, 0.72f, 0.3f, 1.0f}, 50,
+                      0.6f);
     _particles->Emit(ParticleStyle::Soft, at + glm::vec3(0, 0.4f, 0), {0, 0.8f, 0}, 0.7f, 1.6f,
                      {0.36f, 0.34f, 0.33f, 0.75f}, 14, 0.35f);
     _particles->Burst(ParticleStyle::Heavy, at + glm::vec3(0, 0.1f, 0), 2.5f, 0.1f, 0.9f, {0.72f, 0.93f, 1.0f, 0.95f},
