@@ -19,6 +19,7 @@
 #include "host/render/mesh.h"
 #include "host/render/render_texture.h"
 #include "host/render/renderer.h"
+#include "host/render/shader.h"
 #include "host/render/shader_globals.h"
 #include "host/render/texture.h"
 #include "host/scene/scene.h"
@@ -107,6 +108,14 @@ protected:
 };
 
 constexpr Color32 White{255, 255, 255, 255};
+
+TEST_F(EffectShadersTest, BothShadersCompileInEveryVariant) {
+    for (const char* name : {"TarvikUnlit", "TarvikParticle"}) {
+        const Shader* shader = Shader::Find(name);
+        ASSERT_NE(shader, nullptr) << Shader::LastError();
+        EXPECT_TRUE(shader->IsSupported()) << name;
+    }
+}
 
 TEST_F(EffectShadersTest, BandsFacingDownShowFromAboveInTheRendererColour) {
     MeshRenderer& renderer = Marks([](HexMarkBuilder& b) { b.Outline({0, 0, 0}, 3.0f, 0.8f, White); });
