@@ -27,7 +27,7 @@ class CameraRigTest : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        FxQuality::CameraShake = true;
+        FxQuality::Reset();
         Time::SetCaptureStep(1.0f / 60.0f);
         SceneObject& eye = Scene::Create("Main Camera");
         _camera = &eye.Add<Camera>();
@@ -36,7 +36,7 @@ protected:
         _rig = &CameraRig::Attach(*_camera);
     }
     void TearDown() override {
-        FxQuality::CameraShake = true;
+        FxQuality::Reset();
         HostTest::TearDown();
     }
 
