@@ -248,6 +248,30 @@ TEST_F(CameraRigTest, InsetsAndPanelsBecomeNormalisedRectangles) {
     EXPECT_NEAR(panel.YMax(), 1.0f, 1e-5f);
 }
 
+TEST_F(CameraRigTest, OverviewFramesTheIslandInsideTheFreeRectangle) {
+    std::vector<glm::vec3> island = Island(7.0f, {3, 0, -4});
+    _rig->SetMapPoints(island, 1.7320508f);
+    _rig->SetViewInsets(180, 144, 0, 320);
+    _rig->ShowOverview(true);
+    Frames(1);
+    const NdcRect& free = _rig->ViewNdc();
+    glm::vec2 low(10.0f);
+    glm::vec2 high(-10.0f);
+    for (const glm::vec3& p : island) {
+        glm::vec2 q = Ndc(p);
+        low = glm::min(low, q);
+        high = glm::max(high, q);
+    }
+    EXPECT_GE(low.x, free.XMin - 1e-3f);
+    EXPECT_LE(high.x, free.XMax() + 1e-3f);
+    EXPECT_GE(low.y, free.YMin - 1e-3f);
+    EXPECT_LE(high.y, free.YMax() + 1e-3f);
+    glm::vec2 centre = (low + high) * 0.5f;
+    EXPECT_NEAR(centre.x, free.XMin + free.Width / 2, 0.03f) << "centred in the free part";
+    EXPECT_NEAR(centre.y, free.YMin + free.Height / 2, 0.03f);
+    EXPECT_GT(std::max((high.x - low.x) / free.Width, (high.y - low.y) / free.Height), 0.85f) << "and filling it";
+}
+
 TEST_F(CameraRigTest, OverviewKeepsTheIslandOffACornerPanel) {
     _rig->SetMapPoints(Island(6.0f), 1.7320508f);
     _rig->ShowOverview(true);
