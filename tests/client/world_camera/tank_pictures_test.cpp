@@ -184,6 +184,13 @@ TEST_F(TankPictures, TanksOfEverySeatAliveWreckedAndDressed) {
         Frame::Step();
     }
     EXPECT_GT(Shot("close-up-behind"), 300);
+
+    _rig->Orbit(-100.0f, 0.0f);
+    _rig->SetFocus((wreck.Center() + fourth.Center()) * 0.5f, false);
+    for (int i = 0; i < 60; ++i) {
+        Frame::Step();
+    }
+    EXPECT_GT(Shot("wreck-and-parachute"), 300);
 }
 
 TEST_F(TankPictures, BattlefieldPictureShowsTheWholeIsland) {
