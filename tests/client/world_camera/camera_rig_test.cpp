@@ -10,11 +10,14 @@
 
 #include "client/world/camera/camera_framing.h"
 #include "client/world/fx/fx_quality.h"
+#include "client/world/terrain/tank_attachments.h"
+#include "client/world/terrain/tank_view.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
 #include "host/render/camera.h"
 #include "host/render/render_texture.h"
 #include "host/scene/scene.h"
+#include "host/system/allocation_counter.h"
 #include "support/host_fixture.h"
 
 namespace tarvik {
@@ -347,6 +350,27 @@ TEST_F(CameraRigTest, ProjectileViewChasesTheShell) {
     EXPECT_FALSE(hasTarget);
     Frames(12);
     EXPECT_FALSE(_rig->FollowedShell(shell, target, hasTarget)) << "the follow window closes after 0.2 s";
+}
+
+TEST_F(CameraRigTest, SteadyFramesOfTheRigAndTanksAllocateNothing) {
+    SceneObject& tanks = Scene::Create("Tanks");
+    TankView& first = TankView::Create(tanks, 0);
+    TankView& second = TankView::Create(tanks, 1);
+    first.Attachments()->ShowDrone(100.0f);
+    second.Attachments()->SetShield(true);
+    second.Shake(100.0f);
+    _rig->SetMapPoints(Island(6.0f), 1.7320508f);
+    _rig->SetViewInsets(100, 80, 0, 0);
+    _rig->ShowOverview(false);
+    _rig->ScreenShift = 0.1f;
+    _rig->Shake(0.2f, 100.0f);
+    Frames(5);
+    std::uint64_t before = AllocationCounter::MainThreadBytes();
+    for (int i = 0; i < 10; ++i) {
+        _rig->Follow({1, 0, 1});
+        Frames(1);
+    }
+    EXPECT_EQ(AllocationCounter::MainThreadBytes(), before);
 }
 
 }  // namespace
