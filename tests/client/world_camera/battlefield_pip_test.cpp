@@ -60,6 +60,21 @@ protected:
     Camera* _main = nullptr;
 };
 
+TEST_F(BattlefieldPipTest, WithoutAGraphicsDeviceNothingRenders) {
+    if (Graphics::HasContext()) {
+        GTEST_SKIP() << "an earlier test in this process attached the graphics context";
+    }
+    auto& pip = Scene::Create("BattlefieldPip").Add<BattlefieldPip>();
+    pip.Init(nullptr);
+    ASSERT_NE(pip.Camera(), nullptr);
+    EXPECT_EQ(pip.Camera()->CullingMask, 0xffffffffu) << "no main camera: everything";
+    EXPECT_FALSE(pip.Texture());
+    pip.Frame(Disc(6.0f));
+    EXPECT_TRUE(pip.Framed());
+    EXPECT_EQ(pip.FrameYaw(), 0.0f);
+    EXPECT_FALSE(pip.RenderOnce());
+}
+
 TEST_F(BattlefieldPipTest, SetsUpAQuietOrthographicCamera) {
     _main->CullingMask = 0x5u;
     BattlefieldPip& pip = Pip();
