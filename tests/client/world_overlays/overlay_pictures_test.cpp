@@ -269,5 +269,26 @@ TEST_F(OverlayPictures, TankBehindAHillThroughTheFadersWindow) {
     EXPECT_GT(high, low);
 }
 
+TEST_F(OverlayPictures, ATankInPlainViewIsUntouchedByItsSilhouette) {
+    TankView& tank = AddTank({1, 0, 3}, 40.0f);
+    ShaderGlobals::SetFloat("_TarvikFadeEnabled", 1.0f);
+    Look(tank.Center(), 4.5f);
+    std::vector<Color32> shown = Picture("tank_in_view");
+    tank.OccludedMaterial()->SetFloat("_Visible", 0.0f);
+    EXPECT_EQ(Differ(shown, Picture("tank_in_view_plain")), 0);
+    tank.OccludedMaterial()->SetFloat("_Visible", 1.0f);
+
+    // Half behind a rock column, close up, with the see-through off.
+    for (int layer = 0; layer < 7; ++layer) {
+        _island.State->Terrain.Set({1, -1, layer}, TerrainCell("rock", 30));
+    }
+    _terrain->Init(_island.State->Terrain, _island.State->Layout(), MaterialCatalog::CreateV2(), false, 1.0f);
+    tank.SetOccluderMask(64.0f);
+    Look(tank.Center() + glm::vec3(0.0f, 0.3f, 0.0f), 5.5f, 20.0f, 30.0f);
+    std::vector<Color32> covered = Picture("tank_half_covered_off");
+    tank.OccludedMaterial()->SetFloat("_Visible", 0.0f);
+    EXPECT_GT(Differ(covered, Picture("tank_half_covered_plain")), 200);
+}
+
 }  // namespace
 }  // namespace tarvik
