@@ -34,6 +34,7 @@
 #include "host/render/light.h"
 #include "host/render/png.h"
 #include "host/render/render_texture.h"
+#include "host/render/shader.h"
 #include "host/render/shader_globals.h"
 #include "host/render/texture.h"
 #include "host/scene/scene.h"
@@ -270,6 +271,10 @@ TEST_F(OverlayPictures, TankBehindAHillThroughTheFadersWindow) {
 }
 
 TEST_F(OverlayPictures, ATankInPlainViewIsUntouchedByItsSilhouette) {
+    ASSERT_NE(TarvikMaterials::TankMask()->Shader(), nullptr);
+    EXPECT_TRUE(TarvikMaterials::TankMask()->Shader()->IsSupported());
+    EXPECT_TRUE(TarvikMaterials::NewOccludedTank(Color::White())->Shader()->IsSupported());
+    EXPECT_TRUE(TarvikMaterials::Lit()->Shader()->IsSupported());
     TankView& tank = AddTank({1, 0, 3}, 40.0f);
     ShaderGlobals::SetFloat("_TarvikFadeEnabled", 1.0f);
     Look(tank.Center(), 4.5f);
