@@ -35,6 +35,9 @@ const float OutlinePixels = 2.5;
 const float PartHeight = 0.5;
 const float MinPull = 0.3;
 const float MaxPull = 1.6;
+// The fill is pulled a little too, so that a track resting on the ground never shows as hidden where the two
+// surfaces meet.
+const float FillPull = 0.03;
 
 bool Hidden() {
     bool windowed = _OccluderMask > 128.5 && _SeeIndex > -0.5 && _TarvikSeeParams.x > 0.0;
@@ -52,13 +55,9 @@ void main() {
     bool orthographic = tv_ViewToClip[3][3] > 0.5;
     vec3 toEye = orthographic ? -vec3(tv_WorldToView[0][2], tv_WorldToView[1][2], tv_WorldToView[2][2])
                               : tv_CameraPosition - position.xyz;
-    if (dot(normal, toEye) >= 0.0) {
-        rim = 0.0;
-        gl_Position = tv_WorldToClip * position;
-        return;
-    }
-    rim = 1.0;
-    float pull = clamp(PartHeight / max(abs(normalize(toEye).y), 0.01), MinPull, MaxPull);
+    bool front = dot(normal, toEye) >= 0.0;
+    rim = front ? 0.0 : 1.0;
+    float pull = front ? FillPull : clamp(PartHeight / max(abs(normalize(toEye).y), 0.01), MinPull, MaxPull);
     vec4 view = tv_WorldToView * position;
     if (orthographic) {
         view.z -= pull;
@@ -66,6 +65,10 @@ void main() {
         view.xyz *= max(view.z - pull, 0.05) / max(view.z, 0.05);
     }
     vec4 clip = tv_ViewToClip * view;
+    if (front) {
+        gl_Position = clip;
+        return;
+    }
     vec4 centre = tv_WorldToClip * (tv_ObjectToWorld * vec4(0.0, 0.0, 0.0, 1.0));
     vec2 away = clip.xy / clip.w - centre.xy / centre.w;
     float reach = length(away * tv_ScreenSize.xy);

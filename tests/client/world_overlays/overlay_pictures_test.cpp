@@ -123,8 +123,9 @@ protected:
         return tank;
     }
 
-    /// Renders, writes the PNG and gives the pixels.
+    /// Renders at one fixed shader time (so that pictures compare), writes the PNG and gives the pixels.
     std::vector<Color32> Picture(const std::string& name) {
+        Graphics::SetFrameTime(1.0f, 1.0f / 60.0f, 1.0f);
         _camera->Render();
         Texture picture(Width, Height);
         RenderTexture::SetActive(_target.get());
@@ -293,6 +294,28 @@ TEST_F(OverlayPictures, ATankInPlainViewIsUntouchedByItsSilhouette) {
     std::vector<Color32> covered = Picture("tank_half_covered_off");
     tank.OccludedMaterial()->SetFloat("_Visible", 0.0f);
     EXPECT_GT(Differ(covered, Picture("tank_half_covered_plain")), 200);
+}
+
+TEST_F(OverlayPictures, AWindowOverATankInTheOpenDropsNothing) {
+    // On a top with no higher neighbour; one of them is as high, and its top is kept as ground.
+    TankView& tank = AddTank({1, -1, 3}, 80.0f);
+    CameraRig& rig = CameraRig::Attach(*_camera);
+    rig.SetFocus(tank.Center(), true);
+    rig.Zoom(0.5f);
+    auto& fader = Scene::Create("BattleWorld").Add<OcclusionFader>();
+    fader.Init(_terrain, &rig, &_tanks);
+    FxQuality::SeeThrough = SeeThroughLevel::High;
+    // Long enough for the rig's zoom to settle to the bit.
+    for (int i = 0; i < 400; ++i) {
+        Frame::Step();
+    }
+    ASSERT_EQ(fader.ActiveTargets(), 1);
+    std::vector<Color32> open = Picture("tank_in_the_open_high");
+    FxQuality::SeeThrough = SeeThroughLevel::Off;
+    Frame::Step();
+    ASSERT_EQ(fader.ActiveTargets(), 0);
+    std::vector<Color32> off = Picture("tank_in_the_open_off");
+    EXPECT_EQ(Differ(open, off), 0);
 }
 
 }  // namespace
