@@ -17,6 +17,7 @@ namespace tarvik {
 class BattleWorld;
 class EventApplier;
 class EnvPlaybackDirector;
+class TankMotions;
 class ResolveResult;
 class GameCommand;
 class FireCommand;
@@ -91,6 +92,7 @@ private:
 
     BattleWorld* _w;
     std::unique_ptr<EventApplier> _applier;
+    std::unique_ptr<TankMotions> _motions;
     std::unique_ptr<EnvPlaybackDirector> _env;
     // Pointers into the current result's event deque, which never moves its elements: the applier matches events
     // by identity.
