@@ -228,8 +228,8 @@ Routine ActionPlayer::Flight(std::shared_ptr<const ResolveResult> r, std::shared
     bool first = true;
     while (true) {
         if (!first && !(static_cast<float>(Time::UnscaledNow()) < _w->HitStopUntil)) {
-            tick = std::min(static_cast<float>(lastTick),
-                            tick + Time::Delta() * ticksPerSecond * speed * _w->ReplayScale);
+            tick =
+                std::min(static_cast<float>(lastTick), tick + Time::Delta() * ticksPerSecond * speed * _w->ReplayScale);
         }
         first = false;
         _flightTick = tick;
@@ -279,7 +279,7 @@ std::optional<glm::vec3> ActionPlayer::UpdateShells(const std::vector<Projectile
             }
             if (!ended[i] && tick >= static_cast<float>(trace.EndTick) && !trace.Samples.empty()) {
                 ended[i] = true;
-                _applier->Weapons().ShellEnded(trace, SampleAt(trace.Last()));
+                _applier->Weapons().ShellEnded(&trace, SampleAt(trace.Last()));
             }
             continue;
         }
@@ -303,7 +303,8 @@ std::optional<glm::vec3> ActionPlayer::UpdateShells(const std::vector<Projectile
         if (view.Object().ActiveSelf()) {
             view.MoveTo(p);
         } else {
-            std::string_view weapon = trace.WeaponId.has_value() ? std::string_view(*trace.WeaponId) : std::string_view();
+            std::string_view weapon =
+                trace.WeaponId.has_value() ? std::string_view(*trace.WeaponId) : std::string_view();
             view.Launch(p, weapon, hexRadius, trace.ParentId >= 0);
         }
         bool finale = trace.ProjectileId == finaleProjectile;

@@ -24,6 +24,18 @@ namespace tarvik {
 
 namespace {
 
+void SetParachute(TankView& view, bool on) {
+    if (TankAttachments* attachments = view.Attachments()) {
+        attachments->SetParachute(on);
+    }
+}
+
+void SetWings(TankView& view, bool on) {
+    if (TankAttachments* attachments = view.Attachments()) {
+        attachments->SetWings(on);
+    }
+}
+
 constexpr glm::vec3 Up{0.0f, 1.0f, 0.0f};
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr Color Dust{0.7f, 0.65f, 0.55f, 0.45f};
@@ -96,7 +108,7 @@ void TankMotions::StartFall(const EffectEvent& e) {
     float layers = (from.y - to.y) / WorldSpace::LayerHeight(world.Layout());
     bool chute = _applier->TakeAirbrake(e.Seat);
     if (chute) {
-        view->Attachments().SetParachute(true);
+        SetParachute(*view, true);
     }
     float duration = FallSeconds(layers, chute);
     _applier->MarkFalling(e.Seat);
@@ -110,7 +122,7 @@ void TankMotions::StartGlide(const EffectEvent& e) {
         return;
     }
     _applier->MarkFalling(e.Seat);
-    view->Attachments().SetWings(true);
+    SetWings(*view, true);
     Run(Glide(e.Seat, view, view->RestPosition(), WorldSpace::TopFace(world.Layout(), *e.ToCell)));
 }
 
@@ -233,7 +245,7 @@ Routine TankMotions::Fall(int seat, Ref<TankView> v, glm::vec3 from, glm::vec3 t
     }
     if (TankView* view = v.Get()) {
         view->Place(to);
-        view->Attachments().SetParachute(false);
+        SetParachute(*view, false);
         if (layers > 0) {
             view->Shake(0.25f);
             if (ParticleFx* particles = world.Particles()) {
@@ -260,7 +272,7 @@ Routine TankMotions::Glide(int seat, Ref<TankView> v, glm::vec3 from, glm::vec3 
     }
     if (TankView* view = v.Get()) {
         view->Place(to);
-        view->Attachments().SetWings(false);
+        SetWings(*view, false);
     }
     _applier->EndMotion(seat);
 }
