@@ -175,6 +175,7 @@ private:
     void ComboGlow(glm::vec3 at);
     [[nodiscard]] glm::vec3 GroundAt(const CellKey& cell) const;
     void StatusFx(const EffectEvent& e);
+    [[nodiscard]] static std::string StatusLabel(std::string_view kind);
     void LocalWeather(const EffectEvent& e);
     void MudFlow(const EffectEvent& e);
     void Mud(glm::vec3 at, int count);
