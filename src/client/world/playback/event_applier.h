@@ -185,6 +185,7 @@ private:
     void StormCloud(glm::vec3 ground);
     void Tether(const EffectEvent& e);
     void SlideCause(const EffectEvent& e);
+    [[nodiscard]] static std::optional<std::string> SlideText(std::string_view detail);
     void ShellImpactV3(std::string_view weaponId, glm::vec3 at);
     void FloodPlume(glm::vec3 at, float hex);
     [[nodiscard]] glm::vec3 Bed(const CellKey& cell) const;

@@ -420,15 +420,7 @@ void EventApplier::Tether(const EffectEvent& e) {
 
 void EventApplier::SlideCause(const EffectEvent& e) {
     const std::string_view detail = DetailOf(e);
-    std::optional<std::string> text;
-    if (detail == "current") {
-        text = Loc::T("popup.swept");
-    } else if (detail == "mudslide") {
-        text = Loc::T("popup.slid");
-    } else if (detail == "quake") {
-        text = Loc::T("popup.quake_push");
-    }
-    if (text.has_value()) {
+    if (std::optional<std::string> text = SlideText(detail)) {
         TankText(e.Seat, std::move(*text), SlideTextColor);
     }
     TankView* tank = TankOf(e.Seat);
@@ -441,6 +433,19 @@ void EventApplier::SlideCause(const EffectEvent& e) {
     } else if (detail == "mudslide" || detail == "quake") {
         Mud(r, 6);
     }
+}
+
+std::optional<std::string> EventApplier::SlideText(std::string_view detail) {
+    if (detail == "current") {
+        return Loc::T("popup.swept");
+    }
+    if (detail == "mudslide") {
+        return Loc::T("popup.slid");
+    }
+    if (detail == "quake") {
+        return Loc::T("popup.quake_push");
+    }
+    return std::nullopt;
 }
 
 void EventApplier::ShellImpactV3(std::string_view weapon, glm::vec3 at) {
