@@ -70,7 +70,6 @@ private:
     ChunkIndex _index;
     std::unordered_map<ChunkKey, Chunk> _chunks;
     std::unordered_set<ChunkKey> _dirty;
-    std::vector<ChunkKey> _order;
     std::vector<glm::vec3> _v;
     std::vector<glm::vec3> _n;
     std::vector<Color32> _c;

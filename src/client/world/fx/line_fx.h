@@ -6,6 +6,7 @@
 
 #include "host/render/color.h"
 #include "host/render/line_renderer.h"
+#include "host/render/material.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 
@@ -13,7 +14,8 @@ namespace tarvik {
 
 /// Short-lived lines between two scene points: flickering lightning bolts, straight beams, dark ground cracks and
 /// flat crackling arcs. A fixed pool of line renderers on the scene object "Lines" (children "Line0" to "Line23"),
-/// handed out in strict rotation: the 25th request within a line's life cuts the oldest short. Main thread only.
+/// handed out in strict rotation: the 25th request within a line's life cuts the oldest short. A line's colour
+/// and fade reach its renderer as "_Color" in its property block. Main thread only.
 class LineFx final : public Behaviour {
 public:
     static constexpr int PoolSize = 24;
@@ -70,6 +72,8 @@ private:
 
     std::array<Line, PoolSize> _lines;
     int _next = 0;
+    // Tints go through one reused block, so a fading line allocates nothing.
+    PropertyBlock _block;
 };
 
 }  // namespace tarvik

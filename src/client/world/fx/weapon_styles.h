@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "client/world/fx/weapon_style.h"
@@ -14,9 +13,6 @@ namespace tarvik {
 namespace WeaponStyles {
 
 [[nodiscard]] WeaponStyle Get(std::string_view weaponId);
-[[nodiscard]] inline WeaponStyle Get(const std::optional<std::string>& weaponId) {
-    return weaponId ? Get(std::string_view(*weaponId)) : Get(std::string_view());
-}
 
 /// Body (r, g, b, 1); Trail each of r, g, b moved 35 % toward 1; TrailTime 0.6, solid, light.
 [[nodiscard]] WeaponStyle S(float r, float g, float b, float size, float trail, TrailEmit emit);

@@ -175,6 +175,7 @@ private:
     void ComboGlow(glm::vec3 at);
     [[nodiscard]] glm::vec3 GroundAt(const CellKey& cell) const;
     void StatusFx(const EffectEvent& e);
+    [[nodiscard]] static std::string StatusLabel(std::string_view kind);
     void LocalWeather(const EffectEvent& e);
     void MudFlow(const EffectEvent& e);
     void Mud(glm::vec3 at, int count);
@@ -184,6 +185,7 @@ private:
     void StormCloud(glm::vec3 ground);
     void Tether(const EffectEvent& e);
     void SlideCause(const EffectEvent& e);
+    [[nodiscard]] static std::optional<std::string> SlideText(std::string_view detail);
     void ShellImpactV3(std::string_view weaponId, glm::vec3 at);
     void FloodPlume(glm::vec3 at, float hex);
     [[nodiscard]] glm::vec3 Bed(const CellKey& cell) const;
