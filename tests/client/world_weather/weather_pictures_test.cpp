@@ -120,7 +120,8 @@ protected:
 
     // A fresh weather and local weather view, set up by the caller, run long enough for the rain to fill the view;
     // then rendered and saved.
-    Samples Picture(const std::string& name, const std::function<void(WeatherView&, LocalWeatherView&)>& setUp) {
+    Samples Picture(const std::string& name, const std::function<void(WeatherView&, LocalWeatherView&)>& setUp,
+                    const std::function<void(WeatherView&)>& last = nullptr) {
         SceneObject& root = Scene::Create("World");
         auto& weather = Scene::Create("Weather", &root).Add<WeatherView>();
         weather.Init(_rig, _particles, _terrain);
@@ -128,6 +129,10 @@ protected:
         locals.Init(_terrain, _particles);
         setUp(weather, locals);
         for (int i = 0; i < 45; ++i) {
+            Frame::Step();
+        }
+        if (last) {
+            last(weather);
             Frame::Step();
         }
         _camera->Render();
@@ -194,12 +199,14 @@ TEST_F(WeatherPictures, EveryWeatherLooksItsPart) {
     EXPECT_LT(storm.Brightness, clear.Brightness - 0.05f);
     EXPECT_GT(fog.Brightness, storm.Brightness + 0.05f);
 
-    Picture("lightning", [&](WeatherView& w, LocalWeatherView&) {
-        w.SetSky(Sky::Storm, false);
-        w.SetWet(1.0f, false);
-        w.SetWind(wind);
-        w.Flash(4.0f);
-    });
+    Picture(
+        "lightning",
+        [&](WeatherView& w, LocalWeatherView&) {
+            w.SetSky(Sky::Storm, false);
+            w.SetWet(1.0f, false);
+            w.SetWind(wind);
+        },
+        [](WeatherView& w) { w.Flash(0.6f); });
     Picture("rain-clouds", [&](WeatherView& w, LocalWeatherView& l) {
         w.SetSky(Sky::Overcast, false);
         w.SetWet(0.5f, false);
