@@ -14,7 +14,10 @@
 #include <glm/geometric.hpp>
 
 #include "client/world/camera/camera_rig.h"
+#include "client/world/env/env_v3_view.h"
+#include "client/world/env/env_view.h"
 #include "client/world/env/local_weather_view.h"
+#include "client/world/env/stream_view.h"
 #include "client/world/env/weather_view.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/fx/particle_fx.h"
@@ -22,11 +25,13 @@
 #include "core/battle/battle_state.h"
 #include "core/env/env_state.h"
 #include "core/env/local_weather.h"
+#include "core/env/stream_system.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_compiler.h"
 #include "core/maps/map_source_json.h"
 #include "core/terrain/material_catalog.h"
+#include "core/terrain/overlay_cell.h"
 #include "host/app/frame.h"
 #include "host/app/time.h"
 #include "host/app/window.h"
@@ -233,6 +238,29 @@ TEST_F(WeatherPictures, EveryWeatherLooksItsPart) {
         state.Env->Local.push_back(flood);
         l.SnapTo(state);
     });
+}
+
+TEST_F(WeatherPictures, StreamsRunDownTheSlopes) {
+    BattleState state;
+    state.Map = _map;
+    state.Terrain = _map->Terrain.Clone();
+    state.Env = std::make_shared<EnvState>();
+    auto& env = Scene::Create("Environment").Add<EnvView>();
+    env.Init(state, *_terrain, _particles, _rig);
+    EnvV3View* root = env.V3() != nullptr ? env.V3() : &env.Child<EnvV3View>("WeatherV3");
+    root->Init(&env, _terrain, _particles, _rig);
+    // A stream from the high ground of the left plateau down to its rim, and a pool where it ends.
+    const int path[][3] = {{-6, 0, 0}, {-5, 0, 0}, {-4, 0, 0}, {-3, 0, 0}, {-2, 0, 3},
+                           {-2, 1, 2}, {-3, 2, 2}, {-4, 3, 1}, {-4, 4, 1}, {-5, 5, -1}};
+    for (const auto& step : path) {
+        CellKey ground = Ground(step[0], step[1]);
+        env.SetOverlay(ground.Up(1), {OverlayKind::Stream, StreamSystem::Encode(12, step[2]), 0});
+    }
+    Picture("streams", [](WeatherView& w, LocalWeatherView&) {
+        w.SetSky(Sky::Rain, false);
+        w.SetWet(1.0f, false);
+    });
+    EXPECT_EQ(root->Streams()->Count(), 10);
 }
 
 }  // namespace
