@@ -21,6 +21,7 @@
 #include "client/world/env/weather_view.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/fx/particle_fx.h"
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/battle/battle_state.h"
 #include "core/env/env_state.h"
@@ -222,6 +223,20 @@ TEST_F(WeatherPictures, EveryWeatherLooksItsPart) {
         w.SetSky(Sky::Windstorm, false);
         w.SetWind(wind);
         l.Add(3, "tornado", Ground(1, -1), 1, 1, false);
+    });
+    // Close up, as a player zooms in on a hazard.
+    Picture("tornado-close", [&](WeatherView& w, LocalWeatherView& l) {
+        w.SetSky(Sky::Windstorm, false);
+        w.SetWind(wind);
+        l.Add(5, "tornado", Ground(1, -1), 1, 1, false);
+        _rig->SetFocus(WorldSpace::TopFace(_layout, Ground(1, -1)) + glm::vec3(0.0f, 1.5f, 0.0f), true);
+        _rig->Zoom(0.4f);
+    });
+    Picture("rain-cloud-close", [&](WeatherView& w, LocalWeatherView& l) {
+        w.SetSky(Sky::Overcast, false);
+        w.SetWet(0.5f, false);
+        l.Add(6, "cloud", Ground(-4, 2), 1, -1, false);
+        _rig->SetFocus(WorldSpace::TopFace(_layout, Ground(-4, 2)) + glm::vec3(0.0f, 2.0f, 0.0f), true);
     });
     Picture("flood", [&](WeatherView& w, LocalWeatherView& l) {
         w.SetSky(Sky::Rain, false);
