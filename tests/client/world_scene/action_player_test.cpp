@@ -1,6 +1,7 @@
 #include "client/world/playback/action_player.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,25 @@ TEST_F(ActionPlayerTest, PlayWhilePlayingCompletesTheRunningOneFirst) {
     EXPECT_EQ(order, (std::vector<std::string>{"start", "a"}));
     PlayOut();
     EXPECT_EQ(order, (std::vector<std::string>{"start", "a", "b"}));
+}
+
+TEST_F(ActionPlayerTest, ACallbackMayStartTheNextPlayback) {
+    // The battle controller starts the next turn's playback from the finished callback of the last one.
+    int finished = 0;
+    std::function<void()> next;
+    next = [&] {
+        ++finished;
+        if (finished < 3) {
+            World->Play(Result({Event("TurnPassed", 0)}), std::make_shared<PassCommand>(0), next);
+        }
+    };
+    World->Play(Result({Event("TurnPassed", 0)}), std::make_shared<PassCommand>(0), next);
+    PlayOut();
+    PlayOut();
+    PlayOut();
+    EXPECT_EQ(finished, 3);
+    EXPECT_EQ(Presented.size(), 3u);
+    EXPECT_FALSE(World->IsPlaying());
 }
 
 TEST_F(ActionPlayerTest, MoveHopsTakeAThirdOfASecondEach) {
