@@ -27,27 +27,16 @@ namespace {
 
 class MatchPlaybackTest : public test::WorldTest {
 protected:
-    /// A fresh battle on the map whose tanks carry five of every weapon, and a world for it in place of the
-    /// fixture's.
+    /// A fresh battle on the map whose tanks carry five of every weapon, in a new world.
     void StartBattle(const std::string& slug, uint64_t seed) {
-        std::optional<std::string> text = Resources::ReadText("Maps/" + slug, ".json");
-        ASSERT_TRUE(text.has_value()) << slug;
-        MapParseResult parsed = MapSourceJson::Parse(*text);
-        ASSERT_TRUE(parsed.Source.has_value()) << slug;
-        Map = MapCompiler::Compile(*parsed.Source).Map;
-        ASSERT_NE(Map, nullptr) << slug;
-        LocalBattle fresh(Map, Rules, seed, 0);
-        std::shared_ptr<BattleState> armed = fresh.State()->Clone();
+        Restart(Rules, slug, seed);
+        std::shared_ptr<BattleState> armed = Battle->State()->Clone();
         for (TankState& tank : armed->Tanks) {
             for (const std::shared_ptr<WeaponDef>& weapon : Rules->Weapons->All()) {
                 tank.Ammo[weapon->WeaponId.value_or("standard")] = 5;
             }
         }
-        Battle = std::make_unique<LocalBattle>(armed, Rules);
-        World->Object().Destroy();
-        Frames(1);
-        World = &BattleWorld::Create(*Battle->State(), Rules, *Rig);
-        _presented = World->EffectPresented.Subscribe([this](const EffectEvent& e) { Presented.push_back(e); });
+        Adopt(armed);
     }
 
     /// The AI's command, with the next weapon of the catalogue swapped in for a shot when the resolver takes it.
@@ -102,7 +91,6 @@ protected:
         EXPECT_EQ(World->ReplayTick(), -1.0f) << where;
     }
 
-    Subscription _presented;
     int _weaponCursor = 0;
 };
 

@@ -44,16 +44,31 @@ protected:
             Graphics::AttachContext(window->Size().x, window->Size().y);
         }
         Time::SetCaptureStep(Step);
-        Rules = Ruleset::CreateV13();
-        std::optional<std::string> text = Resources::ReadText("Maps/three-islands", ".json");
-        ASSERT_TRUE(text.has_value());
-        MapParseResult parsed = MapSourceJson::Parse(*text);
-        ASSERT_TRUE(parsed.Source.has_value());
-        Map = MapCompiler::Compile(*parsed.Source).Map;
-        ASSERT_NE(Map, nullptr);
-        Battle = std::make_unique<LocalBattle>(Map, Rules, 7u, 0);
         tarvik::Camera& camera = Scene::Create("Main Camera").Add<tarvik::Camera>();
         Rig = &CameraRig::Attach(camera);
+        Restart(Ruleset::CreateV13(), "three-islands", 7u);
+    }
+
+    /// A new battle on the map with a new world for it; the old world, if any, is destroyed first.
+    void Restart(std::shared_ptr<const Ruleset> rules, const std::string& slug, uint64_t seed) {
+        Rules = std::move(rules);
+        std::optional<std::string> text = Resources::ReadText("Maps/" + slug, ".json");
+        ASSERT_TRUE(text.has_value()) << slug;
+        MapParseResult parsed = MapSourceJson::Parse(*text);
+        ASSERT_TRUE(parsed.Source.has_value()) << slug;
+        Map = MapCompiler::Compile(*parsed.Source).Map;
+        ASSERT_NE(Map, nullptr) << slug;
+        Battle = std::make_unique<LocalBattle>(Map, Rules, seed, 0);
+        Adopt(Battle->State());
+    }
+
+    /// Plays on from the given state, in a new world.
+    void Adopt(std::shared_ptr<BattleState> state) {
+        Battle = std::make_unique<LocalBattle>(std::move(state), Rules);
+        if (World != nullptr) {
+            World->Object().Destroy();
+            Frames(1);
+        }
         World = &BattleWorld::Create(*Battle->State(), Rules, *Rig);
         Presented.clear();
         _presented = World->EffectPresented.Subscribe([this](const EffectEvent& e) { Presented.push_back(e); });
