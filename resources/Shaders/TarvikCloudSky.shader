@@ -25,12 +25,13 @@ uniform float _SunStrength;
 uniform float _FogAmount;
 uniform vec4 _CloudWind;
 
-// Cloud cover 0..1 on a plane seen along d, at the given tiling, drifting with the wind.
+// Cloud cover 0..1 at a point of a cloud plane: two octaves of the tiling noise, stretched to use their full range
+// (the raw noise stays near its middle), then cut at the threshold with a soft edge.
 float Cover(vec2 plane, float threshold, vec2 drift) {
-    float large = texture(_CloudMap, plane * 0.11 + drift).r;
-    float small = texture(_CloudMap, plane * 0.37 - drift * 1.7 + vec2(0.31, 0.67)).r;
-    float n = large * 0.74 + small * 0.26;
-    return smoothstep(threshold, threshold + 0.13, n);
+    float large = texture(_CloudMap, plane * 0.23 + drift).r;
+    float small = texture(_CloudMap, plane * 0.71 - drift * 1.7 + vec2(0.31, 0.67)).r;
+    float n = (large * 0.72 + small * 0.28 - 0.5) * 2.6 + 0.5;
+    return smoothstep(threshold, threshold + 0.3, n);
 }
 
 void main() {
@@ -56,24 +57,33 @@ void main() {
     vec3 glowTint = tv_SunColor.rgb * (1.0 - 0.8 * heavy);
     colour += glowTint * (pow(toSun, 24.0) * 0.35 + pow(toSun, 4.0) * 0.08) * sun;
 
-    float threshold = mix(0.55, 0.38, heavy);
-    vec3 lit = mix(vec3(1.0, 0.99, 0.97), base, 0.18 + 0.42 * heavy) * (0.70 + 0.34 * min(sun, 1.0));
-    vec3 belly = base * mix(0.82, 0.52, heavy);
+    float threshold = mix(0.56, 0.22, heavy);
+    vec3 lit = mix(vec3(1.0, 0.99, 0.97), base, 0.12 + 0.45 * heavy) * (0.74 + 0.30 * min(sun, 1.0));
+    vec3 belly = base * mix(0.84, 0.50, heavy);
+    // Toward the sun along the ground, for the shaded side of each cloud.
+    vec2 sunward = normalize(tv_SunDirection.xz + vec2(1e-4)) * 0.05;
 
     if (d.y > 0.0) {
         // Cloud ceiling: projected on a plane above, thinning out toward the horizon.
-        vec2 plane = d.xz / (d.y + 0.09) * 2.2;
+        vec2 plane = d.xz / (d.y + 0.09) * 1.4;
         float c = Cover(plane, threshold, drift);
-        float shade = Cover(plane + vec2(0.05, 0.03), threshold - 0.05, drift);
-        vec3 cloud = mix(lit, belly, shade * 0.55 + 0.2 * heavy);
+        float shade = 1.0 - Cover(plane + sunward, threshold, drift);
+        vec3 cloud = mix(lit, belly, clamp(shade * 0.7 + 0.25 * heavy, 0.0, 1.0));
         colour = mix(colour, cloud, c * smoothstep(0.0, 0.16, d.y) * (0.92 - 0.25 * fog));
     } else {
-        // Sea of cloud below the island: bright sunlit tops with shadowed gaps.
-        vec2 plane = d.xz / (-d.y + 0.07) * 1.6 + vec2(7.3, 2.9);
-        float c = Cover(plane, threshold - 0.06, drift * 0.7);
-        float rim = Cover(plane - vec2(0.06, 0.04), threshold - 0.02, drift * 0.7);
-        vec3 tops = mix(lit * 1.04, belly, (1.0 - rim) * 0.35 + 0.15 * heavy);
-        colour = mix(colour * 0.94, tops, c * smoothstep(0.0, 0.1, down) * (0.85 - 0.25 * fog));
+        // A sea of cloud far below the floating island, in two decks that drift at their own pace, so the depth
+        // reads as the camera turns. The upper deck's tops are lit from the sun's side.
+        float depth = 1.0 / (down + 0.06);
+        vec2 far = d.xz * depth * 2.1 + vec2(7.3, 2.9);
+        vec2 near = d.xz * depth * 1.05 + vec2(-3.1, 5.2);
+        float lower = Cover(far, threshold - 0.04, drift * 0.6);
+        float upper = Cover(near, threshold + 0.06, drift);
+        float lit2 = Cover(near + sunward, threshold + 0.06, drift);
+        float horizonFade = smoothstep(0.0, 0.12, down);
+        vec3 lowerColour = mix(belly, lit, 0.7);
+        colour = mix(colour, lowerColour, lower * horizonFade * 0.55);
+        vec3 tops = mix(lit * 1.05, belly, clamp((lit2 - upper) * 0.9 + 0.1 + 0.25 * heavy, 0.0, 1.0));
+        colour = mix(colour, tops, upper * horizonFade * (0.95 - 0.3 * fog));
     }
 
     // Fog flattens everything into the weather's own haze.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glm/ext/quaternion_float.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "client/world/camera/camera_fit.h"
@@ -155,6 +156,8 @@ private:
     void ApplyShift();
     void NoteProjectile(glm::vec3 shell, std::optional<glm::vec3> target);
     [[nodiscard]] NdcRect ToNdc(const Rect& r) const;
+    /// The camera's pixel size, else the screen's.
+    [[nodiscard]] glm::ivec2 ScreenSize() const;
 
     Ref<tarvik::Camera> _camera;
     // Pose.

@@ -79,7 +79,8 @@ private:
 
     std::shared_ptr<const BattleState> _state;
     std::shared_ptr<const Ruleset> _rules;
-    const TerrainGrid* _terrain = nullptr;
+    /// The displayed grid by serial, which no other grid ever takes; none without one.
+    std::optional<uint64_t> _terrain;
     int64_t _version = 0;
     int _revision = -1;
     int32_t _seat = -1;

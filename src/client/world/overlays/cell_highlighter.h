@@ -14,7 +14,6 @@
 namespace tarvik {
 
 class Mesh;
-class MeshFactory;
 struct Ray;
 
 /// The cells a tank can move to, shown in move mode as thin hex slabs coloured by fuel cost, and the picking of
@@ -56,7 +55,6 @@ private:
     std::shared_ptr<Mesh> _mesh;
     std::optional<HexLayout> _layout;
     std::optional<CellKey> _selected;
-    std::unique_ptr<MeshFactory> _factory;
 };
 
 }  // namespace tarvik
