@@ -49,8 +49,10 @@ TEST(PropMeshes, HashIsStableAndInTheUnitRange) {
 TEST(PropMeshes, TheCrownIsClosedAndFacesOutward) {
     const Mesh& crown = *PropMeshes::Canopy();
     ASSERT_EQ(crown.Triangles().size(), 56u * 3u);
-    EXPECT_FLOAT_EQ(crown.Bounds().Min().y, -0.4f);
+    // The top apex is the highest point; the lowest ring's jitter dips a little below the bottom apex.
     EXPECT_FLOAT_EQ(crown.Bounds().Max().y, 1.08f);
+    EXPECT_LE(crown.Bounds().Min().y, -0.4f);
+    EXPECT_GE(crown.Bounds().Min().y, -0.42f);
     const auto& v = crown.Vertices();
     const auto& t = crown.Triangles();
     for (size_t i = 0; i < t.size(); i += 3) {

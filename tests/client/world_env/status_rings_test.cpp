@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/world/env/status_rings.h"
+#include "client/world/scene/battle_world.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 
@@ -19,6 +20,19 @@ protected:
 private:
     StatusRings* _rings = nullptr;
 };
+
+TEST_F(StatusRingsTest, AWorldHasOneSetOfRings) {
+    auto& world = Scene::Create("BattleWorld").Add<BattleWorld>();
+    StatusRings& rings = StatusRings::For(world);
+    EXPECT_EQ(&StatusRings::For(world), &rings);
+    EXPECT_EQ(rings.Object().Name(), "StatusRings");
+    EXPECT_EQ(rings.Object().Parent(), &world.Object());
+    int named = 0;
+    for (SceneObject* child : world.Object().Children()) {
+        named += child->Name() == "StatusRings" ? 1 : 0;
+    }
+    EXPECT_EQ(named, 1);
+}
 
 TEST_F(StatusRingsTest, ThreeHiddenLinesAreMadeInOrder) {
     StatusRings& rings = Rings();
