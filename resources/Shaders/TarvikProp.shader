@@ -43,13 +43,22 @@ void main() {
     vec2 lean = clamp(wind * 4.0, vec2(-1.0), vec2(1.0)) * gust;
     position.xz += (sway + lean) * (_Sway * bend);
 
-    // Per prop: brighter or darker, and warmer or cooler, so greens run from yellow to blue.
+    // Per prop: one of four looks (plain, deep, olive, cool), a little brighter or darker, warmer or cooler, so no
+    // two trees (or stones) match. The full "_Vary" of 0.12 gives the full range.
+    float strength = clamp(_Vary / 0.12, 0.0, 1.0);
+    int look = int(floor(Hash(cell + vec2(5.0, 11.0)) * 4.0));
+    vec3 looks[4] = vec3[4](vec3(1.0), vec3(0.78, 0.93, 0.84), vec3(1.08, 0.97, 0.72), vec3(0.8, 0.96, 1.06));
     float brightness = 1.0 + (seed - 0.5) * 2.0 * _Vary;
     float warmth = (seed2 - 0.5) * 2.0 * _Vary;
-    vec3 tint = vec3(1.0 + 0.9 * warmth, 1.0 + 0.25 * warmth, 1.0 - 0.9 * warmth) * brightness;
-    colour = vec4(clamp(tv_Color.rgb * tint, 0.0, 1.0), tv_Color.a);
+    vec3 tint = mix(vec3(1.0), looks[look], strength) * vec3(1.0 + 1.2 * warmth, 1.0 + 0.3 * warmth, 1.0 - warmth);
+    vec3 base = tv_Color.rgb * tint * brightness;
+    // Leaves lean to a deep green rather than lime: the more a colour is green, the less red it keeps.
+    float leafy = clamp((base.g - max(base.r, base.b)) * 3.0, 0.0, 1.0);
+    base.r *= 1.0 - 0.2 * leafy;
+    base.b *= 1.0 - 0.08 * leafy;
+    colour = vec4(clamp(base, 0.0, 1.0), tv_Color.a);
     // Lower parts sit in their own shadow.
-    shade = mix(0.72, 1.0, clamp((tv_Position.y + 0.45) / 1.2, 0.0, 1.0));
+    shade = mix(0.62, 1.0, clamp((tv_Position.y + 0.45) / 1.3, 0.0, 1.0));
     normal = tv_ObjectToWorldNormal(tv_Normal);
     world = position.xyz;
     viewPos = (tv_WorldToView * position).xyz;
@@ -124,7 +133,7 @@ void main() {
     vec3 ambient = mix(GroundAmbient, SkyAmbient, n.y * 0.5 + 0.5) * _Ambient * (1.0 - 0.25 * wet);
     // Faces turned from the sun keep a little of it, as leaves let light through.
     float wrap = max(dot(n, toSun) * 0.5 + 0.5, 0.0) * 0.14;
-    vec3 lit = albedo.rgb * (ambient + tv_SunColor.rgb * (diffuse * 0.7 + wrap)) * shade;
+    vec3 lit = albedo.rgb * (ambient * 0.9 + tv_SunColor.rgb * (diffuse * 0.62 + wrap)) * shade;
 
     vec3 halfway = normalize(toSun + toEye);
     lit += tv_SunColor.rgb * pow(max(dot(n, halfway), 0.0), 24.0) * gloss * 0.5 * step(0.0, dot(n, toSun));

@@ -6,8 +6,8 @@
 #include "client/world/env/sea_view.h"
 #include "client/world/env/water_view.h"
 #include "core/contracts/action_resolved.h"
-#include "host/render/mesh.h"
 #include "env_fixture.h"
+#include "host/render/mesh.h"
 
 namespace tarvik {
 namespace {

@@ -17,10 +17,10 @@ TEST(PropMeshes, EachMeshIsBuiltOnceUnderItsName) {
     EXPECT_EQ(crown->VertexCount(), 7 * PropMeshes::Canopy()->VertexCount());
     EXPECT_EQ(crown->SubMeshCount(), 1);
     const std::vector<std::pair<const Mesh*, std::string>> names{
-        {PropMeshes::Canopy().get(), "Canopy"},       {PropMeshes::Bush().get(), "Bush"},
-        {PropMeshes::Boulder().get(), "Boulder"},     {crown, "FallingTreeCrown"},
-        {PropMeshes::Trunk().get(), "Trunk"},         {PropMeshes::Branches().get(), "TreeBranches"},
-        {PropMeshes::Rod().get(), "Rod"},             {PropMeshes::RodTip().get(), "RodTip"},
+        {PropMeshes::Canopy().get(), "Canopy"},   {PropMeshes::Bush().get(), "Bush"},
+        {PropMeshes::Boulder().get(), "Boulder"}, {crown, "FallingTreeCrown"},
+        {PropMeshes::Trunk().get(), "Trunk"},     {PropMeshes::Branches().get(), "TreeBranches"},
+        {PropMeshes::Rod().get(), "Rod"},         {PropMeshes::RodTip().get(), "RodTip"},
     };
     for (const auto& [mesh, name] : names) {
         EXPECT_EQ(mesh->Name, name);

@@ -93,7 +93,8 @@ TEST_F(SeaViewTest, TheGhostShowsOnlyAnotherLevel) {
     SeaView& sea = Sea(6, 3);
     SceneObject& ghost = *sea.GhostObject();
     EXPECT_FALSE(ghost.ActiveSelf());
-    for (std::optional<int> hidden : {std::optional<int>(3), std::optional<int>(EnvState::NoSea), std::optional<int>()}) {
+    for (std::optional<int> hidden :
+         {std::optional<int>(3), std::optional<int>(EnvState::NoSea), std::optional<int>()}) {
         sea.SetGhost(4);
         sea.SetGhost(hidden);
         EXPECT_FALSE(ghost.ActiveSelf());

@@ -36,8 +36,8 @@ protected:
         return out;
     }
     static int Count(const std::vector<float>& values, float value) {
-        return static_cast<int>(std::count_if(values.begin(), values.end(),
-                                              [value](float v) { return std::abs(v - value) < 1e-4f; }));
+        return static_cast<int>(
+            std::count_if(values.begin(), values.end(), [value](float v) { return std::abs(v - value) < 1e-4f; }));
     }
 
     OverlayGrid Overlay;
