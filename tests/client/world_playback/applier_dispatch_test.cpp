@@ -3,6 +3,9 @@
 
 #include "applier_fixture.h"
 #include "client/feel/damage_popper.h"
+#include "client/world/env/env_v3_view.h"
+#include "client/world/env/env_view.h"
+#include "client/world/env/local_weather_view.h"
 #include "client/world/fx/cell_motion_fx.h"
 #include "client/world/fx/impact_fx.h"
 #include "client/world/fx/projectile_view.h"
@@ -176,6 +179,32 @@ TEST_F(ApplierDispatchTest, ADirtBurstRainsItsCellFromWhereTheShellEnded) {
         EXPECT_NEAR(falling[0]->From.y, fromY, 1e-3) << c.ShellLayer;
         EXPECT_NEAR(falling[0]->Duration, (c.FromLayer - 4) * 0.04f + 0.85f, 1e-4);
     }
+}
+
+TEST_F(ApplierDispatchTest, CellsUnderAnEndingDirtCloudRainFromTheCloud) {
+    World->Env()->V3()->Locals()->Add(3, "dirtcloud", CellKey(0, 0, 9), 2, -1, false);
+    auto action = std::make_shared<ActionResolved>();
+    const auto world = [](EffectEvent e, int tick) {
+        e.Stage = "world";
+        e.Tick = tick;
+        return e;
+    };
+    action->OrderedEffects.push_back(
+        world(Ev("LocalWeatherEnded", -1, std::nullopt, std::nullopt, 0, "3:dirtcloud"), 5));
+    action->OrderedEffects.push_back(world(Ev("CellAdded", -1, CellKey(1, 0, 3)), 5));
+    action->OrderedEffects.push_back(world(Ev("CellAdded", -1, CellKey(3, 0, 3)), 5));
+    action->OrderedEffects.push_back(world(Ev("CellAdded", -1, CellKey(-1, 0, 4)), 6));
+    Applier->Reset(action, {});
+    for (size_t i = 1; i < action->OrderedEffects.size(); ++i) {
+        Applier->Apply(action->OrderedEffects[i]);
+    }
+    // Within the cloud's radius and in its tick: rains from the cloud's layer; the others grow in place.
+    const std::vector<const CellMotionFx::Proxy*> falling = Busy(CellMotionFx::Mode::Fall);
+    ASSERT_EQ(falling.size(), 1u);
+    EXPECT_EQ(falling[0]->Cell, CellKey(1, 0, 3));
+    EXPECT_TRUE(falling[0]->DirtRain);
+    EXPECT_NEAR(falling[0]->Duration, 6 * 0.04f + 0.85f, 1e-4);
+    EXPECT_EQ(Busy(CellMotionFx::Mode::Grow).size(), 2u);
 }
 
 TEST_F(ApplierDispatchTest, RemovedCellsThrowDebrisAndOnlyARealDrillBurrows) {
