@@ -30,8 +30,10 @@ uniform vec4 _CloudWind;
 float Cover(vec2 plane, float threshold, vec2 drift) {
     float large = texture(_CloudMap, plane * 0.23 + drift).r;
     float small = texture(_CloudMap, plane * 0.71 - drift * 1.7 + vec2(0.31, 0.67)).r;
-    float n = (large * 0.72 + small * 0.28 - 0.5) * 2.6 + 0.5;
-    return smoothstep(threshold, threshold + 0.3, n);
+    // A fine octave breaks up the bilinear steps where a near cloud is magnified.
+    float fine = texture(_CloudMap, plane * 2.3 + drift * 2.3 + vec2(0.57, 0.13)).r;
+    float n = (large * 0.66 + small * 0.24 + fine * 0.10 - 0.5) * 2.3 + 0.5;
+    return smoothstep(threshold, threshold + 0.34, n);
 }
 
 void main() {

@@ -50,13 +50,16 @@ int EnvView::SeaLevelOf(const BattleState& s) {
 
 void EnvView::Init(const BattleState& s, TerrainView& terrain, ParticleFx* fx, CameraRig* rig) {
     _terrain = &terrain;
-    if (!_childrenMade) {
-        _childrenMade = true;
+    if (Water() == nullptr) {
         _water = &Child<WaterView>("Water");
         _sea = &Child<SeaView>("Sea");
         _props = &Child<PropView>("Props");
         _fires = &Child<FireView>("Fires");
         _charges = &Child<ChargeView>("Charges");
+        _v3 = &Child<EnvV3View>("WeatherV3");
+    }
+    if (EnvV3View* v3 = V3()) {
+        v3->Init(this, &terrain, fx, rig);
     }
     const HexLayout& layout = terrain.Layout().has_value() ? *terrain.Layout() : s.Layout();
     if (SeaView* sea = Sea()) {
@@ -108,6 +111,9 @@ void EnvView::SnapTo(const BattleState& s, bool animate) {
     }
     if (SeaView* sea = Sea()) {
         sea->SetLevel(SeaLevelOf(s), animate);
+    }
+    if (EnvV3View* v3 = V3()) {
+        v3->SnapTo(s);
     }
 }
 
