@@ -1,7 +1,13 @@
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "client/ui/loc/loc.h"
+#include "client/world/env/env_v3_view.h"
+#include "client/world/env/env_view.h"
+#include "client/world/env/local_weather_view.h"
+#include "client/world/fx/floating_text_feed.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/fx/weapon_styles.h"
 #include "client/world/terrain/terrain_view.h"
@@ -82,15 +88,83 @@ TEST_F(Shells, LaunchTakesTheWeaponsLookAndResetsTheFlight) {
     EXPECT_FALSE(Shell->Underground()->ActiveSelf());
 }
 
-TEST_F(Shells, WithoutWindZonesAShellNeverDrifts) {
-    Shell->Launch({0.0f, 8.0f, 0.0f}, "standard", Hex(), false);
-    for (int i = 1; i <= 20; ++i) {
-        Shell->MoveTo({0.1f * static_cast<float>(i), 8.0f, 0.0f});
+TEST_F(Shells, ATornadoTwistsTheShellPuffsAtItsEdgesAndTellsOfADeflection) {
+    EnvV3View* v3 = World->Env() != nullptr ? World->Env()->V3() : nullptr;
+    ASSERT_NE(v3, nullptr);
+    ASSERT_NE(v3->Locals(), nullptr);
+    CellKey centre = State->Tanks[0].Support;
+    v3->Locals()->Add(1, "tornado", centre, 1, 0, false);
+    glm::vec3 pos = v3->Locals()->Items()[0]->Pos;
+    float reach = Hex() * 3.0f * 0.8660254f;
+    float y = pos.y + Hex();
+    glm::vec3 start = pos + glm::vec3(-2.0f * reach, y - pos.y, 0.0f);
+    std::string deflected = Loc::T("world.deflected");
+    auto texts = [&] {
+        int n = 0;
+        for (const auto& entry : World->Feed->Entries()) {
+            n += entry.Text == deflected ? 1 : 0;
+        }
+        return n;
+    };
+
+    // Straight through: a puff on entry (4 particles) and on exit (8), drift while inside, no text. "swallow" sheds
+    // nothing of its own, so every soft particle is a puff.
+    Shell->Launch(start, "swallow", Hex(), false);
+    ClearParticles();
+    glm::vec3 p = start;
+    bool drifted = false;
+    std::vector<int> puffs;
+    int before = 0;
+    while (p.x < pos.x + 2.0f * reach) {
+        p.x += 0.05f;
+        Shell->MoveTo(p);
+        int now = Live(ParticleStyle::Soft);
+        if (now > before) {
+            puffs.push_back(now - before);
+        }
+        before = now;
+        drifted = drifted || glm::length(Shell->WindOffset()) > 0.0f;
+        Frames(1);
+        before = Live(ParticleStyle::Soft);
+    }
+    EXPECT_TRUE(drifted);
+    EXPECT_EQ(puffs, (std::vector<int>{4, 8}));
+    EXPECT_FALSE(Shell->DeflectShown());
+    EXPECT_EQ(texts(), 0);
+    // Eased back to the straight path within a sixth of a second of leaving.
+    for (int i = 0; i < 11; ++i) {
+        p.x += 0.05f;
+        Shell->MoveTo(p);
         Frames(1);
     }
     EXPECT_EQ(Shell->WindOffset(), glm::vec3(0.0f));
-    EXPECT_FALSE(Shell->InWind());
-    EXPECT_NEAR(Shell->Transform().Position().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(Shell->Trail()->Colors.Evaluate(0.0f).G, Shell->Style().Trail.G, 1e-5f);
+
+    // In along +X, out along a path turned by 30 degrees: one text, once per flight.
+    Shell->Launch(start, "standard", Hex(), false);
+    p = start;
+    glm::vec3 step{0.05f, 0.0f, 0.0f};
+    for (int i = 0; i < 400 && texts() == 0; ++i) {
+        if (glm::length(glm::vec2(p.x - pos.x, p.z - pos.z)) < 0.3f * reach) {
+            step = 0.05f * glm::vec3(std::cos(glm::radians(30.0f)), 0.0f, std::sin(glm::radians(30.0f)));
+        }
+        p += step;
+        Shell->MoveTo(p);
+        Frames(1);
+    }
+    EXPECT_TRUE(Shell->DeflectShown());
+    EXPECT_EQ(texts(), 1);
+
+    // The same flight under rules without wind zones never drifts.
+    Rules->ProjectileWindZones = false;
+    Shell->Launch(start, "standard", Hex(), false);
+    p = start;
+    for (int i = 0; i < 200; ++i) {
+        p.x += 0.05f;
+        Shell->MoveTo(p);
+        EXPECT_EQ(Shell->WindOffset(), glm::vec3(0.0f));
+        Frames(1);
+    }
 }
 
 TEST_F(Shells, OnlyABurrowingDrillOrMoleMarksTheGroundAboveAnEmptyCell) {
