@@ -20,6 +20,8 @@
 #include "client/world/fx/weapon_fx.h"
 #include "client/world/terrain/tank_attachments.h"
 #include "client/world/terrain/tank_view.h"
+#include "client/world/terrain/terrain_view.h"
+#include "core/hex/hex_coord.h"
 #include "host/app/frame.h"
 #include "host/render/png.h"
 #include "host/render/render_texture.h"
@@ -138,6 +140,28 @@ TEST_F(ShotPictures, Explosion) {
     Fx->Exploded(cell, 2, std::nullopt, "standard");
     Run(0.2f);
     EXPECT_GT(Picture("explosion"), 300);
+    Run(2.0f);
+    // A miss on open ground two columns away: the smoke spreads over the grass.
+    const TerrainGrid& grid = World->Terrain()->Grid();
+    auto surface = [&](HexCoord c) {
+        int layer = cell.Layer + 6;
+        while (layer > 0 && !grid.IsSolid(c.Q, c.R, layer - 1)) {
+            --layer;
+        }
+        return CellKey(c.Q, c.R, layer);
+    };
+    CellKey open = cell;
+    for (int d = 0; d < HexCoord::DirectionCount && open == cell; ++d) {
+        HexCoord beside = HexCoord(cell.Q, cell.R).Neighbor(d).Neighbor(d);
+        if (surface(beside).Layer > 0) {
+            open = surface(beside);
+        }
+    }
+    ASSERT_NE(open, cell);
+    Aim(WorldSpace::CellCenter(World->Layout(), open), 9.0f);
+    Fx->Exploded(open, 2, std::nullopt, "standard");
+    Run(0.45f);
+    EXPECT_GT(Picture("explosion_ground"), 300);
     Run(2.0f);
     Aim(Ground(1), 12.0f);
     Fx->Exploded(cell, 2, std::nullopt, "nova_core");
