@@ -9,6 +9,7 @@
 #include "client/world/fx/cell_motion_fx.h"
 #include "client/world/fx/impact_fx.h"
 #include "client/world/fx/projectile_view.h"
+#include "client/world/playback/action_player.h"
 #include "client/world/terrain/tank_attachments.h"
 #include "host/app/time.h"
 
@@ -93,6 +94,28 @@ TEST_F(ApplierDispatchTest, AReleasedFallHoldsTheEventsBehindItAgain) {
     Applier->EndMotion(0);
     EXPECT_EQ(Presented, (Kinds{"TankFell", "TankDamaged", "TankEliminated"}));
     EXPECT_FALSE(World->Tank(0)->Alive());
+}
+
+TEST_F(ApplierDispatchTest, WithTheRealMotionsAHeldEventWaitsForTheLanding) {
+    // The world's own applier, whose falls are frame routines of the world.
+    EventApplier& applier = World->Player()->Applier();
+    applier.Reset(std::make_shared<ActionResolved>(), {});
+    const glm::vec3 landing = WorldSpace::TopFace(State->Layout(), {0, 1, 1});
+    applier.Apply(Ev("TankFell", 0, CellKey(0, 0, 2), CellKey(0, 1, 1), 1));
+    applier.Apply(Ev("TankDamaged", 0, std::nullopt, std::nullopt, 5));
+    EXPECT_EQ(Presented, Kinds{"TankFell"});
+    ASSERT_TRUE(applier.AnyFalling());
+    Time::SetCaptureStep(1.0f / 60.0f);
+    int frames = 0;
+    while (applier.AnyFalling() && frames < 120) {
+        Frames(1);
+        frames += 1;
+    }
+    Time::SetCaptureStep(std::nullopt);
+    EXPECT_FALSE(applier.AnyFalling());
+    EXPECT_EQ(Presented, (Kinds{"TankFell", "TankDamaged"}));
+    EXPECT_EQ(World->Tank(0)->RestPosition(), landing);
+    EXPECT_EQ(Texts(), Kinds{"-5"});
 }
 
 TEST_F(ApplierDispatchTest, CompletingPublishesHeldEventsUnshownAndResetDropsThem) {
