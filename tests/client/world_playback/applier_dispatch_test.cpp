@@ -140,6 +140,25 @@ TEST_F(ApplierDispatchTest, CompletingPublishesHeldEventsUnshownAndResetDropsThe
     EXPECT_TRUE(Texts().empty());
 }
 
+TEST_F(ApplierDispatchTest, HeldEventsOfTheActionArePublishedAsThemselves) {
+    auto action = std::make_shared<ActionResolved>();
+    action->OrderedEffects.push_back(Ev("TankDamaged", 0, std::nullopt, std::nullopt, 6));
+    action->OrderedEffects.push_back(Ev("TankDamaged", 1, std::nullopt, std::nullopt, 2));
+    Applier->Reset(action, {});
+    Applier->MarkFalling(0);
+    Applier->MarkFalling(1);
+    Applier->Apply(action->OrderedEffects[0]);
+    Applier->Apply(action->OrderedEffects[1]);
+    Applier->Apply(Ev("TankEliminated", 1, std::nullopt, std::nullopt, 0, "hp"));
+    Applier->EndMotion(0);
+    ASSERT_EQ(PresentedAt.size(), 1u);
+    EXPECT_EQ(PresentedAt[0], &action->OrderedEffects[0]);
+    Applier->PresentHeld();
+    ASSERT_EQ(PresentedAt.size(), 3u);
+    EXPECT_EQ(PresentedAt[1], &action->OrderedEffects[1]);
+    EXPECT_EQ(Presented[2], "TankEliminated");
+}
+
 TEST_F(ApplierDispatchTest, UnclaimedAndSilentKindsAreOnlyPublished) {
     const int revision = World->Terrain()->Revision;
     for (const char* kind :

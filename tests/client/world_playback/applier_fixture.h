@@ -79,8 +79,10 @@ protected:
         Applier = std::make_unique<EventApplier>(*World);
         Motions.Applier = Applier.get();
         Applier->SetMotions(&Motions);
-        _presented = World->EffectPresented.Subscribe(
-            [this](const EffectEvent& e) { Presented.push_back(e.Kind.value_or("")); });
+        _presented = World->EffectPresented.Subscribe([this](const EffectEvent& e) {
+            Presented.push_back(e.Kind.value_or(""));
+            PresentedAt.push_back(&e);
+        });
         World->Feed->Clear();
     }
     void TearDown() override {
@@ -163,6 +165,8 @@ protected:
     std::unique_ptr<EventApplier> Applier;
     RecordingMotions Motions;
     std::vector<std::string> Presented;
+    /// Addresses of the published events, for identity.
+    std::vector<const EffectEvent*> PresentedAt;
 
 private:
     Subscription _presented;
