@@ -74,6 +74,7 @@ protected:
         Rules = Ruleset::ForId(Ruleset::RulesV13Id);
         State = MakeState();
         Camera& camera = Scene::Create("Main Camera").Add<Camera>();
+        MainCamera = &camera;
         Rig = &CameraRig::Attach(camera);
         World = &BattleWorld::Create(*State, Rules, *Rig);
         Applier = std::make_unique<EventApplier>(*World);
@@ -160,6 +161,7 @@ protected:
 
     std::shared_ptr<Ruleset> Rules;
     std::shared_ptr<BattleState> State;
+    Camera* MainCamera = nullptr;
     CameraRig* Rig = nullptr;
     BattleWorld* World = nullptr;
     std::unique_ptr<EventApplier> Applier;
