@@ -18,6 +18,7 @@
 #include "core/contracts/game_command.h"
 #include "core/env/env_state.h"
 #include "core/env/forecast_item.h"
+#include "host/system/allocation_counter.h"
 #include "world_fixture.h"
 
 namespace tarvik {
@@ -62,6 +63,13 @@ TEST_F(BattleWorldTest, FramesTheMapAndBoundsTheCamera) {
     EXPECT_NEAR(far.y, layer * static_cast<float>(state.Bounds().MaxLayer + 6), 1e-4f);
     EXPECT_NEAR(Rig->Clamp({0.0f, -1000.0f, 0.0f}).y, layer * static_cast<float>(state.Bounds().MinLayer - 2), 1e-4f);
     EXPECT_TRUE(Rig->InOverview());
+}
+
+TEST_F(BattleWorldTest, AnIdleFrameAllocatesNothing) {
+    Frames(30);
+    std::uint64_t before = AllocationCounter::MainThreadBytes();
+    Frames(10);
+    EXPECT_EQ(AllocationCounter::MainThreadBytes() - before, 0u);
 }
 
 TEST_F(BattleWorldTest, ExtraTankViewsStayPooledAndHidden) {
