@@ -187,6 +187,21 @@ TEST_F(BattleWorldTest, DerivesTheForecastFromTheStateUntilTheBattleEnds) {
     EXPECT_FALSE(GhostShown(*World));
 }
 
+TEST_F(BattleWorldTest, PlayWithoutResultOrCommandStillEnds) {
+    int finished = 0;
+    World->Play(nullptr, std::make_shared<PassCommand>(0), [&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(World->IsPlaying());
+    int starting = 0;
+    Subscription raised =
+        World->ReplayStarting.Subscribe([&](const ResolveResult&, const GameCommand&) { ++starting; });
+    World->Play(Result({Event("TurnPassed", 0)}), nullptr, [&] { ++finished; });
+    EXPECT_EQ(Presented.size(), 1u);
+    PlayOut();
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(starting, 0);
+}
+
 TEST_F(BattleWorldTest, AForecastHandedInDuringPlaybackWaitsForItsEnd) {
     std::shared_ptr<BattleState> rising = Battle->State()->Clone();
     ASSERT_NE(rising->Env, nullptr);
