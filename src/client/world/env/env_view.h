@@ -117,7 +117,6 @@ private:
     Ref<Behaviour> _fires;
     Ref<Behaviour> _charges;
     Ref<Behaviour> _v3;
-    bool _childrenMade = false;
 };
 
 }  // namespace tarvik
