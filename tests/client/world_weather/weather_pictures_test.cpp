@@ -128,6 +128,7 @@ protected:
     // then rendered and saved.
     Samples Picture(const std::string& name, const std::function<void(WeatherView&, LocalWeatherView&)>& setUp,
                     const std::function<void(WeatherView&)>& last = nullptr) {
+        _rig->ShowOverview(true);
         SceneObject& root = Scene::Create("World");
         auto& weather = Scene::Create("Weather", &root).Add<WeatherView>();
         weather.Init(_rig, _particles, _terrain);
