@@ -10,11 +10,14 @@
 
 #include "client/world/camera/camera_framing.h"
 #include "client/world/fx/fx_quality.h"
+#include "client/world/terrain/tank_attachments.h"
+#include "client/world/terrain/tank_view.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
 #include "host/render/camera.h"
 #include "host/render/render_texture.h"
 #include "host/scene/scene.h"
+#include "host/system/allocation_counter.h"
 #include "support/host_fixture.h"
 
 namespace tarvik {
@@ -248,6 +251,30 @@ TEST_F(CameraRigTest, InsetsAndPanelsBecomeNormalisedRectangles) {
     EXPECT_NEAR(panel.YMax(), 1.0f, 1e-5f);
 }
 
+TEST_F(CameraRigTest, OverviewFramesTheIslandInsideTheFreeRectangle) {
+    std::vector<glm::vec3> island = Island(7.0f, {3, 0, -4});
+    _rig->SetMapPoints(island, 1.7320508f);
+    _rig->SetViewInsets(180, 144, 0, 320);
+    _rig->ShowOverview(true);
+    Frames(1);
+    const NdcRect& free = _rig->ViewNdc();
+    glm::vec2 low(10.0f);
+    glm::vec2 high(-10.0f);
+    for (const glm::vec3& p : island) {
+        glm::vec2 q = Ndc(p);
+        low = glm::min(low, q);
+        high = glm::max(high, q);
+    }
+    EXPECT_GE(low.x, free.XMin - 1e-3f);
+    EXPECT_LE(high.x, free.XMax() + 1e-3f);
+    EXPECT_GE(low.y, free.YMin - 1e-3f);
+    EXPECT_LE(high.y, free.YMax() + 1e-3f);
+    glm::vec2 centre = (low + high) * 0.5f;
+    EXPECT_NEAR(centre.x, free.XMin + free.Width / 2, 0.03f) << "centred in the free part";
+    EXPECT_NEAR(centre.y, free.YMin + free.Height / 2, 0.03f);
+    EXPECT_GT(std::max((high.x - low.x) / free.Width, (high.y - low.y) / free.Height), 0.85f) << "and filling it";
+}
+
 TEST_F(CameraRigTest, OverviewKeepsTheIslandOffACornerPanel) {
     _rig->SetMapPoints(Island(6.0f), 1.7320508f);
     _rig->ShowOverview(true);
@@ -323,6 +350,27 @@ TEST_F(CameraRigTest, ProjectileViewChasesTheShell) {
     EXPECT_FALSE(hasTarget);
     Frames(12);
     EXPECT_FALSE(_rig->FollowedShell(shell, target, hasTarget)) << "the follow window closes after 0.2 s";
+}
+
+TEST_F(CameraRigTest, SteadyFramesOfTheRigAndTanksAllocateNothing) {
+    SceneObject& tanks = Scene::Create("Tanks");
+    TankView& first = TankView::Create(tanks, 0);
+    TankView& second = TankView::Create(tanks, 1);
+    first.Attachments()->ShowDrone(100.0f);
+    second.Attachments()->SetShield(true);
+    second.Shake(100.0f);
+    _rig->SetMapPoints(Island(6.0f), 1.7320508f);
+    _rig->SetViewInsets(100, 80, 0, 0);
+    _rig->ShowOverview(false);
+    _rig->ScreenShift = 0.1f;
+    _rig->Shake(0.2f, 100.0f);
+    Frames(5);
+    std::uint64_t before = AllocationCounter::MainThreadBytes();
+    for (int i = 0; i < 10; ++i) {
+        _rig->Follow({1, 0, 1});
+        Frames(1);
+    }
+    EXPECT_EQ(AllocationCounter::MainThreadBytes(), before);
 }
 
 }  // namespace

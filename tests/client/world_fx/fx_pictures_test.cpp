@@ -34,6 +34,7 @@
 #include "host/render/png.h"
 #include "host/render/render_texture.h"
 #include "host/render/renderer.h"
+#include "host/render/shader_globals.h"
 #include "host/render/texture.h"
 #include "host/scene/scene.h"
 #include "support/host_gl_fixture.h"
@@ -82,6 +83,7 @@ protected:
         Look({0.0f, 1.0f, 0.0f}, 13.0f);
     }
     void TearDown() override {
+        ShaderGlobals::Reset();
         Time::SetCaptureStep(0.0f);
         Scene::Clear();
         Time::Reset();
@@ -188,6 +190,30 @@ TEST_F(FxPictures, AnExplosionFlashesThrowsDebrisAndSmokes) {
     EXPECT_GT(Picture("explosion-early"), 300);
     Run(20);
     EXPECT_GT(Picture("explosion-late"), 300);
+}
+
+TEST_F(FxPictures, SparksAndSmokeUpClose) {
+    glm::vec3 at = Top(0, 0);
+    Look(at + glm::vec3(0, 0.8f, 0), 3.2f);
+    _particles->Burst(ParticleStyle::Glow, at + glm::vec3(0, 0.2f, 0), 3.0f, 0.14f, 0.9f, {1.0f, 0.72f, 0.3f, 1.0f}, 50,
+                      0.6f);
+    _particles->Emit(ParticleStyle::Soft, at + glm::vec3(0, 0.4f, 0), {0, 0.8f, 0}, 0.7f, 1.6f,
+                     {0.36f, 0.34f, 0.33f, 0.75f}, 14, 0.35f);
+    _particles->Burst(ParticleStyle::Heavy, at + glm::vec3(0, 0.1f, 0), 2.5f, 0.1f, 0.9f, {0.72f, 0.93f, 1.0f, 0.95f},
+                      20, 0.9f);
+    Run(10);
+    EXPECT_GT(Picture("sparks-close"), 300);
+}
+
+TEST_F(FxPictures, AnExplosionInFog) {
+    ShaderGlobals::SetVector("_TarvikFogRange", {0.35f * 9.0f, 1.25f * 9.0f, 0.0f, 0.0f});
+    ShaderGlobals::SetColor("_TarvikFogColor", {0.72f, 0.76f, 0.8f, 1.0f});
+    _camera->Background = {0.72f, 0.76f, 0.8f, 1.0f};
+    Look(Top(1, 0) + glm::vec3(0, 0.6f, 0), 9.0f);
+    Explosion(Top(1, 0));
+    Explosion(Top(-3, 4));
+    Run(9);
+    EXPECT_GT(Picture("explosion-fog"), 300);
 }
 
 TEST_F(FxPictures, LightningStrikesAndCracksTheGround) {

@@ -75,7 +75,7 @@ public:
     void LeaveOverview();
     /// Refits at the next late update.
     void RefitNow();
-    /// HUD insets in screen pixels from each edge; a pair never takes more than the whole screen together.
+    /// HUD insets in screen pixels from each edge; an opposite pair never takes more than half the screen together.
     void SetViewInsets(float top, float bottom, float left, float right);
     /// Up to two HUD panels in screen pixels (origin top-left, y down); a zero or negative size means no panel.
     void SetCornerPanels(const Rect& a, const Rect& b);

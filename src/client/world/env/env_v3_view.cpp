@@ -10,8 +10,6 @@
 #include "core/battle/battle_state.h"
 #include "core/env/env_state.h"
 #include "core/env/rain_intensity.h"
-#include "core/hex/hex_coord.h"
-#include "core/hex/hex_layout.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {
@@ -65,16 +63,6 @@ void EnvV3View::SnapTo(const BattleState& s) {
     if (GroundMarksView* ground = Ground()) {
         ground->SnapTo(s, rules);
     }
-}
-
-glm::vec3 EnvV3View::DirOffset(const HexLayout& layout, const CellKey& at, int dir) {
-    if (dir < 0 || dir > 5) {
-        return glm::vec3(0.0f);
-    }
-    HexCoord next = HexCoord(at.Q, at.R).Neighbor(dir);
-    glm::vec3 from = WorldSpace::ToScene(layout.CenterX(at.Q, at.R), 0.0, layout.CenterZ(at.R));
-    glm::vec3 to = WorldSpace::ToScene(layout.CenterX(next.Q, next.R), 0.0, layout.CenterZ(next.R));
-    return {to.x - from.x, 0.0f, to.z - from.z};
 }
 
 }  // namespace tarvik

@@ -36,9 +36,9 @@ constexpr float MinDepth = 0.5f;
 constexpr float Tiny = 0.00001f;
 
 const Gradient& LineColors() {
-    static const Gradient colours({{.Value = {1.0f, 1.0f, 0.6f, 1.0f}, .Time = 0.0f},
-                                   {.Value = {1.0f, 0.6f, 0.2f, 1.0f}, .Time = 1.0f}},
-                                  {{.Alpha = 0.95f, .Time = 0.0f}, {.Alpha = 0.8f, .Time = 1.0f}});
+    static const Gradient colours(
+        {{.Value = {1.0f, 1.0f, 0.6f, 1.0f}, .Time = 0.0f}, {.Value = {1.0f, 0.6f, 0.2f, 1.0f}, .Time = 1.0f}},
+        {{.Alpha = 0.95f, .Time = 0.0f}, {.Alpha = 0.8f, .Time = 1.0f}});
     return colours;
 }
 
@@ -181,8 +181,8 @@ bool AimPreview::CameraChanged(const Camera* camera) const {
     if (camera == nullptr) {
         return false;
     }
-    return ColumnsDiffer(camera->WorldToViewMatrix(), _view) || ColumnsDiffer(camera->ProjectionMatrix(), _projection) ||
-           PixelRect(*camera) != _pixelRect;
+    return ColumnsDiffer(camera->WorldToViewMatrix(), _view) ||
+           ColumnsDiffer(camera->ProjectionMatrix(), _projection) || PixelRect(*camera) != _pixelRect;
 }
 
 void AimPreview::UpdateLine(const Camera* camera) {

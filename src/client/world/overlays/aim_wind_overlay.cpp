@@ -106,9 +106,8 @@ void AimWindOverlay::Recompute(const BattleState& state, const Ruleset* rules, c
                 const CellKey& centre = item->Center;
                 int32_t foot = centre.Layer;
                 if (foot <= HighestSearchStart) {
-                    for (int step = 0; step < ProjectileWind::ColumnSearchLayers &&
-                                       grid.IsSolid(centre.Q, centre.R, foot);
-                         ++step) {
+                    for (int step = 0;
+                         step < ProjectileWind::ColumnSearchLayers && grid.IsSolid(centre.Q, centre.R, foot); ++step) {
                         ++foot;
                     }
                 }
@@ -134,8 +133,7 @@ void AimWindOverlay::Draw(std::span<const glm::vec3> shown, std::span<const glm:
     int n = 0;
     bool open = false;
     int run = 0;
-    for (std::size_t i = 0;
-         i + 1 < shown.size() && i < _enter.size() && i + 1 < preview.size() && run < MaxRuns; ++i) {
+    for (std::size_t i = 0; i + 1 < shown.size() && i < _enter.size() && i + 1 < preview.size() && run < MaxRuns; ++i) {
         const glm::vec3 a = shown[i];
         const glm::vec3 b = shown[i + 1];
         const float previewLength = glm::length(preview[i + 1] - preview[i]);

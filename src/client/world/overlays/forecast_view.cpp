@@ -161,9 +161,9 @@ void ForecastView::DrawFires(const EnvForecastView& view, const TerrainGrid& gri
     const float hex = WorldSpace::HexRadius(layout);
     _builder->Clear();
     for (const CellKey& cell : view.FireNext) {
-        glm::vec3 p = grid.IsSolid(cell) ? WorldSpace::TopFace(layout, cell)
-                                         : WorldSpace::ToScene(layout.ColumnPoint(cell.Q, cell.R,
-                                                                                 layout.CellBottomY(cell.Layer)));
+        glm::vec3 p = grid.IsSolid(cell)
+                          ? WorldSpace::TopFace(layout, cell)
+                          : WorldSpace::ToScene(layout.ColumnPoint(cell.Q, cell.R, layout.CellBottomY(cell.Layer)));
         _builder->Outline(p + glm::vec3(0.0f, 0.04f, 0.0f), 0.85f * hex, 0.1f * hex, FireColor);
     }
     _builder->BuildInto(*_fire);
