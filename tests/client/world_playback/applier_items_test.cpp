@@ -115,9 +115,8 @@ TEST_F(ApplierItemsTest, FiresPutOutUnderCloudsSteamAndSayItOncePerAction) {
 }
 
 TEST_F(ApplierItemsTest, LocalWeatherIsAddedMovedAndEndedById) {
-    if (World->Env()->V3() == nullptr || World->Env()->V3()->Locals() == nullptr) {
-        GTEST_SKIP() << "the environment view makes no second-generation weather root yet";
-    }
+    ASSERT_NE(World->Env()->V3(), nullptr);
+    ASSERT_NE(World->Env()->V3()->Locals(), nullptr);
     LocalWeatherView& locals = *World->Env()->V3()->Locals();
     Applier->Apply(Ev("LocalWeatherAdded", -1, CellKey(1, -1, 2), std::nullopt, 2, "7:tornado"));
     ASSERT_EQ(locals.Items().size(), 1u);

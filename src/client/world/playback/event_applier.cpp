@@ -252,13 +252,14 @@ void EventApplier::Transform(const CellKey& cell, std::optional<std::string_view
         return;
     }
     TerrainView* terrain = _w.Terrain();
-    const MaterialCatalog& catalogue = *_w.Rules().Materials;
-    // A name the catalogue does not know (a storm rod's ">rod") is no terrain: the cell keeps what it is.
-    if (terrain != nullptr && catalogue.Contains(*material)) {
+    // A name no terrain material has (a storm rod's ">rod") would draw as an unknown material: the cell keeps
+    // what it is and only glows. A drawable material the ruleset's catalogue lacks is still set.
+    if (terrain != nullptr && MaterialPalette::Slice(*material) >= 0) {
         const std::optional<TerrainCell> old = terrain->Grid().TryGet(cell);
         const int objectId = old.has_value() ? old->ObjectId : 0;
         if (durability == 0) {
-            durability = catalogue.Get(*material).Durability;
+            const MaterialDef* def = _w.Rules().Materials->TryGet(*material);
+            durability = def != nullptr ? def->Durability : 0;
         }
         terrain->SetCell(cell, *material, durability, objectId);
     }
