@@ -6,6 +6,7 @@
 #include <set>
 
 #include "applier_fixture.h"
+#include "core/contracts/action_changes.h"
 #include "host/app/frame.h"
 #include "host/app/time.h"
 #include "host/math/random.h"
@@ -32,6 +33,9 @@ protected:
         MainCamera->Target = _target;
         Time::SetCaptureStep(1.0f / 60.0f);
         Rig->FocusGameplay(WorldSpace::TopFace(State->Layout(), {0, 0, 2}), true, true);
+        Frames(30);
+        // Close enough that the effects, not the sky, fill the picture.
+        Rig->Zoom(0.5f);
         Frames(90);
     }
     void TearDown() override {
@@ -72,17 +76,28 @@ TEST_F(ApplierPictures, LightningOnATank) {
     Applier->Apply(Ev("LightningStruck", 1, CellKey(1, 0, 2)));
     Applier->Apply(Ev("StatusApplied", 1, std::nullopt, std::nullopt, 2, "electrified"));
     Applier->Apply(Ev("TankDamaged", 1, std::nullopt, std::nullopt, 14, "lightning"));
-    Frames(1);
+    // A tenth of a second in: the bolt still stands, the rings and sparks have spread.
+    Frames(6);
     EXPECT_GT(Picture("lightning"), 200);
 }
 
 TEST_F(ApplierPictures, BurningAndFloodedCorner) {
+    // The pour brings the action's water into the view.
+    auto action = std::make_shared<ActionResolved>();
+    for (const CellKey cell : {CellKey(1, -1, 3), CellKey(2, -1, 3), CellKey(1, -2, 3)}) {
+        OverlayChange water;
+        water.Cell = cell;
+        water.Kind = "water";
+        water.Hp = 3;
+        action->ChangedOverlays.push_back(water);
+    }
+    Applier->Reset(action, {});
     Applier->Apply(Ev("FireIgnited", 0, CellKey(-1, 1, 3), std::nullopt, 3, "surface"));
     Applier->Apply(Ev("FireIgnited", 0, CellKey(0, 1, 3), std::nullopt, 3, ""));
     Applier->Apply(Ev("WaterPoured", -1, CellKey(1, -1, 3), std::nullopt, 8));
     Applier->Apply(Ev("CellTransformed", -1, CellKey(0, -1, 2), std::nullopt, 0, "turf>ash"));
     Applier->Apply(Ev("FoliageDestroyed", -1, CellKey(-1, -1, 3)));
-    Frames(10);
+    Frames(20);
     EXPECT_GT(Picture("burning_and_flooded"), 200);
 }
 
