@@ -256,16 +256,29 @@ TEST_F(ApplierDispatchTest, RemovedCellsThrowDebrisAndOnlyARealDrillBurrows) {
     EXPECT_EQ(ActiveDebris(), 8);
     EXPECT_FALSE(World->Terrain()->Grid().IsSolid({0, -1, 2}));
 
+    // A drill through its cells and a mole through its tunnel burrow; no other pairing does.
+    ASSERT_TRUE(Rules->ThreeCellShells && Rules->MoleBurrows);
     ProjectileView& shell = World->Shell(0);
-    shell.Launch(glm::vec3(0.0f, 3.0f, 0.0f), "drill", WorldSpace::HexRadius(State->Layout()), false);
-    const size_t pool = World->Shells().size();
-    Applier->Reset(std::make_shared<ActionResolved>(), std::vector<ProjectileTrace>{Trace(0, "drill", {{0, 0, 0}})});
-    EffectEvent e = Ev("CellRemoved", -1, CellKey(-1, -1, 2), std::nullopt, 0, "drilled");
-    e.ProjectileId = 0;
-    Applier->Apply(e);
-    EXPECT_EQ(shell.Burrowing(), Rules->ThreeCellShells);
+    struct Case {
+        const char* Detail;
+        const char* Weapon;
+        bool Burrows;
+    };
+    int q = -2;
+    for (const Case& c :
+         {Case{"drilled", "drill", true}, Case{"tunneled", "mole", true}, Case{"drilled", "mole", false},
+          Case{"tunneled", "drill", false}, Case{"blast", "drill", false}}) {
+        shell.Launch(glm::vec3(0.0f, 3.0f, 0.0f), c.Weapon, WorldSpace::HexRadius(State->Layout()), false);
+        Applier->Reset(std::make_shared<ActionResolved>(),
+                       std::vector<ProjectileTrace>{Trace(0, c.Weapon, {{0, 0, 0}})});
+        EffectEvent e = Ev("CellRemoved", -1, CellKey(q++, 2, 1), std::nullopt, 0, c.Detail);
+        e.ProjectileId = 0;
+        Applier->Apply(e);
+        EXPECT_EQ(shell.Burrowing(), c.Burrows) << c.Detail << " " << c.Weapon;
+    }
     // A projectile id far beyond the pool marks nothing and does not grow it.
-    e.Cell = CellKey(1, -1, 2);
+    const size_t pool = World->Shells().size();
+    EffectEvent e = Ev("CellRemoved", -1, CellKey(1, -1, 2), std::nullopt, 0, "drilled");
     e.ProjectileId = 1000000;
     Applier->Apply(e);
     EXPECT_EQ(World->Shells().size(), pool);
