@@ -59,7 +59,7 @@ void main() {
     vec3 glowTint = tv_SunColor.rgb * (1.0 - 0.8 * heavy);
     colour += glowTint * (pow(toSun, 24.0) * 0.35 + pow(toSun, 4.0) * 0.08) * sun;
 
-    float threshold = mix(0.56, 0.22, heavy);
+    float threshold = mix(0.50, 0.22, heavy);
     vec3 lit = mix(vec3(1.0, 0.99, 0.97), base, 0.12 + 0.45 * heavy) * (0.74 + 0.30 * min(sun, 1.0));
     vec3 belly = base * mix(0.84, 0.50, heavy);
     // Toward the sun along the ground, for the shaded side of each cloud.
@@ -79,8 +79,8 @@ void main() {
         vec2 far = d.xz * depth * 2.1 + vec2(7.3, 2.9);
         vec2 near = d.xz * depth * 1.05 + vec2(-3.1, 5.2);
         float lower = Cover(far, threshold - 0.04, drift * 0.6);
-        float upper = Cover(near, threshold + 0.06, drift);
-        float lit2 = Cover(near + sunward, threshold + 0.06, drift);
+        float upper = Cover(near, threshold + 0.03, drift);
+        float lit2 = Cover(near + sunward, threshold + 0.03, drift);
         float horizonFade = smoothstep(0.0, 0.12, down);
         vec3 lowerColour = mix(belly, lit, 0.7);
         colour = mix(colour, lowerColour, lower * horizonFade * 0.55);

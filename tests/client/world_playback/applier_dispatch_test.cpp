@@ -9,6 +9,7 @@
 #include "client/world/fx/cell_motion_fx.h"
 #include "client/world/fx/impact_fx.h"
 #include "client/world/fx/projectile_view.h"
+#include "client/world/playback/action_player.h"
 #include "client/world/terrain/tank_attachments.h"
 #include "host/app/time.h"
 
@@ -95,6 +96,28 @@ TEST_F(ApplierDispatchTest, AReleasedFallHoldsTheEventsBehindItAgain) {
     EXPECT_FALSE(World->Tank(0)->Alive());
 }
 
+TEST_F(ApplierDispatchTest, WithTheRealMotionsAHeldEventWaitsForTheLanding) {
+    // The world's own applier, whose falls are frame routines of the world.
+    EventApplier& applier = World->Player()->Applier();
+    applier.Reset(std::make_shared<ActionResolved>(), {});
+    const glm::vec3 landing = WorldSpace::TopFace(State->Layout(), {0, 1, 1});
+    applier.Apply(Ev("TankFell", 0, CellKey(0, 0, 2), CellKey(0, 1, 1), 1));
+    applier.Apply(Ev("TankDamaged", 0, std::nullopt, std::nullopt, 5));
+    EXPECT_EQ(Presented, Kinds{"TankFell"});
+    ASSERT_TRUE(applier.AnyFalling());
+    Time::SetCaptureStep(1.0f / 60.0f);
+    int frames = 0;
+    while (applier.AnyFalling() && frames < 120) {
+        Frames(1);
+        frames += 1;
+    }
+    Time::SetCaptureStep(std::nullopt);
+    EXPECT_FALSE(applier.AnyFalling());
+    EXPECT_EQ(Presented, (Kinds{"TankFell", "TankDamaged"}));
+    EXPECT_EQ(World->Tank(0)->RestPosition(), landing);
+    EXPECT_EQ(Texts(), Kinds{"-5"});
+}
+
 TEST_F(ApplierDispatchTest, CompletingPublishesHeldEventsUnshownAndResetDropsThem) {
     Applier->MarkFalling(1);
     Applier->MarkFalling(0);
@@ -115,6 +138,25 @@ TEST_F(ApplierDispatchTest, CompletingPublishesHeldEventsUnshownAndResetDropsThe
     Applier->EndMotion(1);
     EXPECT_TRUE(Presented.empty());
     EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(ApplierDispatchTest, HeldEventsOfTheActionArePublishedAsThemselves) {
+    auto action = std::make_shared<ActionResolved>();
+    action->OrderedEffects.push_back(Ev("TankDamaged", 0, std::nullopt, std::nullopt, 6));
+    action->OrderedEffects.push_back(Ev("TankDamaged", 1, std::nullopt, std::nullopt, 2));
+    Applier->Reset(action, {});
+    Applier->MarkFalling(0);
+    Applier->MarkFalling(1);
+    Applier->Apply(action->OrderedEffects[0]);
+    Applier->Apply(action->OrderedEffects[1]);
+    Applier->Apply(Ev("TankEliminated", 1, std::nullopt, std::nullopt, 0, "hp"));
+    Applier->EndMotion(0);
+    ASSERT_EQ(PresentedAt.size(), 1u);
+    EXPECT_EQ(PresentedAt[0], &action->OrderedEffects[0]);
+    Applier->PresentHeld();
+    ASSERT_EQ(PresentedAt.size(), 3u);
+    EXPECT_EQ(PresentedAt[1], &action->OrderedEffects[1]);
+    EXPECT_EQ(Presented[2], "TankEliminated");
 }
 
 TEST_F(ApplierDispatchTest, UnclaimedAndSilentKindsAreOnlyPublished) {
@@ -214,16 +256,29 @@ TEST_F(ApplierDispatchTest, RemovedCellsThrowDebrisAndOnlyARealDrillBurrows) {
     EXPECT_EQ(ActiveDebris(), 8);
     EXPECT_FALSE(World->Terrain()->Grid().IsSolid({0, -1, 2}));
 
+    // A drill through its cells and a mole through its tunnel burrow; no other pairing does.
+    ASSERT_TRUE(Rules->ThreeCellShells && Rules->MoleBurrows);
     ProjectileView& shell = World->Shell(0);
-    shell.Launch(glm::vec3(0.0f, 3.0f, 0.0f), "drill", WorldSpace::HexRadius(State->Layout()), false);
-    const size_t pool = World->Shells().size();
-    Applier->Reset(std::make_shared<ActionResolved>(), std::vector<ProjectileTrace>{Trace(0, "drill", {{0, 0, 0}})});
-    EffectEvent e = Ev("CellRemoved", -1, CellKey(-1, -1, 2), std::nullopt, 0, "drilled");
-    e.ProjectileId = 0;
-    Applier->Apply(e);
-    EXPECT_EQ(shell.Burrowing(), Rules->ThreeCellShells);
+    struct Case {
+        const char* Detail;
+        const char* Weapon;
+        bool Burrows;
+    };
+    int q = -2;
+    for (const Case& c :
+         {Case{"drilled", "drill", true}, Case{"tunneled", "mole", true}, Case{"drilled", "mole", false},
+          Case{"tunneled", "drill", false}, Case{"blast", "drill", false}}) {
+        shell.Launch(glm::vec3(0.0f, 3.0f, 0.0f), c.Weapon, WorldSpace::HexRadius(State->Layout()), false);
+        Applier->Reset(std::make_shared<ActionResolved>(),
+                       std::vector<ProjectileTrace>{Trace(0, c.Weapon, {{0, 0, 0}})});
+        EffectEvent e = Ev("CellRemoved", -1, CellKey(q++, 2, 1), std::nullopt, 0, c.Detail);
+        e.ProjectileId = 0;
+        Applier->Apply(e);
+        EXPECT_EQ(shell.Burrowing(), c.Burrows) << c.Detail << " " << c.Weapon;
+    }
     // A projectile id far beyond the pool marks nothing and does not grow it.
-    e.Cell = CellKey(1, -1, 2);
+    const size_t pool = World->Shells().size();
+    EffectEvent e = Ev("CellRemoved", -1, CellKey(1, -1, 2), std::nullopt, 0, "drilled");
     e.ProjectileId = 1000000;
     Applier->Apply(e);
     EXPECT_EQ(World->Shells().size(), pool);

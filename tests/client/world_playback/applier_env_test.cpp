@@ -8,6 +8,7 @@
 #include "client/world/fx/line_fx.h"
 #include "client/world/fx/ring_fx.h"
 #include "core/contracts/action_changes.h"
+#include "core/terrain/material_catalog.h"
 
 namespace tarvik::test {
 namespace {
@@ -160,6 +161,13 @@ TEST_F(ApplierEnvTest, ARodIsNoMaterialSoItsCellStaysAndOnlyGlows) {
     EXPECT_EQ(crystal->ObjectId, 9);
     Applier->Apply(Ev("CellTransmuted", 0, CellKey(0, 1, 3), std::nullopt, 0, "gravel"));
     EXPECT_EQ(World->Terrain()->Grid().TryGet({0, 1, 3})->Durability, Rules->Materials->Get("gravel").Durability);
+
+    // A terrain material the ruleset's catalogue lacks is still set, with no durability of its own.
+    Rules->Materials = std::make_shared<MaterialCatalog>(MaterialCatalog::CreateDefault());
+    Applier->Apply(Ev("CellTransmuted", 0, CellKey(0, 1, 3), std::nullopt, 0, "turf"));
+    const std::optional<TerrainCell> turf = World->Terrain()->Grid().TryGet({0, 1, 3});
+    EXPECT_EQ(turf->MaterialId.Name(), "turf");
+    EXPECT_EQ(turf->Durability, 0);
 }
 
 TEST_F(ApplierEnvTest, EnvironmentDamageShowsOnlyOnAVisibleTank) {

@@ -70,6 +70,39 @@ TEST_F(ApplierItemsTest, PushesAndSlidesGoToTheRightMotion) {
     EXPECT_EQ(Live(ParticleStyle::Heavy), 6);
 }
 
+TEST_F(ApplierItemsTest, ASecondGenerationShellEndsWithItsOwnImpactAndTheDustPuff) {
+    struct Case {
+        const char* Weapon;
+        int Glow;
+        int Heavy;
+        int Soft;
+        int Streak;
+    };
+    // Every end also throws the three-particle dust puff of a plain shell.
+    const std::vector<Case> cases{
+        {"warpshell", 14, 0, 3, 0},  {"liftshell", 0, 8, 3, 0},   {"raincloud", 0, 0, 21, 0},
+        {"flashshell", 24, 0, 3, 0}, {"dustcloud", 0, 0, 13, 0},  {"boltshell", 0, 0, 11, 0},
+        {"twister", 0, 0, 3, 28},    {"hurlshell", 0, 0, 3, 12},  {"jamshell", 18, 0, 3, 0},
+        {"smokeshell", 0, 0, 19, 0}, {"quakeshell", 0, 28, 3, 0}, {"floodshell", 0, 64, 3, 0},
+        {"fogshell", 0, 0, 19, 0},   {"cannon", 0, 0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        World->Particles()->ClearAll();
+        ProjectileTrace trace;
+        trace.ProjectileId = 0;
+        trace.WeaponId = c.Weapon;
+        trace.Samples.emplace_back(0, Vec3{0.0, 300.0, 0.0});
+        Applier->Reset(std::make_shared<ActionResolved>(), std::vector<ProjectileTrace>{trace});
+        EffectEvent ended = Ev("ProjectileEnded");
+        ended.ProjectileId = 0;
+        Applier->Apply(ended);
+        EXPECT_EQ(Live(ParticleStyle::Glow), c.Glow) << c.Weapon;
+        EXPECT_EQ(Live(ParticleStyle::Heavy), c.Heavy) << c.Weapon;
+        EXPECT_EQ(Live(ParticleStyle::Soft), c.Soft) << c.Weapon;
+        EXPECT_EQ(Live(ParticleStyle::Streak), c.Streak) << c.Weapon;
+    }
+}
+
 TEST_F(ApplierItemsTest, AStackedDisasterPowersTheTidalWaveOfItsProjectile) {
     struct Case {
         std::optional<int> Power;
@@ -115,9 +148,8 @@ TEST_F(ApplierItemsTest, FiresPutOutUnderCloudsSteamAndSayItOncePerAction) {
 }
 
 TEST_F(ApplierItemsTest, LocalWeatherIsAddedMovedAndEndedById) {
-    if (World->Env()->V3() == nullptr || World->Env()->V3()->Locals() == nullptr) {
-        GTEST_SKIP() << "the environment view makes no second-generation weather root yet";
-    }
+    ASSERT_NE(World->Env()->V3(), nullptr);
+    ASSERT_NE(World->Env()->V3()->Locals(), nullptr);
     LocalWeatherView& locals = *World->Env()->V3()->Locals();
     Applier->Apply(Ev("LocalWeatherAdded", -1, CellKey(1, -1, 2), std::nullopt, 2, "7:tornado"));
     ASSERT_EQ(locals.Items().size(), 1u);

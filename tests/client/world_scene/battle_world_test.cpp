@@ -18,6 +18,7 @@
 #include "core/contracts/game_command.h"
 #include "core/env/env_state.h"
 #include "core/env/forecast_item.h"
+#include "host/system/allocation_counter.h"
 #include "world_fixture.h"
 
 namespace tarvik {
@@ -62,6 +63,13 @@ TEST_F(BattleWorldTest, FramesTheMapAndBoundsTheCamera) {
     EXPECT_NEAR(far.y, layer * static_cast<float>(state.Bounds().MaxLayer + 6), 1e-4f);
     EXPECT_NEAR(Rig->Clamp({0.0f, -1000.0f, 0.0f}).y, layer * static_cast<float>(state.Bounds().MinLayer - 2), 1e-4f);
     EXPECT_TRUE(Rig->InOverview());
+}
+
+TEST_F(BattleWorldTest, AnIdleFrameAllocatesNothing) {
+    Frames(30);
+    std::uint64_t before = AllocationCounter::MainThreadBytes();
+    Frames(10);
+    EXPECT_EQ(AllocationCounter::MainThreadBytes() - before, 0u);
 }
 
 TEST_F(BattleWorldTest, ExtraTankViewsStayPooledAndHidden) {
@@ -177,6 +185,21 @@ TEST_F(BattleWorldTest, DerivesTheForecastFromTheStateUntilTheBattleEnds) {
     state->Phase = "Ended";
     World->RefreshForecast(*state);
     EXPECT_FALSE(GhostShown(*World));
+}
+
+TEST_F(BattleWorldTest, PlayWithoutResultOrCommandStillEnds) {
+    int finished = 0;
+    World->Play(nullptr, std::make_shared<PassCommand>(0), [&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(World->IsPlaying());
+    int starting = 0;
+    Subscription raised =
+        World->ReplayStarting.Subscribe([&](const ResolveResult&, const GameCommand&) { ++starting; });
+    World->Play(Result({Event("TurnPassed", 0)}), nullptr, [&] { ++finished; });
+    EXPECT_EQ(Presented.size(), 1u);
+    PlayOut();
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(starting, 0);
 }
 
 TEST_F(BattleWorldTest, AForecastHandedInDuringPlaybackWaitsForItsEnd) {

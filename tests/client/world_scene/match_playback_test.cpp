@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "client/world/env/env_view.h"
+#include "client/world/env/weather_view.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/tank_state.h"
 #include "core/contracts/game_command.h"
+#include "core/env/env_state.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"
 #include "core/terrain/terrain_cell.h"
@@ -86,6 +89,13 @@ protected:
             std::optional<TerrainCell> seen = shown.TryGet(key);
             ASSERT_TRUE(seen.has_value()) << where;
             EXPECT_EQ(seen->MaterialId, cell.MaterialId) << where;
+        }
+        if (state.Env != nullptr) {
+            const EnvView& env = *World->Env();
+            EXPECT_EQ(env.Overlay().Count(), state.Env->Overlay.Count()) << where;
+            EXPECT_EQ(env.Overlay().WaterCount(), state.Env->Overlay.WaterCount()) << where;
+            EXPECT_EQ(env.Fire().Count(), state.Env->Fire.Count()) << where;
+            EXPECT_EQ(World->Weather()->Sky(), state.Env->Sky) << where;
         }
         EXPECT_EQ(World->ActiveShell(), nullptr) << where;
         EXPECT_EQ(World->ReplayTick(), -1.0f) << where;

@@ -128,6 +128,7 @@ protected:
     // then rendered and saved.
     Samples Picture(const std::string& name, const std::function<void(WeatherView&, LocalWeatherView&)>& setUp,
                     const std::function<void(WeatherView&)>& last = nullptr) {
+        _rig->ShowOverview(true);
         SceneObject& root = Scene::Create("World");
         auto& weather = Scene::Create("Weather", &root).Add<WeatherView>();
         weather.Init(_rig, _particles, _terrain);
@@ -213,6 +214,13 @@ TEST_F(WeatherPictures, EveryWeatherLooksItsPart) {
             w.SetWind(wind);
         },
         [](WeatherView& w) { w.Flash(0.6f); });
+    for (Sky sky : {Sky::Overcast, Sky::Downpour, Sky::DryStorm, Sky::HeatWave}) {
+        Samples kind = Picture("sky-" + std::to_string(static_cast<int>(sky)), [&](WeatherView& w, LocalWeatherView&) {
+            w.SetSky(sky, false);
+            w.SetWind(wind);
+        });
+        EXPECT_GT(kind.Colours, 3) << static_cast<int>(sky);
+    }
     Picture("rain-clouds", [&](WeatherView& w, LocalWeatherView& l) {
         w.SetSky(Sky::Overcast, false);
         w.SetWet(0.5f, false);

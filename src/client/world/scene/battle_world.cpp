@@ -280,10 +280,17 @@ void BattleWorld::Play(const ResolveResult& result, const GameCommand& command, 
 
 void BattleWorld::Play(std::shared_ptr<const ResolveResult> result, std::shared_ptr<const GameCommand> command,
                        std::function<void()> onFinished) {
-    if (result == nullptr || command == nullptr) {
+    if (result == nullptr) {
+        if (onFinished) {
+            onFinished();
+        }
         return;
     }
-    RaiseReplayStarting(*result, *command);
+    if (command != nullptr) {
+        RaiseReplayStarting(*result, *command);
+    } else {
+        ReplayScale = 1.0f;
+    }
     if (_player != nullptr) {
         _player->Play(std::move(result), std::move(command), std::move(onFinished));
     }

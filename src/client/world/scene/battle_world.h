@@ -92,7 +92,8 @@ public:
     /// Plays back one accepted action; onFinished runs once when it completes or is skipped (not when ResetTo
     /// cancels it).
     void Play(const ResolveResult& result, const GameCommand& command, std::function<void()> onFinished);
-    /// The same without copying the result; a result or command of none plays nothing.
+    /// The same without copying the result. A result of none plays nothing and calls onFinished at once; a command of
+    /// none applies the action's events at once and raises no ReplayStarting, which carries a command.
     void Play(std::shared_ptr<const ResolveResult> result, std::shared_ptr<const GameCommand> command,
               std::function<void()> onFinished);
     void RaiseReplayStarting(const ResolveResult& result, const GameCommand& command);
