@@ -172,6 +172,11 @@ TEST_F(OverlayPictures, AimLineWithWindMarks) {
     ASSERT_TRUE(aim.EndPoint.has_value());
     EXPECT_TRUE(aim.Wind()->Run(0)->Enabled());
     EXPECT_GT(Differ(before, Picture("aim_preview")), 1500);
+    // Closer, from the side: the line is re-cut for the new view, its width kept in pixels.
+    Look({-0.5f, 1.8f, 1.5f}, 6.0f, 60.0f, 30.0f);
+    aim.Show(_island.State, _island.Rules, &_terrain->Grid(), 0, "standard", 900, 500, 62, _camera);
+    EXPECT_EQ(aim.Rebuilds(), 1);
+    Picture("aim_preview_close");
 }
 
 TEST_F(OverlayPictures, MoveHighlightsAndEveryMarkerKind) {
