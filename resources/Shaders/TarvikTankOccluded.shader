@@ -1,20 +1,21 @@
 # Tarvik/TankOccluded: a tank seen through the cover in front of it, as a flat team-coloured silhouette with a dark
 # outline. Drawn after the tank mask, only where the part lies behind what is on screen (depth greater) and where
-# no tank is in plain view (stencil bit 64 clear). The outline is the back faces, pushed outwards on screen by a
-# few pixels from the part's centre (the boxes have split normals, so pushing along normals would tear corners)
-# and pulled towards the eye by more than the part is deep along the view: with depth written and the farther
-# fragment winning, the fill covers the inside whatever the draw order, and the dark back faces show only in the
-# rim. (Pushing the fill away instead would let transparent things behind the cover, such as the tank's own ring,
-# show through it.) Cover that hugs the tank closer than that pull hides the outline there; the fill still shows.
+# the stencil bits of "_OccluderMask" are clear: 64 (no tank in plain view there) always, and with 192 also 128 (no
+# cover that can fade), so that a tank whose window is open shows through the faded terrain and foliage as itself
+# and keeps its silhouette only behind cover that cannot fade.
 #
-# "_OccluderMask" 192 means see-through windows are open: a tank with a window ("_SeeIndex" 0 or more) is then
-# shown by the dither in the cover and needs no silhouette. A tank without one keeps its silhouette, as with mask
-# 64. Nothing is drawn while "_TarvikFadeEnabled" or "_Visible" is 0.
+# The outline is the back faces, pushed outwards on screen by a few pixels from the part's centre (the boxes have
+# split normals, so pushing along normals would tear corners) and pulled towards the eye by more than the part is
+# deep along the view: with depth written and the farther fragment winning, the fill covers the inside whatever the
+# draw order, and the dark back faces show only in the rim. One pass cannot order the fill over the rim otherwise.
+# (Pushing the fill away instead would let transparent things behind the cover, such as the tank's own ring, show
+# through it.) Cover that hugs the tank closer than that pull hides the outline there; the fill still shows.
+# Nothing is drawn while "_TarvikFadeEnabled" or "_Visible" is 0.
 queue 2470
 cull off
 depth-test greater
 depth-write on
-stencil 0 equal keep 64 0
+stencil 0 equal keep _OccluderMask 0
 property _Color color 1 1 1 1
 property _Visible float 1
 property _OccluderMask float 64
@@ -22,10 +23,7 @@ property _SeeIndex float -1
 @vertex
 invariant gl_Position;
 uniform float _Visible;
-uniform float _OccluderMask;
-uniform float _SeeIndex;
 uniform float _TarvikFadeEnabled;
-uniform vec4 _TarvikSeeParams;
 out vec3 normal;
 flat out float rim;
 
@@ -40,8 +38,7 @@ const float MaxPull = 1.6;
 const float FillPull = 0.03;
 
 bool Hidden() {
-    bool windowed = _OccluderMask > 128.5 && _SeeIndex > -0.5 && _TarvikSeeParams.x > 0.0;
-    return _Visible < 0.5 || _TarvikFadeEnabled < 0.5 || windowed;
+    return _Visible < 0.5 || _TarvikFadeEnabled < 0.5;
 }
 
 void main() {

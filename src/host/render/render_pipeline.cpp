@@ -81,7 +81,10 @@ gpu::StencilState StencilOf(const ShaderDescription& d, const Material& material
                             : static_cast<int>(d.StencilReference.Fixed);
     stencil.Function = d.StencilCompare;
     stencil.Pass = d.StencilPass;
-    stencil.ReadMask = d.StencilReadMask;
+    stencil.ReadMask =
+        d.StencilReadMask.Property.IsValid()
+            ? static_cast<std::uint32_t>(std::clamp(RoundToInt(material.GetFloat(d.StencilReadMask.Property)), 0, 255))
+            : d.StencilReadMask.Fixed;
     stencil.WriteMask = d.StencilWriteMask;
     return stencil;
 }

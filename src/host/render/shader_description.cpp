@@ -232,7 +232,7 @@ private:
             d.StencilCompare = Pick(Compares, w[2], "comparison");
             d.StencilPass = Pick(StencilOps, w[3], "stencil operation");
             if (w.size() > 4) {
-                d.StencilReadMask = static_cast<std::uint32_t>(Integer(w[4]));
+                d.StencilReadMask = Value<1>(nullptr, w[4]);
             }
             if (w.size() > 5) {
                 d.StencilWriteMask = static_cast<std::uint32_t>(Integer(w[5]));

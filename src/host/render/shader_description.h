@@ -21,7 +21,7 @@ inline constexpr int Transparent = 3000;
 inline constexpr int Overlay = 4000;
 }  // namespace RenderQueue
 
-/// A blend factor or stencil reference that is either fixed or read from a material float.
+/// A blend factor, stencil reference or stencil read mask that is either fixed or read from a material float.
 struct StateValue {
     std::uint32_t Fixed = 0;
     PropertyId Property;  // valid: read from the material; the float is rounded
@@ -36,7 +36,7 @@ struct StateValue {
 ///     blend off | blend FACTOR FACTOR       color-write on|off
 ///     stencil REF COMPARE PASS [READ-MASK [WRITE-MASK]]
 ///     property NAME float V | vector X Y Z W | color R G B A | texture white|black|grey
-/// A factor or a stencil reference may name a material float (a name starting with "_"); blend
+/// A factor, a stencil reference or a read mask may name a material float (a name starting with "_"); blend
 /// factors read that way use the usual numbering: 0 zero, 1 one, 2 dst-color, 3 src-color,
 /// 4 one-minus-dst-color, 5 src-alpha, 6 one-minus-src-color, 7 dst-alpha, 8 one-minus-dst-alpha,
 /// 9 src-alpha-saturate, 10 one-minus-src-alpha. Lines starting with "#" are comments.
@@ -51,7 +51,7 @@ struct ShaderDescription {
     StateValue StencilReference;
     std::uint32_t StencilCompare = 0x0207;
     std::uint32_t StencilPass = 0x1E00;
-    std::uint32_t StencilReadMask = 0xff;
+    StateValue StencilReadMask{0xff, {}};
     std::uint32_t StencilWriteMask = 0xff;
     bool ColorWrite = true;
     PropertySet Defaults;

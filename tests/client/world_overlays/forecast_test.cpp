@@ -121,18 +121,23 @@ TEST_F(ForecastViewTest, StrikeZonesMarkTheColumnsInsideTheMapAndBeamOnlyAtTheCe
         CellKey Centre;
         int32_t Radius;
         int Outlines;
+        bool Beam = true;
     } cases[] = {
         {{0, 0, 0}, 1, 7},
         {{0, 0, 0}, -3, 1},
         // On the rim of the soil (radius 4): of the seven columns, three lie past it, on empty map columns.
         {{4, 0, 0}, 1, 4},
         // At the map's edge (radius 6) nothing is solid; the zone marks nothing and has no beam.
-        {{6, 0, 0}, 1, 0},
+        {{6, 0, 0}, 1, 0, false},
+        // Zones of any size cost no more than the map: every soil column, the beam only on a centre inside it.
+        {{0, 0, 0}, 2147483647, 61},
+        {{2000000000, 0, 0}, 2147483647, 61, false},
+        {{-2000000000, 5, 0}, 3, 0, false},
     };
     for (const Case& c : cases) {
         _forecast.Items = {Item(ForecastKinds::StrikeZone, c.Centre, c.Radius)};
         Show();
-        const int beam = c.Outlines > 0 ? Column : 0;
+        const int beam = c.Beam ? Column : 0;
         EXPECT_EQ(_view->StrikeMesh()->VertexCount(), c.Outlines * Outline + beam) << c.Radius;
     }
 

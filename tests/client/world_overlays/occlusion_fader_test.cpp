@@ -171,6 +171,10 @@ TEST_F(OcclusionFaderTest, LowQualityOpensThreeWindowsNearestTheFocusAndAKeptWin
     EXPECT_TRUE(fader.Window(2, point, h, v));
     EXPECT_FALSE(fader.Window(3, point, h, v));
     EXPECT_FLOAT_EQ(Params().x, 0.45f);
+    // A tank left without a window keeps its silhouette through all cover.
+    EXPECT_EQ(Mask(*_tanks[2]), 192.0f);
+    EXPECT_EQ(Mask(*_tanks[3]), 64.0f);
+    EXPECT_EQ(SeeIndex(*_tanks[3]), -1.0f);
 
     // Seat 3 comes nearer than seat 2, but not by enough to take its window...
     _tanks[3]->Place({0.95f, 0.3f, 0.0f});

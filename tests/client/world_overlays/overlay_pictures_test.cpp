@@ -22,6 +22,7 @@
 #include "client/world/scene/occlusion_fader.h"
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
+#include "client/world/terrain/mesh_factory.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/env/forecast_item.h"
@@ -32,8 +33,10 @@
 #include "host/render/camera.h"
 #include "host/render/graphics.h"
 #include "host/render/light.h"
+#include "host/render/mesh.h"
 #include "host/render/png.h"
 #include "host/render/render_texture.h"
+#include "host/render/renderer.h"
 #include "host/render/shader.h"
 #include "host/render/shader_globals.h"
 #include "host/render/texture.h"
@@ -172,6 +175,11 @@ TEST_F(OverlayPictures, AimLineWithWindMarks) {
     ASSERT_TRUE(aim.EndPoint.has_value());
     EXPECT_TRUE(aim.Wind()->Run(0)->Enabled());
     EXPECT_GT(Differ(before, Picture("aim_preview")), 1500);
+    // Closer, from the side: the line is re-cut for the new view, its width kept in pixels.
+    Look({-0.5f, 1.8f, 1.5f}, 6.0f, 60.0f, 30.0f);
+    aim.Show(_island.State, _island.Rules, &_terrain->Grid(), 0, "standard", 900, 500, 62, _camera);
+    EXPECT_EQ(aim.Rebuilds(), 1);
+    Picture("aim_preview_close");
 }
 
 TEST_F(OverlayPictures, MoveHighlightsAndEveryMarkerKind) {
@@ -269,6 +277,56 @@ TEST_F(OverlayPictures, TankBehindAHillThroughTheFadersWindow) {
     const int high = Differ(pictures[3], without);
     EXPECT_GT(low, 20);
     EXPECT_GT(high, low);
+}
+
+TEST_F(OverlayPictures, ATankWithAWindowKeepsItsOutlineBehindCoverThatCannotFade) {
+    // A plain lit panel of nearly the tank's own colour between the camera and a tank that has a window: the
+    // panel does not fade, so the silhouette must show through it, its dark outline standing out.
+    TankView& tank = AddTank({1, -1, 3}, 80.0f);
+    CameraRig& rig = CameraRig::Attach(*_camera);
+    rig.SetFocus(tank.Center(), true);
+    rig.Zoom(0.5f);
+    auto& fader = Scene::Create("BattleWorld").Add<OcclusionFader>();
+    fader.Init(_terrain, &rig, &_tanks);
+    FxQuality::SeeThrough = SeeThroughLevel::High;
+    for (int i = 0; i < 90; ++i) {
+        Frame::Step();
+    }
+    glm::vec3 point{0.0f};
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    ASSERT_TRUE(fader.Window(0, point, horizontal, vertical));
+
+    const glm::vec3 eye = _camera->Transform().Position();
+    SceneObject& cover = Scene::Create("SimilarColorCover");
+    cover.Transform().SetPosition(tank.Center() + (eye - tank.Center()) * 0.18f);
+    cover.Transform().SetRotation(_camera->Transform().Rotation());
+    const Color team = TarvikMaterials::TeamColor(0);
+    const auto paler = [](float x) { return x + (1.0f - x) * 0.18f; };
+    const Color32 colour = Color{paler(team.R), paler(team.G), paler(team.B), 1.0f}.ToColor32();
+    MeshFactory factory;
+    factory.Quad({-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}, {0, 0, -1}, colour);
+    auto mesh = std::make_shared<Mesh>();
+    factory.BuildInto(*mesh);
+    auto& renderer = cover.Add<MeshRenderer>();
+    renderer.Mesh = mesh;
+    auto material = TarvikMaterials::NewLit(Color::White());
+    material->SetFloat("_Ambient", 1.0f);
+    renderer.SetMaterial(material);
+
+    ShaderGlobals::SetFloat("_TarvikFadeEnabled", 0.0f);
+    std::vector<Color32> before = Picture("tank_behind_panel_off");
+    ShaderGlobals::SetFloat("_TarvikFadeEnabled", 1.0f);
+    std::vector<Color32> after = Picture("tank_behind_panel_high");
+    int edge = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const Color32 b = before[i];
+        const Color32 a = after[i];
+        const bool bright = b.R + b.G + b.B > 180;
+        edge += bright && a.R < 48 && a.G < 48 && a.B < 48 ? 1 : 0;
+    }
+    EXPECT_GT(edge, 15);
+    material.reset();
 }
 
 TEST_F(OverlayPictures, ATankInPlainViewIsUntouchedByItsSilhouette) {

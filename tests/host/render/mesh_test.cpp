@@ -92,6 +92,7 @@ void main() {}
     EXPECT_TRUE(d.Blend);
     EXPECT_EQ(d.BlendSource.Property, PropertyId("_SrcBlend"));
     EXPECT_EQ(d.StencilReference.Fixed, 128u);
+    EXPECT_EQ(d.StencilReadMask.Fixed, 0xffu);
     EXPECT_EQ(d.StencilWriteMask, 0u);
     EXPECT_EQ(d.Defaults.GetFloat("_Sway"), 0.5f);
     EXPECT_EQ(d.VertexLine, 10);

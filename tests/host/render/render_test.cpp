@@ -89,6 +89,50 @@ void main() { tv_FragColor = _Color; }
     EXPECT_EQ(At(pixels, 64, 48, 32), Black);
 }
 
+TEST_F(Drawing, StencilReadMaskCanComeFromTheMaterial) {
+    // The mask writes 6 over the left half; the second pass draws where the masked bits are clear.
+    auto mask = Shader::FromSource("Mask", R"(
+queue 1900
+color-write off
+depth-write off
+stencil 6 always replace
+@vertex
+void main() { gl_Position = tv_ObjectToClip(tv_Position); }
+@fragment
+void main() { tv_FragColor = vec4(1.0); }
+)");
+    auto masked = Shader::FromSource("ReadMasked", R"(
+stencil 0 equal keep _Bits 0
+property _Bits float 255
+@vertex
+void main() { gl_Position = tv_ObjectToClip(tv_Position); }
+@fragment
+void main() { tv_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }
+)");
+    auto maskMaterial = std::make_shared<Material>(mask.get());
+    auto mesh = Square();
+    const Color32 green{0, 255, 0, 255};
+    struct Case {
+        float Bits;
+        bool LeftDrawn;
+    };
+    // No bits read: the test always passes; bit 4 is among those written; bit 1 is not; the default reads all.
+    const Case cases[] = {{0.0f, true}, {4.0f, false}, {1.0f, true}, {-1.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Bits);
+        auto maskedMaterial = std::make_shared<Material>(masked.get());
+        if (c.Bits >= 0.0f) {
+            maskedMaterial->SetFloat("_Bits", c.Bits);
+        }
+        Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), {-1, 0, 0}), maskMaterial);
+        Graphics::DrawMesh(mesh, glm::scale(glm::mat4(1.0f), glm::vec3(3.0f)), maskedMaterial);
+        std::vector<Color32> pixels = Render();
+        Graphics::EndFrame();
+        EXPECT_EQ(At(pixels, 64, 16, 32) == green, c.LeftDrawn);
+        EXPECT_EQ(At(pixels, 64, 48, 32), green);
+    }
+}
+
 TEST_F(Drawing, TransparentOrderIsQueueThenSortingOrderThenDistanceThenSubmission) {
     // Each case draws two overlapping half-transparent squares; the one drawn last tints the middle most.
     struct Case {

@@ -30,10 +30,19 @@ bool IsKind(const ForecastItem& item, std::string_view kind) {
     return item.Kind.has_value() && *item.Kind == kind;
 }
 
-/// Offsets beyond this many hexes from a centre cannot reach a column inside the bounds.
-int32_t ReachableExtent(int32_t extent, const CellKey& center, const MapBounds& bounds) {
-    int64_t reach = int64_t{HexCoord::Distance(0, 0, center.Q, center.R)} + std::max(0, bounds.Radius);
-    return static_cast<int32_t>(std::min<int64_t>(extent, reach));
+/// The offsets -extent..extent from a centre coordinate that can still reach a column of the bounds: a column
+/// within the bounds' radius has each coordinate within it too. Keeps a zone of any size, or one far off the map,
+/// from costing more than the map itself.
+struct OffsetRange {
+    int32_t From = 0;
+    int32_t To = -1;
+};
+
+OffsetRange Reachable(int32_t extent, int32_t centre, const MapBounds& bounds) {
+    const int64_t radius = std::max(0, bounds.Radius);
+    const int64_t from = std::max<int64_t>(-int64_t{extent}, -radius - centre);
+    const int64_t to = std::min<int64_t>(extent, radius - centre);
+    return from > to ? OffsetRange{} : OffsetRange{static_cast<int32_t>(from), static_cast<int32_t>(to)};
 }
 
 }  // namespace
@@ -104,10 +113,12 @@ void ForecastView::DrawStrikes(const EnvForecastView& view, const TerrainGrid& g
         if (!strike && !IsKind(*item, ForecastKinds::Ignition)) {
             continue;
         }
-        const int32_t extent = strike ? ReachableExtent(std::max(0, item->Radius), item->Center, bounds) : 0;
-        for (int32_t dq = -extent; dq <= extent; ++dq) {
-            for (int32_t dr = -extent; dr <= extent; ++dr) {
-                if (HexCoord::Distance(0, 0, dq, dr) > extent) {
+        const int32_t extent = strike ? std::max(0, item->Radius) : 0;
+        const OffsetRange qs = Reachable(extent, item->Center.Q, bounds);
+        const OffsetRange rs = Reachable(extent, item->Center.R, bounds);
+        for (int32_t dq = qs.From; dq <= qs.To; ++dq) {
+            for (int32_t dr = rs.From; dr <= rs.To; ++dr) {
+                if (HexCoord::Distance64(0, 0, dq, dr) > extent) {
                     continue;
                 }
                 const int32_t q = item->Center.Q + dq;

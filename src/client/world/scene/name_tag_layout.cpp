@@ -11,7 +11,7 @@ namespace tarvik {
 namespace {
 
 /// How far past each screen edge an anchor may project and still get a tag; more room above the top edge, where
-/// the tag hangs below its anchor.
+/// the spot below the tank can still be on screen.
 constexpr float SideMargin = 50.0f;
 constexpr float BottomMargin = 50.0f;
 constexpr float TopMargin = 80.0f;

@@ -21,6 +21,7 @@ namespace {
 
 /// The stencil bits a tank's silhouette must not be drawn over: the tank mask (64) alone when nothing fades, and
 /// also cover that can fade (128) while windows are open, so the silhouette shows only through cover that cannot.
+/// A tank without a window this frame keeps the plain mask: nothing opens the cover in front of it.
 constexpr float MaskWithFading = 192.0f;
 constexpr float MaskWithoutFading = 64.0f;
 /// A window kept from the last frame wins unless another tank is this much nearer the focus (squared).
@@ -253,8 +254,9 @@ void OcclusionFader::UpdateTankWindows(float mask) {
         if (tank == nullptr) {
             continue;
         }
-        tank->SetOccluderMask(mask);
-        tank->SetSeeIndex(seat < static_cast<std::size_t>(MaxTanks) ? _slot[seat] : -1);
+        const int slot = seat < static_cast<std::size_t>(MaxTanks) ? _slot[seat] : -1;
+        tank->SetOccluderMask(slot >= 0 ? mask : MaskWithoutFading);
+        tank->SetSeeIndex(slot);
     }
 }
 
