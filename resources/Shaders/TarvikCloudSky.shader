@@ -45,8 +45,17 @@ float Fine(vec2 plane, vec2 drift) {
     return texture(_CloudMap, plane * 2.3 + drift * 2.3 + vec2(0.57, 0.13)).r;
 }
 
+float Density(vec2 plane, vec2 drift) {
+    return Large(plane, drift) * 0.66 + Small(plane, drift) * 0.24 + Fine(plane, drift) * 0.10;
+}
+
 float Cover(vec2 plane, float threshold, vec2 drift) {
-    return Cut(Large(plane, drift) * 0.66 + Small(plane, drift) * 0.24 + Fine(plane, drift) * 0.10, threshold);
+    return Cut(Density(plane, drift), threshold);
+}
+
+// How deep inside a cloud a point lies: 0 at its edge, 1 in the thick of it, so a full cover still shows billows.
+float Thick(float n, float threshold) {
+    return smoothstep(threshold + 0.05, threshold + 0.85, (n - 0.5) * 2.3 + 0.5);
 }
 
 float CoverFar(vec2 plane, float threshold, vec2 drift) {
@@ -96,12 +105,17 @@ void main() {
         vec2 far = d.xz * depth * 2.1 + vec2(7.3, 2.9);
         vec2 near = d.xz * depth * 1.05 + vec2(-3.1, 5.2);
         float lower = CoverFar(far, threshold - 0.04, drift * 0.6);
-        float upper = Cover(near, threshold + 0.03, drift);
+        float n = Density(near, drift);
+        float upper = Cut(n, threshold + 0.03);
         float lit2 = Cut(Large(near + sunward, drift), threshold + 0.03);
         float horizonFade = smoothstep(0.0, 0.12, down);
         vec3 lowerColour = mix(belly, lit, 0.7);
         colour = mix(colour, lowerColour, lower * horizonFade * 0.55);
-        vec3 tops = mix(lit * 1.05, belly, clamp((lit2 - upper) * 0.9 + 0.1 + 0.25 * heavy, 0.0, 1.0));
+        // Fair-weather tops swell into the light; under a heavy sky the thick of each cloud sags into shadow and
+        // only its rims catch what light there is.
+        float billow = (0.45 - Thick(n, threshold + 0.03)) * (0.22 + 0.5 * heavy) * (2.0 * heavy - 1.0);
+        float shade = clamp((lit2 - upper) * 0.9 + 0.1 + 0.25 * heavy - billow, 0.0, 1.0);
+        vec3 tops = mix(lit * 1.05, belly, shade);
         colour = mix(colour, tops, upper * horizonFade * (0.95 - 0.3 * fog));
     }
 
