@@ -24,6 +24,8 @@ uniform sampler2D _CloudMap;
 uniform float _SunStrength;
 uniform float _FogAmount;
 uniform vec4 _CloudWind;
+// The lightning flash of the weather (0..0.9); the sky colour already carries its white-out.
+uniform float _TarvikFlash;
 
 // Cloud cover 0..1 at a point of a cloud plane: octaves of the tiling noise, stretched to use their full range (the
 // raw noise stays near its middle), then cut at the threshold with a soft edge. The sky covers most of the screen,
@@ -117,6 +119,9 @@ void main() {
         float shade = clamp((lit2 - upper) * 0.9 + 0.1 + 0.25 * heavy - billow, 0.0, 1.0);
         vec3 tops = mix(lit * 1.05, belly, shade);
         colour = mix(colour, tops, upper * horizonFade * (0.95 - 0.3 * fog));
+        // Lightning lights the thick of the clouds from inside, a cold blue-white.
+        float glow = clamp(_TarvikFlash, 0.0, 0.9) * upper * (0.35 + 0.65 * Thick(n, threshold + 0.03));
+        colour += vec3(0.62, 0.70, 0.86) * glow * horizonFade;
     }
 
     // Fog flattens everything into the weather's own haze.
