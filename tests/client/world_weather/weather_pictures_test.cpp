@@ -245,6 +245,7 @@ TEST_F(WeatherPictures, EveryWeatherLooksItsPart) {
         w.SetWet(0.5f, false);
         l.Add(6, "cloud", Ground(-4, 2), 1, -1, false);
         _rig->SetFocus(WorldSpace::TopFace(_layout, Ground(-4, 2)) + glm::vec3(0.0f, 2.0f, 0.0f), true);
+        _rig->Zoom(0.45f);
     });
     Picture("flood", [&](WeatherView& w, LocalWeatherView& l) {
         w.SetSky(Sky::Rain, false);

@@ -177,16 +177,15 @@ TEST_F(WeatherViewTest, ARematchStartsFromTheSceneAsItWasBeforeTheOldStorm) {
     WeatherView& fresh = NewView();
     EXPECT_FLOAT_EQ(_sun->Intensity, 1.1f);
     fresh.SetSky(Sky::Clear, false);
+    fresh.SetWet(0.5f, false);
     old.Advance(0.0f);
     fresh.Advance(0.0f);
+    // The old view's last frame and its teardown leave the new view's sun and globals alone.
+    old.Advance(0.0f);
     old.Object().Destroy();
     Scene::RemoveDestroyed();
-    fresh.Advance(0.0f);
     EXPECT_FLOAT_EQ(_sun->Intensity, 1.1f);
     EXPECT_FLOAT_EQ(_sun->Color.G, 0.96f);
-    // The old view's teardown leaves the new view's globals alone.
-    fresh.SetWet(0.5f, false);
-    fresh.Advance(0.0f);
     EXPECT_FLOAT_EQ(Global("_TarvikWet"), 0.5f);
 
     fresh.SetSky(Sky::HeatWave, false);
