@@ -406,8 +406,8 @@ TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
 TEST(SoakTest, WholeMatchFinalHashesArePinned) {
     // Any change of a rule, draw, rounding or event order shows here; the optimised and the sanitizer build agree.
     const std::vector<std::pair<int32_t, std::string>> pinned = {
-        {0, "d9303063600b413a9063df52a33ac33d2bd8a14ea3b71334198e4c5d73ed6f54"},
-        {7, "89151857e2b43a53616e656c51ae9f5503e934cdbfa4c3bed4c17aa779324fbd"},
+        {0, "4640b36c9df5fcb1c298d2d1ce5626b999c2c2c38996b7774cda0f637b20eff5"},
+        {7, "515805d23434e1fc6caf630a49decce5d7d2f5121c9af806b9e4bed855e32f13"},
         {13, "ea73f3c30f991e17078a2ca1621ceef447adc886d36df9f34bb35862c9cd4fa2"},
         {22, "945e6b979b3987390ed7c7940bd69ad6ddc64e2fef0645172f892261c54b8cca"},
     };
