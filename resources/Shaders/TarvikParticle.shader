@@ -1,6 +1,8 @@
-# Battle particles: soft spots, or streaks ("_Streak" 1) that keep their full length and fade only
-# at the sides. Blend factors from "_SrcBlend" and "_DstBlend" (5 and 10 alpha, 5 and 1 additive).
-queue transparent
+# Tarvik/Particle: the battle's shared particles, drawn without a texture. Each quad is a soft round spot with a
+# brighter heart, or ("_Streak" 1) a thin streak along the quad's length that is soft at its sides and tapers at
+# both ends. Vertex colour carries colour and the life fade. Blend factors come from "_SrcBlend" and "_DstBlend"
+# (5 and 10: alpha; 5 and 1: additive). Fog swallows distant particles like everything else.
+queue 3050
 cull off
 depth-write off
 blend _SrcBlend _DstBlend
@@ -10,19 +12,49 @@ property _Streak float 0
 @vertex
 out vec4 colour;
 out vec2 uv;
+out float depth;
 void main() {
     colour = tv_Color;
     uv = tv_Uv;
-    gl_Position = tv_WorldToClip * vec4(tv_Position, 1.0);
+    vec4 position = vec4(tv_Position, 1.0);
+    depth = abs((tv_WorldToView * position).z);
+    gl_Position = tv_WorldToClip * position;
 }
 @fragment
 in vec4 colour;
 in vec2 uv;
+in float depth;
 uniform float _Streak;
+uniform float _DstBlend;
+uniform vec4 _TarvikFogRange;
+uniform vec4 _TarvikFogColor;
+
+float Spot(vec2 p) {
+    float r2 = dot(p, p);
+    float body = clamp(1.0 - r2, 0.0, 1.0);
+    // A soft body with a small bright heart reads as a glowing puff rather than a flat disc.
+    return body * body * (0.75 + 0.25 * body);
+}
+
+float Streak(vec2 p) {
+    float across = clamp(1.0 - abs(p.x), 0.0, 1.0);
+    float ends = smoothstep(0.0, 0.35, 1.0 - abs(p.y));
+    return across * across * ends;
+}
+
 void main() {
     vec2 p = uv * 2.0 - 1.0;
-    float spot = clamp(1.0 - dot(p, p), 0.0, 1.0);
-    float streak = clamp(1.0 - abs(p.x), 0.0, 1.0);
-    float shape = mix(spot, streak, clamp(_Streak, 0.0, 1.0));
-    tv_FragColor = vec4(colour.rgb, colour.a * shape);
+    float shape = _Streak > 0.5 ? Streak(p) : Spot(p);
+    vec4 c = vec4(colour.rgb, colour.a * shape);
+    if (_TarvikFogRange.y > _TarvikFogRange.x) {
+        float fog = clamp((depth - _TarvikFogRange.x) / (_TarvikFogRange.y - _TarvikFogRange.x), 0.0, 1.0);
+        fog *= clamp(_TarvikFogColor.a, 0.0, 1.0);
+        if (_DstBlend < 1.5) {
+            // Additive light cannot be tinted towards the fog, only dimmed.
+            c.a *= 1.0 - fog;
+        } else {
+            c.rgb = mix(c.rgb, _TarvikFogColor.rgb, fog);
+        }
+    }
+    tv_FragColor = c;
 }

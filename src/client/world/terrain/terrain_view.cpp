@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <glm/vec4.hpp>
 
+#include "client/world/fx/fx_quality.h"
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
 #include "core/contracts/action_changes.h"
@@ -187,6 +188,7 @@ void TerrainView::BuildChunk(const ChunkKey& chunk) {
         return;
     }
     Chunk& record = at != _chunks.end() ? at->second : CreateChunk(chunk);
+    _builder.GrassClumps = _grassClumps && FxQuality::Level() != FxQualityLevel::Low;
     _builder.Build(*record.Mesh, cells, _grid, *_layout, _materials.has_value() ? &*_materials : nullptr);
     bool filled = record.Mesh->VertexCount() > 0;
     if (SceneObject* go = record.Go.Get()) {
@@ -234,7 +236,7 @@ void TerrainView::LateUpdate() {
     if (_dirty.empty()) {
         return;
     }
-    int budget = BuildsPerFrame;
+    int budget = BuildsPerFrame.value_or(FxQuality::ChunkBuildsPerFrame());
     if (budget >= static_cast<int>(_dirty.size())) {
         Flush();
         return;

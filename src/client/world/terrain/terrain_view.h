@@ -68,10 +68,10 @@ public:
     int ObjectRevision = 0;
     /// Bumped on every cell change.
     int Revision = 0;
-    /// Chunk builds allowed a frame (the effects quality's budget: 6, 10 or 24).
-    int BuildsPerFrame = 24;
-    /// Grass clumps on turf; off at the lowest effects quality.
-    void SetGrassClumps(bool on) { _builder.GrassClumps = on; }
+    /// Chunk builds allowed a frame when set; unset, the effects quality's budget (6, 10 or 24) read each frame.
+    std::optional<int> BuildsPerFrame;
+    /// Grass clumps on turf; left out at the lowest effects quality whatever this says.
+    void SetGrassClumps(bool on) { _grassClumps = on; }
 
     /// Starts the view on a battle: copies the grid, reuses chunk objects left from an earlier battle, builds all.
     void Init(const TerrainGrid& source, const HexLayout& layout, const MaterialCatalog& materials, bool heightContrast,
@@ -107,6 +107,7 @@ private:
     std::unordered_map<ChunkKey, Chunk> _chunks;
     std::unordered_set<ChunkKey> _dirty;
     std::vector<ChunkKey> _queue;
+    bool _grassClumps = true;
     ChunkMeshBuilder _builder;
     std::unordered_set<CellKey> _objectCells;
     std::optional<DistanceOrder> _byDistance;
