@@ -11,6 +11,18 @@
 #include "host/math/math.h"
 
 namespace tarvik {
+namespace {
+
+/// The bell's throat: a cone from the mouth (base at z `mouth`) pointing back to its apex at z
+/// `apex`, seen from the mouth. A cone faces outwards, away from the mouth, and so would leave the
+/// open bell see-through; the same surface as a lathe faces the mouth (same vertex and triangle
+/// counts).
+void Throat(ShapeBuilder& body, float mouth, float apex, float r, int seg) {
+    const std::array<glm::vec2, 2> profile{{{mouth, r}, {apex, 0.0f}}};
+    body.Lathe(profile, seg, SP::Navy);
+}
+
+}  // namespace
 
 void ShapeRecipes::AddBasic(RecipeMap& map) {
     map.Add("ogive_fins", &OgiveFins);
@@ -168,7 +180,7 @@ void ShapeRecipes::BellHorn(ShapeKit& k) {
     if (k.Lite) {
         static const std::array<glm::vec2, 3> profile{{{-0.9f, 0.0f}, {-0.9f, 0.2f}, {0.85f, 0.6f}}};
         body.Lathe(profile, k.Seg(8, 8), SP::PaleBlue);
-        body.Cone(0.85f, 0.35f, 0.58f, k.Seg(8, 8), SP::Navy, false);
+        Throat(body, 0.85f, 0.35f, 0.58f, k.Seg(8, 8));
         body.Xf({0.0f, 0.0f, 0.84f});
         body.Torus(0.6f, 0.06f, k.Seg(8, 8), 3, SP::Light);
         body.ResetXf();
@@ -179,7 +191,7 @@ void ShapeRecipes::BellHorn(ShapeKit& k) {
         {{-0.9f, 0.0f}, {-0.9f, 0.18f}, {-0.2f, 0.22f}, {0.4f, 0.35f}, {0.8f, 0.55f}, {0.85f, 0.5f}}};
     static const std::array<Color32, 6> colours{SP::Light, SP::Light, SP::PaleBlue, SP::PaleBlue, SP::Light, SP::Light};
     body.Lathe(profile, k.Seg(12, 8), SP::Light, colours);
-    body.Cone(0.84f, 0.4f, 0.5f, k.Seg(12, 8), SP::Navy, false);
+    Throat(body, 0.84f, 0.4f, 0.5f, k.Seg(12, 8));
     body.Xf({0.0f, 0.0f, 0.72f});
     body.Torus(0.3f, 0.03f, k.Seg(10, 6), 3, SP::Light);
     body.ResetXf();

@@ -349,13 +349,22 @@ void ShapeBuilder::Torus(float bigR, float r, int segU, int segV, Color32 col, f
             V(glm::vec3(bigR * ct, bigR * st, wave) + r * n, n, col);
         }
     }
+    // A ribbon's two sheets lie in one plane, where the vertex normals cannot tell its sides apart:
+    // wind the first sheet to face +Z and the second -Z, so that it shows from both sides.
+    bool ribbon = segV == 2;
     for (int i = 0; i < segU; ++i) {
         int ring = first + i * segV;
         int next = first + (closed ? (i + 1) % segU : i + 1) * segV;
         for (int j = 0; j < segV; ++j) {
             int k = (j + 1) % segV;
-            TriSmooth(ring + j, ring + k, next + k);
-            TriSmooth(ring + j, next + k, next + j);
+            if (ribbon) {
+                glm::vec3 side(0.0f, 0.0f, j == 0 ? 1.0f : -1.0f);
+                Tri(ring + j, ring + k, next + k, side);
+                Tri(ring + j, next + k, next + j, side);
+            } else {
+                TriSmooth(ring + j, ring + k, next + k);
+                TriSmooth(ring + j, next + k, next + j);
+            }
         }
     }
 }

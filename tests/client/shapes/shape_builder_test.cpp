@@ -171,6 +171,22 @@ TEST(ShapeBuilder, TorusArcLeavesItsEndsOpen) {
     EXPECT_NEAR(wavy.Normals()[4].z, 0.0f, Tolerance);
 }
 
+TEST(ShapeBuilder, FlatRibbonTorusShowsFromBothSides) {
+    ShapeBuilder b;
+    b.Xf({0.0f, 0.0f, 0.25f});
+    b.Torus(0.44f, 0.084f, 6, 2, SP::Dark);
+    ASSERT_EQ(b.TriangleCount(), 24);
+    int front = 0;
+    int back = 0;
+    for (int t = 0; t < b.TriangleCount(); ++t) {
+        glm::vec3 n = FaceNormal(b, t);
+        front += n.z > 0.0f ? 1 : 0;
+        back += n.z < 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(front, 12);
+    EXPECT_EQ(back, 12);
+}
+
 TEST(ShapeBuilder, TriWindsToFaceTheGivenNormal) {
     ShapeBuilder b;
     int p = b.V({0, 0, 0}, {0, 0, 1}, SP::Dark);

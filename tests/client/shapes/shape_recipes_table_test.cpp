@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "client/shapes/shape_kit.h"
+#include "client/shapes/shape_palette.h"
 #include "client/shapes/shape_recipes.h"
 
 namespace tarvik {
@@ -173,6 +174,35 @@ TEST(BasicRecipes, PiecesLandWhereTheTablesPutThem) {
     kit.Reset(true, 1.0f);
     ShapeRecipes::Build("clod", kit);
     EXPECT_EQ(kit.Body().VertexCount(), 20 + 20);
+    // The bell is open at its mouth in both builds, and its navy throat faces the mouth, so that
+    // looking in shows the throat instead of the sky.
+    for (bool lite : {false, true}) {
+        kit.Reset(lite, 1.0f);
+        ShapeRecipes::Build("bell_horn", kit);
+        const ShapeBuilder& body = kit.Body();
+        int throat = 0;
+        for (int t = 0; t < body.TriangleCount(); ++t) {
+            const glm::vec3& a = body.Vertices()[body.Triangles()[3 * t]];
+            if (body.Colors()[body.Triangles()[3 * t]] != SP::Navy || a.z < 0.0f) {
+                continue;  // the fins' navy roots sit at the tail
+            }
+            glm::vec3 face = glm::cross(body.Vertices()[body.Triangles()[3 * t + 1]] - a,
+                                        body.Vertices()[body.Triangles()[3 * t + 2]] - a);
+            EXPECT_GT(face.z, 0.0f) << (lite ? "lite" : "full");
+            ++throat;
+        }
+        EXPECT_EQ(throat, lite ? 8 : 12);
+        float mouth = 0.0f;
+        for (glm::vec3 p : body.Vertices()) {
+            mouth = std::max(mouth, p.z);
+        }
+        int closing = 0;
+        for (int i = 0; i < body.VertexCount(); ++i) {
+            glm::vec3 p = body.Vertices()[i];
+            closing += std::abs(p.z - mouth) < 1e-4f && std::hypot(p.x, p.y) < 1e-4f ? 1 : 0;
+        }
+        EXPECT_EQ(closing, 0);
+    }
     // No basic recipe animates a layer or writes a part layer.
     for (std::string id : {"ogive_fins", "screw_drill", "clod", "split_canister", "split_wedge", "ribbed_ball",
                            "bell_horn", "spiked_star"}) {
