@@ -161,9 +161,9 @@ int ShapeBuilder::Next(std::span<const glm::vec2> profile, int i) {
 
 void ShapeBuilder::Lathe(std::span<const glm::vec2> profile, int seg, Color32 col, std::span<const Color32> cols) {
     int count = static_cast<int>(profile.size());
-    // First vertex of each point: its axis vertex or the first of its ring.
-    std::vector<int> first(static_cast<std::size_t>(count));
-    std::vector<bool> onAxis(static_cast<std::size_t>(count));
+    std::vector<int>& first = _latheFirst;
+    first.resize(profile.size());
+    auto onAxis = [&](int i) { return profile[i].y < AxisRadius; };
     for (int i = 0; i < count; ++i) {
         Color32 colour = i < static_cast<int>(cols.size()) ? cols[i] : col;
         glm::vec2 d = profile[Next(profile, i)] - profile[Prev(profile, i)];
@@ -175,9 +175,8 @@ void ShapeBuilder::Lathe(std::span<const glm::vec2> profile, int seg, Color32 co
         float dr = d.y;
         float z = profile[i].x;
         float r = profile[i].y;
-        onAxis[i] = r < AxisRadius;
         first[i] = VertexCount();
-        if (onAxis[i]) {
+        if (onAxis(i)) {
             V({0.0f, 0.0f, z}, {0.0f, 0.0f, dr > 0.0f ? -1.0f : 1.0f}, colour);
             continue;
         }
@@ -189,16 +188,16 @@ void ShapeBuilder::Lathe(std::span<const glm::vec2> profile, int seg, Color32 co
         }
     }
     for (int i = 0; i + 1 < count; ++i) {
-        if (onAxis[i] && onAxis[i + 1]) {
+        if (onAxis(i) && onAxis(i + 1)) {
             continue;
         }
         int ring = first[i];
         int next = first[i + 1];
         for (int j = 0; j < seg; ++j) {
             int k = (j + 1) % seg;
-            if (onAxis[i]) {
+            if (onAxis(i)) {
                 TriSmooth(ring, next + j, next + k);
-            } else if (onAxis[i + 1]) {
+            } else if (onAxis(i + 1)) {
                 TriSmooth(ring + j, ring + k, next);
             } else {
                 TriSmooth(ring + j, ring + k, next + k);
@@ -285,9 +284,10 @@ void ShapeBuilder::Sphere(glm::vec3 center, glm::vec3 radii, int segU, int segV,
     int firstRing = top + 1;
     int lastRing = firstRing + (bands - 2) * segU;
     for (int j = 0; j < segU; ++j) {
-        int k = (j + 1) % segU;
-        TriSmooth(top, firstRing + j, firstRing + k);
-        TriSmooth(bottom, lastRing + j, lastRing + k);
+        TriSmooth(top, firstRing + j, firstRing + (j + 1) % segU);
+    }
+    for (int j = 0; j < segU; ++j) {
+        TriSmooth(bottom, lastRing + j, lastRing + (j + 1) % segU);
     }
     for (int i = 0; i + 1 < bands - 1; ++i) {
         int ring = firstRing + i * segU;

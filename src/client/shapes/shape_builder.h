@@ -154,6 +154,9 @@ private:
     std::vector<std::uint32_t> _t;
     glm::mat4 _m{1.0f};
     glm::mat4 _nm{1.0f};
+    /// Lathe's first vertex of each profile point (its axis vertex or the start of its ring),
+    /// kept to spare an allocation per call.
+    std::vector<int> _latheFirst;
 };
 
 }  // namespace tarvik
