@@ -173,6 +173,15 @@ TEST(ShapeBuilderCompound, VanesAreDoubleSidedTwistingStrips) {
     // Front and back sheets face opposite ways.
     EXPECT_LT(glm::dot(FaceNormal(b, 0), FaceNormal(b, 2)), 0.0f);
 
+    // A single station (no steps) sits at the root instead of at 0 / 0.
+    ShapeBuilder root;
+    root.Vane(1, 90.0f, 0.5f, 0.1f, 0.2f, SP::Light, SP::Mint, 0);
+    root.FunnelVanes(1, 90.0f, 0.5f, 0.1f, 1.0f, 0.1f, 0, SP::Light, SP::Mint);
+    EXPECT_EQ(root.VertexCount(), 8);
+    EXPECT_EQ(root.TriangleCount(), 0);
+    ExpectNear(root.Vertices()[0], {0.2f, -0.05f, 0.0f});
+    ExpectNear(root.Vertices()[4], {0.1f, 0.0f, 0.0f});
+
     ShapeBuilder none;
     none.Vane(0, 90.0f, 0.5f, 0.1f, 0.2f, SP::Light, SP::Mint, 4);
     none.Vane(2, 90.0f, 0.5f, 0.1f, 0.2f, SP::Light, SP::Mint, -1);
