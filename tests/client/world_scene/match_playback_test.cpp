@@ -55,6 +55,7 @@ protected:
             ++_weaponCursor;
             ResolveResult result = Battle->Submit(swapped);
             if (result.Accepted) {
+                Fired.insert(*swapped.WeaponId);
                 command = std::make_unique<FireCommand>(swapped);
                 return result;
             }
@@ -101,6 +102,8 @@ protected:
         EXPECT_EQ(World->ReplayTick(), -1.0f) << where;
     }
 
+    /// Weapons fired so far.
+    std::set<std::string> Fired;
     int _weaponCursor = 0;
 };
 
@@ -143,6 +146,8 @@ TEST_F(MatchPlaybackTest, AiMatchesPlayBackWholeAndEndInStep) {
         }
     }
     EXPECT_GT(kinds.size(), 10u);
+    // Every weapon of the catalogue flew at least once.
+    EXPECT_EQ(Fired.size(), Rules->Weapons->All().size());
 }
 
 TEST_F(MatchPlaybackTest, DestroyingTheWorldMidPlaybackLeavesNothingRunning) {
