@@ -229,6 +229,16 @@ TEST_F(ActionPlayerTest, ACallbackMayStartTheNextPlayback) {
     EXPECT_FALSE(World->IsPlaying());
 }
 
+TEST_F(ActionPlayerTest, AnInactiveWorldEndsItsPlaybackAtOnce) {
+    // Routines cannot run on an inactive object; the playback snaps and calls back instead of hanging.
+    World->Object().SetActive(false);
+    int finished = 0;
+    World->Play(Result({Event("TurnPassed", 0)}), std::make_shared<PassCommand>(0), [&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(World->IsPlaying());
+    World->Object().SetActive(true);
+}
+
 TEST_F(ActionPlayerTest, MoveHopsTakeAThirdOfASecondEach) {
     const TankState& tank = Battle->State()->Tanks[0];
     std::vector<EffectEvent> events;

@@ -77,7 +77,12 @@ void ActionPlayer::Play(std::shared_ptr<const ResolveResult> result, std::shared
     _current = result;
     _onFinished = std::move(onFinished);
     _applier->Reset(result->Event, result->Trajectories);
-    _w->StartRoutine(Run(std::move(result), std::move(command)));
+    const ResolveResult* started = result.get();
+    RoutineHandle running = _w->StartRoutine(Run(std::move(result), std::move(command)));
+    // A world whose object is inactive runs no routines: end the playback at once rather than never.
+    if (!running.Running() && _current.get() == started) {
+        Complete();
+    }
 }
 
 void ActionPlayer::Skip() {
