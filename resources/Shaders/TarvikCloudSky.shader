@@ -25,15 +25,32 @@ uniform float _SunStrength;
 uniform float _FogAmount;
 uniform vec4 _CloudWind;
 
-// Cloud cover 0..1 at a point of a cloud plane: two octaves of the tiling noise, stretched to use their full range
-// (the raw noise stays near its middle), then cut at the threshold with a soft edge.
+// Cloud cover 0..1 at a point of a cloud plane: octaves of the tiling noise, stretched to use their full range (the
+// raw noise stays near its middle), then cut at the threshold with a soft edge. The sky covers most of the screen,
+// so each layer takes only the samples it shows: one for a shading offset, two for the far deck, three up close.
+float Cut(float n, float threshold) {
+    return smoothstep(threshold, threshold + 0.34, (n - 0.5) * 2.3 + 0.5);
+}
+
+float Large(vec2 plane, vec2 drift) {
+    return texture(_CloudMap, plane * 0.23 + drift).r;
+}
+
+float Small(vec2 plane, vec2 drift) {
+    return texture(_CloudMap, plane * 0.71 - drift * 1.7 + vec2(0.31, 0.67)).r;
+}
+
+// A fine octave breaks up the bilinear steps where a near cloud is magnified.
+float Fine(vec2 plane, vec2 drift) {
+    return texture(_CloudMap, plane * 2.3 + drift * 2.3 + vec2(0.57, 0.13)).r;
+}
+
 float Cover(vec2 plane, float threshold, vec2 drift) {
-    float large = texture(_CloudMap, plane * 0.23 + drift).r;
-    float small = texture(_CloudMap, plane * 0.71 - drift * 1.7 + vec2(0.31, 0.67)).r;
-    // A fine octave breaks up the bilinear steps where a near cloud is magnified.
-    float fine = texture(_CloudMap, plane * 2.3 + drift * 2.3 + vec2(0.57, 0.13)).r;
-    float n = (large * 0.66 + small * 0.24 + fine * 0.10 - 0.5) * 2.3 + 0.5;
-    return smoothstep(threshold, threshold + 0.34, n);
+    return Cut(Large(plane, drift) * 0.66 + Small(plane, drift) * 0.24 + Fine(plane, drift) * 0.10, threshold);
+}
+
+float CoverFar(vec2 plane, float threshold, vec2 drift) {
+    return Cut(Large(plane, drift) * 0.72 + Small(plane, drift) * 0.28, threshold);
 }
 
 void main() {
@@ -59,7 +76,7 @@ void main() {
     vec3 glowTint = tv_SunColor.rgb * (1.0 - 0.8 * heavy);
     colour += glowTint * (pow(toSun, 24.0) * 0.35 + pow(toSun, 4.0) * 0.08) * sun;
 
-    float threshold = mix(0.56, 0.22, heavy);
+    float threshold = mix(0.50, 0.22, heavy);
     vec3 lit = mix(vec3(1.0, 0.99, 0.97), base, 0.12 + 0.45 * heavy) * (0.74 + 0.30 * min(sun, 1.0));
     vec3 belly = base * mix(0.84, 0.50, heavy);
     // Toward the sun along the ground, for the shaded side of each cloud.
@@ -69,7 +86,7 @@ void main() {
         // Cloud ceiling: projected on a plane above, thinning out toward the horizon.
         vec2 plane = d.xz / (d.y + 0.09) * 1.4;
         float c = Cover(plane, threshold, drift);
-        float shade = 1.0 - Cover(plane + sunward, threshold, drift);
+        float shade = 1.0 - Cut(Large(plane + sunward, drift), threshold);
         vec3 cloud = mix(lit, belly, clamp(shade * 0.7 + 0.25 * heavy, 0.0, 1.0));
         colour = mix(colour, cloud, c * smoothstep(0.0, 0.16, d.y) * (0.92 - 0.25 * fog));
     } else {
@@ -78,9 +95,9 @@ void main() {
         float depth = 1.0 / (down + 0.06);
         vec2 far = d.xz * depth * 2.1 + vec2(7.3, 2.9);
         vec2 near = d.xz * depth * 1.05 + vec2(-3.1, 5.2);
-        float lower = Cover(far, threshold - 0.04, drift * 0.6);
-        float upper = Cover(near, threshold + 0.06, drift);
-        float lit2 = Cover(near + sunward, threshold + 0.06, drift);
+        float lower = CoverFar(far, threshold - 0.04, drift * 0.6);
+        float upper = Cover(near, threshold + 0.03, drift);
+        float lit2 = Cut(Large(near + sunward, drift), threshold + 0.03);
         float horizonFade = smoothstep(0.0, 0.12, down);
         vec3 lowerColour = mix(belly, lit, 0.7);
         colour = mix(colour, lowerColour, lower * horizonFade * 0.55);

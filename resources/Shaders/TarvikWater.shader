@@ -66,8 +66,8 @@ vec2 Ripples(vec2 p, float t, float rough) {
     slope += d2 * cos(dot(p + drift, d2) * 6.9 + t * 2.3) * 0.38;
     slope += d3 * cos(dot(p - drift, d3) * 10.3 + t * 3.1) * 0.26;
     slope += d4 * cos(dot(p + drift, d4) * 14.1 + t * 3.7) * 0.16;
-    slope += d5 * cos(dot(p - drift, d5) * 19.7 + t * 4.9) * (0.08 + 0.4 * rough);
-    slope += d6 * cos(dot(p + drift, d6) * 27.3 + t * 6.1) * (0.05 + 0.4 * rough);
+    slope += d5 * cos(dot(p - drift, d5) * 19.7 + t * 4.9) * (0.08 + 0.12 * rough);
+    slope += d6 * cos(dot(p + drift, d6) * 27.3 + t * 6.1) * (0.05 + 0.1 * rough);
     return slope;
 }
 
@@ -92,7 +92,7 @@ void main() {
     // Seen from above the water shows its shallow colour; at a glance, the deep one.
     float fresnel = pow(1.0 - facing, 3.0);
     float swell = Swell(world.xz, t);
-    vec4 water = mix(_Shallow, _Deep, clamp(0.1 + 0.3 * swell + 0.7 * fresnel + (1.0 - upward) * 0.35, 0.0, 1.0));
+    vec4 water = mix(_Shallow, _Deep, clamp(0.1 + 0.3 * swell + 0.7 * fresnel + (1.0 - upward) * 0.35 + 0.25 * wet, 0.0, 1.0));
     vec4 tint = colour * _Color;
     vec3 albedo = water.rgb * tint.rgb;
 
@@ -105,8 +105,8 @@ void main() {
     float glint = pow(max(dot(rippled, halfway), 0.0), 60.0) * 1.1 + pow(max(dot(rippled, halfway), 0.0), 12.0) * 0.16;
     lit += tv_SunColor.rgb * glint * upward * (1.0 - 0.6 * wet);
     // Light crests where the ripples fold.
-    float crest = smoothstep(0.55, 0.95, length(slope) / (0.09 + 0.5 * clamp(_Wave, 0.0, 0.1)));
-    lit += vec3(0.16, 0.2, 0.22) * crest * upward;
+    float crest = smoothstep(0.62, 1.0, length(slope) / (0.09 + 0.5 * clamp(_Wave, 0.0, 0.1)));
+    lit += vec3(0.15, 0.18, 0.2) * crest * upward * (1.0 - 0.7 * wet);
     lit += FlashLight * albedo * clamp(_TarvikFlash, 0.0, 0.9) * (0.4 + 0.6 * upward);
 
     float alpha = clamp(water.a + fresnel * 0.15 + glint * 0.2, 0.0, 1.0) * tint.a;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -18,6 +19,7 @@
 #include "client/world/env/prop_meshes.h"
 #include "client/world/env/prop_view.h"
 #include "client/world/env/sea_view.h"
+#include "client/world/env/water_view.h"
 #include "client/world/fx/particle_fx.h"
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
@@ -39,6 +41,7 @@
 #include "host/render/camera.h"
 #include "host/render/graphics.h"
 #include "host/render/light.h"
+#include "host/render/mesh.h"
 #include "host/render/png.h"
 #include "host/render/render_texture.h"
 #include "host/render/renderer.h"
@@ -337,6 +340,18 @@ TEST_F(EnvPictures, WaterStandsInItsCells) {
     Look(WorldSpace::TopFace(layout, {0, 1, 2}), 9.0f);
     EXPECT_GT(Picture("water-cells"), 200);
     EXPECT_GT(Bluish(), 300);
+
+    // A flood's own colours and waves, as the flood view hands them to the same material.
+    PropertyBlock flood;
+    flood.SetColor("_Shallow", {0.28f, 0.78f, 1.0f, 0.82f});
+    flood.SetColor("_Deep", {0.08f, 0.42f, 0.75f, 0.9f});
+    flood.SetFloat("_Wave", 0.035f);
+    for (const auto& [key, chunk] : _env->Water()->Chunks()) {
+        chunk.Go->Get<MeshRenderer>()->SetPropertyBlock(flood);
+    }
+    Run(20);
+    EXPECT_GT(Picture("water-flood-colours"), 200);
+    EXPECT_GT(Bluish(), 300);
 }
 
 TEST_F(EnvPictures, TheSeaSurroundsTheIsland) {
@@ -358,6 +373,26 @@ TEST_F(EnvPictures, TheSeaSurroundsTheIsland) {
     env.Sea()->SetGhost(2);
     Run(2);
     EXPECT_GT(Picture("sea-ghost"), 200);
+    env.Sea()->SetGhost(std::nullopt);
+
+    // A storm: dim sun, wet, a grey haze from the middle distance on; then fog.
+    Scene::Find("Sun")->Get<Light>()->Intensity = 0.5f;
+    _camera->Background = {0.36f, 0.4f, 0.46f, 1.0f};
+    ShaderGlobals::SetFloat("_TarvikWet", 1.0f);
+    ShaderGlobals::SetVector("_TarvikWind", {0.3f, 0.0f, -0.2f, 0.0f});
+    ShaderGlobals::SetColor("_TarvikFogColor", {0.36f, 0.4f, 0.46f, 0.6f});
+    ShaderGlobals::SetVector("_TarvikFogRange", {1.3f * 22.0f, 3.2f * 22.0f, 0.0f, 0.0f});
+    Run(2);
+    EXPECT_GT(Picture("sea-storm"), 200);
+    EXPECT_GT(Bluish(), 5000);
+    Scene::Find("Sun")->Get<Light>()->Intensity = 0.8f;
+    _camera->Background = {0.72f, 0.76f, 0.8f, 1.0f};
+    ShaderGlobals::SetFloat("_TarvikWet", 0.3f);
+    ShaderGlobals::SetColor("_TarvikFogColor", {0.72f, 0.76f, 0.8f, 1.0f});
+    ShaderGlobals::SetVector("_TarvikFogRange", {0.35f * 22.0f, 1.25f * 22.0f, 0.0f, 0.0f});
+    Run(2);
+    EXPECT_GT(Picture("sea-fog"), 100);
+    ShaderGlobals::Reset();
 }
 
 TEST_F(EnvPictures, AForestBurns) {
@@ -387,6 +422,25 @@ TEST_F(EnvPictures, AForestBurns) {
     EXPECT_GT(Fiery(), 200);
 }
 
+TEST_F(EnvPictures, BurningGroundFlamesAndSmokes) {
+    Island island(5);
+    for (int q = -1; q <= 1; ++q) {
+        for (int r = -1; r <= 1; ++r) {
+            if (Island::Ring(q, r) <= 1) {
+                island.Burn({q, r, island.Top(q, r)});
+            }
+        }
+    }
+    island.Bush(2, -1);
+    island.Burn({2, -1, island.Top(2, -1) + 1});
+    HexLayout layout = island.Layout();
+    Show(island.State, layout);
+    Run(90);
+    Look(WorldSpace::TopFace(layout, {0, 0, 3}), 8.0f);
+    EXPECT_GT(Picture("burning-ground"), 400);
+    EXPECT_GT(Fiery(), 200);
+}
+
 TEST_F(EnvPictures, TheWildMapsAreLushAndVaried) {
     std::shared_ptr<Ruleset> rules = Ruleset::CreateV2();
     for (const std::string slug : {"twin-plateaus-wild-m", "sky-archipelago-wild-s", "cloud-fortress-wild-l"}) {
@@ -398,9 +452,16 @@ TEST_F(EnvPictures, TheWildMapsAreLushAndVaried) {
         EnvView& env = Show(*state, layout);
         Run(2);
         EXPECT_GT(env.Props()->FoliageInstances() + env.Props()->TrunkInstances(), 0) << slug;
-        glm::vec3 centre = WorldSpace::ToScene(layout.ColumnPoint(0, 0, layout.CellTopY(state->Bounds().MinLayer + 2)));
-        float reach = WorldSpace::HexRadius(layout) * static_cast<float>(state->Bounds().Radius) * 1.9f;
-        Look(centre, reach);
+        glm::vec3 low(1e9f);
+        glm::vec3 high(-1e9f);
+        for (const auto& [key, chunk] : _terrain->Chunks()) {
+            if (chunk.Mesh->VertexCount() > 0) {
+                low = glm::min(low, chunk.Mesh->Bounds().Min());
+                high = glm::max(high, chunk.Mesh->Bounds().Max());
+            }
+        }
+        float reach = glm::length(high - low) * 0.5f;
+        Look((low + high) * 0.5f, reach / std::tan(glm::radians(_camera->FieldOfView * 0.5f)) * 0.6f);
         EXPECT_GT(Picture("props-" + slug), 400) << slug;
         Scene::Find("BattleWorld")->Destroy();
         Scene::RemoveDestroyed();

@@ -192,6 +192,8 @@ TEST_F(EnvTest, ChargesSnapWithTheirFuseLeft) {
     EXPECT_EQ(env.FuseLeftNow(PendingCharge::ProximityFuseTurn), -1);
     EXPECT_EQ(EnvView::FuseLeft(nullptr, 4), 4);
     EXPECT_EQ(EnvView::FuseLeft(&State, -2147483647 - 1), 0) << "a fuse far in the past does not wrap";
+    State.TurnNo = -5;
+    EXPECT_EQ(EnvView::FuseLeft(&State, 2147483646), 2147483647) << "nor one far ahead";
 }
 
 TEST_F(EnvTest, TerrainChangedMarksWaterChunksOnlyWhileWaterExists) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "client/world/camera/camera_rig.h"
 #include "client/world/env/fire_lean.h"
 #include "client/world/env/fire_view.h"
 #include "client/world/fx/fx_quality.h"
@@ -8,6 +9,7 @@
 #include "client/world/scene/world_space.h"
 #include "env_fixture.h"
 #include "host/app/time.h"
+#include "host/render/camera.h"
 
 namespace tarvik {
 namespace {
@@ -84,6 +86,42 @@ TEST_F(FireViewTest, OnlyTheNearestPositionsWithinTheBudgetEmit) {
     EXPECT_EQ(picked, 16);
     EXPECT_GE(Live(ParticleStyle::Glow), 16);
     EXPECT_LE(Live(ParticleStyle::Glow), 32);
+}
+
+TEST_F(FireViewTest, TheCameraDecidesWhichPositionsEmit) {
+    FxQuality::SetLevel(FxQualityLevel::Low);
+    for (int i = 0; i < 20; ++i) {
+        Env().Fire.Set({i * 2 - 20, 0, 2}, FireCell(3, FireKind::Surface, 0));
+    }
+    FireView& fires = StartWithParticles();
+    auto& camera = Scene::Create("Camera").Add<Camera>();
+    CameraRig& rig = CameraRig::Attach(camera);
+    rig.SetEnabled(false);  // the camera stays where the test puts it
+    Mirror->Fires()->Init(*Mirror, *Terrain, Particles, &rig);
+    Time::SetCaptureStep(0.1f);
+    auto chosen = [&fires](glm::vec3 from) {
+        float nearest = 1e9f;
+        float farthestPicked = 0.0f;
+        int picked = 0;
+        for (int i = 0; i < static_cast<int>(fires.Positions().size()); ++i) {
+            float d = glm::length(fires.Positions()[static_cast<size_t>(i)] - from);
+            if (fires.Picked(i)) {
+                ++picked;
+                farthestPicked = std::max(farthestPicked, d);
+            } else {
+                nearest = std::min(nearest, d);
+            }
+        }
+        EXPECT_EQ(picked, 8);
+        EXPECT_LE(farthestPicked, nearest);
+    };
+    for (glm::vec3 eye : {glm::vec3(-30.0f, 5.0f, 0.0f), glm::vec3(30.0f, 5.0f, 0.0f)}) {
+        camera.Transform().SetPosition(eye);
+        Frames(1);
+        chosen(eye);
+    }
+    EXPECT_TRUE(fires.Picked(19)) << "the east end emits for a camera in the east";
+    EXPECT_FALSE(fires.Picked(0)) << "and the west end no longer";
 }
 
 TEST_F(FireViewTest, AtSixtyFramesASecondEveryFourthOrFifthFrameEmits) {

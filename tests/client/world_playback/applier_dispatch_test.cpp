@@ -3,9 +3,13 @@
 
 #include "applier_fixture.h"
 #include "client/feel/damage_popper.h"
+#include "client/world/env/env_v3_view.h"
+#include "client/world/env/env_view.h"
+#include "client/world/env/local_weather_view.h"
 #include "client/world/fx/cell_motion_fx.h"
 #include "client/world/fx/impact_fx.h"
 #include "client/world/fx/projectile_view.h"
+#include "client/world/playback/action_player.h"
 #include "client/world/terrain/tank_attachments.h"
 #include "host/app/time.h"
 
@@ -92,6 +96,28 @@ TEST_F(ApplierDispatchTest, AReleasedFallHoldsTheEventsBehindItAgain) {
     EXPECT_FALSE(World->Tank(0)->Alive());
 }
 
+TEST_F(ApplierDispatchTest, WithTheRealMotionsAHeldEventWaitsForTheLanding) {
+    // The world's own applier, whose falls are frame routines of the world.
+    EventApplier& applier = World->Player()->Applier();
+    applier.Reset(std::make_shared<ActionResolved>(), {});
+    const glm::vec3 landing = WorldSpace::TopFace(State->Layout(), {0, 1, 1});
+    applier.Apply(Ev("TankFell", 0, CellKey(0, 0, 2), CellKey(0, 1, 1), 1));
+    applier.Apply(Ev("TankDamaged", 0, std::nullopt, std::nullopt, 5));
+    EXPECT_EQ(Presented, Kinds{"TankFell"});
+    ASSERT_TRUE(applier.AnyFalling());
+    Time::SetCaptureStep(1.0f / 60.0f);
+    int frames = 0;
+    while (applier.AnyFalling() && frames < 120) {
+        Frames(1);
+        frames += 1;
+    }
+    Time::SetCaptureStep(std::nullopt);
+    EXPECT_FALSE(applier.AnyFalling());
+    EXPECT_EQ(Presented, (Kinds{"TankFell", "TankDamaged"}));
+    EXPECT_EQ(World->Tank(0)->RestPosition(), landing);
+    EXPECT_EQ(Texts(), Kinds{"-5"});
+}
+
 TEST_F(ApplierDispatchTest, CompletingPublishesHeldEventsUnshownAndResetDropsThem) {
     Applier->MarkFalling(1);
     Applier->MarkFalling(0);
@@ -112,6 +138,25 @@ TEST_F(ApplierDispatchTest, CompletingPublishesHeldEventsUnshownAndResetDropsThe
     Applier->EndMotion(1);
     EXPECT_TRUE(Presented.empty());
     EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(ApplierDispatchTest, HeldEventsOfTheActionArePublishedAsThemselves) {
+    auto action = std::make_shared<ActionResolved>();
+    action->OrderedEffects.push_back(Ev("TankDamaged", 0, std::nullopt, std::nullopt, 6));
+    action->OrderedEffects.push_back(Ev("TankDamaged", 1, std::nullopt, std::nullopt, 2));
+    Applier->Reset(action, {});
+    Applier->MarkFalling(0);
+    Applier->MarkFalling(1);
+    Applier->Apply(action->OrderedEffects[0]);
+    Applier->Apply(action->OrderedEffects[1]);
+    Applier->Apply(Ev("TankEliminated", 1, std::nullopt, std::nullopt, 0, "hp"));
+    Applier->EndMotion(0);
+    ASSERT_EQ(PresentedAt.size(), 1u);
+    EXPECT_EQ(PresentedAt[0], &action->OrderedEffects[0]);
+    Applier->PresentHeld();
+    ASSERT_EQ(PresentedAt.size(), 3u);
+    EXPECT_EQ(PresentedAt[1], &action->OrderedEffects[1]);
+    EXPECT_EQ(Presented[2], "TankEliminated");
 }
 
 TEST_F(ApplierDispatchTest, UnclaimedAndSilentKindsAreOnlyPublished) {
@@ -176,6 +221,32 @@ TEST_F(ApplierDispatchTest, ADirtBurstRainsItsCellFromWhereTheShellEnded) {
         EXPECT_NEAR(falling[0]->From.y, fromY, 1e-3) << c.ShellLayer;
         EXPECT_NEAR(falling[0]->Duration, (c.FromLayer - 4) * 0.04f + 0.85f, 1e-4);
     }
+}
+
+TEST_F(ApplierDispatchTest, CellsUnderAnEndingDirtCloudRainFromTheCloud) {
+    World->Env()->V3()->Locals()->Add(3, "dirtcloud", CellKey(0, 0, 9), 2, -1, false);
+    auto action = std::make_shared<ActionResolved>();
+    const auto world = [](EffectEvent e, int tick) {
+        e.Stage = "world";
+        e.Tick = tick;
+        return e;
+    };
+    action->OrderedEffects.push_back(
+        world(Ev("LocalWeatherEnded", -1, std::nullopt, std::nullopt, 0, "3:dirtcloud"), 5));
+    action->OrderedEffects.push_back(world(Ev("CellAdded", -1, CellKey(1, 0, 3)), 5));
+    action->OrderedEffects.push_back(world(Ev("CellAdded", -1, CellKey(3, 0, 3)), 5));
+    action->OrderedEffects.push_back(world(Ev("CellAdded", -1, CellKey(-1, 0, 4)), 6));
+    Applier->Reset(action, {});
+    for (size_t i = 1; i < action->OrderedEffects.size(); ++i) {
+        Applier->Apply(action->OrderedEffects[i]);
+    }
+    // Within the cloud's radius and in its tick: rains from the cloud's layer; the others grow in place.
+    const std::vector<const CellMotionFx::Proxy*> falling = Busy(CellMotionFx::Mode::Fall);
+    ASSERT_EQ(falling.size(), 1u);
+    EXPECT_EQ(falling[0]->Cell, CellKey(1, 0, 3));
+    EXPECT_TRUE(falling[0]->DirtRain);
+    EXPECT_NEAR(falling[0]->Duration, 6 * 0.04f + 0.85f, 1e-4);
+    EXPECT_EQ(Busy(CellMotionFx::Mode::Grow).size(), 2u);
 }
 
 TEST_F(ApplierDispatchTest, RemovedCellsThrowDebrisAndOnlyARealDrillBurrows) {

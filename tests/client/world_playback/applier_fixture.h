@@ -74,13 +74,16 @@ protected:
         Rules = Ruleset::ForId(Ruleset::RulesV13Id);
         State = MakeState();
         Camera& camera = Scene::Create("Main Camera").Add<Camera>();
+        MainCamera = &camera;
         Rig = &CameraRig::Attach(camera);
         World = &BattleWorld::Create(*State, Rules, *Rig);
         Applier = std::make_unique<EventApplier>(*World);
         Motions.Applier = Applier.get();
         Applier->SetMotions(&Motions);
-        _presented = World->EffectPresented.Subscribe(
-            [this](const EffectEvent& e) { Presented.push_back(e.Kind.value_or("")); });
+        _presented = World->EffectPresented.Subscribe([this](const EffectEvent& e) {
+            Presented.push_back(e.Kind.value_or(""));
+            PresentedAt.push_back(&e);
+        });
         World->Feed->Clear();
     }
     void TearDown() override {
@@ -158,11 +161,14 @@ protected:
 
     std::shared_ptr<Ruleset> Rules;
     std::shared_ptr<BattleState> State;
+    Camera* MainCamera = nullptr;
     CameraRig* Rig = nullptr;
     BattleWorld* World = nullptr;
     std::unique_ptr<EventApplier> Applier;
     RecordingMotions Motions;
     std::vector<std::string> Presented;
+    /// Addresses of the published events, for identity.
+    std::vector<const EffectEvent*> PresentedAt;
 
 private:
     Subscription _presented;

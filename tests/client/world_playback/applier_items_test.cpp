@@ -7,6 +7,7 @@
 #include "client/world/env/local_weather_view.h"
 #include "client/world/env/weather_view.h"
 #include "client/world/fx/line_fx.h"
+#include "client/world/fx/ring_fx.h"
 #include "client/world/fx/tidal_wave_fx.h"
 #include "client/world/terrain/tank_attachments.h"
 
@@ -223,6 +224,46 @@ TEST_F(ApplierItemsTest, CombinationsNameThemselvesFromTheTables) {
     EXPECT_EQ(Texts(), Kinds{Loc::T("world.combo.rain_flood")});
     EXPECT_EQ(Texts()[0], "Rain flood!");
     EXPECT_EQ(Presented.size(), 2u);
+}
+
+TEST_F(ApplierItemsTest, AShieldIsHitFromTheLastExplosionOfItsShellBeforeTheHit) {
+    auto action = std::make_shared<ActionResolved>();
+    const auto add = [&](std::string kind, CellKey cell) {
+        EffectEvent e = Ev(std::move(kind), 1, cell);
+        e.ProjectileId = 0;
+        action->OrderedEffects.push_back(e);
+    };
+    add("Exploded", CellKey(-2, 0, 2));
+    add("Exploded", CellKey(1, -2, 2));
+    add("ShieldAbsorbed", CellKey(1, 0, 2));
+    add("Exploded", CellKey(1, 2, 2));
+    add("ShieldAbsorbed", CellKey(1, 0, 2));
+    // The outer hex ring of a hit lies on the bubble where the shot met it; nothing else lives 0.45 s.
+    const auto hitSide = [&]() {
+        glm::vec3 at(0.0f);
+        for (const RingFx::Piece& piece : World->Rings()->Hexes()) {
+            if (piece.T.Get() != nullptr && piece.T->ActiveSelf() && piece.MaxLife == 0.45f) {
+                at = piece.T->Transform().Position();
+            }
+        }
+        World->Rings()->ClearAll();
+        return glm::normalize(at - World->Tank(1)->Attachments()->Object().Find("Shield")->Transform().Position());
+    };
+    Applier->Reset(action, {});
+    Applier->Apply(Ev("ShieldRaised", 1, std::nullopt, std::nullopt, 30));
+
+    Applier->Apply(action->OrderedEffects[2]);
+    EXPECT_LT(hitSide().z, -0.5f) << "from the second explosion, towards -z";
+    Applier->Apply(action->OrderedEffects[4]);
+    EXPECT_GT(hitSide().z, 0.5f) << "from the third explosion, towards +z";
+    // A copy of an event stands for its first equal in the list.
+    const EffectEvent copy = action->OrderedEffects[4];
+    Applier->Apply(copy);
+    EXPECT_LT(hitSide().z, -0.5f);
+    // Without an explosion before it, the shot comes from straight above.
+    Applier->Reset(std::make_shared<ActionResolved>(), {});
+    Applier->Apply(Ev("ShieldAbsorbed", 1, CellKey(1, 0, 2), std::nullopt, 4));
+    EXPECT_NEAR(hitSide().y, 1.0f, 1e-4);
 }
 
 }  // namespace

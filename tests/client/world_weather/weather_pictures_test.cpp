@@ -14,19 +14,25 @@
 #include <glm/geometric.hpp>
 
 #include "client/world/camera/camera_rig.h"
+#include "client/world/env/env_v3_view.h"
+#include "client/world/env/env_view.h"
 #include "client/world/env/local_weather_view.h"
+#include "client/world/env/stream_view.h"
 #include "client/world/env/weather_view.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/fx/particle_fx.h"
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/battle/battle_state.h"
 #include "core/env/env_state.h"
 #include "core/env/local_weather.h"
+#include "core/env/stream_system.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_compiler.h"
 #include "core/maps/map_source_json.h"
 #include "core/terrain/material_catalog.h"
+#include "core/terrain/overlay_cell.h"
 #include "host/app/frame.h"
 #include "host/app/time.h"
 #include "host/app/window.h"
@@ -122,6 +128,7 @@ protected:
     // then rendered and saved.
     Samples Picture(const std::string& name, const std::function<void(WeatherView&, LocalWeatherView&)>& setUp,
                     const std::function<void(WeatherView&)>& last = nullptr) {
+        _rig->ShowOverview(true);
         SceneObject& root = Scene::Create("World");
         auto& weather = Scene::Create("Weather", &root).Add<WeatherView>();
         weather.Init(_rig, _particles, _terrain);
@@ -207,6 +214,13 @@ TEST_F(WeatherPictures, EveryWeatherLooksItsPart) {
             w.SetWind(wind);
         },
         [](WeatherView& w) { w.Flash(0.6f); });
+    for (Sky sky : {Sky::Overcast, Sky::Downpour, Sky::DryStorm, Sky::HeatWave}) {
+        Samples kind = Picture("sky-" + std::to_string(static_cast<int>(sky)), [&](WeatherView& w, LocalWeatherView&) {
+            w.SetSky(sky, false);
+            w.SetWind(wind);
+        });
+        EXPECT_GT(kind.Colours, 3) << static_cast<int>(sky);
+    }
     Picture("rain-clouds", [&](WeatherView& w, LocalWeatherView& l) {
         w.SetSky(Sky::Overcast, false);
         w.SetWet(0.5f, false);
@@ -217,6 +231,20 @@ TEST_F(WeatherPictures, EveryWeatherLooksItsPart) {
         w.SetSky(Sky::Windstorm, false);
         w.SetWind(wind);
         l.Add(3, "tornado", Ground(1, -1), 1, 1, false);
+    });
+    // Close up, as a player zooms in on a hazard.
+    Picture("tornado-close", [&](WeatherView& w, LocalWeatherView& l) {
+        w.SetSky(Sky::Windstorm, false);
+        w.SetWind(wind);
+        l.Add(5, "tornado", Ground(1, -1), 1, 1, false);
+        _rig->SetFocus(WorldSpace::TopFace(_layout, Ground(1, -1)) + glm::vec3(0.0f, 1.5f, 0.0f), true);
+        _rig->Zoom(0.4f);
+    });
+    Picture("rain-cloud-close", [&](WeatherView& w, LocalWeatherView& l) {
+        w.SetSky(Sky::Overcast, false);
+        w.SetWet(0.5f, false);
+        l.Add(6, "cloud", Ground(-4, 2), 1, -1, false);
+        _rig->SetFocus(WorldSpace::TopFace(_layout, Ground(-4, 2)) + glm::vec3(0.0f, 2.0f, 0.0f), true);
     });
     Picture("flood", [&](WeatherView& w, LocalWeatherView& l) {
         w.SetSky(Sky::Rain, false);
@@ -233,6 +261,29 @@ TEST_F(WeatherPictures, EveryWeatherLooksItsPart) {
         state.Env->Local.push_back(flood);
         l.SnapTo(state);
     });
+}
+
+TEST_F(WeatherPictures, StreamsRunDownTheSlopes) {
+    BattleState state;
+    state.Map = _map;
+    state.Terrain = _map->Terrain.Clone();
+    state.Env = std::make_shared<EnvState>();
+    auto& env = Scene::Create("Environment").Add<EnvView>();
+    env.Init(state, *_terrain, _particles, _rig);
+    EnvV3View* root = env.V3() != nullptr ? env.V3() : &env.Child<EnvV3View>("WeatherV3");
+    root->Init(&env, _terrain, _particles, _rig);
+    // A stream from the high ground of the left plateau down to its rim, and a pool where it ends.
+    const int path[][3] = {{-6, 0, 0}, {-5, 0, 0}, {-4, 0, 0}, {-3, 0, 0}, {-2, 0, 3},
+                           {-2, 1, 2}, {-3, 2, 2}, {-4, 3, 1}, {-4, 4, 1}, {-5, 5, -1}};
+    for (const auto& step : path) {
+        CellKey ground = Ground(step[0], step[1]);
+        env.SetOverlay(ground.Up(1), {OverlayKind::Stream, StreamSystem::Encode(12, step[2]), 0});
+    }
+    Picture("streams", [](WeatherView& w, LocalWeatherView&) {
+        w.SetSky(Sky::Rain, false);
+        w.SetWet(1.0f, false);
+    });
+    EXPECT_EQ(root->Streams()->Count(), 10);
 }
 
 }  // namespace

@@ -117,21 +117,26 @@ void EnvView::SnapTo(const BattleState& s, bool animate) {
     }
 }
 
-int EnvView::FuseLeft(const BattleState* s, int fuseTurn) {
+namespace {
+
+// Whole turns from turn to fuseTurn, never below 0. In 64 bits: turns from a peer can lie anywhere in the int
+// range, and the difference must neither wrap nor overflow.
+int TurnsLeft(int turn, int fuseTurn) {
     if (fuseTurn == PendingCharge::ProximityFuseTurn) {
         return -1;
     }
-    int turn = s != nullptr ? s->TurnNo : 0;
-    // In 64 bits: a fuse far in the past must not wrap into a large count.
-    return static_cast<int>(std::max<long long>(0, static_cast<long long>(fuseTurn) - turn));
+    long long left = static_cast<long long>(fuseTurn) - static_cast<long long>(turn);
+    return static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+int EnvView::FuseLeft(const BattleState* s, int fuseTurn) {
+    return TurnsLeft(s != nullptr ? s->TurnNo : 0, fuseTurn);
 }
 
 int EnvView::FuseLeftNow(int fuseTurn) const {
-    if (fuseTurn == PendingCharge::ProximityFuseTurn) {
-        return -1;
-    }
-    int turn = _lastTurn.value_or(0);
-    return static_cast<int>(std::max<long long>(0, static_cast<long long>(fuseTurn) - turn));
+    return TurnsLeft(_lastTurn.value_or(0), fuseTurn);
 }
 
 void EnvView::SetOverlay(const CellKey& k, const OverlayCell& cell) {

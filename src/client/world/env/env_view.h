@@ -66,7 +66,7 @@ public:
     [[nodiscard]] TerrainView* Terrain() const;
 
     /// Binds the terrain view, makes the children on the first call, initialises them and snaps without
-    /// animation. fx and rig may be absent (the flames then stay idle).
+    /// animation. Without fx the flames stay idle; without a rig they choose by distance from the origin.
     void Init(const BattleState& s, TerrainView& terrain, ParticleFx* fx, CameraRig* rig);
 
     /// A new scene object of that name under the mirror's object, at its local origin, with one behaviour of type T.

@@ -54,7 +54,6 @@ std::string_view KindOf(const LocalWeather& w) {
     return w.Kind.has_value() ? std::string_view(*w.Kind) : std::string_view();
 }
 
-// Shared meshes live for the run; they are never freed, so no GL call runs after the context is gone.
 std::shared_ptr<Mesh> BuildCloud() {
     MeshFactory f;
     constexpr Color32 dark{65, 83, 108, 225};
@@ -110,16 +109,6 @@ LocalWeatherView::LocalWeatherView()
     : _builder(std::make_unique<HexMarkBuilder>()), _waterBuilder(std::make_unique<HexMarkBuilder>()) {}
 
 LocalWeatherView::~LocalWeatherView() = default;
-
-const std::shared_ptr<Mesh>& LocalWeatherView::FunnelMesh() {
-    static const auto* mesh = new std::shared_ptr<Mesh>(BuildFunnel());
-    return *mesh;
-}
-
-const std::shared_ptr<Mesh>& LocalWeatherView::CloudMesh() {
-    static const auto* mesh = new std::shared_ptr<Mesh>(BuildCloud());
-    return *mesh;
-}
 
 LocalWeatherView::KindLook LocalWeatherView::LookOf(std::string_view kind) {
     struct Row {
@@ -194,12 +183,18 @@ void LocalWeatherView::Add(int id, std::string_view kind, const CellKey& center,
     item->Target = anchor;
     std::string suffix = std::to_string(id);
     if (kind == "tornado") {
-        item->Funnel = MakeShape(Object(), "Tornado" + suffix, FunnelMesh(), anchor, h);
+        if (_funnel == nullptr) {
+            _funnel = BuildFunnel();
+        }
+        item->Funnel = MakeShape(Object(), "Tornado" + suffix, _funnel, anchor, h);
     }
     if (kind == "cloud") {
+        if (_cloud == nullptr) {
+            _cloud = BuildCloud();
+        }
         float scale = (static_cast<float>(item->Radius) + 0.5f) * h * 0.75f;
         item->Cloud =
-            MakeShape(Object(), "RainCloud" + suffix, CloudMesh(), anchor + glm::vec3(0.0f, CloudHeight, 0.0f), scale);
+            MakeShape(Object(), "RainCloud" + suffix, _cloud, anchor + glm::vec3(0.0f, CloudHeight, 0.0f), scale);
     }
     _items.push_back(item);
     _dirty = true;
@@ -467,6 +462,8 @@ void LocalWeatherView::Swirl(Item& item) {
 void LocalWeatherView::OnDestroy() {
     _rings.reset();
     _flood.reset();
+    _funnel.reset();
+    _cloud.reset();
 }
 
 }  // namespace tarvik

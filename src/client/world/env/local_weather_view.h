@@ -84,9 +84,9 @@ public:
 
     [[nodiscard]] const std::shared_ptr<tarvik::Mesh>& Rings() const { return _rings; }
     [[nodiscard]] const std::shared_ptr<tarvik::Mesh>& Flood() const { return _flood; }
-    /// Shared by every funnel and cloud; built on first need.
-    [[nodiscard]] static const std::shared_ptr<tarvik::Mesh>& FunnelMesh();
-    [[nodiscard]] static const std::shared_ptr<tarvik::Mesh>& CloudMesh();
+    /// Shared by every funnel and every cloud of this view; built on first need, none before.
+    [[nodiscard]] const std::shared_ptr<tarvik::Mesh>& FunnelMesh() const { return _funnel; }
+    [[nodiscard]] const std::shared_ptr<tarvik::Mesh>& CloudMesh() const { return _cloud; }
 
     /// One frame: glides, rebuild when quiet and dirty, emission.
     void Advance(float dt);
@@ -108,6 +108,8 @@ private:
     std::unique_ptr<HexMarkBuilder> _waterBuilder;
     std::shared_ptr<tarvik::Mesh> _rings;
     std::shared_ptr<tarvik::Mesh> _flood;
+    std::shared_ptr<tarvik::Mesh> _funnel;
+    std::shared_ptr<tarvik::Mesh> _cloud;
     // Held as behaviours so that this header needs no view header.
     Ref<Behaviour> _terrain;
     Ref<Behaviour> _fx;

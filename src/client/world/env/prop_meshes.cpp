@@ -198,40 +198,40 @@ std::shared_ptr<Mesh> MakeRodTip() {
     return f.Build("RodTip");
 }
 
-std::shared_ptr<Mesh>* canopyCache = nullptr;
-std::shared_ptr<Mesh>* bushCache = nullptr;
-std::shared_ptr<Mesh>* boulderCache = nullptr;
-std::shared_ptr<Mesh>* fallingCrownCache = nullptr;
-std::shared_ptr<Mesh>* trunkCache = nullptr;
-std::shared_ptr<Mesh>* branchesCache = nullptr;
-std::shared_ptr<Mesh>* rodCache = nullptr;
-std::shared_ptr<Mesh>* tipCache = nullptr;
+std::shared_ptr<Mesh>* _canopy = nullptr;
+std::shared_ptr<Mesh>* _bush = nullptr;
+std::shared_ptr<Mesh>* _boulder = nullptr;
+std::shared_ptr<Mesh>* _fallingCrown = nullptr;
+std::shared_ptr<Mesh>* _trunk = nullptr;
+std::shared_ptr<Mesh>* _branches = nullptr;
+std::shared_ptr<Mesh>* _rod = nullptr;
+std::shared_ptr<Mesh>* _tip = nullptr;
 
 }  // namespace
 
 const std::shared_ptr<Mesh>& Canopy() {
-    return Keep(canopyCache, Crown);
+    return Keep(_canopy, Crown);
 }
 const std::shared_ptr<Mesh>& Bush() {
-    return Keep(bushCache, MakeBush);
+    return Keep(_bush, MakeBush);
 }
 const std::shared_ptr<Mesh>& Boulder() {
-    return Keep(boulderCache, MakeBoulder);
+    return Keep(_boulder, MakeBoulder);
 }
 const std::shared_ptr<Mesh>& FallingCrown() {
-    return Keep(fallingCrownCache, MakeFallingCrown);
+    return Keep(_fallingCrown, MakeFallingCrown);
 }
 const std::shared_ptr<Mesh>& Trunk() {
-    return Keep(trunkCache, MakeTrunk);
+    return Keep(_trunk, MakeTrunk);
 }
 const std::shared_ptr<Mesh>& Branches() {
-    return Keep(branchesCache, MakeBranches);
+    return Keep(_branches, MakeBranches);
 }
 const std::shared_ptr<Mesh>& Rod() {
-    return Keep(rodCache, MakeRod);
+    return Keep(_rod, MakeRod);
 }
 const std::shared_ptr<Mesh>& RodTip() {
-    return Keep(tipCache, MakeRodTip);
+    return Keep(_tip, MakeRodTip);
 }
 
 }  // namespace tarvik::PropMeshes

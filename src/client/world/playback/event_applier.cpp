@@ -96,13 +96,27 @@ void EventApplier::Apply(const EffectEvent& e) {
 }
 
 void EventApplier::Defer(const EffectEvent& e) {
-    for (HeldList& held : _deferred) {
-        if (held.Seat == e.Seat) {
-            held.Events.push_back(e);
+    Held held{e, InAction(e)};
+    for (HeldList& list : _deferred) {
+        if (list.Seat == e.Seat) {
+            list.Events.push_back(std::move(held));
             return;
         }
     }
-    _deferred.push_back({e.Seat, {e}});
+    _deferred.push_back({e.Seat, {}});
+    _deferred.back().Events.push_back(std::move(held));
+}
+
+const EffectEvent* EventApplier::InAction(const EffectEvent& e) const {
+    if (_action == nullptr) {
+        return nullptr;
+    }
+    for (const EffectEvent& listed : _action->OrderedEffects) {
+        if (&listed == &e) {
+            return &listed;
+        }
+    }
+    return nullptr;
 }
 
 void EventApplier::EndMotion(int seat) {
@@ -111,28 +125,31 @@ void EventApplier::EndMotion(int seat) {
 }
 
 void EventApplier::ReleaseDeferred(int seat) {
-    for (HeldList& held : _deferred) {
-        if (held.Seat != seat || held.Events.empty()) {
+    for (HeldList& list : _deferred) {
+        if (list.Seat != seat || list.Events.empty()) {
             continue;
         }
-        // Applying may hold events of this seat again, into this very list.
-        std::vector<EffectEvent> released = std::move(held.Events);
-        held.Events.clear();
-        for (const EffectEvent& e : released) {
-            Apply(e);
+        // Applying may hold events of this seat again, into this very list, or reach a handler that resets the
+        // applier: walk a copy, and keep the action whose events it points at.
+        const std::shared_ptr<const ActionResolved> action = _action;
+        const std::vector<Held> released = std::move(list.Events);
+        list.Events.clear();
+        for (const Held& held : released) {
+            Apply(held.Original != nullptr ? *held.Original : held.Event);
         }
         return;
     }
 }
 
 void EventApplier::PresentHeld() {
-    // Publishing may reach handlers that apply more events; walk copies.
-    std::vector<EffectEvent> all;
-    for (const HeldList& held : _deferred) {
-        all.insert(all.end(), held.Events.begin(), held.Events.end());
+    // Publishing may reach handlers that apply or reset; walk a copy.
+    const std::shared_ptr<const ActionResolved> action = _action;
+    std::vector<Held> all;
+    for (const HeldList& list : _deferred) {
+        all.insert(all.end(), list.Events.begin(), list.Events.end());
     }
-    for (const EffectEvent& e : all) {
-        _w.PresentEffect(e);
+    for (const Held& held : all) {
+        _w.PresentEffect(held.Original != nullptr ? *held.Original : held.Event);
     }
 }
 

@@ -134,13 +134,21 @@ public:
     [[nodiscard]] glm::vec3 LastDirectionOf(int projectileId) const;
 
 private:
+    /// A held event, copied, and the same event in the current action's list when it came from there: released
+    /// and published events keep their identity for the subscribers that match events by address.
+    struct Held {
+        EffectEvent Event;
+        const EffectEvent* Original = nullptr;
+    };
     struct HeldList {
         int Seat = 0;
-        std::vector<EffectEvent> Events;
+        std::vector<Held> Events;
     };
 
     void Defer(const EffectEvent& e);
     void ReleaseDeferred(int seat);
+    /// The event at that address in the current action's list; none for an event from elsewhere.
+    [[nodiscard]] const EffectEvent* InAction(const EffectEvent& e) const;
     void Show(const EffectEvent& e);
     [[nodiscard]] const ProjectileTrace* TraceOf(int projectileId) const;
     [[nodiscard]] TankView* TankOf(int seat) const;
