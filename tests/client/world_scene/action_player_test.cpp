@@ -230,12 +230,14 @@ TEST_F(ActionPlayerTest, ACallbackMayStartTheNextPlayback) {
 }
 
 TEST_F(ActionPlayerTest, AnInactiveWorldEndsItsPlaybackAtOnce) {
-    // Routines cannot run on an inactive object; the playback snaps and calls back instead of hanging.
+    // Routines cannot run on an inactive object; the playback snaps and calls back instead of hanging, quietly.
     World->Object().SetActive(false);
+    Logged.clear();
     int finished = 0;
     World->Play(Result({Event("TurnPassed", 0)}), std::make_shared<PassCommand>(0), [&] { ++finished; });
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(World->IsPlaying());
+    EXPECT_TRUE(Logged.empty());
     World->Object().SetActive(true);
 }
 

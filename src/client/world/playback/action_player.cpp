@@ -77,12 +77,12 @@ void ActionPlayer::Play(std::shared_ptr<const ResolveResult> result, std::shared
     _current = result;
     _onFinished = std::move(onFinished);
     _applier->Reset(result->Event, result->Trajectories);
-    const ResolveResult* started = result.get();
-    RoutineHandle running = _w->StartRoutine(Run(std::move(result), std::move(command)));
-    // A world whose object is inactive runs no routines: end the playback at once rather than never.
-    if (!running.Running() && _current.get() == started) {
+    // A world whose object is inactive (or going) runs no routines: end the playback at once rather than never.
+    if (!_w->Object().ActiveInScene() || _w->Destroyed()) {
         Complete();
+        return;
     }
+    _w->StartRoutine(Run(std::move(result), std::move(command)));
 }
 
 void ActionPlayer::Skip() {
