@@ -52,6 +52,8 @@ const std::vector<Family>& Families() {
          {"ring_capsule", "piston_capsule", "twin_capsule", "magnet_capsule", "pedestal_capsule", "petal_capsule",
           "scope_capsule"}},
         {"vision", {"lens_can", "antenna_can", "chimney_can", "net_bag", "net_shred", "puffball"}},
+        // The tier marks on a few base shapes.
+        {"marks", {"ogive_fins+hazard", "split_canister+hazard+hoop", "clod+hoop", "ring_capsule+glowring"}},
     };
     return families;
 }
