@@ -13,6 +13,9 @@ property _Ambient float 0.5
 property _TerrainOcclusion float 0
 property _SeeStencil float 0
 @vertex
+// The tank mask and silhouette compute tank positions the same way; invariance makes their depths match the lit
+// pass to the bit.
+invariant gl_Position;
 uniform float _TerrainOcclusion;
 uniform vec4 _TarvikQuakeCenter;
 uniform float _TarvikQuakeStrength;

@@ -92,6 +92,9 @@ public:
     /// Plays back one accepted action; onFinished runs once when it completes or is skipped (not when ResetTo
     /// cancels it).
     void Play(const ResolveResult& result, const GameCommand& command, std::function<void()> onFinished);
+    /// The same without copying the result; a result or command of none plays nothing.
+    void Play(std::shared_ptr<const ResolveResult> result, std::shared_ptr<const GameCommand> command,
+              std::function<void()> onFinished);
     void RaiseReplayStarting(const ResolveResult& result, const GameCommand& command);
     /// Completes the current playback at once.
     void Skip();
@@ -149,8 +152,11 @@ public:
 protected:
     void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
+    void ClearEffects();
+
     std::shared_ptr<const Ruleset> _rules;
     // Held as behaviours so that this header needs no view header; the accessors cast.
     Ref<Behaviour> _terrain;
@@ -181,6 +187,8 @@ private:
     /// The UI's forecast, copied when handed in; none until then or when the UI hands in none.
     std::unique_ptr<EnvForecastView> _uiForecast;
     bool _forecastFromUi = false;
+    /// The forecast derived from the last state, refilled in place.
+    std::unique_ptr<EnvForecastView> _stateForecast;
 };
 
 }  // namespace tarvik

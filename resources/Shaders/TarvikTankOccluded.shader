@@ -1,0 +1,90 @@
+# Tarvik/TankOccluded: a tank seen through the cover in front of it, as a flat team-coloured silhouette with a dark
+# outline. Drawn after the tank mask, only where the part lies behind what is on screen (depth greater) and where
+# no tank is in plain view (stencil bit 64 clear). The outline is the back faces, pushed outwards on screen by a
+# few pixels from the part's centre (the boxes have split normals, so pushing along normals would tear corners)
+# and pulled towards the eye by more than a part is deep: with depth written and the farther fragment winning, the
+# fill covers the inside whatever the draw order, and the dark back faces show only in the rim.
+#
+# "_OccluderMask" 192 means see-through windows are open: a tank with a window ("_SeeIndex" 0 or more) is then
+# shown by the dither in the cover and needs no silhouette. A tank without one keeps its silhouette, as with mask
+# 64. Nothing is drawn while "_TarvikFadeEnabled" or "_Visible" is 0.
+queue 2470
+cull off
+depth-test greater
+depth-write on
+stencil 0 equal keep 64 0
+property _Color color 1 1 1 1
+property _Visible float 1
+property _OccluderMask float 64
+property _SeeIndex float -1
+@vertex
+invariant gl_Position;
+uniform float _Visible;
+uniform float _OccluderMask;
+uniform float _SeeIndex;
+uniform float _TarvikFadeEnabled;
+uniform vec4 _TarvikSeeParams;
+out vec3 normal;
+flat out float rim;
+
+// Outline width on screen, in pixels, and how far the outline is pulled towards the eye (scene units; more than
+// the deepest tank part is thick).
+const float OutlinePixels = 2.5;
+const float OutlinePull = 1.6;
+
+bool Hidden() {
+    bool windowed = _OccluderMask > 128.5 && _SeeIndex > -0.5 && _TarvikSeeParams.x > 0.0;
+    return _Visible < 0.5 || _TarvikFadeEnabled < 0.5 || windowed;
+}
+
+void main() {
+    normal = tv_ObjectToWorldNormal(tv_Normal);
+    vec4 position = tv_ObjectToWorld * vec4(tv_Position, 1.0);
+    if (Hidden()) {
+        rim = 0.0;
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    bool orthographic = tv_ViewToClip[3][3] > 0.5;
+    vec3 toEye = orthographic ? -vec3(tv_WorldToView[0][2], tv_WorldToView[1][2], tv_WorldToView[2][2])
+                              : tv_CameraPosition - position.xyz;
+    if (dot(normal, toEye) >= 0.0) {
+        rim = 0.0;
+        gl_Position = tv_WorldToClip * position;
+        return;
+    }
+    rim = 1.0;
+    vec4 view = tv_WorldToView * position;
+    if (orthographic) {
+        view.z -= OutlinePull;
+    } else {
+        view.xyz *= max(view.z - OutlinePull, 0.05) / max(view.z, 0.05);
+    }
+    vec4 clip = tv_ViewToClip * view;
+    vec4 centre = tv_WorldToClip * (tv_ObjectToWorld * vec4(0.0, 0.0, 0.0, 1.0));
+    vec2 away = clip.xy / clip.w - centre.xy / centre.w;
+    float reach = length(away * tv_ScreenSize.xy);
+    if (reach > 0.001) {
+        clip.xy += away / reach * (2.0 * OutlinePixels) * clip.w;
+    }
+    gl_Position = clip;
+}
+@fragment
+in vec3 normal;
+flat in float rim;
+uniform vec4 _Color;
+
+const vec3 OutlineColor = vec3(0.05, 0.06, 0.09);
+
+void main() {
+    if (rim > 0.5) {
+        tv_FragColor = vec4(OutlineColor, 1.0);
+        return;
+    }
+    // Lit faintly from above so that the parts keep their shape, with thin diagonal bands that say "seen through".
+    vec3 n = normalize(normal);
+    float shade = 0.82 + 0.18 * max(n.y, 0.0);
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    float band = ((pixel.x + pixel.y) / 3) % 3 == 0 ? 1.12 : 1.0;
+    tv_FragColor = vec4(min(_Color.rgb * shade * band, vec3(1.0)), 1.0);
+}

@@ -1,0 +1,153 @@
+#include "client/world/env/fire_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "client/world/camera/camera_rig.h"
+#include "client/world/env/env_view.h"
+#include "client/world/env/fire_lean.h"
+#include "client/world/fx/fx_quality.h"
+#include "client/world/fx/particle_fx.h"
+#include "client/world/scene/world_space.h"
+#include "client/world/terrain/terrain_view.h"
+#include "host/app/time.h"
+#include "host/math/random.h"
+#include "host/render/camera.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr size_t InitialPositions = 64;
+constexpr float SmokeChance = 0.25f;
+constexpr float SparkChance = 0.15f;
+const Color SmokeColor{0.2f, 0.18f, 0.18f, 0.45f};
+const Color SparkColor{1.0f, 0.6f, 0.2f, 1.0f};
+
+}  // namespace
+
+FireView::FireView() {
+    _pos.resize(InitialPositions);
+    _dist.resize(InitialPositions);
+    _picked.resize(InitialPositions);
+}
+
+FireView::~FireView() = default;
+
+void FireView::Init(EnvView& env, TerrainView& terrain, ParticleFx* fx, CameraRig* rig) {
+    _env = &env;
+    _terrain = &terrain;
+    _fx = fx != nullptr ? Ref<Behaviour>(fx) : Ref<Behaviour>();
+    _rig = rig != nullptr ? Ref<Behaviour>(rig) : Ref<Behaviour>();
+    _seen = -1;
+}
+
+void FireView::Add(glm::vec3 p) {
+    if (static_cast<size_t>(_count) == _pos.size()) {
+        size_t length = std::max(_pos.size() * 2, InitialPositions);
+        _pos.resize(length);
+        _dist.resize(length);
+        _picked.resize(length);
+    }
+    _pos[static_cast<size_t>(_count)] = p;
+    ++_count;
+}
+
+void FireView::Rebuild() {
+    const auto* env = static_cast<const EnvView*>(_env.Get());
+    const auto* terrain = static_cast<const TerrainView*>(_terrain.Get());
+    if (env == nullptr || terrain == nullptr || !terrain->Layout().has_value()) {
+        return;
+    }
+    const HexLayout& layout = *terrain->Layout();
+    _seen = env->FireRevision();
+    _count = 0;
+    for (const auto& entry : env->Fire().Cells()) {
+        const CellKey& k = entry.Key;
+        if (terrain->Grid().IsSolid(k) || env->Overlay().IsLeafy(k)) {
+            Add(WorldSpace::CellCenter(layout, k));
+        } else {
+            // A burning surface in an open cell flames on the cell's floor.
+            Add(WorldSpace::ToScene(layout.ColumnPoint(k.Q, k.R, layout.CellBottomY(k.Layer))));
+        }
+    }
+    for (const CellKey& cell : env->HazardCells()) {
+        Add(WorldSpace::TopFace(layout, cell));
+    }
+}
+
+void FireView::Update() {
+    const auto* env = static_cast<const EnvView*>(_env.Get());
+    const auto* terrain = static_cast<const TerrainView*>(_terrain.Get());
+    if (env == nullptr || terrain == nullptr || !terrain->Layout().has_value() || !_fx) {
+        return;
+    }
+    if (_seen != env->FireRevision()) {
+        Rebuild();
+    }
+    if (_count == 0) {
+        return;
+    }
+    glm::vec3 eye{0.0f};
+    if (const auto* rig = static_cast<const CameraRig*>(_rig.Get())) {
+        if (const Camera* camera = rig->Camera()) {
+            eye = camera->Transform().Position();
+        }
+    }
+    for (int i = 0; i < _count; ++i) {
+        glm::vec3 d = _pos[static_cast<size_t>(i)] - eye;
+        _dist[static_cast<size_t>(i)] = glm::dot(d, d);
+        _picked[static_cast<size_t>(i)] = 0;
+    }
+    float r = WorldSpace::HexRadius(*terrain->Layout());
+    _carry += Time::Delta() * FlamesPerSecond;
+    float whole = std::floor(_carry);
+    _carry -= whole;
+    auto n = static_cast<int>(whole);
+    if (n == 0) {
+        return;
+    }
+    int emitters = std::min(_count, FxQuality::FireEmitters());
+    for (int chosen = 0; chosen < emitters; ++chosen) {
+        int best = -1;
+        for (int i = 0; i < _count; ++i) {
+            if (_picked[static_cast<size_t>(i)] == 0 &&
+                (best < 0 || _dist[static_cast<size_t>(i)] < _dist[static_cast<size_t>(best)])) {
+                best = i;
+            }
+        }
+        if (best < 0) {
+            break;
+        }
+        _picked[static_cast<size_t>(best)] = 1;
+        Emit(_pos[static_cast<size_t>(best)], r, n);
+    }
+}
+
+void FireView::Emit(glm::vec3 p, float r, int count) {
+    auto* fx = static_cast<ParticleFx*>(_fx.Get());
+    if (fx == nullptr) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        glm::vec2 u = Random::InsideUnitCircle();
+        float v = std::clamp(Random::Value(), 0.0f, 1.0f);
+        float rise = Random::Range(0.7f, 1.4f);
+        glm::vec3 at{p.x + 0.5f * r * u.x, p.y, p.z + 0.5f * r * u.y};
+        Color colour{1.0f, 0.35f + 0.5f * v, 0.05f + 0.25f * v, 0.9f};
+        fx->Emit(ParticleStyle::Glow, at, {FireLean::X, rise, FireLean::Z}, 0.28f * r, 0.55f, colour, 1, 0.0f);
+    }
+    if (Random::Value() < SmokeChance) {
+        fx->Emit(ParticleStyle::Soft, p + glm::vec3(0.0f, 0.4f * r, 0.0f),
+                 {1.5f * FireLean::X, 0.6f, 1.5f * FireLean::Z}, 0.45f * r, 1.6f, SmokeColor, 1, 0.0f);
+    }
+    if (Random::Value() < SparkChance) {
+        float sx = Random::Range(-0.3f, 0.3f);
+        float sz = Random::Range(-0.3f, 0.3f);
+        fx->Emit(ParticleStyle::Glow, p, {sx, 1.8f, sz}, 0.06f * r, 1.2f, SparkColor, 1, 0.0f);
+    }
+}
+
+}  // namespace tarvik

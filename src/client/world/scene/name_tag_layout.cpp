@@ -1,0 +1,158 @@
+#include "client/world/scene/name_tag_layout.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "client/world/terrain/tank_view.h"
+#include "host/render/camera.h"
+#include "host/scene/scene_object.h"
+
+namespace tarvik {
+namespace {
+
+/// How far past each screen edge an anchor may project and still get a tag; more room above the top edge, where
+/// the tag hangs below its anchor.
+constexpr float SideMargin = 50.0f;
+constexpr float BottomMargin = 50.0f;
+constexpr float TopMargin = 80.0f;
+constexpr float MinDepth = 0.1f;
+/// Pixels between the tank's base and a tag placed below it.
+constexpr float BelowGap = 4.0f;
+constexpr int SpotBelow = 2;
+/// Opacity: FadeStart - depth / (FadeDepthShare x the nearest depth), at least MinAlpha: tags up to 1.5 times the
+/// nearest depth are opaque.
+constexpr float FadeStart = 1.6f;
+constexpr float FadeDepthShare = 2.5f;
+constexpr float MinAlpha = 0.35f;
+
+}  // namespace
+
+void NameTagLayout::Update(const Camera* cam, std::span<TankView* const> tanks) {
+    _count = static_cast<int>(std::min<std::size_t>(tanks.size(), MaxSeats));
+    if (cam == nullptr || _count == 0) {
+        return;
+    }
+    const auto width = static_cast<float>(cam->PixelWidth());
+    const auto height = static_cast<float>(cam->PixelHeight());
+    _screenHeight = height;
+    float minDepth = std::numeric_limits<float>::max();
+    int n = 0;
+    for (int i = 0; i < _count; ++i) {
+        _visible[static_cast<std::size_t>(i)] = false;
+        const TankView* tank = tanks[static_cast<std::size_t>(i)];
+        if (tank == nullptr || !tank->Object().ActiveInScene()) {
+            continue;
+        }
+        const glm::vec3 s = cam->WorldToScreenPoint(tank->TagAnchor());
+        if (s.z <= MinDepth || s.x < -SideMargin || s.x > width + SideMargin || s.y < -BottomMargin ||
+            s.y > height + TopMargin) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(i);
+        _anchor[index] = {s.x, height - s.y};
+        _base[index] = height - cam->WorldToScreenPoint(tank->Transform().Position()).y;
+        _depth[index] = s.z;
+        // Insertion keeps equal depths in seat order.
+        int at = n;
+        while (at > 0 && _depth[static_cast<std::size_t>(_order[static_cast<std::size_t>(at - 1)])] > s.z) {
+            _order[static_cast<std::size_t>(at)] = _order[static_cast<std::size_t>(at - 1)];
+            --at;
+        }
+        _order[static_cast<std::size_t>(at)] = i;
+        ++n;
+        minDepth = std::min(minDepth, s.z);
+    }
+    int placed = 0;
+    for (int k = 0; k < n; ++k) {
+        const int s = _order[static_cast<std::size_t>(k)];
+        const auto index = static_cast<std::size_t>(s);
+        if (!Place(s, placed)) {
+            continue;
+        }
+        _visible[index] = true;
+        _placed[static_cast<std::size_t>(placed)] = s;
+        ++placed;
+        const float fade = FadeStart - _depth[index] / std::max(1.0f, FadeDepthShare * minDepth);
+        _alpha[index] = std::max(MinAlpha, std::clamp(fade, 0.0f, 1.0f));
+    }
+}
+
+bool NameTagLayout::Place(int s, int placed) {
+    const auto index = static_cast<std::size_t>(s);
+    const float x = _anchor[index].x;
+    const float ay = _anchor[index].y;
+    const float belowY = std::max(ay, _base[index] + BelowGap + AbovePixels);
+    const float spots[3] = {ay, ay - TagPixels.y, belowY};
+    int fallback = -1;
+    for (int spot = 0; spot < 3; ++spot) {
+        const glm::vec2 p{x, spots[spot]};
+        const Rect box = Box(p);
+        if (box.Y < 0.0f || box.Y + box.Height > _screenHeight) {
+            continue;
+        }
+        if (Blocked && Blocked(box)) {
+            continue;
+        }
+        if (OverlapsPlaced(box, placed)) {
+            if (fallback < 0) {
+                fallback = spot;
+            }
+            continue;
+        }
+        Set(s, p, spot);
+        return true;
+    }
+    if (fallback < 0) {
+        return false;
+    }
+    Set(s, {x, spots[fallback]}, fallback);
+    return true;
+}
+
+Rect NameTagLayout::Box(glm::vec2 p) const {
+    return {p.x - TagPixels.x / 2.0f, p.y - AbovePixels, TagPixels.x, TagPixels.y};
+}
+
+bool NameTagLayout::OverlapsPlaced(const Rect& box, int placed) const {
+    for (int k = 0; k < placed; ++k) {
+        const Rect other = Box(_pos[static_cast<std::size_t>(_placed[static_cast<std::size_t>(k)])]);
+        if (box.X < other.X + other.Width && box.X + box.Width > other.X && other.Y + other.Height > box.Y &&
+            other.Y < box.Y + box.Height) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void NameTagLayout::Set(int s, glm::vec2 p, int spot) {
+    _pos[static_cast<std::size_t>(s)] = p;
+    _below[static_cast<std::size_t>(s)] = spot == SpotBelow;
+}
+
+bool NameTagLayout::Visible(int seat) const {
+    return seat >= 0 && seat < MaxSeats && seat < _count && _visible[static_cast<std::size_t>(seat)];
+}
+
+bool NameTagLayout::TryGet(int seat, glm::vec2& guiPos, float& alpha) const {
+    if (!Visible(seat)) {
+        guiPos = {0.0f, 0.0f};
+        alpha = 0.0f;
+        return false;
+    }
+    guiPos = _pos[static_cast<std::size_t>(seat)];
+    alpha = _alpha[static_cast<std::size_t>(seat)];
+    return true;
+}
+
+bool NameTagLayout::TryGetAnchor(int seat, glm::vec2& guiAnchor, bool& below) const {
+    if (!Visible(seat)) {
+        guiAnchor = {0.0f, 0.0f};
+        below = false;
+        return false;
+    }
+    guiAnchor = _anchor[static_cast<std::size_t>(seat)];
+    below = _below[static_cast<std::size_t>(seat)];
+    return true;
+}
+
+}  // namespace tarvik

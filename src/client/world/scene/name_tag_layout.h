@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <span>
+
+#include <glm/vec2.hpp>
+
+#include "host/gui/rect.h"
+
+namespace tarvik {
+
+class Camera;
+class TankView;
+
+/// Where each tank's name tag goes on the screen this frame: tags of up to 16 tanks, nearest first, each at the
+/// first free spot of three (at the anchor, one tag higher, below the tank) that is on screen and not over the HUD,
+/// and fainter with distance. Positions are GUI pixels, origin top left, y down. Made by the battle world, laid out
+/// late in each frame; the HUD sets the sizes and the blocking test and reads the results while it draws.
+class NameTagLayout {
+public:
+    static constexpr int MaxSeats = 16;
+
+    /// Size of one tag box.
+    glm::vec2 TagPixels{150.0f, 34.0f};
+    /// How far the box top sits above the tag's position.
+    float AbovePixels = 30.0f;
+    /// True for a box that must not be used (over the HUD); none lets every box be used.
+    std::function<bool(const Rect&)> Blocked;
+
+    /// The layout pass: projects each tank's tag anchor and places the tags, nearest first. Without a camera or
+    /// tanks the last pass's results stay.
+    void Update(const Camera* cam, std::span<TankView* const> tanks);
+
+    /// The seat's tag position and opacity when it was placed in the last pass; otherwise (0, 0), 0 and false.
+    bool TryGet(int seat, glm::vec2& guiPos, float& alpha) const;
+    /// The seat's projected anchor and whether its tag sits below the tank; the same test as TryGet.
+    bool TryGetAnchor(int seat, glm::vec2& guiAnchor, bool& below) const;
+
+    /// The tag box of a tag position.
+    [[nodiscard]] Rect Box(glm::vec2 p) const;
+
+private:
+    [[nodiscard]] bool Visible(int seat) const;
+    bool Place(int s, int placed);
+    void Set(int s, glm::vec2 p, int spot);
+    [[nodiscard]] bool OverlapsPlaced(const Rect& box, int placed) const;
+
+    std::array<glm::vec2, MaxSeats> _pos{};
+    std::array<glm::vec2, MaxSeats> _anchor{};
+    std::array<float, MaxSeats> _base{};
+    std::array<float, MaxSeats> _alpha{};
+    std::array<float, MaxSeats> _depth{};
+    std::array<bool, MaxSeats> _visible{};
+    std::array<bool, MaxSeats> _below{};
+    std::array<int, MaxSeats> _order{};
+    std::array<int, MaxSeats> _placed{};
+    int _count = 0;
+    float _screenHeight = 0.0f;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,158 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/world/scene/name_tag_layout.h"
+#include "client/world/terrain/tank_view.h"
+#include "host/render/camera.h"
+#include "host/render/graphics.h"
+#include "host/scene/scene.h"
+#include "support/host_fixture.h"
+
+namespace tarvik {
+namespace {
+
+constexpr float AnchorHeight = 1.05f * TankView::VisualScale;
+
+/// A camera at the origin looking along +Z over a 960 x 540 screen, and tanks placed by where their tag anchor lies.
+class NameTagLayoutTest : public test::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        Graphics::SetScreenSize(960, 540);
+        _camera = &Scene::Create("Eye").Add<Camera>();
+        _root = &Scene::Create("Tanks");
+    }
+
+    TankView& TankWithAnchorAt(glm::vec3 anchor) {
+        TankView& tank = TankView::Create(*_root, static_cast<int>(_tanks.size()));
+        tank.Place(anchor - glm::vec3(0.0f, AnchorHeight, 0.0f));
+        _tanks.push_back(&tank);
+        return tank;
+    }
+
+    void Layout() { _tags.Update(_camera, _tanks); }
+
+    glm::vec2 Pos(int seat) const {
+        glm::vec2 p{0.0f};
+        float alpha = 0.0f;
+        EXPECT_TRUE(_tags.TryGet(seat, p, alpha)) << seat;
+        return p;
+    }
+
+    NameTagLayout _tags;
+    Camera* _camera = nullptr;
+    SceneObject* _root = nullptr;
+    std::vector<TankView*> _tanks;
+};
+
+TEST_F(NameTagLayoutTest, StackedAnchorsTakeTheSpotsInTurnNearestFirst) {
+    // Listed farthest first: the order of placing is by depth, not by seat.
+    const glm::vec3 ray = glm::normalize(glm::vec3(0.1f, 0.05f, 1.0f));
+    for (float depth : {16.0f, 14.0f, 12.0f, 10.0f}) {
+        TankWithAnchorAt(ray * (depth / ray.z));
+    }
+    Layout();
+    const glm::vec2 anchor = Pos(3);
+    glm::vec2 a{0.0f};
+    bool below = true;
+    ASSERT_TRUE(_tags.TryGetAnchor(3, a, below));
+    EXPECT_EQ(a, anchor) << "the nearest takes the anchor itself";
+    EXPECT_FALSE(below);
+    EXPECT_NEAR(Pos(2).y, anchor.y - 34.0f, 1e-3f) << "one tag higher";
+    EXPECT_NEAR(Pos(2).x, anchor.x, 1e-3f);
+    ASSERT_TRUE(_tags.TryGetAnchor(1, a, below));
+    EXPECT_TRUE(below);
+    EXPECT_GT(Pos(1).y, anchor.y + 30.0f + 4.0f);
+    ASSERT_TRUE(_tags.TryGetAnchor(0, a, below));
+    EXPECT_FALSE(below) << "the fourth overlaps at its anchor";
+    EXPECT_NEAR(Pos(0).y, a.y, 1e-3f);
+}
+
+TEST_F(NameTagLayoutTest, AnchorsBehindOrFarOffScreenGetNoTag) {
+    // Screen pixels per scene unit at a depth, for a 60 degree view 540 pixels high.
+    auto unit = [](float depth) { return 540.0f / (2.0f * depth * 0.57735f); };
+    struct Case {
+        glm::vec2 Pixels;  // from the screen centre, y up
+        float Depth;
+        bool Tagged;
+    } cases[] = {
+        {{0.0f, 0.0f}, 10.0f, true},
+        {{0.0f, 0.0f}, 0.09f, false},
+        {{0.0f, 0.0f}, -5.0f, false},
+        {{480.0f + 45.0f, 0.0f}, 10.0f, true},
+        {{480.0f + 55.0f, 0.0f}, 10.0f, false},
+        {{-480.0f - 55.0f, 0.0f}, 10.0f, false},
+        // Above the top edge the margin is 80 pixels: a near tank hangs its tag below itself, on screen.
+        {{0.0f, 270.0f + 75.0f}, 3.0f, true},
+        {{0.0f, 270.0f + 85.0f}, 3.0f, false},
+        // Below the bottom edge it is 50; these boxes sit far above their position, so they would fit.
+        {{0.0f, -270.0f - 45.0f}, 10.0f, true},
+        {{0.0f, -270.0f - 55.0f}, 10.0f, false},
+    };
+    for (const Case& c : cases) {
+        Scene::Clear();
+        _camera = &Scene::Create("Eye").Add<Camera>();
+        _root = &Scene::Create("Tanks");
+        _tanks.clear();
+        const float depth = std::abs(c.Depth);
+        TankWithAnchorAt({c.Pixels.x / unit(depth), c.Pixels.y / unit(depth), c.Depth});
+        _tags.AbovePixels = c.Pixels.y < -270.0f ? 200.0f : 30.0f;
+        Layout();
+        glm::vec2 p{0.0f};
+        float alpha = 0.0f;
+        EXPECT_EQ(_tags.TryGet(0, p, alpha), c.Tagged) << c.Pixels.x << ", " << c.Pixels.y << " at " << c.Depth;
+    }
+}
+
+TEST_F(NameTagLayoutTest, ATagWithEverySpotBlockedIsNotShownAndMissingCamerasKeepTheLastPass) {
+    TankWithAnchorAt({0.0f, 0.0f, 10.0f});
+    _tags.Blocked = [](const Rect&) { return true; };
+    Layout();
+    glm::vec2 p{1.0f};
+    float alpha = 1.0f;
+    EXPECT_FALSE(_tags.TryGet(0, p, alpha));
+    EXPECT_EQ(p, glm::vec2(0.0f));
+    EXPECT_EQ(alpha, 0.0f);
+
+    _tags.Blocked = [](const Rect& box) { return box.Y < 250.0f; };
+    Layout();
+    bool below = false;
+    ASSERT_TRUE(_tags.TryGetAnchor(0, p, below));
+    EXPECT_TRUE(below) << "only the spot below the tank is free";
+
+    _tags.Update(nullptr, _tanks);
+    EXPECT_TRUE(_tags.TryGet(0, p, alpha));
+    _tanks[0]->SetVisible(false);
+    Layout();
+    EXPECT_FALSE(_tags.TryGet(0, p, alpha)) << "an inactive tank has no tag";
+}
+
+TEST_F(NameTagLayoutTest, FartherTagsFadeAndOnlySixteenSeatsAreLaidOut) {
+    struct Case {
+        float Depth;
+        float Alpha;
+    } cases[] = {{10.0f, 1.0f}, {15.0f, 1.0f}, {25.0f, 0.6f}, {31.25f, 0.35f}, {60.0f, 0.35f}};
+    for (const Case& c : cases) {
+        TankWithAnchorAt({(static_cast<float>(_tanks.size()) - 2.0f) * 0.12f * c.Depth, 0.0f, c.Depth});
+    }
+    for (int i = 0; i < 14; ++i) {
+        TankWithAnchorAt({0.0f, -3.0f, 40.0f});
+    }
+    Layout();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        glm::vec2 p{0.0f};
+        float alpha = 0.0f;
+        ASSERT_TRUE(_tags.TryGet(static_cast<int>(i), p, alpha)) << i;
+        EXPECT_NEAR(alpha, cases[i].Alpha, 1e-5f) << cases[i].Depth;
+    }
+    glm::vec2 p{0.0f};
+    float alpha = 0.0f;
+    EXPECT_TRUE(_tags.TryGet(15, p, alpha));
+    EXPECT_FALSE(_tags.TryGet(16, p, alpha));
+    EXPECT_FALSE(_tags.TryGet(-1, p, alpha));
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,282 @@
+// Renders an island under each kind of weather (clear, storm, fog, rain clouds, a tornado, a flood) with the weather
+// and local weather views driving the camera, sun, globals and particles, into build/test-pictures/weather/ for a
+// person to look at, and checks that the skies read apart.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include "client/world/camera/camera_rig.h"
+#include "client/world/env/env_v3_view.h"
+#include "client/world/env/env_view.h"
+#include "client/world/env/local_weather_view.h"
+#include "client/world/env/stream_view.h"
+#include "client/world/env/weather_view.h"
+#include "client/world/fx/fx_quality.h"
+#include "client/world/fx/particle_fx.h"
+#include "client/world/scene/world_space.h"
+#include "client/world/terrain/terrain_view.h"
+#include "core/battle/battle_state.h"
+#include "core/env/env_state.h"
+#include "core/env/local_weather.h"
+#include "core/env/stream_system.h"
+#include "core/maps/compiled_map.h"
+#include "core/maps/map_compile_result.h"
+#include "core/maps/map_compiler.h"
+#include "core/maps/map_source_json.h"
+#include "core/terrain/material_catalog.h"
+#include "core/terrain/overlay_cell.h"
+#include "host/app/frame.h"
+#include "host/app/time.h"
+#include "host/app/window.h"
+#include "host/render/camera.h"
+#include "host/render/graphics.h"
+#include "host/render/light.h"
+#include "host/render/mesh.h"
+#include "host/render/png.h"
+#include "host/render/render_texture.h"
+#include "host/render/shader_globals.h"
+#include "host/render/texture.h"
+#include "host/scene/scene.h"
+#include "host/system/resources.h"
+#include "support/host_gl_fixture.h"
+
+namespace tarvik {
+namespace {
+
+constexpr int Width = 960;
+constexpr int Height = 540;
+const Color ClearSky{0.52f, 0.74f, 0.93f, 1.0f};
+
+std::shared_ptr<CompiledMap> Compile(const std::string& slug) {
+    std::optional<std::string> text = Resources::ReadText("Maps/" + slug, ".json");
+    if (!text.has_value()) {
+        return nullptr;
+    }
+    MapParseResult parsed = MapSourceJson::Parse(*text);
+    return parsed.Source.has_value() ? MapCompiler::Compile(*parsed.Source).Map : nullptr;
+}
+
+struct Samples {
+    int Colours = 0;
+    float Brightness = 0.0f;
+};
+
+class WeatherPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string failure;
+        Window* window = test::HeadlessGlWindow(&failure);
+        ASSERT_NE(window, nullptr) << failure;
+        if (!Graphics::HasContext()) {
+            Graphics::AttachContext(window->Size().x, window->Size().y);
+        }
+        Scene::Clear();
+        ShaderGlobals::Reset();
+        FxQuality::Reset();
+        Time::SetCaptureStep(1.0f / 30.0f);
+        SceneObject& sun = Scene::Create("Sun");
+        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
+        auto& light = sun.Add<Light>();
+        light.Color = {1.0f, 0.96f, 0.88f, 1.0f};
+        _target = std::make_shared<RenderTexture>(Width, Height);
+        SceneObject& eye = Scene::Create("Camera");
+        _camera = &eye.Add<Camera>();
+        _camera->SetEnabled(false);
+        _camera->Target = _target;
+        _camera->Aspect = static_cast<float>(Width) / static_cast<float>(Height);
+        _camera->Clear = CameraClear::SolidColor;
+        _camera->Background = ClearSky;
+        _camera->FieldOfView = 40.0f;
+        _camera->FarClip = 400.0f;
+        _rig = &CameraRig::Attach(*_camera);
+
+        _map = Compile("twin-plateaus-m");
+        ASSERT_NE(_map, nullptr);
+        _layout = _map->CreateLayout();
+        _terrain = &Scene::Create("Terrain").Add<TerrainView>();
+        float middle = 0.5f * static_cast<float>(_map->Bounds.MinLayer + _map->Bounds.MaxLayer);
+        _terrain->Init(_map->Terrain, _layout, MaterialCatalog::CreateV2(), false, middle);
+        glm::vec3 low(1e9f);
+        glm::vec3 high(-1e9f);
+        for (const auto& [key, chunk] : _terrain->Chunks()) {
+            if (chunk.Mesh->VertexCount() > 0) {
+                low = glm::min(low, chunk.Mesh->Bounds().Min());
+                high = glm::max(high, chunk.Mesh->Bounds().Max());
+            }
+        }
+        _centre = (low + high) * 0.5f;
+        _rig->Frame(_centre, 0.5f * glm::length(glm::vec2(high.x - low.x, high.z - low.z)));
+        _particles = &Scene::Create("Particles").Add<ParticleFx>();
+    }
+    void TearDown() override {
+        Scene::Clear();
+        Graphics::EndFrame();
+        Time::SetCaptureStep(std::nullopt);
+        FxQuality::Reset();
+        ShaderGlobals::Reset();
+    }
+
+    // A fresh weather and local weather view, set up by the caller, run long enough for the rain to fill the view;
+    // then rendered and saved.
+    Samples Picture(const std::string& name, const std::function<void(WeatherView&, LocalWeatherView&)>& setUp,
+                    const std::function<void(WeatherView&)>& last = nullptr) {
+        SceneObject& root = Scene::Create("World");
+        auto& weather = Scene::Create("Weather", &root).Add<WeatherView>();
+        weather.Init(_rig, _particles, _terrain);
+        auto& locals = Scene::Create("LocalWeather", &root).Add<LocalWeatherView>();
+        locals.Init(_terrain, _particles);
+        setUp(weather, locals);
+        for (int i = 0; i < 45; ++i) {
+            Frame::Step();
+        }
+        if (last) {
+            last(weather);
+            Frame::Step();
+        }
+        _camera->Render();
+        Texture picture(Width, Height);
+        RenderTexture::SetActive(_target.get());
+        picture.ReadPixels(0, 0, Width, Height, 0, 0);
+        RenderTexture::SetActive(nullptr);
+        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
+        std::filesystem::create_directories("build/test-pictures/weather");
+        auto bytes = Png::Encode(Width, Height, pixels);
+        std::ofstream("build/test-pictures/weather/" + name + ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        root.Destroy();
+        Frame::Step();
+        _particles->ClearAll();
+
+        std::set<std::uint32_t> colours;
+        float sum = 0.0f;
+        for (int i = 0; i < 30; ++i) {
+            int x = (i % 6) * Width / 6 + Width / 12;
+            int y = (i / 6) * Height / 5 + Height / 10;
+            Color32 p = pixels[static_cast<std::size_t>(y * Width + x)];
+            colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
+            sum += (static_cast<float>(p.R) + static_cast<float>(p.G) + static_cast<float>(p.B)) / (3.0f * 255.0f);
+        }
+        return {static_cast<int>(colours.size()), sum / 30.0f};
+    }
+
+    [[nodiscard]] CellKey Ground(int q, int r) const {
+        for (int layer = _map->Bounds.MaxLayer; layer >= _map->Bounds.MinLayer; --layer) {
+            if (_terrain->Grid().IsSolid(q, r, layer)) {
+                return {q, r, layer};
+            }
+        }
+        return {q, r, 0};
+    }
+
+    std::shared_ptr<RenderTexture> _target;
+    Camera* _camera = nullptr;
+    CameraRig* _rig = nullptr;
+    std::shared_ptr<CompiledMap> _map;
+    HexLayout _layout{100.0, 30.0};
+    TerrainView* _terrain = nullptr;
+    ParticleFx* _particles = nullptr;
+    glm::vec3 _centre{0.0f};
+};
+
+TEST_F(WeatherPictures, EveryWeatherLooksItsPart) {
+    const glm::vec3 wind{6.0f * 0.35f, 0.0f, -4.0f * 0.35f};
+    Samples clear = Picture("clear", [](WeatherView& w, LocalWeatherView&) { w.SetSky(Sky::Clear, false); });
+    Samples storm = Picture("storm", [&](WeatherView& w, LocalWeatherView&) {
+        w.SetSky(Sky::Storm, false);
+        w.SetWet(1.0f, false);
+        w.SetWind(wind);
+    });
+    Samples fog = Picture("fog", [](WeatherView& w, LocalWeatherView&) {
+        w.SetSky(Sky::Fog, false);
+        w.SetFog(true);
+        w.Snap();
+    });
+    EXPECT_GT(clear.Colours, 3);
+    EXPECT_GT(storm.Colours, 3);
+    EXPECT_GT(fog.Colours, 3);
+    EXPECT_LT(storm.Brightness, clear.Brightness - 0.05f);
+    EXPECT_GT(fog.Brightness, storm.Brightness + 0.05f);
+
+    Picture(
+        "lightning",
+        [&](WeatherView& w, LocalWeatherView&) {
+            w.SetSky(Sky::Storm, false);
+            w.SetWet(1.0f, false);
+            w.SetWind(wind);
+        },
+        [](WeatherView& w) { w.Flash(0.6f); });
+    Picture("rain-clouds", [&](WeatherView& w, LocalWeatherView& l) {
+        w.SetSky(Sky::Overcast, false);
+        w.SetWet(0.5f, false);
+        l.Add(1, "cloud", Ground(0, 0), 2, -1, false);
+        l.Add(2, "cloud", Ground(-4, 3), 1, -1, false);
+    });
+    Picture("tornado", [&](WeatherView& w, LocalWeatherView& l) {
+        w.SetSky(Sky::Windstorm, false);
+        w.SetWind(wind);
+        l.Add(3, "tornado", Ground(1, -1), 1, 1, false);
+    });
+    // Close up, as a player zooms in on a hazard.
+    Picture("tornado-close", [&](WeatherView& w, LocalWeatherView& l) {
+        w.SetSky(Sky::Windstorm, false);
+        w.SetWind(wind);
+        l.Add(5, "tornado", Ground(1, -1), 1, 1, false);
+        _rig->SetFocus(WorldSpace::TopFace(_layout, Ground(1, -1)) + glm::vec3(0.0f, 1.5f, 0.0f), true);
+        _rig->Zoom(0.4f);
+    });
+    Picture("rain-cloud-close", [&](WeatherView& w, LocalWeatherView& l) {
+        w.SetSky(Sky::Overcast, false);
+        w.SetWet(0.5f, false);
+        l.Add(6, "cloud", Ground(-4, 2), 1, -1, false);
+        _rig->SetFocus(WorldSpace::TopFace(_layout, Ground(-4, 2)) + glm::vec3(0.0f, 2.0f, 0.0f), true);
+    });
+    Picture("flood", [&](WeatherView& w, LocalWeatherView& l) {
+        w.SetSky(Sky::Rain, false);
+        w.SetWet(1.0f, false);
+        BattleState state;
+        state.Map = _map;
+        state.Terrain = _map->Terrain.Clone();
+        state.Env = std::make_shared<EnvState>();
+        auto flood = std::make_shared<LocalWeather>();
+        flood->Id = 4;
+        flood->Kind = "flood";
+        flood->Center = Ground(-5, 1);
+        flood->Radius = 2;
+        state.Env->Local.push_back(flood);
+        l.SnapTo(state);
+    });
+}
+
+TEST_F(WeatherPictures, StreamsRunDownTheSlopes) {
+    BattleState state;
+    state.Map = _map;
+    state.Terrain = _map->Terrain.Clone();
+    state.Env = std::make_shared<EnvState>();
+    auto& env = Scene::Create("Environment").Add<EnvView>();
+    env.Init(state, *_terrain, _particles, _rig);
+    EnvV3View* root = env.V3() != nullptr ? env.V3() : &env.Child<EnvV3View>("WeatherV3");
+    root->Init(&env, _terrain, _particles, _rig);
+    // A stream from the high ground of the left plateau down to its rim, and a pool where it ends.
+    const int path[][3] = {{-6, 0, 0}, {-5, 0, 0}, {-4, 0, 0}, {-3, 0, 0}, {-2, 0, 3},
+                           {-2, 1, 2}, {-3, 2, 2}, {-4, 3, 1}, {-4, 4, 1}, {-5, 5, -1}};
+    for (const auto& step : path) {
+        CellKey ground = Ground(step[0], step[1]);
+        env.SetOverlay(ground.Up(1), {OverlayKind::Stream, StreamSystem::Encode(12, step[2]), 0});
+    }
+    Picture("streams", [](WeatherView& w, LocalWeatherView&) {
+        w.SetSky(Sky::Rain, false);
+        w.SetWet(1.0f, false);
+    });
+    EXPECT_EQ(root->Streams()->Count(), 10);
+}
+
+}  // namespace
+}  // namespace tarvik
