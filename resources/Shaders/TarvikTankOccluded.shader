@@ -2,8 +2,10 @@
 # outline. Drawn after the tank mask, only where the part lies behind what is on screen (depth greater) and where
 # no tank is in plain view (stencil bit 64 clear). The outline is the back faces, pushed outwards on screen by a
 # few pixels from the part's centre (the boxes have split normals, so pushing along normals would tear corners)
-# and pulled towards the eye by more than a part is deep: with depth written and the farther fragment winning, the
-# fill covers the inside whatever the draw order, and the dark back faces show only in the rim.
+# and pulled towards the eye by more than the part is deep along the view: with depth written and the farther
+# fragment winning, the fill covers the inside whatever the draw order, and the dark back faces show only in the
+# rim. (Pushing the fill away instead would let transparent things behind the cover, such as the tank's own ring,
+# show through it.) Cover that hugs the tank closer than that pull hides the outline there; the fill still shows.
 #
 # "_OccluderMask" 192 means see-through windows are open: a tank with a window ("_SeeIndex" 0 or more) is then
 # shown by the dither in the cover and needs no silhouette. A tank without one keeps its silhouette, as with mask
@@ -27,10 +29,15 @@ uniform vec4 _TarvikSeeParams;
 out vec3 normal;
 flat out float rim;
 
-// Outline width on screen, in pixels, and how far the outline is pulled towards the eye (scene units; more than
-// the deepest tank part is thick).
+// Outline width on screen, in pixels. No tank part stands taller than PartHeight (scene units), so no line of
+// sight crosses more of a part than PartHeight over its vertical share: the outline's pull towards the eye.
 const float OutlinePixels = 2.5;
-const float OutlinePull = 1.6;
+const float PartHeight = 0.5;
+const float MinPull = 0.3;
+const float MaxPull = 1.6;
+// The fill is pulled a little too, so that a track resting on the ground never shows as hidden where the two
+// surfaces meet.
+const float FillPull = 0.03;
 
 bool Hidden() {
     bool windowed = _OccluderMask > 128.5 && _SeeIndex > -0.5 && _TarvikSeeParams.x > 0.0;
@@ -48,19 +55,20 @@ void main() {
     bool orthographic = tv_ViewToClip[3][3] > 0.5;
     vec3 toEye = orthographic ? -vec3(tv_WorldToView[0][2], tv_WorldToView[1][2], tv_WorldToView[2][2])
                               : tv_CameraPosition - position.xyz;
-    if (dot(normal, toEye) >= 0.0) {
-        rim = 0.0;
-        gl_Position = tv_WorldToClip * position;
-        return;
-    }
-    rim = 1.0;
+    bool front = dot(normal, toEye) >= 0.0;
+    rim = front ? 0.0 : 1.0;
+    float pull = front ? FillPull : clamp(PartHeight / max(abs(normalize(toEye).y), 0.01), MinPull, MaxPull);
     vec4 view = tv_WorldToView * position;
     if (orthographic) {
-        view.z -= OutlinePull;
+        view.z -= pull;
     } else {
-        view.xyz *= max(view.z - OutlinePull, 0.05) / max(view.z, 0.05);
+        view.xyz *= max(view.z - pull, 0.05) / max(view.z, 0.05);
     }
     vec4 clip = tv_ViewToClip * view;
+    if (front) {
+        gl_Position = clip;
+        return;
+    }
     vec4 centre = tv_WorldToClip * (tv_ObjectToWorld * vec4(0.0, 0.0, 0.0, 1.0));
     vec2 away = clip.xy / clip.w - centre.xy / centre.w;
     float reach = length(away * tv_ScreenSize.xy);

@@ -75,6 +75,10 @@ const vec3 GroundAmbient = vec3(1.0, 0.9, 0.8);
 const vec3 RimLight = vec3(1.0, 0.93, 0.78);
 const vec3 FlashLight = vec3(0.8, 0.86, 1.0);
 
+// The ground a tank stands on is never dropped: interpolated heights of a flat top wobble by a few ulps, so the
+// test keeps a margin far below a layer's height.
+const float GroundMargin = 0.02;
+
 // 4 x 4 ordered dither thresholds in 0..1.
 float Threshold(vec2 pixel) {
     ivec2 p = ivec2(pixel) & 3;
@@ -92,7 +96,7 @@ float SeeThroughShare() {
         vec4 target = _TarvikSeeTargets[i];
         vec4 shape = _TarvikSeeShapes[i];
         vec3 centre = (tv_WorldToView * vec4(target.xyz, 1.0)).xyz;
-        if (viewPos.z <= 0.0 || viewPos.z >= centre.z - shape.z || world.y <= shape.y) {
+        if (viewPos.z <= 0.0 || viewPos.z >= centre.z - shape.z || world.y <= shape.y + GroundMargin) {
             continue;
         }
         vec2 atTarget = viewPos.xy * (centre.z / viewPos.z);

@@ -29,6 +29,7 @@
 #include "host/render/light.h"
 #include "host/render/png.h"
 #include "host/render/render_texture.h"
+#include "host/render/shader_globals.h"
 #include "host/render/texture.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
@@ -41,13 +42,18 @@ constexpr int Width = 960;
 constexpr int Height = 540;
 const Color Sky{0.55f, 0.74f, 0.93f, 1.0f};
 
-/// Pixels of a target, written as a PNG; the number of distinct colours.
-int Save(RenderTexture& target, const std::string& name) {
+/// The pixels of a target.
+std::vector<Color32> Read(RenderTexture& target) {
     Texture picture(target.Width(), target.Height());
     RenderTexture::SetActive(&target);
     picture.ReadPixels(0, 0, target.Width(), target.Height(), 0, 0);
     RenderTexture::SetActive(nullptr);
-    std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
+    return {picture.Pixels().begin(), picture.Pixels().end()};
+}
+
+/// Pixels of a target, written as a PNG; the number of distinct colours.
+int Save(RenderTexture& target, const std::string& name) {
+    std::vector<Color32> pixels = Read(target);
     std::filesystem::create_directories("build/test-pictures/tanks");
     auto bytes = Png::Encode(target.Width(), target.Height(), pixels);
     std::ofstream("build/test-pictures/tanks/" + name + ".png", std::ios::binary)
@@ -86,6 +92,7 @@ protected:
     }
     void TearDown() override {
         Scene::Clear();
+        ShaderGlobals::Reset();
         Graphics::EndFrame();
         HostTest::TearDown();
     }
@@ -219,6 +226,36 @@ TEST_F(TankPictures, BattlefieldPictureShowsTheWholeIsland) {
         EXPECT_LE(v.y, 1.0f);
         EXPECT_GT(v.z, 0.0f);
     }
+}
+
+TEST_F(TankPictures, ATankBehindTheRiseShowsItsSilhouette) {
+    Island();
+    SceneObject& tanks = Scene::Create("Tanks");
+    // Two tanks just behind the rocky rise as the camera sees it, one alive and one wrecked, and one in the open.
+    TankAt(tanks, 0, Top(-1, 2), 70, 20, 10);
+    TankAt(tanks, 3, Top(1, 1), 120, 160, 6);
+    TankView& wreck = TankAt(tanks, 1, Top(0, 2), 200, 240, 20);
+    wreck.SetAlive(false);
+    TankAt(tanks, 2, Top(-3, 0), 30, 50, 12);
+    _rig->SetEnabled(false);
+    _camera->FieldOfView = 24.0f;
+    _camera->Transform().SetPositionAndRotation({-0.6f, 3.0f, -5.2f}, CameraRig::Orientation(16.0f, 10.0f));
+    Frame::Step();
+
+    PropertyId fade("_TarvikFadeEnabled");
+    ShaderGlobals::SetFloat(fade, 0.0f);
+    _camera->Render();
+    std::vector<Color32> plain = Read(*_target);
+    ShaderGlobals::SetFloat(fade, 1.0f);
+    EXPECT_GT(Shot("behind-the-rise"), 300);
+    std::vector<Color32> shown = Read(*_target);
+    int changed = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        changed += plain[i] == shown[i] ? 0 : 1;
+    }
+    // The two live tanks fill about a tenth of the picture; their hidden lower halves change, nothing else does.
+    EXPECT_GT(changed, 4000) << "the hidden tanks' silhouettes show through the rise";
+    EXPECT_LT(changed, 60000) << "and only there";
 }
 
 }  // namespace

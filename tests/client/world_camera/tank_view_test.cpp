@@ -213,7 +213,9 @@ TEST_F(TankViewTest, AttachmentsShowFlashAndCircle) {
     glm::vec3 local = gear.Drone()->Transform().LocalPosition();
     EXPECT_NEAR(glm::length(glm::vec2(local.x, local.z)), 0.78f, 1e-5f);
     EXPECT_NEAR(local.y, 1.2f, 0.0601f);
-    Frames(21);
+    Frames(19);
+    EXPECT_TRUE(gear.DroneShown()) << "still circling 1.95 s later";
+    Frames(2);
     EXPECT_FALSE(gear.DroneShown()) << "hidden 2 s of scene time later";
 
     gear.SetParachute(true);

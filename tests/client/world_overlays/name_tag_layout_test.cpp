@@ -8,6 +8,7 @@
 #include "host/render/camera.h"
 #include "host/render/graphics.h"
 #include "host/scene/scene.h"
+#include "host/system/allocation_counter.h"
 #include "support/host_fixture.h"
 
 namespace tarvik {
@@ -151,6 +152,9 @@ TEST_F(NameTagLayoutTest, FartherTagsFadeAndOnlySixteenSeatsAreLaidOut) {
     float alpha = 0.0f;
     EXPECT_TRUE(_tags.TryGet(15, p, alpha));
     EXPECT_FALSE(_tags.TryGet(16, p, alpha));
+    const auto before = AllocationCounter::MainThreadBytes();
+    Layout();
+    EXPECT_EQ(AllocationCounter::MainThreadBytes(), before) << "a pass allocates nothing";
     EXPECT_FALSE(_tags.TryGet(-1, p, alpha));
 }
 

@@ -15,6 +15,7 @@
 #include "host/render/material.h"
 #include "host/render/shader_globals.h"
 #include "host/scene/scene.h"
+#include "host/system/allocation_counter.h"
 #include "overlay_fixture.h"
 #include "support/host_fixture.h"
 
@@ -108,9 +109,11 @@ TEST_F(OcclusionFaderTest, WindowsFadeInOverASixthOfASecondAndArePublished) {
     EXPECT_EQ(Mask(near), 192.0f);
     EXPECT_EQ(SeeIndex(far), static_cast<float>(1 - slot));
 
-    // A steady scene sends nothing: a value written behind the fader's back stays.
+    // A steady scene sends nothing, and allocates nothing: a value written behind the fader's back stays.
     ShaderGlobals::SetVector("_TarvikSeeParams", glm::vec4(5.0f));
-    Frames(1);
+    const auto before = AllocationCounter::MainThreadBytes();
+    Frames(3);
+    EXPECT_EQ(AllocationCounter::MainThreadBytes(), before);
     EXPECT_EQ(Params(), glm::vec4(5.0f));
 }
 

@@ -34,6 +34,7 @@
 #include "host/render/light.h"
 #include "host/render/png.h"
 #include "host/render/render_texture.h"
+#include "host/render/shader.h"
 #include "host/render/shader_globals.h"
 #include "host/render/texture.h"
 #include "host/scene/scene.h"
@@ -122,8 +123,9 @@ protected:
         return tank;
     }
 
-    /// Renders, writes the PNG and gives the pixels.
+    /// Renders at one fixed shader time (so that pictures compare), writes the PNG and gives the pixels.
     std::vector<Color32> Picture(const std::string& name) {
+        Graphics::SetFrameTime(1.0f, 1.0f / 60.0f, 1.0f);
         _camera->Render();
         Texture picture(Width, Height);
         RenderTexture::SetActive(_target.get());
@@ -267,6 +269,53 @@ TEST_F(OverlayPictures, TankBehindAHillThroughTheFadersWindow) {
     const int high = Differ(pictures[3], without);
     EXPECT_GT(low, 20);
     EXPECT_GT(high, low);
+}
+
+TEST_F(OverlayPictures, ATankInPlainViewIsUntouchedByItsSilhouette) {
+    ASSERT_NE(TarvikMaterials::TankMask()->Shader(), nullptr);
+    EXPECT_TRUE(TarvikMaterials::TankMask()->Shader()->IsSupported());
+    EXPECT_TRUE(TarvikMaterials::NewOccludedTank(Color::White())->Shader()->IsSupported());
+    EXPECT_TRUE(TarvikMaterials::Lit()->Shader()->IsSupported());
+    TankView& tank = AddTank({1, 0, 3}, 40.0f);
+    ShaderGlobals::SetFloat("_TarvikFadeEnabled", 1.0f);
+    Look(tank.Center(), 4.5f);
+    std::vector<Color32> shown = Picture("tank_in_view");
+    tank.OccludedMaterial()->SetFloat("_Visible", 0.0f);
+    EXPECT_EQ(Differ(shown, Picture("tank_in_view_plain")), 0);
+    tank.OccludedMaterial()->SetFloat("_Visible", 1.0f);
+
+    // Half behind a rock column, close up, with the see-through off.
+    for (int layer = 0; layer < 7; ++layer) {
+        _island.State->Terrain.Set({1, -1, layer}, TerrainCell("rock", 30));
+    }
+    _terrain->Init(_island.State->Terrain, _island.State->Layout(), MaterialCatalog::CreateV2(), false, 1.0f);
+    tank.SetOccluderMask(64.0f);
+    Look(tank.Center() + glm::vec3(0.0f, 0.3f, 0.0f), 5.5f, 20.0f, 30.0f);
+    std::vector<Color32> covered = Picture("tank_half_covered_off");
+    tank.OccludedMaterial()->SetFloat("_Visible", 0.0f);
+    EXPECT_GT(Differ(covered, Picture("tank_half_covered_plain")), 200);
+}
+
+TEST_F(OverlayPictures, AWindowOverATankInTheOpenDropsNothing) {
+    // On a top with no higher neighbour; one of them is as high, and its top is kept as ground.
+    TankView& tank = AddTank({1, -1, 3}, 80.0f);
+    CameraRig& rig = CameraRig::Attach(*_camera);
+    rig.SetFocus(tank.Center(), true);
+    rig.Zoom(0.5f);
+    auto& fader = Scene::Create("BattleWorld").Add<OcclusionFader>();
+    fader.Init(_terrain, &rig, &_tanks);
+    FxQuality::SeeThrough = SeeThroughLevel::High;
+    // Long enough for the rig's zoom to settle to the bit.
+    for (int i = 0; i < 400; ++i) {
+        Frame::Step();
+    }
+    ASSERT_EQ(fader.ActiveTargets(), 1);
+    std::vector<Color32> open = Picture("tank_in_the_open_high");
+    FxQuality::SeeThrough = SeeThroughLevel::Off;
+    Frame::Step();
+    ASSERT_EQ(fader.ActiveTargets(), 0);
+    std::vector<Color32> off = Picture("tank_in_the_open_off");
+    EXPECT_EQ(Differ(open, off), 0);
 }
 
 }  // namespace

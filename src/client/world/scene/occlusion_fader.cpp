@@ -34,18 +34,6 @@ constexpr float ShellDistanceShare = 0.05f;
 constexpr float ShellDepthHexes = 0.3f;
 constexpr float SameVector = 1e-10f;
 
-struct Ids {
-    PropertyId Targets{"_TarvikSeeTargets"};
-    PropertyId Shapes{"_TarvikSeeShapes"};
-    PropertyId Params{"_TarvikSeeParams"};
-    PropertyId FadeEnabled{"_TarvikFadeEnabled"};
-};
-
-const Ids& Globals() {
-    static const Ids ids;
-    return ids;
-}
-
 /// The fader that owns the globals: the last one initialised, until it is destroyed.
 Ref<OcclusionFader>& OwnerRef() {
     static Ref<OcclusionFader> owner;
@@ -69,6 +57,26 @@ OcclusionFader* OcclusionFader::Owner() {
     return OwnerRef().Get();
 }
 
+PropertyId OcclusionFader::TargetsId() {
+    static const PropertyId id("_TarvikSeeTargets");
+    return id;
+}
+
+PropertyId OcclusionFader::ShapesId() {
+    static const PropertyId id("_TarvikSeeShapes");
+    return id;
+}
+
+PropertyId OcclusionFader::ParamsId() {
+    static const PropertyId id("_TarvikSeeParams");
+    return id;
+}
+
+PropertyId OcclusionFader::FadeEnabledId() {
+    static const PropertyId id("_TarvikFadeEnabled");
+    return id;
+}
+
 void OcclusionFader::Init(TerrainView* terrain, CameraRig* rig, const std::vector<TankView*>* tanks) {
     _terrain = terrain;
     _rig = rig;
@@ -76,9 +84,9 @@ void OcclusionFader::Init(TerrainView* terrain, CameraRig* rig, const std::vecto
     _tanks = tanks;
     OwnerRef() = this;
     _slot.fill(-1);
-    ShaderGlobals::SetVectorArray(Globals().Targets, _targets);
-    ShaderGlobals::SetVectorArray(Globals().Shapes, _shapes);
-    ShaderGlobals::SetFloat(Globals().FadeEnabled, 1.0f);
+    ShaderGlobals::SetVectorArray(TargetsId(), _targets);
+    ShaderGlobals::SetVectorArray(ShapesId(), _shapes);
+    ShaderGlobals::SetFloat(FadeEnabledId(), 1.0f);
 }
 
 float OcclusionFader::Strength(int seat) const {
@@ -261,15 +269,15 @@ bool OcclusionFader::Changed(const Windows& now, const Windows& uploaded) {
 
 void OcclusionFader::Upload() {
     if (!SameVec(_params, _uploadedParams)) {
-        ShaderGlobals::SetVector(Globals().Params, _params);
+        ShaderGlobals::SetVector(ParamsId(), _params);
         _uploadedParams = _params;
     }
     if (Changed(_targets, _uploaded)) {
-        ShaderGlobals::SetVectorArray(Globals().Targets, _targets);
+        ShaderGlobals::SetVectorArray(TargetsId(), _targets);
         _uploaded = _targets;
     }
     if (Changed(_shapes, _uploadedShapes)) {
-        ShaderGlobals::SetVectorArray(Globals().Shapes, _shapes);
+        ShaderGlobals::SetVectorArray(ShapesId(), _shapes);
         _uploadedShapes = _shapes;
     }
 }
@@ -281,10 +289,10 @@ void OcclusionFader::OnDestroy() {
     OwnerRef().Reset();
     _targets.fill(glm::vec4(0.0f));
     _shapes.fill(glm::vec4(0.0f));
-    ShaderGlobals::SetVectorArray(Globals().Targets, _targets);
-    ShaderGlobals::SetVectorArray(Globals().Shapes, _shapes);
-    ShaderGlobals::SetVector(Globals().Params, glm::vec4(0.0f));
-    ShaderGlobals::SetFloat(Globals().FadeEnabled, 0.0f);
+    ShaderGlobals::SetVectorArray(TargetsId(), _targets);
+    ShaderGlobals::SetVectorArray(ShapesId(), _shapes);
+    ShaderGlobals::SetVector(ParamsId(), glm::vec4(0.0f));
+    ShaderGlobals::SetFloat(FadeEnabledId(), 0.0f);
 }
 
 }  // namespace tarvik

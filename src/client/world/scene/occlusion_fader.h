@@ -54,6 +54,12 @@ public:
     /// The fader that owns the globals now; none when none does.
     [[nodiscard]] static OcclusionFader* Owner();
 
+    /// "_TarvikSeeTargets", "_TarvikSeeShapes", "_TarvikSeeParams" and "_TarvikFadeEnabled", looked up once.
+    [[nodiscard]] static PropertyId TargetsId();
+    [[nodiscard]] static PropertyId ShapesId();
+    [[nodiscard]] static PropertyId ParamsId();
+    [[nodiscard]] static PropertyId FadeEnabledId();
+
 protected:
     void LateUpdate() override;
     void OnDestroy() override;
