@@ -182,9 +182,9 @@ void ShapeBuilder::Lathe(std::span<const glm::vec2> profile, int seg, Color32 co
         }
         for (int j = 0; j < seg; ++j) {
             float a = Angle(j, seg);
-            float cs = std::cos(a);
-            float sn = std::sin(a);
-            V({r * cs, r * sn, z}, {dz * cs, dz * sn, -dr}, colour);
+            float cosine = std::cos(a);
+            float sine = std::sin(a);
+            V({r * cosine, r * sine, z}, {dz * cosine, dz * sine, -dr}, colour);
         }
     }
     for (int i = 0; i + 1 < count; ++i) {
@@ -268,15 +268,16 @@ void ShapeBuilder::Sphere(glm::vec3 center, glm::vec3 radii, int segU, int segV,
     int top = V(center + glm::vec3(0.0f, radii.y, 0.0f), {0.0f, 1.0f, 0.0f}, col);
     for (int i = 1; i < bands; ++i) {
         float theta = static_cast<float>(i) * Math::Pi / static_cast<float>(bands);
-        float st = std::sin(theta);
-        float ct = std::cos(theta);
+        float sinTheta = std::sin(theta);
+        float cosTheta = std::cos(theta);
         for (int j = 0; j < segU; ++j) {
             float phi = Angle(j, segU);
-            float sp = std::sin(phi);
-            float cp = std::cos(phi);
-            glm::vec3 position = center + glm::vec3(radii.x * st * sp, radii.y * ct, radii.z * st * cp);
-            glm::vec3 normal(st * sp / std::max(radii.x, 1e-4f), ct / std::max(radii.y, 1e-4f),
-                             st * cp / std::max(radii.z, 1e-4f));
+            float sinPhi = std::sin(phi);
+            float cosPhi = std::cos(phi);
+            glm::vec3 position =
+                center + glm::vec3(radii.x * sinTheta * sinPhi, radii.y * cosTheta, radii.z * sinTheta * cosPhi);
+            glm::vec3 normal(sinTheta * sinPhi / std::max(radii.x, 1e-4f), cosTheta / std::max(radii.y, 1e-4f),
+                             sinTheta * cosPhi / std::max(radii.z, 1e-4f));
             V(position, normal, col);
         }
     }
@@ -341,12 +342,12 @@ void ShapeBuilder::Torus(float bigR, float r, int segU, int segV, Color32 col, f
     for (int i = 0; i < rings; ++i) {
         float theta = arc * static_cast<float>(i) / static_cast<float>(segU);
         float wave = waveCount >= 1 ? waveAmp * std::sin(static_cast<float>(waveCount) * theta) : 0.0f;
-        float ct = std::cos(theta);
-        float st = std::sin(theta);
+        float cosTheta = std::cos(theta);
+        float sinTheta = std::sin(theta);
         for (int j = 0; j < segV; ++j) {
             float phi = Angle(j, segV);
-            glm::vec3 n(ct * std::cos(phi), st * std::cos(phi), std::sin(phi));
-            V(glm::vec3(bigR * ct, bigR * st, wave) + r * n, n, col);
+            glm::vec3 n(cosTheta * std::cos(phi), sinTheta * std::cos(phi), std::sin(phi));
+            V(glm::vec3(bigR * cosTheta, bigR * sinTheta, wave) + r * n, n, col);
         }
     }
     // A ribbon's two sheets lie in one plane, where the vertex normals cannot tell its sides apart:

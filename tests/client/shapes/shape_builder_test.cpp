@@ -242,6 +242,28 @@ TEST(ShapeBuilder, RimAndHexPointsFollowTheirAngles) {
     ExpectNear(ShapeBuilder::Hex(1, 1.0f), {0.0f, 0.0f, 1.0f});
 }
 
+TEST(ShapeBuilder, ConeSlantsItsRimNormalsAndThePrismsUndersideTakesTheSideColour) {
+    ShapeBuilder cone;
+    cone.Cone(0.0f, 1.0f, 0.5f, 4, SP::Dark, true);
+    ExpectNear(cone.Normals()[1], glm::normalize(glm::vec3(1.0f, 0.0f, 0.5f)));
+    ExpectNear(cone.Normals()[6], {0.0f, 0.0f, -1.0f});  // the cap's second ring
+    ShapeBuilder backwards;
+    backwards.Cone(0.0f, -1.0f, 0.5f, 4, SP::Dark, false);
+    ExpectNear(backwards.Normals()[0], {0.0f, 0.0f, -1.0f});
+    ExpectNear(backwards.Normals()[1], glm::normalize(glm::vec3(1.0f, 0.0f, -0.5f)));
+
+    ShapeBuilder prism;
+    prism.HexPrism({0.0f, 0.0f, 0.0f}, 0.5f, 0.2f, SP::Green, SP::Rock);
+    for (int i = 0; i < prism.VertexCount(); ++i) {
+        bool topFace = i < 7;
+        EXPECT_EQ(prism.Colors()[i], topFace ? SP::Green : SP::Rock) << i;
+    }
+    ExpectNear(prism.Vertices()[7], {0.0f, 0.0f, 0.0f});
+    ExpectNear(prism.Normals()[7], {0.0f, -1.0f, 0.0f});
+    // The first side, between the corners at 30 and 90 degrees, faces 60 degrees round.
+    ExpectNear(prism.Normals()[14], {0.5f, 0.0f, std::sqrt(0.75f)});
+}
+
 TEST(ShapeBuilder, BoundsHoldEveryStoredPosition) {
     ShapeBuilder b;
     EXPECT_EQ(b.Bounds(), Bounds{});
