@@ -1,0 +1,94 @@
+#include "client/shapes/shape_icon_baker.h"
+
+#include <gtest/gtest.h>
+
+#include "client/shapes/shape_catalog.h"
+#include "host/render/texture.h"
+
+namespace tarvik {
+namespace {
+
+class IconAtlas : public ::testing::Test {
+protected:
+    void SetUp() override { ShapeIconBaker::Reset(); }
+    void TearDown() override { ShapeIconBaker::Reset(); }
+
+    static Rect Uv(std::string_view key, std::optional<std::string_view> family = std::nullopt,
+                   std::optional<std::string_view> tier = std::nullopt) {
+        const Texture* atlas = nullptr;
+        Rect uv;
+        EXPECT_TRUE(ShapeIconBaker::TryGet(key, family, tier, atlas, uv)) << key;
+        EXPECT_EQ(atlas, ShapeIconBaker::Atlas());
+        return uv;
+    }
+    static Color32 Pixel(int x, int y) { return ShapeIconBaker::Pixels()[y * ShapeIconBaker::AtlasW + x]; }
+};
+
+TEST_F(IconAtlas, TheFirstBakeFillsOneCellPerCatalogueWeapon) {
+    const Texture* atlas = ShapeIconBaker::Atlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->Name, "ShellIconAtlas");
+    EXPECT_EQ(atlas->Width(), 1024);
+    EXPECT_EQ(atlas->Height(), 512);
+    EXPECT_FALSE(atlas->HasMipmaps());
+    EXPECT_EQ(ShapeIconBaker::Used(), 42);
+    EXPECT_EQ(Uv("drill"), (Rect{64.0f / 1024.0f, 0.0f, 0.0625f, 0.125f}));
+    EXPECT_EQ(Uv("icon_drill"), Uv("drill"));
+    // Cell 17: the second row.
+    const std::string& seventeenth = ShapeCatalog::Ids()[17];
+    EXPECT_EQ(Uv(seventeenth), (Rect{64.0f / 1024.0f, 64.0f / 512.0f, 0.0625f, 0.125f}));
+    // The texture holds what was composed.
+    EXPECT_EQ(atlas->GetPixel(32, 32), Pixel(32, 32));
+}
+
+TEST_F(IconAtlas, IconsAreShadedShapesInADarkRimOnClear) {
+    ASSERT_NE(ShapeIconBaker::Atlas(), nullptr);
+    for (int n = 0; n < ShapeIconBaker::Used(); ++n) {
+        int cx = 64 * (n % 16);
+        int cy = 64 * (n / 16);
+        int opaque = 0;
+        int rim = 0;
+        int clear = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                Color32 p = Pixel(cx + x, cy + y);
+                opaque += p.A == 255 ? 1 : 0;
+                clear += p.A == 0 ? 1 : 0;
+                rim += p.A > 0 && p.R == 46 && p.G == 46 && p.B == 54 ? 1 : 0;
+            }
+        }
+        SCOPED_TRACE(ShapeCatalog::Ids()[n]);
+        EXPECT_GT(opaque, 400);
+        EXPECT_GT(rim, 60);
+        EXPECT_GT(clear, 200);
+        // The margin stays clear beyond the outline.
+        EXPECT_EQ(Pixel(cx, cy).A, 0);
+        EXPECT_EQ(Pixel(cx + 63, cy + 63).A, 0);
+    }
+}
+
+TEST_F(IconAtlas, FallbackShapesAreAddedOnDemandAndShared) {
+    // The empty id falls back to the standard shell, baked first.
+    EXPECT_EQ(Uv("icon_"), Uv("standard"));
+    EXPECT_EQ(ShapeIconBaker::Used(), 42);
+    Rect heavy = Uv("no_such_gun", "fire", "heavy");
+    EXPECT_EQ(heavy, (Rect{640.0f / 1024.0f, 128.0f / 512.0f, 0.0625f, 0.125f}));
+    EXPECT_EQ(ShapeIconBaker::Used(), 43);
+    EXPECT_EQ(Uv("another_gun", "fire", "heavy"), heavy);
+    EXPECT_EQ(ShapeIconBaker::Used(), 43);
+    // The new cell reached the texture.
+    EXPECT_EQ(ShapeIconBaker::Atlas()->GetPixel(640 + 32, 128 + 32), Pixel(640 + 32, 128 + 32));
+    EXPECT_GT(Pixel(640 + 32, 128 + 32).A, 0);
+}
+
+TEST_F(IconAtlas, NoIconForAnEmptyKeyAndNoDrawingOutsideARepaint) {
+    const Texture* atlas = nullptr;
+    Rect uv;
+    EXPECT_FALSE(ShapeIconBaker::TryGet("", std::nullopt, std::nullopt, atlas, uv));
+    EXPECT_EQ(atlas, nullptr);
+    // Outside a GUI pass Draw only answers.
+    EXPECT_TRUE(ShapeIconBaker::Draw({0, 0, 32, 32}, "drill", std::nullopt, std::nullopt, true));
+}
+
+}  // namespace
+}  // namespace tarvik
