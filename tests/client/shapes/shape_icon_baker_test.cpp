@@ -1,8 +1,13 @@
 #include "client/shapes/shape_icon_baker.h"
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "client/shapes/shape_catalog.h"
+#include "host/render/png.h"
 #include "host/render/texture.h"
 
 namespace tarvik {
@@ -88,6 +93,38 @@ TEST_F(IconAtlas, NoIconForAnEmptyKeyAndNoDrawingOutsideARepaint) {
     EXPECT_EQ(atlas, nullptr);
     // Outside a GUI pass Draw only answers.
     EXPECT_TRUE(ShapeIconBaker::Draw({0, 0, 32, 32}, "drill", std::nullopt, std::nullopt, true));
+}
+
+// The atlas over a light and a dark interface panel, doubled in size, into build/test-pictures/shapes/ for a person to
+// look at.
+TEST_F(IconAtlas, Picture) {
+    ASSERT_NE(ShapeIconBaker::Atlas(), nullptr);
+    Uv("no_such_gun", "fire", "heavy");
+    Uv("quake_gun", "quake", "disaster");
+    Uv("warp_gun", "warp", "mobility");
+    constexpr int Rows = 3;
+    constexpr int Zoom = 2;
+    const int width = ShapeIconBaker::AtlasW * Zoom;
+    const int height = 64 * Rows * Zoom * 2;
+    std::vector<Color32> out(static_cast<std::size_t>(width) * height);
+    const Color panels[] = {{0.16f, 0.18f, 0.24f, 1.0f}, {0.86f, 0.85f, 0.8f, 1.0f}};
+    for (int y = 0; y < height; ++y) {
+        int half = y / (height / 2);
+        int sy = (y % (height / 2)) / Zoom;
+        for (int x = 0; x < width; ++x) {
+            Color32 p = Pixel(x / Zoom, sy);
+            float a = static_cast<float>(p.A) / 255.0f;
+            Color back = panels[half];
+            Color pc = p.ToColor();
+            out[static_cast<std::size_t>(y) * width + x] =
+                Color{back.R + (pc.R - back.R) * a, back.G + (pc.G - back.G) * a, back.B + (pc.B - back.B) * a, 1.0f}
+                    .ToColor32();
+        }
+    }
+    std::filesystem::create_directories("build/test-pictures/shapes");
+    auto bytes = Png::Encode(width, height, out);
+    std::ofstream("build/test-pictures/shapes/icon-atlas.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
