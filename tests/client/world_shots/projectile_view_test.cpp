@@ -45,7 +45,7 @@ TEST_F(Shells, AFarShellIsBoostedToItsLeastScreenSizeAndItsTrailWidens) {
     LookFrom(at, 80.0f);
     Shell->Launch(at, "standard", Hex(), false);
     float diameter = 2.0f * 0.17f * Hex();
-    float least = std::max(14.0f, 0.02f * static_cast<float>(Eye->PixelHeight()));
+    float least = std::max({14.0f, Shell->Look().MinScreenPx(), 0.02f * static_cast<float>(Eye->PixelHeight())});
     float boost = least / PlainPx(diameter, 80.0f);
     ASSERT_GT(boost, 1.0f);
     EXPECT_NEAR(Shell->ScreenPx(), least, 1e-3f);
