@@ -5,9 +5,11 @@
 
 #include "client/shapes/muzzle_variants.h"
 #include "client/shapes/shape_spec.h"
+#include "client/world/fx/projectile_view.h"
 #include "host/render/camera.h"
 #include "host/render/mesh.h"
 #include "host/render/renderer.h"
+#include "host/system/allocation_counter.h"
 #include "shape_fx_world.h"
 
 namespace tarvik {
@@ -164,6 +166,42 @@ TEST_F(Looks, WithoutAWorldTheLookDrawsButPlaysNothing) {
     EXPECT_EQ(AllParticles(), 0);
     EXPECT_GT(alone.FlightTime(), 0.0f);
     alone.Late(Eye, 1.0f);
+}
+
+TEST_F(Looks, FlyingShellsAllocateNothingOnceTheirShapesAreBuilt) {
+    // Shells with every kind of trail, muzzle and halo, through the projectile views that draw them.
+    const std::vector<std::string> weapons{"standard", "chainbolt", "warpshell", "smokeshell",
+                                           "fogshell", "jamshell",  "split",     "no_such_gun"};
+    auto flight = [&] {
+        for (std::size_t i = 0; i < weapons.size(); ++i) {
+            World->Shell(static_cast<int>(i)).Launch(Launch, weapons[i], Hex(), i == 6);
+        }
+        for (int f = 1; f <= 40; ++f) {
+            for (std::size_t i = 0; i < weapons.size(); ++i) {
+                float lane = static_cast<float>(i);
+                World->Shell(static_cast<int>(i))
+                    .MoveTo(Launch +
+                            glm::vec3(0.3f * lane, 0.05f * static_cast<float>(f), 0.12f * static_cast<float>(f)));
+            }
+            Frames(1);
+        }
+        World->HideShells();
+    };
+    flight();
+    // Every pooled line and ring has been shown once: the pools' own first use is theirs, not the shells'.
+    for (int i = 0; i < LineFx::PoolSize; ++i) {
+        World->Lines()->Bolt(Launch, Launch + glm::vec3(1.0f), Color::White(), 0.1f, 0.1f, 0.1f);
+        Frames(1);
+    }
+    for (int i = 0; i < RingFx::PoolSize; ++i) {
+        World->Rings()->Ring(Launch, glm::vec3(0.0f, 0.0f, 1.0f), 0.1f, 0.3f, Color::White(), 0.1f);
+        Frames(1);
+    }
+    Frames(10);
+    flight();
+    std::uint64_t before = AllocationCounter::MainThreadAllocations();
+    flight();
+    EXPECT_EQ(AllocationCounter::MainThreadAllocations() - before, 0u);
 }
 
 }  // namespace
