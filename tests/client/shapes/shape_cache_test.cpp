@@ -4,7 +4,11 @@
 
 #include "client/shapes/shape_catalog.h"
 #include "client/shapes/shape_recipes.h"
+#include "client/world/fx/shape_piece_fx.h"
+#include "client/world/fx/weapon_fx.h"
+#include "client/world/scene/tarvik_materials.h"
 #include "host/render/mesh.h"
+#include "shape_fx_world.h"
 
 namespace tarvik {
 namespace {
@@ -123,6 +127,70 @@ TEST(ShapeCache, ClearEmptiesHandedOutMeshesAndBuildsAfresh) {
     auto after = ShapeCache::Get("clod");
     EXPECT_NE(after.get(), before.get());
     EXPECT_GT(after->Full.Meshes[0]->VertexCount(), 0);
+}
+
+// The weapon reactions throw pieces cut from the same cache: canister wedges, net shreds and beam tips.
+class ShapePieces : public test::ShapeFxWorld {
+protected:
+    void SetUp() override {
+        ShapeFxWorld::SetUp();
+        Fx = std::make_unique<WeaponFx>(*World);
+    }
+    /// The pieces launched so far, in launch order.
+    std::vector<const ShapePieceFx::Slot*> Launched() {
+        std::vector<const ShapePieceFx::Slot*> out;
+        ShapePieceFx* pool = ShapePieceFx::For(World);
+        for (int i = 0; i < pool->Next(); ++i) {
+            out.push_back(&pool->Slots()[static_cast<std::size_t>(i)]);
+        }
+        return out;
+    }
+    std::unique_ptr<WeaponFx> Fx;
+};
+
+TEST_F(ShapePieces, PiecesShowTheCachedLevelOfTheirShapeAndSizeLikeTheShell) {
+    Fx->Split({0.0f, 5.0f, 0.0f}, "split", {1.0f, 0.0f, 0.0f});
+    auto wedges = Launched();
+    ASSERT_EQ(wedges.size(), 3u);
+    auto meshes = ShapeCache::Get("split_wedge");
+    for (const ShapePieceFx::Slot* slot : wedges) {
+        for (int i = 0; i < 4; ++i) {
+            const MeshRenderer* renderer = slot->R[static_cast<std::size_t>(i)].Get();
+            EXPECT_EQ(renderer->Mesh, meshes->Full.Meshes[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(renderer->Enabled(), meshes->Full.Meshes[static_cast<std::size_t>(i)] != nullptr);
+            if (renderer->Enabled()) {
+                EXPECT_EQ(renderer->Material(), meshes->Full.Emissive[static_cast<std::size_t>(i)]
+                                                    ? TarvikMaterials::Unlit()
+                                                    : TarvikMaterials::Lit());
+            }
+        }
+        // The canister's own size and least on-screen size.
+        EXPECT_FLOAT_EQ(slot->P.Diameter, Hex() * 0.17f * 2.0f * 1.05f);
+        EXPECT_GE(slot->P.MinPx, 18.0f);
+    }
+    FxQuality::SetLevel(FxQualityLevel::Low);
+    Fx->NetTorn({0.0f, 5.0f, 0.0f});
+    auto shreds = Launched();
+    ASSERT_EQ(shreds.size(), 8u);
+    EXPECT_EQ(shreds.back()->R[0]->Mesh, ShapeCache::Get("net_shred")->Lite.Meshes[0]);
+    EXPECT_FLOAT_EQ(shreds.back()->P.Diameter, Hex() * 0.17f * 2.0f * 1.05f);
+}
+
+TEST_F(ShapePieces, OnlyBeamTipWeaponsThrowATipAlongTheBeam) {
+    CellKey from = State->Tanks[0].Support.Up(1);
+    CellKey to = State->Tanks[1].Support.Up(1);
+    Fx->Beam(from, to, "standard");
+    EXPECT_TRUE(Launched().empty());
+    Fx->Beam(from, from, "lance");
+    EXPECT_TRUE(Launched().empty());
+    Fx->Beam(from, to, std::nullopt);
+    auto tips = Launched();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0]->P.ShapeId, "light_spear");
+    EXPECT_FLOAT_EQ(tips[0]->P.Diameter, Hex() * 0.17f * 2.0f * 0.9f);
+    EXPECT_FLOAT_EQ(tips[0]->P.SizeTo, 0.0f);
+    EXPECT_FLOAT_EQ(tips[0]->P.Life, 0.45f);
+    EXPECT_NE(tips[0]->R[0]->Mesh, nullptr);
 }
 
 }  // namespace
