@@ -28,7 +28,7 @@ public:
     static constexpr Color Green{0.4f, 1.0f, 0.5f, 1.0f};
     static constexpr Color Water{0.45f, 0.7f, 1.0f, 0.8f};
 
-    /// The spec's muzzle kind, then its second one unless None; nothing for none. at is the launch point, dir the
+    /// The ShapeSpec's muzzle kind, then its second one unless None; nothing for none. at is the launch point, dir the
     /// shell's first movement, scale its diameter and core the weapon's body colour.
     static void Play(const ShapeSpec* spec, ParticleFx* p, RingFx* rings, glm::vec3 at, glm::vec3 dir, float scale,
                      const Color& core);

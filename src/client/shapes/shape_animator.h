@@ -12,7 +12,7 @@ namespace tarvik {
 class ShapeSpec;
 class Transform;
 
-/// The pure motion rules of a flying shell shape: its per-weapon phase, its orientation by the spec's orient mode
+/// The pure motion rules of a flying shell shape: its per-weapon phase, its orientation by the ShapeSpec's orient mode
 /// with wobble and bank, the pivot's jitter, the turn rate and the poses of its animated layers. Angles in degrees;
 /// the shape frame is left-handed with +Z the nose, and A * B turns by B about the axes A has produced.
 namespace ShapeAnimator {

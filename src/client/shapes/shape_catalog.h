@@ -11,8 +11,8 @@
 
 namespace tarvik {
 
-/// The table from weapon id to shell look: one spec per weapon (and per weapon whose child shells look different,
-/// under "child:" + id). Weapons without a row get a spec made from their family and tier, made once per pair and
+/// The table from weapon id to shell look: one ShapeSpec per weapon (and per weapon whose child shells look different,
+/// under "child:" + id). Weapons without a row get a ShapeSpec made from their family and tier, made once per pair and
 /// kept. Pure data in code; main thread only.
 class ShapeCatalog {
 public:
@@ -25,7 +25,7 @@ public:
     static constexpr float L = 1.2f;
     static constexpr float XL = 1.45f;
 
-    /// The spec of a weapon's shell (child: of one of its child shells), never missing. family and tier are the
+    /// The ShapeSpec of a weapon's shell (child: of one of its child shells), never missing. family and tier are the
     /// weapon's from the ruleset, none when unknown; they choose the fallback of a weapon without a row.
     [[nodiscard]] static const ShapeSpec& Get(std::string_view weaponId, std::optional<std::string_view> family,
                                               std::optional<std::string_view> tier, bool child);
@@ -33,7 +33,7 @@ public:
     [[nodiscard]] static bool Has(std::string_view weaponId);
     /// Row keys in insertion order, without the "child:" rows.
     [[nodiscard]] static const std::vector<std::string>& Ids();
-    /// The halo colour behind a shell of that weapon colour; spec may be none.
+    /// The halo colour behind a shell of that weapon colour; ShapeSpec may be none.
     [[nodiscard]] static Color HaloColor(const ShapeSpec* spec, const Color& weapon);
     /// Relative luminance of an sRGB colour (alpha ignored).
     [[nodiscard]] static float Luminance(const Color& c);
@@ -42,7 +42,7 @@ public:
 
     /// Builds the rows on first use.
     static void Ensure();
-    /// The spec for a weapon without a row, by family (none: "blast") and tier.
+    /// The ShapeSpec for a weapon without a row, by family (none: "blast") and tier.
     [[nodiscard]] static const ShapeSpec& Fallback(std::optional<std::string_view> family,
                                                    std::optional<std::string_view> tier);
 

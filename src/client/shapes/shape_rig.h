@@ -25,7 +25,7 @@ class ShapeLod;
 
 /// The flying instance of a shell shape under one pooled shell view: a pivot "ShapePivot" with four layer nodes
 /// ("ShapeBody", "ShapeGlow", "ShapePart0", "ShapePart1") that show one level of detail. Each frame it turns the
-/// pivot by the spec, shakes it, switches between the full and the lite level by on-screen size and poses the
+/// pivot by the ShapeSpec, shakes it, switches between the full and the lite level by on-screen size and poses the
 /// animated layers. Made once per view and reused for every flight; it owns its nodes, the cache owns the meshes.
 /// Main thread only.
 class ShapeRig {
@@ -38,13 +38,13 @@ public:
     /// Builds the node tree under the shell root; the renderers start disabled.
     [[nodiscard]] static ShapeRig Create(SceneObject& shellRoot);
 
-    /// Picks spec, shape and level for a new flight. family and tier are the weapon's, none when unknown.
+    /// Picks ShapeSpec, shape and level for a new flight. family and tier are the weapon's, none when unknown.
     void Launch(std::string_view weaponId, std::optional<std::string_view> family, std::optional<std::string_view> tier,
                 bool child);
     /// One frame: orientation, level and layer poses. velocity in scene units a second; screenPx the shell's
     /// on-screen diameter (0 or less when unknown); dt seconds.
     void Tick(float timeSinceLaunch, glm::vec3 velocity, float screenPx, float dt);
-    /// The spec's two trail kinds for this frame; nothing without a spec.
+    /// The ShapeSpec's two trail kinds for this frame; nothing without a ShapeSpec.
     void EmitTrails(ParticleFx* p, RingFx* rings, LineFx* lines, glm::vec3 pos, glm::vec3 moved, float size,
                     const Color& trail, float dt);
     /// Shows or hides the pivot and with it every layer.
@@ -52,7 +52,7 @@ public:
     /// Shows a level; nothing when it is already shown.
     void Apply(const ShapeLod& lod);
 
-    /// The spec of the current flight; none before the first launch.
+    /// The ShapeSpec of the current flight; none before the first launch.
     [[nodiscard]] const ShapeSpec* Spec() const { return _spec; }
     /// A shape is loaded and its lite level is shown.
     [[nodiscard]] bool IsLite() const;
@@ -61,7 +61,7 @@ public:
     [[nodiscard]] MeshRenderer* Renderer(int i) const { return _renderers[i].Get(); }
     /// The level now shown; none before the first launch.
     [[nodiscard]] const ShapeLod* Lod() const { return _lod; }
-    /// The spec's smallest on-screen size; 18 without a spec.
+    /// The ShapeSpec's smallest on-screen size; 18 without a ShapeSpec.
     [[nodiscard]] float MinScreenPx() const;
     /// Diameter of the halo disc relative to the shell: 1.9 without a level, else 1.25 times the larger of 1 and
     /// the level's largest dimension.

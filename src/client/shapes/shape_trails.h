@@ -43,8 +43,8 @@ void EmitOne(ShellTrail kind, ParticleFx& fx, glm::vec3 p, glm::vec3 back, float
 /// Counts timer down by dt; true (and the timer rewound by interval, or set to it after a long frame) once it has
 /// run out. At most one pulse a frame.
 [[nodiscard]] bool Every(float& timer, float dt, float interval);
-/// The ribbon trail's width factor and lifetime: the spec's own where it sets them (above 0), else the style's.
-/// Without a spec, the style's.
+/// The ribbon trail's width factor and lifetime: the ShapeSpec's own where it sets them (above 0), else the style's.
+/// Without a ShapeSpec, the style's.
 void Ribbon(const ShapeSpec* s, float styleWidth, float styleTime, float& width, float& time);
 
 }  // namespace ShapeTrails

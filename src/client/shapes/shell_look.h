@@ -44,9 +44,9 @@ public:
     /// units. The camera may be none.
     void Late(const Camera* cam, float diameter);
 
-    /// The rig's spec; none before the first launch.
+    /// The rig's ShapeSpec; none before the first launch.
     [[nodiscard]] const ShapeSpec* Spec() const { return _rig.Spec(); }
-    /// The spec's smallest on-screen diameter; 18 without a spec.
+    /// The ShapeSpec's smallest on-screen diameter; 18 without a ShapeSpec.
     [[nodiscard]] float MinScreenPx() const { return _rig.MinScreenPx(); }
     [[nodiscard]] Color HaloColor(const Color& weapon) const { return _rig.HaloColor(weapon); }
     /// Shows or hides the shape and the halo.
