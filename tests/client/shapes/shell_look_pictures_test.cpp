@@ -100,6 +100,13 @@ TEST_F(FlightPictures, ShellsWithTheirOwnTrails) {
     Aim(_path(2, 38), 10.0f, 12.0f, 18.0f);
     Frames(1);
     EXPECT_GT(Picture("flight-trails"), 400);
+    // Close by, the full level; far off, the lite one at its least on-screen size.
+    Aim(_path(3, 47), 4.0f, 25.0f, 12.0f);
+    Frames(1);
+    EXPECT_GT(Picture("flight-close"), 400);
+    Aim(_path(2, 48), 45.0f, 12.0f, 30.0f);
+    Frames(1);
+    EXPECT_GT(Picture("flight-far"), 300);
 }
 
 TEST_F(FlightPictures, MoreShapesInFlight) {
