@@ -7,6 +7,7 @@
 #include "client/world/fx/shape_piece_fx.h"
 #include "client/world/fx/weapon_fx.h"
 #include "client/world/scene/tarvik_materials.h"
+#include "host/app/log.h"
 #include "host/render/mesh.h"
 #include "shape_fx_world.h"
 
@@ -102,6 +103,25 @@ TEST(ShapeCache, EachLevelSettlesAtItsOwnDetailStep) {
     EXPECT_EQ(scope->Lite.Vertices, 80);
     EXPECT_EQ(scope->Lite.Triangles, 84);
     EXPECT_TRUE(scope->Known);
+}
+
+TEST(ShapeCache, AnOverBudgetLevelIsReportedOnlyInDevelopmentBuilds) {
+    ShapeCache::Clear();
+    std::vector<std::string> lines;
+    Subscription listening = Log::Subscribe([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) {
+            lines.emplace_back(line);
+        }
+    });
+    auto petal = ShapeCache::Get("petal_capsule");
+    EXPECT_TRUE(petal->Lite.OverBudget);
+    ASSERT_NE(petal->Lite.Meshes[0], nullptr);
+#ifdef NDEBUG
+    EXPECT_TRUE(lines.empty());
+#else
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[Tarvik] Shell shape over budget: petal_capsule (Lite) 164v/108t");
+#endif
 }
 
 TEST(ShapeCache, ALevelKeepsTheAnimationAndEmissiveFlagOfAnEmptyLayer) {
