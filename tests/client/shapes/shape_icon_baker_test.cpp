@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "client/shapes/shape_catalog.h"
+#include "host/gui/gui.h"
 #include "host/render/png.h"
 #include "host/render/texture.h"
+#include "shape_fx_world.h"
 
 namespace tarvik {
 namespace {
@@ -93,6 +95,40 @@ TEST_F(IconAtlas, NoIconForAnEmptyKeyAndNoDrawingOutsideARepaint) {
     EXPECT_EQ(atlas, nullptr);
     // Outside a GUI pass Draw only answers.
     EXPECT_TRUE(ShapeIconBaker::Draw({0, 0, 32, 32}, "drill", std::nullopt, std::nullopt, true));
+}
+
+class IconDrawing : public test::ShapeFxWorld {
+protected:
+    void SetUp() override {
+        ShapeFxWorld::SetUp();
+        ShapeIconBaker::Reset();
+    }
+    void TearDown() override {
+        ShapeIconBaker::Reset();
+        ShapeFxWorld::TearDown();
+    }
+};
+
+TEST_F(IconDrawing, EveryPassGetsTheSameAnswerAndTheTintIsRestored) {
+    int repaints = 0;
+    bool drawn = false;
+    bool missing = true;
+    Color after;
+    Subscription gui = Gui::AddCallback(0, [&] {
+        Gui::SetTint({1.0f, 0.5f, 0.5f, 1.0f});
+        bool shown = ShapeIconBaker::Draw({10, 10, 64, 64}, "drill", std::nullopt, std::nullopt, false);
+        missing = ShapeIconBaker::Draw({80, 10, 64, 64}, "", std::nullopt, std::nullopt, true);
+        if (Gui::IsRepaint()) {
+            ++repaints;
+            drawn = shown;
+            after = Gui::Tint();
+        }
+    });
+    Frames(1);
+    ASSERT_EQ(repaints, 1);
+    EXPECT_TRUE(drawn);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(after, (Color{1.0f, 0.5f, 0.5f, 1.0f}));
 }
 
 // The atlas over a light and a dark interface panel, doubled in size, into build/test-pictures/shapes/ for a person to
