@@ -6,6 +6,12 @@
 #include "client/shapes/muzzle_variants.h"
 #include "client/shapes/shape_spec.h"
 #include "client/world/fx/projectile_view.h"
+#include "core/battle/battle_state.h"
+#include "core/battle/resolve_result.h"
+#include "core/contracts/action_resolved.h"
+#include "core/contracts/game_command.h"
+#include "core/projectiles/projectile_trace.h"
+#include "core/rules/ruleset.h"
 #include "host/render/camera.h"
 #include "host/render/mesh.h"
 #include "host/render/renderer.h"
@@ -136,6 +142,37 @@ TEST_F(Looks, FlightTimeOutsideAReplayIsFrameTime) {
         Fly({0.0f, 0.0f, 0.1f});
     }
     EXPECT_NEAR(L.FlightTime(), 0.1f, 1e-5f);
+}
+
+TEST_F(Looks, DuringAReplayTheFlightClockFollowsTheTicks) {
+    auto result = std::make_shared<ResolveResult>();
+    result->Accepted = true;
+    result->State = State->Clone();
+    result->Event = std::make_shared<ActionResolved>();
+    ProjectileTrace trace;
+    trace.ProjectileId = 0;
+    trace.WeaponId = "standard";
+    trace.StartTick = 0;
+    trace.EndTick = 200;
+    for (int t = 0; t <= 200; ++t) {
+        trace.Samples.push_back({t, Vec3(5.0 * t, 500.0 + 2.0 * t, 0.0)});
+    }
+    result->Trajectories.push_back(trace);
+    World->Play(result, std::make_shared<FireCommand>(0, "standard", 0, 450, 50), nullptr);
+    // The replay runs at twice the frame clock: the shape's spin follows the ticks, not the frames.
+    World->ReplayScale = 2.0f;
+    for (int i = 0; i < 600 && World->ReplayTick() < 5.0f; ++i) {
+        Frames(1);
+    }
+    ProjectileView* shell = World->ActiveShell();
+    ASSERT_NE(shell, nullptr);
+    float tick = World->ReplayTick();
+    float time = shell->Look().FlightTime();
+    Frames(6);
+    ASSERT_NE(World->ActiveShell(), nullptr);
+    auto seconds = static_cast<float>(World->Rules().TickSeconds);
+    EXPECT_NEAR(shell->Look().FlightTime() - time, (World->ReplayTick() - tick) * seconds, 1e-4f);
+    EXPECT_GT(shell->Look().FlightTime() - time, 0.15f);
 }
 
 TEST_F(Looks, TheHaloSitsBehindTheShellAtItsApparentSize) {
