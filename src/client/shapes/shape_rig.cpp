@@ -9,7 +9,9 @@
 #include "client/shapes/shape_catalog.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/scene/tarvik_materials.h"
+#include "host/render/material.h"
 #include "host/render/renderer.h"
+#include "host/render/shader.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
 
@@ -20,6 +22,18 @@ constexpr const char* LayerNames[ShapeKit::LayerCount] = {"ShapeBody", "ShapeGlo
 constexpr float DefaultMinPx = 18.0f;
 constexpr float NoShapeHalo = 1.9f;
 constexpr float HaloPerSize = 1.25f;
+
+// The unlit overlay material culls nothing and writes no depth, so on a closed glowing body the face drawn last
+// would win; emissive layers get an opaque unlit material of their own.
+std::shared_ptr<Material> MakeGlowMaterial() {
+    const Shader* shader = TarvikMaterials::LoadShader("TarvikShapeGlow", "Tarvik/ShapeGlow");
+    if (shader == nullptr) {
+        return TarvikMaterials::Unlit();
+    }
+    auto material = std::make_shared<Material>(shader);
+    material->Name = "TarvikShapeGlow";
+    return material;
+}
 
 bool LowQuality() {
     return FxQuality::Level() == FxQualityLevel::Low;
@@ -65,10 +79,19 @@ void ShapeRig::Apply(const ShapeLod& lod) {
             continue;
         }
         renderer->Mesh = lod.Meshes[i];
-        renderer->SetMaterial(lod.Emissive[i] ? TarvikMaterials::Unlit() : TarvikMaterials::Lit());
+        renderer->SetMaterial(LayerMaterial(lod.Emissive[i]));
         renderer->SetEnabled(lod.Meshes[i] != nullptr);
         ShapeAnimator::ResetLayer(renderer->Transform());
     }
+}
+
+const std::shared_ptr<Material>& ShapeRig::LayerMaterial(bool emissive) {
+    if (!emissive) {
+        return TarvikMaterials::Lit();
+    }
+    // Kept for the run: never freed from a static destructor, after the GL context is gone.
+    static const auto* glow = new std::shared_ptr<Material>(MakeGlowMaterial());
+    return *glow;
 }
 
 bool ShapeRig::IsLite() const {

@@ -16,6 +16,7 @@
 
 namespace tarvik {
 
+class Material;
 class ParticleFx;
 class RingFx;
 class LineFx;
@@ -51,6 +52,9 @@ public:
     void SetVisible(bool visible);
     /// Shows a level; nothing when it is already shown.
     void Apply(const ShapeLod& lod);
+    /// The shared material a shape layer is drawn with: the lit one, or for an emissive layer the glow one, which
+    /// ignores the sun but stays a solid, depth-written surface. Shape pieces use the same rule.
+    [[nodiscard]] static const std::shared_ptr<Material>& LayerMaterial(bool emissive);
 
     /// The ShapeSpec of the current flight; none before the first launch.
     [[nodiscard]] const ShapeSpec* Spec() const { return _spec; }

@@ -1,4 +1,5 @@
 #include "client/shapes/shape_cache.h"
+#include "client/shapes/shape_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -179,9 +180,8 @@ TEST_F(ShapePieces, PiecesShowTheCachedLevelOfTheirShapeAndSizeLikeTheShell) {
             EXPECT_EQ(renderer->Mesh, meshes->Full.Meshes[static_cast<std::size_t>(i)]);
             EXPECT_EQ(renderer->Enabled(), meshes->Full.Meshes[static_cast<std::size_t>(i)] != nullptr);
             if (renderer->Enabled()) {
-                EXPECT_EQ(renderer->Material(), meshes->Full.Emissive[static_cast<std::size_t>(i)]
-                                                    ? TarvikMaterials::Unlit()
-                                                    : TarvikMaterials::Lit());
+                EXPECT_EQ(renderer->Material(),
+                          ShapeRig::LayerMaterial(meshes->Full.Emissive[static_cast<std::size_t>(i)]));
             }
         }
         // The canister's own size and least on-screen size.

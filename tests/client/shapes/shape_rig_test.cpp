@@ -8,6 +8,9 @@
 #include "client/shapes/shape_catalog.h"
 #include "client/world/scene/tarvik_materials.h"
 #include "host/math/math.h"
+#include "host/render/material.h"
+#include "host/render/shader.h"
+#include "host/render/shader_description.h"
 #include "shape_fx_world.h"
 
 namespace tarvik {
@@ -48,13 +51,35 @@ TEST_F(Rigs, ShowsALevelWithTheMaterialOfEachLayer) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(R.Renderer(i)->Mesh, meshes->Full.Meshes[i]);
         EXPECT_EQ(R.Renderer(i)->Enabled(), meshes->Full.Meshes[i] != nullptr);
-        EXPECT_EQ(R.Renderer(i)->Material(),
-                  meshes->Full.Emissive[i] ? TarvikMaterials::Unlit() : TarvikMaterials::Lit());
+        EXPECT_EQ(R.Renderer(i)->Material(), ShapeRig::LayerMaterial(meshes->Full.Emissive[i]));
     }
     glm::vec3 size = meshes->Full.Bounds.Size();
     EXPECT_FLOAT_EQ(R.HaloDiameter(), 1.25f * std::max({1.0f, size.x, size.y, size.z}));
     EXPECT_FLOAT_EQ(R.MinScreenPx(), 18.0f);
     EXPECT_FLOAT_EQ(R.PhaseDeg(), ShapeAnimator::Phase("standard"));
+}
+
+TEST_F(Rigs, GlowingLayersAreDrawnAsSolidSurfaces) {
+    // A closed glowing body (the light spear is all glow) must show its near facets: the glow material culls back
+    // faces and writes depth, unlike the overlay material, which stays as it is for the views that rely on it.
+    EXPECT_EQ(ShapeRig::LayerMaterial(false), TarvikMaterials::Lit());
+    const auto& glow = ShapeRig::LayerMaterial(true);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_NE(glow, TarvikMaterials::Unlit());
+    const Shader* shader = glow->Shader();
+    ASSERT_NE(shader, nullptr);
+    EXPECT_TRUE(shader->IsSupported()) << shader->Error();
+    const ShaderDescription& state = shader->Description();
+    EXPECT_EQ(state.Cull.Face, 0x0405u);  // back faces
+    EXPECT_TRUE(state.Depth.Test);
+    EXPECT_TRUE(state.Depth.Write);
+    EXPECT_FALSE(state.Blend);
+    EXPECT_LT(shader->Queue(), RenderQueue::Transparent);
+    EXPECT_FALSE(TarvikMaterials::Unlit()->Shader()->Description().Depth.Write);
+
+    R.Launch("lance", std::nullopt, std::nullopt, false);
+    ASSERT_TRUE(R.Lod()->Emissive[1]);
+    EXPECT_EQ(R.Renderer(1)->Material(), glow);
 }
 
 TEST_F(Rigs, SwitchesLevelsBySizeWithHysteresis) {

@@ -117,6 +117,15 @@ TEST_F(FlightPictures, MoreShapesInFlight) {
     EXPECT_GT(Picture("flight-shapes"), 400);
 }
 
+TEST_F(FlightPictures, GlowingShellsUpClose) {
+    // Shells whose glow layers are closed bodies: each must read as a solid glowing shape, its near facets in front.
+    const std::vector<std::string> weapons{"lance", "boltshell", "warpshell", "quakeshell"};
+    Fly(weapons, 40, 0.5f, 1.6f);
+    Aim(_path(1, 40) + glm::vec3(0.0f, 0.0f, 0.25f), 3.0f, 60.0f, 14.0f);
+    Frames(1);
+    EXPECT_GT(Picture("flight-glow"), 300);
+}
+
 TEST_F(FlightPictures, MuzzleFlashes) {
     // A few frames after the shots, from beside the firing tank.
     const std::vector<std::string> weapons{"standard", "nova_core", "twister", "swallow"};

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "client/shapes/shape_cache.h"
+#include "client/shapes/shape_rig.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/scene/battle_world.h"
-#include "client/world/scene/tarvik_materials.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
 #include "host/render/camera.h"
@@ -58,8 +58,7 @@ void ShapePieceFx::Launch(const ShapePiece& piece) {
         if (MeshRenderer* renderer = slot.R[static_cast<std::size_t>(layer)].Get()) {
             const auto& mesh = lod.Meshes[static_cast<std::size_t>(layer)];
             renderer->Mesh = mesh;
-            renderer->SetMaterial(lod.Emissive[static_cast<std::size_t>(layer)] ? TarvikMaterials::Unlit()
-                                                                                : TarvikMaterials::Lit());
+            renderer->SetMaterial(ShapeRig::LayerMaterial(lod.Emissive[static_cast<std::size_t>(layer)]));
             renderer->SetEnabled(mesh != nullptr);
         }
     }
