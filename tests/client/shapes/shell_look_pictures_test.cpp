@@ -132,8 +132,8 @@ TEST_F(FlightPictures, MuzzleFlashes) {
     glm::vec3 shot = Ground(1) - Ground(0);
     float heading = glm::degrees(std::atan2(shot.x, shot.z));
     // From the side of the shot, a little behind the guns.
-    Aim(Ground(0) + glm::normalize(glm::vec3(shot.x, 0.0f, shot.z)) * 0.8f + glm::vec3(0.0f, 0.8f, 0.0f), 3.2f,
-        heading - 70.0f, 14.0f);
+    Aim(Ground(0) + glm::normalize(glm::vec3(shot.x, 0.0f, shot.z)) * 0.8f + glm::vec3(0.0f, 0.8f, 0.0f), 4.6f,
+        heading - 80.0f, 16.0f);
     Fly(weapons, 3, 1.4f, 2.0f);
     EXPECT_GT(Picture("muzzle-flashes"), 300);
 }
