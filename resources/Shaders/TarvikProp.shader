@@ -3,6 +3,7 @@
 # depth. Each prop sways by its height with the wind and the clock ("_Sway": scene units at the top of a unit-high
 # prop) and takes a steady tint from a hash of its origin ("_Vary": 0 none .. 0.12), so no two trees match.
 # Props always join the see-through dither while windows are open, and write stencil 128 like the terrain.
+name Tarvik/Prop
 queue geometry
 cull back
 stencil 128 always replace

@@ -3,6 +3,7 @@
 # "_Dash" cuts the shape into dashes along uv.x (cycles per unit of u; 0 draws solid): the second half of each
 # cycle shows. "_Pulse" throbs the alpha at that rate without ever reaching zero. Scenery that stands in front of
 # tanks ("_SeeThrough" 1) joins the terrain's see-through dither while windows are open.
+name Tarvik/Unlit
 queue transparent
 cull off
 depth-write off

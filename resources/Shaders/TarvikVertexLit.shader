@@ -4,6 +4,7 @@
 # (mud most) and adds gloss to wet tops, lightning flashes light it from above, fog blends by view depth.
 # Terrain ("_TerrainOcclusion" 1) also shakes in quakes and, while see-through windows are open, drops the
 # fragments in front of a hidden tank by a fixed screen-space dither; every opaque draw writes "_SeeStencil".
+name Tarvik/VertexLit
 queue geometry
 cull back
 stencil _SeeStencil always replace

@@ -31,6 +31,7 @@ struct StateValue {
 ///
 /// The file is a header of one setting a line, then "@vertex" and "@fragment" sections of GLSL
 /// (without a #version line; the host adds its own preamble). Header lines:
+///     name Tarvik/Water (the shader's readable name, one word; without it the shader goes by its file name)
 ///     queue 2000 | queue transparent       cull back|front|off
 ///     depth-test less-equal|less|always|... | off      depth-write on|off
 ///     blend off | blend FACTOR FACTOR       color-write on|off
@@ -41,6 +42,8 @@ struct StateValue {
 /// 4 one-minus-dst-color, 5 src-alpha, 6 one-minus-src-color, 7 dst-alpha, 8 one-minus-dst-alpha,
 /// 9 src-alpha-saturate, 10 one-minus-src-alpha. Lines starting with "#" are comments.
 struct ShaderDescription {
+    /// The declared name; empty when the file declares none.
+    std::string Name;
     int Queue = RenderQueue::Geometry;
     gpu::CullState Cull;
     gpu::DepthState Depth;
@@ -65,6 +68,9 @@ struct ShaderDescription {
 
 /// Parses a shader file; throws std::invalid_argument naming the line on a bad one.
 [[nodiscard]] ShaderDescription ParseShader(std::string_view text);
+
+/// The name that a shader file's header declares, read without parsing the rest; empty without one.
+[[nodiscard]] std::string DeclaredShaderName(std::string_view text);
 
 /// The GL blend factor of the usual numbering (0..10); throws outside it.
 [[nodiscard]] std::uint32_t BlendFactorFromNumber(int number);
