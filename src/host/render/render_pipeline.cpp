@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -14,9 +15,11 @@
 #include "host/render/lighting.h"
 #include "host/render/material.h"
 #include "host/render/mesh.h"
+#include "host/render/property_set.h"
 #include "host/render/render_texture.h"
 #include "host/render/shader.h"
 #include "host/render/shader_description.h"
+#include "host/render/shader_globals.h"
 #include "host/render/shader_program.h"
 
 namespace tarvik {
@@ -87,6 +90,28 @@ gpu::StencilState StencilOf(const ShaderDescription& d, const Material& material
             : d.StencilReadMask.Fixed;
     stencil.WriteMask = d.StencilWriteMask;
     return stencil;
+}
+
+// Whether the draw takes the shader's keyword variant: every condition above 0.5, with values looked up as the
+// program's uniforms are (renderer, material, globals, defaults; unset reads 0).
+bool KeywordOn(const ShaderDescription& d, const PropertySet* block, const PropertySet& material) {
+    if (d.Keyword.empty()) {
+        return false;
+    }
+    const PropertySet& globals = ShaderGlobals::All();
+    for (const KeywordCondition& condition : d.KeywordConditions) {
+        std::optional<PropertySet::View> value;
+        for (const PropertySet* set : {block, &material, &globals, &d.Defaults}) {
+            if (set != nullptr && (value = set->Lookup(condition.Property))) {
+                break;
+            }
+        }
+        auto component = static_cast<std::size_t>(condition.Component);
+        if (!value || value->Floats.size() <= component || !(value->Floats[component] > 0.5f)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void EnsureGenerated(Generated& g) {
@@ -200,7 +225,7 @@ struct RenderPipelineAccess {
         const ShaderDescription& d = shader->Description();
         bool instanced = item.Instances != nullptr;
         bool useInstancing = instanced && m.EnableInstancing && Graphics::SupportsInstancing();
-        ShaderProgram* program = shader->Program(useInstancing);
+        ShaderProgram* program = shader->Program(useInstancing, KeywordOn(d, item.Block, m.Values()));
         if (program == nullptr) {
             return;
         }
@@ -255,7 +280,7 @@ struct RenderPipelineAccess {
     static void DrawSky(const RenderSetup& setup, int firstIndex, const ViewUniforms& view, Generated& g) {
         const Material& sky = *setup.Sky;
         const ShaderDescription& d = sky.Shader()->Description();
-        ShaderProgram* program = sky.Shader()->Program(false);
+        ShaderProgram* program = sky.Shader()->Program(false, KeywordOn(d, nullptr, sky.Values()));
         if (program == nullptr) {
             return;
         }

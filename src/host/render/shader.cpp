@@ -126,16 +126,19 @@ int Shader::Queue() const {
 }
 
 bool Shader::IsSupported() const {
-    return Program(false) != nullptr && Program(true) != nullptr;
+    bool keyword = !_description->Keyword.empty();
+    return Program(false) != nullptr && Program(true) != nullptr &&
+           (!keyword || (Program(false, true) != nullptr && Program(true, true) != nullptr));
 }
 
-ShaderProgram* Shader::Program(bool instanced) const {
-    int variant = instanced ? 1 : 0;
+ShaderProgram* Shader::Program(bool instanced, bool keyword) const {
+    keyword = keyword && !_description->Keyword.empty();
+    int variant = (instanced ? 1 : 0) + (keyword ? 2 : 0);
     if (!_tried[variant]) {
         Graphics::RequireContext();
         _tried[variant] = true;
         try {
-            _programs[variant] = std::make_unique<ShaderProgram>(_name, *_description, instanced);
+            _programs[variant] = std::make_unique<ShaderProgram>(_name, *_description, instanced, keyword);
         } catch (const std::runtime_error& error) {
             _error = error.what();
             Log::Error(_error);

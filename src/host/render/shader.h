@@ -34,22 +34,24 @@ public:
     [[nodiscard]] const std::string& Name() const { return _name; }
     /// The render queue that materials of this shader use unless they set their own.
     [[nodiscard]] int Queue() const;
-    /// Compiles both variants now; false (with the compiler's message in Error(), also logged) when
-    /// this GL cannot.
+    /// Compiles every variant now (plain and instanced, each with and without the keyword when the shader has
+    /// one); false (with the compiler's message in Error(), also logged) when this GL cannot.
     [[nodiscard]] bool IsSupported() const;
     [[nodiscard]] const std::string& Error() const { return _error; }
 
     [[nodiscard]] const ShaderDescription& Description() const { return *_description; }
-    /// The compiled program, plain or instanced; none when compiling failed. Needs the GL context.
-    [[nodiscard]] ShaderProgram* Program(bool instanced) const;
+    /// The compiled program, plain or instanced, with the keyword defined or not (ignored without a keyword); none
+    /// when compiling failed. Needs the GL context.
+    [[nodiscard]] ShaderProgram* Program(bool instanced, bool keyword = false) const;
 
 private:
     Shader(std::string name, std::unique_ptr<ShaderDescription> description);
 
     std::string _name;
     std::unique_ptr<ShaderDescription> _description;
-    mutable std::unique_ptr<ShaderProgram> _programs[2];
-    mutable bool _tried[2] = {false, false};
+    // By variant: instanced + 2 x keyword.
+    mutable std::unique_ptr<ShaderProgram> _programs[4];
+    mutable bool _tried[4] = {false, false, false, false};
     mutable std::string _error;
 };
 

@@ -246,8 +246,43 @@ private:
             }
         } else if (key == "property") {
             Property(d, w);
+        } else if (key == "keyword") {
+            Keyword(d, w);
         } else {
             Fail(fmt::format("unknown setting \"{}\"", key));
+        }
+    }
+
+    void Keyword(ShaderDescription& d, const std::vector<std::string_view>& w) {
+        if (w.size() < 3) {
+            Fail("keyword needs a name and at least one condition");
+        }
+        if (!d.Keyword.empty()) {
+            Fail("a shader has at most one keyword");
+        }
+        for (char c : w[1]) {
+            if (!(c == '_' || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+                Fail(fmt::format("keyword \"{}\" is not an upper-case name", w[1]));
+            }
+        }
+        d.Keyword = std::string(w[1]);
+        for (std::size_t i = 2; i < w.size(); ++i) {
+            std::string_view name = w[i];
+            KeywordCondition condition;
+            if (std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+                std::string_view component = name.substr(dot + 1);
+                constexpr std::string_view Components = "xyzw";
+                if (component.size() != 1 || Components.find(component[0]) == std::string_view::npos) {
+                    Fail(fmt::format("\"{}\" is not a component x, y, z or w", name));
+                }
+                condition.Component = static_cast<int>(Components.find(component[0]));
+                name = name.substr(0, dot);
+            }
+            if (name.empty() || name[0] != '_') {
+                Fail(fmt::format("keyword condition \"{}\" is not a property", w[i]));
+            }
+            condition.Property = PropertyId(name);
+            d.KeywordConditions.push_back(condition);
         }
     }
 
