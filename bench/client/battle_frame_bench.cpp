@@ -4,6 +4,8 @@
 // Each frame is split by frame hooks into the scene's own work (updates, routines, late updates: no GL call), the
 // render's submission (draw collection and state set-up, with the GL driver's share of vertex work and validation)
 // and the wait for the rasteriser to finish (a one-pixel read-back). "fps" counts whole frames a second.
+// "steady_bytes" is what the frames in which nothing new happened allocated on the main thread (idle frames, and
+// frames of a playback in flight with no event shown in them or the frame before): it must stay 0.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -23,6 +25,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/local_battle.h"
 #include "core/battle/resolve_result.h"
+#include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"
 #include "core/env/env_state.h"
 #include "core/maps/compiled_map.h"
@@ -73,6 +76,10 @@ struct FrameTimes {
     double Cpu = 0.0;
     std::int64_t Frames = 0;
     std::uint64_t Bytes = 0;
+    /// Frames of an idle world or of a playback in flight with no event shown in them or the frame before, and what
+    /// they allocated.
+    std::int64_t SteadyFrames = 0;
+    std::uint64_t SteadyBytes = 0;
 };
 
 class BattleScene {
@@ -135,11 +142,13 @@ public:
         DropWorld();
         _battle->SetState(_start->Clone());
         _world = &BattleWorld::Create(*_battle->State(), _rules, *_rig);
+        _presented = _world->EffectPresented.Subscribe([this](const EffectEvent&) { ++_events; });
         Step();
     }
 
     void DropWorld() {
         if (_world != nullptr) {
+            _presented.Reset();
             _world->Object().Destroy();
             _world = nullptr;
             Step();
@@ -150,6 +159,8 @@ public:
 
     /// One whole frame, rasterised to the end; its stages go into the times.
     void Step() {
+        bool playing = _world != nullptr && _world->IsPlaying();
+        int events = _events;
         double cpu = ThreadCpuMs();
         std::uint64_t bytes = AllocationCounter::MainThreadBytes();
         _times.Start = Clock::now();
@@ -157,7 +168,14 @@ public:
         _screen->Present();
         Graphics::ReadTarget(nullptr, Width / 2, Height / 2, 1, 1, 0, 0, 1, _pixel);
         Clock::time_point end = Clock::now();
-        _times.Bytes += AllocationCounter::MainThreadBytes() - bytes;
+        std::uint64_t allocated = AllocationCounter::MainThreadBytes() - bytes;
+        _times.Bytes += allocated;
+        bool quiet = _events == events && !_eventBefore;
+        _eventBefore = _events != events;
+        if (quiet && (!playing || _world->IsPlaying())) {
+            ++_times.SteadyFrames;
+            _times.SteadyBytes += allocated;
+        }
         _times.Cpu += ThreadCpuMs() - cpu;
         _times.Scene += Ms(_times.RenderBegin - _times.Start);
         _times.Submit += Ms(_times.RenderEnd - _times.RenderBegin);
@@ -197,6 +215,8 @@ public:
         state.counters["main_cpu_ms"] = _times.Cpu / n;
         state.counters["fps"] = total > 0.0 ? 1000.0 * n / total : 0.0;
         state.counters["bytes_per_frame"] = static_cast<double>(_times.Bytes) / n;
+        state.counters["steady_frames"] = static_cast<double>(_times.SteadyFrames);
+        state.counters["steady_bytes"] = static_cast<double>(_times.SteadyBytes);
     }
 
     std::string Error;
@@ -213,6 +233,9 @@ private:
     std::array<Subscription, 2> _hooks;
     std::array<Color32, 1> _pixel{};
     std::uint64_t _turn = 0;
+    Subscription _presented;
+    int _events = 0;
+    bool _eventBefore = false;
 };
 
 BattleScene& TheScene() {
@@ -253,6 +276,11 @@ void BattleFramePlayback(benchmark::State& state) {
         return;
     }
     BattleScene& scene = TheScene();
+    // One whole action first, so that the pools, the shell views and the buffers that playback uses have grown.
+    scene.KeepPlaying();
+    for (int i = 0; i < 1800 && scene.World()->IsPlaying(); ++i) {
+        scene.Step();
+    }
     std::int64_t starts = 0;
     scene.ResetTimes();
     for (auto _ : state) {
@@ -277,6 +305,7 @@ void WorldBuild(benchmark::State& state) {
         state.ResumeTiming();
         scene.Build();
     }
+    scene.ResetTimes();
 }
 BENCHMARK(WorldBuild)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
