@@ -5,7 +5,7 @@
 // render's submission (draw collection and state set-up, with the GL driver's share of vertex work and validation)
 // and the wait for the rasteriser to finish (a one-pixel read-back). "fps" counts whole frames a second.
 // "steady_bytes" is what the frames in which nothing new happened allocated on the main thread (idle frames, and
-// frames of a playback in flight with no event shown in them or the frame before): it must stay 0.
+// frames of a shell's flight with no event shown in them or the frame before): it must stay 0.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -159,6 +159,7 @@ public:
 
     /// One whole frame, rasterised to the end; its stages go into the times.
     void Step() {
+        bool flying = _world != nullptr && _world->ReplayTick() >= 0.0f;
         bool playing = _world != nullptr && _world->IsPlaying();
         int events = _events;
         double cpu = ThreadCpuMs();
@@ -172,7 +173,8 @@ public:
         _times.Bytes += allocated;
         bool quiet = _events == events && !_eventBefore;
         _eventBefore = _events != events;
-        if (quiet && (!playing || _world->IsPlaying())) {
+        bool steady = playing ? flying && _world->ReplayTick() >= 0.0f : !_world->IsPlaying();
+        if (quiet && steady) {
             ++_times.SteadyFrames;
             _times.SteadyBytes += allocated;
         }

@@ -143,6 +143,11 @@ ShaderProgram* Shader::Program(bool instanced, bool keyword) const {
             _error = error.what();
             Log::Error(_error);
         }
+        // The keyword's other variant is compiled with this one, so that switching to it later, in the middle of
+        // play, costs no compile.
+        if (!_description->Keyword.empty()) {
+            (void)Program(instanced, !keyword);
+        }
     }
     return _programs[variant].get();
 }

@@ -41,7 +41,7 @@ public:
 
     [[nodiscard]] const ShaderDescription& Description() const { return *_description; }
     /// The compiled program, plain or instanced, with the keyword defined or not (ignored without a keyword); none
-    /// when compiling failed. Needs the GL context.
+    /// when compiling failed. Both keyword variants are compiled together. Needs the GL context.
     [[nodiscard]] ShaderProgram* Program(bool instanced, bool keyword = false) const;
 
 private:
