@@ -1,6 +1,7 @@
 # Tarvik/CloudSky: the battle's sky box. A gradient from the weather's sky colour with two layers of drifting cloud:
 # a cloud ceiling above the horizon and a sea of cloud below the floating island, which the camera mostly looks
 # down on. Heavier skies (a weaker sun) close the clouds up and darken their bellies; fog washes both out.
+name Tarvik/CloudSky
 queue background
 depth-test off
 depth-write off

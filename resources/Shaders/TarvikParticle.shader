@@ -2,6 +2,7 @@
 # brighter heart, or ("_Streak" 1) a thin streak along the quad's length that is soft at its sides and tapers at
 # both ends. Vertex colour carries colour and the life fade. Blend factors come from "_SrcBlend" and "_DstBlend"
 # (5 and 10: alpha; 5 and 1: additive). Fog swallows distant particles like everything else.
+name Tarvik/Particle
 queue 3050
 cull off
 depth-write off

@@ -3,6 +3,8 @@
 # depth. Each prop sways by its height with the wind and the clock ("_Sway": scene units at the top of a unit-high
 # prop) and takes a steady tint from a hash of its origin ("_Vary": 0 none .. 0.12), so no two trees match.
 # Props always join the see-through dither while windows are open, and write stencil 128 like the terrain.
+name Tarvik/Prop
+keyword TARVIK_SEE_THROUGH _TarvikFadeEnabled _TarvikSeeParams.w
 queue geometry
 cull back
 stencil 128 always replace
@@ -115,11 +117,13 @@ float SeeThroughShare() {
 }
 
 void main() {
+#ifdef TARVIK_SEE_THROUGH
     if (_TarvikFadeEnabled > 0.5 && _TarvikSeeParams.w > 0.5) {
         if (Threshold(gl_FragCoord.xy) < SeeThroughShare()) {
             discard;
         }
     }
+#endif
     vec4 albedo = colour * _Color;
     vec3 n = normalize(normal);
     float wet = clamp(_TarvikWet, 0.0, 1.0);

@@ -2,6 +2,7 @@
 # colour and no depth and sets stencil bit 64 wherever the part is the nearest surface, so that the silhouette
 # pass never draws over a tank that is in plain view (its own front hides its back). Its position is computed
 # exactly as the lit pass computes it, so the two depths match to the bit.
+name Tarvik/TankMask
 queue 2460
 cull back
 depth-test less-equal

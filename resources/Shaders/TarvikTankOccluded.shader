@@ -11,6 +11,7 @@
 # (Pushing the fill away instead would let transparent things behind the cover, such as the tank's own ring, show
 # through it.) Cover that hugs the tank closer than that pull hides the outline there; the fill still shows.
 # Nothing is drawn while "_TarvikFadeEnabled" or "_Visible" is 0.
+name Tarvik/TankOccluded
 queue 2470
 cull off
 depth-test greater

@@ -3,6 +3,8 @@
 # "_Dash" cuts the shape into dashes along uv.x (cycles per unit of u; 0 draws solid): the second half of each
 # cycle shows. "_Pulse" throbs the alpha at that rate without ever reaching zero. Scenery that stands in front of
 # tanks ("_SeeThrough" 1) joins the terrain's see-through dither while windows are open.
+name Tarvik/Unlit
+keyword TARVIK_SEE_THROUGH _SeeThrough _TarvikFadeEnabled _TarvikSeeParams.w
 queue transparent
 cull off
 depth-write off
@@ -70,11 +72,13 @@ float SeeThroughShare() {
 }
 
 void main() {
+#ifdef TARVIK_SEE_THROUGH
     if (_SeeThrough > 0.5 && _TarvikFadeEnabled > 0.5 && _TarvikSeeParams.w > 0.5) {
         if (Threshold(gl_FragCoord.xy) < SeeThroughShare()) {
             discard;
         }
     }
+#endif
     if (_Dash > 0.0 && fract(along * _Dash) < 0.5) {
         discard;
     }

@@ -4,6 +4,8 @@
 # (mud most) and adds gloss to wet tops, lightning flashes light it from above, fog blends by view depth.
 # Terrain ("_TerrainOcclusion" 1) also shakes in quakes and, while see-through windows are open, drops the
 # fragments in front of a hidden tank by a fixed screen-space dither; every opaque draw writes "_SeeStencil".
+name Tarvik/VertexLit
+keyword TARVIK_SEE_THROUGH _TerrainOcclusion _TarvikFadeEnabled _TarvikSeeParams.w
 queue geometry
 cull back
 stencil _SeeStencil always replace
@@ -115,11 +117,13 @@ float SeeThroughShare() {
 }
 
 void main() {
+#ifdef TARVIK_SEE_THROUGH
     if (_TerrainOcclusion > 0.5 && _TarvikFadeEnabled > 0.5 && _TarvikSeeParams.w > 0.5) {
         if (Threshold(gl_FragCoord.xy) < SeeThroughShare()) {
             discard;
         }
     }
+#endif
     vec4 albedo = colour * _Color;
     vec3 n = normalize(normal);
     float gloss = 0.0;

@@ -3,6 +3,7 @@
 # angle, times the vertex colour (white surfaces, bluish walls at alpha 200, the sea's rim fading to 0). Small
 # waves lift the vertices by at most "_Wave" (below 0.04) and ripple the normal per pixel, drifting with the
 # wind; the sun glints on them. Rain roughens the surface, lightning flashes light it, fog blends by view depth.
+name Tarvik/Water
 queue 2990
 cull off
 depth-write off

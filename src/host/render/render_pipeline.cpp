@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -14,9 +15,11 @@
 #include "host/render/lighting.h"
 #include "host/render/material.h"
 #include "host/render/mesh.h"
+#include "host/render/property_set.h"
 #include "host/render/render_texture.h"
 #include "host/render/shader.h"
 #include "host/render/shader_description.h"
+#include "host/render/shader_globals.h"
 #include "host/render/shader_program.h"
 
 namespace tarvik {
@@ -87,6 +90,28 @@ gpu::StencilState StencilOf(const ShaderDescription& d, const Material& material
             : d.StencilReadMask.Fixed;
     stencil.WriteMask = d.StencilWriteMask;
     return stencil;
+}
+
+// Whether the draw takes the shader's keyword variant: every condition above 0.5, with values looked up as the
+// program's uniforms are (renderer, material, globals, defaults; unset reads 0).
+bool KeywordOn(const ShaderDescription& d, const PropertySet* block, const PropertySet& material) {
+    if (d.Keyword.empty()) {
+        return false;
+    }
+    const PropertySet& globals = ShaderGlobals::All();
+    for (const KeywordCondition& condition : d.KeywordConditions) {
+        std::optional<PropertySet::View> value;
+        for (const PropertySet* set : {block, &material, &globals, &d.Defaults}) {
+            if (set != nullptr && (value = set->Lookup(condition.Property))) {
+                break;
+            }
+        }
+        auto component = static_cast<std::size_t>(condition.Component);
+        if (!value || value->Floats.size() <= component || !(value->Floats[component] > 0.5f)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void EnsureGenerated(Generated& g) {
@@ -200,7 +225,7 @@ struct RenderPipelineAccess {
         const ShaderDescription& d = shader->Description();
         bool instanced = item.Instances != nullptr;
         bool useInstancing = instanced && m.EnableInstancing && Graphics::SupportsInstancing();
-        ShaderProgram* program = shader->Program(useInstancing);
+        ShaderProgram* program = shader->Program(useInstancing, KeywordOn(d, item.Block, m.Values()));
         if (program == nullptr) {
             return;
         }
@@ -234,40 +259,41 @@ struct RenderPipelineAccess {
         }
     }
 
-    static void DrawSky(const RenderSetup& setup, DrawCollector& c, const ViewUniforms& view, Generated& g) {
-        if (setup.Clear != CameraClear::Sky || setup.Sky == nullptr || setup.Sky->Shader() == nullptr) {
-            return;
-        }
-        // One triangle over the whole viewport, in clip space at the far plane; the sky shader turns
-        // it into view directions with tv_ClipToWorld.
+    static bool HasSky(const RenderSetup& setup) {
+        return setup.Clear == CameraClear::Sky && setup.Sky != nullptr && setup.Sky->Shader() != nullptr;
+    }
+
+    /// One triangle over the whole viewport, in clip space at the far plane, among the generated geometry; the sky
+    /// shader turns it into view directions with tv_ClipToWorld. Gives its first index.
+    static int AddSkyTriangle(DrawCollector& c) {
         DrawCollector::Room room = c.Reserve(3, 3);
         const glm::vec3 corners[3] = {{-1.0f, -1.0f, 1.0f}, {-1.0f, 3.0f, 1.0f}, {3.0f, -1.0f, 1.0f}};
         for (int i = 0; i < 3; ++i) {
             room.Vertices[i] = {corners[i], VertexDefaults::Normal, {0.0f, 0.0f}, VertexDefaults::Colour};
             room.Indices[i] = room.BaseVertex + static_cast<std::uint32_t>(i);
         }
-        Item sky;
-        sky.Surface = setup.Sky;
-        sky.FirstIndex = room.FirstIndex;
-        sky.IndexCount = 3;
-        UploadGenerated(c, g);
-        const ShaderDescription& d = setup.Sky->Shader()->Description();
-        ShaderProgram* program = setup.Sky->Shader()->Program(false);
+        return room.FirstIndex;
+    }
+
+    /// The sky after the opaque surfaces, at the far plane with depth test less-equal and no depth write: it fills
+    /// only what they left, so no pixel behind them is shaded twice, and transparent draws blend over it.
+    static void DrawSky(const RenderSetup& setup, int firstIndex, const ViewUniforms& view, Generated& g) {
+        const Material& sky = *setup.Sky;
+        const ShaderDescription& d = sky.Shader()->Description();
+        ShaderProgram* program = sky.Shader()->Program(false, KeywordOn(d, nullptr, sky.Values()));
         if (program == nullptr) {
             return;
         }
-        SetState(d, *setup.Sky);
+        SetState(d, sky);
         gpu::DepthState depth;
-        depth.Test = false;
+        depth.Test = true;
+        depth.Function = GL_LEQUAL;
         depth.Write = false;
         gpu::SetDepth(depth);
-        program->Apply(view, glm::mat4(1.0f), nullptr, setup.Sky->Values(), d.Defaults);
+        program->Apply(view, glm::mat4(1.0f), nullptr, sky.Values(), d.Defaults);
         gpu::BindVertexArray(g.VertexArray);
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sky.FirstIndex) * 4));
-        // The sky's triangle is not drawn again with the scene's generated geometry.
-        c._vertices.resize(c._vertices.size() - 3);
-        c._indices.resize(c._indices.size() - 3);
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 4));
     }
 
     static void AddSubmissions(DrawCollector& c) {
@@ -327,16 +353,24 @@ struct RenderPipelineAccess {
                           setup.ViewportX + setup.ViewportWidth >= Graphics::TargetWidth(setup.Target) &&
                           setup.ViewportY + setup.ViewportHeight >= Graphics::TargetHeight(setup.Target);
         gpu::SetScissor(!fullTarget, setup.ViewportX, setup.ViewportY, setup.ViewportWidth, setup.ViewportHeight);
-        DrawSky(setup, c, view, p.Dynamic);
-
         for (Drawable* drawable : Drawables()) {
             drawable->CollectDraws(c);
         }
         AddSubmissions(c);
         Sort(c, p.Order);
+        bool sky = HasSky(setup);
+        int skyIndex = sky ? AddSkyTriangle(c) : 0;
         UploadGenerated(c, p.Dynamic);
         for (std::uint32_t index : p.Order) {
-            Draw(c._items[index], view, p.Dynamic);
+            const Item& item = c._items[index];
+            if (sky && item.Queue > RenderQueue::Opaque) {
+                DrawSky(setup, skyIndex, view, p.Dynamic);
+                sky = false;
+            }
+            Draw(item, view, p.Dynamic);
+        }
+        if (sky) {
+            DrawSky(setup, skyIndex, view, p.Dynamic);
         }
         p.LastDraws = static_cast<int>(p.Order.size());
         gpu::SetScissor(false, 0, 0, 0, 0);

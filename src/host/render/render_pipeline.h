@@ -39,7 +39,8 @@ struct RenderSetup {
     int ViewportHeight = 1;
     CameraClear Clear = CameraClear::SolidColor;
     Color Background{0.0f, 0.0f, 0.0f, 1.0f};
-    /// Drawn behind everything when Clear is Sky; without one the background colour is used.
+    /// Drawn behind everything when Clear is Sky, after the opaque queues and before the transparent ones, only where
+    /// no opaque surface was drawn; without one the background colour is used.
     const Material* Sky = nullptr;
     /// Layers (bits 0..31) that this render draws.
     std::uint32_t CullingMask = 0xffffffffu;

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <stdexcept>
@@ -58,6 +59,34 @@ class Parser {
 public:
     Parser(std::string_view text) : _text(text) {}
 
+    static std::string_view Trim(std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
+            s.remove_prefix(1);
+        }
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+            s.remove_suffix(1);
+        }
+        return s;
+    }
+
+    static std::vector<std::string_view> Words(std::string_view s) {
+        std::vector<std::string_view> words;
+        std::size_t i = 0;
+        while (i < s.size()) {
+            while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
+                ++i;
+            }
+            std::size_t begin = i;
+            while (i < s.size() && s[i] != ' ' && s[i] != '\t') {
+                ++i;
+            }
+            if (i > begin) {
+                words.push_back(s.substr(begin, i - begin));
+            }
+        }
+        return words;
+    }
+
     ShaderDescription Run() {
         ShaderDescription d;
         enum class Section { Header, Vertex, Fragment } section = Section::Header;
@@ -98,34 +127,6 @@ public:
 private:
     [[noreturn]] void Fail(std::string_view why) const {
         throw std::invalid_argument(fmt::format("line {}: {}", _line, why));
-    }
-
-    static std::string_view Trim(std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
-            s.remove_prefix(1);
-        }
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-            s.remove_suffix(1);
-        }
-        return s;
-    }
-
-    static std::vector<std::string_view> Words(std::string_view s) {
-        std::vector<std::string_view> words;
-        std::size_t i = 0;
-        while (i < s.size()) {
-            while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
-                ++i;
-            }
-            std::size_t begin = i;
-            while (i < s.size() && s[i] != ' ' && s[i] != '\t') {
-                ++i;
-            }
-            if (i > begin) {
-                words.push_back(s.substr(begin, i - begin));
-            }
-        }
-        return words;
     }
 
     template <std::size_t N>
@@ -191,7 +192,13 @@ private:
     void Setting(ShaderDescription& d, std::string_view line) {
         std::vector<std::string_view> w = Words(line);
         std::string_view key = w[0];
-        if (key == "queue") {
+        if (key == "name") {
+            Need(w, 2, 2);
+            if (!d.Name.empty()) {
+                Fail("a shader has one name");
+            }
+            d.Name = std::string(w[1]);
+        } else if (key == "queue") {
             Need(w, 2, 2);
             bool digits = w[1][0] >= '0' && w[1][0] <= '9';
             d.Queue = digits ? Integer(w[1]) : static_cast<int>(Pick(Queues, w[1], "queue"));
@@ -239,8 +246,43 @@ private:
             }
         } else if (key == "property") {
             Property(d, w);
+        } else if (key == "keyword") {
+            Keyword(d, w);
         } else {
             Fail(fmt::format("unknown setting \"{}\"", key));
+        }
+    }
+
+    void Keyword(ShaderDescription& d, const std::vector<std::string_view>& w) {
+        if (w.size() < 3) {
+            Fail("keyword needs a name and at least one condition");
+        }
+        if (!d.Keyword.empty()) {
+            Fail("a shader has at most one keyword");
+        }
+        for (char c : w[1]) {
+            if (!(c == '_' || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+                Fail(fmt::format("keyword \"{}\" is not an upper-case name", w[1]));
+            }
+        }
+        d.Keyword = std::string(w[1]);
+        for (std::size_t i = 2; i < w.size(); ++i) {
+            std::string_view name = w[i];
+            KeywordCondition condition;
+            if (std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+                std::string_view component = name.substr(dot + 1);
+                constexpr std::string_view Components = "xyzw";
+                if (component.size() != 1 || Components.find(component[0]) == std::string_view::npos) {
+                    Fail(fmt::format("\"{}\" is not a component x, y, z or w", name));
+                }
+                condition.Component = static_cast<int>(Components.find(component[0]));
+                name = name.substr(0, dot);
+            }
+            if (name.empty() || name[0] != '_') {
+                Fail(fmt::format("keyword condition \"{}\" is not a property", w[i]));
+            }
+            condition.Property = PropertyId(name);
+            d.KeywordConditions.push_back(condition);
         }
     }
 
@@ -275,6 +317,23 @@ private:
 
 ShaderDescription ParseShader(std::string_view text) {
     return Parser(text).Run();
+}
+
+std::string DeclaredShaderName(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = Parser::Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (line == "@vertex" || line == "@fragment") {
+            break;
+        }
+        std::vector<std::string_view> words = Parser::Words(line);
+        if (words.size() == 2 && words[0] == "name") {
+            return std::string(words[1]);
+        }
+    }
+    return {};
 }
 
 std::uint32_t BlendFactorFromNumber(int number) {

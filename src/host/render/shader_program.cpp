@@ -99,8 +99,12 @@ int FloatsOf(GLenum type) {
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(const std::string& name, const ShaderDescription& description, bool instanced) {
+ShaderProgram::ShaderProgram(const std::string& name, const ShaderDescription& description, bool instanced,
+                             bool keyword) {
     std::string defines = instanced ? "#define TV_INSTANCED 1\n" : "";
+    if (keyword && !description.Keyword.empty()) {
+        defines += fmt::format("#define {} 1\n", description.Keyword);
+    }
     std::string vertex = fmt::format("#version 300 es\n{}{}{}#line {}\n{}", defines, Common, VertexInputs,
                                      description.VertexLine, description.Vertex);
     std::string fragment = fmt::format("#version 300 es\n{}{}{}#line {}\n{}", defines, Common, FragmentOutputs,

@@ -33,8 +33,9 @@ struct ViewUniforms {
 /// A linked GL program with its uniforms resolved to property ids and built-ins.
 class ShaderProgram {
 public:
-    /// Compiles and links; throws std::runtime_error with the compiler's message.
-    ShaderProgram(const std::string& name, const ShaderDescription& description, bool instanced);
+    /// Compiles and links, with the description's keyword defined when `keyword` is set; throws std::runtime_error
+    /// with the compiler's message.
+    ShaderProgram(const std::string& name, const ShaderDescription& description, bool instanced, bool keyword = false);
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
     ~ShaderProgram();
