@@ -2,6 +2,7 @@
 # a solid surface: opaque, back faces culled and depth written, so a closed glowing body shows its near facets
 # instead of whichever face happened to be drawn last. Facets turned toward the eye glow brightest and grazing ones
 # a little less, so a glowing crystal keeps its form. Writes stencil "_SeeStencil" (0) like every plain opaque draw.
+name Tarvik/ShapeGlow
 queue geometry
 cull back
 stencil _SeeStencil always replace
