@@ -13,12 +13,27 @@ property _Streak float 0
 out vec4 colour;
 out vec2 uv;
 out float depth;
+// Particles hug the ground and the tanks they burst from: tested at their own depth, a puff centred a little
+// above a surface loses its lower half and a spark inside a hull vanishes. Each corner is depth-tested as if it
+// were this much nearer the eye; its place on screen, and so the particle's size, stays as it is.
+const float DepthPull = 0.45;
+
 void main() {
     colour = tv_Color;
     uv = tv_Uv;
     vec4 position = vec4(tv_Position, 1.0);
     depth = abs((tv_WorldToView * position).z);
-    gl_Position = tv_WorldToClip * position;
+    vec4 clip = tv_WorldToClip * position;
+    vec3 toEye = tv_CameraPosition - tv_Position;
+    float distance = length(toEye);
+    if (distance > 1e-4) {
+        vec3 nearer = tv_Position + toEye * (min(DepthPull, 0.5 * distance) / distance);
+        vec4 pulled = tv_WorldToClip * vec4(nearer, 1.0);
+        if (pulled.w > 1e-4) {
+            clip.z = pulled.z / pulled.w * clip.w;
+        }
+    }
+    gl_Position = clip;
 }
 @fragment
 in vec4 colour;
@@ -32,8 +47,8 @@ uniform vec4 _TarvikFogColor;
 float Spot(vec2 p) {
     float r2 = dot(p, p);
     float body = clamp(1.0 - r2, 0.0, 1.0);
-    // A soft body with a small bright heart reads as a glowing puff rather than a flat disc.
-    return body * body * (0.75 + 0.25 * body);
+    // A full soft body with a bright heart reads as a puff of its whole size rather than a small spot.
+    return body * (0.55 + 0.45 * body);
 }
 
 float Streak(vec2 p) {

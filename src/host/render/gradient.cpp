@@ -54,4 +54,20 @@ Color Gradient::Evaluate(float time) const {
     return result;
 }
 
+bool Gradient::SetColorKey(std::size_t index, const Color& value) {
+    if (index >= _colors.size()) {
+        return false;
+    }
+    _colors[index].Value = value;
+    return true;
+}
+
+bool Gradient::SetAlphaKey(std::size_t index, float alpha) {
+    if (index >= _alphas.size()) {
+        return false;
+    }
+    _alphas[index].Alpha = alpha;
+    return true;
+}
+
 }  // namespace tarvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "host/render/color.h"
@@ -27,6 +28,12 @@ public:
     [[nodiscard]] static Gradient Between(const Color& from, const Color& to);
 
     [[nodiscard]] Color Evaluate(float time) const;
+
+    /// Changes the colour of key index in place, keeping its time, so that a gradient can be retinted every frame
+    /// without allocating. False, and nothing changed, when there is no such key.
+    bool SetColorKey(std::size_t index, const Color& value);
+    /// Changes the alpha of key index in place, keeping its time; false when there is no such key.
+    bool SetAlphaKey(std::size_t index, float alpha);
 
 private:
     std::vector<ColorKey> _colors;

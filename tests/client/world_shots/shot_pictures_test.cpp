@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/world/env/env_v3_view.h"
+#include "client/world/env/env_view.h"
+#include "client/world/env/local_weather_view.h"
 #include "client/world/fx/combo_fx.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/fx/shield_fx.h"
@@ -17,6 +20,8 @@
 #include "client/world/fx/weapon_fx.h"
 #include "client/world/terrain/tank_attachments.h"
 #include "client/world/terrain/tank_view.h"
+#include "client/world/terrain/terrain_view.h"
+#include "core/hex/hex_coord.h"
 #include "host/app/frame.h"
 #include "host/render/png.h"
 #include "host/render/render_texture.h"
@@ -43,7 +48,8 @@ protected:
 
     /// Looks at a point from the battle camera's usual angle.
     void Aim(glm::vec3 focus, float distance, float yaw = 30.0f, float pitch = 32.0f) {
-        Eye->Aspect = static_cast<float>(Width) / static_cast<float>(Height);
+        // Drawn into the picture's target from the start, so on-screen sizes are measured against it.
+        Eye->Target = _target;
         float p = glm::radians(pitch);
         float y = glm::radians(yaw);
         glm::vec3 forward{std::sin(y) * std::cos(p), -std::sin(p), std::cos(y) * std::cos(p)};
@@ -60,7 +66,6 @@ protected:
         RenderTexture::SetActive(_target.get());
         picture.ReadPixels(0, 0, Width, Height, 0, 0);
         RenderTexture::SetActive(nullptr);
-        Eye->Target = nullptr;
         std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
         std::filesystem::create_directories("build/test-pictures/shots");
         auto bytes = Png::Encode(Width, Height, pixels);
@@ -112,6 +117,22 @@ TEST_F(ShotPictures, ShellsInFlight) {
     EXPECT_GT(Picture("shells_far"), 300);
 }
 
+TEST_F(ShotPictures, ShellThroughATornado) {
+    EnvV3View* v3 = World->Env()->V3();
+    ASSERT_NE(v3, nullptr);
+    v3->Locals()->Add(1, "tornado", State->Tanks[0].Support, 1, 0, false);
+    glm::vec3 pos = v3->Locals()->Items()[0]->Pos;
+    glm::vec3 start = pos + glm::vec3(-6.0f, 1.2f, -1.6f);
+    Aim(pos + glm::vec3(0.0f, 1.5f, 0.0f), 9.0f, 0.0f, 14.0f);
+    ProjectileView& shell = World->Shell(0);
+    shell.Launch(start, "shield_shell", Hex(), false);
+    for (int f = 1; f <= 54; ++f) {
+        shell.MoveTo(start + glm::vec3(0.1f, 0.004f, 0.02f) * static_cast<float>(f));
+        Frames(1);
+    }
+    EXPECT_GT(Picture("shell_through_tornado"), 300);
+}
+
 TEST_F(ShotPictures, Explosion) {
     // A hit on the tank: the exploding cell is the air cell it stands in.
     CellKey cell = State->Tanks[1].Support.Up(1);
@@ -119,6 +140,28 @@ TEST_F(ShotPictures, Explosion) {
     Fx->Exploded(cell, 2, std::nullopt, "standard");
     Run(0.2f);
     EXPECT_GT(Picture("explosion"), 300);
+    Run(2.0f);
+    // A miss on open ground two columns away: the smoke spreads over the grass.
+    const TerrainGrid& grid = World->Terrain()->Grid();
+    auto surface = [&](HexCoord c) {
+        int layer = cell.Layer + 6;
+        while (layer > 0 && !grid.IsSolid(c.Q, c.R, layer - 1)) {
+            --layer;
+        }
+        return CellKey(c.Q, c.R, layer);
+    };
+    CellKey open = cell;
+    for (int d = 0; d < HexCoord::DirectionCount && open == cell; ++d) {
+        HexCoord beside = HexCoord(cell.Q, cell.R).Neighbor(d).Neighbor(d);
+        if (surface(beside).Layer > 0) {
+            open = surface(beside);
+        }
+    }
+    ASSERT_NE(open, cell);
+    Aim(WorldSpace::CellCenter(World->Layout(), open), 9.0f);
+    Fx->Exploded(open, 2, std::nullopt, "standard");
+    Run(0.45f);
+    EXPECT_GT(Picture("explosion_ground"), 300);
     Run(2.0f);
     Aim(Ground(1), 12.0f);
     Fx->Exploded(cell, 2, std::nullopt, "nova_core");

@@ -135,6 +135,7 @@ ProjectileView& ProjectileView::Create(SceneObject& parent, Camera* camera, Batt
     trail.TrailTime = 0.6f;
     trail.Width = shared.Width;
     trail.MinVertexDistance = 0.04f;
+    trail.Colors = Gradient::Between(Color::White(), Color{1.0f, 1.0f, 1.0f, 0.0f});
     view._trail = &trail;
 
     shell.SetActive(false);
@@ -196,9 +197,12 @@ void ProjectileView::Launch(glm::vec3 at, std::string_view weaponId, float hexRa
 }
 
 void ProjectileView::SetTrailColors(const Color& head) {
+    // The two keys made at creation are retinted in place, so the wind's easing allocates nothing.
     if (TrailRenderer* trail = _trail.Get()) {
-        trail->Colors = Gradient::Between(Color{head.R, head.G, head.B, 1.0f},
-                                          Color{_style.Body.R, _style.Body.G, _style.Body.B, 0.0f});
+        trail->Colors.SetColorKey(0, Color{head.R, head.G, head.B, 1.0f});
+        trail->Colors.SetAlphaKey(0, 1.0f);
+        trail->Colors.SetColorKey(1, Color{_style.Body.R, _style.Body.G, _style.Body.B, 0.0f});
+        trail->Colors.SetAlphaKey(1, 0.0f);
     }
 }
 
@@ -265,7 +269,7 @@ glm::vec3 ProjectileView::WindStep(glm::vec3 p, glm::vec3 d) {
     glm::vec3 cross = glm::cross(fwd, Up);
     glm::vec3 side = glm::dot(cross, cross) < 1e-6f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::normalize(cross);
     glm::vec3 u = glm::cross(side, fwd);
-    if (_inWind) {
+    if (inWind) {
         Streaks(p, fwd, side, u, dt);
     }
     return DriftPerRadius * _bodyRadius * _twist * (side * std::cos(_twistPhase) + u * std::sin(_twistPhase));
