@@ -88,6 +88,10 @@ const vec3 GroundAmbient = vec3(1.0, 0.9, 0.8);
 const vec3 RimLight = vec3(1.0, 0.93, 0.78);
 const vec3 FlashLight = vec3(0.8, 0.86, 1.0);
 
+// The ground a tank stands on is never dropped: interpolated heights of a flat top wobble by a few ulps, so the
+// test keeps a margin far below a layer's height.
+const float GroundMargin = 0.02;
+
 // 4 x 4 ordered dither thresholds in 0..1.
 float Threshold(vec2 pixel) {
     ivec2 p = ivec2(pixel) & 3;
@@ -99,18 +103,25 @@ float Threshold(vec2 pixel) {
 // Share of fragments dropped here: the strongest window whose ellipse around the camera-to-tank ray holds this
 // fragment, in front of the tank and above its ground. Full within 0.83 of the ellipse, none at its edge.
 float SeeThroughShare() {
+    if (viewPos.z <= 0.0) {
+        return 0.0;
+    }
     float share = 0.0;
     int count = min(int(_TarvikSeeParams.w + 0.5), 10);
+    // Only the depth row of the view matrix first: most fragments lie behind every target and stop there.
+    vec4 depthRow = vec4(tv_WorldToView[0][2], tv_WorldToView[1][2], tv_WorldToView[2][2], tv_WorldToView[3][2]);
     for (int i = 0; i < count; ++i) {
         vec4 target = _TarvikSeeTargets[i];
         vec4 shape = _TarvikSeeShapes[i];
-        vec3 centre = (tv_WorldToView * vec4(target.xyz, 1.0)).xyz;
-        if (viewPos.z <= 0.0 || viewPos.z >= centre.z - shape.z || world.y <= shape.y) {
+        vec4 at = vec4(target.xyz, 1.0);
+        float depth = dot(depthRow, at);
+        if (viewPos.z >= depth - shape.z || world.y <= shape.y + GroundMargin) {
             continue;
         }
-        vec2 atTarget = viewPos.xy * (centre.z / viewPos.z);
+        vec2 centre = (tv_WorldToView * at).xy;
+        vec2 atTarget = viewPos.xy * (depth / viewPos.z);
         vec2 radii = target.w < 0.0 ? vec2(-target.w) : vec2(target.w, shape.x);
-        float reach = length((atTarget - centre.xy) / max(radii, vec2(1e-4)));
+        float reach = length((atTarget - centre) / max(radii, vec2(1e-4)));
         share = max(share, _TarvikSeeParams.x * (1.0 - smoothstep(0.83, 1.0, reach)));
     }
     return share;

@@ -88,6 +88,29 @@ TEST_F(FireViewTest, OnlyTheNearestPositionsWithinTheBudgetEmit) {
     EXPECT_LE(Live(ParticleStyle::Glow), 32);
 }
 
+TEST_F(FireViewTest, OnEqualDistancesTheEarlierPositionEmits) {
+    FxQuality::SetLevel(FxQualityLevel::Low);
+    // Nine fires in a row through the origin: the two ends lie equally far, and only eight may emit.
+    for (int q = -4; q <= 4; ++q) {
+        Env().Fire.Set({q, 0, 2}, FireCell(3, FireKind::Surface, 0));
+    }
+    FireView& fires = StartWithParticles();
+    Time::SetCaptureStep(0.1f);
+    Frames(1);
+    ASSERT_EQ(fires.Positions().size(), 9u);
+    std::vector<int> ends;
+    for (int i = 0; i < 9; ++i) {
+        if (std::abs(fires.Positions()[static_cast<size_t>(i)].x) > 6.5f) {
+            ends.push_back(i);
+        }
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    ASSERT_FLOAT_EQ(glm::length(fires.Positions()[static_cast<size_t>(ends[0])]),
+                    glm::length(fires.Positions()[static_cast<size_t>(ends[1])]));
+    EXPECT_TRUE(fires.Picked(ends[0]));
+    EXPECT_FALSE(fires.Picked(ends[1]));
+}
+
 TEST_F(FireViewTest, TheCameraDecidesWhichPositionsEmit) {
     FxQuality::SetLevel(FxQualityLevel::Low);
     for (int i = 0; i < 20; ++i) {

@@ -4,10 +4,12 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
 
+#include "client/world/env/prop_meshes.h"
 #include "client/world/env/prop_view.h"
 #include "client/world/scene/world_space.h"
 #include "core/terrain/map_object.h"
 #include "env_fixture.h"
+#include "host/render/graphics.h"
 
 namespace tarvik {
 namespace {
@@ -47,10 +49,28 @@ TEST_F(PropViewTest, ManyCrownsDrawInBatchesOf511) {
         Env().Overlay.Set({i % 40, i / 40, 3}, OverlayCell(OverlayKind::Foliage, 2, 0));
     }
     Start();
+    // Draws of earlier frames stay queued where nothing renders; only this frame's count.
+    size_t earlier = Graphics::Submissions().size();
     Frames(1);
     EXPECT_EQ(Props().FoliageInstances(), 1200);
     EXPECT_EQ(Props().DrawCalls(PropView::Canopy), 3);
     EXPECT_EQ(Props().DrawCalls(PropView::Bush), 0);
+    // The batches follow each other through the transform list: 511, 511 and the remaining 178.
+    std::vector<int> sizes;
+    std::span<const glm::mat4> all = Props().Transforms(PropView::Canopy);
+    for (const Graphics::Submission& s : Graphics::Submissions().subspan(earlier)) {
+        if (s.Geometry != PropMeshes::Canopy()) {
+            continue;
+        }
+        ASSERT_GE(s.FirstInstance, 0);
+        std::span<const glm::mat4> drawn = Graphics::SubmittedMatrices().subspan(static_cast<size_t>(s.FirstInstance),
+                                                                                 static_cast<size_t>(s.InstanceCount));
+        size_t start = static_cast<size_t>(511) * sizes.size();
+        EXPECT_EQ(drawn.front(), all[start]);
+        EXPECT_EQ(drawn.back(), all[start + drawn.size() - 1]);
+        sizes.push_back(s.InstanceCount);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{511, 511, 178}));
 }
 
 TEST_F(PropViewTest, ATreeTapersUpItsTrunkAndCarriesOneBranchCluster) {

@@ -1,9 +1,11 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "client/world/env/water_view.h"
 #include "client/world/scene/world_space.h"
+#include "core/hex/hex_coord.h"
 #include "core/terrain/overlay_grid.h"
 #include "core/terrain/terrain_grid.h"
 #include "host/render/mesh.h"
@@ -62,6 +64,14 @@ TEST_F(WaterViewTest, ALoneCellHasACapAndSixWalls) {
     for (size_t i = 7; i < mesh.Vertices().size(); ++i) {
         glm::vec3 v = mesh.Vertices()[i];
         EXPECT_GT(glm::dot(mesh.Normals()[i], glm::vec3(v.x, 0.0f, v.z)), 0.0f);
+    }
+    // The walls come in direction order, each on the edge that faces its neighbour.
+    glm::vec3 centre = WorldSpace::CellCenter(Layout, {0, 0, 0});
+    for (int d = 0; d < HexCoord::DirectionCount; ++d) {
+        HexCoord n = HexCoord(0, 0).Neighbor(d);
+        glm::vec3 toward = WorldSpace::CellCenter(Layout, {n.Q, n.R, 0}) - centre;
+        glm::vec3 normal = mesh.Normals()[static_cast<size_t>(7 + 4 * d)];
+        EXPECT_GT(glm::dot(normal, glm::normalize(toward)), 0.99f) << d;
     }
 }
 
