@@ -51,6 +51,8 @@ public:
     [[nodiscard]] bool ShowingResult() const;
     /// A hot-seat hand-off is pending and the results are not shown.
     [[nodiscard]] bool InHandoff() const;
+    /// The weather panel's width on a screen of that virtual width: half of it less 224, within 150..300.
+    [[nodiscard]] static float WeatherWidth(float virtualWidth);
 
     /// Draw calls since construction; the scenario runner resets it to prove that a modal screen hid the HUD.
     int DrawCount = 0;

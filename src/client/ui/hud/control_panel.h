@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
@@ -14,6 +15,7 @@ class AimState;
 class BattleController;
 class ItemBar;
 class WeaponPicker;
+struct WeaponDef;
 
 /// The touch and mouse controls of the seat whose turn it is: a left column (mode buttons, the weapon button or the
 /// jump-jet toggle, the item bar), a mode panel along the bottom (aim sliders, item targeting or the move panel) and
@@ -52,6 +54,7 @@ private:
     void DrawJumpJet(float y);
     void DrawWeaponButton(float y);
     void DrawActions(float w, float h);
+    void RefreshWeaponTexts(const WeaponDef& weapon);
 
     BattleController& _c;
     WeaponPicker& _picker;
@@ -73,6 +76,26 @@ private:
     std::string _fireBuriedText;
     int _fireBuriedDamage = INT_MIN;
     int _fireBuriedLoc = -1;
+    std::string _weaponFor;
+    int _weaponLoc = -1;
+    std::string _weaponName;
+    std::string _tierName;
+    std::string _weaponFitted;
+    std::shared_ptr<const GuiStyle> _weaponFitStyle;
+    std::shared_ptr<const GuiStyle> _weaponFitBase;
+    float _weaponFitWidth = -1.0f;
+    int _rainRevision = INT_MIN;
+    int _ammoCount = INT_MIN;
+    int _ammoLoc = -1;
+    std::string _ammoText;
+    std::string _itemFor;
+    int _itemLoc = -1;
+    std::string _itemName;
+    std::string _itemDescription;
+    std::vector<int> _seatLabelFor;
+    std::vector<std::string> _seatLabels;
+    int _seatLabelLoc = -1;
+    int _seatLabelSelf = -1;
 };
 
 }  // namespace tarvik

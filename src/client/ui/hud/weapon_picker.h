@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/ui/kit/menu_nav.h"
 
@@ -49,13 +50,42 @@ public:
     void DrawDescription(float x, float y, float w);
 
 private:
+    /// What one tile shows, rebuilt with the tier, the language, the state and the aim.
+    struct Tile {
+        const WeaponDef* Weapon = nullptr;
+        std::string Name;
+        int Count = 0;
+        std::string Ammo;
+        std::string Rain;
+        bool Usable = false;
+    };
+
     [[nodiscard]] int TierCount() const;
+    [[nodiscard]] std::string_view TierId() const;
     [[nodiscard]] const WeaponDef* WeaponInSlot(int slot) const;
+    void RefreshTabs();
+    void RefreshTiles();
+    [[nodiscard]] const std::string& SlotText(int slot);
 
     BattleController& _c;
     MenuNav _nav;
     int _tier = 0;
     std::string _hoverId;
+
+    std::vector<std::string> _tabLabels;
+    std::vector<bool> _tabHas;
+    int _tabLoc = -1;
+    std::vector<Tile> _tiles;
+    int _tilesTier = -1;
+    int _tilesLoc = -1;
+    int _tilesRevision = 0;
+    int _tilesSeat = -1;
+    std::string _tilesAim;
+    std::vector<std::string> _slotTexts;
+    std::string _descFor;
+    int _descLoc = -1;
+    std::string _descName;
+    std::string _descText;
 };
 
 }  // namespace tarvik
