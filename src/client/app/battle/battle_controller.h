@@ -206,6 +206,7 @@ private:
     void TickTurnClock();
     void UpdateAimPreview();
     void UpdateCameraFrame();
+    void UpdateCornerPanels(CameraRig& rig, bool canAct);
     void FrameTurn(int seat, bool instant);
     void RefreshMapFrame();
     [[nodiscard]] bool CommandsSeat(int seat) const;
