@@ -2,6 +2,7 @@
 
 #include "battle_fixture.h"
 #include "client/app/session/turn_clock.h"
+#include "client/ui/hud/move_mode.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
 #include "core/rules/ruleset.h"
@@ -71,6 +72,27 @@ TEST_F(BattleControllerTest, SecondHumanMustTakeTheDeviceBeforeActing) {
     EXPECT_TRUE(Controller->CanAct());
     Controller->Fire();
     EXPECT_EQ(Commands.size(), 2u);
+}
+
+TEST_F(BattleControllerTest, OneMoveATurnThroughMoveMode) {
+    Start(Config(SeatKind::Human, SeatKind::AiEasy));
+    Tick();
+    Controller->SetMode(InputMode::Move);
+    ASSERT_EQ(Controller->Mode, InputMode::Move);
+    ASSERT_FALSE(Controller->Move()->Options().empty());
+    Controller->ConfirmMove();
+    EXPECT_TRUE(Commands.empty()) << "nothing selected";
+
+    Controller->Move()->Select(&Controller->Move()->Options().front(), nullptr);
+    Controller->ConfirmMove();
+    ASSERT_EQ(Commands.size(), 1u);
+    EXPECT_EQ(Commands[0]->Type(), CommandType::Move);
+    EXPECT_EQ(Controller->Mode, InputMode::Aim) << "an accepted command leaves move mode";
+    Settle();
+    ASSERT_EQ(Controller->CurrentSeat(), 0) << "a move leaves the turn open";
+    Controller->EnterMove(false);
+    EXPECT_EQ(Controller->Mode, InputMode::Aim);
+    EXPECT_EQ(Controller->Toast, Loc::T("error.battle.moved_already"));
 }
 
 TEST_F(BattleControllerTest, PassNeedsTwoPressesWithinTheConfirmTime) {

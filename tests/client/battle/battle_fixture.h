@@ -96,6 +96,7 @@ protected:
     }
 
     void Start(MatchConfig config, int deviceHolder = -1, std::uint64_t seed = 5) {
+        Stop();
         Match = std::make_shared<MatchSet>(std::make_shared<MatchConfig>(std::move(config)), 1);
         auto setup = std::make_shared<BattleSetup>(Match->CreateRoundSetup(seed));
         Session = std::make_shared<BattleSession>(Match, setup);
@@ -104,6 +105,20 @@ protected:
         Commands.clear();
         _accepted = Session->Accepted.Subscribe(
             [this](const ResolveResult&, const GameCommand& command) { Commands.push_back(command.Clone()); });
+    }
+
+    /// Drops the battle and its world, as the application does between rounds.
+    void Stop() {
+        if (Controller == nullptr) {
+            return;
+        }
+        _accepted.Reset();
+        Controller->Dispose();
+        World->Object().Destroy();
+        Frames(1);
+        Controller.reset();
+        Session.reset();
+        World = nullptr;
     }
 
     /// Frames, each followed by the controller's update as the application runs it.
