@@ -1,5 +1,8 @@
 #include "host/render/line_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "host/app/time.h"
@@ -54,12 +57,24 @@ void TrailRenderer::Prune(double now) {
     _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(dead));
 }
 
+void TrailRenderer::Reserve() {
+    // A point a frame at most, each kept TrailTime seconds: room for that many at the loop's rate (60 when it runs
+    // uncapped), plus the head, lets a trail reach its full length without growing its lists frame by frame.
+    int rate = std::max(Time::TargetFrameRate(), Time::FixedStepRate);
+    auto wanted = static_cast<std::size_t>(std::ceil(std::max(TrailTime, 0.0f) * static_cast<float>(rate))) + 2;
+    if (_points.capacity() < wanted) {
+        _points.reserve(wanted);
+        _strip.reserve(wanted + 1);
+    }
+}
+
 void TrailRenderer::LateUpdate() {
     double now = Time::Now();
     Prune(now);
     if (!Emitting) {
         return;
     }
+    Reserve();
     glm::vec3 here = Transform().Position();
     if (_points.empty() || glm::distance(_points.back().Position, here) >= MinVertexDistance) {
         _points.push_back({here, now});

@@ -61,6 +61,7 @@ protected:
 
 private:
     void Prune(double now);
+    void Reserve();
     void Gather() const;
 
     struct Point {

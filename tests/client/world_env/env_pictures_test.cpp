@@ -19,6 +19,7 @@
 #include "client/world/env/prop_meshes.h"
 #include "client/world/env/prop_view.h"
 #include "client/world/env/sea_view.h"
+#include "client/world/env/water_view.h"
 #include "client/world/fx/particle_fx.h"
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
@@ -338,6 +339,18 @@ TEST_F(EnvPictures, WaterStandsInItsCells) {
     Run(3);
     Look(WorldSpace::TopFace(layout, {0, 1, 2}), 9.0f);
     EXPECT_GT(Picture("water-cells"), 200);
+    EXPECT_GT(Bluish(), 300);
+
+    // A flood's own colours and waves, as the flood view hands them to the same material.
+    PropertyBlock flood;
+    flood.SetColor("_Shallow", {0.28f, 0.78f, 1.0f, 0.82f});
+    flood.SetColor("_Deep", {0.08f, 0.42f, 0.75f, 0.9f});
+    flood.SetFloat("_Wave", 0.035f);
+    for (const auto& [key, chunk] : _env->Water()->Chunks()) {
+        chunk.Go->Get<MeshRenderer>()->SetPropertyBlock(flood);
+    }
+    Run(20);
+    EXPECT_GT(Picture("water-flood-colours"), 200);
     EXPECT_GT(Bluish(), 300);
 }
 

@@ -13,6 +13,7 @@
 #include "client/world/terrain/tank_view.h"
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
+#include "host/system/allocation_counter.h"
 #include "world_fixture.h"
 
 namespace tarvik {
@@ -137,6 +138,18 @@ TEST_F(ActionPlayerTest, HitStopFreezesTheFlightClock) {
     EXPECT_GT(World->ReplayTick(), before);
 }
 
+TEST_F(ActionPlayerTest, AFlightFrameAllocatesNothing) {
+    std::shared_ptr<ResolveResult> result = Result({Event("Fired", 0)});
+    result->Trajectories.push_back(Trace(0, 0, 150));
+    World->Play(result, std::make_shared<FireCommand>(0, "standard", 0, 450, 50), nullptr);
+    Seconds(0.5f);
+    ASSERT_NE(World->ActiveShell(), nullptr);
+    std::uint64_t before = AllocationCounter::MainThreadAllocations();
+    Seconds(1.5f);  // longer than the shell's trail lasts
+    EXPECT_EQ(AllocationCounter::MainThreadAllocations() - before, 0u);
+    EXPECT_NE(World->ActiveShell(), nullptr);
+}
+
 TEST_F(ActionPlayerTest, ReplayScaleSpeedsTheFlight) {
     std::shared_ptr<ResolveResult> result = Result({Event("Fired", 0)});
     result->Trajectories.push_back(Trace(0, 0, 90));
@@ -227,6 +240,18 @@ TEST_F(ActionPlayerTest, ACallbackMayStartTheNextPlayback) {
     EXPECT_EQ(finished, 3);
     EXPECT_EQ(Presented.size(), 3u);
     EXPECT_FALSE(World->IsPlaying());
+}
+
+TEST_F(ActionPlayerTest, AnInactiveWorldEndsItsPlaybackAtOnce) {
+    // Routines cannot run on an inactive object; the playback snaps and calls back instead of hanging, quietly.
+    World->Object().SetActive(false);
+    Logged.clear();
+    int finished = 0;
+    World->Play(Result({Event("TurnPassed", 0)}), std::make_shared<PassCommand>(0), [&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(World->IsPlaying());
+    EXPECT_TRUE(Logged.empty());
+    World->Object().SetActive(true);
 }
 
 TEST_F(ActionPlayerTest, MoveHopsTakeAThirdOfASecondEach) {

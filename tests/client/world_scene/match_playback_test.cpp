@@ -31,8 +31,8 @@ namespace {
 class MatchPlaybackTest : public test::WorldTest {
 protected:
     /// A fresh battle on the map whose tanks carry five of every weapon, in a new world.
-    void StartBattle(const std::string& slug, uint64_t seed) {
-        Restart(Rules, slug, seed);
+    void StartBattle(const std::string& slug, uint64_t seed, int players = 2) {
+        Restart(Rules, slug, seed, players);
         std::shared_ptr<BattleState> armed = Battle->State()->Clone();
         for (TankState& tank : armed->Tanks) {
             for (const std::shared_ptr<WeaponDef>& weapon : Rules->Weapons->All()) {
@@ -55,6 +55,7 @@ protected:
             ++_weaponCursor;
             ResolveResult result = Battle->Submit(swapped);
             if (result.Accepted) {
+                Fired.insert(*swapped.WeaponId);
                 command = std::make_unique<FireCommand>(swapped);
                 return result;
             }
@@ -101,14 +102,24 @@ protected:
         EXPECT_EQ(World->ReplayTick(), -1.0f) << where;
     }
 
+    /// Weapons fired so far.
+    std::set<std::string> Fired;
     int _weaponCursor = 0;
 };
 
 TEST_F(MatchPlaybackTest, AiMatchesPlayBackWholeAndEndInStep) {
     std::map<std::string, int> kinds;
-    for (const auto& [slug, seed] : std::vector<std::pair<std::string, uint64_t>>{
-             {"cloud-fortress-wild-l", 3u}, {"twin-plateaus-wild-m", 5u}, {"sky-archipelago-wild-s", 9u}}) {
-        StartBattle(slug, seed);
+    struct Match {
+        std::string Slug;
+        uint64_t Seed;
+        int Players;
+    };
+    for (const Match& match : {Match{.Slug = "cloud-fortress-wild-l", .Seed = 3u, .Players = 8},
+                               Match{.Slug = "twin-plateaus-wild-m", .Seed = 5u, .Players = 2},
+                               Match{.Slug = "sky-archipelago-wild-s", .Seed = 9u, .Players = 3}}) {
+        const std::string& slug = match.Slug;
+        StartBattle(slug, match.Seed, match.Players);
+        ASSERT_EQ(World->Tanks().size(), static_cast<std::size_t>(match.Players));
         for (int turn = 0; turn < 36 && !Battle->IsOver(); ++turn) {
             std::unique_ptr<GameCommand> command;
             ResolveResult result = NextAction(turn, command);
@@ -143,6 +154,8 @@ TEST_F(MatchPlaybackTest, AiMatchesPlayBackWholeAndEndInStep) {
         }
     }
     EXPECT_GT(kinds.size(), 10u);
+    // Every weapon of the catalogue flew at least once.
+    EXPECT_EQ(Fired.size(), Rules->Weapons->All().size());
 }
 
 TEST_F(MatchPlaybackTest, DestroyingTheWorldMidPlaybackLeavesNothingRunning) {

@@ -1,5 +1,7 @@
 #include "client/world/playback/tank_motions.h"
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,59 @@ TEST_F(TankMotionsTest, ReplayScaleSpeedsFallsButNotGlidesOrSlides) {
         ASSERT_TRUE(Applier().IsFalling(0)) << c.Kind;
         EXPECT_NEAR(static_cast<float>(FramesUntilLanded()) * Step, c.Seconds, 2.0f * Step) << c.Kind;
     }
+}
+
+TEST_F(TankMotionsTest, MidWayTheHeightFollowsEachMotionsCurve) {
+    // Against the share p of the way covered on the ground: a fall drops with p squared, a glide and a hurl rise on a
+    // sine arch of 0.6 and 1.4, and a slide eases out, so that 8 of its 0.28 s cover 1 - (1 - 8/60/0.28)^2 of it.
+    CellKey aside(Support.Q + 2, Support.R, Support.Layer);
+    struct Case {
+        std::string Kind;
+        std::optional<std::string> Detail;
+        CellKey From;
+        CellKey To;
+        std::function<float(float p, glm::vec3 from, glm::vec3 to)> Height;
+    };
+    const std::vector<Case> cases{
+        {.Kind = "TankFell",
+         .Detail = std::nullopt,
+         .From = aside.Up(6),
+         .To = Support,
+         .Height = [](float p, glm::vec3 from, glm::vec3 to) { return from.y + (to.y - from.y) * p * p; }},
+        {.Kind = "Glided",
+         .Detail = std::nullopt,
+         .From = Support,
+         .To = aside,
+         .Height = [](float p, glm::vec3 from, glm::vec3) { return from.y + std::sin(p * 3.14159265f) * 0.6f; }},
+        {.Kind = "TankPushed",
+         .Detail = "hurl",
+         .From = Support,
+         .To = aside,
+         .Height = [](float p, glm::vec3 from, glm::vec3) { return from.y + std::sin(p * 3.14159265f) * 1.4f; }},
+    };
+    for (const Case& c : cases) {
+        glm::vec3 from = Top(c.From);
+        glm::vec3 to = Top(c.To);
+        World->Tank(0)->Place(from);
+        EffectEvent e = Motion(c.Kind, c.From, c.To);
+        e.Detail = c.Detail;
+        e.Amount = 6;
+        Applier().Apply(e);
+        Frames(10);
+        glm::vec3 at = World->Tank(0)->RestPosition();
+        float p = (at.x - from.x) / (to.x - from.x);
+        ASSERT_GT(p, 0.1f) << c.Kind;
+        ASSERT_LT(p, 0.9f) << c.Kind;
+        EXPECT_NEAR(at.z, from.z + (to.z - from.z) * p, 1e-3f) << c.Kind;
+        EXPECT_NEAR(at.y, c.Height(p, from, to), 1e-3f) << c.Kind;
+        FramesUntilLanded();
+    }
+    World->Tank(0)->Place(Top(Support));
+    Applier().Apply(Motion("TankSlid", Support, aside));
+    Frames(8);
+    float eased = 1.0f - (1.0f - 8.0f * Step / 0.28f) * (1.0f - 8.0f * Step / 0.28f);
+    glm::vec3 from = Top(Support);
+    EXPECT_NEAR((World->Tank(0)->RestPosition().x - from.x) / (Top(aside).x - from.x), eased, 1e-3f);
 }
 
 TEST_F(TankMotionsTest, ALandingFromNoHeightRaisesNoDust) {

@@ -9,6 +9,7 @@
 
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
+#include "core/battle/battle_setup.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/local_battle.h"
 #include "core/battle/resolve_result.h"
@@ -49,8 +50,8 @@ protected:
         Restart(Ruleset::CreateV13(), "three-islands", 7u);
     }
 
-    /// A new battle on the map with a new world for it; the old world, if any, is destroyed first.
-    void Restart(std::shared_ptr<const Ruleset> rules, const std::string& slug, uint64_t seed) {
+    /// A new free-for-all battle on the map with a new world for it; the old world, if any, is destroyed first.
+    void Restart(std::shared_ptr<const Ruleset> rules, const std::string& slug, uint64_t seed, int players = 2) {
         Rules = std::move(rules);
         std::optional<std::string> text = Resources::ReadText("Maps/" + slug, ".json");
         ASSERT_TRUE(text.has_value()) << slug;
@@ -58,7 +59,8 @@ protected:
         ASSERT_TRUE(parsed.Source.has_value()) << slug;
         Map = MapCompiler::Compile(*parsed.Source).Map;
         ASSERT_NE(Map, nullptr) << slug;
-        Battle = std::make_unique<LocalBattle>(Map, Rules, seed, 0);
+        BattleSetup setup = BattleSetup::FreeForAll(players, seed, 0);
+        Battle = std::make_unique<LocalBattle>(Map, Rules, setup);
         Adopt(Battle->State());
     }
 

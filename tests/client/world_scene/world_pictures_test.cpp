@@ -36,7 +36,7 @@ protected:
         _camera = Rig->Camera();
         _camera->SetEnabled(false);
         _camera->Target = _target;
-        Restart(Ruleset::CreateV13(), "cloud-fortress-wild-l", 3u);
+        Restart(Ruleset::CreateV13(), "cloud-fortress-wild-l", 3u, 8);
     }
 
     /// Renders the main camera, saves the picture and returns its number of distinct colours.

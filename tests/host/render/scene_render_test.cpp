@@ -242,6 +242,27 @@ TEST_F(SceneDrawing, TrailsFollowTheObjectAndForgetOldPoints) {
     EXPECT_EQ(trail.PointCount(), 1);  // only where it stands now
 }
 
+TEST_F(SceneDrawing, ATrailGrowsToItsFullLengthWithoutAllocating) {
+    Time::SetFixedStep(true);
+    SceneObject& mover = Scene::Create("Shell");
+    auto& trail = mover.Add<TrailRenderer>();
+    trail.TrailTime = 0.6f;
+    trail.MinVertexDistance = 0.01f;
+    trail.SetMaterial(MaterialOf("Line", {0, 1, 0, 1}));
+    auto move = [&](int frame) {
+        mover.Transform().SetPosition({0.05f * static_cast<float>(frame), 0, 0});
+        Frame::Step();
+        (void)trail.WorldBounds();  // gathers the strip as a draw does
+    };
+    move(0);
+    std::uint64_t before = AllocationCounter::MainThreadAllocations();
+    for (int frame = 1; frame < 90; ++frame) {  // 1.5 s: past its full length
+        move(frame);
+    }
+    EXPECT_EQ(AllocationCounter::MainThreadAllocations() - before, 0u);
+    EXPECT_GE(trail.PointCount(), 36);  // a point every frame of the last 0.6 s
+}
+
 class Particles : public SceneDrawing {
 protected:
     ParticleSystem& System() {

@@ -77,6 +77,11 @@ void ActionPlayer::Play(std::shared_ptr<const ResolveResult> result, std::shared
     _current = result;
     _onFinished = std::move(onFinished);
     _applier->Reset(result->Event, result->Trajectories);
+    // A world whose object is inactive (or going) runs no routines: end the playback at once rather than never.
+    if (!_w->Object().ActiveInScene() || _w->Destroyed()) {
+        Complete();
+        return;
+    }
     _w->StartRoutine(Run(std::move(result), std::move(command)));
 }
 
