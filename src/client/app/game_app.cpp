@@ -14,6 +14,7 @@
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
+#include "client/ui/hud/hud_probe.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
@@ -182,7 +183,7 @@ void GameApp::StepShop() {}
 // --- The drawing step ---
 
 void GameApp::DrawGui() {
-    if (HideGui) {
+    if (HideGui || !HudProbe::On(HudProbe::AllGui)) {
         return;
     }
     UiSkin::Begin();

@@ -8,6 +8,7 @@
 #include "client/app/session/battle_driver.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/session/turn_clock.h"
+#include "client/ui/hud/move_mode.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
@@ -17,6 +18,7 @@
 #include "client/world/camera/camera_framing.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/overlays/aim_preview.h"
+#include "client/world/overlays/cell_highlighter.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
@@ -72,6 +74,7 @@ BattleController::BattleController(std::shared_ptr<BattleSession> session, Battl
                                    std::optional<std::uint64_t> fixedSeed, int deviceHolder)
     : _session(std::move(session)),
       _world(&world),
+      _move(std::make_shared<MoveMode>()),
       _bridge(world),
       _hud(*_session),
       _lastHumanSeat(deviceHolder),
@@ -245,8 +248,13 @@ void BattleController::BeginTurn(bool instant) {
     _lastHumanSeat = seat;
 }
 
+CellHighlighter* BattleController::Highlighter() const {
+    BattleWorld* world = World();
+    return world != nullptr ? world->Highlights() : nullptr;
+}
+
 void BattleController::ExitModes() {
-    // Move mode is left here once the HUD's move mode is part of the controller.
+    _move->Exit(Highlighter());
     EndTargeting();
     Mode = InputMode::Aim;
 }
@@ -338,12 +346,15 @@ void BattleController::EnterMove(bool jumpJet) {
     }
     EndTargeting();
     Mode = InputMode::Move;
-    static_cast<void>(jumpJet);
+    _move->Enter(*State(), Rules(), CurrentSeat(), Highlighter(), jumpJet);
 }
 
 void BattleController::ConfirmMove() {
     if (!CanAct()) {
         return;
+    }
+    if (const std::optional<MoveCommand> command = _move->BuildCommand(CurrentSeat())) {
+        Submit(*command);
     }
 }
 
@@ -481,6 +492,8 @@ void BattleController::Tap(glm::vec2 screenPoint) {
     }
     if (Mode == InputMode::ItemTarget) {
         TargetTap(screenPoint);
+    } else if (Mode == InputMode::Move) {
+        _move->Tap(rig->Camera()->ScreenPointToRay(screenPoint), Highlighter());
     }
 }
 

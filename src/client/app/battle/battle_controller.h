@@ -28,6 +28,7 @@ class BattleSession;
 class BattleState;
 class BattleWorld;
 class CameraRig;
+class CellHighlighter;
 class GameCommand;
 class MoveMode;
 class ResolveResult;
@@ -84,7 +85,7 @@ public:
     [[nodiscard]] const std::shared_ptr<BattleSession>& SharedSession() const { return _session; }
     /// None once the world is destroyed.
     [[nodiscard]] BattleWorld* World() const;
-    /// None before move mode is available.
+    /// The move mode of the active seat; never none.
     [[nodiscard]] MoveMode* Move() const { return _move.get(); }
     [[nodiscard]] WorldBridge& Bridge() { return _bridge; }
     [[nodiscard]] TurnOrder& Order() { return _order; }
@@ -211,6 +212,7 @@ private:
     void RefreshMapFrame();
     [[nodiscard]] bool CommandsSeat(int seat) const;
     [[nodiscard]] TankState* CurrentTank() const;
+    [[nodiscard]] CellHighlighter* Highlighter() const;
     [[nodiscard]] const WeaponDef* FindWeapon(std::string_view id) const;
 
     void BeginTargeting(const std::string& itemId, std::vector<CellKey> cells);
