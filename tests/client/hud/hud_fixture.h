@@ -106,6 +106,9 @@ protected:
         Frames(2);
     }
 
+    /// Runs frames for about that many seconds.
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds / Step + 0.5f)); }
+
     /// A map from the game's resources.
     static std::shared_ptr<const CompiledMap> ResourceMap(const std::string& slug) {
         std::optional<std::string> text = Resources::ReadText("Maps/" + slug, ".json");
