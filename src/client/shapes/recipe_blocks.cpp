@@ -121,7 +121,9 @@ void ShapeRecipes::HazardBand(ShapeBuilder& b, float zc, float r, float width, i
         float a0 = static_cast<float>(i) * step;
         float a1 = static_cast<float>(i + 1) * step;
         float m = (a0 + a1) * 0.5f + slant * 0.5f;
-        b.Quad(Rim(a0, r, back), Rim(a1, r, back), Rim(a1 + slant, r, front), Rim(a0 + slant, r, front),
+        // The quad is split along its short diagonal, from the rear corner at a1 to the front one at
+        // a0 + slant: split along the long one, its flat triangles would sink into the body beneath.
+        b.Quad(Rim(a1, r, back), Rim(a1 + slant, r, front), Rim(a0 + slant, r, front), Rim(a0, r, back),
                {std::cos(m), std::sin(m), 0.0f}, i % 2 == 0 ? SP::Dark : SP::Hazard);
     }
 }

@@ -64,19 +64,16 @@ TEST(ShapeRecipes, RegistersWholeFamiliesInOrder) {
         {"lens_can", "antenna_can", "chimney_can", "net_bag", "net_shred", "puffball"},
     };
     const std::vector<std::string>& ids = ShapeRecipes::ShapeIds();
-    // A family is registered whole or not at all; the basic family always.
+    // All seven families, each whole and in its place.
     std::vector<std::string> expected;
-    for (std::size_t f = 0; f < families.size(); ++f) {
-        bool present = std::find(ids.begin(), ids.end(), families[f].front()) != ids.end();
-        EXPECT_TRUE(present || f > 0);
-        if (present) {
-            expected.insert(expected.end(), families[f].begin(), families[f].end());
-        }
+    for (const std::vector<std::string>& family : families) {
+        expected.insert(expected.end(), family.begin(), family.end());
     }
+    ASSERT_EQ(expected.size(), 48u);
     EXPECT_EQ(ids, expected);
     ShapeRecipes::Ensure();
     EXPECT_EQ(&ShapeRecipes::ShapeIds(), &ids);
-    EXPECT_EQ(ShapeRecipes::ShapeIds().size(), expected.size());
+    EXPECT_EQ(ShapeRecipes::ShapeIds().size(), 48u);
 }
 
 TEST(ShapeRecipes, RecipeMapKeepsTheFirstRecipeOfAnId) {
@@ -133,7 +130,8 @@ TEST(ShapeRecipes, MarksSitWhereTheyBelongAndTheLayersEndAtIdentity) {
     int band = body.VertexCount() - 48;
     EXPECT_EQ(body.Colors()[band], SP::Dark);
     EXPECT_EQ(body.Colors()[band + 4], SP::Hazard);
-    ExpectNear(body.Vertices()[band], {0.53f, 0.0f, -0.28f});
+    // Its first stripe starts from the rear corner at one stripe step, 30 degrees round.
+    ExpectNear(body.Vertices()[band], {0.53f * std::cos(glm::radians(30.0f)), 0.265f, -0.28f});
     // The hoop stands in the YZ plane round the X axis.
     for (glm::vec3 p : kit.Glow().Vertices()) {
         EXPECT_LE(std::abs(p.x), 0.03f + Tolerance);
@@ -240,6 +238,32 @@ TEST(ShapeRecipes, HazardBandStripeCounts) {
         EXPECT_EQ(b.TriangleCount(), 2 * c.Stripes) << c.Seg;
         EXPECT_EQ(b.Colors()[0], SP::Dark);
         EXPECT_EQ(b.Colors()[4], SP::Hazard);
+    }
+}
+
+TEST(ShapeRecipes, HazardStripesSplitAlongTheirShortDiagonalAndFaceOut) {
+    for (int seg : {6, 12}) {
+        ShapeBuilder b;
+        ShapeRecipes::HazardBand(b, 0.0f, 0.51f, 0.14f, seg);
+        for (int stripe = 0; stripe < seg; ++stripe) {
+            // A stripe's two triangles share one diagonal of its four corners; the shorter one keeps
+            // the flat triangles close to the band's radius instead of sinking into the body.
+            int first = 4 * stripe;
+            const auto& v = b.Vertices();
+            float shared = glm::distance(v[first], v[first + 2]);
+            float other = glm::distance(v[first + 1], v[first + 3]);
+            EXPECT_LT(shared, other) << seg << " " << stripe;
+            for (int t = 2 * stripe; t < 2 * stripe + 2; ++t) {
+                glm::vec3 centroid(0.0f);
+                for (int corner = 0; corner < 3; ++corner) {
+                    centroid += v[b.Triangles()[3 * t + corner]] / 3.0f;
+                }
+                EXPECT_GT(glm::dot(FaceNormal(b, t), glm::vec3(centroid.x, centroid.y, 0.0f)), 0.0f);
+                EXPECT_GT(std::hypot(centroid.x, centroid.y),
+                          0.51f * std::cos(glm::radians(0.6f * 360.0f / static_cast<float>(seg))))
+                    << seg << " " << t;
+            }
+        }
     }
 }
 
