@@ -32,9 +32,9 @@
 
 namespace tarvik::test {
 
-/// A flat soil island of radius 6, two layers deep, with the spawns six columns apart; `steps` raises a ring of
-/// columns round seat 0 so that a column holds several reachable layers.
-inline std::shared_ptr<const CompiledMap> FlatIsland() {
+/// A flat soil island of radius 6, two layers deep, with the spawns six columns apart. With `ledge`, the column east
+/// of seat 0 carries an overhang at layer 4 that a jump jet reaches, so that one column offers two layers.
+inline std::shared_ptr<const CompiledMap> FlatIsland(bool ledge = false) {
     auto map = std::make_shared<CompiledMap>();
     constexpr int radius = 6;
     map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 12};
@@ -47,6 +47,9 @@ inline std::shared_ptr<const CompiledMap> FlatIsland() {
                 map->Terrain.Set({q, r, layer}, TerrainCell("soil", 30));
             }
         }
+    }
+    if (ledge) {
+        map->Terrain.Set({-2, 0, 4}, TerrainCell("rock", 30));
     }
     map->Spawns.push_back({.Seat = 0, .Support = CellKey(-3, 0, 1), .YawDeg = 0});
     map->Spawns.push_back({.Seat = 1, .Support = CellKey(3, 0, 1), .YawDeg = 180});
