@@ -20,6 +20,7 @@
 #include "client/world/scene/battle_world.h"
 #include "core/battle/battle_setup.h"
 #include "core/battle/battle_state.h"
+#include "core/battle/status_view.h"
 #include "core/maps/islands/random_island_map.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/validation/map_load_result.h"
@@ -195,6 +196,12 @@ void GameApp::DrawGui() {
 void GameApp::DrawScreens(bool& titleDrawn) {
     titleDrawn = false;
     if (_battle != nullptr) {
+        // A flash blinds the viewer: nothing of the board shows through.
+        const std::shared_ptr<const BattleState> shown = _battle->Shown();
+        if (StatusView::FlashObscures(shown.get(), StatusPresenter::Viewer(*_battle))) {
+            const glm::vec2 screen = Gui::ScreenSize();
+            Gui::DrawTexture(Rect{0.0f, 0.0f, screen.x, screen.y}, *UiSkin::Tex(FlashCover));
+        }
         DrawBattle();
     }
 }

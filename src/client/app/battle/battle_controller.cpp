@@ -272,9 +272,12 @@ void BattleController::OnAccepted(const ResolveResult& result, const GameCommand
     world->Skip();
     const std::deque<EffectEvent>* effects = result.Event != nullptr ? &result.Event->OrderedEffects : nullptr;
     _hud.Begin(_session->PreviousState(), result.State, effects);
-    // The HUD model lives as long as this controller; the world calls back only while it plays, and the controller
-    // outlives the world's playback (the application drops both together).
-    world->Play(result, command, [this] { _hud.Finish(); });
+    // The world may finish its playback while it is being destroyed, after the controller is gone.
+    world->Play(result, command, [this, alive = std::weak_ptr<const bool>(_alive)] {
+        if (!alive.expired()) {
+            _hud.Finish();
+        }
+    });
 }
 
 void BattleController::OnRestarted() {

@@ -251,6 +251,8 @@ private:
     Subscription _restartedSub;
     Subscription _presentedSub;
     bool _disposed = false;
+    /// Expires with the controller, for callbacks that may come later.
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace tarvik
