@@ -32,9 +32,9 @@
 
 namespace tarvik::test {
 
-/// A flat soil island of radius 6, two layers deep, with the spawns six columns apart; `steps` raises a ring of
-/// columns round seat 0 so that a column holds several reachable layers.
-inline std::shared_ptr<const CompiledMap> FlatIsland() {
+/// A flat soil island of radius 6, two layers deep, with the spawns six columns apart. With `ledge`, the column east
+/// of seat 0 carries an overhang at layer 4 that a jump jet reaches, so that one column offers two layers.
+inline std::shared_ptr<const CompiledMap> FlatIsland(bool ledge = false) {
     auto map = std::make_shared<CompiledMap>();
     constexpr int radius = 6;
     map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 12};
@@ -48,6 +48,9 @@ inline std::shared_ptr<const CompiledMap> FlatIsland() {
             }
         }
     }
+    if (ledge) {
+        map->Terrain.Set({-2, 0, 4}, TerrainCell("rock", 30));
+    }
     map->Spawns.push_back({.Seat = 0, .Support = CellKey(-3, 0, 1), .YawDeg = 0});
     map->Spawns.push_back({.Seat = 1, .Support = CellKey(3, 0, 1), .YawDeg = 180});
     return map;
@@ -58,12 +61,16 @@ inline std::shared_ptr<const CompiledMap> FlatIsland() {
 class HudTest : public LocTest {
 protected:
     static constexpr float Step = 1.0f / 60.0f;
+    static constexpr int WindowSize = 256;
 
     void SetUp() override {
         LocTest::SetUp();
         std::string failure;
         Window* window = HeadlessGlWindow(&failure);
         ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
+        // An application woken by an earlier test may have resized the shared window.
+        window->SetWindowed(WindowSize, WindowSize);
+        InputFeed::SetWindowHeight(window->Size().y);
         if (!Graphics::HasContext()) {
             Graphics::AttachContext(window->Size().x, window->Size().y);
         }
@@ -105,6 +112,9 @@ protected:
         Controller = std::make_unique<BattleController>(Session, *World, 77u, 0);
         Frames(2);
     }
+
+    /// Runs frames for about that many seconds.
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds / Step + 0.5f)); }
 
     /// A map from the game's resources.
     static std::shared_ptr<const CompiledMap> ResourceMap(const std::string& slug) {

@@ -128,5 +128,43 @@ TEST_F(MoveModeTest, NudgeTakesTheNearestCellTowardTheKey) {
     EXPECT_EQ(move.Selected()->Destination, before);
 }
 
+TEST_F(MoveModeTest, AColumnWithSeveralLayersAsksWhichOne) {
+    Battle = std::make_unique<LocalBattle>(test::FlatIsland(true), Rules, 5u, 0);
+    MoveMode move;
+    move.Enter(*Battle->State(), *Rules, 0, Highlights, true);
+    const CellKey low{-2, 0, 1};
+    const CellKey high{-2, 0, 4};
+    int found = 0;
+    for (const MoveOption& option : move.Options()) {
+        found += option.Destination == low || option.Destination == high ? 1 : 0;
+    }
+    ASSERT_EQ(found, 2) << "the ledge is not reachable on both layers";
+    Ray down;
+    down.Origin = Top(high) + glm::vec3(0.0f, 5.0f, 0.0f);
+    down.Direction = {0.0f, -1.0f, 0.0f};
+
+    move.Tap(down, Highlights);
+    ASSERT_EQ(move.LayerChoices().size(), 2u);
+    EXPECT_EQ(move.LayerChoices()[0].Destination, low);
+    EXPECT_EQ(move.Selected(), nullptr);
+    move.CycleLayer(1, Highlights);
+    ASSERT_NE(move.Selected(), nullptr);
+    EXPECT_EQ(move.Selected()->Destination, high);
+    EXPECT_TRUE(move.LayerChoices().empty());
+    // From a selection, Page Down steps to the layer below in the same column, and no further.
+    move.CycleLayer(-1, Highlights);
+    EXPECT_EQ(move.Selected()->Destination, low);
+    move.CycleLayer(-1, Highlights);
+    EXPECT_EQ(move.Selected()->Destination, low);
+
+    // A direction key while the dialog asks takes the lowest layer.
+    tarvik::Camera& camera = Scene::Create("Camera").Add<tarvik::Camera>();
+    move.Select(nullptr, Highlights);
+    move.Tap(down, Highlights);
+    move.Nudge({0.0f, 1.0f}, &camera, Highlights);
+    ASSERT_NE(move.Selected(), nullptr);
+    EXPECT_EQ(move.Selected()->Destination, low);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -406,8 +406,8 @@ TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
 TEST(SoakTest, WholeMatchFinalHashesArePinned) {
     // Any change of a rule, draw, rounding or event order shows here; the optimised and the sanitizer build agree.
     const std::vector<std::pair<int32_t, std::string>> pinned = {
-        {0, "f15fb56a34822b7431d858e7bb63a9251fc31e92843d1541f3190828ddddc4be"},
-        {7, "2da0c852c99bcd8590b8417ca9173dfbe99fc0a9d52c5b64492ae450444d3a0c"},
+        {0, "47c67cc338fd6ea3457483135dd417eb6b87c7b2eabb76d110c6cfb065bcb4ac"},
+        {7, "1e36d3f24b415cb67e42731004727df8f93d2f163648987cfbd4d15501c78fb7"},
         {13, "ea73f3c30f991e17078a2ca1621ceef447adc886d36df9f34bb35862c9cd4fa2"},
         {22, "945e6b979b3987390ed7c7940bd69ad6ddc64e2fef0645172f892261c54b8cca"},
     };

@@ -36,6 +36,12 @@ struct Cache {
     std::string Wrapped;
     std::shared_ptr<const GuiStyle> Style;
 
+    std::string Title;
+    std::string Fitted;
+    float FittedWidth = -1.0f;
+    std::shared_ptr<const GuiStyle> FittedBase;
+    std::shared_ptr<const GuiStyle> FittedStyle;
+
     std::shared_ptr<const GuiStyle> TinySource;
     std::shared_ptr<const GuiStyle> TinyWrap;
 };
@@ -62,8 +68,10 @@ const std::string& SummaryText(int tier, int count, int shots) {
     if (key != c.SummaryKey || c.SummaryVersion != Loc::Version()) {
         std::string shown = shots < 0 ? Texts::Ammo(-1) : Texts::Num(shots);
         c.Summary = Loc::F("ui.picker.summary", count, shown);
+        c.Title = TabLabel(tier);
         c.SummaryKey = key;
         c.SummaryVersion = Loc::Version();
+        c.FittedStyle.reset();
     }
     return c.Summary;
 }
@@ -71,6 +79,7 @@ const std::string& SummaryText(int tier, int count, int shots) {
 void Draw(float x, float y, float w, float h, int tier, int count, int shots) {
     const UiStyles& styles = UiSkin::Styles();
     const std::string& text = SummaryText(tier, count, shots);
+    Cache& c = State();
     Color before = Gui::Tint();
     Gui::SetTint(PanelTint);
     Gui::Box(UiSkin::V(x, y, w, h), {}, *styles.Panel);
@@ -79,12 +88,15 @@ void Draw(float x, float y, float w, float h, int tier, int count, int shots) {
 
     Gui::SetTint(TitleTint);
     Rect title = UiSkin::V(x + 20, y + 2, w - 28, h / 2);
-    GuiText::Label(title, TabLabel(tier), *styles.SmallBold);
+    GuiText::Label(title, c.Title, *styles.SmallBold);
     Gui::SetTint(LineTint);
     Rect line = UiSkin::V(x + 20, y + h / 2 - 2, w - 28, h / 2);
-    TextFit::StylePtr fitted;
-    std::string shown = TextFit::Fit(styles.Tiny, text, line.Width, fitted);
-    GuiText::Label(line, shown, *fitted);
+    if (c.FittedStyle == nullptr || c.FittedWidth != line.Width || c.FittedBase != styles.Tiny) {
+        c.Fitted = TextFit::Fit(styles.Tiny, text, line.Width, c.FittedStyle);
+        c.FittedWidth = line.Width;
+        c.FittedBase = styles.Tiny;
+    }
+    GuiText::Label(line, c.Fitted, *c.FittedStyle);
     Gui::SetTint(before);
 }
 
