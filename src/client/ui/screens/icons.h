@@ -33,7 +33,7 @@ public:
     /// Draws one tile. `family` is "item" for items and none in the archive; `glyphName` is the localised name.
     static void Draw(const Rect& r, std::optional<std::string_view> iconKey, std::optional<std::string_view> family,
                      std::optional<std::string_view> glyphName, bool enabled);
-    /// The cached entry for the key and family, made on first use. The reference stays valid until the next call.
+    /// The cached entry for the key and family, made on first use; valid until the language changes.
     [[nodiscard]] static const Icon& Get(std::optional<std::string_view> iconKey,
                                          std::optional<std::string_view> family,
                                          std::optional<std::string_view> glyphName);
