@@ -1,9 +1,15 @@
 #include "client/ui/screens/icons.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "client/support/loc_fixture.h"
+#include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_render_fixture.h"
+#include "host/system/platform.h"
 
 namespace tarvik {
 namespace {
@@ -78,6 +84,74 @@ TEST_F(IconsTest, BadgeSidesRoundHalfToEven) {
     EXPECT_EQ(Icons::BadgeSide(50, 0.6f), 30);
     EXPECT_EQ(Icons::BadgeSide(25, 0.42f), 10);  // 10.5
     EXPECT_EQ(Icons::BadgeSide(11.5f, 1), 12);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+class IconTilesOnScreen : public GuiRenderFixture {
+protected:
+    void SetUp() override {
+        GuiRenderFixture::SetUp();
+        Platform::SetSafe({0, 0, 200, 100});
+        UiSkin::ResetForTests();
+        Icons::ResetForTests();
+    }
+    void TearDown() override {
+        Icons::ResetForTests();
+        UiSkin::ResetForTests();
+        Platform::Reset();
+        GuiRenderFixture::TearDown();
+    }
+
+    std::unique_ptr<Texture> Tiles(std::optional<std::string_view> family, bool enabled) {
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            Icons::Draw({0, 0, 50, 50}, "icon_standard", family, "Standard", enabled);
+            UiSkin::End();
+        });
+        return Render(200, 100);
+    }
+};
+
+bool Near(Color32 a, Color b) {
+    const Color32 e = b.ToColor32();
+    return std::abs(a.R - e.R) <= 2 && std::abs(a.G - e.G) <= 2 && std::abs(a.B - e.B) <= 2;
+}
+
+TEST_F(IconTilesOnScreen, ARenderedIconGetsAPlateAndAGlyphBadge) {
+    int drawn = 0;
+    Icons::SetShapeSource({.Has = [](std::string_view id) { return id == "standard"; },
+                           .Draw =
+                               [&](const Rect&, std::string_view, std::optional<std::string_view>, bool) {
+                                   ++drawn;
+                                   return true;
+                               }});
+    const std::unique_ptr<Texture> pixels = Tiles("fire", true);
+    EXPECT_EQ(drawn, 1);
+    const Color fire{0.95f, 0.3f, 0.2f, 1};
+    // The background: the colour at 55 %, opaque.
+    EXPECT_TRUE(Near(At(*pixels, 2, 2), {fire.R * 0.55f, fire.G * 0.55f, fire.B * 0.55f, 1}));
+    // The plate inside it, 6 pixels in: 35 % of the way to black.
+    EXPECT_TRUE(Near(At(*pixels, 10, 10), {fire.R * 0.65f, fire.G * 0.65f, fire.B * 0.65f, 1}));
+    // The badge takes the 21 x 21 lower-right corner: its dark fill at 85 % over the plate.
+    const Color32 badge = At(*pixels, 30, 30);
+    EXPECT_LT(badge.R, 60);
+    EXPECT_TRUE(Near(At(*pixels, 28, 10), {fire.R * 0.65f, fire.G * 0.65f, fire.B * 0.65f, 1}));
+
+    // Items show their glyph large even with a shape: no plate and no rendered icon.
+    const std::unique_ptr<Texture> item = Tiles("item", true);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_FALSE(Near(At(*item, 10, 10), {fire.R * 0.65f, fire.G * 0.65f, fire.B * 0.65f, 1}));
+}
+
+TEST_F(IconTilesOnScreen, ADisabledTileTurnsSeventyPercentGrey) {
+    const std::unique_ptr<Texture> pixels = Tiles("fire", false);
+    const Color c{0.95f + (0.5f - 0.95f) * 0.7f, 0.3f + (0.5f - 0.3f) * 0.7f, 0.2f + (0.5f - 0.2f) * 0.7f, 1};
+    EXPECT_TRUE(Near(At(*pixels, 2, 2), {c.R * 0.55f, c.G * 0.55f, c.B * 0.55f, 1}));
 }
 
 }  // namespace
