@@ -100,7 +100,9 @@ protected:
 
 TEST_P(ScreenPictures, TitleGuideAndDisplayOptions) {
     GameApp app;
-    app.MapError.clear();
+    const std::optional<std::string> map = Resources::ReadText("Maps/three-islands", ".json");
+    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(app.LoadMapJson(*map));
     TitleScreen title(app);
     ASSERT_FALSE(title.IntroActive());
     ControlsGuide guide;
