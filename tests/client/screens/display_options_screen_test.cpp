@@ -25,7 +25,9 @@ class DisplayOptionsTest : public GuiRenderFixture {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
-        _data = std::filesystem::temp_directory_path() / "tarvik-display-options";
+        _data =
+            std::filesystem::temp_directory_path() /
+            ("tarvik-display-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_data);
         Folders::Override(_data, _data / "cache");
         Preferences::Reload();
