@@ -7,8 +7,8 @@
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// PNG only: the system's JPEG reader writes past its tables on some damaged files, and the game ships no JPEG.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192
 #pragma GCC diagnostic push

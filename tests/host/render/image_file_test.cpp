@@ -34,7 +34,7 @@ TEST(ImageFile, DamagedFilesGiveNoPicture) {
     damaged.emplace_back();
     damaged.emplace_back(good.begin(), good.begin() + 8);                    // the signature alone
     damaged.emplace_back(good.begin(), good.begin() + good.size() / 2);      // cut short
-    damaged.push_back({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I'});  // a JPEG that stops in its header
+    damaged.push_back({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I'});  // JPEG is not read
     damaged.emplace_back(100, std::uint8_t{0xAB});                           // not a picture
     // A header that claims 60000 x 60000 pixels: refused before anything is decoded.
     std::vector<std::uint8_t> huge = good;
