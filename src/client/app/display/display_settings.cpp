@@ -8,6 +8,7 @@
 
 #include "client/app/display/display_policy.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/world/fx/fx_quality.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/system/display.h"
@@ -69,6 +70,7 @@ void DisplaySettings::Initialize(std::span<const std::string> args) {
     state.SeeThrough = state.Automation ? SeeThroughNormal
                                         : std::clamp(Preferences::GetInt(SeeThroughKey, SeeThroughNormal),
                                                      SeeThroughOff, SeeThroughHigh);
+    FxQuality::SeeThrough = static_cast<SeeThroughLevel>(state.SeeThrough);
     ApplyUiScale();
     state.Startup = DisplayPolicy::Decide(args, state.Prefs, CurrentEnv());
     if (state.Startup.Apply) {
@@ -205,6 +207,7 @@ void DisplaySettings::SetUiSize(UiSize size) {
 
 void DisplaySettings::SetSeeThrough(int level) {
     State().SeeThrough = level;
+    FxQuality::SeeThrough = static_cast<SeeThroughLevel>(level);
     if (!State().Automation) {
         Preferences::SetInt(SeeThroughKey, level);
         Preferences::Flush();

@@ -7,6 +7,7 @@
 #include "client/app/display/display_policy_cases.h"
 #include "client/app/display/display_settings.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/world/fx/fx_quality.h"
 #include "host/input/input_feed.h"
 #include "host/system/phone_services.h"
 
@@ -76,6 +77,7 @@ TEST_F(DisplayTest, StartUpReadsTheStoredChoicesOnce) {
     EXPECT_FLOAT_EQ(DisplaySettings::UserScale(), 1.2f);
     EXPECT_FLOAT_EQ(UiSkin::UserScale(), 1.2f);  // the interface is drawn at the chosen size
     EXPECT_EQ(DisplaySettings::SeeThrough(), 3);
+    EXPECT_EQ(FxQuality::SeeThrough, SeeThroughLevel::High);  // the battle view sees the stored level
     EXPECT_EQ(DisplaySettings::Prefs().Mode, DisplayPrefs::Windowed);
     // No window in a unit test: the display reports no size.
     EXPECT_FALSE(DisplaySettings::Startup().Apply);
@@ -95,6 +97,7 @@ TEST_F(DisplayTest, ChoicesAreStoredAtOnceUnlessAScenarioRunsOrTheCommandLineOwn
     DisplaySettings::Initialize(none);
     DisplaySettings::SetUiSize(UiSize::XLarge);
     DisplaySettings::SetSeeThrough(1);
+    EXPECT_EQ(FxQuality::SeeThrough, SeeThroughLevel::Low);
     DisplaySettings::RememberWindowSize(1600, 900);
     Preferences::Reload();
     EXPECT_EQ(DisplaySettings::PrefsSnapshot(), "-1/1600x900/3");
