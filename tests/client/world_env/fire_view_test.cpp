@@ -46,7 +46,8 @@ TEST_F(FireViewTest, FlamesStandWhereEachKindOfFireBurns) {
     ASSERT_EQ(fires.Positions().size(), 4u);
     std::vector<glm::vec3> expected{
         WorldSpace::CellCenter(layout, {0, 0, 2}),
-        WorldSpace::CellCenter(layout, {1, 0, 3}),
+        // A burning crown flames from just above where its crown is drawn, not from inside it.
+        WorldSpace::CellCenter(layout, {1, 0, 3}) + glm::vec3(0.0f, 0.4f * WorldSpace::HexRadius(layout), 0.0f),
         WorldSpace::ToScene(layout.ColumnPoint(-1, 0, layout.CellBottomY(3))),
         WorldSpace::TopFace(layout, {0, 1, 2}),
     };

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_view.h"
 #include "client/world/env/fire_lean.h"
+#include "client/world/env/prop_view.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/fx/particle_fx.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/terrain_view.h"
+#include "core/terrain/map_object.h"
+#include "core/terrain/overlay_cell.h"
 #include "host/app/time.h"
 #include "host/math/random.h"
 #include "host/render/camera.h"
@@ -66,8 +70,14 @@ void FireView::Rebuild() {
     _count = 0;
     for (const auto& entry : env->Fire().Cells()) {
         const CellKey& k = entry.Key;
-        if (terrain->Grid().IsSolid(k) || env->Overlay().IsLeafy(k)) {
+        if (terrain->Grid().IsSolid(k)) {
             Add(WorldSpace::CellCenter(layout, k));
+        } else if (std::optional<OverlayCell> leaf = env->Overlay().TryGet(k);
+                   leaf.has_value() && OverlayKinds::IsLeafy(leaf->Kind)) {
+            // Flames lick up through a burning crown from where it is drawn; from the cell centre they would rise
+            // and die inside the opaque crown of a tree.
+            float r = WorldSpace::HexRadius(layout);
+            Add(PropView::CrownCenter(layout, k, env->Objects().Get(leaf->ObjectId)) + glm::vec3(0.0f, 0.4f * r, 0.0f));
         } else {
             // A burning surface in an open cell flames on the cell's floor.
             Add(WorldSpace::ToScene(layout.ColumnPoint(k.Q, k.R, layout.CellBottomY(k.Layer))));

@@ -204,20 +204,26 @@ void PropView::Rebuild() {
     }
 }
 
+glm::vec3 PropView::CrownCenter(const HexLayout& layout, const CellKey& k, const MapObject* object) {
+    glm::vec3 p = WorldSpace::CellCenter(layout, k);
+    if (object != nullptr && ObjectTypes::IsTree(object->Type)) {
+        // Leaves hang toward their own tree and sit above the branches.
+        float r = WorldSpace::HexRadius(layout);
+        float h = WorldSpace::LayerHeight(layout);
+        glm::vec3 base = WorldSpace::ToScene(layout.ColumnPoint(object->Base.Q, object->Base.R, 0.0));
+        p.x = base.x + (p.x - base.x) * 0.72f;
+        p.z = base.z + (p.z - base.z) * 0.72f;
+        p.y = p.y + std::max(0.35f * h, 0.4f * r);
+    }
+    return p;
+}
+
 void PropView::AddFoliage(const CellKey& k, int objectId) {
     const auto& env = *static_cast<const EnvView*>(_env.Get());
     const HexLayout& layout = *static_cast<const TerrainView*>(_terrain.Get())->Layout();
     float r = WorldSpace::HexRadius(layout);
     float h = WorldSpace::LayerHeight(layout);
-    glm::vec3 p = WorldSpace::CellCenter(layout, k);
-    const MapObject* obj = env.Objects().Get(objectId);
-    if (obj != nullptr && ObjectTypes::IsTree(obj->Type)) {
-        // Leaves hang toward their own tree and sit above the branches.
-        glm::vec3 base = WorldSpace::ToScene(layout.ColumnPoint(obj->Base.Q, obj->Base.R, 0.0));
-        p.x = base.x + (p.x - base.x) * 0.72f;
-        p.z = base.z + (p.z - base.z) * 0.72f;
-        p.y = p.y + std::max(0.35f * h, 0.4f * r);
-    }
+    glm::vec3 p = CrownCenter(layout, k, env.Objects().Get(objectId));
     float s = 0.9f + 0.25f * Hash(k, 3);
     Add(Canopy, p, Yaw(k), {0.82f * r * s, std::max(1.1f * h, 0.64f * r) * s, 0.82f * r * s});
 }

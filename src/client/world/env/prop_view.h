@@ -21,6 +21,8 @@ class Material;
 class Mesh;
 class TerrainView;
 struct TerrainCell;
+class HexLayout;
+struct MapObject;
 
 /// The island's vegetation and standing objects, drawn instanced with no scene object per prop: crowns on foliage,
 /// bushes, trunk segments and branch clusters of trees, boulders, rods and their tips. The transform lists are
@@ -55,6 +57,10 @@ public:
     [[nodiscard]] const std::shared_ptr<Material>& KindMaterial(int kind) const { return _mat[kind]; }
     /// Draw calls issued by the last Draw of each kind (instanced batches, or single draws without instancing).
     [[nodiscard]] int DrawCalls(int kind) const { return _calls[kind]; }
+
+    /// Where the crown of a foliage cell is drawn: the cell centre, or for a tree's foliage pulled toward the tree's
+    /// column and lifted above its branches. The fire view lights burning crowns there.
+    [[nodiscard]] static glm::vec3 CrownCenter(const HexLayout& layout, const CellKey& k, const MapObject* object);
 
     /// Trunk, Boulder or Rod for a terrain cell of a map object: by the mirrored object's type, else by material.
     [[nodiscard]] int KindOf(const TerrainCell& tc) const;
