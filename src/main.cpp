@@ -1,24 +1,28 @@
+#include <string>
+#include <string_view>
+
+#include "client/app/app_text.h"
+#include "client/app/boot.h"
+#include "client/app/diagnostics/client_diagnostics.h"
+#include "client/ui/kit/seat_colors.h"
+#include "client/ui/loc/loc.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
-#include "host/input/input.h"
-#include "host/scene/scene.h"
 
 namespace {
 
-// Until the game boots here, the window closes on Escape as well as from its title bar.
-class QuitOnEscape : public tarvik::Behaviour {
-protected:
-    void Update() override {
-        if (tarvik::Input::Down(tarvik::Key::Escape)) {
-            tarvik::App::Quit(0);
-        }
-    }
-};
+// The application shell speaks through the game's localisation tables.
+void ConnectTexts() {
+    tarvik::AppText::SetLookup([](std::string_view key) { return tarvik::Loc::T(key); });
+    tarvik::AppText::SetTeamNames([](int team) { return std::string(tarvik::SeatColors::TeamName(team)); });
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     tarvik::AppConfig config;
-    config.Boot = [] { tarvik::Scene::Create("TarvikApp").Add<QuitOnEscape>(); };
+    config.StartupHooks.emplace_back(ConnectTexts);
+    config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
+    config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
     return tarvik::App::Run(tarvik::LaunchOptions::FromMain(argc, argv), config);
 }

@@ -1,0 +1,724 @@
+#include "client/app/battle/battle_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/app/battle/status_presenter.h"
+#include "client/app/match/match_config.h"
+#include "client/app/session/battle_driver.h"
+#include "client/app/session/battle_session.h"
+#include "client/app/session/turn_clock.h"
+#include "client/ui/hud/control_panel.h"
+#include "client/ui/hud/move_mode.h"
+#include "client/ui/hud/seat_list.h"
+#include "client/ui/kit/seat_colors.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "client/ui/screens/controls_guide.h"
+#include "client/ui/texts/catalog_texts.h"
+#include "client/ui/texts/texts.h"
+#include "client/world/camera/battlefield_pip.h"
+#include "client/world/camera/camera_framing.h"
+#include "client/world/camera/camera_rig.h"
+#include "client/world/overlays/aim_preview.h"
+#include "client/world/overlays/cell_highlighter.h"
+#include "client/world/scene/battle_world.h"
+#include "client/world/terrain/tank_view.h"
+#include "client/world/terrain/terrain_view.h"
+#include "core/battle/battle_state.h"
+#include "core/battle/local_battle.h"
+#include "core/contracts/errors.h"
+#include "core/contracts/game_command.h"
+#include "core/rules/ruleset.h"
+#include "core/rules/weapon_catalog.h"
+#include "host/app/time.h"
+#include "host/app/window.h"
+#include "host/gui/gui.h"
+#include "host/render/camera.h"
+#include "host/render/view_math.h"
+#include "host/scene/scene_object.h"
+
+namespace tarvik {
+
+bool BattleController::ClockIgnoresFocus = false;
+
+namespace {
+
+// The top band is lower while a human acts, the bottom band lower while aiming.
+constexpr float HumanTopBandUnits = 100.0f;
+constexpr float AimBottomBandUnits = 130.0f;
+constexpr float SeatListRightUnits = 262.0f + 16.0f;
+constexpr float SeatListWidthUnits = 278.0f;
+constexpr float SeatListExtraUnits = 8.0f + 12.0f;
+constexpr float ControlColumnWidthUnits = 246.0f;
+constexpr float ControlColumnExtraUnits = 12.0f;
+constexpr float MaxScreenShift = 0.3f;
+constexpr float OverScreenShift = 0.0f;
+constexpr float WatchScreenShift = 0.1f;
+
+float Unscaled() {
+    return static_cast<float>(Time::UnscaledNow());
+}
+
+bool HasFocus() {
+    const Window* window = Window::Main();
+    return window == nullptr || window->Focused();
+}
+
+bool ApproximatelyEqual(float a, float b) {
+    const float tolerance =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
+    return std::fabs(a - b) < tolerance;
+}
+
+}  // namespace
+
+BattleController::BattleController(std::shared_ptr<BattleSession> session, BattleWorld& world,
+                                   std::optional<std::uint64_t> fixedSeed, int deviceHolder)
+    : _session(std::move(session)),
+      _world(&world),
+      _move(std::make_shared<MoveMode>()),
+      _bridge(world),
+      _hud(*_session),
+      _lastHumanSeat(deviceHolder),
+      _fixedSeed(fixedSeed) {
+    if (_session == nullptr) {
+        throw ArgumentError("session");
+    }
+    for (const std::shared_ptr<WeaponDef>& weapon : _session->Rules->Weapons->All()) {
+        _weapons.push_back(weapon.get());
+    }
+    _acceptedSub = _session->Accepted.Subscribe(
+        [this](const ResolveResult& result, const GameCommand& command) { OnAccepted(result, command); });
+    _restartedSub = _session->Restarted.Subscribe([this] { OnRestarted(); });
+    _presentedSub = world.EffectPresented.Subscribe([this](const EffectEvent& e) { _hud.Present(e); });
+    ApplyPalette();
+    InitAims();
+    BeginTurn(true);
+}
+
+BattleController::~BattleController() = default;
+
+void BattleController::Dispose() {
+    _acceptedSub.Reset();
+    _restartedSub.Reset();
+    _presentedSub.Reset();
+    if (CameraRig* rig = Rig()) {
+        rig->ScreenShift = 0.0f;
+    }
+    Time::SetScale(1.0f);
+    StatusPresenter::Reset();
+    _disposed = true;
+}
+
+BattleWorld* BattleController::World() const {
+    return static_cast<BattleWorld*>(_world.Get());
+}
+
+const std::shared_ptr<BattleState>& BattleController::State() const {
+    return _session->State();
+}
+
+int BattleController::CurrentSeat() const {
+    return State()->CurrentSeat;
+}
+
+AimState& BattleController::AimFor(int seat) {
+    if (seat < 0 || seat >= AimCount()) {
+        throw ArgumentError("seat");
+    }
+    return _aims[static_cast<size_t>(seat)];
+}
+
+AimState& BattleController::CurrentAim() {
+    return AimFor(CurrentSeat());
+}
+
+const AimState& BattleController::CurrentAim() const {
+    return const_cast<BattleController*>(this)->AimFor(CurrentSeat());
+}
+
+const Ruleset& BattleController::Rules() const {
+    return *_session->Rules;
+}
+
+CameraRig* BattleController::Rig() const {
+    BattleWorld* world = World();
+    return world != nullptr ? world->Rig() : nullptr;
+}
+
+const MatchConfig& BattleController::Config() const {
+    return _session->Config();
+}
+
+bool BattleController::PassArmed() const {
+    return CanAct() && Unscaled() < _passArmedUntil;
+}
+
+std::string_view BattleController::CurrentTier() const {
+    const WeaponDef* weapon = AimCount() > CurrentSeat() ? FindWeapon(CurrentAim().WeaponId) : nullptr;
+    return weapon != nullptr ? std::string_view(weapon->Tier) : CatalogTexts::Tiers[0];
+}
+
+bool BattleController::CanAct() const {
+    const BattleWorld* world = World();
+    return world != nullptr && !world->IsPlaying() && !_session->Paused && _session->IsHumanTurn() && HandoffSeat < 0;
+}
+
+TankState* BattleController::CurrentTank() const {
+    return State()->Tank(CurrentSeat());
+}
+
+const WeaponDef* BattleController::FindWeapon(std::string_view id) const {
+    return Rules().Weapons->TryGet(id);
+}
+
+bool BattleController::CommandsSeat(int seat) const {
+    if (_session->Driver() != nullptr) {
+        return _session->IsHumanTurn();
+    }
+    return !_session->IsAiSeat(seat);
+}
+
+// --- The frame ---
+
+void BattleController::Update(float deltaSeconds) {
+    if (_disposed) {
+        return;
+    }
+    BattleWorld* world = World();
+    if (world == nullptr) {
+        return;
+    }
+    if (!world->IsPlaying() && State()->Version != _turnVersion) {
+        BeginTurn(false);
+    }
+    _session->Tick(deltaSeconds, world->IsPlaying());
+    if (_disposed || World() == nullptr) {
+        return;
+    }
+    if (!World()->IsPlaying() && State()->Version != _turnVersion) {
+        BeginTurn(false);
+    }
+    TickTurnClock();
+    _order.Update(_hud.State(), _hud.IsReplaying());
+    UpdateAimPreview();
+    UpdateCameraFrame();
+    StatusPresenter::Update(*this);
+}
+
+void BattleController::UpdateAimPreview() {
+    BattleWorld* world = World();
+    AimPreview* preview = world->Aim();
+    if (preview == nullptr) {
+        return;
+    }
+    TankView* view = world->Tank(CurrentSeat());
+    if (!CanAct() || Mode != InputMode::Aim || view == nullptr) {
+        preview->Hide();
+        return;
+    }
+    const AimState& aim = CurrentAim();
+    const TerrainView* terrain = world->Terrain();
+    const CameraRig* rig = world->Rig();
+    preview->Show(State(), _session->Rules, terrain != nullptr ? &terrain->Grid() : nullptr, CurrentSeat(),
+                  aim.WeaponId, aim.Yaw10, aim.Pitch10, aim.Power, rig != nullptr ? rig->Camera() : nullptr);
+    view->SetAim(aim.YawDeg(), aim.PitchDeg());
+}
+
+// --- Turns ---
+
+void BattleController::BeginTurn(bool instant) {
+    _turnVersion = State()->Version;
+    ExitModes();
+    _bridge.RefreshForecast(State(), Rules());
+    const int seat = CurrentSeat();
+    TankState* tank = CurrentTank();
+    if (State()->IsEnded() || tank == nullptr) {
+        return;
+    }
+    CurrentAim().EnsureUsableWeapon(*tank, Rules());
+    FrameTurn(seat, instant);
+    if (!CommandsSeat(seat)) {
+        return;
+    }
+    if (CameraRig* rig = Rig()) {
+        rig->LookAlong(CurrentAim().YawDeg());
+    }
+    if (Config().PassDevicePrompt && Config().HumanCount() > 1 && _lastHumanSeat >= 0 && seat != _lastHumanSeat) {
+        HandoffSeat = seat;
+    }
+    _lastHumanSeat = seat;
+}
+
+CellHighlighter* BattleController::Highlighter() const {
+    BattleWorld* world = World();
+    return world != nullptr ? world->Highlights() : nullptr;
+}
+
+void BattleController::ExitModes() {
+    _move->Exit(Highlighter());
+    EndTargeting();
+    Mode = InputMode::Aim;
+}
+
+void BattleController::OnAccepted(const ResolveResult& result, const GameCommand& command) {
+    ExitModes();
+    BattleWorld* world = World();
+    if (world == nullptr) {
+        return;
+    }
+    if (AimPreview* preview = world->Aim()) {
+        preview->Hide();
+    }
+    _hud.End();
+    world->Skip();
+    const std::deque<EffectEvent>* effects = result.Event != nullptr ? &result.Event->OrderedEffects : nullptr;
+    _hud.Begin(_session->PreviousState(), result.State, effects);
+    // The world may finish its playback while it is being destroyed, after the controller is gone.
+    world->Play(result, command, [this, alive = std::weak_ptr<const bool>(_alive)] {
+        if (!alive.expired()) {
+            _hud.Finish();
+        }
+    });
+}
+
+void BattleController::OnRestarted() {
+    Time::SetScale(1.0f);
+    _hud.End();
+    if (BattleWorld* world = World()) {
+        world->ResetTo(*State());
+    }
+    _bridge.ClearForecast();
+    ApplyPalette();
+    InitAims();
+    _lastHumanSeat = -1;
+    HandoffSeat = -1;
+    BeginTurn(true);
+}
+
+void BattleController::ApplyPalette() {
+    const BattleState& s = *State();
+    Palette = SeatColors::Build(s);
+    SeatNames.clear();
+    for (int seat = 0; seat < s.PlayerCount(); ++seat) {
+        std::string name;
+        if (_session->Driver() != nullptr) {
+            name = _session->Driver()->SeatName(seat);
+        }
+        if (name.empty()) {
+            name = Texts::SeatName(seat, Config().IsAi(seat));
+        }
+        SeatNames.push_back(std::move(name));
+    }
+    _bridge.SetTeamColors(Palette);
+}
+
+void BattleController::InitAims() {
+    const BattleState& s = *State();
+    _aims.assign(static_cast<size_t>(s.PlayerCount()), AimState{});
+    for (int seat = 0; seat < s.PlayerCount(); ++seat) {
+        _aims[static_cast<size_t>(seat)].FaceNearestEnemy(s, seat);
+    }
+}
+
+// --- Player operations ---
+
+void BattleController::Submit(const GameCommand& command) {
+    const ResolveResult result = _session->Submit(command);
+    if (!result.Accepted) {
+        ShowToast(Texts::Error(result.ErrorCode.value_or(""), result.ErrorDetail.value_or("")), ToastSeconds);
+    }
+}
+
+void BattleController::SetMode(InputMode mode) {
+    if (mode != InputMode::Aim && !CanAct()) {
+        return;
+    }
+    if (mode == InputMode::Move) {
+        EnterMove(false);
+        return;
+    }
+    ExitModes();
+}
+
+void BattleController::EnterMove(bool jumpJet) {
+    if (!CanAct()) {
+        return;
+    }
+    if (State()->MovedThisTurn) {
+        ShowToast(Loc::T("error.battle.moved_already"), ToastSeconds);
+        return;
+    }
+    EndTargeting();
+    Mode = InputMode::Move;
+    _move->Enter(*State(), Rules(), CurrentSeat(), Highlighter(), jumpJet);
+}
+
+void BattleController::ConfirmMove() {
+    if (!CanAct()) {
+        return;
+    }
+    if (const std::optional<MoveCommand> command = _move->BuildCommand(CurrentSeat())) {
+        Submit(*command);
+    }
+}
+
+void BattleController::SelectWeapon(std::string_view weaponId) {
+    if (!CanAct()) {
+        return;
+    }
+    const TankState* tank = CurrentTank();
+    const WeaponDef* weapon = FindWeapon(weaponId);
+    if (tank == nullptr || weapon == nullptr) {
+        return;
+    }
+    if (!CanUse(tank, weapon)) {
+        ShowToast(Texts::Error("NO_AMMO"), ToastSeconds);
+        return;
+    }
+    AimState& aim = CurrentAim();
+    aim.WeaponId = std::string(weaponId);
+    aim.ClampToWeapon(Rules());
+}
+
+void BattleController::CycleWeapon(int dir) {
+    if (!CanAct()) {
+        return;
+    }
+    const int n = static_cast<int>(_weapons.size());
+    if (n == 0) {
+        return;
+    }
+    int a = 0;
+    for (int i = 0; i < n; ++i) {
+        if (_weapons[static_cast<size_t>(i)]->WeaponId == CurrentAim().WeaponId) {
+            a = i;
+            break;
+        }
+    }
+    const TankState* tank = CurrentTank();
+    for (int i = 1; i <= n; ++i) {
+        const WeaponDef* candidate = _weapons[static_cast<size_t>(((a + dir * i) % n + n) % n)];
+        if (CanUse(tank, candidate)) {
+            SelectWeapon(candidate->WeaponId.value_or(""));
+            return;
+        }
+    }
+}
+
+void BattleController::CycleTier(int dir) {
+    if (!CanAct()) {
+        return;
+    }
+    constexpr int tiers = static_cast<int>(CatalogTexts::Tiers.size());
+    const std::string_view current = CurrentTier();
+    int t = 0;
+    for (int i = 0; i < tiers; ++i) {
+        if (CatalogTexts::Tiers[static_cast<size_t>(i)] == current) {
+            t = i;
+            break;
+        }
+    }
+    const TankState* tank = CurrentTank();
+    for (int i = 1; i <= tiers; ++i) {
+        const std::string_view tier = CatalogTexts::Tiers[static_cast<size_t>(((t + dir * i) % tiers + tiers) % tiers)];
+        for (const WeaponDef* weapon : _weapons) {
+            if (weapon->Tier == tier && CanUse(tank, weapon)) {
+                SelectWeapon(weapon->WeaponId.value_or(""));
+                return;
+            }
+        }
+    }
+    ShowToast(Loc::T("error.battle.no_other_tier"), ToastSeconds);
+}
+
+void BattleController::SelectWeaponInTier(int slot) {
+    if (!CanAct()) {
+        return;
+    }
+    const std::string_view tier = CurrentTier();
+    int counted = 0;
+    for (const WeaponDef* weapon : _weapons) {
+        if (weapon->Tier != tier) {
+            continue;
+        }
+        counted += 1;
+        if (counted == slot) {
+            SelectWeapon(weapon->WeaponId.value_or(""));
+            return;
+        }
+    }
+}
+
+void BattleController::Fire() {
+    if (!CanAct() || Mode != InputMode::Aim) {
+        return;
+    }
+    // The aim is copied first: an accepted shot replaces the state and may end the battle inside Submit.
+    const FireCommand command = CurrentAim().ToCommand(CurrentSeat());
+    Submit(command);
+}
+
+void BattleController::DragYaw(float degrees) {
+    if (!CanAct() || Mode != InputMode::Aim) {
+        return;
+    }
+    CurrentAim().AddYaw(degrees);
+}
+
+void BattleController::Pass() {
+    if (!CanAct()) {
+        return;
+    }
+    Submit(PassCommand(CurrentSeat()));
+}
+
+void BattleController::RequestPass() {
+    if (!CanAct()) {
+        return;
+    }
+    if (PassArmed()) {
+        _passArmedUntil = -1.0f;
+        Pass();
+        return;
+    }
+    _passArmedUntil = Unscaled() + PassConfirmSeconds;
+    ShowToast(Loc::T(ControlsGuide::PreferTouch() ? "hud.pass_twice" : "app.battle.pass_twice_key"),
+              PassConfirmSeconds);
+}
+
+void BattleController::Tap(glm::vec2 screenPoint) {
+    if (!CanAct()) {
+        return;
+    }
+    const CameraRig* rig = Rig();
+    if (rig == nullptr || rig->Camera() == nullptr) {
+        return;
+    }
+    if (Mode == InputMode::ItemTarget) {
+        TargetTap(screenPoint);
+    } else if (Mode == InputMode::Move) {
+        _move->Tap(rig->Camera()->ScreenPointToRay(screenPoint), Highlighter());
+    }
+}
+
+void BattleController::Skip() {
+    _hud.End();
+    if (BattleWorld* world = World()) {
+        world->Skip();
+    }
+}
+
+void BattleController::TogglePause() {
+    SetPaused(!_session->Paused);
+}
+
+void BattleController::SetPaused(bool paused) {
+    _session->Paused = paused;
+    Time::SetScale(paused ? 0.0f : 1.0f);
+}
+
+void BattleController::Restart() {
+    _session->Restart(_fixedSeed.has_value() ? *_fixedSeed : BattleSession::NewSeed());
+}
+
+void BattleController::AcknowledgeHandoff() {
+    HandoffSeat = -1;
+}
+
+void BattleController::ShowToast(std::string text, float seconds) {
+    Toast = std::move(text);
+    ToastUntil = Unscaled() + seconds;
+}
+
+// --- Queries ---
+
+bool BattleController::CanUse(const TankState* tank, const WeaponDef* weapon) {
+    if (tank == nullptr || weapon == nullptr) {
+        return false;
+    }
+    if (weapon->UnlimitedAmmo()) {
+        return true;
+    }
+    const auto it = tank->Ammo.find(weapon->WeaponId.value_or(""));
+    const int count = it != tank->Ammo.end() ? it->second : 0;
+    return count >= weapon->AmmoCost;
+}
+
+Color BattleController::SeatColor(int seat) const {
+    if (seat >= 0 && seat < static_cast<int>(Palette.size())) {
+        return Palette[static_cast<size_t>(seat)];
+    }
+    return SeatColors::Seat(seat);
+}
+
+std::string BattleController::SeatName(int seat) const {
+    if (seat >= 0 && seat < static_cast<int>(SeatNames.size())) {
+        return SeatNames[static_cast<size_t>(seat)];
+    }
+    return Texts::SeatName(seat, false);
+}
+
+bool BattleController::TryGetTurnTime(float& secondsLeft, float& totalSeconds) const {
+    secondsLeft = 0.0f;
+    totalSeconds = 0.0f;
+    const BattleWorld* world = World();
+    if (State()->IsEnded() || world == nullptr || world->IsPlaying() || _hud.IsReplaying() || HandoffSeat >= 0) {
+        return false;
+    }
+    // Online matches time their turns on the server; their driver reports the deadline once it exists.
+    if (_clock == nullptr || !_clock->Enabled() || _session->Driver() != nullptr || _session->IsAiSeat(CurrentSeat())) {
+        return false;
+    }
+    secondsLeft = _clock->SecondsLeft();
+    totalSeconds = static_cast<float>(_clock->LimitSeconds());
+    return true;
+}
+
+void BattleController::TickTurnClock() {
+    if (_clock == nullptr) {
+        _clock = std::make_unique<TurnClock>(_session->Driver() != nullptr ? 0 : Config().TurnSeconds);
+    }
+    if (!_clock->Enabled() || State()->IsEnded()) {
+        return;
+    }
+    if (_clockRestarts != _session->Restarts()) {
+        _clockRestarts = _session->Restarts();
+        _clock->Reset();
+    }
+    const bool counting = CanAct() && (HasFocus() || ClockIgnoresFocus);
+    const int seat = CurrentSeat();
+    const bool expired = _clock->Tick(State()->TurnNo, seat, counting, std::min(Time::UnscaledDelta(), MaxClockStep));
+    if (!expired) {
+        return;
+    }
+    const std::string name = SeatName(seat);
+    if (_session->Submit(PassCommand(seat)).Accepted) {
+        TurnTimeouts += 1;
+        ShowToast(Loc::F("app.battle.timeout_pass", name), TimeoutToastSeconds);
+    }
+}
+
+// --- Camera ---
+
+void BattleController::UpdateCameraFrame() {
+    CameraRig* rig = Rig();
+    if (rig == nullptr) {
+        return;
+    }
+    const float s = UiSkin::Scale();
+    const Rect safe = UiSkin::Safe();
+    const glm::vec2 screen = Gui::ScreenSize();
+    const bool canAct = CanAct();
+    const bool aiTurn = _session->IsAiTurn() && !_session->Paused && !_session->AiSuspended;
+    const float topBand = aiTurn ? TopBandUnits : HumanTopBandUnits;
+    const float top = safe.Y + s * (topBand + TagAllowanceUnits);
+    float bottom = screen.y - (safe.Y + safe.Height);
+    if (canAct) {
+        bottom += s * (Mode != InputMode::Aim ? BottomBandUnits : AimBottomBandUnits);
+    }
+    const float left = safe.X;
+    const float right = screen.x - (safe.X + safe.Width);
+    rig->SetViewInsets(top, bottom, left, right);
+
+    UpdateCornerPanels(*rig, canAct);
+
+    if (!ApproximatelyEqual(s, _frameScale)) {
+        if (_frameScale > 0.0f) {
+            rig->RefitNow();
+        }
+        _frameScale = s;
+    }
+    if (canAct) {
+        rig->ScreenShift = std::clamp((bottom - top) / std::max(1.0f, screen.y), 0.0f, MaxScreenShift);
+    } else {
+        rig->ScreenShift = State()->IsEnded() ? OverScreenShift : WatchScreenShift;
+    }
+}
+
+void BattleController::UpdateCornerPanels(CameraRig& rig, bool canAct) {
+    const std::shared_ptr<const BattleState> shown = Shown();
+    const float seatListHeight = shown != nullptr ? SeatList::Height(*shown) : 0.0f;
+    const Rect seatList =
+        UiSkin::V(UiSkin::Width() - SeatListRightUnits, 0.0f, SeatListWidthUnits, seatListHeight + SeatListExtraUnits);
+    const Rect controls = canAct ? UiSkin::V(0.0f, 0.0f, ControlColumnWidthUnits,
+                                             ControlPanel::LeftColumnBottom(*this) + ControlColumnExtraUnits)
+                                 : Rect{};
+    rig.SetCornerPanels(controls, seatList);
+}
+
+void BattleController::FrameTurn(int seat, bool instant) {
+    UpdateCameraFrame();
+    RefreshMapFrame();
+    CameraRig* rig = Rig();
+    if (rig == nullptr) {
+        return;
+    }
+    if (_overview && !CommandsSeat(seat)) {
+        rig->ShowOverview(instant);
+        return;
+    }
+    _overview = false;
+    TankView* view = World()->Tank(seat);
+    if (view != nullptr && view->Object().ActiveInScene()) {
+        rig->FocusGameplay(view->Center(), instant, false);
+    }
+}
+
+void BattleController::CenterOnActive() {
+    _overview = false;
+    CameraRig* rig = Rig();
+    if (rig == nullptr) {
+        return;
+    }
+    TankView* view = World()->Tank(CurrentSeat());
+    if (view != nullptr && view->Object().ActiveInScene()) {
+        rig->FocusGameplay(view->Center(), false, true);
+    }
+    if (_session->IsHumanTurn()) {
+        rig->LookAlong(CurrentAim().YawDeg());
+    }
+}
+
+void BattleController::ToggleOverview() {
+    const bool wasOn = _overview;
+    _overview = !_overview;
+    if (wasOn) {
+        CenterOnActive();
+    }
+    if (_overview) {
+        RefreshMapFrame();
+        if (CameraRig* rig = Rig()) {
+            rig->ShowOverview(false);
+        }
+    }
+}
+
+void BattleController::RefreshMapFrame() {
+    BattleWorld* world = World();
+    const TerrainView* terrain = world != nullptr ? world->Terrain() : nullptr;
+    if (terrain == nullptr) {
+        return;
+    }
+    const TerrainGrid& grid = terrain->Grid();
+    if (_islandGridKnown && grid.Serial() == _islandGridSerial && grid.Revision() == _islandRevision) {
+        return;
+    }
+    _islandGridKnown = true;
+    _islandGridSerial = grid.Serial();
+    _islandRevision = grid.Revision();
+    const HexLayout& layout = world->Layout();
+    CameraFraming::IslandPoints(&grid, &layout, _islandPoints);
+    if (_islandPoints.empty()) {
+        return;
+    }
+    if (CameraRig* rig = Rig()) {
+        rig->SetMapPoints(_islandPoints, CameraFraming::HexSpacing(layout));
+    }
+    if (BattlefieldPip* pip = world->Pip()) {
+        pip->Frame(_islandPoints);
+    }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+class BattleSession;
+class BattleState;
+struct EffectEvent;
+struct Ruleset;
+struct TankState;
+
+/// The state the battle HUD shows. While the world plays an accepted action back, a private copy of the state from
+/// before the command is stepped forward by each effect event as it is presented, so that health drops when the
+/// shell lands and not when the command is accepted; otherwise the live state. At the end of playback the copy is
+/// compared with the real result. Main thread only.
+class HudModel {
+public:
+    /// Seats whose moves are counted.
+    static constexpr int MaxSeats = 16;
+    /// Mismatch lines kept.
+    static constexpr int MaxMismatches = 20;
+
+    using StateSource = std::function<std::shared_ptr<BattleState>()>;
+
+    /// The session's live state and its rules.
+    explicit HudModel(const BattleSession& session);
+    HudModel(StateSource authoritative, std::shared_ptr<const Ruleset> rules);
+
+    /// The copy during playback, else the live state.
+    [[nodiscard]] std::shared_ptr<const BattleState> State() const;
+    [[nodiscard]] bool IsReplaying() const { return _shown != nullptr; }
+
+    /// Starts a playback from `before` towards `after`; the Moved events of `effects` are counted per seat so that
+    /// the fuel gauge drops evenly. With either state missing nothing is replayed.
+    void Begin(std::shared_ptr<const BattleState> before, std::shared_ptr<const BattleState> after);
+    void Begin(std::shared_ptr<const BattleState> before, std::shared_ptr<const BattleState> after,
+               const std::deque<EffectEvent>* effects);
+    /// Applies one presented event to the copy.
+    void Present(const EffectEvent& e);
+    /// Playback skipped or replaced: back to the live state.
+    void End();
+    /// Playback finished: the copy is compared with the result, then back to the live state.
+    void Finish();
+    /// Compares the copy's health, life and shield with the result, seat by seat.
+    void Compare();
+
+    /// A copy that shares everything with the source but the tanks, which are cloned.
+    [[nodiscard]] static std::shared_ptr<BattleState> HudCopy(const BattleState& source);
+
+    /// Bumped on every change of what the HUD shows.
+    int Revision = 0;
+    /// Disagreements found by Compare, at most MaxMismatches.
+    std::vector<std::string> Mismatches;
+    /// Comparisons made.
+    int Compared = 0;
+
+private:
+    [[nodiscard]] int StepFuel(int seat, int fuel, const TankState* end);
+
+    StateSource _authoritative;
+    std::shared_ptr<const Ruleset> _rules;
+    std::shared_ptr<BattleState> _shown;
+    std::shared_ptr<const BattleState> _final;
+    std::array<int, MaxSeats> _movesLeft{};
+};
+
+}  // namespace tarvik

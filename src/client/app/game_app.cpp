@@ -1,0 +1,555 @@
+#include "client/app/game_app.h"
+
+#include <glm/vec3.hpp>
+
+#include "client/app/battle/battle_controller.h"
+#include "client/app/battle/status_presenter.h"
+#include "client/app/display/display_controller.h"
+#include "client/app/maps/game_launch_options.h"
+#include "client/app/maps/map_catalog.h"
+#include "client/app/maps/map_entry.h"
+#include "client/app/maps/map_library.h"
+#include "client/app/maps/playtest_hook.h"
+#include "client/app/maps/playtest_payload_reader.h"
+#include "client/app/match/match_config.h"
+#include "client/app/match/match_set.h"
+#include "client/app/session/battle_session.h"
+#include "client/ui/hud/battle_hud.h"
+#include "client/ui/hud/hud_probe.h"
+#include "client/ui/hud/overlays.h"
+#include "client/ui/hud/tutorial_overlay.h"
+#include "client/ui/hud/weapon_picker.h"
+#include "client/ui/input/key_bindings.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/kit/web_page_bridge.h"
+#include "client/ui/screens/controls_guide.h"
+#include "client/ui/screens/display_options_screen.h"
+#include "client/ui/screens/title_screen.h"
+#include "client/world/camera/camera_rig.h"
+#include "client/world/scene/battle_world.h"
+#include "core/battle/battle_setup.h"
+#include "core/battle/battle_state.h"
+#include "core/battle/status_view.h"
+#include "core/maps/islands/random_island_map.h"
+#include "core/maps/map_compile_result.h"
+#include "core/maps/validation/map_load_result.h"
+#include "host/app/app.h"
+#include "host/app/log.h"
+#include "host/app/time.h"
+#include "host/app/window.h"
+#include "host/audio/audio_listener.h"
+#include "host/gui/gui.h"
+#include "host/render/camera.h"
+#include "host/render/light.h"
+#include "host/render/render_pipeline.h"
+#include "host/scene/scene.h"
+#include "host/scene/scene_object.h"
+#include "host/scene/transform.h"
+
+namespace tarvik {
+
+bool GameApp::HideGui = false;
+
+namespace {
+
+constexpr Color SkyClear{0.52f, 0.74f, 0.93f, 1.0f};
+constexpr Color SunColor{1.0f, 0.96f, 0.88f, 1.0f};
+constexpr glm::vec3 SunAngles{52.0f, -35.0f, 0.0f};
+constexpr Color FlashCover{0.035f, 0.045f, 0.06f, 1.0f};
+constexpr std::string_view TutorialMap = "sky-archipelago-s";
+constexpr std::string_view PlaytestLabel = "play-test";
+// The application's GUI sits below the overlays that other parts register with a lower depth.
+constexpr int GuiDepth = 0;
+
+}  // namespace
+
+GameApp::GameApp() = default;
+
+GameApp::~GameApp() = default;
+
+BattleWorld* GameApp::World() const {
+    return static_cast<BattleWorld*>(_world.Get());
+}
+
+CameraRig* GameApp::Rig() const {
+    return static_cast<CameraRig*>(_rig.Get());
+}
+
+std::string GameApp::DailyStatus() const {
+    return {};
+}
+
+// --- Start-up ---
+
+void GameApp::Awake() {
+    _gui = Gui::AddCallback(GuiDepth, [this] { DrawGui(); });
+    ConfigureDisplay();
+    DisplayController::Attach(Object());
+    _rig = &CameraRig::Attach(EnsureCamera());
+    EnsureLight();
+    _title = std::make_shared<TitleScreen>(*this);
+    _guide = std::make_shared<ControlsGuide>();
+    _display = std::make_shared<DisplayOptionsScreen>();
+    if (TryStartPlaytestPayload()) {
+        return;
+    }
+    std::string mapJson;
+    BattleMode mode = BattleMode::VsAi;
+    if (GameLaunchOptions::TryGetPlaytest(mapJson, mode)) {
+        MapName = PlaytestLabel;
+        SeedOverride = GameLaunchOptions::PlaytestSeed;
+        if (LoadMapJson(mapJson)) {
+            StartBattle(mode);
+        }
+        return;
+    }
+    std::optional<MapLoadResult> load;
+    std::optional<std::string> error;
+    if (MapLibrary::TryLoad(MapLibrary::DefaultSlug, load, error)) {
+        _map = load->Map;
+    } else {
+        MapError = error.value_or("");
+    }
+}
+
+void GameApp::OnDestroy() {
+    _gui.Reset();
+    EndBattle();
+    _retired.clear();
+}
+
+void GameApp::ConfigureDisplay() {
+    // A desktop window has no orientation and no sleep timer; a phone build locks landscape here.
+    if (Window* window = Window::Main()) {
+        window->SetVSync(false);
+    }
+    Time::SetTargetFrameRate(TargetFrameRate);
+}
+
+Camera& GameApp::EnsureCamera() {
+    Camera* camera = Camera::Main();
+    if (camera == nullptr) {
+        SceneObject& object = Scene::Create("Main Camera");
+        camera = &object.Add<Camera>();
+        camera->IsMain = true;
+        object.Add<AudioListener>();
+    }
+    camera->Clear = CameraClear::SolidColor;
+    camera->Background = SkyClear;
+    camera->NearClip = CameraNear;
+    camera->FarClip = CameraFar;
+    camera->FieldOfView = CameraFieldOfView;
+    return *camera;
+}
+
+void GameApp::EnsureLight() {
+    if (Scene::FindFirst<Light>(true) != nullptr) {
+        return;
+    }
+    SceneObject& sun = Scene::Create("Sun");
+    sun.Transform().SetLocalEulerAngles(SunAngles);
+    Light& light = sun.Add<Light>();
+    light.Color = SunColor;
+    light.Intensity = 1.0f;
+}
+
+// --- The input step ---
+
+void GameApp::Update() {
+    Step();
+}
+
+void GameApp::Step() {
+    // Parts dropped during the last frame were kept for callers still inside them; none is running now.
+    _retired.clear();
+    if (GuideOrOptionsVisible()) {
+        StepGuideOverlays();
+        return;
+    }
+    if (_guidePaused) {
+        ResumeAfterGuide();
+    }
+    if (_battle != nullptr) {
+        StepBattle();
+        return;
+    }
+    if (_shop == nullptr) {
+        StepFront();
+        return;
+    }
+    StepShop();
+}
+
+bool GameApp::GuideOrOptionsVisible() const {
+    return (_guide != nullptr && _guide->Visible()) || (_display != nullptr && _display->Visible());
+}
+
+void GameApp::StepGuideOverlays() {
+    if (_battle != nullptr && !_battle->Session().Paused) {
+        _battle->SetPaused(true);
+        _guidePaused = true;
+    }
+    if (_display != nullptr && _display->Visible()) {
+        _display->HandleKeys();
+    } else if (_guide != nullptr) {
+        _guide->HandleKeys();
+    }
+    if (!GuideOrOptionsVisible()) {
+        ResumeAfterGuide();
+    }
+}
+
+void GameApp::StepBattle() {
+    // Held for the whole step: the HUD or the controller may end the battle from inside their own calls.
+    const std::shared_ptr<BattleHud> hud = _hud;
+    const std::shared_ptr<BattleController> battle = _battle;
+    if (hud != nullptr) {
+        hud->HandleInput();
+    }
+    if (_battle == nullptr) {
+        return;
+    }
+    _battle->Update(Time::Delta());
+    if (const std::shared_ptr<TutorialOverlay> tutorial = _tutorial) {
+        tutorial->Update();
+    }
+    if (_battle == nullptr || _match == nullptr) {
+        return;
+    }
+    const BattleWorld* world = World();
+    if (_battle->Session().IsOver() && (world == nullptr || !world->IsPlaying()) && !_match->RoundRecorded) {
+        const std::shared_ptr<BattleState> state = _battle->State();
+        _match->RecordRound(state.get());
+    }
+}
+
+void GameApp::StepFront() {
+    if (KeyBindings::Down(KeyAction::Guide)) {
+        OpenGuide();
+        return;
+    }
+    if (_title != nullptr) {
+        _title->HandleKeys();
+    }
+}
+
+void GameApp::StepShop() {
+    if (KeyBindings::Down(KeyAction::Guide)) {
+        OpenGuide();
+    }
+}
+
+// --- The drawing step ---
+
+void GameApp::DrawGui() {
+    if (HideGui || !HudProbe::On(HudProbe::AllGui)) {
+        return;
+    }
+    UiSkin::Begin();
+    if (_battle != nullptr) {
+        // A flash blinds the viewer: nothing of the board shows through.
+        const std::shared_ptr<const BattleState> shown = _battle->Shown();
+        if (StatusView::FlashObscures(shown.get(), StatusPresenter::Viewer(*_battle))) {
+            const glm::vec2 screen = Gui::ScreenSize();
+            Gui::DrawTexture(Rect{0.0f, 0.0f, screen.x, screen.y}, *UiSkin::Tex(FlashCover));
+        }
+    }
+    const bool titleDrawn = DrawScreens();
+    if (Gui::IsRepaint()) {
+        WebPageBridge::ShowPageButton(titleDrawn);
+    }
+    UiSkin::End();
+}
+
+bool GameApp::DrawScreens() {
+    if (GuideOrOptionsVisible()) {
+        // During a hand-off the board stays hidden behind the overlays too.
+        if (_battle != nullptr && _battle->HandoffSeat >= 0) {
+            Overlays::Backdrop();
+        }
+        if (_display != nullptr && _display->Visible()) {
+            const std::shared_ptr<DisplayOptionsScreen> display = _display;
+            display->Draw();
+        } else {
+            const std::shared_ptr<ControlsGuide> guide = _guide;
+            guide->Draw();
+        }
+        return false;
+    }
+    if (_battle != nullptr) {
+        DrawBattle();
+        return false;
+    }
+    if (_title != nullptr) {
+        const std::shared_ptr<TitleScreen> title = _title;
+        title->Draw();
+        return true;
+    }
+    return false;
+}
+
+void GameApp::DrawBattle() {
+    const std::shared_ptr<BattleHud> hud = _hud;
+    const std::shared_ptr<BattleController> battle = _battle;
+    if (hud != nullptr && HudProbe::On(HudProbe::Hud)) {
+        hud->Draw();
+    }
+    const std::shared_ptr<TutorialOverlay> tutorial = _tutorial;
+    if (tutorial == nullptr || _battle == nullptr) {
+        return;
+    }
+    if (hud != nullptr && !hud->Picker().Open && !_battle->Session().Paused) {
+        tutorial->Draw();
+    }
+    if (tutorial->Closed) {
+        DisposeTutorial();
+    }
+}
+
+// --- The screen flow ---
+
+void GameApp::StartQuickPractice() {
+    const std::shared_ptr<MapEntry> entry = MapCatalog::Find(RandomIslandMap::Slug);
+    if (entry == nullptr) {
+        return;
+    }
+    const std::shared_ptr<const CompiledMap> map = MapCatalog::Compile(entry.get());
+    if (map == nullptr) {
+        return;
+    }
+    MatchConfig cfg = MatchConfig::QuickPractice(entry->Slug, entry->Name, map);
+    cfg.RandomizeMap = true;
+    StartMatch(cfg);
+}
+
+bool GameApp::StartMatch(const MatchConfig& cfg) {
+    if (cfg.Map == nullptr) {
+        return false;
+    }
+    if (const std::optional<std::string> message = cfg.Validate()) {
+        Log::Warning("[GameApp] match not started: " + *message);
+        return false;
+    }
+    return Launch(cfg);
+}
+
+bool GameApp::Launch(MatchConfig cfg) {
+    if (cfg.Map == nullptr) {
+        return false;
+    }
+    if (cfg.RandomizeMap) {
+        const std::uint64_t seed = cfg.FixedSeed.has_value()  ? *cfg.FixedSeed
+                                   : SeedOverride.has_value() ? *SeedOverride
+                                                              : BattleSession::NewSeed();
+        const MapCompileResult island = RandomIslandMap::Generate(seed);
+        if (!island.Report.IsValid() || island.Map == nullptr) {
+            Log::Error("[GameApp] random island map generation failed");
+            return false;
+        }
+        cfg.Map = island.Map;
+    }
+    EndBattle();
+    DropShop();
+    if (cfg.ChallengeDay == 0) {
+        _lastConfig = std::make_unique<MatchConfig>(cfg.Clone());
+    }
+    _match = std::make_shared<MatchSet>(std::make_shared<MatchConfig>(std::move(cfg)), BattleSession::NewSeed());
+    StartRound(-1);
+    return true;
+}
+
+void GameApp::StartRound(int deviceHolder) {
+    CameraRig* rig = Rig();
+    if (_match == nullptr || rig == nullptr) {
+        return;
+    }
+    const MatchConfig& config = _match->Config();
+    const std::optional<std::uint64_t> fixedSeed = config.FixedSeed.has_value() ? config.FixedSeed : SeedOverride;
+    const std::uint64_t roundSeed =
+        fixedSeed.has_value() ? *fixedSeed + static_cast<std::uint64_t>(_match->RoundNo - 1) : BattleSession::NewSeed();
+    auto setup = std::make_shared<BattleSetup>(_match->CreateRoundSetup(roundSeed));
+    auto session = std::make_shared<BattleSession>(_match, std::move(setup));
+    BattleWorld& world = BattleWorld::Create(*session->State(), session->Rules, *rig);
+    _world = &world;
+    _battle = std::make_shared<BattleController>(std::move(session), world, fixedSeed, deviceHolder);
+    _hud = std::make_shared<BattleHud>(*this, *_battle);
+    if (!_guideOffered && !GameLaunchOptions::SuppressGuide()) {
+        _guideOffered = true;
+        _guide->ShowIfFirstTime();
+    }
+}
+
+void GameApp::StartBattle(BattleMode mode) {
+    if (_map == nullptr) {
+        return;
+    }
+    const std::string label = MapCatalog::DisplayName(MapName);
+    MatchConfig cfg = mode == BattleMode::HotSeat ? MatchConfig::HotSeat(MapName, label, _map)
+                                                  : MatchConfig::QuickPractice(MapName, label, _map);
+    cfg.PassDevicePrompt = false;
+    cfg.TurnSeconds = 0;
+    cfg.SpawnMode = SpawnMode::MapSpawns;
+    Launch(std::move(cfg));
+}
+
+void GameApp::StartPracticeOnMap(std::shared_ptr<const CompiledMap> map, std::string label) {
+    if (map == nullptr) {
+        return;
+    }
+    _map = std::move(map);
+    MapName = std::move(label);
+    MapError.clear();
+    Launch(MatchConfig::QuickPractice(MapName, MapName, _map));
+}
+
+bool GameApp::TryStartPlaytestPayload() {
+    const std::optional<std::string> text = PlaytestHook::TryGetPayload();
+    if (!text.has_value()) {
+        return false;
+    }
+    const std::optional<PlaytestPayloadReader::Payload> payload = PlaytestPayloadReader::Parse(*text);
+    if (!payload.has_value()) {
+        return false;
+    }
+    MapName = PlaytestLabel;
+    if (LoadMapJson(payload->MapJson)) {
+        const std::string label =
+            payload->MapSlug.has_value() && !payload->MapSlug->empty() ? *payload->MapSlug : MapName;
+        Launch(PlaytestPayloadReader::ToConfig(*payload, _map, label));
+    } else {
+        Log::Error("[Playtest] " + MapError);
+    }
+    return true;
+}
+
+bool GameApp::LoadMapJson(std::string_view json) {
+    std::optional<MapLoadResult> load;
+    std::optional<std::string> error;
+    if (MapLibrary::TryLoadJson(json, load, error)) {
+        _map = load->Map;
+        return true;
+    }
+    MapError = error.value_or("");
+    return false;
+}
+
+void GameApp::OpenSetup() {
+    EndBattle();
+    DropShop();
+}
+
+void GameApp::EndBattle() {
+    DisposeTutorial();
+    if (_battle != nullptr) {
+        _battle->Dispose();
+        Retire(std::move(_battle));
+        _battle = nullptr;
+    }
+    if (BattleWorld* world = World()) {
+        world->Object().Destroy();
+    }
+    _world.Reset();
+    if (_hud != nullptr) {
+        Retire(std::move(_hud));
+        _hud = nullptr;
+    }
+    _guidePaused = false;
+    Time::SetScale(1.0f);
+}
+
+void GameApp::DropShop() {
+    if (_shop != nullptr) {
+        Retire(std::move(_shop));
+        _shop = nullptr;
+    }
+}
+
+void GameApp::OpenShop() {
+    if (_match == nullptr || _match->Economy() == nullptr || !_match->ShopOpen()) {
+        return;
+    }
+    EndBattle();
+}
+
+void GameApp::ContinueAfterShop() {
+    const int deviceHolder = -1;
+    DropShop();
+    if (_match != nullptr) {
+        _match->BeginNextRound();
+        StartRound(deviceHolder);
+    }
+}
+
+void GameApp::Rematch() {
+    if (_match != nullptr) {
+        Launch(_match->Config().Clone());
+    }
+}
+
+void GameApp::ExitToTitle() {
+    EndBattle();
+    DropShop();
+}
+
+void GameApp::StartTutorial() {
+    std::shared_ptr<MapEntry> entry = MapCatalog::Find(TutorialMap);
+    if (entry == nullptr) {
+        entry = MapCatalog::Find(MapLibrary::DefaultSlug);
+    }
+    if (entry == nullptr) {
+        return;
+    }
+    const std::shared_ptr<const CompiledMap> map = MapCatalog::Compile(entry.get());
+    if (map == nullptr) {
+        return;
+    }
+    MatchConfig cfg = MatchConfig::QuickPractice(entry->Slug, entry->Name, map);
+    cfg.Seats[1] = SeatKind::AiEasy;
+    cfg.TurnSeconds = 0;
+    cfg.TestArsenal = true;
+    cfg.FixedSeed = TutorialSeed;
+    if (!StartMatch(cfg)) {
+        return;
+    }
+    _guide->Hide();
+    _guideOffered = true;
+    // Marking the tutorial done for the signed-in player belongs to the account session, which this build lacks.
+    _tutorial = std::make_shared<TutorialOverlay>(*_battle);
+}
+
+void GameApp::DisposeTutorial() {
+    if (_tutorial != nullptr) {
+        _tutorial->Dispose();
+        Retire(std::move(_tutorial));
+        _tutorial = nullptr;
+    }
+}
+
+void GameApp::StartDailyChallenge() {}
+
+void GameApp::OpenGuide() {
+    _guide->Show();
+}
+
+void GameApp::OpenDisplaySettings() {
+    _display->Show();
+}
+
+void GameApp::ResumeAfterGuide() {
+    if (_guidePaused && _battle != nullptr) {
+        _battle->SetPaused(false);
+    }
+    _guidePaused = false;
+}
+
+void GameApp::QuitGame() {
+    App::Quit(0);
+}
+
+void GameApp::Retire(std::shared_ptr<void> part) {
+    if (part != nullptr) {
+        _retired.push_back(std::move(part));
+    }
+}
+
+}  // namespace tarvik

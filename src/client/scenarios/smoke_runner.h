@@ -1,0 +1,262 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "client/app/display/display_types.h"
+#include "client/app/game_app.h"
+#include "client/feel/callout_kind.h"
+#include "client/scenarios/occlusion_cell.h"
+#include "client/scenarios/smoke_report.h"
+#include "client/ui/input/game_input.h"
+#include "client/world/fx/fx_quality.h"
+#include "core/battle/resolve_options.h"
+#include "core/hex/cell_key.h"
+#include "host/app/event.h"
+#include "host/async/routine.h"
+#include "host/input/key.h"
+#include "host/render/color.h"
+#include "host/scene/behaviour.h"
+#include "host/scene/ref.h"
+
+namespace tarvik {
+
+class BattleController;
+class BattleState;
+class BattleWorld;
+class BattlefieldPip;
+class Camera;
+class FireCommand;
+class GameCommand;
+class ResolveResult;
+class SmokeHudProbe;
+class TankView;
+struct MatchConfig;
+
+/// Severity of a log line as the runner counts it.
+enum class SmokeLogType : unsigned char { Plain, Warning, Error, Assert, Exception };
+
+/// The built-in driver that plays the game unattended. It exists only when the game is started with
+/// "-tarvik-smoke <dir>": it waits for the application, plays one named scenario through the real screens and
+/// controls ("duel" unless "-tarvik-smoke-scenario" names another), takes screenshots, probes the HUD and the
+/// rendering, writes "smoke-report.json" into the directory and quits with 0 (pass) or 1 (fail). Nothing in the game
+/// calls it; it calls the game. Every path that ends a run goes through Finish exactly once, also when a scenario
+/// routine fails. Main thread only.
+class SmokeRunner final : public Behaviour {
+public:
+    static constexpr std::string_view Flag = "-tarvik-smoke";
+    static constexpr std::string_view ScenarioFlag = "-tarvik-smoke-scenario";
+    static constexpr std::string_view ObjectName = "TarvikSmoke";
+    static constexpr std::string_view ReportFile = "smoke-report.json";
+    static constexpr int MaxLoggedErrors = 40;
+    static constexpr std::uint64_t FixedAiSeed = 20261203;
+    static constexpr std::uint64_t MatchSeed = 20261203;
+    static constexpr float DefaultTimeLimitSeconds = 170.0f;
+    /// From this many fires on, the duel captures the flight even of a shot that hurts nobody.
+    static constexpr int FlightFallbackFires = 6;
+    /// Size of the standard probe frame.
+    static constexpr int SeeWidth = 960;
+    static constexpr int SeeHeight = 540;
+
+    // Tables the scenarios read.
+    static constexpr std::array<UiSize, 4> SmokeUiSizes = {UiSize::Small, UiSize::Normal, UiSize::Large,
+                                                           UiSize::XLarge};
+    static constexpr std::array<int, 4> FunPitches = {250, 400, 550, 700};
+    static constexpr std::array<int, 3> FunYawOffsets = {0, -20, 20};
+    static constexpr std::array<CalloutKind, 3> FunWanted = {CalloutKind::DoubleKill, CalloutKind::FallKill,
+                                                             CalloutKind::NatureKill};
+    static constexpr std::array<std::string_view, 21> GfxRanks = {"trainee",
+                                                                  "private",
+                                                                  "private_first_class",
+                                                                  "corporal",
+                                                                  "sergeant",
+                                                                  "staff_sergeant",
+                                                                  "sergeant_first_class",
+                                                                  "master_sergeant",
+                                                                  "sergeant_major",
+                                                                  "warrant_officer",
+                                                                  "second_lieutenant",
+                                                                  "first_lieutenant",
+                                                                  "captain",
+                                                                  "major",
+                                                                  "lieutenant_colonel",
+                                                                  "colonel",
+                                                                  "brigadier_general",
+                                                                  "major_general",
+                                                                  "lieutenant_general",
+                                                                  "general",
+                                                                  "marshal"};
+    static constexpr std::array<std::string_view, 4> GfxRarities = {"common", "notable", "rare", "epic"};
+    static constexpr std::array<std::string_view, 4> GfxWeathers = {"off", "calm", "random", "chaos"};
+    static constexpr std::array<SeeThroughLevel, 4> SeeLevels = {SeeThroughLevel::Off, SeeThroughLevel::Low,
+                                                                 SeeThroughLevel::Normal, SeeThroughLevel::High};
+    static constexpr std::array<int, 5> WxPitches = {200, 350, 500, 650, 780};
+    static constexpr std::array<int, 5> WxYaws = {0, -25, 25, -50, 50};
+    /// The planner's shared dry-run options.
+    [[nodiscard]] static const ResolveOptions& FunAimSim();
+    /// Resolve options without the state hash.
+    [[nodiscard]] static const ResolveOptions& FunSim();
+    [[nodiscard]] static const ResolveOptions& WxWorld();
+    /// The camera rig's running shake: seconds it has lasted and its length; 0 without a rig.
+    [[nodiscard]] static float RigShakeTime(const BattleController* c);
+    [[nodiscard]] static float RigShakeDur(const BattleController* c);
+
+    SmokeRunner(std::string dir, std::string scenario);
+    ~SmokeRunner() override;
+    SmokeRunner(const SmokeRunner&) = delete;
+    SmokeRunner& operator=(const SmokeRunner&) = delete;
+
+    // --- Start-up and the end of a run ---
+
+    /// Before the first scene: creates the runner on "TarvikSmoke" when the switch is followed by a directory.
+    /// Returns it, or none.
+    static SmokeRunner* Init();
+    /// The argument after the first one equal to `name`, whatever it looks like; none when `name` is absent or last.
+    [[nodiscard]] static std::optional<std::string> ArgValue(std::span<const std::string> args, std::string_view name);
+    [[nodiscard]] static std::optional<std::string> ArgValue(std::string_view name);
+    /// Counts and records one logged line.
+    void OnLog(std::string_view message, std::string_view stack, SmokeLogType type);
+    /// Fills the last fields, writes the report, quits with the exit code. Only the first call acts.
+    void Finish(std::optional<std::string> fatal);
+    /// The exit code the report stands for.
+    [[nodiscard]] int ExitCode() const;
+    /// Shows a planned fire on the HUD: the aim and the camera heading.
+    void ShowAim(const FireCommand& fire);
+    /// The scenario dispatch for every scenario but the duel; finishes the run.
+    Routine RunScenario(Ref<GameApp> app, std::string name);
+
+    [[nodiscard]] SmokeReport& Report() { return _report; }
+    [[nodiscard]] const SmokeReport& Report() const { return _report; }
+    [[nodiscard]] const std::string& Dir() const { return _dir; }
+    [[nodiscard]] bool Finished() const { return _finished; }
+    /// The exit code Finish asked for; none before.
+    [[nodiscard]] std::optional<int> FinishedWith() const { return _exitCode; }
+    /// The application shell, once found.
+    [[nodiscard]] GameApp* App() const;
+    /// The controller of the battle being driven while it is still the application's battle; else none.
+    [[nodiscard]] BattleController* Controller() const;
+
+    float TimeLimitSeconds = DefaultTimeLimitSeconds;
+
+    // --- The harness ---
+
+    /// The run clock: the recording's own time while a frame recording runs, else real time since start-up.
+    [[nodiscard]] static float SmokeNow();
+    [[nodiscard]] bool TimeUp() const;
+    /// The label goes to the passed checks when ok, else to the failures.
+    void Check(bool ok, std::string label);
+    /// A configuration on a catalogue map with the fixed seed, map spawns and no hand-over prompt; none with a
+    /// failed check when the map is missing or does not compile.
+    [[nodiscard]] std::unique_ptr<MatchConfig> ConfigFor(std::string_view slug);
+    /// Takes over the application's current battle: quick AI, acceptance counting, material scan.
+    void AttachRound();
+    /// One easy-AI action for the current seat; a rejected plan is replaced by a pass.
+    void PlanAndSubmit();
+    void RecordShot(std::string_view name);
+    void RecordAiStretch(bool begin);
+    /// The path of the next numbered screenshot: "<dir>/NN-<name>.png".
+    [[nodiscard]] std::string ShotPath(int number, std::string_view name) const;
+
+    Routine Wait(float seconds);
+    /// On real time since start-up; tests the condition at once.
+    Routine WaitUntil(std::function<bool()> done, float seconds);
+    Routine WaitReplay();
+    Routine Shot(std::string name);
+    Routine Begin(std::shared_ptr<MatchConfig> cfg);
+    Routine Play(int maxActions);
+    Routine SurrenderAllBut(std::function<bool(int)> keep);
+    Routine IdleWindow();
+
+    // --- Shared probes ---
+
+    Routine Tap(Key key, bool shift);
+    Routine Hold(Key key, float seconds);
+    Routine KeyTurn();
+    /// Pixels whose red, green and blue differ by more than 12 in sum, over the shorter frame.
+    [[nodiscard]] static int DifferentPixels(std::span<const Color32> a, std::span<const Color32> b);
+    void CheckPipFrame();
+    void CheckActiveInView(std::string_view label);
+    /// The rotation probe: answers a pending request on a repaint pass.
+    void OnGuiPass(bool repaint);
+
+    bool _checkWindRotation = false;
+    glm::vec2 _rotatedWindTip{0.0f, 0.0f};
+
+    // --- Occlusion probes and terrain fixtures ---
+
+    /// A fixture builder: (support, direction toward the camera, height, cells that must be solid).
+    using SeeFixture = void (SmokeRunner::*)(CellKey, int, int, std::vector<CellKey>&);
+
+    /// The camera rendered once into a fresh target with the see-through fading forced on or off; optionally also
+    /// written as PNG under the output directory. Rows start at the bottom.
+    std::vector<Color32> OcclusionFrame(Camera& camera, bool enabled, const std::optional<std::string>& filename,
+                                        int width, int height);
+    static std::vector<Color32> OcclusionPipFrame(BattlefieldPip& pip, float fade);
+    [[nodiscard]] static bool TankColour(Color32 pixel, const Color& team);
+    [[nodiscard]] static bool Dark(Color32 pixel);
+    [[nodiscard]] static bool Changed(Color32 a, Color32 b);
+    [[nodiscard]] float TankRadiusPixels(const Camera& camera, const TankView& tank, int height) const;
+    [[nodiscard]] int ChangedNear(const Camera& camera, const TankView& tank, std::span<const Color32> a,
+                                  std::span<const Color32> b, int width, int height, float scale) const;
+    int TankPixels(Camera& camera, TankView& tank, bool enabled, const std::optional<std::string>& filename);
+    static void SetTankRenderers(TankView& tank, bool on);
+    /// Cells from the target towards the camera, nearest first, each once.
+    [[nodiscard]] std::vector<CellKey> RayCells(const Camera& camera, const glm::vec3& target) const;
+    [[nodiscard]] bool AnySolid(std::span<const CellKey> cells) const;
+    [[nodiscard]] int DirectionToCamera(CellKey support, const Camera& camera, bool sideways) const;
+    void SetFixtureCell(CellKey cell, bool solid, std::vector<OcclusionCell>& saved, std::vector<CellKey>& touched);
+    std::vector<OcclusionCell> ApplyFixture(CellKey support, std::span<const CellKey> solid);
+    void RestoreCells(std::span<const OcclusionCell> saved);
+    void Crater(CellKey support, int toCamera, int height, std::vector<CellKey>& solid);
+    void Overhang(CellKey support, int toCamera, int height, std::vector<CellKey>& solid);
+    void Tower(CellKey support, int toCamera, int height, std::vector<CellKey>& solid);
+
+    int _seeFixtureHeight = 0;
+
+    // --- The duel ---
+
+    Routine Duel();
+    Routine PlayTurn();
+    Routine WatchFlight(ResolveResult result, std::shared_ptr<const FireCommand> fire,
+                        std::shared_ptr<const BattleState> before);
+    Routine WatchFall();
+
+    bool _aimShot = false;
+    bool _flightShot = false;
+    bool _impactShot = false;
+    bool _fallShot = false;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Routine StartRoutine();
+    [[nodiscard]] BattleWorld* World() const;
+
+    SmokeReport _report;
+    std::string _dir;
+    Ref<GameApp> _app;
+    BattleController* _c = nullptr;
+    std::uint64_t _aiSeed = FixedAiSeed;
+    int _shotNo = 0;
+    SyntheticKeys _keys;
+    std::unique_ptr<SmokeHudProbe> _probe;
+    bool _finished = false;
+    std::optional<int> _exitCode;
+    Subscription _log;
+    Subscription _gui;
+    Subscription _accepted;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+
+#include "host/gui/rect.h"
+
+namespace tarvik {
+
+class BattleController;
+class BattleInput;
+class BattleKeys;
+class BattlefieldPipHud;
+class ControlPanel;
+class GameApp;
+class ItemBar;
+class Overlays;
+class ResultScreen;
+class WeaponPicker;
+class WeatherPanel;
+
+/// The interface of one battle: it owns every input handler and panel of the battle screen, gives each frame's battle
+/// input to exactly one handler in a fixed priority, and draws the HUD in a fixed order, each section of which
+/// `HudProbe` can switch off. Made by the application for every local round and online battle; it keeps no state
+/// beyond its panels and a draw counter (pause lives in the session, modes and the toast in the controller).
+class BattleHud {
+public:
+    /// Messages of the HUD's own handlers last this long, seconds.
+    static constexpr float ToastSeconds = 2.2f;
+
+    BattleHud(GameApp& app, BattleController& controller);
+    ~BattleHud();
+    BattleHud(const BattleHud&) = delete;
+    BattleHud& operator=(const BattleHud&) = delete;
+
+    /// Once per frame, before the controller's update.
+    void HandleInput();
+    /// The Cancel action; always true.
+    bool HandleBack();
+    /// Once per GUI event, inside the skin's begin/end pair.
+    void Draw();
+
+    [[nodiscard]] WeaponPicker& Picker() { return *_picker; }
+    [[nodiscard]] ResultScreen& Result() { return *_result; }
+    [[nodiscard]] BattleKeys& Keys() { return *_keys; }
+    [[nodiscard]] BattleInput& Input() { return *_input; }
+    [[nodiscard]] ControlPanel& Controls() { return *_controls; }
+    [[nodiscard]] ItemBar& Items() { return *_items; }
+    /// The overview panel's virtual rect.
+    [[nodiscard]] Rect PipBounds() const;
+    /// The session is over and nothing plays back.
+    [[nodiscard]] bool ShowingResult() const;
+    /// A hot-seat hand-off is pending and the results are not shown.
+    [[nodiscard]] bool InHandoff() const;
+    /// The weather panel's width on a screen of that virtual width: half of it less 224, within 150..300.
+    [[nodiscard]] static float WeatherWidth(float virtualWidth);
+
+    /// Draw calls since construction; the scenario runner resets it to prove that a modal screen hid the HUD.
+    int DrawCount = 0;
+
+private:
+    void DrawFlashed();
+    void DrawPauseButton();
+    void DrawItemHint();
+    void DrawToast();
+    [[nodiscard]] bool Paused() const;
+
+    GameApp& _app;
+    BattleController& _c;
+    std::unique_ptr<WeatherPanel> _weather;
+    std::unique_ptr<BattleInput> _input;
+    std::unique_ptr<BattleKeys> _keys;
+    std::unique_ptr<WeaponPicker> _picker;
+    std::unique_ptr<ItemBar> _items;
+    std::unique_ptr<ControlPanel> _controls;
+    std::unique_ptr<Overlays> _overlays;
+    std::unique_ptr<ResultScreen> _result;
+    std::unique_ptr<BattlefieldPipHud> _pip;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "host/gui/rect.h"
+
+namespace tarvik {
+
+class BattleController;
+class BattleState;
+
+/// The battle HUD's top bar (turn line, wind row, turn-order strip, the AI-aiming note), its bounds, the compact
+/// layout rule the HUD panels share, the world tags entry and the arrow text of a wind relative to the camera.
+/// Virtual units. Main thread only.
+class HudPanels {
+public:
+    HudPanels() = delete;
+
+    /// Up, then clockwise in steps of 45 degrees.
+    static constexpr std::array<std::string_view, 8> Arrows{"↑", "↗", "→", "↘", "↓", "↙", "←", "↖"};
+
+    /// The HUD is shorter than 560 or narrower than 900 virtual units.
+    [[nodiscard]] static bool Compact();
+    /// Forgets the cached turn line, so that a new battle never shows the last one's.
+    static void ResetCaches();
+    /// Draws the bar; `pickerOpen` narrows the wind row for the compact turn timer at the bar's right end.
+    static void TopBar(BattleController& c, bool pickerOpen);
+    /// The bar's virtual rect: centred, or in compact layout squeezed between the weather panel and the seat list.
+    [[nodiscard]] static Rect TopBarBounds(const BattleController& c);
+    /// Same, for a virtual width and whether the shown state has an environment (pure).
+    [[nodiscard]] static Rect TopBarBounds(float width, bool compact, bool hasEnvironment);
+    /// The turn line, formatted only when the turn, the seat or the language changes.
+    [[nodiscard]] static const std::string& TurnText(const BattleController& c, const BattleState& s);
+    /// The chips of the coming turns, centred in width w.
+    static void TurnStrip(const BattleController& c, const BattleState& s, float w);
+    /// 0..7 into `Arrows` for a wind (x, z) seen from a camera yaw in degrees; 0 for no wind.
+    [[nodiscard]] static int ArrowIndex(int wx, int wz, float cameraYaw);
+    /// The arrow, a space and the rounded strength; the calm text for no wind.
+    [[nodiscard]] static std::string WindText(int wx, int wz, float cameraYaw);
+    /// The tank tags, the last-known positions and the floating texts.
+    static void WorldTags(BattleController& c);
+};
+
+}  // namespace tarvik

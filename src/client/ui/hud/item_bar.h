@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/render/color.h"
+
+namespace tarvik {
+
+class BattleController;
+class GpuTexture;
+
+/// The held items of the current seat's tank as a grid of square tiles in the left control column: icon, count, the
+/// slot number while the item-key window is open and a passive marker. A press uses the item (or confirms the pending
+/// confirm-only one); the hovered or pending item's name and description show below. Virtual units. Main thread only.
+class ItemBar {
+public:
+    static constexpr float Tile = 54.0f;
+    static constexpr float RowStep = 56.0f;
+    static constexpr float Strip = 17.0f;
+    static constexpr int PerRow = 4;
+    static constexpr Color PassiveColor{0.49f, 1.0f, 0.6f, 0.9f};
+
+    explicit ItemBar(BattleController& controller);
+
+    /// 0 without a current tank, else the held items' rows of four.
+    [[nodiscard]] static int RowCount(const BattleController& controller);
+    [[nodiscard]] int Rows() const;
+    /// The id of held item number `slot` (from 1) in catalogue order; none past the held ones or below 1.
+    [[nodiscard]] std::optional<std::string> ItemAt(int slot) const;
+    /// The grid with its top-left at (x, y); `armed` shows the slot numbers.
+    void Draw(float x, float y, bool armed);
+    /// The localised passive marker in its colour; rebuilt after a language change.
+    [[nodiscard]] static const std::string& PassiveText();
+    /// The item under the mouse in the last repaint; empty for none.
+    [[nodiscard]] const std::string& HoverId() const { return _hoverId; }
+
+private:
+    [[nodiscard]] static const std::shared_ptr<GpuTexture>& BadgeTex();
+    void DrawDetails(float x, float y);
+    /// The localised name of catalogue entry i, kept until the language or the catalogue changes.
+    [[nodiscard]] const std::string& NameAt(size_t i, std::string_view id);
+
+    BattleController& _c;
+    std::string _hoverId;
+    std::string _detailFor;
+    int _detailLoc = -1;
+    std::string _detailName;
+    std::string _detailText;
+    std::vector<std::string> _names;
+    std::vector<std::string> _namesFor;
+    int _namesLoc = -1;
+};
+
+}  // namespace tarvik

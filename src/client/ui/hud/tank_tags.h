@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "host/gui/rect.h"
+#include "host/render/color.h"
+
+namespace tarvik {
+
+class BattleController;
+class Camera;
+class NameTagLayout;
+
+/// The labels over the tanks (name, bounty, the bobbing turn marker, a hit-point bar and status badges), then the
+/// last-known-position ghosts and the world's floating texts. The world's name tag layout places the tags; this feeds
+/// it the sizes and the HUD-avoidance test. Virtual units. Main thread only, inside the GUI pass.
+class TankTags {
+public:
+    TankTags() = delete;
+
+    static constexpr int MinFontPx = 14;
+    static constexpr float NameW = 136.0f;
+    static constexpr float NameH = 26.0f;
+    static constexpr float BarW = 76.0f;
+    static constexpr float BarH = 11.0f;
+    static constexpr float LabelW = 184.0f;
+    static constexpr float HudMargin = 6.0f;
+
+    static constexpr Color HpHigh{0.35f, 0.9f, 0.4f, 1.0f};
+    static constexpr Color HpMid{1.0f, 0.82f, 0.25f, 1.0f};
+    static constexpr Color HpLow{1.0f, 0.35f, 0.3f, 1.0f};
+
+    static void Draw(BattleController& controller);
+    /// The GUI rect grown by the margin overlaps a HUD rect of the last repaint.
+    [[nodiscard]] static bool NearHud(const Rect& box);
+    static void DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point, float bob, const Rect& safe);
+    /// The bar's colour for a hit-point fraction.
+    [[nodiscard]] static Color HpColor(float fraction);
+    /// The bar rect (GUI pixels) after the 6-pixel minimum height.
+    [[nodiscard]] static Rect HpRect(const Rect& rect);
+    static void DrawHp(const Rect& rect, float fraction);
+    static void DrawFeed(const BattleController& controller, const Camera& camera);
+    static void EnsureStyles();
+};
+
+}  // namespace tarvik

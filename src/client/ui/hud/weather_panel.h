@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "host/gui/gui_style.h"
+#include "host/render/color.h"
+
+namespace tarvik {
+
+class BattleController;
+class BattleState;
+class EnvState;
+
+/// The weather and forecast panel in the top-left area (the sky and its forecast; the turns to the next world phase
+/// with weather notes; the hazards telegraphed for that phase, cut to a character budget) and the labels over the
+/// columns where those hazards will strike. Lines are rebuilt only when their inputs change. Virtual units.
+/// Main thread only, inside the GUI pass.
+class WeatherPanel {
+public:
+    static constexpr float PanelHeight = 92.0f;
+    static constexpr int MaxItems = 3;
+    /// Telegraph line budgets in 16-bit units, Korean and Latin.
+    static constexpr int CharBudget = 40;
+    static constexpr int CharBudgetLatin = 68;
+    static constexpr int MaxLabels = 32;
+    static constexpr Color ChipColor{0.0f, 0.0f, 0.0f, 0.82f};
+    static constexpr Color LabelColor{1.0f, 0.62f, 0.3f, 1.0f};
+
+    WeatherPanel();
+
+    void Draw(const BattleController& controller, float x, float y, float width);
+    void DrawWorldLabels(const BattleController& controller);
+
+    /// The built lines (tests).
+    [[nodiscard]] const std::string& Line1() const { return _line1; }
+    [[nodiscard]] const std::string& Line2() const { return _line2; }
+    [[nodiscard]] const std::string& Line3() const { return _line3; }
+    /// The labels placed in the last world-label pass, virtual units.
+    [[nodiscard]] int PlacedLabels() const { return _labelCount; }
+    [[nodiscard]] glm::vec2 PlacedLabel(int i) const { return _labelAt.at(static_cast<size_t>(i)); }
+
+    /// Rebuilds the lines when the state, its version, the HUD revision, the environment or the language changed.
+    void Rebuild(const BattleController& controller, const BattleState& state);
+    /// The telegraph line for the pending items.
+    [[nodiscard]] std::string Telegraphs(const EnvState& env, int turns, bool ended);
+    /// The world label of a pending kind; none for kinds without one.
+    [[nodiscard]] static std::optional<std::string> WorldLabel(std::string_view kind);
+    /// A strike-zone label with its fire risk; cached per risk level.
+    [[nodiscard]] const std::string& StrikeLabel(std::string_view label, int risk);
+    [[nodiscard]] static std::string RiskName(int level);
+    /// Places a label at a virtual point, moving it above earlier ones it would cover; returns its y.
+    float PlaceLabel(glm::vec2 v);
+    void ResetLabels() { _labelCount = 0; }
+
+private:
+    void AddKind(const EnvState& env, std::string_view kind, std::string_view suffix, std::string_view hintKey);
+    void AddStrikes(const EnvState& env);
+    void AppendLocals(const EnvState& env);
+    [[nodiscard]] const GuiStyle& Wrap();
+    /// The line fitted to a pixel width in the small style; refitted when the line, the width or the skin changed.
+    struct Fitted {
+        std::string Source;
+        float Width = -1.0f;
+        std::shared_ptr<const GuiStyle> Base;
+        std::string Text;
+        std::shared_ptr<const GuiStyle> Style;
+    };
+    static void Fit(Fitted& fit, const std::string& line, float widthPx);
+    [[nodiscard]] const std::string* CachedWorldLabel(std::string_view kind);
+
+    std::string _builder;
+    std::vector<std::string> _items;
+    std::string _line1;
+    std::string _line2;
+    std::string _line3;
+    std::string _fogText;
+    bool _hasTelegraph = false;
+    bool _v3 = false;
+
+    std::weak_ptr<const BattleState> _keyState;
+    bool _built = false;
+    std::int64_t _keyVersion = -1;
+    int _keyRevision = -1;
+    long long _keyEnv = -1;
+    int _keyLoc = -1;
+
+    std::shared_ptr<const GuiStyle> _wrap;
+    float _wrapScale = -1.0f;
+
+    std::array<glm::vec2, MaxLabels> _labelAt{};
+    int _labelCount = 0;
+    std::array<std::string, 4> _strikeLabels;
+    std::array<int, 4> _strikeLoc{-1, -1, -1, -1};
+    std::array<std::string, 4> _strikeBase;
+    Fitted _fit1;
+    Fitted _fit2;
+    std::array<std::string, 4> _worldLabels;
+    int _worldLabelLoc = -1;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/ui/kit/menu_nav.h"
+
+namespace tarvik {
+
+class KeyBinding;
+
+/// The modal list of every control, in a keyboard tab and a touch tab, paged in two columns when the rows do not
+/// fit. The tab of the player's device comes first and is selected on opening. It opens by itself at a player's
+/// first round unless they ticked "don't show again", and on demand. Also owns `PreferTouch`, the client-wide
+/// choice between touch and keyboard wording. Main thread only.
+class ControlsGuide {
+public:
+    /// Integer preference: 1 when the player chose not to see the guide automatically.
+    static constexpr std::string_view HidePrefKey = "Tarvik.HideControlsGuide";
+    /// Virtual units.
+    static constexpr float MinRowHeight = 21.0f;
+
+    ControlsGuide();
+
+    /// True on a phone; elsewhere true when touch is supported and no mouse is present.
+    [[nodiscard]] static bool PreferTouch();
+    [[nodiscard]] static bool HiddenByPlayer();
+    /// Stores the choice and saves the preferences at once.
+    static void SetHiddenByPlayer(bool hidden);
+
+    [[nodiscard]] bool Visible() const { return _visible; }
+    void SetVisible(bool visible) { _visible = visible; }
+    [[nodiscard]] int Page() const { return _page; }
+    [[nodiscard]] int Pages() const { return _pages; }
+    [[nodiscard]] bool TouchTab() const { return _touchTab; }
+    [[nodiscard]] int Focus() const { return _nav.Focus(); }
+
+    /// Opens on page 0 of the device's tab, the focus on the first tab.
+    void Show();
+    void ShowIfFirstTime();
+    void Hide() { _visible = false; }
+    void ShowTab(bool touch);
+    /// The next page, wrapping to 0.
+    void NextPage();
+    /// Once a frame while visible.
+    void HandleKeys();
+    /// In every GUI pass; nothing while closed.
+    void Draw();
+    /// Whether a binding row is listed on the current tab.
+    [[nodiscard]] bool Show(const KeyBinding& binding) const;
+
+    /// The rows listed on the current tab.
+    [[nodiscard]] int ListedRows() const;
+    /// Sets the page count for a row area `height` units high; a page beyond the count goes back to 0.
+    void Paginate(float height);
+
+private:
+    void PreviousPage();
+    void DrawRows(float x, float y, float w, float h);
+
+    /// The texts of one listed row.
+    struct Row {
+        std::string Label;
+        std::string Value;
+    };
+    /// The listed rows of the current tab, made again after a change of tab or language.
+    const std::vector<Row>& Rows();
+
+    MenuNav _nav;
+    std::vector<Row> _rows;
+    int _rowsVersion = -1;
+    int _rowsTab = -1;
+    bool _touchTab = false;
+    int _page = 0;
+    int _pages = 1;
+    bool _visible = false;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,158 @@
+#include "client/ui/screens/icons.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "client/support/loc_fixture.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_render_fixture.h"
+#include "host/system/platform.h"
+
+namespace tarvik {
+namespace {
+
+class IconsTest : public test::LocTest {
+protected:
+    void SetUp() override {
+        test::LocTest::SetUp();
+        Icons::ResetForTests();
+        CommandLine::SetArgs({"-tarvik-lang", "en"});
+        Loc::ResetForTests();
+        UsePairs({"weapon.standard.glyph", "표"}, {"weapon.standard.glyph", "St"});
+    }
+    void TearDown() override {
+        Icons::ResetForTests();
+        test::LocTest::TearDown();
+    }
+};
+
+TEST_F(IconsTest, OneKeyDrawnForTwoFamiliesKeepsTwoColours) {
+    // The archive draws a key without a family while the picker draws it as "fire": each keeps its own colour.
+    const Icons::Icon& plain = Icons::Get("icon_mystery", std::nullopt, "Mystery");
+    const Icons::Icon& fire = Icons::Get("icon_mystery", "fire", "Mystery");
+    EXPECT_EQ(fire.Color, (Color{0.95f, 0.3f, 0.2f, 1}));
+    EXPECT_NE(plain.Color, fire.Color);
+    EXPECT_EQ(Icons::Get("icon_mystery", std::nullopt, "Mystery").Color, plain.Color);
+    EXPECT_EQ(Icons::CacheSize(), 2u);
+}
+
+TEST_F(IconsTest, GlyphsComeFromTheCatalogueElseTheNameElseAQuestionMark) {
+    struct Case {
+        std::optional<std::string_view> Key;
+        std::optional<std::string_view> Name;
+        std::string Glyph;
+        bool Wide;
+    };
+    const Case cases[] = {
+        {"standard", "Standard", "<b>St</b>", true},
+        {"icon_unknown", "Meteor", "<b>M</b>", false},
+        // A Hangul syllable is three bytes: the glyph is the whole first character, never a split one.
+        {"icon_korean", "유성우", "<b>유</b>", false},
+        // Outside the basic plane a character counts two units in UTF-16, so the glyph is wide.
+        {"icon_emoji", "\xF0\x9F\x94\xA5 fire", "<b>\xF0\x9F\x94\xA5</b>", true},
+        {"icon_blank", "", "<b>?</b>", false},
+        {std::nullopt, std::nullopt, "<b>?</b>", false},
+    };
+    for (const Case& c : cases) {
+        const Icons::Icon& icon = Icons::Get(c.Key, "blast", c.Name);
+        EXPECT_EQ(icon.Glyph, c.Glyph) << c.Key.value_or("(none)");
+        EXPECT_EQ(icon.Wide, c.Wide) << c.Key.value_or("(none)");
+    }
+}
+
+TEST_F(IconsTest, ALanguageChangeRebuildsTheGlyphs) {
+    EXPECT_EQ(Icons::Get("standard", "blast", "Standard").Glyph, "<b>St</b>");
+    Loc::SetLanguage(GameLanguage::Ko, false);
+    EXPECT_EQ(Icons::Get("standard", "blast", "표준").Glyph, "<b>표</b>");
+    EXPECT_EQ(Icons::CacheSize(), 1u);
+}
+
+TEST_F(IconsTest, FamiliesWithoutAColourTakeAStableHueFromTheKey) {
+    const Color a = Icons::FamilyColor("item", "repair_kit");
+    EXPECT_EQ(a, Icons::FamilyColor("mystery", "repair_kit"));
+    EXPECT_EQ(a.A, 1.0f);
+    EXPECT_NE(a, Icons::FamilyColor("item", "smoke_screen"));
+    // No key: hue 0, a soft red.
+    EXPECT_EQ(Icons::FamilyColor(std::nullopt, std::nullopt), (Color{0.85f, 0.85f * 0.45f, 0.85f * 0.45f, 1}));
+}
+
+TEST_F(IconsTest, BadgeSidesRoundHalfToEven) {
+    EXPECT_EQ(Icons::BadgeSide(50, 0.42f), 21);
+    EXPECT_EQ(Icons::BadgeSide(50, 0.6f), 30);
+    EXPECT_EQ(Icons::BadgeSide(25, 0.42f), 10);  // 10.5
+    EXPECT_EQ(Icons::BadgeSide(11.5f, 1), 12);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+class IconTilesOnScreen : public GuiRenderFixture {
+protected:
+    void SetUp() override {
+        GuiRenderFixture::SetUp();
+        Platform::SetSafe({0, 0, 200, 100});
+        UiSkin::ResetForTests();
+        Icons::ResetForTests();
+    }
+    void TearDown() override {
+        Icons::ResetForTests();
+        UiSkin::ResetForTests();
+        Platform::Reset();
+        GuiRenderFixture::TearDown();
+    }
+
+    std::unique_ptr<Texture> Tiles(std::optional<std::string_view> family, bool enabled) {
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            Icons::Draw({0, 0, 50, 50}, "icon_standard", family, "Standard", enabled);
+            UiSkin::End();
+        });
+        return Render(200, 100);
+    }
+};
+
+bool Near(Color32 a, Color b) {
+    const Color32 e = b.ToColor32();
+    return std::abs(a.R - e.R) <= 2 && std::abs(a.G - e.G) <= 2 && std::abs(a.B - e.B) <= 2;
+}
+
+TEST_F(IconTilesOnScreen, ARenderedIconGetsAPlateAndAGlyphBadge) {
+    int drawn = 0;
+    Icons::SetShapeSource({.Has = [](std::string_view id) { return id == "standard"; },
+                           .Draw =
+                               [&](const Rect&, std::string_view, std::optional<std::string_view>, bool) {
+                                   ++drawn;
+                                   return true;
+                               }});
+    const std::unique_ptr<Texture> pixels = Tiles("fire", true);
+    EXPECT_EQ(drawn, 1);
+    const Color fire{0.95f, 0.3f, 0.2f, 1};
+    // The background: the colour at 55 %, opaque.
+    EXPECT_TRUE(Near(At(*pixels, 2, 2), {fire.R * 0.55f, fire.G * 0.55f, fire.B * 0.55f, 1}));
+    // The plate inside it, 6 pixels in: 35 % of the way to black.
+    EXPECT_TRUE(Near(At(*pixels, 10, 10), {fire.R * 0.65f, fire.G * 0.65f, fire.B * 0.65f, 1}));
+    // The badge takes the 21 x 21 lower-right corner: its dark fill at 85 % over the plate.
+    const Color32 badge = At(*pixels, 30, 30);
+    EXPECT_LT(badge.R, 60);
+    EXPECT_TRUE(Near(At(*pixels, 28, 10), {fire.R * 0.65f, fire.G * 0.65f, fire.B * 0.65f, 1}));
+
+    // Items show their glyph large even with a shape: no plate and no rendered icon.
+    const std::unique_ptr<Texture> item = Tiles("item", true);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_FALSE(Near(At(*item, 10, 10), {fire.R * 0.65f, fire.G * 0.65f, fire.B * 0.65f, 1}));
+}
+
+TEST_F(IconTilesOnScreen, ADisabledTileTurnsSeventyPercentGrey) {
+    const std::unique_ptr<Texture> pixels = Tiles("fire", false);
+    const Color c{0.95f + (0.5f - 0.95f) * 0.7f, 0.3f + (0.5f - 0.3f) * 0.7f, 0.2f + (0.5f - 0.2f) * 0.7f, 1};
+    EXPECT_TRUE(Near(At(*pixels, 2, 2), {c.R * 0.55f, c.G * 0.55f, c.B * 0.55f, 1}));
+}
+
+}  // namespace
+}  // namespace tarvik
