@@ -9,6 +9,7 @@
 #include "client/ui/hud/result_screen.h"
 #include "client/ui/hud/weapon_picker.h"
 #include "core/contracts/game_command.h"
+#include "host/app/window.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
 #include "host/system/allocation_counter.h"
@@ -127,6 +128,34 @@ TEST_F(BattleHudTest, DrawCountsEveryPassAndTheWeatherPanelKeepsItsWidth) {
     EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(720), 150.0f);
     EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(900), 226.0f);
     EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(1280), 300.0f);
+}
+
+TEST_F(BattleHudTest, ToastsEndOnTheUnscaledClockAndHideWhilePaused) {
+    Subscription draw = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        Hud->Draw();
+        UiSkin::End();
+    });
+    Frames(1);
+    // A point near the lower left corner of the toast's box, clear of the top bar, as a screen point (y up).
+    auto toastShown = [] {
+        const float width = std::min(560.0f, UiSkin::Width() - 40);
+        const Rect r = UiSkin::V((UiSkin::Width() - width) / 2 + 10, 96 + 44, 1, 1);
+        return UiSkin::IsOverUi({r.X, static_cast<float>(Window::Main()->Size().y) - r.Y});
+    };
+    EXPECT_FALSE(toastShown());
+    Controller->ShowToast("Hello", 0.5f);
+    Frames(2);
+    EXPECT_TRUE(toastShown());
+    Controller->SetPaused(true);
+    Frames(2);
+    EXPECT_FALSE(toastShown());
+    // Paused, the world's clock stands still but the toast's runs out.
+    Seconds(1.0f);
+    Controller->SetPaused(false);
+    Frames(2);
+    EXPECT_FALSE(toastShown());
+    EXPECT_EQ(Controller->Toast, "Hello");
 }
 
 TEST_F(BattleHudTest, ASteadyFrameOfTheControlsAllocatesNothing) {
