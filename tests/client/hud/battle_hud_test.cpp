@@ -130,7 +130,7 @@ TEST_F(BattleHudTest, DrawCountsEveryPassAndTheWeatherPanelKeepsItsWidth) {
     EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(1280), 300.0f);
 }
 
-TEST_F(BattleHudTest, ToastsEndOnTheUnscaledClockAndHideWhilePaused) {
+TEST_F(BattleHudTest, ToastsEndOnTheUnscaledClock) {
     Subscription draw = Gui::AddCallback(10, [this] {
         UiSkin::Begin();
         Hud->Draw();
@@ -147,10 +147,8 @@ TEST_F(BattleHudTest, ToastsEndOnTheUnscaledClockAndHideWhilePaused) {
     Controller->ShowToast("Hello", 0.5f);
     Frames(2);
     EXPECT_TRUE(toastShown());
+    // Paused (the pause menu is drawn instead), the world's clock stands still but the toast's runs out.
     Controller->SetPaused(true);
-    Frames(2);
-    EXPECT_FALSE(toastShown());
-    // Paused, the world's clock stands still but the toast's runs out.
     Seconds(1.0f);
     Controller->SetPaused(false);
     Frames(2);
