@@ -1,215 +1,147 @@
-// The battle HUD over a real battle, as the player sees it, in English and Korean at three screen sizes: the aiming
-// turn, the pause menu, the hot-seat hand-off, the results and the tutorial. Pictures go to
-// build/test-pictures/hud/ for a person to look at; the checks catch panels that leave the screen.
+// The battle HUD over a real battle on three-islands, in English and Korean, at a desktop's 1280 x 720 and
+// 1920 x 1080 and a phone's 844 x 390, written into build/test-pictures/hud/ for a person to look at. The checks catch
+// rectangles that leave the screen.
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "client/app/battle/battle_controller.h"
-#include "client/app/boot.h"
 #include "client/app/game_app.h"
-#include "client/app/maps/game_launch_options.h"
-#include "client/app/maps/map_catalog.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/app/session/battle_session.h"
-#include "client/app/tarvik_boot.h"
-#include "client/support/loc_fixture.h"
 #include "client/ui/hud/battle_hud.h"
-#include "client/ui/hud/result_screen.h"
-#include "client/ui/hud/tutorial_overlay.h"
-#include "client/ui/kit/ui_skin.h"
-#include "client/ui/loc/loc.h"
-#include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
-#include "core/contracts/action_resolved.h"
-#include "core/contracts/match_result.h"
-#include "host/app/time.h"
-#include "host/app/window.h"
+#include "client/ui/hud/move_mode.h"
+#include "client/ui/hud/weapon_picker.h"
+#include "core/battle/tank_state.h"
 #include "host/gui/gui.h"
-#include "host/input/input_feed.h"
-#include "host/render/graphics.h"
-#include "host/render/png.h"
+#include "host/gui/gui_renderer.h"
+#include "host/gui/gui_runner.h"
+#include "host/render/light.h"
+#include "host/render/render_texture.h"
 #include "host/render/texture.h"
-#include "host/scene/scene.h"
 #include "host/system/platform.h"
-#include "support/host_gl_fixture.h"
+#include "hud_fixture.h"
 
-namespace tarvik::test {
+namespace tarvik {
 namespace {
 
-struct Screen {
-    int Width;
-    int Height;
-};
+using Screen = std::tuple<const char*, int, int>;
 
-using Param = std::tuple<GameLanguage, Screen>;
-
-class HudPictures : public LocTest, public ::testing::WithParamInterface<Param> {
+class HudPictures : public test::HudTest, public ::testing::WithParamInterface<Screen> {
 protected:
-    static constexpr float Step = 1.0f / 60.0f;
-
     void SetUp() override {
-        LocTest::SetUp();
-        std::string failure;
-        _window = HeadlessGlWindow(&failure);
-        ASSERT_NE(_window, nullptr) << "no OpenGL ES context: " << failure;
-        const Screen screen = std::get<1>(GetParam());
-        _window->SetWindowed(screen.Width, screen.Height);
-        InputFeed::SetWindowHeight(_window->Size().y);
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(_window->Size().x, _window->Size().y);
-        }
-        Platform::SetSafe({0.0f, 0.0f, static_cast<float>(screen.Width), static_cast<float>(screen.Height)});
+        HudTest::SetUp();
+        auto [code, width, height] = GetParam();
+        _code = code;
+        _width = width;
+        _height = height;
+        Loc::SetLanguage(std::string_view(code) == "ko" ? GameLanguage::Ko : GameLanguage::En, false);
+        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
         Platform::SetDpi(0);
-        Time::SetCaptureStep(Step);
-        GameLaunchOptions::Reset();
-        GameLaunchOptions::SetSuppressGuide(true);
-        UiSkin::ResetForTests();
-        Loc::SetLanguage(std::get<0>(GetParam()), false);
-        Boot::OnAfterSceneLoad();
-        App = Scene::FindFirst<GameApp>();
-        ASSERT_NE(App, nullptr);
+        SceneObject& sun = Scene::Create("Sun");
+        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
+        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
+        App = &Scene::Create("TarvikApp").Add<GameApp>();
+        StartBattle(ResourceMap("three-islands"));
+        Hud = std::make_unique<BattleHud>(*App, *Controller);
     }
 
     void TearDown() override {
-        _tutorialDraw.Reset();
-        Tutorial.reset();
-        GameLaunchOptions::Reset();
-        Time::SetCaptureStep(std::nullopt);
+        Hud.reset();
         Platform::Reset();
-        UiSkin::ResetForTests();
-        LocTest::TearDown();
-        if (_window != nullptr) {
-            _window->SetWindowed(256, 256);
-            InputFeed::SetWindowHeight(_window->Size().y);
-        }
-        Graphics::EndFrame();
+        HudTest::TearDown();
     }
 
-    /// A four-seat match with changing weather on a map with an environment; the AI seats wait.
-    void StartBattle(bool hotSeat) {
-        MatchConfig config = MatchConfig::QuickPractice("sky-archipelago-wild-s", "Sky archipelago", nullptr);
-        config.SetMap("sky-archipelago-wild-s", "Sky archipelago", ResourceMap("sky-archipelago-wild-s"));
-        config.PlayerCount = 4;
-        config.Seats = {SeatKind::Human,    hotSeat ? SeatKind::Human : SeatKind::AiNormal,
-                        SeatKind::AiEasy,   SeatKind::AiHard,
-                        SeatKind::AiNormal, SeatKind::AiNormal,
-                        SeatKind::AiNormal, SeatKind::AiNormal};
-        config.Weather = WeatherMode::Chaos;
-        config.SpawnMode = SpawnMode::MapSpawns;
-        config.FixedSeed = 20261203;
-        config.TurnSeconds = 30;
-        config.Rounds = 1;
-        config.PassDevicePrompt = hotSeat;
-        ASSERT_TRUE(App->StartMatch(config)) << LogText();
-        ASSERT_NE(App->Battle(), nullptr);
-        App->Battle()->Session().AiSuspended = true;
-        Frames(30);
-    }
-
-    static std::shared_ptr<const CompiledMap> ResourceMap(const std::string& slug) {
-        return MapCatalog::Compile(MapCatalog::Find(slug).get());
-    }
-
-    /// One more frame, then the screen with the frame's GUI on it, saved as a picture.
+    /// A frame of the battle, then the world and the HUD drawn into a picture of the screen's size.
     void Picture(const std::string& scene) {
         Frames(1);
-        std::unique_ptr<Texture> shot = Graphics::CaptureScreen();
-        ASSERT_NE(shot, nullptr);
-        const Screen screen = std::get<1>(GetParam());
-        const std::string name = scene + "_" + std::string(Loc::CurrentCode()) + "_" + std::to_string(screen.Width) +
-                                 "x" + std::to_string(screen.Height);
+        Controller->Update(Step);
+        auto target = std::make_shared<RenderTexture>(_width, _height);
+        tarvik::Camera* camera = Rig->Camera();
+        camera->Target = target;
+        camera->Render();
+        camera->Target = nullptr;
+        // Drawn only here, at the picture's size, never by the frames' own pass over the test's small window.
+        Subscription callback = Gui::AddCallback(10, [this] {
+            UiSkin::Begin();
+            Hud->Draw();
+            UiSkin::End();
+        });
+        Time::BeginFrame();
+        for (int pass = 0; pass < 2; ++pass) {
+            // The first pass publishes the rectangles that the second one's hit tests read.
+            RenderTexture::SetActive(target.get());
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+            ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
+                << GuiRenderer::LastError();
+        }
+        Texture pixels(_width, _height);
+        pixels.ReadPixels(0, 0, _width, _height, 0, 0);
+        RenderTexture::SetActive(nullptr);
         std::filesystem::create_directories("build/test-pictures/hud");
-        std::vector<Color32> pixels(shot->Pixels().begin(), shot->Pixels().end());
-        std::vector<std::uint8_t> bytes = Png::Encode(shot->Width(), shot->Height(), pixels);
-        std::ofstream("build/test-pictures/hud/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::vector<std::uint8_t> png = pixels.EncodeToPng();
+        std::ofstream(PictureName(scene), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         Rect first;
         EXPECT_EQ(UiSkin::CountOffscreen(1.0f, first), 0)
-            << name << ": a panel leaves the screen at " << first.X << ", " << first.Y << " (" << first.Width << " x "
-            << first.Height << ")";
-        EXPECT_TRUE(Loc::MissingKeys().empty()) << name << ": " << *Loc::MissingKeys().begin();
+            << scene << ": " << first.X << "," << first.Y << " " << first.Width << "x" << first.Height;
     }
 
-    /// Ends the battle with seat 0 first and seat 1 knocked out.
-    void EndBattle() {
-        BattleState& state = *App->Battle()->State();
-        auto result = std::make_shared<MatchResult>();
-        result->WinnerSeat = 0;
-        result->Reason = "elimination";
-        for (int seat = 0; seat < state.PlayerCount(); ++seat) {
-            result->Placements.push_back(
-                {.Seat = seat, .Team = seat, .Placement = seat + 1, .Points = 0.6 - 0.2 * seat});
-        }
-        state.Tanks[1].Alive = false;
-        state.Tanks[1].Hp = 0;
-        state.Result = result;
-        state.Phase = std::string(PhaseNames::Ended);
-        Frames(3);
-    }
-
-    [[nodiscard]] std::string LogText() const {
-        std::string text;
-        for (const auto& [level, line] : Logged) {
-            text += line + "\n";
-        }
-        return text;
+    [[nodiscard]] std::string PictureName(const std::string& scene) const {
+        return "build/test-pictures/hud/" + scene + "_" + _code + "_" + std::to_string(_width) + "x" +
+               std::to_string(_height) + ".png";
     }
 
     GameApp* App = nullptr;
-    std::unique_ptr<TutorialOverlay> Tutorial;
-    Subscription _tutorialDraw;
+    std::unique_ptr<BattleHud> Hud;
 
 private:
-    Window* _window = nullptr;
+    std::string _code;
+    int _width = 0;
+    int _height = 0;
 };
 
-TEST_P(HudPictures, AimingTurnPauseAndResults) {
-    StartBattle(false);
-    ASSERT_FALSE(HasFatalFailure());
-    Picture("battle");
-    App->Battle()->SetPaused(true);
-    Picture("pause");
-    App->Battle()->SetPaused(false);
-    EndBattle();
-    Picture("result");
-    App->Hud()->Result().ToggleHidden();
-    Picture("result_collapsed");
-}
+TEST_P(HudPictures, EveryModeOfATurn) {
+    Seconds(1.0f);
+    Picture("aim");
 
-TEST_P(HudPictures, HotSeatHandOff) {
-    StartBattle(true);
-    ASSERT_FALSE(HasFatalFailure());
-    App->Battle()->HandoffSeat = 1;
-    Picture("handoff");
-}
+    Hud->Picker().Show();
+    Picture("picker");
+    Hud->Picker().Hide();
 
-TEST_P(HudPictures, TutorialPanel) {
-    StartBattle(false);
-    ASSERT_FALSE(HasFatalFailure());
-    Tutorial = std::make_unique<TutorialOverlay>(*App->Battle());
-    _tutorialDraw = Gui::AddCallback(-10, [this] {
-        UiSkin::Begin();
-        Tutorial->Draw();
-        UiSkin::End();
-    });
-    Picture("tutorial");
+    Controller->SetMode(InputMode::Move);
+    Picture("move");
+    MoveMode* move = Controller->Move();
+    ASSERT_NE(move, nullptr);
+    ASSERT_FALSE(move->Options().empty());
+    move->Select(&move->Options()[move->Options().size() / 2], World->Highlights());
+    Picture("move_selected");
+    Controller->SetMode(InputMode::Aim);
+
+    // Item targeting: cells for the blink, a confirmation for the repair drone, with the item-key window open.
+    TankState* tank = Controller->State()->Tank(0);
+    ASSERT_NE(tank, nullptr);
+    tank->Items["blink"] = 1;
+    tank->Items["repair_drone"] = 1;
+    tank->Items["jump_jet"] = 1;
+    Controller->UseItem("blink");
+    Picture("target_cells");
+    Controller->CancelTargeting();
+    Controller->UseItem("repair_drone");
+    Picture("target_confirm");
+    Controller->CancelTargeting();
+    Controller->EnterMove(true);
+    Picture("move_jump_jet");
+    Controller->SetMode(InputMode::Aim);
+
+    Controller->Fire();
+    Frames(20);
+    Picture("playback");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudPictures,
-                         ::testing::Combine(::testing::Values(GameLanguage::En, GameLanguage::Ko),
-                                            ::testing::Values(Screen{1280, 720}, Screen{1920, 1080}, Screen{844, 390})),
-                         [](const ::testing::TestParamInfo<Param>& info) {
-                             const Screen s = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param) == GameLanguage::En ? "en" : "ko") + "_" +
-                                    std::to_string(s.Width) + "x" + std::to_string(s.Height);
-                         });
+                         ::testing::Values(Screen{"en", 1280, 720}, Screen{"ko", 1280, 720}, Screen{"en", 1920, 1080},
+                                           Screen{"ko", 1920, 1080}, Screen{"en", 844, 390}, Screen{"ko", 844, 390}));
 
 }  // namespace
-}  // namespace tarvik::test
+}  // namespace tarvik
