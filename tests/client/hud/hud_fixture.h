@@ -61,12 +61,16 @@ inline std::shared_ptr<const CompiledMap> FlatIsland(bool ledge = false) {
 class HudTest : public LocTest {
 protected:
     static constexpr float Step = 1.0f / 60.0f;
+    static constexpr int WindowSize = 256;
 
     void SetUp() override {
         LocTest::SetUp();
         std::string failure;
         Window* window = HeadlessGlWindow(&failure);
         ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
+        // An application woken by an earlier test may have resized the shared window.
+        window->SetWindowed(WindowSize, WindowSize);
+        InputFeed::SetWindowHeight(window->Size().y);
         if (!Graphics::HasContext()) {
             Graphics::AttachContext(window->Size().x, window->Size().y);
         }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/render/color.h"
 
@@ -40,6 +41,8 @@ public:
 private:
     [[nodiscard]] static const std::shared_ptr<GpuTexture>& BadgeTex();
     void DrawDetails(float x, float y);
+    /// The localised name of catalogue entry i, kept until the language or the catalogue changes.
+    [[nodiscard]] const std::string& NameAt(size_t i, std::string_view id);
 
     BattleController& _c;
     std::string _hoverId;
@@ -47,6 +50,9 @@ private:
     int _detailLoc = -1;
     std::string _detailName;
     std::string _detailText;
+    std::vector<std::string> _names;
+    std::vector<std::string> _namesFor;
+    int _namesLoc = -1;
 };
 
 }  // namespace tarvik

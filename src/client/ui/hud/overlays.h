@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -45,8 +46,10 @@ private:
     std::string _handoffTitle;
     int _handoffSeat = -1;
     int _handoffLoc = -1;
-    std::string _fitMain;
-    std::string _fitQuit;
+    /// The menu's texts, made again after a language change.
+    void EnsureTexts();
+    std::array<std::string, 11> _texts;
+    int _textsLoc = -1;
 };
 
 }  // namespace tarvik

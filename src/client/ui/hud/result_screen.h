@@ -72,6 +72,11 @@ private:
     long long _key = -1;
     std::string _headline;
     std::string _subline;
+    /// Headings and button texts, made again after a language change.
+    void EnsureTexts();
+    std::array<std::string, Columns> _heads;
+    std::array<std::string, 7> _buttons;
+    int _textsLoc = -1;
 };
 
 }  // namespace tarvik

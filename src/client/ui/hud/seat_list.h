@@ -33,7 +33,7 @@ public:
     /// The statistics of one live row.
     static void DrawStats(const TankState& tank, float x, float ry, int maxHp, const ItemCatalog& catalogue);
     /// Why a tank is out of play.
-    [[nodiscard]] static std::string DeadText(const BattleState& state, const TankState& tank);
+    [[nodiscard]] static const std::string& DeadText(const BattleState& state, const TankState& tank);
     /// The tank's count of every item of the catalogue, added up.
     [[nodiscard]] static int ItemTotal(const TankState& tank, const ItemCatalog& catalogue);
     /// The legend text (rebuilt per language).

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "client/app/session/tutorial_progress.h"
 #include "host/app/event.h"
+#include "host/gui/gui_style.h"
 
 namespace tarvik {
 
@@ -53,6 +55,16 @@ private:
     TutorialProgress _progress;
     bool _notified = false;
     Subscription _accepted;
+    // The panel's texts for one step and language.
+    int _textsLoc = -1;
+    TutorialStep _textsStep = TutorialStep::Complete;
+    std::string _heading;
+    std::string _instruction;
+    std::string _button;
+    std::string _buttonText;
+    float _buttonWidth = -1.0f;
+    std::shared_ptr<const GuiStyle> _buttonBase;
+    std::shared_ptr<const GuiStyle> _buttonStyle;
 };
 
 }  // namespace tarvik

@@ -17,7 +17,7 @@ namespace tarvik {
 
 class BattleController;
 class BattleState;
-struct EnvState;
+class EnvState;
 
 /// The weather and forecast panel in the top-left area (the sky and its forecast; the turns to the next world phase
 /// with weather notes; the hazards telegraphed for that phase, cut to a character budget) and the labels over the
@@ -65,6 +65,16 @@ private:
     void AddStrikes(const EnvState& env);
     void AppendLocals(const EnvState& env);
     [[nodiscard]] const GuiStyle& Wrap();
+    /// The line fitted to a pixel width in the small style; refitted when the line, the width or the skin changed.
+    struct Fitted {
+        std::string Source;
+        float Width = -1.0f;
+        std::shared_ptr<const GuiStyle> Base;
+        std::string Text;
+        std::shared_ptr<const GuiStyle> Style;
+    };
+    static void Fit(Fitted& fit, const std::string& line, float widthPx);
+    [[nodiscard]] const std::string* CachedWorldLabel(std::string_view kind);
 
     std::string _builder;
     std::vector<std::string> _items;
@@ -75,8 +85,8 @@ private:
     bool _hasTelegraph = false;
     bool _v3 = false;
 
-    const BattleState* _keyState = nullptr;
-    std::uint64_t _keySerial = 0;
+    std::weak_ptr<const BattleState> _keyState;
+    bool _built = false;
     std::int64_t _keyVersion = -1;
     int _keyRevision = -1;
     long long _keyEnv = -1;
@@ -90,6 +100,10 @@ private:
     std::array<std::string, 4> _strikeLabels;
     std::array<int, 4> _strikeLoc{-1, -1, -1, -1};
     std::array<std::string, 4> _strikeBase;
+    Fitted _fit1;
+    Fitted _fit2;
+    std::array<std::string, 4> _worldLabels;
+    int _worldLabelLoc = -1;
 };
 
 }  // namespace tarvik

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/ui/kit/menu_nav.h"
 
@@ -57,7 +59,18 @@ private:
     void PreviousPage();
     void DrawRows(float x, float y, float w, float h);
 
+    /// The texts of one listed row.
+    struct Row {
+        std::string Label;
+        std::string Value;
+    };
+    /// The listed rows of the current tab, made again after a change of tab or language.
+    const std::vector<Row>& Rows();
+
     MenuNav _nav;
+    std::vector<Row> _rows;
+    int _rowsVersion = -1;
+    int _rowsTab = -1;
     bool _touchTab = false;
     int _page = 0;
     int _pages = 1;

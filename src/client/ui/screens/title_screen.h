@@ -67,6 +67,23 @@ private:
     std::shared_ptr<const GuiStyle> _primary;
     std::string _footer;
     int _footerVersion = -1;
+    /// The labels of the current language.
+    struct Labels {
+        int Version = -1;
+        std::string Practice;
+        std::string PracticeShort;
+        std::string Setup;
+        std::string SetupShort;
+        std::string Online;
+        std::string Tutorial;
+        std::string Daily;
+        std::string Guide;
+        std::string Display;
+        std::string Quit;
+        std::string DailyStatus;
+    };
+    const Labels& Texts();
+    Labels _labels;
 };
 
 }  // namespace tarvik

@@ -1,0 +1,250 @@
+#include "client/ui/hud/tank_tags.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "client/app/battle/battle_controller.h"
+#include "client/app/battle/status_presenter.h"
+#include "client/app/match/match_set.h"
+#include "client/app/session/battle_session.h"
+#include "client/ui/hud/feel_styles.h"
+#include "client/ui/hud/status_hud.h"
+#include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "client/world/camera/camera_rig.h"
+#include "client/world/fx/floating_text_feed.h"
+#include "client/world/scene/battle_world.h"
+#include "client/world/scene/name_tag_layout.h"
+#include "client/world/terrain/tank_view.h"
+#include "core/battle/battle_state.h"
+#include "core/math/rounding.h"
+#include "core/rules/ruleset.h"
+#include "host/app/time.h"
+#include "host/render/camera.h"
+#include "host/scene/scene_object.h"
+
+namespace tarvik {
+namespace {
+
+constexpr int MaxSeats = 16;
+
+struct TagStyles {
+    TextFit::StylePtr Name;
+    TextFit::StylePtr ActiveName;
+    TextFit::StylePtr Marker;
+    TextFit::StylePtr Source;
+};
+
+TagStyles& Styles() {
+    static TagStyles styles;
+    return styles;
+}
+
+/// The fitted name of one seat, kept while the name, the style and the width stay.
+struct FittedName {
+    std::string Name;
+    TextFit::StylePtr Style;
+    float Width = -1.0f;
+    std::string Text;
+    TextFit::StylePtr Fitted;
+};
+
+std::array<FittedName, MaxSeats>& Names() {
+    static std::array<FittedName, MaxSeats> names;
+    return names;
+}
+
+struct BountyText {
+    int Amount = -1;
+    int Loc = -1;
+    std::string Text;
+};
+
+const std::string& Bounty(int amount) {
+    static BountyText cache;
+    if (cache.Amount != amount || cache.Loc != Loc::Version()) {
+        cache.Amount = amount;
+        cache.Loc = Loc::Version();
+        cache.Text = Loc::F("shop.bounty.amount", amount);
+    }
+    return cache.Text;
+}
+
+const FittedName& FitName(const BattleController& controller, int seat, const TextFit::StylePtr& style, float widthPx) {
+    FittedName& entry = Names()[static_cast<size_t>(seat)];
+    const bool known = seat < static_cast<int>(controller.SeatNames.size());
+    const bool same = entry.Style == style && entry.Width == widthPx &&
+                      (known ? entry.Name == controller.SeatNames[static_cast<size_t>(seat)]
+                             : entry.Name == controller.SeatName(seat));
+    if (!same) {
+        entry.Name = controller.SeatName(seat);
+        entry.Style = style;
+        entry.Width = widthPx;
+        entry.Text = TextFit::Fit(style, entry.Name, widthPx, entry.Fitted);
+    }
+    return entry;
+}
+
+Color Lighten(Color c, float alpha) {
+    return {c.R + (1.0f - c.R) * 0.25f, c.G + (1.0f - c.G) * 0.25f, c.B + (1.0f - c.B) * 0.25f, alpha};
+}
+
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+TextFit::StylePtr Sized(const TextFit::StylePtr& from, int px) {
+    auto style = std::make_shared<GuiStyle>(*from);
+    style->FontSize = px;
+    return style;
+}
+
+}  // namespace
+
+void TankTags::EnsureStyles() {
+    TagStyles& s = Styles();
+    const UiStyles& skin = UiSkin::Styles();
+    if (s.Name != nullptr && s.Source == skin.Center) {
+        return;
+    }
+    s.Source = skin.Center;
+    s.Name = Sized(skin.Center, std::max(UiSkin::Px(20), MinFontPx));
+    s.ActiveName = Sized(skin.CenterBold, std::max(UiSkin::Px(22), 15));
+    s.Marker = Sized(skin.CenterBold, std::max(UiSkin::Px(36), 28));
+}
+
+bool TankTags::NearHud(const Rect& box) {
+    const float m = HudMargin * UiSkin::Scale();
+    return UiSkin::OverlapsHud({box.X - m, box.Y - m, box.Width + 2.0f * m, box.Height + 2.0f * m});
+}
+
+void TankTags::Draw(BattleController& controller) {
+    CameraRig* rig = controller.Rig();
+    const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
+    BattleWorld* world = controller.World();
+    if (camera == nullptr || world == nullptr) {
+        return;
+    }
+    EnsureStyles();
+    const float scale = UiSkin::Scale();
+    if (world->Tags != nullptr) {
+        NameTagLayout& layout = *world->Tags;
+        layout.TagPixels = {NameW * scale, 43.0f * scale};
+        layout.AbovePixels = 35.0f * scale;
+        if (!layout.Blocked) {
+            layout.Blocked = &TankTags::NearHud;
+        }
+    }
+    const std::shared_ptr<const BattleState> shown = controller.Shown();
+    if (world->Tags != nullptr && shown != nullptr) {
+        const NameTagLayout& layout = *world->Tags;
+        const Rect safe = UiSkin::Safe();
+        const float bob = std::sin(static_cast<float>(Time::UnscaledNow()) * 5.0f) * 4.0f;
+        const Ruleset& rules = controller.Rules();
+        const MatchSet* match = controller.Session().Match().get();
+        const TagStyles& styles = Styles();
+        for (TankView* view : world->Tanks()) {
+            if (view == nullptr || !view->Object().ActiveInScene()) {
+                continue;
+            }
+            const int seat = view->Seat();
+            glm::vec2 p{0.0f};
+            float alpha = 0.0f;
+            if (seat < 0 || seat >= shown->PlayerCount() || seat >= MaxSeats || StatusPresenter::IsConcealed(seat) ||
+                !layout.TryGet(seat, p, alpha)) {
+                continue;
+            }
+            const float a = RoundHalfEven(std::max(alpha, 0.8f) * 20.0f) * 0.05f;
+            const TankState* tank = shown->Tank(seat);
+            if (tank == nullptr) {
+                continue;
+            }
+            const bool active = seat == shown->CurrentSeat && !shown->IsEnded();
+            const FittedName& name =
+                FitName(controller, seat, active ? styles.ActiveName : styles.Name, LabelW * scale);
+            const glm::vec2 g{(p.x - safe.X) / scale, (p.y - safe.Y) / scale + 12.0f};
+            UiSkin::OutlinedLabel(UiSkin::V(g.x - 92.0f, g.y - 46.0f, LabelW, NameH), name.Text, *name.Fitted,
+                                  Lighten(controller.SeatColor(seat), a));
+            // The online match model's bounty takes the place of the local set's once online battles exist.
+            if (match != nullptr && match->BountySeat == seat && match->BountyAmount > 0 && tank->Alive) {
+                const Rect r = UiSkin::V(g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f);
+                if (!UiSkin::OverlapsHud(r)) {
+                    UiSkin::OutlinedLabel(r, Bounty(match->BountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
+                }
+            }
+            if (active) {
+                DrawMarker(layout, seat, g, bob, safe);
+            }
+            if (tank->Alive) {
+                DrawHp(UiSkin::V(g.x - BarW / 2.0f, g.y - 18.0f, BarW, BarH),
+                       static_cast<float>(tank->Hp) / static_cast<float>(std::max(1, rules.MaxHp)));
+                StatusHud::Badges(shown.get(), &rules, seat, g.x - 40.0f, g.y - 24.0f, StatusHud::Badge);
+            }
+        }
+    }
+    StatusHud::DrawGhosts(controller, *camera);
+    DrawFeed(controller, *camera);
+}
+
+void TankTags::DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point, float bob, const Rect& safe) {
+    const float scale = UiSkin::Scale();
+    glm::vec2 anchor{0.0f};
+    bool below = false;
+    glm::vec2 m{point.x, point.y - 48.0f};
+    if (layout.TryGetAnchor(seat, anchor, below) && below) {
+        m = {(anchor.x - safe.X) / scale, (anchor.y - safe.Y) / scale};
+    }
+    const Rect r = UiSkin::V(m.x - 30.0f, m.y - 44.0f + bob, 60.0f, 44.0f);
+    if (!UiSkin::OverlapsHud(r)) {
+        UiSkin::OutlinedLabel(r, "▼", *Styles().Marker, Color::White());
+    }
+}
+
+Color TankTags::HpColor(float fraction) {
+    if (fraction > 0.5f) {
+        return Lerp(HpMid, HpHigh, Clamp01((fraction - 0.5f) * 2.0f));
+    }
+    return Lerp(HpLow, HpMid, Clamp01(fraction * 2.0f));
+}
+
+Rect TankTags::HpRect(const Rect& rect) {
+    Rect r = rect;
+    if (r.Height < 6.0f) {
+        r.Y -= 6.0f - r.Height;
+        r.Height = 6.0f;
+    }
+    return r;
+}
+
+void TankTags::DrawHp(const Rect& rect, float fraction) {
+    UiSkin::Bar(HpRect(rect), fraction, HpColor(fraction));
+}
+
+void TankTags::DrawFeed(const BattleController& controller, const Camera& camera) {
+    const BattleWorld* world = controller.World();
+    if (world == nullptr || world->Feed == nullptr) {
+        return;
+    }
+    const double now = Time::UnscaledNow();
+    const GuiStyle& style = *UiSkin::Styles().CenterBold;
+    for (const FloatingTextFeed::Entry& entry : world->Feed->Entries()) {
+        const auto age = static_cast<float>(now - entry.Born);
+        const glm::vec3 at = entry.Position + glm::vec3(0.0f, age * 0.6f, 0.0f);
+        const glm::vec3 screen = camera.WorldToScreenPoint(at);
+        if (screen.z <= 0.0f) {
+            continue;
+        }
+        const glm::vec2 v = UiSkin::ScreenToVirtual({screen.x, screen.y});
+        const float alpha = FeelStyles::TextAlpha(1.5f * (1.0f - age / FloatingTextFeed::Lifetime));
+        UiSkin::OutlinedLabel(UiSkin::V(v.x - 80.0f, std::max(v.y - 100.0f, 120.0f), 160.0f, 32.0f), entry.Text, style,
+                              {entry.Color.R, entry.Color.G, entry.Color.B, alpha});
+    }
+}
+
+}  // namespace tarvik

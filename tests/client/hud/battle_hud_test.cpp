@@ -1,0 +1,128 @@
+#include "client/ui/hud/battle_hud.h"
+
+#include <gtest/gtest.h>
+
+#include "client/app/game_app.h"
+#include "client/ui/hud/battle_keys.h"
+#include "client/ui/hud/result_screen.h"
+#include "client/ui/hud/weapon_picker.h"
+#include "core/contracts/game_command.h"
+#include "host/gui/gui.h"
+#include "hud_fixture.h"
+
+namespace tarvik {
+namespace {
+
+/// The HUD of a running battle; keys fed before a frame are what that frame's `HandleInput` sees.
+class BattleHudTest : public test::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        App = &Scene::Create("TarvikApp").Add<GameApp>();
+        StartBattle();
+        Hud = std::make_unique<BattleHud>(*App, *Controller);
+    }
+
+    void TearDown() override {
+        Hud.reset();
+        HudTest::TearDown();
+    }
+
+    /// A tap of the key handled by the HUD in the next frame.
+    void Tap(Key key) {
+        InputFeed::KeyChanged(key, true);
+        Frames(1);
+        Hud->HandleInput();
+        InputFeed::KeyChanged(key, false);
+        Frames(1);
+    }
+
+    GameApp* App = nullptr;
+    std::unique_ptr<BattleHud> Hud;
+};
+
+TEST_F(BattleHudTest, CancelUndoesTheInnermostThingFirst) {
+    // The item-key window closes and nothing else happens.
+    Tap(Key::I);
+    Hud->HandleInput();
+    ASSERT_TRUE(Hud->Keys().ItemArmed());
+    Tap(Key::Escape);
+    EXPECT_FALSE(Hud->Keys().ItemArmed());
+    EXPECT_FALSE(Session->Paused);
+    EXPECT_EQ(Controller->Mode, InputMode::Aim);
+
+    // Move mode returns to aim; aim pauses; Cancel while paused resumes.
+    Controller->SetMode(InputMode::Move);
+    Tap(Key::Escape);
+    EXPECT_EQ(Controller->Mode, InputMode::Aim);
+    EXPECT_FALSE(Session->Paused);
+    Tap(Key::Escape);
+    EXPECT_TRUE(Session->Paused);
+    Tap(Key::Escape);
+    EXPECT_FALSE(Session->Paused);
+}
+
+TEST_F(BattleHudTest, ThePickerOpensOnlyToAimAndClosesWhenTheSeatCannotAct) {
+    Controller->SetMode(InputMode::Move);
+    Tap(Key::B);
+    EXPECT_FALSE(Hud->Picker().Open);
+    Controller->SetMode(InputMode::Aim);
+    Hud->Picker().Show();
+    ASSERT_TRUE(Hud->Picker().Open);
+    Tap(Key::Escape);
+    EXPECT_FALSE(Hud->Picker().Open);
+    EXPECT_FALSE(Session->Paused);
+
+    // A shot in flight takes the right to act: the open picker closes and swallows that frame.
+    Controller->Fire();
+    ASSERT_FALSE(Controller->CanAct());
+    Hud->Picker().Open = true;
+    const float yaw = Rig->YawTarget();
+    InputFeed::KeyChanged(Key::L, true);
+    Frames(1);
+    Hud->HandleInput();
+    EXPECT_FALSE(Hud->Picker().Open);
+    EXPECT_FLOAT_EQ(Rig->YawTarget(), yaw);
+    InputFeed::KeyChanged(Key::L, false);
+}
+
+TEST_F(BattleHudTest, ResultsTakeCancelOnlyAfterThePauseIsGone) {
+    ASSERT_TRUE(Session->Submit(SurrenderCommand(0)).Accepted);
+    for (int frame = 0; frame < 60 * 20 && World->IsPlaying(); ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(Hud->ShowingResult());
+    Controller->SetPaused(true);
+    const bool collapsed = Hud->Result().Collapsed();
+    Tap(Key::Escape);
+    EXPECT_FALSE(Session->Paused);
+    EXPECT_EQ(Hud->Result().Collapsed(), collapsed);
+    Tap(Key::Escape);
+    EXPECT_NE(Hud->Result().Collapsed(), collapsed);
+}
+
+TEST_F(BattleHudTest, DrawCountsEveryPassAndTheWeatherPanelKeepsItsWidth) {
+    Subscription draw = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        Hud->Draw();
+        UiSkin::End();
+    });
+    Hud->DrawCount = 0;
+    Frames(1);
+    const int perFrame = Hud->DrawCount;
+    EXPECT_GE(perFrame, 1);
+    // A hand-off draws only its screen, and still counts.
+    Controller->HandoffSeat = 1;
+    ASSERT_TRUE(Hud->InHandoff());
+    Frames(1);
+    EXPECT_EQ(Hud->DrawCount, 2 * perFrame);
+    Controller->HandoffSeat = -1;
+    draw.Reset();
+
+    EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(720), 150.0f);
+    EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(900), 226.0f);
+    EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(1280), 300.0f);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,147 @@
+// The battle HUD over a real battle on three-islands, in English and Korean, at a desktop's 1280 x 720 and
+// 1920 x 1080 and a phone's 844 x 390, written into build/test-pictures/hud/ for a person to look at. The checks catch
+// rectangles that leave the screen.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "client/app/game_app.h"
+#include "client/ui/hud/battle_hud.h"
+#include "client/ui/hud/move_mode.h"
+#include "client/ui/hud/weapon_picker.h"
+#include "core/battle/tank_state.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_renderer.h"
+#include "host/gui/gui_runner.h"
+#include "host/render/light.h"
+#include "host/render/render_texture.h"
+#include "host/render/texture.h"
+#include "host/system/platform.h"
+#include "hud_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using Screen = std::tuple<const char*, int, int>;
+
+class HudPictures : public test::HudTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        auto [code, width, height] = GetParam();
+        _code = code;
+        _width = width;
+        _height = height;
+        Loc::SetLanguage(std::string_view(code) == "ko" ? GameLanguage::Ko : GameLanguage::En, false);
+        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        Platform::SetDpi(0);
+        SceneObject& sun = Scene::Create("Sun");
+        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
+        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
+        App = &Scene::Create("TarvikApp").Add<GameApp>();
+        StartBattle(ResourceMap("three-islands"));
+        Hud = std::make_unique<BattleHud>(*App, *Controller);
+    }
+
+    void TearDown() override {
+        Hud.reset();
+        Platform::Reset();
+        HudTest::TearDown();
+    }
+
+    /// A frame of the battle, then the world and the HUD drawn into a picture of the screen's size.
+    void Picture(const std::string& scene) {
+        Frames(1);
+        Controller->Update(Step);
+        auto target = std::make_shared<RenderTexture>(_width, _height);
+        tarvik::Camera* camera = Rig->Camera();
+        camera->Target = target;
+        camera->Render();
+        camera->Target = nullptr;
+        // Drawn only here, at the picture's size, never by the frames' own pass over the test's small window.
+        Subscription callback = Gui::AddCallback(10, [this] {
+            UiSkin::Begin();
+            Hud->Draw();
+            UiSkin::End();
+        });
+        Time::BeginFrame();
+        for (int pass = 0; pass < 2; ++pass) {
+            // The first pass publishes the rectangles that the second one's hit tests read.
+            RenderTexture::SetActive(target.get());
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+            ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
+                << GuiRenderer::LastError();
+        }
+        Texture pixels(_width, _height);
+        pixels.ReadPixels(0, 0, _width, _height, 0, 0);
+        RenderTexture::SetActive(nullptr);
+        std::filesystem::create_directories("build/test-pictures/hud");
+        std::vector<std::uint8_t> png = pixels.EncodeToPng();
+        std::ofstream(PictureName(scene), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        Rect first;
+        EXPECT_EQ(UiSkin::CountOffscreen(1.0f, first), 0)
+            << scene << ": " << first.X << "," << first.Y << " " << first.Width << "x" << first.Height;
+    }
+
+    [[nodiscard]] std::string PictureName(const std::string& scene) const {
+        return "build/test-pictures/hud/" + scene + "_" + _code + "_" + std::to_string(_width) + "x" +
+               std::to_string(_height) + ".png";
+    }
+
+    GameApp* App = nullptr;
+    std::unique_ptr<BattleHud> Hud;
+
+private:
+    std::string _code;
+    int _width = 0;
+    int _height = 0;
+};
+
+TEST_P(HudPictures, EveryModeOfATurn) {
+    Seconds(1.0f);
+    Picture("aim");
+
+    Hud->Picker().Show();
+    Picture("picker");
+    Hud->Picker().Hide();
+
+    Controller->SetMode(InputMode::Move);
+    Picture("move");
+    MoveMode* move = Controller->Move();
+    ASSERT_NE(move, nullptr);
+    ASSERT_FALSE(move->Options().empty());
+    move->Select(&move->Options()[move->Options().size() / 2], World->Highlights());
+    Picture("move_selected");
+    Controller->SetMode(InputMode::Aim);
+
+    // Item targeting: cells for the blink, a confirmation for the repair drone, with the item-key window open.
+    TankState* tank = Controller->State()->Tank(0);
+    ASSERT_NE(tank, nullptr);
+    tank->Items["blink"] = 1;
+    tank->Items["repair_drone"] = 1;
+    tank->Items["jump_jet"] = 1;
+    Controller->UseItem("blink");
+    Picture("target_cells");
+    Controller->CancelTargeting();
+    Controller->UseItem("repair_drone");
+    Picture("target_confirm");
+    Controller->CancelTargeting();
+    Controller->EnterMove(true);
+    Picture("move_jump_jet");
+    Controller->SetMode(InputMode::Aim);
+
+    Controller->Fire();
+    Frames(20);
+    Picture("playback");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudPictures,
+                         ::testing::Values(Screen{"en", 1280, 720}, Screen{"ko", 1280, 720}, Screen{"en", 1920, 1080},
+                                           Screen{"ko", 1920, 1080}, Screen{"en", 844, 390}, Screen{"ko", 844, 390}));
+
+}  // namespace
+}  // namespace tarvik

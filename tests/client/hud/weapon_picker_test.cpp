@@ -1,0 +1,82 @@
+#include "client/ui/hud/weapon_picker.h"
+
+#include <gtest/gtest.h>
+
+#include "client/ui/texts/catalog_texts.h"
+#include "client/ui/texts/texts.h"
+#include "core/battle/tank_state.h"
+#include "core/rules/weapon_def.h"
+#include "hud_fixture.h"
+
+namespace tarvik {
+namespace {
+
+class WeaponPickerTest : public test::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        StartBattle();
+        Picker = std::make_unique<WeaponPicker>(*Controller);
+    }
+    void TearDown() override {
+        Picker.reset();
+        HudTest::TearDown();
+    }
+
+    /// The weapons of a tier in catalogue order.
+    [[nodiscard]] std::vector<const WeaponDef*> Tier(std::string_view tier) const {
+        std::vector<const WeaponDef*> list;
+        for (const WeaponDef* w : Controller->Weapons()) {
+            if (w->Tier == tier) {
+                list.push_back(w);
+            }
+        }
+        return list;
+    }
+
+    std::unique_ptr<WeaponPicker> Picker;
+};
+
+TEST_F(WeaponPickerTest, OpensOnTheCurrentWeaponAndWrapsTiers) {
+    const int k = static_cast<int>(CatalogTexts::Tiers.size());
+    Picker->Show();
+    EXPECT_TRUE(Picker->Open);
+    EXPECT_EQ(Picker->Tier(), CatalogTexts::TierIndex(Controller->CurrentTier()));
+    EXPECT_EQ(Picker->Nav().Focus(), k + Picker->SlotOf(Controller->CurrentAim().WeaponId));
+    // No keyboard yet: no focused weapon.
+    EXPECT_FALSE(Picker->FocusedId().has_value());
+    Picker->SetTier(0);
+    Picker->SetTier(Picker->Tier() - 1);
+    EXPECT_EQ(Picker->Tier(), k - 1);
+    EXPECT_EQ(Picker->Nav().Focus(), k);
+    Picker->SetTier(k);
+    EXPECT_EQ(Picker->Tier(), 0);
+    Picker->Hide();
+    EXPECT_FALSE(Picker->Open);
+}
+
+TEST_F(WeaponPickerTest, PicksBySlotOnlyWhatTheTankCanFire) {
+    std::vector<const WeaponDef*> basic = Tier("basic");
+    ASSERT_GE(basic.size(), 2u);
+    TankState* tank = Controller->State()->Tank(0);
+    const WeaponDef* second = basic[1];
+    ASSERT_FALSE(second->UnlimitedAmmo());
+    tank->Ammo[*second->WeaponId] = 0;
+
+    Picker->Show();
+    Picker->SetTier(0);
+    Picker->PickSlot(static_cast<int>(basic.size()) + 1);
+    EXPECT_TRUE(Picker->Open);
+    Picker->PickSlot(2);
+    EXPECT_TRUE(Picker->Open);
+    EXPECT_EQ(Controller->Toast, Texts::Error("NO_AMMO"));
+    EXPECT_NE(Controller->CurrentAim().WeaponId, *second->WeaponId);
+
+    tank->Ammo[*second->WeaponId] = 3;
+    Picker->PickSlot(2);
+    EXPECT_FALSE(Picker->Open);
+    EXPECT_EQ(Controller->CurrentAim().WeaponId, *second->WeaponId);
+}
+
+}  // namespace
+}  // namespace tarvik

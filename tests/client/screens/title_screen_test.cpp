@@ -1,0 +1,190 @@
+// The front-end screens drawn as the player sees them, in English and Korean, on a wide monitor, a laptop and a
+// phone held sideways; the pictures go to build/test-pictures/screens/ for a person to look at. The checks catch
+// controls that leave the screen.
+#include "client/ui/screens/title_screen.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "client/app/app_text.h"
+#include "client/app/diagnostics/client_diagnostics.h"
+#include "client/app/game_app.h"
+#include "client/app/maps/game_launch_options.h"
+#include "client/ui/input/game_input.h"
+#include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "client/ui/screens/controls_guide.h"
+#include "client/ui/screens/display_options_screen.h"
+#include "client/ui/screens/title_art.h"
+#include "client/ui/screens/title_layout.h"
+#include "client/ui/screens/title_opening.h"
+#include "host/app/launch_options.h"
+#include "host/app/time.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_render_fixture.h"
+#include "host/system/folders.h"
+#include "host/system/platform.h"
+#include "host/system/preferences.h"
+#include "host/system/resources.h"
+
+namespace tarvik {
+namespace {
+
+struct Size {
+    int W;
+    int H;
+};
+
+constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {844, 390}};
+
+class ScreenPictures : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        GuiRenderFixture::SetUp();
+        _data = std::filesystem::temp_directory_path() / "tarvik-screen-pictures";
+        std::filesystem::remove_all(_data);
+        Folders::Override(_data, _data / "cache");
+        Preferences::Reload();
+        CommandLine::SetArgs({"-tarvik-lang", GetParam()});
+        Platform::SetDpi(0);
+        Loc::ResetForTests();
+        UiSkin::ResetForTests();
+        GameLaunchOptions::Reset();
+        GameLaunchOptions::SetSuppressGuide(true);
+        TitleOpening::SetMotionForTests(1);
+        AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
+    }
+    void TearDown() override {
+        CommandLine::SetArgs({});
+        GameLaunchOptions::Reset();
+        Platform::Reset();
+        Loc::ResetForTests();
+        UiSkin::ResetForTests();
+        TitleOpening::ResetForTests();
+        TitleArt::ResetForTests();
+        Folders::Override(std::nullopt, std::nullopt);
+        Preferences::Reload();
+        GuiRenderFixture::TearDown();
+    }
+
+    /// Draws two frames of `draw` at the size (the second sees the first's rectangles) and writes the picture.
+    void Picture(const std::string& name, Size size, const std::function<void()>& draw) {
+        Platform::SetSafe({0, 0, static_cast<float>(size.W), static_cast<float>(size.H)});
+        UiSkin::ResetForTests();
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            draw();
+            UiSkin::End();
+        });
+        Time::BeginFrame();
+        (void)Render(size.W, size.H);
+        Time::BeginFrame();
+        std::unique_ptr<Texture> pixels = Render(size.W, size.H);
+        const std::string file =
+            name + "_" + GetParam() + "_" + std::to_string(size.W) + "x" + std::to_string(size.H) + ".png";
+        std::filesystem::create_directories("build/test-pictures/screens");
+        std::vector<std::uint8_t> png = pixels->EncodeToPng();
+        std::ofstream("build/test-pictures/screens/" + file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        Rect first;
+        EXPECT_EQ(UiSkin::CountOffscreen(1, first), 0) << file << " " << first.X << "," << first.Y;
+    }
+
+    std::filesystem::path _data;
+};
+
+TEST_P(ScreenPictures, TitleGuideAndDisplayOptions) {
+    GameApp app;
+    app.MapError.clear();
+    TitleScreen title(app);
+    ASSERT_FALSE(title.IntroActive());
+    ControlsGuide guide;
+    DisplayOptionsScreen display;
+    ClientDiagnostics::SetHistory(
+        "2026-12-28 21:40 Error: the map twin-plateaus-m could not be read\n"
+        "2026-12-28 21:38 Warning: no sound card, playing silently");
+    for (const Size& size : Sizes) {
+        Picture("title", size, [&] { title.Draw(); });
+        guide.Show();
+        Picture("guide", size, [&] {
+            title.Draw();
+            guide.Draw();
+        });
+        guide.ShowTab(true);
+        Picture("guide_touch", size, [&] { guide.Draw(); });
+        guide.Hide();
+        display.Show();
+        Picture("display", size, [&] { display.Draw(); });
+        display.OpenIssues();
+        Picture("diagnostics", size, [&] { display.Draw(); });
+        display.Hide();
+    }
+    TitleIntro intro(false);
+    Picture("intro", Sizes[0], [&] { intro.Draw(UiSkin::Width(), UiSkin::Height()); });
+}
+
+TEST_P(ScreenPictures, OnACompactScreenRightAndLeftJumpBetweenPracticeAndTutorial) {
+    GameApp app;
+    const std::optional<std::string> map = Resources::ReadText("Maps/three-islands", ".json");
+    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(app.LoadMapJson(*map));
+    TitleScreen title(app);
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    Platform::SetSafe({0, 0, 1280, 720});
+    UiSkin::SetUserScale(1.44f);
+    auto frame = [&](std::optional<Key> key) {
+        if (key.has_value()) {
+            keys.Tap(*key);
+        }
+        Time::BeginFrame();
+        title.HandleKeys();
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            title.Draw();
+            UiSkin::End();
+        });
+        (void)Render(1280, 720);
+    };
+    frame(std::nullopt);
+    ASSERT_LT(UiSkin::Height(), 605);
+    ASSERT_EQ(title.Focus(), TitleScreen::PracticeFocus);
+    frame(Key::Right);
+    EXPECT_EQ(title.Focus(), TitleScreen::TutorialFocus);
+    frame(Key::Left);
+    EXPECT_EQ(title.Focus(), TitleScreen::PracticeFocus);
+    // Down walks the menu in its order, passing over online play, which this build does not have.
+    frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::SetupFocus);
+    frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::TutorialFocus);
+    GameInput::SetSynthetic(nullptr);
+    UiSkin::SetUserScale(1);
+}
+
+TEST_P(ScreenPictures, EnterSkipsTheIntroWithoutPressingAButton) {
+    GameLaunchOptions::SetSuppressGuide(false);
+    GameApp app;
+    TitleScreen title(app);
+    ASSERT_TRUE(title.IntroActive());
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    keys.Tap(Key::Return);
+    Time::BeginFrame();
+    title.HandleKeys();
+    EXPECT_FALSE(title.IntroActive());
+    // The same press reached the intro alone: the menu's focus did not move and nothing was started.
+    EXPECT_EQ(title.Focus(), TitleScreen::PracticeFocus);
+    EXPECT_EQ(app.Battle(), nullptr);
+    GameInput::SetSynthetic(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenPictures, ::testing::Values("en", "ko"));
+
+}  // namespace
+}  // namespace tarvik
