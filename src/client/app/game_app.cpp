@@ -14,8 +14,17 @@
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
+#include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/hud_probe.h"
+#include "client/ui/hud/overlays.h"
+#include "client/ui/hud/tutorial_overlay.h"
+#include "client/ui/hud/weapon_picker.h"
+#include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/kit/web_page_bridge.h"
+#include "client/ui/screens/controls_guide.h"
+#include "client/ui/screens/display_options_screen.h"
+#include "client/ui/screens/title_screen.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/battle_setup.h"
@@ -78,6 +87,9 @@ void GameApp::Awake() {
     DisplayController::Attach(Object());
     _rig = &CameraRig::Attach(EnsureCamera());
     EnsureLight();
+    _title = std::make_shared<TitleScreen>(*this);
+    _guide = std::make_shared<ControlsGuide>();
+    _display = std::make_shared<DisplayOptionsScreen>();
     if (TryStartPlaytestPayload()) {
         return;
     }
@@ -150,6 +162,10 @@ void GameApp::Update() {
 void GameApp::Step() {
     // Parts dropped during the last frame were kept for callers still inside them; none is running now.
     _retired.clear();
+    if (GuideOrOptionsVisible()) {
+        StepGuideOverlays();
+        return;
+    }
     if (_guidePaused) {
         ResumeAfterGuide();
     }
@@ -157,13 +173,45 @@ void GameApp::Step() {
         StepBattle();
         return;
     }
+    if (_shop == nullptr) {
+        StepFront();
+        return;
+    }
+    StepShop();
+}
+
+bool GameApp::GuideOrOptionsVisible() const {
+    return (_guide != nullptr && _guide->Visible()) || (_display != nullptr && _display->Visible());
+}
+
+void GameApp::StepGuideOverlays() {
+    if (_battle != nullptr && !_battle->Session().Paused) {
+        _battle->SetPaused(true);
+        _guidePaused = true;
+    }
+    if (_display != nullptr && _display->Visible()) {
+        _display->HandleKeys();
+    } else if (_guide != nullptr) {
+        _guide->HandleKeys();
+    }
+    if (!GuideOrOptionsVisible()) {
+        ResumeAfterGuide();
+    }
 }
 
 void GameApp::StepBattle() {
     // Held for the whole step: the HUD or the controller may end the battle from inside their own calls.
+    const std::shared_ptr<BattleHud> hud = _hud;
     const std::shared_ptr<BattleController> battle = _battle;
-    if (_battle != nullptr) {
-        _battle->Update(Time::Delta());
+    if (hud != nullptr) {
+        hud->HandleInput();
+    }
+    if (_battle == nullptr) {
+        return;
+    }
+    _battle->Update(Time::Delta());
+    if (const std::shared_ptr<TutorialOverlay> tutorial = _tutorial) {
+        tutorial->Update();
     }
     if (_battle == nullptr || _match == nullptr) {
         return;
@@ -175,11 +223,21 @@ void GameApp::StepBattle() {
     }
 }
 
-void GameApp::StepGuideOverlays() {}
+void GameApp::StepFront() {
+    if (KeyBindings::Down(KeyAction::Guide)) {
+        OpenGuide();
+        return;
+    }
+    if (_title != nullptr) {
+        _title->HandleKeys();
+    }
+}
 
-void GameApp::StepFront() {}
-
-void GameApp::StepShop() {}
+void GameApp::StepShop() {
+    if (KeyBindings::Down(KeyAction::Guide)) {
+        OpenGuide();
+    }
+}
 
 // --- The drawing step ---
 
@@ -188,13 +246,6 @@ void GameApp::DrawGui() {
         return;
     }
     UiSkin::Begin();
-    bool titleDrawn = false;
-    DrawScreens(titleDrawn);
-    UiSkin::End();
-}
-
-void GameApp::DrawScreens(bool& titleDrawn) {
-    titleDrawn = false;
     if (_battle != nullptr) {
         // A flash blinds the viewer: nothing of the board shows through.
         const std::shared_ptr<const BattleState> shown = _battle->Shown();
@@ -202,11 +253,58 @@ void GameApp::DrawScreens(bool& titleDrawn) {
             const glm::vec2 screen = Gui::ScreenSize();
             Gui::DrawTexture(Rect{0.0f, 0.0f, screen.x, screen.y}, *UiSkin::Tex(FlashCover));
         }
-        DrawBattle();
     }
+    const bool titleDrawn = DrawScreens();
+    if (Gui::IsRepaint()) {
+        WebPageBridge::ShowPageButton(titleDrawn);
+    }
+    UiSkin::End();
 }
 
-void GameApp::DrawBattle() {}
+bool GameApp::DrawScreens() {
+    if (GuideOrOptionsVisible()) {
+        // During a hand-off the board stays hidden behind the overlays too.
+        if (_battle != nullptr && _battle->HandoffSeat >= 0) {
+            Overlays::Backdrop();
+        }
+        if (_display != nullptr && _display->Visible()) {
+            const std::shared_ptr<DisplayOptionsScreen> display = _display;
+            display->Draw();
+        } else {
+            const std::shared_ptr<ControlsGuide> guide = _guide;
+            guide->Draw();
+        }
+        return false;
+    }
+    if (_battle != nullptr) {
+        DrawBattle();
+        return false;
+    }
+    if (_title != nullptr) {
+        const std::shared_ptr<TitleScreen> title = _title;
+        title->Draw();
+        return true;
+    }
+    return false;
+}
+
+void GameApp::DrawBattle() {
+    const std::shared_ptr<BattleHud> hud = _hud;
+    const std::shared_ptr<BattleController> battle = _battle;
+    if (hud != nullptr && HudProbe::On(HudProbe::Hud)) {
+        hud->Draw();
+    }
+    const std::shared_ptr<TutorialOverlay> tutorial = _tutorial;
+    if (tutorial == nullptr || _battle == nullptr) {
+        return;
+    }
+    if (hud != nullptr && !hud->Picker().Open && !_battle->Session().Paused) {
+        tutorial->Draw();
+    }
+    if (tutorial->Closed) {
+        DisposeTutorial();
+    }
+}
 
 // --- The screen flow ---
 
@@ -274,8 +372,10 @@ void GameApp::StartRound(int deviceHolder) {
     BattleWorld& world = BattleWorld::Create(*session->State(), session->Rules, *rig);
     _world = &world;
     _battle = std::make_shared<BattleController>(std::move(session), world, fixedSeed, deviceHolder);
+    _hud = std::make_shared<BattleHud>(*this, *_battle);
     if (!_guideOffered && !GameLaunchOptions::SuppressGuide()) {
         _guideOffered = true;
+        _guide->ShowIfFirstTime();
     }
 }
 
@@ -411,11 +511,15 @@ void GameApp::StartTutorial() {
     if (!StartMatch(cfg)) {
         return;
     }
+    _guide->Hide();
     _guideOffered = true;
+    // Marking the tutorial done for the signed-in player belongs to the account session, which this build lacks.
+    _tutorial = std::make_shared<TutorialOverlay>(*_battle);
 }
 
 void GameApp::DisposeTutorial() {
     if (_tutorial != nullptr) {
+        _tutorial->Dispose();
         Retire(std::move(_tutorial));
         _tutorial = nullptr;
     }
@@ -423,9 +527,13 @@ void GameApp::DisposeTutorial() {
 
 void GameApp::StartDailyChallenge() {}
 
-void GameApp::OpenGuide() {}
+void GameApp::OpenGuide() {
+    _guide->Show();
+}
 
-void GameApp::OpenDisplaySettings() {}
+void GameApp::OpenDisplaySettings() {
+    _display->Show();
+}
 
 void GameApp::ResumeAfterGuide() {
     if (_guidePaused && _battle != nullptr) {

@@ -153,11 +153,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    [[nodiscard]] bool GuideOrOptionsVisible() const;
     void StepGuideOverlays();
     void StepBattle();
     void StepFront();
     void StepShop();
-    void DrawScreens(bool& titleDrawn);
+    /// Exactly one screen; true when it was the title.
+    bool DrawScreens();
     void DrawBattle();
     void DropShop();
     /// Keeps a dropped part alive until the next frame's input step.

@@ -14,6 +14,7 @@
 #include "client/app/diagnostics/client_diagnostics.h"
 #include "client/app/game_app.h"
 #include "client/app/maps/game_launch_options.h"
+#include "client/ui/input/game_input.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
@@ -29,6 +30,7 @@
 #include "host/system/folders.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
+#include "host/system/resources.h"
 
 namespace tarvik {
 namespace {
@@ -124,6 +126,62 @@ TEST_P(ScreenPictures, TitleGuideAndDisplayOptions) {
     }
     TitleIntro intro(false);
     Picture("intro", Sizes[0], [&] { intro.Draw(UiSkin::Width(), UiSkin::Height()); });
+}
+
+TEST_P(ScreenPictures, OnACompactScreenRightAndLeftJumpBetweenPracticeAndTutorial) {
+    GameApp app;
+    const std::optional<std::string> map = Resources::ReadText("Maps/three-islands", ".json");
+    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(app.LoadMapJson(*map));
+    TitleScreen title(app);
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    Platform::SetSafe({0, 0, 1280, 720});
+    UiSkin::SetUserScale(1.44f);
+    auto frame = [&](std::optional<Key> key) {
+        if (key.has_value()) {
+            keys.Tap(*key);
+        }
+        Time::BeginFrame();
+        title.HandleKeys();
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            title.Draw();
+            UiSkin::End();
+        });
+        (void)Render(1280, 720);
+    };
+    frame(std::nullopt);
+    ASSERT_LT(UiSkin::Height(), 605);
+    ASSERT_EQ(title.Focus(), TitleScreen::PracticeFocus);
+    frame(Key::Right);
+    EXPECT_EQ(title.Focus(), TitleScreen::TutorialFocus);
+    frame(Key::Left);
+    EXPECT_EQ(title.Focus(), TitleScreen::PracticeFocus);
+    // Down walks the menu in its order, passing over online play, which this build does not have.
+    frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::SetupFocus);
+    frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::TutorialFocus);
+    GameInput::SetSynthetic(nullptr);
+    UiSkin::SetUserScale(1);
+}
+
+TEST_P(ScreenPictures, EnterSkipsTheIntroWithoutPressingAButton) {
+    GameLaunchOptions::SetSuppressGuide(false);
+    GameApp app;
+    TitleScreen title(app);
+    ASSERT_TRUE(title.IntroActive());
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    keys.Tap(Key::Return);
+    Time::BeginFrame();
+    title.HandleKeys();
+    EXPECT_FALSE(title.IntroActive());
+    // The same press reached the intro alone: the menu's focus did not move and nothing was started.
+    EXPECT_EQ(title.Focus(), TitleScreen::PracticeFocus);
+    EXPECT_EQ(app.Battle(), nullptr);
+    GameInput::SetSynthetic(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenPictures, ::testing::Values("en", "ko"));

@@ -8,10 +8,13 @@
 #include "client/app/session/battle_driver.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/session/turn_clock.h"
+#include "client/ui/hud/control_panel.h"
 #include "client/ui/hud/move_mode.h"
+#include "client/ui/hud/seat_list.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
+#include "client/ui/screens/controls_guide.h"
 #include "client/ui/texts/catalog_texts.h"
 #include "client/ui/texts/texts.h"
 #include "client/world/camera/battlefield_pip.h"
@@ -481,8 +484,8 @@ void BattleController::RequestPass() {
         return;
     }
     _passArmedUntil = Unscaled() + PassConfirmSeconds;
-    // The controls guide decides whether this device prefers touch; until it says so the key hint is shown.
-    ShowToast(Loc::T("app.battle.pass_twice_key"), PassConfirmSeconds);
+    ShowToast(Loc::T(ControlsGuide::PreferTouch() ? "hud.pass_twice" : "app.battle.pass_twice_key"),
+              PassConfirmSeconds);
 }
 
 void BattleController::Tap(glm::vec2 screenPoint) {
@@ -635,8 +638,14 @@ void BattleController::UpdateCameraFrame() {
 }
 
 void BattleController::UpdateCornerPanels(CameraRig& rig, bool canAct) {
-    static_cast<void>(canAct);
-    rig.SetCornerPanels(Rect{}, Rect{});
+    const std::shared_ptr<const BattleState> shown = Shown();
+    const float seatListHeight = shown != nullptr ? SeatList::Height(*shown) : 0.0f;
+    const Rect seatList =
+        UiSkin::V(UiSkin::Width() - SeatListRightUnits, 0.0f, SeatListWidthUnits, seatListHeight + SeatListExtraUnits);
+    const Rect controls = canAct ? UiSkin::V(0.0f, 0.0f, ControlColumnWidthUnits,
+                                             ControlPanel::LeftColumnBottom(*this) + ControlColumnExtraUnits)
+                                 : Rect{};
+    rig.SetCornerPanels(controls, seatList);
 }
 
 void BattleController::FrameTurn(int seat, bool instant) {

@@ -1,0 +1,119 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "client/app/battle/battle_controller.h"
+#include "client/app/boot.h"
+#include "client/app/game_app.h"
+#include "client/app/maps/game_launch_options.h"
+#include "client/app/match/match_config.h"
+#include "client/app/session/battle_session.h"
+#include "client/ui/hud/battle_hud.h"
+#include "client/ui/hud/hud_probe.h"
+#include "client/ui/screens/controls_guide.h"
+#include "client/ui/screens/display_options_screen.h"
+#include "host/app/time.h"
+#include "host/gui/gui_draw_list.h"
+#include "host/gui/gui_runner.h"
+#include "host/render/graphics.h"
+#include "host/scene/scene.h"
+#include "support/host_fixture.h"
+#include "support/host_gl_fixture.h"
+
+namespace tarvik::test {
+namespace {
+
+class ScreenFlowTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        std::string failure;
+        Window* window = HeadlessGlWindow(&failure);
+        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
+        if (!Graphics::HasContext()) {
+            Graphics::AttachContext(window->Size().x, window->Size().y);
+        }
+        Time::SetCaptureStep(1.0f / 60.0f);
+        GameLaunchOptions::Reset();
+        GameLaunchOptions::SetSuppressGuide(true);
+        Boot::OnAfterSceneLoad();
+        App = Scene::FindFirst<GameApp>();
+        ASSERT_NE(App, nullptr);
+    }
+
+    void TearDown() override {
+        GameApp::HideGui = false;
+        HudProbe::Skip = 0;
+        GameLaunchOptions::Reset();
+        Time::SetCaptureStep(std::nullopt);
+        HostTest::TearDown();
+        Graphics::EndFrame();
+    }
+
+    void StartPractice() {
+        MatchConfig config = MatchConfig::QuickPractice(App->MapName, App->MapName, App->Map());
+        config.SpawnMode = SpawnMode::MapSpawns;
+        config.FixedSeed = 3;
+        ASSERT_TRUE(App->StartMatch(config));
+        Frames(1);
+    }
+
+    /// Quads of one GUI repaint at 1280 x 720.
+    static size_t DrawnQuads() {
+        GuiRunner::RunFrame({}, {10.0f, 10.0f}, {1280.0f, 720.0f});
+        return GuiRunner::DrawList().QuadCount();
+    }
+
+    GameApp* App = nullptr;
+};
+
+TEST_F(ScreenFlowTest, GuidePausesARunningBattleAndLeavesAPausedOnePaused) {
+    StartPractice();
+    BattleController* battle = App->Battle();
+    ASSERT_NE(battle, nullptr);
+    App->OpenGuide();
+    Frames(1);
+    EXPECT_TRUE(battle->Session().Paused);
+    EXPECT_TRUE(App->GuidePaused());
+    App->Guide()->Hide();
+    Frames(1);
+    EXPECT_FALSE(battle->Session().Paused);
+    EXPECT_FALSE(App->GuidePaused());
+    EXPECT_EQ(Time::Scale(), 1.0f);
+
+    battle->SetPaused(true);
+    App->OpenDisplaySettings();
+    Frames(2);
+    EXPECT_FALSE(App->GuidePaused());
+    App->DisplayOptions()->Hide();
+    Frames(1);
+    EXPECT_TRUE(battle->Session().Paused) << "the player's own pause stays";
+}
+
+TEST_F(ScreenFlowTest, HiddenGuiDrawsNothingAtAll) {
+    EXPECT_GT(DrawnQuads(), 0u) << "the title screen";
+    GameApp::HideGui = true;
+    EXPECT_EQ(DrawnQuads(), 0u);
+    GameApp::HideGui = false;
+    HudProbe::Skip = HudProbe::AllGui;
+    EXPECT_EQ(DrawnQuads(), 0u);
+}
+
+TEST_F(ScreenFlowTest, AnOverlayHidesTheBattleHud) {
+    StartPractice();
+    BattleHud* hud = App->Hud();
+    ASSERT_NE(hud, nullptr);
+    DrawnQuads();
+    EXPECT_GT(hud->DrawCount, 0);
+    App->OpenGuide();
+    hud->DrawCount = 0;
+    EXPECT_GT(DrawnQuads(), 0u);
+    EXPECT_EQ(hud->DrawCount, 0) << "the guide owns the frame";
+    App->Guide()->Hide();
+    DrawnQuads();
+    EXPECT_GT(hud->DrawCount, 0);
+}
+
+}  // namespace
+}  // namespace tarvik::test
