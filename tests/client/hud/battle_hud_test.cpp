@@ -25,12 +25,15 @@ protected:
     void SetUp() override {
         HudTest::SetUp();
         App = &Scene::Create("TarvikApp").Add<GameApp>();
+        // Only this HUD draws: the application's own screens (its title) stay hidden.
+        GameApp::HideGui = true;
         StartBattle();
         Hud = std::make_unique<BattleHud>(*App, *Controller);
     }
 
     void TearDown() override {
         Hud.reset();
+        GameApp::HideGui = false;
         HudTest::TearDown();
     }
 
