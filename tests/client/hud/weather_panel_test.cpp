@@ -108,6 +108,11 @@ TEST_F(WeatherPanelTest, CrowdedLabelsStackUpwards) {
     // Far enough to the side: no lift.
     EXPECT_FLOAT_EQ(Panel.PlaceLabel({400.0f, 100.0f}), 100.0f);
     EXPECT_EQ(Panel.PlacedLabels(), 3);
+    // Lifted above the second label onto the first, which was checked before: lifted again, above both.
+    WeatherPanel other;
+    EXPECT_FLOAT_EQ(other.PlaceLabel({0.0f, 72.0f}), 72.0f);
+    EXPECT_FLOAT_EQ(other.PlaceLabel({0.0f, 110.0f}), 110.0f);
+    EXPECT_FLOAT_EQ(other.PlaceLabel({0.0f, 105.0f}), 44.0f);
     for (int i = 0; i < 40; ++i) {
         (void)Panel.PlaceLabel({1000.0f + 300.0f * static_cast<float>(i), 0.0f});
     }
