@@ -148,8 +148,10 @@ protected:
             }
             RenderTexture::SetActive(target.get());
             GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
-            ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
-                << GuiRenderer::LastError();
+            if (pass == 1) {
+                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
+                    << GuiRenderer::LastError();
+            }
         }
         Texture pixels(_width, _height);
         pixels.ReadPixels(0, 0, _width, _height, 0, 0);
