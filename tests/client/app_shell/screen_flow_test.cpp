@@ -8,9 +8,11 @@
 #include "client/app/game_app.h"
 #include "client/app/maps/game_launch_options.h"
 #include "client/app/match/match_config.h"
+#include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/hud_probe.h"
+#include "client/ui/hud/tutorial_overlay.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/display_options_screen.h"
 #include "host/app/time.h"
@@ -113,6 +115,25 @@ TEST_F(ScreenFlowTest, AnOverlayHidesTheBattleHud) {
     App->Guide()->Hide();
     DrawnQuads();
     EXPECT_GT(hud->DrawCount, 0);
+}
+
+TEST_F(ScreenFlowTest, TutorialRunsOnItsOwnMatchUntilTheBattleEnds) {
+    App->OpenGuide();
+    App->StartTutorial();
+    ASSERT_NE(App->Battle(), nullptr);
+    ASSERT_NE(App->Tutorial(), nullptr);
+    EXPECT_FALSE(App->Guide()->Visible()) << "the tutorial teaches instead";
+    EXPECT_TRUE(App->GuideOffered());
+    const MatchConfig& config = App->Match()->Config();
+    EXPECT_EQ(config.Seats[1], SeatKind::AiEasy);
+    EXPECT_EQ(config.FixedSeed, GameApp::TutorialSeed);
+    EXPECT_TRUE(config.TestArsenal);
+    EXPECT_EQ(config.TurnSeconds, 0);
+    Frames(2);
+    EXPECT_EQ(App->Tutorial()->Step(), TutorialStep::EnterMove);
+
+    App->ExitToTitle();
+    EXPECT_EQ(App->Tutorial(), nullptr);
 }
 
 }  // namespace

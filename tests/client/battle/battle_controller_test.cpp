@@ -8,6 +8,7 @@
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"
+#include "host/system/allocation_counter.h"
 
 namespace tarvik::test {
 namespace {
@@ -201,6 +202,20 @@ TEST_F(BattleControllerTest, EndedBattleLeavesNoScreenShiftAndPausingStopsTime) 
     Controller->HandoffSeat = 5;
     Session->Restart(9);
     EXPECT_EQ(Controller->HandoffSeat, 5) << "a disposed controller no longer follows the session";
+}
+
+TEST_F(BattleControllerTest, SteadyAimingFrameAllocatesNothing) {
+    MatchConfig config = Config(SeatKind::Human, SeatKind::AiEasy);
+    config.TurnSeconds = 30;
+    Start(config);
+    Tick(30);
+    ASSERT_TRUE(Controller->CanAct());
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        const std::uint64_t before = AllocationCounter::MainThreadAllocations();
+        Controller->Update(Time::Delta());
+        EXPECT_EQ(AllocationCounter::MainThreadAllocations(), before) << "frame " << i;
+    }
 }
 
 }  // namespace
