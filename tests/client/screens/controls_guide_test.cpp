@@ -4,8 +4,10 @@
 
 #include "client/app/display/display_settings.h"
 #include "client/support/loc_fixture.h"
+#include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/screens/controls_guide_layout.h"
+#include "host/app/time.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
 
@@ -87,6 +89,33 @@ TEST_F(ControlsGuideTest, DontShowAgainIsSavedAtOnce) {
     EXPECT_EQ(Preferences::GetInt(ControlsGuide::HidePrefKey, -1), 0);
     guide.ShowIfFirstTime();
     EXPECT_TRUE(guide.Visible());
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST_F(ControlsGuideTest, PageKeysWrapAndTheGuideKeyCloses) {
+    ControlsGuide guide;
+    guide.Show();
+    guide.Paginate(200);
+    ASSERT_EQ(guide.Pages(), 3);
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    auto press = [&](Key key) {
+        keys.Tap(key);
+        Time::BeginFrame();
+        guide.HandleKeys();
+    };
+    press(Key::PageUp);
+    EXPECT_EQ(guide.Page(), 2);
+    press(Key::PageDown);
+    EXPECT_EQ(guide.Page(), 0);
+    press(Key::F1);
+    EXPECT_FALSE(guide.Visible());
+    GameInput::SetSynthetic(nullptr);
 }
 
 }  // namespace

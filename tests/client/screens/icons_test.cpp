@@ -1,9 +1,15 @@
 #include "client/ui/screens/icons.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "client/support/loc_fixture.h"
+#include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_render_fixture.h"
+#include "host/system/platform.h"
 
 namespace tarvik {
 namespace {
@@ -45,8 +51,8 @@ TEST_F(IconsTest, GlyphsComeFromTheCatalogueElseTheNameElseAQuestionMark) {
         {"icon_unknown", "Meteor", "<b>M</b>", false},
         // A Hangul syllable is three bytes: the glyph is the whole first character, never a split one.
         {"icon_korean", "유성우", "<b>유</b>", false},
-        // Outside the basic plane a character counts two units in UTF-16, so the glyph is wide.
-        {"icon_emoji", "\xF0\x9F\x94\xA5 fire", "<b>\xF0\x9F\x94\xA5</b>", true},
+        // Outside the basic plane a character takes four bytes: still one whole character, so not wide.
+        {"icon_emoji", "\xF0\x9F\x94\xA5 fire", "<b>\xF0\x9F\x94\xA5</b>", false},
         {"icon_blank", "", "<b>?</b>", false},
         {std::nullopt, std::nullopt, "<b>?</b>", false},
     };
@@ -78,6 +84,78 @@ TEST_F(IconsTest, BadgeSidesRoundHalfToEven) {
     EXPECT_EQ(Icons::BadgeSide(50, 0.6f), 30);
     EXPECT_EQ(Icons::BadgeSide(25, 0.42f), 10);  // 10.5
     EXPECT_EQ(Icons::BadgeSide(11.5f, 1), 12);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+class IconTilesOnScreen : public GuiRenderFixture {
+protected:
+    void SetUp() override {
+        GuiRenderFixture::SetUp();
+        Platform::SetSafe({0, 0, 200, 100});
+        UiSkin::ResetForTests();
+        Icons::ResetForTests();
+    }
+    void TearDown() override {
+        Icons::ResetForTests();
+        UiSkin::ResetForTests();
+        Platform::Reset();
+        GuiRenderFixture::TearDown();
+    }
+
+    std::unique_ptr<Texture> Tiles(std::optional<std::string_view> family, bool enabled) {
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            Icons::Draw({0, 0, 50, 50}, "icon_standard", family, "Standard", enabled);
+            UiSkin::End();
+        });
+        return Render(200, 100);
+    }
+};
+
+bool Near(Color32 a, Color b) {
+    const Color32 e = b.ToColor32();
+    return std::abs(a.R - e.R) <= 2 && std::abs(a.G - e.G) <= 2 && std::abs(a.B - e.B) <= 2;
+}
+
+TEST_F(IconTilesOnScreen, ARenderedIconGetsAPlateAndAGlyphBadge) {
+    // "standard" has a shell shape: its tile shows the baked icon over a plate, with the glyph in a corner badge.
+    ASSERT_TRUE(Icons::Get("icon_standard", "fire", "Standard").Shape);
+    const std::unique_ptr<Texture> pixels = Tiles("fire", true);
+    WritePng(*pixels, "icon_tile_shape.png");
+    const Color fire{0.95f, 0.3f, 0.2f, 1};
+    const Color plate{fire.R * 0.65f, fire.G * 0.65f, fire.B * 0.65f, 1};
+    // The background: the colour at 55 %, opaque.
+    EXPECT_TRUE(Near(At(*pixels, 2, 2), {fire.R * 0.55f, fire.G * 0.55f, fire.B * 0.55f, 1}));
+    // The plate, 6 pixels in, 35 % of the way to black, shows where the icon leaves its margin.
+    EXPECT_TRUE(Near(At(*pixels, 7, 7), plate));
+    // The rendered icon covers part of the plate.
+    int covered = 0;
+    for (int y = 6; y < 44; ++y) {
+        for (int x = 6; x < 29; ++x) {
+            covered += Near(At(*pixels, x, y), plate) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(covered, 50);
+    // The badge takes the 21 x 21 lower-right corner: its dark fill at 85 % over the tile.
+    EXPECT_LT(At(*pixels, 30, 30).R, 60);
+    EXPECT_LT(At(*pixels, 48, 48).R, 60);
+
+    // Items show their glyph large even with a shape: no plate and no badge.
+    const std::unique_ptr<Texture> item = Tiles("item", true);
+    WritePng(*item, "icon_tile_item.png");
+    EXPECT_FALSE(Near(At(*item, 7, 7), plate));
+    EXPECT_GT(At(*item, 48, 48).R, 60);
+}
+
+TEST_F(IconTilesOnScreen, ADisabledTileTurnsSeventyPercentGrey) {
+    const std::unique_ptr<Texture> pixels = Tiles("fire", false);
+    const Color c{0.95f + (0.5f - 0.95f) * 0.7f, 0.3f + (0.5f - 0.3f) * 0.7f, 0.2f + (0.5f - 0.2f) * 0.7f, 1};
+    EXPECT_TRUE(Near(At(*pixels, 2, 2), {c.R * 0.55f, c.G * 0.55f, c.B * 0.55f, 1}));
 }
 
 }  // namespace

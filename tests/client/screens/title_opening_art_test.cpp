@@ -216,7 +216,7 @@ void PaintLightning(Canvas& c, glm::vec2 from, glm::vec2 to, int seed, float wid
             c.Glow(p, width * 5, {0.3f, 0.6f, 1.0f}, 0.05f);
             c.Glow(p, width, {0.85f, 0.95f, 1.0f}, 0.55f);
         }
-        if (i > 2 && i % 4 == 1 && width > 1.5f) {
+        if ((i == 4 || i == 8) && width > 1.5f) {
             const glm::vec2 fork =
                 a + glm::vec2(jitter(rng) * 0.12f, 0.1f + 0.05f * jitter(rng)) * static_cast<float>(c.H);
             PaintLightning(c, a, fork, seed * 7 + static_cast<int>(i), width * 0.45f);
@@ -395,6 +395,8 @@ TEST_F(TitleArtPicture, StormOverTheIsland) {
     PaintRain(canvas);
     PaintLightning(canvas, {0.875f * w, 0.0f}, {0.835f * w, 0.37f * h}, 3, 2.6f);
     canvas.Glow(strike, 0.09f * h, {0.35f, 0.7f, 1.0f}, 0.25f);
+    // Where the bolt lands, the ground flashes.
+    canvas.Glow({0.835f * w, 0.37f * h}, 0.035f * h, {0.6f, 0.85f, 1.0f}, 0.45f);
     PaintEmbers(canvas, {0.535f * w, 0.573f * h}, {0.699f * w, 0.35f * h});
     PaintFire(canvas, {0.699f * w, 0.35f * h});
 

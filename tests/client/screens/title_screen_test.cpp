@@ -46,7 +46,8 @@ class ScreenPictures : public GuiRenderFixture, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
-        _data = std::filesystem::temp_directory_path() / "tarvik-screen-pictures";
+        _data = std::filesystem::temp_directory_path() /
+                ("tarvik-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_data);
         Folders::Override(_data, _data / "cache");
         Preferences::Reload();
@@ -100,7 +101,9 @@ protected:
 
 TEST_P(ScreenPictures, TitleGuideAndDisplayOptions) {
     GameApp app;
-    app.MapError.clear();
+    const std::optional<std::string> map = Resources::ReadText("Maps/three-islands", ".json");
+    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(app.LoadMapJson(*map));
     TitleScreen title(app);
     ASSERT_FALSE(title.IntroActive());
     ControlsGuide guide;

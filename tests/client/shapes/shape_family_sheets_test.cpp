@@ -12,7 +12,7 @@
 
 #include "client/shapes/shape_kit.h"
 #include "client/shapes/shape_recipes.h"
-#include "client/world/scene/tarvik_materials.h"
+#include "client/shapes/shape_rig.h"
 #include "host/app/window.h"
 #include "host/render/camera.h"
 #include "host/render/graphics.h"
@@ -89,7 +89,7 @@ protected:
             SceneObject& node = Scene::Create("Layer", &shell);
             auto& renderer = node.Add<MeshRenderer>();
             renderer.Mesh = mesh;
-            renderer.SetMaterial(kit.Emissive[layer] ? TarvikMaterials::Unlit() : TarvikMaterials::Lit());
+            renderer.SetMaterial(ShapeRig::LayerMaterial(kit.Emissive[layer]));
         }
     }
 

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "client/shapes/shape_spec.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/env/env_v3_view.h"
 #include "client/world/env/env_view.h"
 #include "client/world/env/local_weather_view.h"
 #include "client/world/fx/floating_text_feed.h"
+#include "client/world/fx/fx_quality.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/fx/weapon_styles.h"
 #include "client/world/terrain/terrain_view.h"
@@ -45,7 +47,7 @@ TEST_F(Shells, AFarShellIsBoostedToItsLeastScreenSizeAndItsTrailWidens) {
     LookFrom(at, 80.0f);
     Shell->Launch(at, "standard", Hex(), false);
     float diameter = 2.0f * 0.17f * Hex();
-    float least = std::max(14.0f, 0.02f * static_cast<float>(Eye->PixelHeight()));
+    float least = std::max({14.0f, Shell->Look().MinScreenPx(), 0.02f * static_cast<float>(Eye->PixelHeight())});
     float boost = least / PlainPx(diameter, 80.0f);
     ASSERT_GT(boost, 1.0f);
     EXPECT_NEAR(Shell->ScreenPx(), least, 1e-3f);
@@ -86,6 +88,23 @@ TEST_F(Shells, LaunchTakesTheWeaponsLookAndResetsTheFlight) {
     Shell->Hide();
     EXPECT_FALSE(Shell->Object().ActiveSelf());
     EXPECT_FALSE(Shell->Underground()->ActiveSelf());
+}
+
+TEST_F(Shells, TheShellIsDrawnByItsShapeWithTheShapesRibbonAndHalo) {
+    FxQuality::SetLevel(FxQualityLevel::High);
+    Shell->Launch({0.0f, 8.0f, 0.0f}, "standard", Hex(), false);
+    // The plain body stays off; the halo disc replaces the glow sphere and takes the shape's halo colour.
+    EXPECT_FALSE(Shell->Body()->Enabled());
+    EXPECT_EQ(Shell->Glow()->Mesh, ShellLook::HaloDisc());
+    Color body = WeaponStyles::Get("standard").Body;
+    glm::vec4 halo = Shell->Glow()->GetPropertyBlock().GetVector("_Color").value_or(glm::vec4(-1.0f));
+    Color expected = Shell->Look().HaloColor(body);
+    EXPECT_EQ(halo, glm::vec4(expected.R, expected.G, expected.B, expected.A));
+    ASSERT_NE(Shell->Look().Spec(), nullptr);
+    EXPECT_EQ(Shell->Look().Spec()->ShapeId, "ogive_fins");
+    // The shape's own ribbon: width 0.6 and half a second.
+    EXPECT_NEAR(Shell->BaseTrailWidth(), 1.2f * 2.0f * Shell->BodyRadius() * 0.6f, 1e-6f);
+    EXPECT_FLOAT_EQ(Shell->Trail()->TrailTime, 0.5f * 1.12f);
 }
 
 TEST_F(Shells, ATornadoTwistsTheShellPuffsAtItsEdgesAndTellsOfADeflection) {

@@ -171,11 +171,14 @@ void DisplayOptionsScreen::Draw() {
     }
     rowY += pitch;
 
-    const int level = static_cast<int>(FxQuality::SeeThrough);
+    // The display settings hold the level; the effect views read their copy in the effects quality.
+    const int level = DisplaySettings::SeeThrough();
     const int shownLevel = ((level % SeeThroughLevels) + SeeThroughLevels) % SeeThroughLevels;
     const std::string seeThrough = Text(SeeThroughKeys[static_cast<size_t>(shownLevel)]);
     if (const int d = StepperOn(_nav, row(), Loc::F("ui.a.display.see_through", seeThrough)); d != 0) {
-        DisplaySettings::SetSeeThrough(((level + d) % SeeThroughLevels + SeeThroughLevels) % SeeThroughLevels);
+        const int next = ((level + d) % SeeThroughLevels + SeeThroughLevels) % SeeThroughLevels;
+        DisplaySettings::SetSeeThrough(next);
+        FxQuality::SeeThrough = static_cast<SeeThroughLevel>(next);
     }
     rowY += pitch;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 
+#include "client/shapes/shape_catalog.h"
+#include "client/shapes/shape_icon_baker.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -48,7 +50,6 @@ struct IconCache {
     std::map<std::string, FamilyEntries, std::less<>> Entries;
     size_t Count = 0;
     int Version = -1;
-    Icons::ShapeSource Shapes;
 };
 
 IconCache& Cache() {
@@ -156,10 +157,10 @@ const Icons::Icon& Icons::Get(std::optional<std::string_view> iconKey, std::opti
     if (id.starts_with(IconPrefix)) {
         id.remove_prefix(IconPrefix.size());
     }
-    icon.Shape = cache.Shapes.Has && cache.Shapes.Has(id);
+    icon.Shape = ShapeCatalog::Has(id);
     const std::string glyph = GlyphText(key, glyphName);
     icon.Glyph = "<b>" + glyph + "</b>";
-    icon.Wide = Utf16::Length(glyph) > 1;
+    icon.Wide = Utf16::CodePoints(glyph) > 1;
     ++cache.Count;
     return entries.emplace(std::string(familyKey), std::move(icon)).first->second;
 }
@@ -183,9 +184,8 @@ void Icons::Draw(const Rect& r, std::optional<std::string_view> iconKey, std::op
         Fill({r.X + d, r.Y + d, r.Width - 2 * d, r.Height - 2 * d}, plate);
     }
     const UiStyles& st = UiSkin::Styles();
-    const ShapeSource& shapes = Cache().Shapes;
     const bool rendered =
-        !item && icon.Shape && shapes.Draw && shapes.Draw(r, CacheKey(iconKey, glyphName), family, enabled);
+        !item && icon.Shape && ShapeIconBaker::Draw(r, CacheKey(iconKey, glyphName), family, std::nullopt, enabled);
     if (!rendered) {
         GuiText::Label(r, icon.Glyph, *st.IconGlyph);
         return;
@@ -195,13 +195,6 @@ void Icons::Draw(const Rect& r, std::optional<std::string_view> iconKey, std::op
     const Rect badge{r.X + r.Width - g, r.Y + r.Height - f, g, f};
     Fill(badge, BadgeColour);
     GuiText::Label(badge, icon.Glyph, *TextFit::Style(st.TinyCenter, icon.Glyph, g));
-}
-
-void Icons::SetShapeSource(ShapeSource source) {
-    IconCache& cache = Cache();
-    cache.Shapes = std::move(source);
-    cache.Entries.clear();
-    cache.Count = 0;
 }
 
 size_t Icons::CacheSize() {

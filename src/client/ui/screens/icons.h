@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +32,7 @@ public:
     /// Draws one tile. `family` is "item" for items and none in the archive; `glyphName` is the localised name.
     static void Draw(const Rect& r, std::optional<std::string_view> iconKey, std::optional<std::string_view> family,
                      std::optional<std::string_view> glyphName, bool enabled);
-    /// The cached entry for the key and family, made on first use. The reference stays valid until the next call.
+    /// The cached entry for the key and family, made on first use; valid until the language changes.
     [[nodiscard]] static const Icon& Get(std::optional<std::string_view> iconKey,
                                          std::optional<std::string_view> family,
                                          std::optional<std::string_view> glyphName);
@@ -45,16 +44,6 @@ public:
                                                std::optional<std::string_view> glyphName);
     /// A size in pixels rounded half to even.
     [[nodiscard]] static int BadgeSide(float width, float share);
-    /// Where rendered shell icons come from: whether the shell catalogue has a shape for a weapon id, and a drawing
-    /// of a key's rendered icon over a rect (false when there is none). Installed by the shell icons; without it
-    /// every tile shows its glyph.
-    struct ShapeSource {
-        std::function<bool(std::string_view id)> Has;
-        std::function<bool(const Rect& r, std::string_view iconKey, std::optional<std::string_view> family,
-                           bool enabled)>
-            Draw;
-    };
-    static void SetShapeSource(ShapeSource source);
 
     /// Number of cached entries.
     [[nodiscard]] static size_t CacheSize();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/shapes/shape_trails.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/env/env_v3_view.h"
 #include "client/world/env/env_view.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr glm::vec3 Up{0.0f, 1.0f, 0.0f};
 constexpr float MinBodyRadius = 0.05f;
-constexpr float ChildScale = 0.7f;
 constexpr float TwistRate = 6.0f;
 constexpr float TwistPhaseRate = 18.0f;
 constexpr float TwistToGust = 0.7f;
@@ -43,8 +43,6 @@ constexpr float ZoneHeightHexes = 4.8f;
 constexpr float Apothem = 0.8660254f;
 constexpr int MaxClimb = 40;
 constexpr float MarkParticleChance = 0.2f;
-// The plain halo around the shell body, until shell shapes draw their own.
-constexpr float HaloAlpha = 0.35f;
 
 struct SharedMeshes {
     std::shared_ptr<Mesh> Body;
@@ -118,6 +116,9 @@ ProjectileView& ProjectileView::Create(SceneObject& parent, Camera* camera, Batt
     glow.Mesh = shared.Glow;
     glow.SetMaterial(TarvikMaterials::Unlit());
     view._glow = &glow;
+    // The look draws the shell's shape and puts its halo disc on the glow child.
+    view._look = ShellLook::Create(shell, &glowObject, world);
+    body.SetEnabled(false);
 
     SceneObject& mark = Scene::Create("UndergroundMark", &parent);
     auto& markRenderer = mark.Add<MeshRenderer>();
@@ -155,11 +156,13 @@ void ProjectileView::Launch(glm::vec3 at, std::string_view weaponId, float hexRa
     _weaponId.assign(weaponId);
     _burrowing = false;
     _style = WeaponStyles::Get(weaponId);
-    // The plain shell: a child shell is drawn smaller than its parent.
-    float scale = child ? ChildScale : 1.0f;
+    float scale = _look.Launch(weaponId, child, at, _style.Body);
     _bodyRadius = std::max(MinBodyRadius, hexRadius * BodyRadiusPerHex * scale);
+    float width = 0.0f;
+    float time = 0.0f;
+    ShapeTrails::Ribbon(_look.Spec(), _style.TrailWidth, _style.TrailTime, width, time);
     bool low = FxQuality::Level() == FxQualityLevel::Low;
-    _baseTrailWidth = (low ? 1.05f : 1.2f) * 2.0f * _bodyRadius * _style.TrailWidth;
+    _baseTrailWidth = (low ? 1.05f : 1.2f) * 2.0f * _bodyRadius * width;
 
     if (_body) {
         _block.SetColor(ColorId(), _style.Body);
@@ -167,9 +170,7 @@ void ProjectileView::Launch(glm::vec3 at, std::string_view weaponId, float hexRa
         _block.Clear();
     }
     if (_glow) {
-        Color halo = _style.Glow();
-        halo.A = HaloAlpha;
-        _block.SetColor(ColorId(), halo);
+        _block.SetColor(ColorId(), _look.HaloColor(_style.Body));
         _glow->SetPropertyBlock(_block);
         _block.Clear();
     }
@@ -177,7 +178,7 @@ void ProjectileView::Launch(glm::vec3 at, std::string_view weaponId, float hexRa
         _block.SetFloat(DashId(), _style.Dash);
         trail->SetPropertyBlock(_block);
         _block.Clear();
-        trail->TrailTime = low ? _style.TrailTime : _style.TrailTime * 1.12f;
+        trail->TrailTime = low ? time : time * 1.12f;
     }
     SetTrailColors(_style.Trail);
 
@@ -218,7 +219,7 @@ void ProjectileView::ApplyScale() {
         auto height = static_cast<float>(camera->PixelHeight());
         float px = 2.0f * _bodyRadius * height /
                    (std::max(depth, 0.01f) * 2.0f * std::tan(camera->FieldOfView * Math::Deg2Rad * 0.5f));
-        float least = std::max(MinScreenPx, MinScreenFraction * height);
+        float least = std::max({MinScreenPx, _look.MinScreenPx(), MinScreenFraction * height});
         boost = px > 0.0f && px < least ? least / px : 1.0f;
         _screenPx = px * boost;
     }
@@ -226,6 +227,7 @@ void ProjectileView::ApplyScale() {
     if (_trail) {
         _trail->WidthMultiplier = boost * _baseTrailWidth;
     }
+    _look.Late(_camera.Get(), boost * 2.0f * _bodyRadius);
 }
 
 void ProjectileView::LateUpdate() {
@@ -239,8 +241,10 @@ void ProjectileView::MoveTo(glm::vec3 p) {
     }
     _windOffset = WindStep(p, moved);
     Transform().SetPosition(p + _windOffset);
-    // The plain shell has no trail of its own, so it always sheds its weapon's particles.
-    ShedParticles(moved);
+    // A shape with trails of its own leaves nothing for the view to shed.
+    if (!_look.Move(p + _windOffset, moved, _bodyRadius, _screenPx, _style.Trail)) {
+        ShedParticles(moved);
+    }
     UpdateUnderground(p);
 }
 

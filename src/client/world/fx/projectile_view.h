@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "client/shapes/shell_look.h"
 #include "client/world/fx/weapon_style.h"
 #include "host/render/camera.h"
 #include "host/render/color.h"
@@ -75,6 +76,8 @@ public:
     [[nodiscard]] MeshRenderer* Glow() const { return _glow.Get(); }
     /// The "UndergroundMark" ring beside the shell.
     [[nodiscard]] SceneObject* Underground() const { return _underground.Get(); }
+    /// The shell's shape, halo, muzzle flash and shape trails.
+    [[nodiscard]] const ShellLook& Look() const { return _look; }
 
 protected:
     void LateUpdate() override;
@@ -97,6 +100,7 @@ private:
     Ref<Camera> _camera;
     Ref<Behaviour> _world;  // the BattleWorld
     WeaponStyle _style;
+    ShellLook _look;
     std::string _weaponId;
     float _screenPx = 0.0f;
     float _bodyRadius = 0.17f;

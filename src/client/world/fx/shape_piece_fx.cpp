@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "client/shapes/shape_cache.h"
+#include "client/shapes/shape_rig.h"
+#include "client/world/fx/fx_quality.h"
 #include "client/world/scene/battle_world.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
@@ -49,10 +52,14 @@ void ShapePieceFx::Awake() {
 void ShapePieceFx::Launch(const ShapePiece& piece) {
     Slot& slot = _slots[static_cast<std::size_t>(_next)];
     _next = (_next + 1) % PoolSize;
-    // The layer meshes come from the shell shapes' cache; until it exists no layer has a mesh, so none is drawn.
-    for (const Ref<MeshRenderer>& layer : slot.R) {
-        if (MeshRenderer* renderer = layer.Get()) {
-            renderer->SetEnabled(renderer->Mesh != nullptr);
+    std::shared_ptr<const ShapeMeshes> meshes = ShapeCache::Get(piece.ShapeId);
+    const ShapeLod& lod = FxQuality::Level() != FxQualityLevel::Low ? meshes->Full : meshes->Lite;
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        if (MeshRenderer* renderer = slot.R[static_cast<std::size_t>(layer)].Get()) {
+            const auto& mesh = lod.Meshes[static_cast<std::size_t>(layer)];
+            renderer->Mesh = mesh;
+            renderer->SetMaterial(ShapeRig::LayerMaterial(lod.Emissive[static_cast<std::size_t>(layer)]));
+            renderer->SetEnabled(mesh != nullptr);
         }
     }
     slot.P = piece;

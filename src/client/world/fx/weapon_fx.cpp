@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "client/shapes/shape_catalog.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_view.h"
@@ -34,9 +35,6 @@ constexpr glm::vec3 Up{0.0f, 1.0f, 0.0f};
 constexpr float HitStopSeconds = 0.15f;
 constexpr int MaxClimb = 40;
 constexpr int KeelReach = 4;
-// Until shell shapes exist, a piece is sized like the plain shell of size 1.
-constexpr float PlainShapeSize = 1.0f;
-constexpr float PlainShapeMinPx = 0.0f;
 
 Color Toward(const Color& from, const Color& to, float t) {
     return {from.R + (to.R - from.R) * t, from.G + (to.G - from.G) * t, from.B + (to.B - from.B) * t,
@@ -356,9 +354,10 @@ void WeaponFx::OpenCanister(glm::vec3 at, glm::vec3 dir) {
         return;
     }
     glm::vec3 d = glm::dot(dir, dir) > 1e-8f ? glm::normalize(dir) : glm::vec3(0.0f, 0.0f, 1.0f);
+    const ShapeSpec& spec = ShapeCatalog::Get("split", std::nullopt, std::nullopt, false);
     glm::quat base = Math::LookRotation(d, Up);
-    float diameter = Diameter(PlainShapeSize);
-    float minPx = MinPx(PlainShapeMinPx);
+    float diameter = Diameter(spec.Size);
+    float minPx = MinPx(spec.MinPx);
     for (int i = 0; i < 3; ++i) {
         glm::quat q = base * Math::AngleAxis(120.0f * static_cast<float>(i), glm::vec3(0.0f, 0.0f, 1.0f));
         ShapePiece piece;
@@ -388,9 +387,10 @@ void WeaponFx::NetTorn(glm::vec3 at) {
         return;
     }
     float hex = Hex();
+    const ShapeSpec& spec = ShapeCatalog::Get("dirtburst", std::nullopt, std::nullopt, false);
     if (ShapePieceFx* pieces = Pieces()) {
-        float diameter = Diameter(PlainShapeSize);
-        float minPx = MinPx(PlainShapeMinPx);
+        float diameter = Diameter(spec.Size);
+        float minPx = MinPx(spec.MinPx);
         for (int i = 0; i < 5; ++i) {
             float pitch = (i % 2 == 0 ? -25.0f : 10.0f) * Math::Deg2Rad;
             float yaw = (15.0f + 72.0f * static_cast<float>(i)) * Math::Deg2Rad;
@@ -445,7 +445,7 @@ void WeaponFx::Bounced(const CellKey& cell, bool water) {
     }
 }
 
-void WeaponFx::Beam(const CellKey& from, const CellKey& to, [[maybe_unused]] std::optional<std::string_view> weaponId) {
+void WeaponFx::Beam(const CellKey& from, const CellKey& to, std::optional<std::string_view> weaponId) {
     BattleWorld* world = WorldOf(_w);
     if (world == nullptr) {
         return;
@@ -458,8 +458,30 @@ void WeaponFx::Beam(const CellKey& from, const CellKey& to, [[maybe_unused]] std
         lines->Beam(a, b, Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.05f * hex, 0.35f);
     }
     Burst(world->Particles(), ParticleStyle::Glow, b, 3.0f, 0.08f * hex, 0.4f, Color{0.5f, 1.0f, 1.0f, 1.0f}, 12, 0.5f);
-    // The tip piece flying along the beam needs the weapon's shell shape and its beam-tip flag, which come with the
-    // shell shapes.
+    const ShapeSpec& spec = ShapeCatalog::Get(weaponId.value_or("lance"), std::nullopt, std::nullopt, false);
+    ShapePieceFx* pieces = Pieces();
+    glm::vec3 along = b - a;
+    if (pieces == nullptr || !spec.Has(ShapeFlags::BeamTip) || glm::dot(along, along) < 1e-6f) {
+        return;
+    }
+    ShapePiece tip;
+    tip.ShapeId = spec.ShapeId;
+    tip.From = a;
+    tip.To = b;
+    tip.MoveTime = 0.12f;
+    tip.Radial = glm::vec3(0.0f);
+    tip.OffFrom = 0.0f;
+    tip.OffTo = 0.0f;
+    tip.Rotation = Math::LookRotation(along, Up);
+    tip.SpinAxis = glm::vec3(0.0f);
+    tip.SpinDeg = 0.0f;
+    tip.Diameter = Diameter(spec.Size);
+    tip.SizeFrom = 1.0f;
+    tip.SizeTo = 0.0f;
+    tip.Life = 0.45f;
+    tip.MinPx = MinPx(spec.MinPx);
+    tip.Gravity = 0.0f;
+    pieces->Launch(tip);
 }
 
 void WeaponFx::HomingLocked(TankView* target) {
