@@ -136,6 +136,9 @@ void main() {
     }
     float wet = clamp(_TarvikWet, 0.0, 1.0);
     float facingUp = max(n.y, 0.0);
+    // Wet ground darkens and deepens in colour, as soaked grass and earth do, instead of fading to olive.
+    float grey = dot(albedo.rgb, vec3(0.299, 0.587, 0.114));
+    albedo.rgb = clamp(mix(vec3(grey), albedo.rgb, 1.0 + 0.3 * wet), 0.0, 1.0);
     albedo.rgb *= 1.0 - wet * mix(0.2, 0.42, mud);
     gloss = max(gloss, wet * 0.45 * facingUp * (1.0 - 0.5 * mud));
 

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "client/world/env/env_view.h"
+#include "client/world/scene/world_space.h"
+#include "client/world/terrain/terrain_view.h"
 #include "core/ai/ai_profile.h"
 #include "core/contracts/game_command.h"
 #include "core/env/env_state.h"
@@ -66,6 +68,12 @@ protected:
                    tanks.begin(), tanks.end(),
                    [&](const TankState& a, const TankState& b) { return ring(a.Support) < ring(b.Support); })
             ->Support;
+    }
+
+    /// The battle camera's gameplay framing on the column of the cell, as when a turn begins there.
+    void CloseOn(const CellKey& cell) {
+        Rig->FocusGameplay(WorldSpace::TopFace(*World->Terrain()->Layout(), cell), true, true);
+        Seconds(0.5f);
     }
 
     /// Renders the main camera, saves the picture and returns its number of distinct colours.
@@ -147,6 +155,9 @@ TEST_F(ShowcasePictures, TheWeatherOfTheIsland) {
         },
         2.0f);
     EXPECT_GT(Picture("wildfire"), 200);
+    CloseOn(Inmost());
+    EXPECT_GT(Picture("wildfire-close"), 200);
+    Rig->ShowOverview(true);
 
     Show([this](EnvState& env) {
         env.Sky = Sky::Windstorm;
@@ -160,6 +171,9 @@ TEST_F(ShowcasePictures, TheWeatherOfTheIsland) {
         env.Local.push_back(tornado);
     });
     EXPECT_GT(Picture("tornado"), 200);
+    CloseOn(Inmost());
+    EXPECT_GT(Picture("tornado-close"), 200);
+    Rig->ShowOverview(true);
     World->SnapEnvironment(*Battle->State(), false);
     World->Env()->SnapTo(*Battle->State(), false);
 }
