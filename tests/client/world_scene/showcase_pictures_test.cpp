@@ -198,7 +198,7 @@ TEST_F(ShowcasePictures, AShotAndItsExplosion) {
         while (World->IsPlaying() && World->ActiveShell() != nullptr) {
             Frames(1);
         }
-        Frames(6);
+        Frames(2);
         EXPECT_GT(Picture("explosion"), 200);
         return;
     }
