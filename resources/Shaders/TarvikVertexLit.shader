@@ -145,7 +145,7 @@ void main() {
     vec3 toSun = tv_SunDirection;
     vec3 toEye = normalize(tv_CameraPosition - world);
     float diffuse = max(dot(n, toSun), 0.0);
-    vec3 ambient = mix(GroundAmbient, SkyAmbient, n.y * 0.5 + 0.5) * _Ambient * (1.0 - 0.25 * wet);
+    vec3 ambient = mix(GroundAmbient, SkyAmbient, n.y * 0.5 + 0.5) * _Ambient * (1.0 - 0.1 * wet);
     // Faces turned from the sun get a little of it back, so that low-poly walls keep their shape in shade.
     float wrap = max(dot(n, toSun) * 0.5 + 0.5, 0.0) * 0.1;
     vec3 lit = albedo.rgb * (ambient + tv_SunColor.rgb * (diffuse * 0.7 + wrap));
