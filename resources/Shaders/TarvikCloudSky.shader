@@ -30,8 +30,8 @@ uniform float _TarvikFlash;
 
 // Cloud cover 0..1 at a point of a cloud plane: octaves of the tiling noise, stretched to use their full range (the
 // raw noise stays near its middle), then cut at the threshold with a soft edge. The sky covers most of the screen,
-// so each layer takes only the samples it shows: one for a shading offset, one for the far deck, three up close
-// (two where the fine octave shrinks below the pixels).
+// so each layer takes only the samples it shows: one for a shading offset, one for the far deck, three for a near
+// layer (two where its fine octave shrinks below the pixels).
 float Cut(float n, float threshold) {
     return smoothstep(threshold, threshold + 0.34, (n - 0.5) * 2.3 + 0.5);
 }
@@ -49,14 +49,6 @@ float Fine(vec2 plane, vec2 drift) {
     return texture(_CloudMap, plane * 2.3 + drift * 2.3 + vec2(0.57, 0.13)).r;
 }
 
-float Density(vec2 plane, vec2 drift) {
-    return Large(plane, drift) * 0.66 + Small(plane, drift) * 0.24 + Fine(plane, drift) * 0.10;
-}
-
-float Cover(vec2 plane, float threshold, vec2 drift) {
-    return Cut(Density(plane, drift), threshold);
-}
-
 // How deep inside a cloud a point lies: 0 at its edge, 1 in the thick of it, so a full cover still shows billows.
 float Thick(float n, float threshold) {
     return smoothstep(threshold + 0.05, threshold + 0.85, (n - 0.5) * 2.3 + 0.5);
@@ -68,7 +60,7 @@ float CoverFar(vec2 plane, float threshold, vec2 drift) {
     return Cut(Large(plane, drift), threshold);
 }
 
-// The near deck's density. Where the fine octave shrinks to several texels a pixel its mipmaps average it toward its
+// The density of a near layer, the ceiling or the near deck. Where the fine octave shrinks to several texels a pixel its mipmaps average it toward its
 // middle, so there it is read as 0.5 instead of sampled; texels is that octave's footprint, and the blend hides
 // the seam.
 float DensityNear(vec2 plane, vec2 drift, float texels) {
@@ -112,11 +104,14 @@ void main() {
     vec2 near = d.xz * depth * 1.05 + vec2(-3.1, 5.2);
     vec2 footprint = fwidth(near) * (2.3 * 256.0);
     float fineTexels = max(footprint.x, footprint.y);
+    // The same for the ceiling above.
+    vec2 plane = d.xz / (max(d.y, 0.0) + 0.09) * 1.4;
+    vec2 ceilingPrint = fwidth(plane) * (2.3 * 256.0);
+    float ceilingTexels = max(ceilingPrint.x, ceilingPrint.y);
 
     if (d.y > 0.0) {
         // Cloud ceiling: projected on a plane above, thinning out toward the horizon.
-        vec2 plane = d.xz / (d.y + 0.09) * 1.4;
-        float c = Cover(plane, threshold, drift);
+        float c = Cut(DensityNear(plane, drift, ceilingTexels), threshold);
         float shade = 1.0 - Cut(Large(plane + sunward, drift), threshold);
         vec3 cloud = mix(lit, belly, clamp(shade * 0.7 + 0.25 * heavy, 0.0, 1.0));
         colour = mix(colour, cloud, c * smoothstep(0.0, 0.16, d.y) * (0.92 - 0.25 * fog));
