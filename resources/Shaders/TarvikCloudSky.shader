@@ -30,7 +30,8 @@ uniform float _TarvikFlash;
 
 // Cloud cover 0..1 at a point of a cloud plane: octaves of the tiling noise, stretched to use their full range (the
 // raw noise stays near its middle), then cut at the threshold with a soft edge. The sky covers most of the screen,
-// so each layer takes only the samples it shows: one for a shading offset, two for the far deck, three up close.
+// so each layer takes only the samples it shows: one for a shading offset, one for the far deck, three for a near
+// layer (two where its fine octave shrinks below the pixels).
 float Cut(float n, float threshold) {
     return smoothstep(threshold, threshold + 0.34, (n - 0.5) * 2.3 + 0.5);
 }
@@ -48,21 +49,24 @@ float Fine(vec2 plane, vec2 drift) {
     return texture(_CloudMap, plane * 2.3 + drift * 2.3 + vec2(0.57, 0.13)).r;
 }
 
-float Density(vec2 plane, vec2 drift) {
-    return Large(plane, drift) * 0.66 + Small(plane, drift) * 0.24 + Fine(plane, drift) * 0.10;
-}
-
-float Cover(vec2 plane, float threshold, vec2 drift) {
-    return Cut(Density(plane, drift), threshold);
-}
-
 // How deep inside a cloud a point lies: 0 at its edge, 1 in the thick of it, so a full cover still shows billows.
 float Thick(float n, float threshold) {
     return smoothstep(threshold + 0.05, threshold + 0.85, (n - 0.5) * 2.3 + 0.5);
 }
 
+// The far deck lies under the near one and is seen only through its gaps, shrunk by distance: one octave is all
+// that shows of it.
 float CoverFar(vec2 plane, float threshold, vec2 drift) {
-    return Cut(Large(plane, drift) * 0.72 + Small(plane, drift) * 0.28, threshold);
+    return Cut(Large(plane, drift), threshold);
+}
+
+// The density of a near layer, the ceiling or the near deck. Where the fine octave shrinks to several texels a pixel its mipmaps average it toward its
+// middle, so there it is read as 0.5 instead of sampled; texels is that octave's footprint, and the blend hides
+// the seam.
+float DensityNear(vec2 plane, vec2 drift, float texels) {
+    float far = smoothstep(4.0, 8.0, texels);
+    float fine = far < 1.0 ? Fine(plane, drift) : 0.5;
+    return Large(plane, drift) * 0.66 + Small(plane, drift) * 0.24 + mix(fine, 0.5, far) * 0.10;
 }
 
 void main() {
@@ -94,21 +98,29 @@ void main() {
     // Toward the sun along the ground, for the shaded side of each cloud.
     vec2 sunward = normalize(tv_SunDirection.xz + vec2(1e-4)) * 0.05;
 
+    // The near deck's plane below, and its fine octave's texels a pixel; derivatives are taken here, before the
+    // horizon splits the pixels.
+    float depth = 1.0 / (clamp(-d.y, 0.0, 1.0) + 0.06);
+    vec2 near = d.xz * depth * 1.05 + vec2(-3.1, 5.2);
+    vec2 footprint = fwidth(near) * (2.3 * 256.0);
+    float fineTexels = max(footprint.x, footprint.y);
+    // The same for the ceiling above.
+    vec2 plane = d.xz / (max(d.y, 0.0) + 0.09) * 1.4;
+    vec2 ceilingPrint = fwidth(plane) * (2.3 * 256.0);
+    float ceilingTexels = max(ceilingPrint.x, ceilingPrint.y);
+
     if (d.y > 0.0) {
         // Cloud ceiling: projected on a plane above, thinning out toward the horizon.
-        vec2 plane = d.xz / (d.y + 0.09) * 1.4;
-        float c = Cover(plane, threshold, drift);
+        float c = Cut(DensityNear(plane, drift, ceilingTexels), threshold);
         float shade = 1.0 - Cut(Large(plane + sunward, drift), threshold);
         vec3 cloud = mix(lit, belly, clamp(shade * 0.7 + 0.25 * heavy, 0.0, 1.0));
         colour = mix(colour, cloud, c * smoothstep(0.0, 0.16, d.y) * (0.92 - 0.25 * fog));
     } else {
         // A sea of cloud far below the floating island, in two decks that drift at their own pace, so the depth
         // reads as the camera turns. The upper deck's tops are lit from the sun's side.
-        float depth = 1.0 / (down + 0.06);
         vec2 far = d.xz * depth * 2.1 + vec2(7.3, 2.9);
-        vec2 near = d.xz * depth * 1.05 + vec2(-3.1, 5.2);
         float lower = CoverFar(far, threshold - 0.04, drift * 0.6);
-        float n = Density(near, drift);
+        float n = DensityNear(near, drift, fineTexels);
         float upper = Cut(n, threshold + 0.03);
         float lit2 = Cut(Large(near + sunward, drift), threshold + 0.03);
         float horizonFade = smoothstep(0.0, 0.12, down);

@@ -62,6 +62,13 @@ void main() {
     vec2 p = uv * 2.0 - 1.0;
     float shape = _Streak > 0.5 ? Streak(p) : Spot(p);
     vec4 c = vec4(colour.rgb, colour.a * shape);
+    if (_DstBlend < 1.5 && _Streak < 0.5) {
+        // Light adds up: the heart of a glow burns toward white, so flames and blasts read as hot over bright
+        // ground instead of as a tint of it.
+        float heart = clamp(1.0 - 2.2 * dot(p, p), 0.0, 1.0);
+        c.rgb = mix(c.rgb, vec3(1.0, 0.96, 0.82), heart * heart * 0.55);
+        c.a = min(1.0, c.a * (1.0 + 0.6 * heart));
+    }
     if (_TarvikFogRange.y > _TarvikFogRange.x) {
         float fog = clamp((depth - _TarvikFogRange.x) / (_TarvikFogRange.y - _TarvikFogRange.x), 0.0, 1.0);
         fog *= clamp(_TarvikFogColor.a, 0.0, 1.0);

@@ -136,13 +136,16 @@ void main() {
     }
     float wet = clamp(_TarvikWet, 0.0, 1.0);
     float facingUp = max(n.y, 0.0);
+    // Wet ground darkens and deepens in colour, as soaked grass and earth do, instead of fading to olive.
+    float grey = dot(albedo.rgb, vec3(0.299, 0.587, 0.114));
+    albedo.rgb = clamp(mix(vec3(grey), albedo.rgb, 1.0 + 0.3 * wet), 0.0, 1.0);
     albedo.rgb *= 1.0 - wet * mix(0.2, 0.42, mud);
     gloss = max(gloss, wet * 0.45 * facingUp * (1.0 - 0.5 * mud));
 
     vec3 toSun = tv_SunDirection;
     vec3 toEye = normalize(tv_CameraPosition - world);
     float diffuse = max(dot(n, toSun), 0.0);
-    vec3 ambient = mix(GroundAmbient, SkyAmbient, n.y * 0.5 + 0.5) * _Ambient * (1.0 - 0.25 * wet);
+    vec3 ambient = mix(GroundAmbient, SkyAmbient, n.y * 0.5 + 0.5) * _Ambient * (1.0 - 0.1 * wet);
     // Faces turned from the sun get a little of it back, so that low-poly walls keep their shape in shade.
     float wrap = max(dot(n, toSun) * 0.5 + 0.5, 0.0) * 0.1;
     vec3 lit = albedo.rgb * (ambient + tv_SunColor.rgb * (diffuse * 0.7 + wrap));
