@@ -4,6 +4,7 @@
 #include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
+#include "client/scenarios/smoke_runner.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/app.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     tarvik::AppConfig config;
     config.StartupHooks.emplace_back(ConnectTexts);
     config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
+    // Only with its switch on the command line.
+    config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::SmokeRunner::Init()); });
     config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
     return tarvik::App::Run(tarvik::LaunchOptions::FromMain(argc, argv), config);
 }

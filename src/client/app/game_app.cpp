@@ -115,7 +115,7 @@ void GameApp::Awake() {
 void GameApp::OnDestroy() {
     _gui.Reset();
     EndBattle();
-    _retired.clear();
+    ReleaseRetired();
 }
 
 void GameApp::ConfigureDisplay() {
@@ -161,7 +161,7 @@ void GameApp::Update() {
 
 void GameApp::Step() {
     // Parts dropped during the last frame were kept for callers still inside them; none is running now.
-    _retired.clear();
+    ReleaseRetired();
     if (GuideOrOptionsVisible()) {
         StepGuideOverlays();
         return;
@@ -439,12 +439,18 @@ void GameApp::OpenSetup() {
 }
 
 void GameApp::EndBattle() {
-    DisposeTutorial();
+    std::shared_ptr<TutorialOverlay> tutorial = std::move(_tutorial);
+    _tutorial = nullptr;
+    if (tutorial != nullptr) {
+        tutorial->Dispose();
+    }
+    // Retired after the controller, so that the tutorial and the HUD, which refer to it, are freed before it.
     if (_battle != nullptr) {
         _battle->Dispose();
         Retire(std::move(_battle));
         _battle = nullptr;
     }
+    Retire(std::move(tutorial));
     if (BattleWorld* world = World()) {
         world->Object().Destroy();
     }
@@ -544,6 +550,13 @@ void GameApp::ResumeAfterGuide() {
 
 void GameApp::QuitGame() {
     App::Quit(0);
+}
+
+void GameApp::ReleaseRetired() {
+    // The last retired first: what refers to a part was retired after it.
+    while (!_retired.empty()) {
+        _retired.pop_back();
+    }
 }
 
 void GameApp::Retire(std::shared_ptr<void> part) {

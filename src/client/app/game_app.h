@@ -164,6 +164,7 @@ private:
     void DropShop();
     /// Keeps a dropped part alive until the next frame's input step.
     void Retire(std::shared_ptr<void> part);
+    void ReleaseRetired();
 
     std::shared_ptr<MatchSet> _match;
     std::unique_ptr<MatchConfig> _lastConfig;

@@ -143,8 +143,14 @@ public:
     [[nodiscard]] std::optional<int> FinishedWith() const { return _exitCode; }
     /// The application shell, once found.
     [[nodiscard]] GameApp* App() const;
-    /// The controller of the battle being driven while it is still the application's battle; else none.
+    /// The controller of the battle being driven while it is still the application's battle; else none. Without an
+    /// application (a test that hands the runner a controller) the controller given.
     [[nodiscard]] BattleController* Controller() const;
+    /// Drives this controller without an application shell (tests).
+    void SetController(BattleController* controller) { _c = controller; }
+    /// Runs a scenario body; when it ends without having finished the run (it failed, and the failure was logged),
+    /// finishes it, so that the report is always written.
+    Routine RunGuarded(Routine body);
 
     float TimeLimitSeconds = DefaultTimeLimitSeconds;
 
@@ -241,12 +247,16 @@ protected:
     void OnDestroy() override;
 
 private:
-    Routine StartRoutine();
+    /// The start routine: the run's body, then the report when the body could not write it.
+    Routine StartRun();
+    Routine RunBody();
     [[nodiscard]] BattleWorld* World() const;
 
     SmokeReport _report;
     std::string _dir;
     Ref<GameApp> _app;
+    // Once an application was found, only its current battle is driven.
+    bool _appFound = false;
     BattleController* _c = nullptr;
     std::uint64_t _aiSeed = FixedAiSeed;
     int _shotNo = 0;

@@ -221,5 +221,18 @@ TEST_F(GameAppTest, DailyLaunchLeavesTheLastOrdinaryConfiguration) {
     EXPECT_EQ(app.Match()->Config().ChallengeDay, 20261228);
 }
 
+TEST_F(GameAppTest, RematchesLeaveTheSceneAsTheyFoundIt) {
+    GameApp& app = StartApp();
+    ASSERT_TRUE(app.StartMatch(Practice(app)));
+    Frames(2);
+    const int objects = Scene::ObjectCount();
+    for (int i = 0; i < 12; ++i) {
+        app.Rematch();
+        Frames(2);
+        EXPECT_EQ(Scene::ObjectCount(), objects) << "rematch " << i;
+        EXPECT_EQ(BattleWorldCount(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace tarvik::test

@@ -4,10 +4,16 @@
 
 #include "client/app/game_app.h"
 #include "client/ui/hud/battle_keys.h"
+#include "client/ui/hud/hud_probe.h"
+#include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/result_screen.h"
 #include "client/ui/hud/weapon_picker.h"
 #include "core/contracts/game_command.h"
+#include "host/app/window.h"
 #include "host/gui/gui.h"
+#include "host/gui/gui_runner.h"
+#include "host/system/allocation_counter.h"
+#include "host/system/platform.h"
 #include "hud_fixture.h"
 
 namespace tarvik {
@@ -122,6 +128,72 @@ TEST_F(BattleHudTest, DrawCountsEveryPassAndTheWeatherPanelKeepsItsWidth) {
     EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(720), 150.0f);
     EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(900), 226.0f);
     EXPECT_FLOAT_EQ(BattleHud::WeatherWidth(1280), 300.0f);
+}
+
+TEST_F(BattleHudTest, ToastsEndOnTheUnscaledClock) {
+    Subscription draw = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        Hud->Draw();
+        UiSkin::End();
+    });
+    Frames(1);
+    // A point near the lower left corner of the toast's box, clear of the top bar, as a screen point (y up).
+    auto toastShown = [] {
+        const float width = std::min(560.0f, UiSkin::Width() - 40);
+        const Rect r = UiSkin::V((UiSkin::Width() - width) / 2 + 10, 96 + 44, 1, 1);
+        return UiSkin::IsOverUi({r.X, static_cast<float>(Window::Main()->Size().y) - r.Y});
+    };
+    EXPECT_FALSE(toastShown());
+    Controller->ShowToast("Hello", 0.5f);
+    Frames(2);
+    EXPECT_TRUE(toastShown());
+    // Paused (the pause menu is drawn instead), the world's clock stands still but the toast's runs out.
+    Controller->SetPaused(true);
+    Seconds(1.0f);
+    Controller->SetPaused(false);
+    Frames(2);
+    EXPECT_FALSE(toastShown());
+    EXPECT_EQ(Controller->Toast, "Hello");
+}
+
+TEST_F(BattleHudTest, ASteadyFrameOfTheControlsAllocatesNothing) {
+    Platform::SetSafe({0, 0, 1280, 720});
+    Platform::SetDpi(0);
+    // The panels of the top and the sides are measured by their own tests.
+    HudProbe::Skip = HudProbe::Tags | HudProbe::TopBar | HudProbe::Timer | HudProbe::Seats | HudProbe::Weather |
+                     HudProbe::WeatherWorld;
+    Subscription draw = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        Hud->Draw();
+        UiSkin::End();
+    });
+    auto steady = [&](const char* what) {
+        for (int frame = 0; frame < 3; ++frame) {
+            Time::BeginFrame();
+            GuiRunner::RunFrame({}, glm::vec2(400.0f, 300.0f), glm::vec2(1280, 720), {});
+        }
+        const std::uint64_t before = AllocationCounter::MainThreadAllocations();
+        Time::BeginFrame();
+        GuiRunner::RunFrame({}, glm::vec2(400.0f, 300.0f), glm::vec2(1280, 720), {});
+        EXPECT_EQ(AllocationCounter::MainThreadAllocations() - before, 0u) << what;
+    };
+    // The counter sees this thread's allocations at all.
+    const std::uint64_t start = AllocationCounter::MainThreadAllocations();
+    auto probe = std::make_unique<std::string>(100, 'x');
+    ASSERT_GT(AllocationCounter::MainThreadAllocations(), start);
+    probe.reset();
+
+    steady("aim");
+    Controller->SetMode(InputMode::Move);
+    MoveMode* move = Controller->Move();
+    ASSERT_NE(move, nullptr);
+    move->Select(&move->Options()[0], World->Highlights());
+    steady("move");
+    Controller->SetMode(InputMode::Aim);
+    Hud->Picker().Show();
+    steady("picker");
+    HudProbe::Skip = 0;
+    Platform::Reset();
 }
 
 }  // namespace

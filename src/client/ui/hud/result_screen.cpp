@@ -12,6 +12,7 @@
 #include "client/ui/hud/overlays.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/seat_colors.h"
+#include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
@@ -39,6 +40,23 @@ constexpr std::array<std::string_view, 7> ButtonKeys{
     "ui.a.result.view_map", "ui.a.result.results", "ui.a.result.ko"};
 
 enum class Action { None, Rematch, Setup, Shop, MainMenu, ViewMap };
+
+// The title style's font is taller than the headline's row: a copy at a font that fits it keeps the headline off the
+// subline.
+constexpr float HeadlineFont = 40.0f;
+
+const std::shared_ptr<const GuiStyle>& HeadlineStyle() {
+    static std::shared_ptr<const GuiStyle> source;
+    static std::shared_ptr<const GuiStyle> style;
+    const std::shared_ptr<const GuiStyle>& title = UiSkin::Styles().Title;
+    if (style == nullptr || source != title) {
+        source = title;
+        auto copy = std::make_shared<GuiStyle>(*title);
+        copy->FontSize = std::min(copy->FontSize, UiSkin::Px(HeadlineFont));
+        style = copy;
+    }
+    return style;
+}
 
 bool SetRunning(const MatchSet* set) {
     return set != nullptr && set->IsSet() && !set->SetOver();
@@ -289,7 +307,8 @@ void ResultScreen::Draw() {
                                              std::max(buttonsHeight, rowsHeight) + 80.0f + 14.0f);
     const float px = panel.X;
     const float py = panel.Y;
-    GuiText::Label(UiSkin::V(px, py + 6.0f, panel.Width, 44.0f), _headline, *styles.Title);
+    const Rect headline = UiSkin::V(px, py + 6.0f, panel.Width, 44.0f);
+    GuiText::Label(headline, _headline, *TextFit::Style(HeadlineStyle(), _headline, headline.Width));
     GuiText::Label(UiSkin::V(px, py + 50.0f, panel.Width, 24.0f), _subline, *styles.SmallCenter);
 
     const float y0 = py + 80.0f;

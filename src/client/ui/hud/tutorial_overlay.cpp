@@ -21,6 +21,9 @@ constexpr float PanelWidth = 580.0f;
 constexpr float PanelHeight = 76.0f;
 constexpr float ButtonWidth = 86.0f;
 constexpr float TextRight = 110.0f;
+// Below the top bar and its turn strip, and clear of the seat list on the right.
+constexpr float PanelTop = 100.0f;
+constexpr float SideReserve = 278.0f;
 
 TutorialObservation Observe(BattleController& c, bool fired) {
     TutorialObservation o;
@@ -95,12 +98,14 @@ void TutorialOverlay::Draw() {
         _buttonWidth = -1.0f;
     }
     const UiStyles& styles = UiSkin::Styles();
-    const float w = std::min(UiSkin::Width() - 16.0f, PanelWidth);
-    const float x = (UiSkin::Width() - w) / 2.0f;
-    Gui::Box(UiSkin::V(x, 0.0f, w, PanelHeight), {}, *styles.Modal);
-    GuiText::Label(UiSkin::V(x + 8.0f, 3.0f, w - TextRight, 24.0f), _heading, *styles.SmallBold);
-    TextWrap::Label(UiSkin::V(x + 8.0f, 27.0f, w - TextRight, 46.0f), _instruction, *styles.SmallWrap);
-    const Rect button = UiSkin::R(x + w - 94.0f, 16.0f, ButtonWidth, 46.0f);
+    const float width = UiSkin::Width();
+    const float w = std::min({width - 16.0f, PanelWidth, width - 2.0f * SideReserve});
+    const float x = (width - w) / 2.0f;
+    const float y = PanelTop;
+    Gui::Box(UiSkin::V(x, y, w, PanelHeight), {}, *styles.Modal);
+    GuiText::Label(UiSkin::V(x + 8.0f, y + 3.0f, w - TextRight, 24.0f), _heading, *styles.SmallBold);
+    TextWrap::Label(UiSkin::V(x + 8.0f, y + 27.0f, w - TextRight, 46.0f), _instruction, *styles.SmallWrap);
+    const Rect button = UiSkin::R(x + w - 94.0f, y + 16.0f, ButtonWidth, 46.0f);
     if (_buttonWidth != button.Width || _buttonBase != styles.Button) {
         _buttonWidth = button.Width;
         _buttonBase = styles.Button;

@@ -1,0 +1,66 @@
+#include "client/scenarios/smoke_scenario.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tarvik {
+
+namespace {
+
+// Scenarios other than the duel carry their routine once they are built into the runner; until then the dispatch
+// ends their runs with a fatal report.
+constexpr std::array<SmokeScenario, 31> Table = {{
+    {"duel", 170.0f, true},
+    {"teams", 420.0f, true},
+    {"update", 120.0f, true},
+    {"weather", 900.0f, true},
+    {"envdamage", 180.0f, false},
+    {"weapons", 720.0f, true},
+    {"occlusion", 240.0f, false},
+    {"display", 300.0f, true},
+    {"ffa8", 330.0f, true},
+    {"quit", 120.0f, false},
+    {"keyboard", 240.0f, true},
+    {"camfocus", 600.0f, true},
+    {"pip", 120.0f, false},
+    {"disaster", 180.0f, false},
+    {"shellupdates", 360.0f, true},
+    {"timer", 180.0f, true},
+    {"spawns", 240.0f, true},
+    {"gfxarchive", 120.0f, true},
+    {"online", 900.0f, true},
+    {"cinematic", 120.0f, true},
+    {"gfxfx", 600.0f, true},
+    {"fun", 900.0f, true},
+    {"hotseat", 240.0f, true},
+    {"sky", 120.0f, false},
+    {"opening", 120.0f, true},
+    {"replay", 360.0f, true},
+    {"disasterweather", 180.0f, true},
+    {"randommap", 120.0f, false},
+    {"dirtrain", 180.0f, true},
+    {"audio", 120.0f, false},
+    {"daily", 170.0f, true, nullptr, nullptr, true},
+}};
+
+}  // namespace
+
+namespace SmokeScenarios {
+
+std::span<const SmokeScenario> All() {
+    return Table;
+}
+
+const SmokeScenario* Find(std::string_view name) {
+    auto found =
+        std::find_if(Table.begin(), Table.end(), [name](const SmokeScenario& row) { return row.Name == name; });
+    return found != Table.end() ? &*found : nullptr;
+}
+
+bool TakesTitleShot(std::string_view name) {
+    const SmokeScenario* row = Find(name);
+    return row == nullptr || row->TitleShot;
+}
+
+}  // namespace SmokeScenarios
+}  // namespace tarvik

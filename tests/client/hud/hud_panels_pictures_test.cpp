@@ -1,0 +1,198 @@
+// The HUD's panels over a real four-seat battle on a map with weather, in English and Korean at 1280 x 720,
+// 1920 x 1080 and a phone's 844 x 390: the weather panel and seat list, the pause menu, the hot-seat hand-off, the
+// results (open and collapsed) and the tutorial panel. Pictures go to build/test-pictures/hud/ for a person to look
+// at; the checks catch rectangles that leave the screen and texts missing from the tables.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/game_app.h"
+#include "client/ui/hud/battle_hud.h"
+#include "client/ui/hud/result_screen.h"
+#include "client/ui/hud/tutorial_overlay.h"
+#include "client/world/scene/name_tag_layout.h"
+#include "core/contracts/action_resolved.h"
+#include "core/contracts/match_result.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_renderer.h"
+#include "host/gui/gui_runner.h"
+#include "host/render/light.h"
+#include "host/render/render_texture.h"
+#include "host/render/texture.h"
+#include "host/system/platform.h"
+#include "hud_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using Screen = std::tuple<const char*, int, int>;
+
+class HudPanelPictures : public test::HudTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        auto [code, width, height] = GetParam();
+        _code = code;
+        _width = width;
+        _height = height;
+        Loc::SetLanguage(std::string_view(code) == "ko" ? GameLanguage::Ko : GameLanguage::En, false);
+        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        Platform::SetDpi(0);
+        SceneObject& sun = Scene::Create("Sun");
+        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
+        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
+        App = &Scene::Create("TarvikApp").Add<GameApp>();
+        // Only the HUD under test draws: the application would show its title behind it.
+        GameApp::HideGui = true;
+    }
+
+    void TearDown() override {
+        GameApp::HideGui = false;
+        Tutorial.reset();
+        Hud.reset();
+        Platform::Reset();
+        HudTest::TearDown();
+    }
+
+    /// Four seats on a map with weather in chaos; the AI seats wait.
+    void StartWeatherBattle(bool hotSeat) {
+        auto config = std::make_shared<MatchConfig>();
+        config->Map = ResourceMap("sky-archipelago-wild-s");
+        ASSERT_NE(config->Map, nullptr);
+        config->PlayerCount = 4;
+        config->Seats[0] = SeatKind::Human;
+        config->Seats[1] = hotSeat ? SeatKind::Human : SeatKind::AiNormal;
+        config->Seats[2] = SeatKind::AiEasy;
+        config->Seats[3] = SeatKind::AiHard;
+        config->Weather = WeatherMode::Chaos;
+        config->SpawnMode = SpawnMode::MapSpawns;
+        config->FirstSeat = 0;
+        config->FixedSeed = 20261203;
+        config->TurnSeconds = 30;
+        config->PassDevicePrompt = hotSeat;
+        auto match = std::make_shared<MatchSet>(config, 1);
+        auto setup = std::make_shared<BattleSetup>(match->CreateRoundSetup(5));
+        Session = std::make_shared<BattleSession>(match, setup);
+        Session->AiSuspended = true;
+        World = &BattleWorld::Create(*Session->State(), Session->Rules, *Rig);
+        Controller = std::make_unique<BattleController>(Session, *World, 77u, 0);
+        Hud = std::make_unique<BattleHud>(*App, *Controller);
+        Seconds(1.0f);
+    }
+
+    /// A frame of the battle, then the world and the HUD (and the tutorial, when there is one) drawn into a picture
+    /// of the screen's size.
+    void Picture(const std::string& scene) {
+        Frames(1);
+        Controller->Update(Step);
+        if (Tutorial != nullptr) {
+            Tutorial->Update();
+        }
+        auto target = std::make_shared<RenderTexture>(_width, _height);
+        tarvik::Camera* camera = Rig->Camera();
+        camera->Target = target;
+        camera->Render();
+        camera->Target = nullptr;
+        Subscription callback = Gui::AddCallback(10, [this] {
+            UiSkin::Begin();
+            Hud->Draw();
+            if (Tutorial != nullptr) {
+                Tutorial->Draw();
+            }
+            UiSkin::End();
+        });
+        Time::BeginFrame();
+        for (int pass = 0; pass < 2; ++pass) {
+            // The first pass publishes the rectangles that the second one's hit tests read; the tags are then laid
+            // out again for the picture's size (the frames laid them out for the test's small window).
+            if (pass == 1) {
+                camera->Target = target;
+                World->Tags->Update(camera, World->Tanks());
+                camera->Target = nullptr;
+            }
+            RenderTexture::SetActive(target.get());
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+            ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
+                << GuiRenderer::LastError();
+        }
+        Texture pixels(_width, _height);
+        pixels.ReadPixels(0, 0, _width, _height, 0, 0);
+        RenderTexture::SetActive(nullptr);
+        std::filesystem::create_directories("build/test-pictures/hud");
+        std::vector<std::uint8_t> png = pixels.EncodeToPng();
+        const std::string name = "build/test-pictures/hud/panels_" + scene + "_" + _code + "_" +
+                                 std::to_string(_width) + "x" + std::to_string(_height) + ".png";
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        Rect first;
+        EXPECT_EQ(UiSkin::CountOffscreen(1.0f, first), 0)
+            << scene << ": " << first.X << "," << first.Y << " " << first.Width << "x" << first.Height;
+        EXPECT_TRUE(Loc::MissingKeys().empty()) << scene << ": " << *Loc::MissingKeys().begin();
+    }
+
+    /// Ends the battle with the seats placed in seat order and seat 1 knocked out.
+    void EndBattle() {
+        BattleState& state = *Controller->State();
+        auto result = std::make_shared<MatchResult>();
+        result->WinnerSeat = 0;
+        result->Reason = "elimination";
+        for (int seat = 0; seat < state.PlayerCount(); ++seat) {
+            result->Placements.push_back(
+                {.Seat = seat, .Team = seat, .Placement = seat + 1, .Points = 0.6 - 0.2 * seat});
+        }
+        state.Tanks[1].Alive = false;
+        state.Tanks[1].Hp = 0;
+        state.Result = result;
+        state.Phase = std::string(PhaseNames::Ended);
+        Frames(2);
+    }
+
+    GameApp* App = nullptr;
+    std::unique_ptr<BattleHud> Hud;
+    std::unique_ptr<TutorialOverlay> Tutorial;
+
+private:
+    std::string _code;
+    int _width = 0;
+    int _height = 0;
+};
+
+TEST_P(HudPanelPictures, WeatherPauseAndResults) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    Picture("weather");
+    Controller->SetPaused(true);
+    Picture("pause");
+    Controller->SetPaused(false);
+    EndBattle();
+    ASSERT_TRUE(Hud->ShowingResult());
+    Picture("result");
+    Hud->Result().ToggleHidden();
+    Picture("result_collapsed");
+}
+
+TEST_P(HudPanelPictures, HotSeatHandOff) {
+    StartWeatherBattle(true);
+    ASSERT_FALSE(HasFatalFailure());
+    Controller->HandoffSeat = 1;
+    Picture("handoff");
+}
+
+TEST_P(HudPanelPictures, TutorialPanel) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    Tutorial = std::make_unique<TutorialOverlay>(*Controller);
+    Picture("tutorial");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudPanelPictures,
+                         ::testing::Values(Screen{"en", 1280, 720}, Screen{"ko", 1280, 720}, Screen{"en", 1920, 1080},
+                                           Screen{"ko", 1920, 1080}, Screen{"en", 844, 390}, Screen{"ko", 844, 390}));
+
+}  // namespace
+}  // namespace tarvik
