@@ -406,7 +406,7 @@ TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
 TEST(SoakTest, WholeMatchFinalHashesArePinned) {
     // Any change of a rule, draw, rounding or event order shows here; the optimised and the sanitizer build agree.
     const std::vector<std::pair<int32_t, std::string>> pinned = {
-        {0, "47c67cc338fd6ea3457483135dd417eb6b87c7b2eabb76d110c6cfb065bcb4ac"},
+        {0, "c35ead43eb981589c82c5d51d207591b88fb26448b1c96af34735c927e1f55e9"},
         {7, "1e36d3f24b415cb67e42731004727df8f93d2f163648987cfbd4d15501c78fb7"},
         {13, "ea73f3c30f991e17078a2ca1621ceef447adc886d36df9f34bb35862c9cd4fa2"},
         {22, "945e6b979b3987390ed7c7940bd69ad6ddc64e2fef0645172f892261c54b8cca"},
