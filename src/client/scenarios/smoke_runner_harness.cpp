@@ -9,6 +9,7 @@
 #include "client/app/session/battle_session.h"
 #include "client/scenarios/smoke_checks.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/ui/screens/setup_screen.h"
 #include "client/world/scene/battle_world.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/battle_state.h"
@@ -163,9 +164,15 @@ Routine SmokeRunner::Shot(std::string name) {
 Routine SmokeRunner::Begin(std::shared_ptr<MatchConfig> cfg) {
     _report.map = cfg->MapSlug;
     _report.seed = std::to_string(MatchSeed);
+    if (GameApp* app = _app.Get(); app != nullptr && app->Setup() != nullptr) {
+        app->Setup()->Show(cfg.get());
+    }
     co_await Wait(0.4f);
     co_await Shot("setup");
     GameApp* app = _app.Get();
+    if (app != nullptr && app->Setup() != nullptr) {
+        app->Setup()->Hide();
+    }
     Check(app != nullptr && app->StartMatch(*cfg), "setup configuration is valid and starts");
     AttachRound();
 }

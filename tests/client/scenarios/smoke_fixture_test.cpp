@@ -9,6 +9,8 @@
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/terrain/terrain_grid.h"
+#include "host/render/render_texture.h"
+#include "host/render/shader_globals.h"
 
 namespace tarvik::test {
 namespace {
@@ -125,6 +127,15 @@ TEST_F(SmokeFixtureTest, RaysAndProbeFramesMeasureWhatIsDrawn) {
     ASSERT_EQ(a.size(), 320u * 180u);
     EXPECT_EQ(Runner->ChangedNear(MainCamera(), *tank, a, b, 320, 180, 1.3f), 0);
     EXPECT_EQ(MainCamera().Target, nullptr) << "the camera draws to the screen again";
+
+    // The fade switch is forced for the probe's own render only, also when writing the picture fails.
+    ShaderGlobals::SetFloat("_TarvikFadeEnabled", 0.5f);
+    (void)Runner->OcclusionFrame(MainCamera(), false, std::nullopt, 64, 36);
+    EXPECT_EQ(ShaderGlobals::GetFloat("_TarvikFadeEnabled"), 0.5f);
+    EXPECT_ANY_THROW((void)Runner->OcclusionFrame(MainCamera(), true, "no-such-folder/probe.png", 64, 36));
+    EXPECT_EQ(ShaderGlobals::GetFloat("_TarvikFadeEnabled"), 0.5f);
+    EXPECT_EQ(MainCamera().Target, nullptr);
+    EXPECT_EQ(RenderTexture::Active(), nullptr);
     EXPECT_GT(Runner->TankPixels(MainCamera(), *tank, true, std::nullopt), 50) << "the tank in full view";
 }
 

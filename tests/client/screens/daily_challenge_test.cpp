@@ -1,0 +1,227 @@
+// The daily challenge: its day's configuration, scoring and record, the battle badge's marks, and pictures of the
+// screen and its result block in English and Korean (build/test-pictures/screens/).
+#include "client/ui/screens/daily_challenge.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "client/app/app_text.h"
+#include "client/app/game_app.h"
+#include "client/app/match/match_config.h"
+#include "client/app/match/match_set.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "client/ui/screens/daily_hud.h"
+#include "client/ui/screens/title_opening.h"
+#include "core/battle/battle_state.h"
+#include "core/battle/tank_state.h"
+#include "core/battle/turn_flow.h"
+#include "core/contracts/match_result.h"
+#include "core/maps/compiled_map.h"
+#include "core/rules/ruleset.h"
+#include "host/app/launch_options.h"
+#include "host/app/time.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_render_fixture.h"
+#include "host/render/texture.h"
+#include "host/system/folders.h"
+#include "host/system/platform.h"
+#include "host/system/preferences.h"
+
+namespace tarvik {
+namespace {
+
+struct Size {
+    int W;
+    int H;
+};
+constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {844, 390}};
+
+// 2026-12-19 03:00 UTC, 12:00 of the challenge day 20261219.
+constexpr std::int64_t Noon = 1797638400 + 3 * 3600;
+constexpr int Day = 20261219;
+
+class DailyChallengeTest : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        GuiRenderFixture::SetUp();
+        _data = std::filesystem::temp_directory_path() /
+                ("tarvik-daily-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(_data);
+        Folders::Override(_data, _data / "cache");
+        Preferences::Reload();
+        CommandLine::SetArgs({"-tarvik-lang", GetParam()});
+        Platform::SetDpi(0);
+        Loc::ResetForTests();
+        UiSkin::ResetForTests();
+        TitleOpening::SetMotionForTests(1);
+        AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
+        _now = Noon;
+        DailyChallenge::Clock = [this] { return _now; };
+        DailyHud::ResetForTests();
+    }
+    void TearDown() override {
+        DailyChallenge::Clock = [] { return Time::UtcMillis() / 1000; };
+        CommandLine::SetArgs({});
+        Platform::Reset();
+        Loc::ResetForTests();
+        UiSkin::ResetForTests();
+        TitleOpening::ResetForTests();
+        Folders::Override(std::nullopt, std::nullopt);
+        Preferences::Reload();
+        GuiRenderFixture::TearDown();
+    }
+
+    /// A challenge match of the day on a bare two-spawn map.
+    static std::unique_ptr<MatchSet> Match(int day = Day) {
+        auto map = std::make_shared<CompiledMap>();
+        map->Spawns.push_back({0, CellKey(0, 0, 0), 0});
+        map->Spawns.push_back({1, CellKey(1, 0, 0), 0});
+        auto cfg = std::make_shared<MatchConfig>(DailyChallenge::CreateConfig(day, map));
+        return std::make_unique<MatchSet>(cfg, 1);
+    }
+
+    /// A duel; `winner` -1 while it runs, -2 for a draw.
+    static BattleState Duel(int winner, int turn, int hp) {
+        BattleState s;
+        for (int seat = 0; seat < 2; ++seat) {
+            TankState tank;
+            tank.Seat = seat;
+            tank.Hp = seat == 0 ? hp : 100;
+            s.Tanks.push_back(tank);
+        }
+        s.TurnNo = turn;
+        if (winner != -1) {
+            auto result = std::make_shared<MatchResult>();
+            result->WinnerSeat = winner >= 0 ? winner : -1;
+            s.Result = result;
+        }
+        return s;
+    }
+
+    void Picture(const std::string& name, Size size, const std::function<void()>& draw) {
+        Platform::SetSafe({0, 0, static_cast<float>(size.W), static_cast<float>(size.H)});
+        UiSkin::ResetForTests();
+        std::unique_ptr<Texture> pixels;
+        for (int pass = 0; pass < 2; ++pass) {
+            Subscription callback = Gui::AddCallback(0, [&] {
+                UiSkin::Begin();
+                draw();
+                UiSkin::End();
+            });
+            Time::BeginFrame();
+            pixels = Render(size.W, size.H);
+        }
+        const std::string file =
+            name + "_" + GetParam() + "_" + std::to_string(size.W) + "x" + std::to_string(size.H) + ".png";
+        std::filesystem::create_directories("build/test-pictures/screens");
+        const std::vector<std::uint8_t> png = pixels->EncodeToPng();
+        std::ofstream("build/test-pictures/screens/" + file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        Rect first;
+        EXPECT_EQ(UiSkin::CountOffscreen(1, first), 0) << file << " " << first.X << "," << first.Y;
+    }
+
+    std::int64_t _now = 0;
+    std::filesystem::path _data;
+};
+
+TEST_P(DailyChallengeTest, TheDaysConfigurationIsADuelOnTheDaysSeed) {
+    const MatchConfig cfg = DailyChallenge::CreateConfig(Day, nullptr);
+    EXPECT_EQ(cfg.ChallengeDay, Day);
+    EXPECT_EQ(cfg.FixedSeed, DailyRun::Seed(Day));
+    EXPECT_EQ(cfg.FirstSeat, static_cast<int>(DailyRun::Seed(Day) % 2));
+    EXPECT_EQ(cfg.PlayerCount, 2);
+    EXPECT_EQ(cfg.Seats[0], SeatKind::Human);
+    EXPECT_EQ(cfg.Seats[1], SeatKind::AiNormal);
+    EXPECT_TRUE(cfg.TestArsenal);
+    EXPECT_EQ(cfg.Weather, WeatherMode::Random);
+    EXPECT_EQ(cfg.SpawnMode, SpawnMode::MapSpawns);
+    EXPECT_EQ(cfg.TurnSeconds, 0);
+    EXPECT_FALSE(cfg.PassDevicePrompt);
+    EXPECT_EQ(cfg.Rounds, 1);
+}
+
+TEST_P(DailyChallengeTest, WonRunsAreScoredAndOnlyABetterOneOfTheSameDayIsKept) {
+    DailyChallenge daily;
+    daily.Open();
+    EXPECT_EQ(daily.Brief(), Loc::T("ui.daily.no_record"));
+    EXPECT_EQ(daily.Status(), Loc::F("ui.daily.fresh", "12.19"));
+
+    auto match = Match();
+    daily.Record(*match, Duel(0, 9, 70));
+    EXPECT_TRUE(match->DailyBest);
+    EXPECT_EQ(Preferences::GetString(DailyChallenge::RecordKey), "20261219/9/70");
+    EXPECT_EQ(daily.Status(), Loc::F("ui.daily.best", 3, 9, 70));
+
+    auto again = Match();
+    daily.Record(*again, Duel(0, 9, 60));
+    EXPECT_FALSE(again->DailyBest);
+    daily.Record(*again, Duel(0, 8, 55));
+    EXPECT_TRUE(again->DailyBest);
+    (void)daily.Status();
+    EXPECT_EQ(daily.Best(), DailyRun(Day, 8, 55));
+
+    // Losses, draws and the AI's wins record nothing.
+    for (const BattleState& s : {Duel(1, 3, 100), Duel(-2, 3, 100), Duel(-1, 3, 100)}) {
+        EXPECT_EQ(DailyChallenge::Score(*again, s), DailyRun());
+    }
+    // A win after the day changed is not kept; the record then reads as none.
+    _now += 24 * 3600;
+    auto late = Match();
+    daily.Record(*late, Duel(0, 2, 100));
+    EXPECT_FALSE(late->DailyBest);
+    EXPECT_EQ(daily.Status(), Loc::F("ui.daily.fresh", "12.20"));
+    EXPECT_EQ(daily.Brief(), Loc::T("ui.daily.no_record"));
+    EXPECT_EQ(daily.Best(), DailyRun());
+}
+
+TEST_P(DailyChallengeTest, AWinAtTheTurnLimitCountsTheLimitAndHitPointsNeverGoBelowZero) {
+    auto match = Match();
+    BattleState s = Duel(0, 100000, -7);
+    const int limit = TurnFlow::TurnLimit(s, *match->Rules());
+    EXPECT_EQ(DailyChallenge::Score(*match, s), DailyRun(Day, limit, 0));
+}
+
+TEST_P(DailyChallengeTest, TheBadgeMarksFollowTheBattle) {
+    using DailyStars::Mark;
+    DailyHud::Refresh(Day, Duel(-1, 3, 80));
+    EXPECT_EQ(DailyHud::Marks(), (std::array{Mark::ToDo, Mark::ToDo, Mark::ToDo}));
+    EXPECT_EQ(DailyHud::BadgeText(), Loc::F("ui.daily.badge", "12.19"));
+    DailyHud::Refresh(Day, Duel(-1, 11, 49));
+    EXPECT_EQ(DailyHud::Marks(), (std::array{Mark::ToDo, Mark::Lost, Mark::AtRisk}));
+    DailyHud::Refresh(Day, Duel(-1, 11, 50));
+    EXPECT_EQ(DailyHud::Marks()[2], Mark::ToDo);
+    DailyHud::Refresh(Day, Duel(0, 8, 40));
+    EXPECT_EQ(DailyHud::Marks(), (std::array{Mark::Earned, Mark::Earned, Mark::Lost}));
+    DailyHud::Refresh(Day, Duel(1, 8, 90));
+    EXPECT_EQ(DailyHud::Marks(), (std::array{Mark::Lost, Mark::Lost, Mark::Lost}));
+    DailyHud::Refresh(Day, Duel(-1, 1234, -5));
+    EXPECT_EQ(DailyHud::TurnText(), "999/10");
+    EXPECT_EQ(DailyHud::HpText(), "HP 0");
+}
+
+TEST_P(DailyChallengeTest, PicturesOfTheScreenAndTheResultBlock) {
+    GameApp app;
+    DailyChallenge daily;
+    daily.Open();
+    for (const Size& size : Sizes) {
+        Picture("daily", size, [&] { daily.Draw(app); });
+    }
+    ASSERT_NE(daily.Preview().Thumbnail(), nullptr);
+    EXPECT_TRUE(daily.Preview().SkyLabel().has_value());
+    auto match = Match();
+    daily.Record(*match, Duel(0, 12, 64));
+    daily.Open();
+    Picture("daily_best", Sizes[2], [&] { daily.Draw(app); });
+    const BattleState won = Duel(0, 12, 64);
+    Picture("daily_result", Sizes[0], [&] { DailyChallenge::DrawResult(*match, won, 390, 200); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DailyChallengeTest, ::testing::Values("en", "ko"));
+
+}  // namespace
+}  // namespace tarvik
