@@ -270,7 +270,9 @@ void ShopScreen::RefreshRows(int seat, const SeatWallet& wallet) {
     const std::size_t n = _offers.size();
     if (_priceLoc != loc || _priceText.size() != n) {
         _priceText.resize(n);
+        _names.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
+            _names[i] = DisplayName(_offers[i].Id);
             _priceText[i] = Loc::F(_offers[i].IsItem ? "ui.b.shop.price" : "ui.b.shop.price_ammo", _offers[i].Price,
                                    _offers[i].PackSize);
         }
@@ -463,7 +465,7 @@ void ShopScreen::DrawOffers(int seat, const SeatWallet& wallet, float x, float y
         const std::optional<std::string_view> family =
             offer.IsItem ? std::optional<std::string_view>("item")
                          : (weapon != nullptr ? std::optional<std::string_view>(weapon->Family) : std::nullopt);
-        const std::string name = DisplayName(offer.Id);
+        const std::string& name = _names[ui];
         Icons::Draw(UiSkin::V(cx + 4, cy + 4, rh - 12, rh - 12), iconKey, family, name, canBuy);
         FittedLabel(UiSkin::V(cx + rh, cy, cw - rh - 110, 0.55f * rh), name, st.Small);
         FittedLabel(UiSkin::V(cx + rh, cy + 0.45f * rh, cw - rh - 110, 0.5f * rh), _heldText[ui], st.Tiny);

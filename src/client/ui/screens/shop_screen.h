@@ -101,6 +101,7 @@ private:
     int _hover = -1;
     int _focusRow = -1;
     std::vector<std::string> _priceText;
+    std::vector<std::string> _names;
     std::vector<std::string> _heldText;
     std::vector<std::optional<std::string>> _check;
     int _rowsFor = -1;
