@@ -23,7 +23,10 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/kit/web_page_bridge.h"
 #include "client/ui/screens/controls_guide.h"
+#include "client/ui/screens/daily_challenge.h"
 #include "client/ui/screens/display_options_screen.h"
+#include "client/ui/screens/setup_screen.h"
+#include "client/ui/screens/shop_screen.h"
 #include "client/ui/screens/title_screen.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
@@ -63,7 +66,7 @@ constexpr int GuiDepth = 0;
 
 }  // namespace
 
-GameApp::GameApp() = default;
+GameApp::GameApp() : _daily(std::make_shared<DailyChallenge>()) {}
 
 GameApp::~GameApp() = default;
 
@@ -76,7 +79,7 @@ CameraRig* GameApp::Rig() const {
 }
 
 std::string GameApp::DailyStatus() const {
-    return {};
+    return _daily != nullptr ? _daily->Status() : std::string();
 }
 
 // --- Start-up ---
@@ -88,6 +91,7 @@ void GameApp::Awake() {
     _rig = &CameraRig::Attach(EnsureCamera());
     EnsureLight();
     _title = std::make_shared<TitleScreen>(*this);
+    _setup = std::make_shared<SetupScreen>(*this);
     _guide = std::make_shared<ControlsGuide>();
     _display = std::make_shared<DisplayOptionsScreen>();
     if (TryStartPlaytestPayload()) {
@@ -162,6 +166,11 @@ void GameApp::Update() {
 void GameApp::Step() {
     // Parts dropped during the last frame were kept for callers still inside them; none is running now.
     ReleaseRetired();
+    if (_daily->Visible()) {
+        const std::shared_ptr<DailyChallenge> daily = _daily;
+        daily->HandleKeys();
+        return;
+    }
     if (GuideOrOptionsVisible()) {
         StepGuideOverlays();
         return;
@@ -188,6 +197,10 @@ void GameApp::StepGuideOverlays() {
     if (_battle != nullptr && !_battle->Session().Paused) {
         _battle->SetPaused(true);
         _guidePaused = true;
+    }
+    // The overlay must not eat a shopper's time.
+    if (_shop != nullptr) {
+        _shop->HoldTimer(Time::UnscaledDelta());
     }
     if (_display != nullptr && _display->Visible()) {
         _display->HandleKeys();
@@ -219,23 +232,38 @@ void GameApp::StepBattle() {
     const BattleWorld* world = World();
     if (_battle->Session().IsOver() && (world == nullptr || !world->IsPlaying()) && !_match->RoundRecorded) {
         const std::shared_ptr<BattleState> state = _battle->State();
-        _match->RecordRound(state.get());
+        // Held: recording the daily run reads the set while the round's records are written.
+        const std::shared_ptr<MatchSet> match = _match;
+        match->RecordRound(state.get());
+        if (match->Config().ChallengeDay != 0) {
+            _daily->Record(*match, *state);
+        }
     }
 }
 
 void GameApp::StepFront() {
+    if (_setup->Visible()) {
+        const std::shared_ptr<SetupScreen> setup = _setup;
+        setup->HandleKeys();
+        return;
+    }
     if (KeyBindings::Down(KeyAction::Guide)) {
         OpenGuide();
         return;
     }
-    if (_title != nullptr) {
-        _title->HandleKeys();
-    }
+    const std::shared_ptr<TitleScreen> title = _title;
+    title->HandleKeys();
 }
 
 void GameApp::StepShop() {
+    const std::shared_ptr<ShopScreen> shop = _shop;
     if (KeyBindings::Down(KeyAction::Guide)) {
         OpenGuide();
+    } else {
+        shop->HandleKeys();
+    }
+    if (_shop != nullptr) {
+        _shop->Update();
     }
 }
 
@@ -262,6 +290,11 @@ void GameApp::DrawGui() {
 }
 
 bool GameApp::DrawScreens() {
+    if (_daily->Visible()) {
+        const std::shared_ptr<DailyChallenge> daily = _daily;
+        daily->Draw(*this);
+        return false;
+    }
     if (GuideOrOptionsVisible()) {
         // During a hand-off the board stays hidden behind the overlays too.
         if (_battle != nullptr && _battle->HandoffSeat >= 0) {
@@ -278,6 +311,16 @@ bool GameApp::DrawScreens() {
     }
     if (_battle != nullptr) {
         DrawBattle();
+        return false;
+    }
+    if (_shop != nullptr) {
+        const std::shared_ptr<ShopScreen> shop = _shop;
+        shop->Draw();
+        return false;
+    }
+    if (_setup != nullptr && _setup->Visible()) {
+        const std::shared_ptr<SetupScreen> setup = _setup;
+        setup->Draw();
         return false;
     }
     if (_title != nullptr) {
@@ -350,6 +393,7 @@ bool GameApp::Launch(MatchConfig cfg) {
     }
     EndBattle();
     DropShop();
+    _setup->Hide();
     if (cfg.ChallengeDay == 0) {
         _lastConfig = std::make_unique<MatchConfig>(cfg.Clone());
     }
@@ -436,6 +480,7 @@ bool GameApp::LoadMapJson(std::string_view json) {
 void GameApp::OpenSetup() {
     EndBattle();
     DropShop();
+    _setup->Show(_lastConfig.get());
 }
 
 void GameApp::EndBattle() {
@@ -475,10 +520,11 @@ void GameApp::OpenShop() {
         return;
     }
     EndBattle();
+    _shop = std::make_shared<ShopScreen>(*this, *_match);
 }
 
 void GameApp::ContinueAfterShop() {
-    const int deviceHolder = -1;
+    const int deviceHolder = _shop != nullptr ? _shop->LastShopper() : -1;
     DropShop();
     if (_match != nullptr) {
         _match->BeginNextRound();
@@ -495,6 +541,7 @@ void GameApp::Rematch() {
 void GameApp::ExitToTitle() {
     EndBattle();
     DropShop();
+    _setup->Hide();
 }
 
 void GameApp::StartTutorial() {
@@ -531,7 +578,9 @@ void GameApp::DisposeTutorial() {
     }
 }
 
-void GameApp::StartDailyChallenge() {}
+void GameApp::StartDailyChallenge() {
+    _daily->Open();
+}
 
 void GameApp::OpenGuide() {
     _guide->Show();

@@ -232,6 +232,8 @@ public:
     // --- The duel ---
 
     Routine Duel();
+    /// Takes the controller as the duel's battle and starts its HUD probe.
+    void AttachDuel(BattleController& controller);
     Routine PlayTurn();
     Routine WatchFlight(ResolveResult result, std::shared_ptr<const FireCommand> fire,
                         std::shared_ptr<const BattleState> before);

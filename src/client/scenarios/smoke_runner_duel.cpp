@@ -28,12 +28,11 @@ Routine SmokeRunner::Duel() {
     app->ExitToTitle();
     app->SeedOverride = MatchSeed;
     app->StartBattle(BattleMode::HotSeat);
-    _c = app->Battle();
-    if (_c == nullptr) {
+    if (app->Battle() == nullptr) {
         Finish("duel battle did not start");
         co_return;
     }
-    _probe = std::make_unique<SmokeHudProbe>(_report, *_c);
+    AttachDuel(*app->Battle());
     _report.seed = std::to_string(MatchSeed);
     _report.map = app->MapName;
     SmokeChecks::CollectMaterialIssues(_report);
@@ -65,6 +64,11 @@ Routine SmokeRunner::Duel() {
     co_await Shot("result");
     SmokeChecks::CollectMaterialIssues(_report);
     Finish(std::nullopt);
+}
+
+void SmokeRunner::AttachDuel(BattleController& controller) {
+    _c = &controller;
+    _probe = std::make_unique<SmokeHudProbe>(_report, controller);
 }
 
 Routine SmokeRunner::PlayTurn() {

@@ -7,9 +7,10 @@
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// PNG only: the system's JPEG reader writes past its tables on some damaged files, and the game ships no JPEG.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 8192
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -22,7 +23,9 @@ namespace tarvik::ImageFile {
 
 namespace {
 
-constexpr int MaxSide = 16384;
+/// Larger pictures are refused before any pixel is decoded, so a damaged or hostile header cannot ask for gigabytes.
+constexpr int MaxSide = 8192;
+constexpr size_t MaxPixels = size_t{4096} * 4096;
 
 }  // namespace
 
@@ -30,14 +33,20 @@ std::unique_ptr<Texture> Decode(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         return nullptr;
     }
+    const int size = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) == 0 || width <= 0 || height <= 0 ||
+        width > MaxSide || height > MaxSide || static_cast<size_t>(width) * static_cast<size_t>(height) > MaxPixels) {
+        return nullptr;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
     if (data == nullptr) {
         return nullptr;
     }
-    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide) {
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide ||
+        static_cast<size_t>(width) * static_cast<size_t>(height) > MaxPixels) {
         stbi_image_free(data);
         return nullptr;
     }

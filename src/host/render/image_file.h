@@ -8,7 +8,7 @@ namespace tarvik {
 
 class Texture;
 
-/// Pictures stored as PNG or JPEG files.
+/// Pictures stored as PNG files.
 namespace ImageFile {
 
 /// A texture (8-bit RGBA, row 0 at the bottom, with mipmaps) from a file's bytes; none when they are not a

@@ -25,12 +25,15 @@ protected:
     void SetUp() override {
         HudTest::SetUp();
         App = &Scene::Create("TarvikApp").Add<GameApp>();
+        // Only this HUD draws: the application's own screens (its title) stay hidden.
+        GameApp::HideGui = true;
         StartBattle();
         Hud = std::make_unique<BattleHud>(*App, *Controller);
     }
 
     void TearDown() override {
         Hud.reset();
+        GameApp::HideGui = false;
         HudTest::TearDown();
     }
 
@@ -168,13 +171,16 @@ TEST_F(BattleHudTest, ASteadyFrameOfTheControlsAllocatesNothing) {
         UiSkin::End();
     });
     auto steady = [&](const char* what) {
-        for (int frame = 0; frame < 3; ++frame) {
+        // Warm frames fill the caches and let the host's draw buffers reach their size.
+        for (int frame = 0; frame < 10; ++frame) {
             Time::BeginFrame();
             GuiRunner::RunFrame({}, glm::vec2(400.0f, 300.0f), glm::vec2(1280, 720), {});
         }
         const std::uint64_t before = AllocationCounter::MainThreadAllocations();
-        Time::BeginFrame();
-        GuiRunner::RunFrame({}, glm::vec2(400.0f, 300.0f), glm::vec2(1280, 720), {});
+        for (int frame = 0; frame < 3; ++frame) {
+            Time::BeginFrame();
+            GuiRunner::RunFrame({}, glm::vec2(400.0f, 300.0f), glm::vec2(1280, 720), {});
+        }
         EXPECT_EQ(AllocationCounter::MainThreadAllocations() - before, 0u) << what;
     };
     // The counter sees this thread's allocations at all.

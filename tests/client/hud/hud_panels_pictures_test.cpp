@@ -13,17 +13,26 @@
 
 #include "client/app/game_app.h"
 #include "client/ui/hud/battle_hud.h"
+#include "client/ui/hud/battlefield_pip_hud.h"
+#include "client/ui/hud/hud_panels.h"
+#include "client/ui/hud/item_bar.h"
 #include "client/ui/hud/result_screen.h"
+#include "client/ui/hud/seat_list.h"
+#include "client/ui/hud/turn_timer_view.h"
 #include "client/ui/hud/tutorial_overlay.h"
+#include "client/ui/hud/weather_panel.h"
 #include "client/world/scene/name_tag_layout.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/match_result.h"
+#include "core/env/env_state.h"
+#include "core/env/forecast_item.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/light.h"
 #include "host/render/render_texture.h"
 #include "host/render/texture.h"
+#include "host/system/allocation_counter.h"
 #include "host/system/platform.h"
 #include "hud_fixture.h"
 
@@ -85,6 +94,29 @@ protected:
         Seconds(1.0f);
     }
 
+    /// Hazards telegraphed on seat 1's and seat 2's columns, and statuses on seats 1 and 2.
+    void AddHazards() {
+        BattleState& state = *Controller->State();
+        ASSERT_NE(state.Env, nullptr);
+        const struct {
+            const char* Kind;
+            int Seat;
+            int Value;
+        } hazards[] = {
+            {"quake", 1, 0}, {"strikeZone", 1, 2}, {"strikeZone", 2, 3}, {"ignition", 2, 0}, {"dryWind", 0, 0}};
+        for (const auto& h : hazards) {
+            auto item = std::make_shared<ForecastItem>();
+            item->Kind = h.Kind;
+            item->Center = state.Tank(h.Seat)->Support;
+            item->Value = h.Value;
+            state.Env->Pending.push_back(item);
+        }
+        state.Env->Status[1].emplace("jam", StatusEntry(2, 1));
+        state.Env->Status[2].emplace("smoke", StatusEntry(2, 1));
+        state.Env->Status[2].emplace("shaken", StatusEntry(1, 1));
+        ++Controller->Hud().Revision;
+    }
+
     /// A frame of the battle, then the world and the HUD (and the tutorial, when there is one) drawn into a picture
     /// of the screen's size.
     void Picture(const std::string& scene) {
@@ -95,9 +127,10 @@ protected:
         }
         auto target = std::make_shared<RenderTexture>(_width, _height);
         tarvik::Camera* camera = Rig->Camera();
+        // The camera keeps the picture as its target through the GUI passes too, so that everything projected into
+        // the view (tags, ghosts, hazard labels) lands where it does on a screen of that size.
         camera->Target = target;
         camera->Render();
-        camera->Target = nullptr;
         Subscription callback = Gui::AddCallback(10, [this] {
             UiSkin::Begin();
             Hud->Draw();
@@ -111,18 +144,19 @@ protected:
             // The first pass publishes the rectangles that the second one's hit tests read; the tags are then laid
             // out again for the picture's size (the frames laid them out for the test's small window).
             if (pass == 1) {
-                camera->Target = target;
                 World->Tags->Update(camera, World->Tanks());
-                camera->Target = nullptr;
             }
             RenderTexture::SetActive(target.get());
             GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
-            ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
-                << GuiRenderer::LastError();
+            if (pass == 1) {
+                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
+                    << GuiRenderer::LastError();
+            }
         }
         Texture pixels(_width, _height);
         pixels.ReadPixels(0, 0, _width, _height, 0, 0);
         RenderTexture::SetActive(nullptr);
+        camera->Target = nullptr;
         std::filesystem::create_directories("build/test-pictures/hud");
         std::vector<std::uint8_t> png = pixels.EncodeToPng();
         const std::string name = "build/test-pictures/hud/panels_" + scene + "_" + _code + "_" +
@@ -155,8 +189,6 @@ protected:
     GameApp* App = nullptr;
     std::unique_ptr<BattleHud> Hud;
     std::unique_ptr<TutorialOverlay> Tutorial;
-
-private:
     std::string _code;
     int _width = 0;
     int _height = 0;
@@ -166,6 +198,10 @@ TEST_P(HudPanelPictures, WeatherPauseAndResults) {
     StartWeatherBattle(false);
     ASSERT_FALSE(HasFatalFailure());
     Picture("weather");
+    AddHazards();
+    Controller->SetMode(InputMode::Move);
+    Picture("hazards");
+    Controller->SetMode(InputMode::Aim);
     Controller->SetPaused(true);
     Picture("pause");
     Controller->SetPaused(false);
@@ -188,6 +224,45 @@ TEST_P(HudPanelPictures, TutorialPanel) {
     ASSERT_FALSE(HasFatalFailure());
     Tutorial = std::make_unique<TutorialOverlay>(*Controller);
     Picture("tutorial");
+}
+
+TEST_P(HudPanelPictures, SteadyPanelFramesAllocateNothing) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    WeatherPanel weather;
+    ItemBar items(*Controller);
+    BattlefieldPipHud pip(*Controller);
+    BattleState& state = *Controller->State();
+    state.Tank(0)->Items["repair_drone"] = 2;
+    AddHazards();
+    Subscription callback = Gui::AddCallback(10, [&] {
+        UiSkin::Begin();
+        HudPanels::WorldTags(*Controller);
+        HudPanels::TopBar(*Controller, false);
+        SeatList::Draw(*Controller, UiSkin::Width() - 270.0f, 8.0f);
+        weather.Draw(*Controller, 66.0f, 8.0f, BattleHud::WeatherWidth(UiSkin::Width()));
+        weather.DrawWorldLabels(*Controller);
+        TurnTimerView::Draw(*Controller, false);
+        TurnTimerView::Draw(*Controller, true);
+        items.Draw(8.0f, 300.0f, true);
+        pip.Draw();
+        UiSkin::End();
+    });
+    auto target = std::make_shared<RenderTexture>(_width, _height);
+    const auto pass = [&] {
+        Time::BeginFrame();
+        RenderTexture::SetActive(target.get());
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+        RenderTexture::SetActive(nullptr);
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass();
+    }
+    const auto before = AllocationCounter::MainThreadBytes();
+    for (int i = 0; i < 3; ++i) {
+        pass();
+    }
+    EXPECT_EQ(AllocationCounter::MainThreadBytes(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudPanelPictures,

@@ -42,12 +42,15 @@ protected:
         sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
         sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
         App = &Scene::Create("TarvikApp").Add<GameApp>();
+        // Only this HUD draws: the application's own screens (its title) stay hidden.
+        GameApp::HideGui = true;
         StartBattle(ResourceMap("three-islands"));
         Hud = std::make_unique<BattleHud>(*App, *Controller);
     }
 
     void TearDown() override {
         Hud.reset();
+        GameApp::HideGui = false;
         Platform::Reset();
         HudTest::TearDown();
     }

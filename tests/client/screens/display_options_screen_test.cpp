@@ -69,8 +69,8 @@ TEST_F(DisplayOptionsTest, SeeThroughStepsWrapAtBothEnds) {
     DisplayOptionsScreen screen;
     screen.Show();
     Frame(screen);
-    // Display mode, interface size, then see-through.
-    DisplaySettings::SetSeeThrough(DisplaySettings::SeeThroughHigh);
+    // Display mode, interface size, then see-through. The stepper starts from the level the battle view uses.
+    FxQuality::SeeThrough = SeeThroughLevel::High;
     screen.Nav().SetFocus(2);
     screen.Nav().Step(+1);
     Frame(screen);
@@ -79,6 +79,7 @@ TEST_F(DisplayOptionsTest, SeeThroughStepsWrapAtBothEnds) {
     screen.Nav().Step(-1);
     Frame(screen);
     EXPECT_EQ(DisplaySettings::SeeThrough(), DisplaySettings::SeeThroughHigh);
+    EXPECT_EQ(FxQuality::SeeThrough, SeeThroughLevel::High);
     EXPECT_EQ(Preferences::GetInt("Tarvik.Display.SeeThrough"), DisplaySettings::SeeThroughHigh);
 }
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "client/shapes/shape_catalog.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
+#include "client/ui/texts/catalog_texts.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
 #include "host/system/platform.h"
@@ -150,6 +152,34 @@ TEST_F(IconTilesOnScreen, ARenderedIconGetsAPlateAndAGlyphBadge) {
     WritePng(*item, "icon_tile_item.png");
     EXPECT_FALSE(Near(At(*item, 7, 7), plate));
     EXPECT_GT(At(*item, 48, 48).R, 60);
+}
+
+TEST_F(IconTilesOnScreen, EveryShapeInTheCatalogueShowsOnItsTile) {
+    // A row of tiles as the weapon picker shows them, in both languages; the picture is for a person to look at.
+    const std::vector<std::string>& ids = ShapeCatalog::Ids();
+    ASSERT_GE(ids.size(), 12u);
+    constexpr std::string_view Families[] = {"blast", "fire", "energy", "water", "quake", "warp"};
+    for (const char* lang : {"en", "ko"}) {
+        Loc::SetLanguage(std::string_view(lang) == "ko" ? GameLanguage::Ko : GameLanguage::En, false);
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            for (size_t i = 0; i < 12; ++i) {
+                const std::string key = "icon_" + ids[i];
+                const Rect r{4 + 66.0f * static_cast<float>(i % 6), 4 + 66.0f * static_cast<float>(i / 6), 62, 62};
+                Icons::Draw(r, key, Families[i % 6], CatalogTextsV3::WeaponName(ids[i]), i != 11);
+            }
+            UiSkin::End();
+        });
+        const std::unique_ptr<Texture> pixels = Render(400, 140);
+        WritePng(*pixels, std::string("icon_tiles_") + lang + ".png");
+        for (size_t i = 0; i < 12; ++i) {
+            EXPECT_TRUE(Icons::Get("icon_" + ids[i], Families[i % 6], std::nullopt).Shape) << ids[i];
+            // The badge's dark corner marks a tile whose rendered icon was drawn.
+            const int x = 4 + 66 * static_cast<int>(i % 6) + 60;
+            const int y = 4 + 66 * static_cast<int>(i / 6) + 60;
+            EXPECT_LT(At(*pixels, x, y).R, 70) << ids[i];
+        }
+    }
 }
 
 TEST_F(IconTilesOnScreen, ADisabledTileTurnsSeventyPercentGrey) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/ui/screens/title_intro.h"
+
 namespace tarvik {
 namespace {
 
@@ -58,6 +60,39 @@ TEST(TitleLayoutTest, UtilitySlotsShareTheBandSevenUnitsApart) {
     ExpectRect(l.Utility(1, 2), 68 + (408 - 7) / 2.0f + 7, 543.79f, (408 - 7) / 2.0f, 46, "two slots");
     const Rect last = l.Utility(2, 3);
     EXPECT_NEAR(last.X + last.Width, 68 + 408, 0.01f);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(TitleIntroTest, TheSceneSettlesTheLogoFadesInAndGlidesToTheMenu) {
+    struct Case {
+        float Progress;
+        float Settle;
+        float Menu;
+        float Opacity;
+    };
+    // Smoothstep ramps: the scene settles by 0.88, the logo fades in from 0.1 to 0.36 and glides from 0.69.
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f},  {0.1f, 0.0358f, 0.0f, 0.0f},   {0.23f, 0.1692f, 0.0f, 0.5f},
+        {0.44f, 0.5f, 0.0f, 1.0f}, {0.845f, 0.9954f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const TitleIntro::Frame f = TitleIntro::At(c.Progress, true);
+        EXPECT_NEAR(f.Settle, c.Settle, 1e-3f) << c.Progress;
+        EXPECT_NEAR(f.Menu, c.Menu, 1e-3f) << c.Progress;
+        EXPECT_NEAR(f.Opacity, c.Opacity, 1e-3f) << c.Progress;
+    }
+    // Without motion the settled scene shows at once.
+    const TitleIntro::Frame still = TitleIntro::At(0, false);
+    EXPECT_EQ(still.Settle, 1.0f);
+    EXPECT_EQ(still.Menu, 1.0f);
+    EXPECT_EQ(still.Opacity, 1.0f);
+    EXPECT_FALSE(TitleIntro(true).Active());
+    EXPECT_TRUE(TitleIntro(false).Active());
 }
 
 }  // namespace

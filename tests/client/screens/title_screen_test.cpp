@@ -3,6 +3,7 @@
 // controls that leave the screen.
 #include "client/ui/screens/title_screen.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -168,6 +169,49 @@ TEST_P(ScreenPictures, OnACompactScreenRightAndLeftJumpBetweenPracticeAndTutoria
     EXPECT_EQ(title.Focus(), TitleScreen::TutorialFocus);
     GameInput::SetSynthetic(nullptr);
     UiSkin::SetUserScale(1);
+}
+
+TEST_P(ScreenPictures, WithoutAMapPracticeAndTheTutorialAreInactiveAndTheFooterTellsWhy) {
+    GameApp app;
+    ASSERT_FALSE(app.LoadMapJson("{ not a map"));
+    ASSERT_FALSE(app.MapReady());
+    ASSERT_FALSE(app.MapError.empty());
+    TitleScreen title(app);
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    auto frame = [&](std::optional<Key> key) {
+        if (key.has_value()) {
+            keys.Tap(*key);
+        }
+        Time::BeginFrame();
+        title.HandleKeys();
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            title.Draw();
+            UiSkin::End();
+        });
+        (void)Render(1280, 720);
+    };
+    Platform::SetSafe({0, 0, 1280, 720});
+    frame(std::nullopt);
+    // The focus walks past quick practice, online play and the tutorial.
+    std::vector<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        frame(Key::Down);
+        seen.push_back(title.Focus());
+    }
+    for (int focus : seen) {
+        EXPECT_NE(focus, TitleScreen::PracticeFocus);
+        EXPECT_NE(focus, TitleScreen::TutorialFocus);
+    }
+    EXPECT_NE(std::find(seen.begin(), seen.end(), TitleScreen::DailyFocus), seen.end());
+    // Enter on a dead button starts nothing.
+    title.SetFocus(TitleScreen::PracticeFocus);
+    frame(Key::Return);
+    frame(std::nullopt);
+    EXPECT_EQ(app.Battle(), nullptr);
+    GameInput::SetSynthetic(nullptr);
+    Picture("title_no_map", Sizes[2], [&] { title.Draw(); });
 }
 
 TEST_P(ScreenPictures, EnterSkipsTheIntroWithoutPressingAButton) {

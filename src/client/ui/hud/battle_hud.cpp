@@ -23,6 +23,7 @@
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/screens/daily_hud.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/status_view.h"
 #include "host/app/time.h"
@@ -197,6 +198,7 @@ void BattleHud::Draw() {
         return;
     }
     _pip->Draw();
+    DailyHud::Draw(_c);
     const bool armed = _keys->ItemArmed();
     if (HudProbe::On(HudProbe::Controls)) {
         _controls->Draw(armed);

@@ -32,9 +32,8 @@ bool Held(const TankState& tank, const ItemDef* item) {
 
 ItemBar::ItemBar(BattleController& controller) : _c(controller) {}
 
-const std::shared_ptr<GpuTexture>& ItemBar::BadgeTex() {
-    static const std::shared_ptr<GpuTexture> texture = UiSkin::Tex({0.0f, 0.0f, 0.0f, 0.72f});
-    return texture;
+std::shared_ptr<GpuTexture> ItemBar::BadgeTex() {
+    return UiSkin::Tex({0.0f, 0.0f, 0.0f, 0.72f});
 }
 
 int ItemBar::RowCount(const BattleController& controller) {

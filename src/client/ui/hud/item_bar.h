@@ -39,7 +39,8 @@ public:
     [[nodiscard]] const std::string& HoverId() const { return _hoverId; }
 
 private:
-    [[nodiscard]] static const std::shared_ptr<GpuTexture>& BadgeTex();
+    /// The skin's dark badge fill (a lookup in the skin's colour cache).
+    [[nodiscard]] static std::shared_ptr<GpuTexture> BadgeTex();
     void DrawDetails(float x, float y);
     /// The localised name of catalogue entry i, kept until the language or the catalogue changes.
     [[nodiscard]] const std::string& NameAt(size_t i, std::string_view id);

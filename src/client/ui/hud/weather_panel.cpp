@@ -140,8 +140,10 @@ void WeatherPanel::Draw(const BattleController& controller, float x, float y, fl
     if (_hasTelegraph) {
         Gui::DrawTexture(area, *UiSkin::Tex(ChipColor));
     }
+    // The text may use the panel's bottom margin too: two wrapped lines at the smallest font need it.
     const float inset = 4.0f * UiSkin::Scale();
-    GuiText::Label({area.X + inset, area.Y, area.Width - 2.0f * inset, area.Height}, _line3, Wrap());
+    const Rect text = UiSkin::V(x + 4.0f, y + 46.0f, width - 8.0f, PanelHeight - 46.0f);
+    GuiText::Label({text.X + inset, text.Y, text.Width - 2.0f * inset, text.Height}, _line3, Wrap());
 
     if (FogRules::IsFoggy(shown.get())) {
         const Rect badge = UiSkin::V(x + width - 54.0f, y + 4.0f, 48.0f, 20.0f);
@@ -353,10 +355,19 @@ const std::string& WeatherPanel::StrikeLabel(std::string_view label, int risk) {
 
 float WeatherPanel::PlaceLabel(glm::vec2 v) {
     float y = v.y;
-    for (int i = 0; i < _labelCount; ++i) {
-        const glm::vec2 placed = _labelAt[static_cast<size_t>(i)];
-        if (std::fabs(placed.x - v.x) < LabelSpreadX && std::fabs(placed.y - y) < LabelSpreadY) {
-            y = placed.y - LabelLift;
+    // A label lifted above one may land on another placed before it: the walk repeats until it fits, which a
+    // single pass in placement order does not promise.
+    for (int round = 0; round <= _labelCount; ++round) {
+        bool moved = false;
+        for (int i = 0; i < _labelCount; ++i) {
+            const glm::vec2 placed = _labelAt[static_cast<size_t>(i)];
+            if (std::fabs(placed.x - v.x) < LabelSpreadX && std::fabs(placed.y - y) < LabelSpreadY) {
+                y = placed.y - LabelLift;
+                moved = true;
+            }
+        }
+        if (!moved) {
+            break;
         }
     }
     if (_labelCount < MaxLabels) {

@@ -171,8 +171,9 @@ void DisplayOptionsScreen::Draw() {
     }
     rowY += pitch;
 
-    // The display settings hold the level; the effect views read their copy in the effects quality.
-    const int level = DisplaySettings::SeeThrough();
+    // The level shown is the one the battle view uses. The display settings store the choice; they keep a copy of
+    // their own and leave the effects quality as it is, so the new level is also put there.
+    const int level = static_cast<int>(FxQuality::SeeThrough);
     const int shownLevel = ((level % SeeThroughLevels) + SeeThroughLevels) % SeeThroughLevels;
     const std::string seeThrough = Text(SeeThroughKeys[static_cast<size_t>(shownLevel)]);
     if (const int d = StepperOn(_nav, row(), Loc::F("ui.a.display.see_through", seeThrough)); d != 0) {
