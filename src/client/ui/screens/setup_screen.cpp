@@ -156,7 +156,8 @@ void SetupScreen::SetKind(int seat, int kind) {
             return;
         }
         _error.reset();
-        SetPlayerCount(seat);
+        // A seat that already sits out changes nothing; it must not bring the seats before it into play.
+        SetPlayerCount(std::min(seat, _cfg->PlayerCount));
         return;
     }
     _error.reset();
