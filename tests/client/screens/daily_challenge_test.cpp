@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "client/app/app_text.h"
+#include "client/app/boot.h"
 #include "client/app/game_app.h"
+#include "client/app/maps/game_launch_options.h"
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "client/ui/kit/ui_skin.h"
@@ -27,6 +29,7 @@
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
 #include "host/render/texture.h"
+#include "host/scene/scene.h"
 #include "host/system/folders.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
@@ -219,6 +222,28 @@ TEST_P(DailyChallengeTest, PicturesOfTheScreenAndTheResultBlock) {
     Picture("daily_best", Sizes[2], [&] { daily.Draw(app); });
     const BattleState won = Duel(0, 12, 64);
     Picture("daily_result", Sizes[0], [&] { DailyChallenge::DrawResult(*match, won, 390, 200); });
+}
+
+TEST_P(DailyChallengeTest, PlayStartsTheDaysDuelAndTheBattleShowsItsBadge) {
+    GameLaunchOptions::Reset();
+    GameLaunchOptions::SetSuppressGuide(true);
+    Boot::OnAfterSceneLoad();
+    GameApp* app = Scene::FindFirst<GameApp>();
+    ASSERT_NE(app, nullptr);
+    DailyChallenge& daily = *app->Daily();
+    daily.Open();
+    ASSERT_TRUE(daily.Begin(*app));
+    daily.SetVisible(false);
+    ASSERT_NE(app->Match(), nullptr);
+    EXPECT_EQ(app->Match()->Config().ChallengeDay, Day);
+    for (int frame = 0; frame < 3; ++frame) {
+        Time::BeginFrame();
+        app->Step();
+    }
+    for (const Size& size : {Sizes[0], Sizes[2]}) {
+        Picture("daily_badge", size, [&] { app->DrawGui(); });
+    }
+    GameLaunchOptions::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DailyChallengeTest, ::testing::Values("en", "ko"));

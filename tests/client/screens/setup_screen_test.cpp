@@ -149,6 +149,8 @@ TEST_P(SetupScreenTest, SeatKindsCycleAndTurningSeatsOffRespectsTheMapsMinimum) 
     screen.StepKind(2, -1);  // human -> off: seat 3 and later stop playing
     EXPECT_EQ(screen.Config().PlayerCount, 2);
     EXPECT_EQ(screen.KindOf(3), SetupScreen::Off);
+    screen.SetKind(3, SetupScreen::Off);  // already off: the count stays
+    EXPECT_EQ(screen.Config().PlayerCount, 2);
     screen.SetKind(0, SetupScreen::Off);
     EXPECT_TRUE(screen.Error().has_value());
     EXPECT_EQ(screen.Config().PlayerCount, 2);

@@ -259,6 +259,7 @@ TEST_P(ShopScreenTest, Pictures) {
         shop.SetTab(0);
         Picture("shop", size, [&] { shop.Draw(); });
         shop.SetTab(ShopScreen::ItemTab());
+        shop.SelectOffer(shop.Offers().back().Id);
         Picture("shop_items", size, [&] { shop.Draw(); });
     }
     shop.FinishSeat();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <map>
 
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_wrap.h"
@@ -28,7 +28,7 @@ struct Measured {
 };
 
 struct Cache {
-    std::unordered_map<std::string, Measured> Widths;
+    std::map<std::string, Measured, std::less<>> Widths;
     const std::string* RulesText = nullptr;
     std::string RulesCopy;
     float RulesWidth = -1;
@@ -82,13 +82,14 @@ float Chip(float x, float y, std::string_view text, Color accent, bool centered)
     Cache& c = State();
     const UiStyles& st = UiSkin::Styles();
     const int font = st.SmallCenter->PixelSize();
-    const std::string key(text);
-    auto found = c.Widths.find(key);
-    if (found == c.Widths.end() || found->second.FontSize != font) {
-        if (found == c.Widths.end() && c.Widths.size() > MaxCachedWidths) {
+    auto found = c.Widths.find(text);
+    if (found == c.Widths.end()) {
+        if (c.Widths.size() > MaxCachedWidths) {
             c.Widths.clear();
         }
-        found = c.Widths.insert_or_assign(key, Measured{font, st.SmallCenter->CalcSize(text).x}).first;
+        found = c.Widths.emplace(std::string(text), Measured{font, st.SmallCenter->CalcSize(text).x}).first;
+    } else if (found->second.FontSize != font) {
+        found->second = Measured{font, st.SmallCenter->CalcSize(text).x};
     }
     const float cw = found->second.Width / UiSkin::Scale() + 30;
     if (centered) {

@@ -224,8 +224,15 @@ void DailyChallenge::Goals(float x, float y, float width, const DailyRun& run, b
 
 void DailyChallenge::DrawResult(const MatchSet& match, const BattleState& state, float x, float y) {
     const DailyRun run = Score(match, state);
-    const std::string title =
-        Loc::T(match.DailyBest ? "ui.daily.record" : "ui.daily.title") + "    " + std::to_string(run.Stars()) + " / 3";
+    // The result screen draws this every frame: the title is kept until its stars, record or language change.
+    static std::string title;
+    static int titleKey = -1;
+    const int key = (Loc::Version() * 8 + run.Stars()) * 2 + (match.DailyBest ? 1 : 0);
+    if (key != titleKey) {
+        titleKey = key;
+        title = Loc::T(match.DailyBest ? "ui.daily.record" : "ui.daily.title") + "    " + std::to_string(run.Stars()) +
+                " / 3";
+    }
     FittedLabel(UiSkin::V(x, y, 500, 26), title, UiSkin::Styles().CenterBold);
     Goals(x, y + 32, 500, run, true);
 }

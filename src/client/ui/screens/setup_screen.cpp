@@ -28,6 +28,8 @@ constexpr int WeatherModes = 4;
 constexpr float MapPitch = 48.0f;
 constexpr float RowPitch = 50.0f;
 constexpr int CompactTabs = 3;
+constexpr std::array<std::string_view, MatchConfig::MaxSeats> SeatLabels{"P1", "P2", "P3", "P4",
+                                                                         "P5", "P6", "P7", "P8"};
 
 enum Rule : int {
     Players,
@@ -79,6 +81,7 @@ SetupScreen::SetupScreen(GameApp& app) : _app(app) {}
 
 void SetupScreen::Show(const MatchConfig* last) {
     _visible = true;
+    ++_revision;
     _cfg = last != nullptr ? last->Clone() : MatchConfig();
     _cfg->FixedSeed.reset();
     _cfg->StartInventories.reset();
@@ -109,6 +112,7 @@ MapEntry* SetupScreen::First() {
 }
 
 void SetupScreen::SelectMap(MapEntry* entry) {
+    ++_revision;
     if (entry == nullptr || !_cfg.has_value()) {
         return;
     }
@@ -126,6 +130,7 @@ void SetupScreen::SelectMap(MapEntry* entry) {
 }
 
 void SetupScreen::SetPlayerCount(int n) {
+    ++_revision;
     _cfg->PlayerCount = std::clamp(n, _cfg->MinPlayers(), _cfg->MaxPlayers());
     if (_cfg->Mode == MatchMode::Teams && _cfg->PlayerCount < _cfg->TeamCount) {
         SetTeamCount(2);
@@ -133,6 +138,7 @@ void SetupScreen::SetPlayerCount(int n) {
 }
 
 void SetupScreen::ToggleTeams() {
+    ++_revision;
     if (_cfg->Mode == MatchMode::FreeForAll) {
         _cfg->Mode = MatchMode::Teams;
         SetTeamCount(_cfg->PlayerCount < 4 ? 2 : (_cfg->TeamCount == 4 ? 4 : 2));
@@ -142,11 +148,13 @@ void SetupScreen::ToggleTeams() {
 }
 
 void SetupScreen::SetTeamCount(int t) {
+    ++_revision;
     _cfg->TeamCount = _cfg->PlayerCount < t ? 2 : t;
     _cfg->AlternateTeams();
 }
 
 void SetupScreen::SetKind(int seat, int kind) {
+    ++_revision;
     if (seat < 0 || seat >= MatchConfig::MaxSeats) {
         return;
     }
@@ -156,7 +164,8 @@ void SetupScreen::SetKind(int seat, int kind) {
             return;
         }
         _error.reset();
-        SetPlayerCount(seat);
+        // A seat that already sits out changes nothing; it must not bring the seats before it into play.
+        SetPlayerCount(std::min(seat, _cfg->PlayerCount));
         return;
     }
     _error.reset();
@@ -257,6 +266,7 @@ void SetupScreen::StepRule(int row, int step) {
     if (step == 0 || !RuleEnabled(row)) {
         return;
     }
+    ++_revision;
     MatchConfig& c = *_cfg;
     switch (row) {
         case Players:
@@ -326,6 +336,45 @@ int SetupScreen::Pages(int items, int rows) {
     return std::max(1, (items + rows - 1) / rows);
 }
 
+void SetupScreen::RefreshTexts() {
+    Shown& t = _texts;
+    if (t.Revision == _revision && t.Loc == Loc::Version()) {
+        return;
+    }
+    t.Revision = _revision;
+    t.Loc = Loc::Version();
+    t.Back = Loc::T("ui.a.setup.back");
+    t.Title = Loc::T("ui.a.setup.title");
+    t.Start = Loc::T("ui.a.setup.start");
+    t.Maps = Loc::T("ui.a.setup.maps");
+    t.Rules = Loc::T("ui.a.setup.rules");
+    t.Wild = Loc::T("ui.a.setup.wild_badge");
+    t.Seats = Loc::F("ui.a.setup.seats", _cfg->HumanCount());
+    t.Invalid = _cfg->Validate();
+    const std::optional<std::string>& message = _error.has_value() ? _error : t.Invalid;
+    t.Message = message.has_value() && !message->empty() ? "<color=#ff9090>" + *message + "</color>" : std::string();
+    for (int row = 0; row < RuleCount(); ++row) {
+        t.RuleLabels[static_cast<std::size_t>(row)] = RuleLabel(row);
+    }
+    for (int seat = 0; seat < MatchConfig::MaxSeats; ++seat) {
+        const auto i = static_cast<std::size_t>(seat);
+        t.KindLabels[i] = Loc::T(KindKeys[static_cast<std::size_t>(KindOf(seat))]);
+        t.TeamLabels[i] = Loc::F("ui.a.setup.team", SeatColors::TeamName(_cfg->Teams[i]));
+    }
+    const auto& entries = MapCatalog::Entries();
+    t.MapDetails.resize(entries.size());
+    t.MapCompact.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const MapEntry& entry = *entries[i];
+        t.MapDetails[i] = entry.PlayersLabel() + " · " + entry.SizeLabel();
+        t.MapCompact[i] = entry.Name + "  " + entry.PlayersLabel();
+        if (entry.Format2) {
+            t.MapCompact[i] += "  /  " + t.Wild;
+        }
+    }
+    t.PageKeys = {-1, -1, -1};
+}
+
 void SetupScreen::Draw() {
     if (!_visible || !_cfg.has_value()) {
         return;
@@ -337,21 +386,21 @@ void SetupScreen::Draw() {
         const glm::vec2 screen = Gui::ScreenSize();
         Gui::DrawTexture(Rect{0, 0, screen.x, screen.y}, *UiSkin::Tex(Backdrop));
     }
+    RefreshTexts();
+    const Shown& t = _texts;
     _nav.Begin();
-    if (FittedButton(_nav, UiSkin::R(8, 8, 100, 44), Loc::T("ui.a.setup.back"), st.Button)) {
+    if (FittedButton(_nav, UiSkin::R(8, 8, 100, 44), t.Back, st.Button)) {
         Hide();
     }
-    FittedLabel(UiSkin::V(120, 8, 300, 44), Loc::T("ui.a.setup.title"), st.LabelBold);
-    const std::optional<std::string> err = _cfg->Validate();
+    FittedLabel(UiSkin::V(120, 8, 300, 44), t.Title, st.LabelBold);
     const bool wasEnabled = Gui::Enabled();
-    Gui::SetEnabled(wasEnabled && !err.has_value());
-    if (FittedButton(_nav, UiSkin::R(W - 188, 8, 180, 48), Loc::T("ui.a.setup.start"), st.Big)) {
+    Gui::SetEnabled(wasEnabled && !t.Invalid.has_value());
+    if (FittedButton(_nav, UiSkin::R(W - 188, 8, 180, 48), t.Start, st.Big)) {
         (void)_app.StartMatch(_cfg->Clone());
     }
     Gui::SetEnabled(wasEnabled);
-    const std::optional<std::string>& message = _error.has_value() ? _error : err;
-    if (message.has_value() && !message->empty()) {
-        GuiText::Label(UiSkin::V(300, 8, W - 500, 44), "<color=#ff9090>" + *message + "</color>", *st.Small);
+    if (!t.Message.empty()) {
+        GuiText::Label(UiSkin::V(300, 8, W - 500, 44), t.Message, *st.Small);
     }
     if (H < CompactBelow) {
         DrawCompact(W, H);
@@ -368,7 +417,7 @@ void SetupScreen::Draw() {
 void SetupScreen::DrawMaps(float x, float y, float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
-    GuiText::Label(UiSkin::V(x + 8, y, w, 26), Loc::T("ui.a.setup.maps"), *st.LabelBold);
+    GuiText::Label(UiSkin::V(x + 8, y, w, 26), _texts.Maps, *st.LabelBold);
     const auto& entries = MapCatalog::Entries();
     const int n = static_cast<int>(entries.size());
     const float rh = std::min(50.0f, (h - 32) / static_cast<float>(std::max(1, n)));
@@ -382,11 +431,11 @@ void SetupScreen::DrawMaps(float x, float y, float w, float h) {
         }
         FittedLabel(UiSkin::V(x + 12, yi, w - b - 22, 0.55f * rh), entry.Name, st.Small);
         FittedLabel(UiSkin::V(x + 12, yi + 0.45f * rh, w - b - 22, 0.5f * rh),
-                    entry.PlayersLabel() + " · " + entry.SizeLabel(), st.Tiny);
+                    _texts.MapDetails[static_cast<std::size_t>(i)], st.Tiny);
         if (entry.Format2) {
             const Rect badge = UiSkin::V(x + w - b - 10, yi + (rh - 4) * 0.5f - 10, b, 20);
             Fill(badge, BadgeFill);
-            FittedLabel(badge, Loc::T("ui.a.setup.wild_badge"), st.SmallCenter);
+            FittedLabel(badge, _texts.Wild, st.SmallCenter);
         }
     }
 }
@@ -394,14 +443,15 @@ void SetupScreen::DrawMaps(float x, float y, float w, float h) {
 void SetupScreen::DrawRules(float x, float y, float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
-    GuiText::Label(UiSkin::V(x + 8, y, w, 26), Loc::T("ui.a.setup.rules"), *st.LabelBold);
+    GuiText::Label(UiSkin::V(x + 8, y, w, 26), _texts.Rules, *st.LabelBold);
     const int rows = RuleCount();
     const float rh = std::min(44.0f, (h - 32) / static_cast<float>(rows));
     const bool wasEnabled = Gui::Enabled();
     for (int row = 0; row < rows; ++row) {
         const float yr = y + 28 + static_cast<float>(row) * rh;
         Gui::SetEnabled(wasEnabled && RuleEnabled(row));
-        const int step = FittedStepper(_nav, UiSkin::R(x + 4, yr, w - 8, rh - 4), RuleLabel(row));
+        const int step =
+            FittedStepper(_nav, UiSkin::R(x + 4, yr, w - 8, rh - 4), _texts.RuleLabels[static_cast<std::size_t>(row)]);
         Gui::SetEnabled(wasEnabled);
         StepRule(row, step);
     }
@@ -410,7 +460,7 @@ void SetupScreen::DrawRules(float x, float y, float w, float h) {
 void SetupScreen::DrawSeats(float x, float y, float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
-    GuiText::Label(UiSkin::V(x + 8, y, w, 26), Loc::F("ui.a.setup.seats", _cfg->HumanCount()), *st.LabelBold);
+    GuiText::Label(UiSkin::V(x + 8, y, w, 26), _texts.Seats, *st.LabelBold);
     const int seats = _cfg->MaxPlayers();
     const bool teams = _cfg->Mode == MatchMode::Teams;
     const float rh = std::min(44.0f, (h - 32) / static_cast<float>(std::max(1, seats)));
@@ -418,15 +468,15 @@ void SetupScreen::DrawSeats(float x, float y, float w, float h) {
     for (int s = 0; s < seats; ++s) {
         const float ys = y + 28 + static_cast<float>(s) * rh;
         Fill(UiSkin::V(x + 6, ys + 4, 8, rh - 12), Chip(s, teams));
-        GuiText::Label(UiSkin::V(x + 18, ys, 40, rh - 4), "P" + std::to_string(s + 1), *st.Small);
+        GuiText::Label(UiSkin::V(x + 18, ys, 40, rh - 4), SeatLabels[static_cast<std::size_t>(s)], *st.Small);
         const int step = FittedStepper(_nav, UiSkin::R(x + 58, ys, w - 66 - (teams ? 86.0f : 0.0f), rh - 4),
-                                       Loc::T(KindKeys[static_cast<std::size_t>(KindOf(s))]));
+                                       _texts.KindLabels[static_cast<std::size_t>(s)]);
         StepKind(s, step);
         if (teams) {
             const auto team = static_cast<std::size_t>(s);
             Gui::SetEnabled(wasEnabled && s < _cfg->PlayerCount);
-            if (FittedButton(_nav, UiSkin::R(x + w - 86, ys, 80, rh - 4),
-                             Loc::F("ui.a.setup.team", SeatColors::TeamName(_cfg->Teams[team])), st.Button)) {
+            if (FittedButton(_nav, UiSkin::R(x + w - 86, ys, 80, rh - 4), _texts.TeamLabels[team], st.Button)) {
+                ++_revision;
                 _cfg->Teams[team] = (_cfg->Teams[team] + 1) % _cfg->TeamCount;
             }
             Gui::SetEnabled(wasEnabled);
@@ -435,7 +485,13 @@ void SetupScreen::DrawSeats(float x, float y, float w, float h) {
 }
 
 int SetupScreen::Pager(float x, float y, float w, float h, std::string_view key, int& page, int pages) {
-    const int step = FittedStepper(_nav, UiSkin::R(x + 8, y + h - 46, w - 16, 40), Loc::F(key, page + 1, pages));
+    const auto slot = static_cast<std::size_t>(_compactTab);
+    const int pageKey = page * 100 + pages;
+    if (_texts.PageKeys[slot] != pageKey) {
+        _texts.PageKeys[slot] = pageKey;
+        _texts.PageLabels[slot] = Loc::F(key, page + 1, pages);
+    }
+    const int step = FittedStepper(_nav, UiSkin::R(x + 8, y + h - 46, w - 16, 40), _texts.PageLabels[slot]);
     if (step != 0) {
         page = Wrap(page + step, pages);
     }
@@ -445,11 +501,10 @@ int SetupScreen::Pager(float x, float y, float w, float h, std::string_view key,
 void SetupScreen::DrawCompact(float W, float H) {
     const UiStyles& st = UiSkin::Styles();
     const float a = (W - 32) / 3;
-    const std::string labels[CompactTabs] = {Loc::T("ui.a.setup.maps"), Loc::T("ui.a.setup.rules"),
-                                             Loc::F("ui.a.setup.seats", _cfg->HumanCount())};
+    const std::array<const std::string*, CompactTabs> labels{&_texts.Maps, &_texts.Rules, &_texts.Seats};
     for (int i = 0; i < CompactTabs; ++i) {
         if (FittedButton(_nav, UiSkin::R((a + 8) * static_cast<float>(i) + 8, 60, a, 44),
-                         labels[static_cast<std::size_t>(i)], i == _compactTab ? st.Selected : st.Button)) {
+                         *labels[static_cast<std::size_t>(i)], i == _compactTab ? st.Selected : st.Button)) {
             _compactTab = i;
         }
     }
@@ -476,10 +531,7 @@ void SetupScreen::DrawCompactMaps(float x, float y, float w, float h) {
             break;
         }
         MapEntry& entry = *entries[static_cast<std::size_t>(i)];
-        std::string label = entry.Name + "  " + entry.PlayersLabel();
-        if (entry.Format2) {
-            label += "  /  " + Loc::T("ui.a.setup.wild_badge");
-        }
+        const std::string& label = _texts.MapCompact[static_cast<std::size_t>(i)];
         const bool chosen = _cfg->MapSlug.has_value() && *_cfg->MapSlug == entry.Slug;
         if (FittedButton(_nav, UiSkin::R(x + 8, y + 6 + static_cast<float>(k) * MapPitch, w - 16, 44), label,
                          chosen ? st.Selected : st.Button)) {
@@ -501,8 +553,8 @@ void SetupScreen::DrawCompactRules(float x, float y, float w, float h) {
             break;
         }
         Gui::SetEnabled(wasEnabled && RuleEnabled(row));
-        const int step =
-            FittedStepper(_nav, UiSkin::R(x + 8, y + 6 + static_cast<float>(k) * RowPitch, w - 16, 46), RuleLabel(row));
+        const int step = FittedStepper(_nav, UiSkin::R(x + 8, y + 6 + static_cast<float>(k) * RowPitch, w - 16, 46),
+                                       _texts.RuleLabels[static_cast<std::size_t>(row)]);
         Gui::SetEnabled(wasEnabled);
         StepRule(row, step);
     }
@@ -524,15 +576,15 @@ void SetupScreen::DrawCompactSeats(float x, float y, float w, float h) {
         }
         const float ry = y + 6 + static_cast<float>(k) * RowPitch;
         Fill(UiSkin::V(x + 8, ry + 5, 8, 36), Chip(s, teams));
-        GuiText::Label(UiSkin::V(x + 24, ry, 48, 46), "P" + std::to_string(s + 1), *st.Small);
+        GuiText::Label(UiSkin::V(x + 24, ry, 48, 46), SeatLabels[static_cast<std::size_t>(s)], *st.Small);
         const int step = FittedStepper(_nav, UiSkin::R(x + 76, ry, w - 92 - (teams ? 120.0f : 0.0f), 46),
-                                       Loc::T(KindKeys[static_cast<std::size_t>(KindOf(s))]));
+                                       _texts.KindLabels[static_cast<std::size_t>(s)]);
         StepKind(s, step);
         if (teams) {
             const auto team = static_cast<std::size_t>(s);
             Gui::SetEnabled(wasEnabled && s < _cfg->PlayerCount);
-            if (FittedButton(_nav, UiSkin::R(x + w - 128, ry, 120, 46),
-                             Loc::F("ui.a.setup.team", SeatColors::TeamName(_cfg->Teams[team])), st.Button)) {
+            if (FittedButton(_nav, UiSkin::R(x + w - 128, ry, 120, 46), _texts.TeamLabels[team], st.Button)) {
+                ++_revision;
                 _cfg->Teams[team] = (_cfg->Teams[team] + 1) % _cfg->TeamCount;
             }
             Gui::SetEnabled(wasEnabled);

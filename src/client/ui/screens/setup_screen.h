@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/app/match/match_config.h"
 #include "client/ui/kit/menu_nav.h"
@@ -68,7 +69,11 @@ public:
     [[nodiscard]] float BadgeWidth(float column);
 
     [[nodiscard]] const MatchConfig& Config() const { return *_cfg; }
-    [[nodiscard]] MatchConfig& Config() { return *_cfg; }
+    /// The configuration for editing from outside; the shown texts are rebuilt.
+    [[nodiscard]] MatchConfig& Config() {
+        ++_revision;
+        return *_cfg;
+    }
     [[nodiscard]] bool HasConfig() const { return _cfg.has_value(); }
     [[nodiscard]] const std::optional<std::string>& Error() const { return _error; }
     [[nodiscard]] MenuNav& Nav() { return _nav; }
@@ -88,6 +93,22 @@ private:
     void DrawCompactRules(float x, float y, float w, float h);
     void DrawCompactSeats(float x, float y, float w, float h);
     int Pager(float x, float y, float w, float h, std::string_view key, int& page, int pages);
+    /// Rebuilds every shown text when the configuration or the language changed since the last build.
+    void RefreshTexts();
+
+    /// The shown texts, so that a steady frame formats nothing.
+    struct Shown {
+        int Revision = -1;
+        int Loc = -1;
+        std::string Back, Title, Start, Maps, Rules, Wild, Seats;
+        std::optional<std::string> Invalid;
+        std::string Message;
+        std::array<std::string, 12> RuleLabels;
+        std::array<std::string, MatchConfig::MaxSeats> KindLabels, TeamLabels;
+        std::vector<std::string> MapDetails, MapCompact;
+        std::array<std::string, 3> PageLabels;
+        std::array<int, 3> PageKeys{-1, -1, -1};
+    };
 
     GameApp& _app;
     MenuNav _nav;
@@ -98,6 +119,8 @@ private:
     int _compactMapPage = 0;
     int _compactRulePage = 0;
     int _compactSeatPage = 0;
+    int _revision = 0;
+    Shown _texts;
     float _badgeW = 0.0f;
     int _badgeVersion = -1;
 };

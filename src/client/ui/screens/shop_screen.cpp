@@ -270,7 +270,9 @@ void ShopScreen::RefreshRows(int seat, const SeatWallet& wallet) {
     const std::size_t n = _offers.size();
     if (_priceLoc != loc || _priceText.size() != n) {
         _priceText.resize(n);
+        _names.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
+            _names[i] = DisplayName(_offers[i].Id);
             _priceText[i] = Loc::F(_offers[i].IsItem ? "ui.b.shop.price" : "ui.b.shop.price_ammo", _offers[i].Price,
                                    _offers[i].PackSize);
         }
@@ -332,20 +334,7 @@ std::vector<int> ShopScreen::Mates(int seat) const {
     return mates;
 }
 
-void ShopScreen::Draw() {
-    const UiStyles& st = UiSkin::Styles();
-    const float W = UiSkin::Width();
-    const float H = UiSkin::Height();
-    if (Gui::IsRepaint()) {
-        const glm::vec2 screen = Gui::ScreenSize();
-        Gui::DrawTexture(Rect{0, 0, screen.x, screen.y}, *UiSkin::Tex(Backdrop));
-    }
-    const int seat = CurrentSeat();
-    if (InHandoff()) {
-        DrawHandoff(seat, W, H);
-        DrawToast(W, H);
-        return;
-    }
+void ShopScreen::RefreshLabels(int seat) {
     if (_labelsLoc != Loc::Version()) {
         _header = Loc::F("ui.b.shop.header", _set.RoundNo + 1, _set.Rounds());
         if (const Mutator next = _set.NextMutator(); next != Mutator::None) {
@@ -355,7 +344,50 @@ void ShopScreen::Draw() {
             _header += " · " + Loc::F("shop.bounty.line", Texts::SeatName(_set.BountySeat, false), _set.BountyAmount);
         }
         _buyLabel = Loc::T("ui.b.shop.buy");
+        _tabLabels.resize(static_cast<std::size_t>(TabCount()));
+        for (int t = 0; t < TabCount(); ++t) {
+            _tabLabels[static_cast<std::size_t>(t)] =
+                t == ItemTab() ? Loc::T("tier.items")
+                               : CatalogTexts::TierName(CatalogTexts::Tiers[static_cast<std::size_t>(t)]);
+        }
+        _doneLabel = Loc::T("ui.b.shop.done");
+        _tabEmpty = Loc::T("ui.b.shop.tab_empty");
+        _hint = Loc::T("ui.b.shop.desc_hint");
+        _hintTouch = Loc::T("ui.b.shop.desc_hint_touch");
+        _transferLabel = Loc::T("ui.b.shop.transfer");
+        _readyLabel = Loc::T("hud.ready");
+        _handoffNote = Loc::T(_set.Config().ShopTimer ? "ui.b.shop.timer_hint" : "hud.no_peeking");
+        _aiLogLabel = Loc::T("ui.b.shop.ai_log");
+        _nextRoundLabel = Loc::T("hud.next_round");
         _labelsLoc = Loc::Version();
+    }
+    if (seat >= 0 && (_seatLabelsFor != seat || _seatLabelsLoc != Loc::Version())) {
+        _handoffTitle = Loc::F("hud.handoff", Texts::SeatName(seat, false));
+        _transferLabels.clear();
+        _mates = Mates(seat);
+        for (const int mate : _mates) {
+            _transferLabels.push_back(
+                Loc::F("ui.b.shop.transfer_to", Texts::SeatName(mate, _set.Config().IsAi(mate)), TransferStep));
+        }
+        _seatLabelsFor = seat;
+        _seatLabelsLoc = Loc::Version();
+    }
+}
+
+void ShopScreen::Draw() {
+    const UiStyles& st = UiSkin::Styles();
+    const float W = UiSkin::Width();
+    const float H = UiSkin::Height();
+    if (Gui::IsRepaint()) {
+        const glm::vec2 screen = Gui::ScreenSize();
+        Gui::DrawTexture(Rect{0, 0, screen.x, screen.y}, *UiSkin::Tex(Backdrop));
+    }
+    const int seat = CurrentSeat();
+    RefreshLabels(seat);
+    if (InHandoff()) {
+        DrawHandoff(seat, W, H);
+        DrawToast(W, H);
+        return;
     }
     FittedLabel(UiSkin::V(12, 6, 0.5f * W, 30), _header, st.LabelBold);
     if (seat < 0) {
@@ -397,7 +429,7 @@ void ShopScreen::Draw() {
             SetTab(t);
         }
     }
-    if (FittedButton(_nav, UiSkin::R(W - 196, 8, 188, 52), Loc::T("ui.b.shop.done"), st.Big)) {
+    if (FittedButton(_nav, UiSkin::R(W - 196, 8, 188, 52), _doneLabel, st.Big)) {
         FinishSeat();
         _nav.End();
         return;
@@ -463,7 +495,7 @@ void ShopScreen::DrawOffers(int seat, const SeatWallet& wallet, float x, float y
         const std::optional<std::string_view> family =
             offer.IsItem ? std::optional<std::string_view>("item")
                          : (weapon != nullptr ? std::optional<std::string_view>(weapon->Family) : std::nullopt);
-        const std::string name = DisplayName(offer.Id);
+        const std::string& name = _names[ui];
         Icons::Draw(UiSkin::V(cx + 4, cy + 4, rh - 12, rh - 12), iconKey, family, name, canBuy);
         FittedLabel(UiSkin::V(cx + rh, cy, cw - rh - 110, 0.55f * rh), name, st.Small);
         FittedLabel(UiSkin::V(cx + rh, cy + 0.45f * rh, cw - rh - 110, 0.5f * rh), _heldText[ui], st.Tiny);
@@ -482,7 +514,7 @@ void ShopScreen::DrawOffers(int seat, const SeatWallet& wallet, float x, float y
         }
     }
     if (n == 0) {
-        GuiText::Label(UiSkin::V(x, y, w, 30), Loc::T("ui.b.shop.tab_empty"), *st.Small);
+        GuiText::Label(UiSkin::V(x, y, w, 30), _tabEmpty, *st.Small);
     }
 }
 
@@ -495,8 +527,7 @@ void ShopScreen::DrawDescription(float x, float y, float w, float h) {
     }
     if (offer < 0) {
         const Rect r = UiSkin::V(x + 10, y + 4, w - 20, h - 8);
-        TextWrap::Label(r, Loc::T(ControlsGuide::PreferTouch() ? "ui.b.shop.desc_hint_touch" : "ui.b.shop.desc_hint"),
-                        *st.SmallWrap);
+        TextWrap::Label(r, ControlsGuide::PreferTouch() ? _hintTouch : _hint, *st.SmallWrap);
         return;
     }
     const ShopOffer& o = _offers[static_cast<std::size_t>(offer)];
@@ -523,15 +554,14 @@ void ShopScreen::DrawDescription(float x, float y, float w, float h) {
 
 void ShopScreen::DrawTransfers(int seat, const SeatWallet& wallet, float x, float y) {
     const UiStyles& st = UiSkin::Styles();
-    GuiText::Label(UiSkin::V(x, y, 120, 48), Loc::T("ui.b.shop.transfer"), *st.Small);
+    GuiText::Label(UiSkin::V(x, y, 120, 48), _transferLabel, *st.Small);
     float bx = x + 120;
     const bool wasEnabled = Gui::Enabled();
-    for (const int mate : Mates(seat)) {
+    const std::vector<int>& mates = _mates;
+    for (std::size_t k = 0; k < mates.size() && k < _transferLabels.size(); ++k) {
         Gui::SetEnabled(wasEnabled && wallet.Credits >= TransferStep);
-        const std::string label =
-            Loc::F("ui.b.shop.transfer_to", Texts::SeatName(mate, _set.Config().IsAi(mate)), TransferStep);
-        if (FittedButton(_nav, UiSkin::R(bx, y, 190, 48), label, st.Button)) {
-            (void)Transfer(seat, mate);
+        if (FittedButton(_nav, UiSkin::R(bx, y, 190, 48), _transferLabels[k], st.Button)) {
+            (void)Transfer(seat, mates[k]);
         }
         Gui::SetEnabled(wasEnabled);
         bx += 196;
@@ -542,22 +572,21 @@ void ShopScreen::DrawHandoff(int seat, float W, float H) {
     const UiStyles& st = UiSkin::Styles();
     const float a = 0.28f * H;
     Fill(UiSkin::V(0.5f * W - 160, a, 320, 8), SeatColors::Seat(seat));
-    FittedLabel(UiSkin::V(0, a + 16, W, 60), Loc::F("hud.handoff", Texts::SeatName(seat, false)), st.Title);
-    FittedLabel(UiSkin::V(0, a + 80, W, 30),
-                Loc::T(_set.Config().ShopTimer ? "ui.b.shop.timer_hint" : "hud.no_peeking"), st.Center);
-    if (GuiText::Button(UiSkin::R(0.5f * W - 150, 0.58f * H, 300, 64), Loc::T("hud.ready"), *st.Big)) {
+    FittedLabel(UiSkin::V(0, a + 16, W, 60), _handoffTitle, st.Title);
+    FittedLabel(UiSkin::V(0, a + 80, W, 30), _handoffNote, st.Center);
+    if (GuiText::Button(UiSkin::R(0.5f * W - 150, 0.58f * H, 300, 64), _readyLabel, *st.Big)) {
         AcknowledgeHandoff();
     }
 }
 
 void ShopScreen::DrawAiSummary(float W, float H) {
     const UiStyles& st = UiSkin::Styles();
-    GuiText::Label(UiSkin::V(12, 50, W - 24, 28), Loc::T("ui.b.shop.ai_log"), *st.Label);
+    GuiText::Label(UiSkin::V(12, 50, W - 24, 28), _aiLogLabel, *st.Label);
     for (std::size_t k = 0; k < _aiLog.size(); ++k) {
         FittedLabel(UiSkin::V(20, 80 + 26 * static_cast<float>(k), W - 40, 26), _aiLog[k], st.Small);
     }
     _nav.Begin();
-    const bool next = FittedButton(_nav, UiSkin::R(0.5f * W - 150, H - 80, 300, 64), Loc::T("hud.next_round"), st.Big);
+    const bool next = FittedButton(_nav, UiSkin::R(0.5f * W - 150, H - 80, 300, 64), _nextRoundLabel, st.Big);
     _nav.End();
     if (next) {
         Continue();

@@ -101,6 +101,7 @@ private:
     int _hover = -1;
     int _focusRow = -1;
     std::vector<std::string> _priceText;
+    std::vector<std::string> _names;
     std::vector<std::string> _heldText;
     std::vector<std::optional<std::string>> _check;
     int _rowsFor = -1;
@@ -112,9 +113,19 @@ private:
     std::string _descText;
     int _descLoc = -1;
     std::vector<int> _shown;
+    /// Rebuilds the fixed texts for a new language and the seat's own texts for a new seat.
+    void RefreshLabels(int seat);
     std::string _buyLabel;
     std::string _header;
+    std::vector<std::string> _tabLabels;
+    std::string _doneLabel, _tabEmpty, _hint, _hintTouch, _transferLabel, _readyLabel, _handoffNote, _aiLogLabel,
+        _nextRoundLabel;
     int _labelsLoc = -1;
+    std::string _handoffTitle;
+    std::vector<std::string> _transferLabels;
+    std::vector<int> _mates;
+    int _seatLabelsFor = -1;
+    int _seatLabelsLoc = -1;
     std::string _seatLine;
     int _seatLineSeat = -1;
     int _seatLineCredits = -1;
