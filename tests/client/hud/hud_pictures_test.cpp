@@ -12,6 +12,7 @@
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/weapon_picker.h"
+#include "client/world/scene/name_tag_layout.h"
 #include "core/battle/tank_state.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_renderer.h"
@@ -70,13 +71,20 @@ protected:
             Hud->Draw();
             UiSkin::End();
         });
+        // The frames laid the tags out for the test's small window: lay them out again for the picture's size.
+        camera->Target = target;
+        World->Tags->Update(camera, World->Tanks());
+        camera->Target = nullptr;
         Time::BeginFrame();
+        // The first pass publishes the rectangles that the second one's hit tests read; only the second is painted,
+        // so that the see-through panels are not laid over themselves.
         for (int pass = 0; pass < 2; ++pass) {
-            // The first pass publishes the rectangles that the second one's hit tests read.
             RenderTexture::SetActive(target.get());
             GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
-            ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
-                << GuiRenderer::LastError();
+            if (pass == 1) {
+                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
+                    << GuiRenderer::LastError();
+            }
         }
         Texture pixels(_width, _height);
         pixels.ReadPixels(0, 0, _width, _height, 0, 0);
