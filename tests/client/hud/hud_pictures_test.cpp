@@ -12,6 +12,8 @@
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/weapon_picker.h"
+#include "client/world/scene/name_tag_layout.h"
+#include "client/world/scene/world_space.h"
 #include "core/battle/tank_state.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_renderer.h"
@@ -19,6 +21,7 @@
 #include "host/render/light.h"
 #include "host/render/render_texture.h"
 #include "host/render/texture.h"
+#include "host/render/view_math.h"
 #include "host/system/platform.h"
 #include "hud_fixture.h"
 
@@ -44,7 +47,7 @@ protected:
         App = &Scene::Create("TarvikApp").Add<GameApp>();
         // Only this HUD draws: the application's own screens (its title) stay hidden.
         GameApp::HideGui = true;
-        StartBattle(ResourceMap("three-islands"));
+        StartBattle(Map());
         Hud = std::make_unique<BattleHud>(*App, *Controller);
     }
 
@@ -70,13 +73,20 @@ protected:
             Hud->Draw();
             UiSkin::End();
         });
+        // The frames laid the tags out for the test's small window: lay them out again for the picture's size.
+        camera->Target = target;
+        World->Tags->Update(camera, World->Tanks());
+        camera->Target = nullptr;
         Time::BeginFrame();
+        // The first pass publishes the rectangles that the second one's hit tests read; only the second is painted,
+        // so that the see-through panels are not laid over themselves.
         for (int pass = 0; pass < 2; ++pass) {
-            // The first pass publishes the rectangles that the second one's hit tests read.
             RenderTexture::SetActive(target.get());
             GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
-            ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
-                << GuiRenderer::LastError();
+            if (pass == 1) {
+                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
+                    << GuiRenderer::LastError();
+            }
         }
         Texture pixels(_width, _height);
         pixels.ReadPixels(0, 0, _width, _height, 0, 0);
@@ -94,6 +104,9 @@ protected:
         return "build/test-pictures/hud/" + scene + "_" + _code + "_" + std::to_string(_width) + "x" +
                std::to_string(_height) + ".png";
     }
+
+    /// The island of the battle.
+    virtual std::shared_ptr<const CompiledMap> Map() { return ResourceMap("three-islands"); }
 
     GameApp* App = nullptr;
     std::unique_ptr<BattleHud> Hud;
@@ -142,9 +155,34 @@ TEST_P(HudPictures, EveryModeOfATurn) {
     Picture("playback");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudPictures,
-                         ::testing::Values(Screen{"en", 1280, 720}, Screen{"ko", 1280, 720}, Screen{"en", 1920, 1080},
-                                           Screen{"ko", 1920, 1080}, Screen{"en", 844, 390}, Screen{"ko", 844, 390}));
+/// On the flat island with a ledge, where the jump jet reaches two levels of one column.
+class HudLevelPictures : public HudPictures {
+protected:
+    std::shared_ptr<const CompiledMap> Map() override { return test::FlatIsland(true); }
+};
+
+TEST_P(HudLevelPictures, ATapOnTwoLevelsAsksWhichOne) {
+    TankState* tank = Controller->State()->Tank(0);
+    ASSERT_NE(tank, nullptr);
+    tank->Items["jump_jet"] = 1;
+    Controller->EnterMove(true);
+    MoveMode* move = Controller->Move();
+    ASSERT_NE(move, nullptr);
+    const CellKey ledge{-2, 0, 4};
+    Ray down;
+    down.Origin = WorldSpace::TopFace(Controller->State()->Layout(), ledge) + glm::vec3(0.0f, 5.0f, 0.0f);
+    down.Direction = {0.0f, -1.0f, 0.0f};
+    move->Tap(down, World->Highlights());
+    ASSERT_EQ(move->LayerChoices().size(), 2u);
+    Picture("move_which_level");
+}
+
+/// Both languages at a desktop's two sizes and a phone's.
+const auto AllScreens = ::testing::Values(Screen{"en", 1280, 720}, Screen{"ko", 1280, 720}, Screen{"en", 1920, 1080},
+                                          Screen{"ko", 1920, 1080}, Screen{"en", 844, 390}, Screen{"ko", 844, 390});
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudPictures, AllScreens);
+INSTANTIATE_TEST_SUITE_P(Screens, HudLevelPictures, AllScreens);
 
 }  // namespace
 }  // namespace tarvik

@@ -122,6 +122,22 @@ TEST_F(MoveModeTest, NudgeTakesTheNearestCellTowardTheKey) {
     const float firstX = Top(move.Selected()->Destination).x;
     move.Nudge({1.0f, 0.0f}, &camera, Highlights);
     EXPECT_GT(Top(move.Selected()->Destination).x, firstX);
+    // From the easternmost cell nothing lies to the right, from the westernmost nothing to the left: the key walks
+    // the list instead, forward for right and back for left.
+    const MoveOption* east = &move.Options()[0];
+    const MoveOption* west = &move.Options()[0];
+    for (const MoveOption& option : move.Options()) {
+        east = Top(option.Destination).x > Top(east->Destination).x ? &option : east;
+        west = Top(option.Destination).x < Top(west->Destination).x ? &option : west;
+    }
+    move.Select(east, Highlights);
+    const CellKey afterEast = move.Cycle(1)->Destination;
+    move.Nudge({1.0f, 0.0f}, &camera, Highlights);
+    EXPECT_EQ(move.Selected()->Destination, afterEast);
+    move.Select(west, Highlights);
+    const CellKey beforeWest = move.Cycle(-1)->Destination;
+    move.Nudge({-1.0f, 0.0f}, &camera, Highlights);
+    EXPECT_EQ(move.Selected()->Destination, beforeWest);
     // Without a camera a nudge does nothing.
     const CellKey before = move.Selected()->Destination;
     move.Nudge({-1.0f, 0.0f}, nullptr, Highlights);

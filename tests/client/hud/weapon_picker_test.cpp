@@ -1,6 +1,12 @@
 #include "client/ui/hud/weapon_picker.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "client/ui/hud/picker_summary.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
 
 #include "client/ui/texts/catalog_texts.h"
 #include "client/ui/texts/texts.h"
@@ -76,6 +82,33 @@ TEST_F(WeaponPickerTest, PicksBySlotOnlyWhatTheTankCanFire) {
     Picker->PickSlot(2);
     EXPECT_FALSE(Picker->Open);
     EXPECT_EQ(Controller->CurrentAim().WeaponId, *second->WeaponId);
+}
+
+TEST_F(WeaponPickerTest, LongDescriptionsDropToTheTinyStyleAndSummariesShowUnlimited) {
+    PickerSummary::ResetForTests();
+    const UiStyles& styles = UiSkin::Styles();
+    std::shared_ptr<const GuiStyle> style;
+    const std::string shortText = "A shell.";
+    EXPECT_EQ(PickerSummary::Wrap(shortText, 400.0f, style), shortText);
+    EXPECT_EQ(style, styles.SmallWrap);
+
+    std::string longText;
+    for (int i = 0; i < 40; ++i) {
+        longText += "blast ";
+    }
+    std::string wrapped = PickerSummary::Wrap(longText, 200.0f, style);
+    ASSERT_NE(style, nullptr);
+    EXPECT_NE(style, styles.SmallWrap);
+    EXPECT_TRUE(style->WordWrap);
+    EXPECT_LT(style->PixelSize(), styles.SmallWrap->PixelSize());
+    // A wider box is wrapped anew, not served from the cache.
+    std::shared_ptr<const GuiStyle> wide;
+    EXPECT_NE(PickerSummary::Wrap(longText, 2000.0f, wide), wrapped);
+    EXPECT_EQ(wide, styles.SmallWrap);
+
+    EXPECT_EQ(PickerSummary::SummaryText(0, 7, -1), Loc::F("ui.picker.summary", 7, Texts::Ammo(-1)));
+    EXPECT_EQ(PickerSummary::SummaryText(0, 7, 12), Loc::F("ui.picker.summary", 7, Texts::Num(12)));
+    PickerSummary::ResetForTests();
 }
 
 }  // namespace
