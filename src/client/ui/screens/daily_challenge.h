@@ -73,6 +73,13 @@ private:
     std::string _date;
     std::string _brief;
     std::string _chip;
+    // Fixed texts of the screen, kept for the language version.
+    std::string _title;
+    std::string _rules;
+    std::string _failure;
+    std::string _reset;
+    std::string _play;
+    std::string _close;
     DailyPreview _preview;
     DailyRun _best;
     bool _failed = false;

@@ -111,6 +111,10 @@ private:
     std::string _descTitle;
     std::string _descText;
     int _descLoc = -1;
+    std::vector<int> _shown;
+    std::string _buyLabel;
+    std::string _header;
+    int _labelsLoc = -1;
     std::string _seatLine;
     int _seatLineSeat = -1;
     int _seatLineCredits = -1;
