@@ -12,6 +12,7 @@
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/weapon_picker.h"
+#include "client/world/scene/name_tag_layout.h"
 #include "core/battle/tank_state.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_renderer.h"
@@ -61,9 +62,10 @@ protected:
         Controller->Update(Step);
         auto target = std::make_shared<RenderTexture>(_width, _height);
         tarvik::Camera* camera = Rig->Camera();
+        // The camera keeps the picture as its target through the GUI passes, so that the tags are laid out for a
+        // screen of that size (the frames laid them out for the test's small window).
         camera->Target = target;
         camera->Render();
-        camera->Target = nullptr;
         // Drawn only here, at the picture's size, never by the frames' own pass over the test's small window.
         Subscription callback = Gui::AddCallback(10, [this] {
             UiSkin::Begin();
@@ -72,15 +74,22 @@ protected:
         });
         Time::BeginFrame();
         for (int pass = 0; pass < 2; ++pass) {
-            // The first pass publishes the rectangles that the second one's hit tests read.
+            // The first pass publishes the rectangles that the second one's hit tests and tag layout read; only the
+            // second is drawn.
+            if (pass == 1) {
+                World->Tags->Update(camera, World->Tanks());
+            }
             RenderTexture::SetActive(target.get());
             GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
-            ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
-                << GuiRenderer::LastError();
+            if (pass == 1) {
+                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
+                    << GuiRenderer::LastError();
+            }
         }
         Texture pixels(_width, _height);
         pixels.ReadPixels(0, 0, _width, _height, 0, 0);
         RenderTexture::SetActive(nullptr);
+        camera->Target = nullptr;
         std::filesystem::create_directories("build/test-pictures/hud");
         std::vector<std::uint8_t> png = pixels.EncodeToPng();
         std::ofstream(PictureName(scene), std::ios::binary)
