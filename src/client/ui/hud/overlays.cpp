@@ -133,22 +133,15 @@ void Overlays::Handoff() {
     GuiText::Label(UiSkin::V(0.0f, ty + 16.0f, width, 60.0f), _handoffTitle, *styles.Title);
     GuiText::Label(UiSkin::V(0.0f, ty + 80.0f, width, 30.0f), _texts[NoPeeking], *styles.Center);
 
-    bool ready = false;
-    bool pause = false;
     _handoffNav.Begin();
     if (_handoffNav.Button(UiSkin::R(cx - 150.0f, height * 0.58f, 300.0f, 64.0f), _texts[Ready], *styles.Big)) {
-        ready = true;
+        _c.AcknowledgeHandoff();
     }
     if (_handoffNav.Button(UiSkin::R(cx - 100.0f, height * 0.58f + 76.0f, 200.0f, 48.0f), _texts[HandoffPause],
                            *styles.Button)) {
-        pause = true;
-    }
-    _handoffNav.End();
-    if (ready) {
-        _c.AcknowledgeHandoff();
-    } else if (pause) {
         _c.SetPaused(true);
     }
+    _handoffNav.End();
 }
 
 }  // namespace tarvik
