@@ -34,8 +34,6 @@ constexpr std::array<std::string_view, 11> Keys{"ui.a.pause.title",     "ui.a.pa
                                                 "ui.a.pause.main_menu", "update.quit",       "ui.a.handoff.no_peeking",
                                                 "ui.a.handoff.ready",   "ui.a.handoff.pause"};
 
-enum class PauseAction { None, Resume, Restart, Guide, Display, Setup, MainMenu, Quit };
-
 constexpr float PauseWidth = 360.0f;
 constexpr float PauseHeight = 392.0f;
 constexpr float ButtonWidth = 300.0f;
@@ -82,66 +80,39 @@ void Overlays::Pause() {
     const Rect panel = CenterPanel(PauseWidth, PauseHeight);
     GuiText::Label(UiSkin::V(panel.X, panel.Y + 6.0f, panel.Width, 44.0f), _texts[PauseTitle], *styles.Center);
 
-    // The chosen action runs after the menu is closed: several of them end the battle and this HUD with it.
-    PauseAction action = PauseAction::None;
+    // Answers that end the battle leave this HUD alive to the end of the frame: the app retires it.
     const bool canQuit = _app.CanQuit();
     const float x = panel.X + 30.0f;
     const float top = panel.Y + 54.0f;
     const float w = canQuit ? 146.0f : ButtonWidth;
     _pauseNav.Begin();
     if (_pauseNav.Button(UiSkin::R(x, top, ButtonWidth, 56.0f), _texts[Resume], *styles.Big)) {
-        action = PauseAction::Resume;
+        _c.SetPaused(false);
     }
     if (_pauseNav.Button(UiSkin::R(x, top + 62.0f, ButtonWidth, 48.0f), _texts[Restart], *styles.Button)) {
-        action = PauseAction::Restart;
+        _c.Restart();
     }
     if (_pauseNav.Button(UiSkin::R(x, top + 116.0f, ButtonWidth, 48.0f), _texts[Guide], *styles.Button)) {
-        action = PauseAction::Guide;
+        _app.OpenGuide();
     }
     if (_pauseNav.Button(UiSkin::R(x, top + 170.0f, ButtonWidth, 48.0f), _texts[Display], *styles.Button)) {
-        action = PauseAction::Display;
+        _app.OpenDisplaySettings();
     }
     if (_pauseNav.Button(UiSkin::R(x, top + 224.0f, ButtonWidth, 48.0f), _texts[Setup], *styles.Button)) {
-        action = PauseAction::Setup;
+        _app.OpenSetup();
     }
     const Rect mainRect = UiSkin::R(x, top + 278.0f, w, 44.0f);
     if (_pauseNav.Button(mainRect, _texts[MainMenu],
                          *TextFit::Style(styles.Button, _texts[MainMenu], mainRect.Width))) {
-        action = PauseAction::MainMenu;
+        _app.ExitToTitle();
     }
     if (canQuit) {
         const Rect quitRect = UiSkin::R(x + w + 8.0f, top + 278.0f, w, 44.0f);
         if (_pauseNav.Button(quitRect, _texts[Quit], *TextFit::Style(styles.Button, _texts[Quit], quitRect.Width))) {
-            action = PauseAction::Quit;
+            _app.QuitGame();
         }
     }
     _pauseNav.End();
-
-    switch (action) {
-        case PauseAction::None:
-            break;
-        case PauseAction::Resume:
-            _c.SetPaused(false);
-            break;
-        case PauseAction::Restart:
-            _c.Restart();
-            break;
-        case PauseAction::Guide:
-            _app.OpenGuide();
-            break;
-        case PauseAction::Display:
-            _app.OpenDisplaySettings();
-            break;
-        case PauseAction::Setup:
-            _app.OpenSetup();
-            break;
-        case PauseAction::MainMenu:
-            _app.ExitToTitle();
-            break;
-        case PauseAction::Quit:
-            _app.QuitGame();
-            break;
-    }
 }
 
 void Overlays::Handoff() {
@@ -162,22 +133,15 @@ void Overlays::Handoff() {
     GuiText::Label(UiSkin::V(0.0f, ty + 16.0f, width, 60.0f), _handoffTitle, *styles.Title);
     GuiText::Label(UiSkin::V(0.0f, ty + 80.0f, width, 30.0f), _texts[NoPeeking], *styles.Center);
 
-    bool ready = false;
-    bool pause = false;
     _handoffNav.Begin();
     if (_handoffNav.Button(UiSkin::R(cx - 150.0f, height * 0.58f, 300.0f, 64.0f), _texts[Ready], *styles.Big)) {
-        ready = true;
+        _c.AcknowledgeHandoff();
     }
     if (_handoffNav.Button(UiSkin::R(cx - 100.0f, height * 0.58f + 76.0f, 200.0f, 48.0f), _texts[HandoffPause],
                            *styles.Button)) {
-        pause = true;
-    }
-    _handoffNav.End();
-    if (ready) {
-        _c.AcknowledgeHandoff();
-    } else if (pause) {
         _c.SetPaused(true);
     }
+    _handoffNav.End();
 }
 
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/game_app.h"
+#include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
 #include "client/ui/hud/overlays.h"
@@ -15,6 +16,7 @@
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
+#include "client/ui/screens/daily_challenge.h"
 #include "client/ui/texts/texts.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/turn_flow.h"
@@ -38,8 +40,6 @@ enum Button : size_t { Rematch, Setup, ToShop, MainMenu, ViewMap, Results, Ko };
 constexpr std::array<std::string_view, 7> ButtonKeys{
     "ui.a.result.rematch",  "ui.a.pause.setup",    "ui.a.result.to_shop", "ui.a.pause.main_menu",
     "ui.a.result.view_map", "ui.a.result.results", "ui.a.result.ko"};
-
-enum class Action { None, Rematch, Setup, Shop, MainMenu, ViewMap };
 
 // The title style's font is taller than the headline's row: a copy at a font that fits it keeps the headline off the
 // subline.
@@ -328,6 +328,9 @@ void ResultScreen::Draw() {
                            column == SeriesColumn ? *styles.SmallBold : *styles.Small);
         }
     }
+    if (set != nullptr && _c.Session().Config().ChallengeDay != 0) {
+        DailyChallenge::DrawResult(*set, *state, px + 18.0f, py + 178.0f);
+    }
     DrawButtons(set, px + panel.Width - ButtonsRight, y0, ButtonWidth);
 }
 
@@ -345,50 +348,29 @@ void ResultScreen::DrawCollapsed() {
 
 void ResultScreen::DrawButtons(const MatchSet* set, float x, float y, float bw) {
     const UiStyles& styles = UiSkin::Styles();
-    // Several answers end the battle and this screen with it: they run once the menu is closed.
-    Action action = Action::None;
     float next = y;
     _nav.Begin();
     if (!SetRunning(set)) {
         if (_nav.Button(UiSkin::R(x, y, bw, 60.0f), _buttons[Rematch], *styles.Big)) {
-            action = Action::Rematch;
+            _app.Rematch();
         }
         if (_nav.Button(UiSkin::R(x, y + 68.0f, bw, 50.0f), _buttons[Setup], *styles.Button)) {
-            action = Action::Setup;
+            _app.OpenSetup();
         }
         next = y + 68.0f + 58.0f;
     } else {
         if (_nav.Button(UiSkin::R(x, y, bw, 60.0f), _buttons[ToShop], *styles.Big)) {
-            action = Action::Shop;
+            _app.OpenShop();
         }
         next = y + 68.0f;
     }
     if (_nav.Button(UiSkin::R(x, next, bw, 50.0f), _buttons[MainMenu], *styles.Button)) {
-        action = Action::MainMenu;
+        _app.ExitToTitle();
     }
     if (_nav.Button(UiSkin::R(x, next + 58.0f, bw, 44.0f), _buttons[ViewMap], *styles.Button)) {
-        action = Action::ViewMap;
+        _collapsed = true;
     }
     _nav.End();
-    switch (action) {
-        case Action::None:
-            break;
-        case Action::Rematch:
-            _app.Rematch();
-            break;
-        case Action::Setup:
-            _app.OpenSetup();
-            break;
-        case Action::Shop:
-            _app.OpenShop();
-            break;
-        case Action::MainMenu:
-            _app.ExitToTitle();
-            break;
-        case Action::ViewMap:
-            _collapsed = true;
-            break;
-    }
 }
 
 }  // namespace tarvik

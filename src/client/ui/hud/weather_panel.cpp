@@ -390,7 +390,7 @@ void WeatherPanel::DrawWorldLabels(const BattleController& controller) {
     _v3 = controller.Rules().HasWeatherV3();
     const TerrainGrid& grid = world->Terrain()->Grid();
     const MapBounds& bounds = shown->Bounds();
-    const GuiStyle& style = *UiSkin::Styles().CenterBold;
+    const std::shared_ptr<const GuiStyle>& style = UiSkin::Styles().CenterBold;
     for (const auto& item : shown->Env->Pending) {
         if (item == nullptr || !item->Kind) {
             continue;
@@ -412,7 +412,9 @@ void WeatherPanel::DrawWorldLabels(const BattleController& controller) {
         }
         const glm::vec2 v = UiSkin::ScreenToVirtual({screen.x, screen.y});
         const float y = PlaceLabel(v);
-        UiSkin::OutlinedLabel(UiSkin::V(v.x - 130.0f, y - 14.0f, 260.0f, 28.0f), *label, style, LabelColor);
+        // A label wider than its box would run into its neighbours: it shrinks to the box.
+        const Rect box = UiSkin::V(v.x - 130.0f, y - 14.0f, 260.0f, 28.0f);
+        UiSkin::OutlinedLabel(box, *label, *TextFit::Style(style, *label, box.Width), LabelColor);
     }
 }
 
