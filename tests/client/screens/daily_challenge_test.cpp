@@ -182,6 +182,21 @@ TEST_P(DailyChallengeTest, WonRunsAreScoredAndOnlyABetterOneOfTheSameDayIsKept) 
     EXPECT_EQ(daily.Best(), DailyRun());
 }
 
+TEST_P(DailyChallengeTest, ARecordThatCannotBeWrittenLeavesTheOldOne) {
+    // A data folder below a plain file cannot be made, so the preferences cannot be written.
+    std::filesystem::create_directories(_data);
+    std::ofstream(_data / "blocker") << "x";
+    Folders::Override(_data / "blocker" / "data", _data / "cache");
+    Preferences::Reload();
+    DailyChallenge daily;
+    daily.Open();
+    auto match = Match();
+    daily.Record(*match, Duel(0, 9, 70));
+    EXPECT_FALSE(match->DailyBest);
+    EXPECT_FALSE(Preferences::Has(DailyChallenge::RecordKey));
+    EXPECT_EQ(daily.Status(), Loc::F("ui.daily.fresh", "12.19"));
+}
+
 TEST_P(DailyChallengeTest, AWinAtTheTurnLimitCountsTheLimitAndHitPointsNeverGoBelowZero) {
     auto match = Match();
     BattleState s = Duel(0, 100000, -7);

@@ -150,7 +150,9 @@ void Field(const DailyPreview& preview, const std::string& rules, float x, float
     const GuiStyle* style = nullptr;
     const std::string& wrapped = RulesWrapped(rules, r.Width, style);
     GuiText::Label(r, wrapped, *style);
-    const float sky = Chip(x, y + 72, preview.SkyLabel().value_or(""), SkyAccent, false);
+    const std::optional<std::string>& skyLabel = preview.SkyLabel();
+    const float sky =
+        Chip(x, y + 72, skyLabel.has_value() ? std::string_view(*skyLabel) : std::string_view(), SkyAccent, false);
     if (preview.WindLabel().has_value() && (x + sky + 8) + 60 < x + w) {
         (void)Chip(x + sky + 8, y + 72, *preview.WindLabel(), WindAccent, false);
     }

@@ -178,13 +178,25 @@ void DailyChallenge::Record(MatchSet& match, const BattleState& state) {
     if (!run.Beats(_best)) {
         return;
     }
+    // When the record cannot be written the old one stays, in memory too, so that it is not shown or flushed later.
+    const std::optional<std::string> previous =
+        Preferences::Has(RecordKey) ? std::optional<std::string>(Preferences::GetString(RecordKey)) : std::nullopt;
+    const auto restore = [&previous] {
+        if (previous.has_value()) {
+            Preferences::SetString(RecordKey, *previous);
+        } else {
+            Preferences::Delete(RecordKey);
+        }
+    };
     try {
         Preferences::SetString(RecordKey, run.Encode());
         if (!Preferences::Flush()) {
+            restore();
             Log::Error("[Daily] could not persist score");
             return;
         }
     } catch (const std::exception&) {
+        restore();
         Log::Error("[Daily] could not persist score");
         return;
     }

@@ -420,9 +420,7 @@ void ShopScreen::Draw() {
     _nav.Begin();
     const float tw = std::min(120.0f, (W - 220) / static_cast<float>(TabCount()) - 4);
     for (int t = 0; t < TabCount(); ++t) {
-        const std::string label = t == ItemTab()
-                                      ? Loc::T("tier.items")
-                                      : CatalogTexts::TierName(CatalogTexts::Tiers[static_cast<std::size_t>(t)]);
+        const std::string& label = _tabLabels[static_cast<std::size_t>(t)];
         const Rect r = UiSkin::R((tw + 4) * static_cast<float>(t) + 12, 66, tw, 42);
         const TextFit::StylePtr style = TextFit::Style(t == _tab ? st.Selected : st.Button, label, r.Width - 8);
         if (_nav.Button(r, label, *style)) {
