@@ -33,7 +33,9 @@ struct Cache {
     std::string RulesCopy;
     float RulesWidth = -1;
     int RulesFont = -1;
-    const GuiStyle* RulesStyle = nullptr;
+    // Held, not pointed at: the skin may replace its styles between two frames.
+    std::shared_ptr<const GuiStyle> RulesStyle;
+    std::shared_ptr<const GuiStyle> RulesSource;
     std::string RulesWrapped;
     std::shared_ptr<const GuiStyle> CenterSource;
     std::shared_ptr<GuiStyle> CenterWrap;
@@ -114,23 +116,25 @@ const std::string& RulesWrapped(const std::string& rules, float widthPx, const G
     const UiStyles& st = UiSkin::Styles();
     const int font = st.SmallWrap->PixelSize();
     if (c.RulesText == &rules && c.RulesCopy == rules && std::abs(c.RulesWidth - widthPx) <= 0.5f &&
-        c.RulesFont == font && c.RulesStyle != nullptr) {
-        style = c.RulesStyle;
+        c.RulesFont == font && c.RulesSource == st.SmallWrap &&
+        (c.RulesStyle == st.SmallWrap || c.RulesStyle == c.TinyWrap)) {
+        style = c.RulesStyle.get();
         return c.RulesWrapped;
     }
     std::string wrapped = TextWrap::Wrap(rules, st.SmallWrap.get(), widthPx);
-    const GuiStyle* chosen = st.SmallWrap.get();
+    std::shared_ptr<const GuiStyle> chosen = st.SmallWrap;
     if (Lines(wrapped) > MaxRulesLines) {
         wrapped = TextWrap::Wrap(rules, c.TinyWrap.get(), widthPx);
-        chosen = c.TinyWrap.get();
+        chosen = c.TinyWrap;
     }
     c.RulesText = &rules;
     c.RulesCopy = rules;
     c.RulesWidth = widthPx;
     c.RulesFont = font;
     c.RulesStyle = chosen;
+    c.RulesSource = st.SmallWrap;
     c.RulesWrapped = std::move(wrapped);
-    style = chosen;
+    style = c.RulesStyle.get();
     return c.RulesWrapped;
 }
 
