@@ -97,17 +97,30 @@ void main() {
     vec4 tint = colour * _Color;
     vec3 albedo = water.rgb * tint.rgb;
 
+    // The sky the water mirrors: the weather's own sky colour while a battle runs, a clear blue otherwise. Under a
+    // weak sun (storm, rain, fog) the sea loses its colour towards a leaden grey of that sky and darkens with it.
+    float sunStrength = dot(tv_SunColor.rgb, vec3(0.333));
+    float overcast = clamp((0.93 - sunStrength) / 0.5, 0.0, 1.0);
+    vec3 sky = _TarvikFogColor.a > 0.0 ? _TarvikFogColor.rgb : SkyTint;
+    float grey = dot(albedo, vec3(0.299, 0.587, 0.114));
+    vec3 leaden = mix(vec3(grey), sky, 0.45) * vec3(0.85, 0.95, 1.12);
+    albedo = mix(albedo, leaden, overcast * 0.35);
+    float daylight = mix(1.0, 0.88, overcast);
+
     vec3 toSun = tv_SunDirection;
     float diffuse = max(dot(rippled, toSun), 0.0);
-    vec3 lit = albedo * (tv_Ambient.rgb * 0.9 + tv_SunColor.rgb * (0.35 + 0.45 * diffuse));
-    // Sky seen in the water at a glance.
-    lit = mix(lit, SkyTint * dot(tv_SunColor.rgb, vec3(0.3)) + albedo * 0.3, fresnel * 0.45 * upward);
+    vec3 lit = albedo * (tv_Ambient.rgb * 0.9 * daylight + tv_SunColor.rgb * (0.35 + 0.45 * diffuse));
+    // Sky seen in the water at a glance; a grey sky lies on the far water as a dull leaden sheen, while the
+    // near water, seen into rather than across, keeps its blue.
+    vec3 mirrored = mix(SkyTint * dot(tv_SunColor.rgb, vec3(0.3)), sky * 0.9, overcast);
+    float sheen = clamp(fresnel * mix(0.45, 1.3, overcast), 0.0, 0.85);
+    lit = mix(lit, mirrored + albedo * 0.3 * (1.0 - overcast), sheen * upward);
     vec3 halfway = normalize(toSun + toEye);
     float glint = pow(max(dot(rippled, halfway), 0.0), 60.0) * 1.1 + pow(max(dot(rippled, halfway), 0.0), 12.0) * 0.16;
-    lit += tv_SunColor.rgb * glint * upward * (1.0 - 0.6 * wet);
-    // Light crests where the ripples fold.
+    lit += tv_SunColor.rgb * glint * upward * (1.0 - 0.6 * wet) * (1.0 - 0.7 * overcast);
+    // Light crests where the ripples fold; whitecaps in a storm.
     float crest = smoothstep(0.62, 1.0, length(slope) / (0.09 + 0.5 * clamp(_Wave, 0.0, 0.1)));
-    lit += vec3(0.15, 0.18, 0.2) * crest * upward * (1.0 - 0.7 * wet);
+    lit += vec3(0.15, 0.18, 0.2) * crest * upward * (1.0 - 0.7 * wet + 0.6 * overcast * wet);
     lit += FlashLight * albedo * clamp(_TarvikFlash, 0.0, 0.9) * (0.4 + 0.6 * upward);
 
     float alpha = clamp(water.a + fresnel * 0.15 + glint * 0.2, 0.0, 1.0) * tint.a;

@@ -200,6 +200,9 @@ TEST_F(ShowcasePictures, AShotAndItsExplosion) {
         }
         Frames(2);
         EXPECT_GT(Picture("explosion"), 200);
+        // A tenth of a second on, the sparks have flown out and the smoke has begun to rise.
+        Frames(6);
+        EXPECT_GT(Picture("explosion-burst"), 200);
         return;
     }
     FAIL() << "no AI fired in eight turns";
