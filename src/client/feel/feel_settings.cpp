@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/ui/loc/loc.h"
+#include "client/world/fx/fx_quality.h"
 #include "host/system/preferences.h"
 
 namespace tarvik::FeelSettings {
@@ -14,8 +15,6 @@ struct Values {
     int Intensity = 1;
     QuipMode Quips = QuipMode::AiOnly;
     bool Haptics = true;
-    // Stands in for the shared effects switch of camera shake until the effects settings exist.
-    bool Shake = true;
 };
 
 Values& State() {
@@ -34,7 +33,8 @@ void Load() {
     v.Intensity = std::clamp(Preferences::GetInt(KeyIntensity, 1), 0, 2);
     v.Quips = static_cast<QuipMode>(std::clamp(Preferences::GetInt(KeyQuips, 2), 0, 2));
     v.Haptics = Preferences::GetInt(KeyHaptics, 1) != 0;
-    v.Shake = Preferences::GetInt(KeyShake, 1) != 0;
+    // Camera shake is the shared effects switch, which the camera rig reads.
+    FxQuality::CameraShake = Preferences::GetInt(KeyShake, 1) != 0;
 }
 
 int Intensity() {
@@ -65,12 +65,12 @@ std::string_view IntensityKey() {
 
 bool Shake() {
     Load();
-    return State().Shake;
+    return FxQuality::CameraShake;
 }
 
 void SetShake(bool on) {
     Load();
-    State().Shake = on;
+    FxQuality::CameraShake = on;
     Preferences::SetInt(KeyShake, on ? 1 : 0);
 }
 

@@ -3,6 +3,7 @@
 #include "client/feel/feel_settings.h"
 #include "client/feel/feel_signals.h"
 #include "client/feel/screen_fx_state.h"
+#include "client/world/fx/fx_quality.h"
 #include "host/system/preferences.h"
 
 namespace tarvik {
@@ -17,6 +18,7 @@ protected:
     void TearDown() override {
         Preferences::DeleteAll();
         FeelSettings::ResetForTests();
+        FxQuality::Reset();
     }
 };
 
@@ -38,6 +40,7 @@ TEST_F(FeelSettingsTest, StoredValuesAreClampedOnRead) {
     EXPECT_EQ(FeelSettings::Quips(), QuipMode::AiOnly);
     EXPECT_TRUE(FeelSettings::Haptics());
     EXPECT_FALSE(FeelSettings::Shake());
+    EXPECT_FALSE(FxQuality::CameraShake);  // the camera rig reads the same switch
 
     FeelSettings::ResetForTests();
     Preferences::SetInt(FeelSettings::KeyIntensity, -4);
