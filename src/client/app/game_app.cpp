@@ -561,7 +561,7 @@ void GameApp::StartTutorial() {
     cfg.TurnSeconds = 0;
     cfg.TestArsenal = true;
     cfg.FixedSeed = TutorialSeed;
-    if (!StartMatch(cfg)) {
+    if (!StartMatch(cfg) || _battle == nullptr) {
         return;
     }
     _guide->Hide();
