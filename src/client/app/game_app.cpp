@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "client/app/app_text.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
 #include "client/app/display/display_controller.h"
@@ -22,6 +23,7 @@
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/kit/web_page_bridge.h"
+#include "client/ui/loc/loc.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/daily_challenge.h"
 #include "client/ui/screens/display_options_screen.h"
@@ -64,6 +66,14 @@ constexpr std::string_view PlaytestLabel = "play-test";
 // The application's GUI sits below the overlays that other parts register with a lower depth.
 constexpr int GuiDepth = 0;
 
+// The catalogue names its maps in the language of the moment it was read; a language change renames them so that
+// the setup screen and new matches speak the new language.
+void RenameMaps() {
+    for (const std::shared_ptr<MapEntry>& entry : MapCatalog::Entries()) {
+        entry->Name = entry->RandomIsland ? AppText::T("map.random_islands") : MapCatalog::DisplayName(entry->Slug);
+    }
+}
+
 }  // namespace
 
 GameApp::GameApp() : _daily(std::make_shared<DailyChallenge>()) {}
@@ -86,6 +96,7 @@ std::string GameApp::DailyStatus() const {
 
 void GameApp::Awake() {
     _gui = Gui::AddCallback(GuiDepth, [this] { DrawGui(); });
+    _language = Loc::Changed().Subscribe([](GameLanguage) { RenameMaps(); });
     ConfigureDisplay();
     DisplayController::Attach(Object());
     _rig = &CameraRig::Attach(EnsureCamera());
@@ -118,6 +129,7 @@ void GameApp::Awake() {
 
 void GameApp::OnDestroy() {
     _gui.Reset();
+    _language.Reset();
     EndBattle();
     ReleaseRetired();
 }
@@ -561,7 +573,7 @@ void GameApp::StartTutorial() {
     cfg.TurnSeconds = 0;
     cfg.TestArsenal = true;
     cfg.FixedSeed = TutorialSeed;
-    if (!StartMatch(cfg)) {
+    if (!StartMatch(cfg) || _battle == nullptr) {
         return;
     }
     _guide->Hide();

@@ -185,6 +185,7 @@ private:
     bool _guidePaused = false;
     std::vector<std::shared_ptr<void>> _retired;
     Subscription _gui;
+    Subscription _language;
 };
 
 }  // namespace tarvik

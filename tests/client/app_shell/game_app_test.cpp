@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/app_text.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/boot.h"
 #include "client/app/maps/game_launch_options.h"
+#include "client/app/maps/map_catalog.h"
+#include "client/app/maps/map_entry.h"
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/tarvik_boot.h"
+#include "client/ui/loc/loc.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/battle_setup.h"
 #include "core/battle/battle_state.h"
@@ -219,6 +223,26 @@ TEST_F(GameAppTest, DailyLaunchLeavesTheLastOrdinaryConfiguration) {
     ASSERT_TRUE(app.Launch(daily));
     EXPECT_EQ(app.LastConfig()->TurnSeconds, 45);
     EXPECT_EQ(app.Match()->Config().ChallengeDay, 20261228);
+}
+
+TEST_F(GameAppTest, ALanguageChangeRenamesTheCataloguedMaps) {
+    const GameLanguage before = Loc::Current();
+    AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
+    static_cast<void>(StartApp());
+    Loc::SetLanguage(GameLanguage::En, false);
+    Loc::SetLanguage(GameLanguage::Ko, false);
+    const std::shared_ptr<MapEntry> random = MapCatalog::Find("random-sky-islands");
+    const std::shared_ptr<MapEntry> three = MapCatalog::Find("three-islands");
+    ASSERT_NE(random, nullptr);
+    ASSERT_NE(three, nullptr);
+    const std::string korean = three->Name;
+
+    Loc::SetLanguage(GameLanguage::En, false);
+    EXPECT_EQ(random->Name, Loc::T("map.random_islands"));
+    EXPECT_EQ(three->Name, MapCatalog::DisplayName("three-islands"));
+    EXPECT_NE(three->Name, korean);
+    AppText::SetLookup(nullptr);
+    Loc::SetLanguage(before, false);
 }
 
 TEST_F(GameAppTest, RematchesLeaveTheSceneAsTheyFoundIt) {
