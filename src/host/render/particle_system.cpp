@@ -141,6 +141,12 @@ Bounds ParticleSystem::WorldBounds() const {
     return Bounds::FromMinMax(min - glm::vec3(reach), max + glm::vec3(reach));
 }
 
+Drawable::GeneratedRoom ParticleSystem::MostGenerated() const {
+    // A quad for each particle that may live, so that the room does not grow on the busiest frame.
+    int most = std::max(_max, static_cast<int>(_particles.size()));
+    return {most * 4, most * 6};
+}
+
 void ParticleSystem::CollectDraws(DrawCollector& collector) {
     const auto& material = Material();
     if (!material || _particles.empty()) {

@@ -96,6 +96,7 @@ protected:
     void Start() override;
     void Update() override;
     void CollectDraws(DrawCollector& collector) override;
+    [[nodiscard]] GeneratedRoom MostGenerated() const override;
 
 private:
     std::vector<Particle> _particles;

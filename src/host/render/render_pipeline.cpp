@@ -321,6 +321,14 @@ struct RenderPipelineAccess {
             ~Leave() { --P().Depth; }
         } leave;
         c.Begin(setup);
+        std::size_t vertexRoom = 3;  // the sky triangle
+        std::size_t indexRoom = 3;
+        for (const Drawable* drawable : Drawables()) {
+            Drawable::GeneratedRoom most = drawable->MostGenerated();
+            vertexRoom += static_cast<std::size_t>(std::max(most.Vertices, 0));
+            indexRoom += static_cast<std::size_t>(std::max(most.Indices, 0));
+        }
+        c.Hold(vertexRoom, indexRoom);
 
         ViewUniforms view;
         view.WorldToView = setup.WorldToView;
@@ -383,6 +391,16 @@ void DrawCollector::Begin(const RenderSetup& setup) {
     _items.clear();
     _vertices.clear();
     _indices.clear();
+}
+
+void DrawCollector::Hold(std::size_t vertexCount, std::size_t indexCount) {
+    // Geometric growth, like the collector's own, so that a room a little larger each frame settles too.
+    if (vertexCount > _vertices.capacity()) {
+        _vertices.reserve(std::max(vertexCount, _vertices.capacity() * 2));
+    }
+    if (indexCount > _indices.capacity()) {
+        _indices.reserve(std::max(indexCount, _indices.capacity() * 2));
+    }
 }
 
 bool DrawCollector::Visible(const Bounds& worldBounds, int layer) const {

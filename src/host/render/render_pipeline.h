@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -90,6 +91,8 @@ private:
         std::uint32_t Sequence = 0;
     };
     void Begin(const RenderSetup& setup);
+    /// Room for at least that much generated geometry, taken before the draws are collected.
+    void Hold(std::size_t vertexCount, std::size_t indexCount);
     void Push(Item item, const Bounds& worldBounds);
 
     const RenderSetup* _setup = nullptr;
@@ -103,6 +106,14 @@ private:
 class Drawable {
 public:
     virtual void CollectDraws(DrawCollector& collector) = 0;
+
+    /// The most generated geometry one render can take from it; the collector holds room for all of it before the
+    /// draws are collected, so that a busier frame than any before it still fits.
+    struct GeneratedRoom {
+        int Vertices = 0;
+        int Indices = 0;
+    };
+    [[nodiscard]] virtual GeneratedRoom MostGenerated() const { return {}; }
 
 protected:
     ~Drawable() = default;

@@ -287,6 +287,23 @@ TEST_F(Particles, ManualEmissionStopsAtTheCapAndTheCountIsReadable) {
     EXPECT_EQ(system.ParticleCount(), 1);
 }
 
+TEST_F(Particles, FillingUpToTheCapDrawsWithoutAllocating) {
+    ParticleSystem& system = System();
+    system.SetMaxParticles(2000);
+    ParticleEmission p;
+    p.StartLifetime = 10.0f;
+    system.Emit(p);
+    _camera->Render();  // shaders compiled, the room for the few particles there are taken
+    for (int i = 1; i < 2000; ++i) {
+        p.Position = {0.001f * static_cast<float>(i), 0, 0};
+        system.Emit(p);
+    }
+    std::uint64_t before = AllocationCounter::MainThreadAllocations();
+    _camera->Render();
+    EXPECT_EQ(AllocationCounter::MainThreadAllocations() - before, 0u);
+    EXPECT_EQ(system.ParticleCount(), 2000);
+}
+
 TEST_F(Particles, FallInWorldSpaceWithScaledGravityOnScaledTime) {
     ParticleSystem& system = System();
     system.GravityModifier = 1.3f;
