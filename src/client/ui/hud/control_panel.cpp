@@ -15,6 +15,7 @@
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/move_panel.h"
 #include "client/ui/hud/weapon_picker.h"
+#include "client/ui/hud/weapon_view.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/text_wrap.h"
@@ -38,16 +39,8 @@ namespace tarvik {
 
 namespace {
 
-std::string_view IdOf(const WeaponDef& w) {
-    return w.WeaponId ? std::string_view(*w.WeaponId) : std::string_view();
-}
-
-std::optional<std::string_view> IconOf(const WeaponDef& w) {
-    if (!w.IconKey) {
-        return std::nullopt;
-    }
-    return std::string_view(*w.IconKey);
-}
+using WeaponView::IconOf;
+using WeaponView::IdOf;
 
 constexpr float ColumnTopWithWeather = 106.0f;
 constexpr float ColumnTopPlain = 86.0f;

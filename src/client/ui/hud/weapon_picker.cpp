@@ -5,6 +5,7 @@
 #include "client/app/battle/battle_controller.h"
 #include "client/ui/hud/loc_text.h"
 #include "client/ui/hud/picker_summary.h"
+#include "client/ui/hud/weapon_view.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
@@ -24,16 +25,8 @@ namespace tarvik {
 
 namespace {
 
-std::string_view IdOf(const WeaponDef& w) {
-    return w.WeaponId ? std::string_view(*w.WeaponId) : std::string_view();
-}
-
-std::optional<std::string_view> IconOf(const WeaponDef& w) {
-    if (!w.IconKey) {
-        return std::nullopt;
-    }
-    return std::string_view(*w.IconKey);
-}
+using WeaponView::IconOf;
+using WeaponView::IdOf;
 
 constexpr float MaxWidth = 640.0f;
 constexpr float MaxHeight = 430.0f;
