@@ -1,5 +1,7 @@
 #include "client/app/game_app.h"
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,15 @@
 
 namespace tarvik::test {
 namespace {
+
+/// Resident memory of this process in bytes, from the kernel's page counts.
+[[nodiscard]] long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0;
+    long long resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096;
+}
 
 class GameAppTest : public HostTest {
 protected:
@@ -257,6 +268,33 @@ TEST_F(GameAppTest, RematchesLeaveTheSceneAsTheyFoundIt) {
         EXPECT_EQ(BattleWorldCount(), 1);
     }
 }
+
+// A player may rematch all evening: after the first few have warmed every pool and cache, more of them must not
+// make the process grow. The address sanitizer holds freed memory back on purpose, so it measures nothing here.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(GameAppTest, FiftyRematchesKeepMemoryLevel) {
+    GameApp& app = StartApp();
+    ASSERT_TRUE(app.StartMatch(Practice(app)));
+    Frames(2);
+    constexpr int WarmUp = 10;
+    constexpr int Total = 50;
+    long long warm = 0;
+    for (int i = 0; i < Total; ++i) {
+        app.Rematch();
+        Frames(2);
+        // The game's present stage hands released GL objects back; this fixture has no present stage.
+        Graphics::EndFrame();
+        if (i + 1 == WarmUp) {
+            warm = ResidentBytes();
+        }
+    }
+    const long long growth = ResidentBytes() - warm;
+    constexpr long long Allowance = 16LL * 1024 * 1024;
+    EXPECT_LT(growth, Allowance) << "grew by " << growth / 1024 << " KiB over " << Total - WarmUp << " rematches";
+    std::printf("rematch memory: %lld KiB resident after %d, %+lld KiB after %d more\n", warm / 1024, WarmUp,
+                growth / 1024, Total - WarmUp);
+}
+#endif
 
 }  // namespace
 }  // namespace tarvik::test
