@@ -47,6 +47,17 @@ bool FittedButton(MenuNav& nav, const Rect& r, const std::string& text, const Te
     return nav.Button(r, shown, *fitted);
 }
 
+/// As `FittedButton`, but a label that would be cut gives way to its short form.
+bool FittedButton(MenuNav& nav, const Rect& r, const std::string& text, const std::string& shortText,
+                  const TextFit::StylePtr& style) {
+    TextFit::StylePtr fitted;
+    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
+    if (shown == text) {
+        return nav.Button(r, shown, *fitted);
+    }
+    return FittedButton(nav, r, shortText, style);
+}
+
 }  // namespace
 
 ControlsGuide::ControlsGuide() {
@@ -186,25 +197,30 @@ void ControlsGuide::Draw() {
 
     _nav.Begin();
     const bool touchFirst = PreferTouch();
-    const std::string firstLabel = Loc::T(touchFirst ? "ui.a.guide.touch" : "ui.a.guide.keyboard");
-    const std::string secondLabel = Loc::T(touchFirst ? "ui.a.guide.keyboard" : "ui.a.guide.touch");
+    const std::string keyboard = Loc::T("ui.a.guide.keyboard");
+    const std::string keyboardShort = Loc::T("ui.a.guide.keyboard_short");
+    const std::string touch = Loc::T("ui.a.guide.touch");
+    const std::string& firstLabel = touchFirst ? touch : keyboard;
+    const std::string& firstShort = touchFirst ? touch : keyboardShort;
+    const std::string& secondLabel = touchFirst ? keyboard : touch;
+    const std::string& secondShort = touchFirst ? keyboardShort : touch;
     const bool preferredShown = _touchTab == touchFirst;
     const Rect first = place(header.FirstTab);
-    if (FittedButton(_nav, UiSkin::R(first.X, first.Y, first.Width, first.Height), firstLabel,
+    if (FittedButton(_nav, UiSkin::R(first.X, first.Y, first.Width, first.Height), firstLabel, firstShort,
                      preferredShown ? st.Selected : st.Button)) {
         ShowTab(touchFirst);
     }
     const Rect second = place(header.SecondTab);
-    if (FittedButton(_nav, UiSkin::R(second.X, second.Y, second.Width, second.Height), secondLabel,
+    if (FittedButton(_nav, UiSkin::R(second.X, second.Y, second.Width, second.Height), secondLabel, secondShort,
                      preferredShown ? st.Button : st.Selected)) {
         ShowTab(!touchFirst);
     }
     if (_pages > 1) {
         const Rect page = place(header.Page);
-        const std::string label = page.Width < ShortPageButton
-                                      ? std::to_string(_page + 1) + "/" + std::to_string(_pages) + " >"
-                                      : Loc::F("ui.a.guide.next_page", _page + 1, _pages);
-        if (FittedButton(_nav, UiSkin::R(page.X, page.Y, page.Width, page.Height), label, st.Button)) {
+        const std::string shortLabel = std::to_string(_page + 1) + "/" + std::to_string(_pages) + " >";
+        const std::string label =
+            page.Width < ShortPageButton ? shortLabel : Loc::F("ui.a.guide.next_page", _page + 1, _pages);
+        if (FittedButton(_nav, UiSkin::R(page.X, page.Y, page.Width, page.Height), label, shortLabel, st.Button)) {
             NextPage();
         }
     }
