@@ -4,12 +4,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "host/audio/audio_source.h"
 #include "host/scene/ref.h"
+#include "host/scene/scene_object.h"
 
 namespace tarvik {
 
-class AudioSource;
-class SceneObject;
 class SfxBank;
 enum class SfxId;
 

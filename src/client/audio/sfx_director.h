@@ -6,12 +6,12 @@
 #include <glm/vec3.hpp>
 
 #include "client/audio/sfx_requests.h"
+#include "host/audio/audio_source.h"
 #include "host/scene/ref.h"
+#include "host/scene/scene_object.h"
 
 namespace tarvik {
 
-class AudioSource;
-class SceneObject;
 class SfxBank;
 enum class SfxId;
 

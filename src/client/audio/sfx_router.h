@@ -10,6 +10,7 @@
 #include "core/hex/cell_key.h"
 #include "core/projectiles/projectile_trace.h"
 #include "host/app/event.h"
+#include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 
 namespace tarvik {
@@ -78,7 +79,8 @@ private:
     LoopVoice& _grain;
     std::unordered_map<CellKey, SfxId> _materials;
     std::unordered_map<std::string, std::string> _families;
-    Ref<BattleWorld> _world;
+    // Held as a behaviour so that this header needs no world header; World() casts.
+    Ref<Behaviour> _world;
     Subscription _effectSub;
     Subscription _replaySub;
     Subscription _dirtSub;

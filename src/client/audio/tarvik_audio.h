@@ -95,7 +95,8 @@ private:
     std::unique_ptr<FeelLink> _feel;
     std::unique_ptr<BattleCues> _cues;
     std::unique_ptr<SoundPanel> _panel;
-    Ref<GameApp> _app;
+    // Held as a behaviour so that this header needs no application header.
+    Ref<Behaviour> _app;
     bool _searched = false;
     std::weak_ptr<BattleController> _battle;
     bool _hadBattle = false;
