@@ -1,6 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,7 @@
 #include "client/audio/sfx_id.h"
 #include "client/audio/sfx_requests.h"
 #include "host/audio/audio.h"
+#include "host/system/folders.h"
 #include "host/system/preferences.h"
 #include "support/host_fixture.h"
 
@@ -29,18 +34,33 @@ inline SfxBank& BuiltBank() {
     return *bank;
 }
 
+/// A data folder of the test's own, so that flushed preferences never reach the player's.
+inline void UseTestFolders() {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tarvik-audio-test-" + std::to_string(::getpid()));
+    Folders::Override(root / "data", root / "cache");
+    Preferences::Reload();
+    Preferences::DeleteAll();
+}
+
+inline void LeaveTestFolders() {
+    Preferences::DeleteAll();
+    Folders::Override(std::nullopt, std::nullopt);
+    Preferences::Reload();
+}
+
 /// Fresh preferences, channel volumes, play counts and mixer for each test.
 class AudioTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        Preferences::DeleteAll();
+        UseTestFolders();
         AudioPrefs::Reset();
         SfxDirector::ResetPlayed();
         Audio::Reset();
     }
     void TearDown() override {
-        Preferences::DeleteAll();
+        LeaveTestFolders();
         AudioPrefs::Reset();
         Audio::Reset();
         HostTest::TearDown();

@@ -33,8 +33,9 @@ class AudioWorldTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        Preferences::DeleteAll();
+        UseTestFolders();
         AudioPrefs::Reset();
+        SfxDirector::ResetPlayed();
         Start(Config(SeatKind::Human, SeatKind::Human));
         Parent = &Scene::Create("AudioRoot");
         Sfx = std::make_unique<SfxDirector>(BuiltBank());
@@ -51,6 +52,7 @@ protected:
         Music.reset();
         Sfx.reset();
         Stop();
+        LeaveTestFolders();
         AudioPrefs::Reset();
         BattleTest::TearDown();
     }
@@ -64,6 +66,8 @@ protected:
         }
         return std::nullopt;
     }
+
+    static int Played(SfxId id) { return SfxDirector::Played[static_cast<std::size_t>(id)]; }
 
     void Present(const EffectEvent& e) { Router->OnEffect(&e); }
 
