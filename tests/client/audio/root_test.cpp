@@ -6,6 +6,10 @@
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/title_screen.h"
 #include "host/audio/audio.h"
+#include "host/system/allocation_counter.h"
+
+#include <chrono>
+#include <thread>
 
 namespace tarvik::test {
 namespace {
@@ -127,6 +131,29 @@ TEST_F(AudioRootAppTest, TheRootFollowsTheBattleAndThePanelLiftsThePause) {
     EXPECT_EQ(Root->Sfx().Requests().Pending(), 0);
     EXPECT_EQ(Root->Sfx().ActiveVoices(), 0);
     EXPECT_FALSE(Audio::ListenerPaused());
+}
+
+TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrameAllocatesNothing) {
+    App->StartBattle(BattleMode::VsAi);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((!Root->Bank().Ready() || !Root->Music().ThemeReady(1)) && std::chrono::steady_clock::now() < deadline) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(Root->Bank().Ready());
+    ASSERT_TRUE(Root->Music().ThemeReady(1));
+    // At most four clips a frame, and a pump stops once 2 ms are spent.
+    EXPECT_GE(Root->Bank().PumpFrames(), (Root->Bank().Total() + 3) / 4);
+    EXPECT_LE(Root->Bank().MaxPumpMs(), 6.0);
+    EXPECT_GT(Root->Bank().BuildSeconds(), 0.0);
+
+    Frames(30);
+    const std::uint64_t before = AllocationCounter::MainThreadBytes();
+    for (int i = 0; i < 10; ++i) {
+        Root->Tick(1.0f / 60.0f);
+        Root->LateTick();
+    }
+    EXPECT_EQ(AllocationCounter::MainThreadBytes(), before);
 }
 
 }  // namespace
