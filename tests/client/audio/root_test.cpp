@@ -102,6 +102,14 @@ TEST_F(AudioRootAppTest, TheRootFollowsTheBattleAndThePanelLiftsThePause) {
     Frames(1);
     EXPECT_EQ(Root->Router().World(), App->World());
     EXPECT_FALSE(Audio::ListenerPaused());
+    EXPECT_EQ(Root->Music().WantedTheme(), 0);
+    // The next round of the set: a new controller, and the theme of an even round.
+    App->Match()->RoundNo = 2;
+    App->StartRound(0);
+    Frames(1);
+    EXPECT_EQ(Root->Router().World(), App->World());
+    EXPECT_EQ(Root->Music().WantedTheme(), 1);
+    EXPECT_EQ(App->Battle()->State()->RoundNo, 1);
 
     App->Battle()->SetPaused(true);
     Frames(1);
