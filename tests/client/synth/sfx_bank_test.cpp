@@ -26,6 +26,15 @@ int ThreadsNamed(const std::string& name) {
     return count;
 }
 
+// A joined thread may linger in the task list for a moment while the system tears it down.
+int ThreadsNamedOnceSettled(const std::string& name) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (ThreadsNamed(name) > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return ThreadsNamed(name);
+}
+
 void WaitUntilQueued(const SfxBank& bank, int count) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (bank.Queued() < count && std::chrono::steady_clock::now() < deadline) {
@@ -71,7 +80,7 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     EXPECT_EQ(bank.BuildSeconds(), 0.0);
 
     bank.WaitForWorker();
-    EXPECT_EQ(ThreadsNamed("TarvikSfxSynth"), 0);
+    EXPECT_EQ(ThreadsNamedOnceSettled("TarvikSfxSynth"), 0);
     int frames = 1;
     while (!bank.Ready() && frames < 1000) {
         int before = bank.Built();
@@ -139,7 +148,7 @@ TEST(SfxBank, AStoppedOrDestroyedBankEndsItsThread) {
         SfxBank bank;
         bank.Start();
     }
-    EXPECT_EQ(ThreadsNamed("TarvikSfxSynth"), 0);
+    EXPECT_EQ(ThreadsNamedOnceSettled("TarvikSfxSynth"), 0);
     SfxBank stopped;
     stopped.Stop();
     stopped.Start();
