@@ -96,6 +96,8 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     bank.Pump();
     EXPECT_EQ(bank.BuildSeconds(), built);
     EXPECT_EQ(bank.PumpFrames(), frames);
+    // Making clips only moves buffers: the worst frame stays far inside the scenario runner's 6 ms.
+    EXPECT_LT(bank.MaxPumpMs(), 6.0);
 
     // Clips are named after their key and take, and hold the rendered samples.
     const auto& third = bank.Get(SfxId::LaunchBlast, 2);
