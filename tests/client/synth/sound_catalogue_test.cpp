@@ -1,6 +1,8 @@
 // The catalogue's shape and every recipe's sound: finite, in range, audible, repeatable.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <thread>
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/audio/music_job.h"
 #include "client/audio/sfx_bank.h"
 #include "client/audio/sfx_catalog.h"
 #include "client/audio/sfx_recipes.h"
@@ -157,6 +160,41 @@ TEST(SoundCatalogue, ImpactsGrowWithTheirRadius) {
     EXPECT_LT(lengths[1], lengths[2]);
     // The tank's explosion is the radius-3 blast pitched down, lasting as long.
     EXPECT_EQ(SfxRecipes::TankExplode(1, 1.0f).size(), lengths[2]);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+std::uint64_t Fingerprint(const std::vector<float>& samples, std::uint64_t hash) {
+    for (float sample : samples) {
+        hash ^= std::bit_cast<std::uint32_t>(sample);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The bits of every take and music layer, pinned: a change of arithmetic (contraction, fast-math, another
+// order of draws) shows here even where it cannot be heard. The figures hold for the maths library of the
+// build platform; update them only for a meant change.
+TEST(SoundCatalogue, EveryTakeAndLayerKeepsItsExactSamples) {
+    std::uint64_t effects = 14695981039346656037ull;
+    for (const SfxEntry& entry : SfxCatalog::All()) {
+        for (int variant = 0; variant < entry.Variants; ++variant) {
+            effects = Fingerprint(SfxBank::Render(static_cast<int>(entry.Id), variant), effects);
+        }
+    }
+    std::uint64_t music = 14695981039346656037ull;
+    for (int layer = 0; layer < MusicLayerCount; ++layer) {
+        MusicJob job(static_cast<MusicLayer>(layer), 1);
+        while (!job.Step(64)) {
+        }
+        music = Fingerprint(job.Data(), music);
+    }
+    EXPECT_EQ(effects, 12710224886257291703ull);
+    EXPECT_EQ(music, 10010263258634380656ull);
 }
 
 }  // namespace
