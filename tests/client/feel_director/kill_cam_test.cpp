@@ -1,0 +1,121 @@
+// The kill cam round the lethal moment, its budget, the finale's letterbox and banner, and the winners' celebration.
+#include "client/feel/tank_juice.h"
+#include "core/contracts/match_result.h"
+#include "director_fixture.h"
+
+namespace tarvik::test {
+namespace {
+
+class KillCam : public DirectorTest {
+protected:
+    /// Seat 0 shoots seat 1 dead at tick 60; the flight runs on to tick 90.
+    void Shoot(bool ending) {
+        StepSession();
+        if (ending) {
+            EndMatch(0);
+        }
+        Play(Action(0, {Ev("TankEliminated", 1).Tick(60).Projectile(1), Ev("TurnPassed", 0).Tick(90)}),
+             std::make_shared<FireCommand>(0, "standard", 0, 450, 60));
+    }
+    void EndMatch(int winner) {
+        BattleState& state = *Session->State();
+        state.Phase = "Ended";
+        auto result = std::make_shared<MatchResult>();
+        result->WinnerSeat = winner;
+        state.Result = result;
+    }
+
+    struct Sample {
+        float Tick;
+        bool On;
+        float Scale;
+        float Letterbox;
+        int FinaleProjectile;
+    };
+    /// Frames until the playback ends, noting after each the tick its update saw and what the kill cam did.
+    std::vector<Sample> Watch() {
+        std::vector<Sample> samples;
+        float seen = World->ReplayTick();
+        for (int i = 0; i < 60 * 20 && World->IsPlaying(); ++i) {
+            Frames(1);
+            samples.push_back({seen, Director->KillCamOn(), World->ReplayScale, Director->ScreenFx.LetterboxTarget,
+                               Director->FinaleProjectileId()});
+            seen = World->ReplayTick();
+        }
+        Frames(2);
+        return samples;
+    }
+};
+
+TEST_F(KillCam, SlowsPlaybackFromJustBeforeTheLethalTickToJustAfter) {
+    struct Case {
+        int Intensity;
+        float Scale;
+    };
+    for (const Case c : {Case{1, 0.3f}, Case{0, 0.5f}}) {
+        FeelSettings::SetIntensity(c.Intensity);
+        Start();
+        Shoot(false);
+        int onFrames = 0;
+        for (const Sample& s : Watch()) {
+            // 30 ticks a second at normal speed: 0.6 s before tick 60 is tick 42, 0.4 s after it tick 72.
+            const bool window = s.Tick >= 42.0f && s.Tick <= 72.0f;
+            EXPECT_EQ(s.On, window) << "tick " << s.Tick;
+            EXPECT_FLOAT_EQ(s.Scale, s.On ? c.Scale : 1.0f) << "tick " << s.Tick;
+            EXPECT_EQ(s.Letterbox, 0.0f);
+            EXPECT_EQ(s.FinaleProjectile, -1);
+            onFrames += s.On ? 1 : 0;
+        }
+        EXPECT_GT(onFrames, 0);
+        EXPECT_EQ(KillCams, (std::vector<bool>{true, false}));
+        EXPECT_FLOAT_EQ(World->ReplayScale, 1.0f);
+        EXPECT_FLOAT_EQ(FeelSignals::ReplayScale(), 1.0f);
+        Stop();
+        KillCams.clear();
+    }
+}
+
+TEST_F(KillCam, TheFinaleLetterboxesNamesTheWinnerAndSpendsAtMostItsBudget) {
+    Start();
+    Shoot(true);
+    bool sawOn = false;
+    float lastOnTick = -1.0f;
+    for (const Sample& s : Watch()) {
+        if (s.On) {
+            sawOn = true;
+            lastOnTick = s.Tick;
+            EXPECT_FLOAT_EQ(s.Scale, 0.2f);
+            EXPECT_EQ(s.Letterbox, 1.0f);
+            EXPECT_EQ(s.FinaleProjectile, 1);
+        }
+        EXPECT_LE(Director->KillCamExtra(), FeelDirector::MaxKillCamExtra + 0.8f * Step);
+    }
+    ASSERT_TRUE(sawOn);
+    // At a fifth of the speed the window would cost 4 s; the budget of 2.5 s ends it early.
+    EXPECT_LT(lastOnTick, 72.0f);
+    EXPECT_EQ(KillCams, (std::vector<bool>{true, false}));
+    ASSERT_EQ(std::count(Callouts.begin(), Callouts.end(), CalloutKind::Finale), 1);
+    // The winner, alive at the end, spins its turret.
+    ASSERT_NE(Director->Juice(0), nullptr);
+    EXPECT_GT(Director->Juice(0)->SpinLeft(), 0.0f);
+}
+
+TEST_F(KillCam, AnAiWinnerSpeaksItsVictoryLineAndSpinsAFullTurn) {
+    Start();
+    StepSession();
+    EndMatch(1);
+    Play(Action(1, {}), std::make_shared<PassCommand>(1));
+    for (int i = 0; i < 120 && World->IsPlaying(); ++i) {
+        Frames(1);
+    }
+    Frames(1);
+    EXPECT_EQ(Quotes, std::vector<int>{1});
+    TankJuice* juice = Director->Juice(1);
+    ASSERT_NE(juice, nullptr);
+    EXPECT_GT(juice->SpinLeft(), 0.0f);
+    Frames(60);
+    EXPECT_EQ(juice->SpinLeft(), 0.0f);
+}
+
+}  // namespace
+}  // namespace tarvik::test
