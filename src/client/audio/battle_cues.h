@@ -36,7 +36,6 @@ private:
     FeelLink& _feel;
     // Held weakly: a new battle made at a freed controller's address is still a new battle.
     std::weak_ptr<BattleController> _battle;
-    bool _hadBattle = false;
     int _turnNo = -1;
     int _seat = -1;
     int _lastTick = -1;

@@ -28,8 +28,8 @@ enum class MusicMode;
 /// second root removes itself at once. Main thread only.
 class TarvikAudio final : public Behaviour {
 public:
-    /// After the application and the battle have updated.
-    static constexpr int ExecutionOrder = 100;
+    /// After the application, the battle and the feel have updated, so the frame's sounds start in its own flush.
+    static constexpr int ExecutionOrder = 1000;
     /// GUI depth: in front of the screens.
     static constexpr int GuiDepth = -10;
     /// Diagnostic GUI mask bit of the sound corner and panel.

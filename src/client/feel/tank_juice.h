@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <glm/vec3.hpp>
 
 #include "host/scene/behaviour.h"
@@ -74,7 +76,8 @@ private:
     [[nodiscard]] tarvik::Transform* Body() const;
     [[nodiscard]] tarvik::Transform* Turret() const;
     [[nodiscard]] tarvik::Transform* Barrel() const;
-    static Mesh& FlagMesh();
+    void Rest();
+    static const std::shared_ptr<Mesh>& FlagMesh();
 
     Ref<SceneObject> _body;
     Ref<SceneObject> _turret;

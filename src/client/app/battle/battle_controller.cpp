@@ -8,6 +8,7 @@
 #include "client/app/session/battle_driver.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/session/turn_clock.h"
+#include "client/feel/feel_director.h"
 #include "client/ui/hud/control_panel.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/seat_list.h"
@@ -95,6 +96,8 @@ BattleController::BattleController(std::shared_ptr<BattleSession> session, Battl
     ApplyPalette();
     InitAims();
     BeginTurn(true);
+    // The battle's feel (shake, kill cam, callouts and the HUD's feeds) follows this world's playback.
+    FeelDirector::Attach(&world, _session);
 }
 
 BattleController::~BattleController() = default;
