@@ -63,7 +63,7 @@ public:
     /// Hands the buffer over without copying, leaving Data empty.
     [[nodiscard]] std::vector<float> TakeData();
     void Release();
-    /// The notes still to render (all of them until the first step; none once done).
+    /// The composed notes in render order; none once every note is rendered.
     [[nodiscard]] const std::vector<Note>& Notes() const { return _notes; }
     /// The key's root: 130.81 Hz for the shop loop, 98 Hz for odd themes and 110 Hz for even ones.
     [[nodiscard]] float Root() const;
