@@ -1,4 +1,5 @@
-// The kill cam round the lethal moment, its budget, the finale's letterbox and banner, and the winners' celebration.
+// The feel's timed work: the kill cam round the lethal moment, its budget, the finale's letterbox and banner, the
+// winners' celebration, landings and warning rings.
 #include "client/feel/tank_juice.h"
 #include "core/contracts/match_result.h"
 #include "director_fixture.h"
@@ -115,6 +116,69 @@ TEST_F(KillCam, AnAiWinnerSpeaksItsVictoryLineAndSpinsAFullTurn) {
     EXPECT_GT(juice->SpinLeft(), 0.0f);
     Frames(60);
     EXPECT_EQ(juice->SpinLeft(), 0.0f);
+}
+
+using FeelTimers = DirectorTest;
+
+TEST_F(FeelTimers, ACloseLandingIsCalledOutWhenTheTankLandsNotWhenItFalls) {
+    Start();
+    StepSession();
+    std::vector<int> landed;
+    int frames = 0;
+    int fellAt = -1;
+    bool braked = false;
+    Subscription onLand = FeelSignals::TankLanded().Subscribe([&](int seat, int, bool) { landed.push_back(seat); });
+    Subscription onFall = FeelSignals::TankFall().Subscribe([&](int, int, bool chute) {
+        fellAt = frames;
+        braked = chute;
+    });
+    Play(Action(0, {Ev("TankFell", 1).Amount(4).At(CellKey(3, 0, 5)).To(CellKey(3, 0, 1)).Tick(6),
+                    Ev("ItemConsumed", 1).Detail("airbrake").Tick(6), Ev("TurnPassed", 0).Tick(150)}),
+         std::make_shared<FireCommand>(0, "standard", 0, 450, 60));
+    while (landed.empty() && frames < 600) {
+        Frames(1);
+        ++frames;
+        if (landed.empty()) {
+            EXPECT_EQ(std::count(Callouts.begin(), Callouts.end(), CalloutKind::CloseLanding), 0) << frames;
+        }
+    }
+    ASSERT_EQ(landed, std::vector<int>{1});
+    EXPECT_EQ(std::count(Callouts.begin(), Callouts.end(), CalloutKind::CloseLanding), 1);
+    // A braked fall of four layers lands 1.6 x 0.48 s of playback after it was shown (counted from the frame that
+    // showed it, one more than the updates that ran the timer down).
+    EXPECT_TRUE(braked);
+    ASSERT_GE(fellAt, 0);
+    EXPECT_NEAR(static_cast<float>(frames - fellAt) * Step, 1.6f * 0.48f + Step, Step);
+}
+
+TEST_F(FeelTimers, WarningRingsComeAtMostASecondAheadAndSixToAnAction) {
+    Start();
+    StepSession();
+    std::vector<int> threatened;
+    Subscription sub = FeelSignals::ThreatStarted().Subscribe([&](int seat, CellKey) { threatened.push_back(seat); });
+    // Six shells land by seat 1, a seventh by seat 0; the first is 1.5 s away.
+    std::vector<EffectEvent> events;
+    for (int i = 0; i < 6; ++i) {
+        events.push_back(Ev("Exploded").At(CellKey(3, -1, 1)).Amount(1).Tick(45 + 3 * i));
+    }
+    events.push_back(Ev("Exploded").At(CellKey(-3, 1, 1)).Amount(1).Tick(66));
+    Play(Action(0, events), std::make_shared<FireCommand>(0, "standard", 0, 450, 60));
+    Frames(10);
+    EXPECT_FALSE(Director->Scan().Impacts.front().Telegraphed);
+    bool warned = false;
+    for (int i = 0; i < 60 * 4 && World->IsPlaying(); ++i) {
+        Frames(1);
+        const float tick = World->ReplayTick();
+        if (tick >= 0.0f && tick < 45.0f && Director->Scan().Impacts.front().Telegraphed) {
+            // Announced no more than a second (30 ticks) ahead, and the tank beside it is marked till then.
+            EXPECT_GE(tick, 45.0f - 30.0f - 1.0f);
+            EXPECT_TRUE(Director->Threats.IsThreatened(1, static_cast<float>(Time::UnscaledNow())));
+            warned = true;
+        }
+    }
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(Director->Scan().Impacts.empty() || Director->Scan().Impacts.back().Telegraphed);
+    EXPECT_EQ(threatened, std::vector<int>{1});
 }
 
 }  // namespace
