@@ -120,6 +120,31 @@ TEST_F(KillCam, AnAiWinnerSpeaksItsVictoryLineAndSpinsAFullTurn) {
 
 using FeelTimers = DirectorTest;
 
+TEST_F(FeelTimers, ADyingTankThatFallsOffTheWorldIsFollowedForAMoment) {
+    Start();
+    StepSession();
+    int frames = 0;
+    int fellAt = -1;
+    Subscription onFall = FeelSignals::TankFall().Subscribe([&](int, int layers, bool) {
+        EXPECT_EQ(layers, 0);
+        fellAt = frames;
+    });
+    // It is eliminated only near the end of a long flight, so that nothing but the plunge slows the start.
+    Play(Action(0, {Ev("TankFell", 1).Tick(6), Ev("TankEliminated", 1).Detail("fell_out").Tick(290)}),
+         std::make_shared<FireCommand>(0, "standard", 0, 450, 60));
+    std::vector<bool> on;
+    for (; frames < 150; ++frames) {
+        Frames(1);
+        on.push_back(Director->KillCamOn());
+    }
+    ASSERT_GE(fellAt, 0);
+    // The frames whose unscaled time lies within 1.2 s after the frame of the fall.
+    const int follow = static_cast<int>(std::lround(FeelDirector::PlungeSeconds / Step)) - 1;
+    for (int i = fellAt + 1; i < static_cast<int>(on.size()); ++i) {
+        EXPECT_EQ(on[static_cast<size_t>(i)], i <= fellAt + follow) << i - fellAt;
+    }
+}
+
 TEST_F(FeelTimers, ACloseLandingIsCalledOutWhenTheTankLandsNotWhenItFalls) {
     Start();
     StepSession();
