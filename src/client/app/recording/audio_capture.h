@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -82,7 +82,7 @@ private:
     void PadSegment();
     void WriteBytes(const void* data, std::size_t size);
 
-    std::ofstream _file;
+    std::FILE* _file = nullptr;
     int _rate;
     int _channels;
     std::vector<float> _floats;
@@ -93,7 +93,6 @@ private:
     int _segFrames = 0;
     int _launches = 0;
     bool _running = false;
-    bool _open = false;
 };
 
 }  // namespace tarvik

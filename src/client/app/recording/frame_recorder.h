@@ -29,6 +29,9 @@ public:
     static constexpr int MaxInFlight = ReadbackSlots::MaxInFlight;
     static constexpr std::string_view ObjectName = "TarvikRecorder";
 
+    FrameRecorder();
+    ~FrameRecorder() override;
+
     /// Start-up: reads the switches and, when recording is on, sets the frame step and makes the recorder.
     static FrameRecorder* Init();
     /// Cuts a stretch out of the recording (on) or goes on recording (off); `why` labels the cut marks.
@@ -88,8 +91,8 @@ private:
 
     std::optional<RecordOptions> _o;
     std::unique_ptr<FrameSink> _sink;
-    std::unique_ptr<RenderTexture> _screenRt;
-    std::unique_ptr<RenderTexture> _outRt;
+    std::shared_ptr<RenderTexture> _screenRt;
+    std::shared_ptr<RenderTexture> _outRt;
     std::array<ReadbackSlots::Readback, ReadbackSlots::Count> _pending;
     int _pendingHead = 0;
     int _pendingCount = 0;

@@ -25,6 +25,7 @@ private:
     std::string _dir;
     bool _vflip;
     FrameBuffer _flip;
+    std::vector<std::uint8_t> _encoded;
 };
 
 }  // namespace tarvik

@@ -11,16 +11,14 @@ namespace tarvik {
 class RenderTexture;
 
 /// A ring of `Count` read-back buffers: requests take the next buffer in turn and results are taken
-/// in the same order. The host reads back at once, so a request is done when made; the ring keeps
-/// a frame's pixels apart from those of the requests still in flight.
+/// in the same order, so a frame's pixels stay apart from those of the requests still in flight.
 class ReadbackSlots {
 public:
     static constexpr int MaxInFlight = 4;
     static constexpr int Count = MaxInFlight + 1;
 
-    /// A read-back into one slot.
+    /// A read-back into one slot. The host reads back at once, so a request is complete when made.
     struct Readback {
-        bool Done = false;
         bool Failed = false;
         int Slot = -1;
     };
