@@ -32,6 +32,9 @@ public:
     static void Attach(const std::shared_ptr<BattleSession>& session, BattleWorld* world);
     /// Unsubscribes from the session and the persona quotes, and forgets the session.
     static void Detach();
+    /// Detach, when the chronicle is attached to this session (a battle that ends after the next one attached
+    /// leaves the next one alone).
+    static void DetachFrom(const BattleSession& session);
 
     static void OnAccepted(const ResolveResult& r, const GameCommand& command);
     static void OnRestarted();
@@ -47,9 +50,8 @@ public:
     [[nodiscard]] static std::string MvpLine(const SeatStats& s);
     /// The seat with the most set points after this round, the higher set MVP score on ties, then the lower seat.
     [[nodiscard]] static int BestSetSeat(const MatchSet& set, const BattleState& final);
-    /// The persona code of each AI seat from the battle's seed; none for the other seats.
-    [[nodiscard]] static std::vector<std::optional<std::string>> BuildPersonaRoster(const BattleSession& session,
-                                                                                    int seats);
+    /// The persona code of each AI seat from the battle's seed; empty for the other seats.
+    [[nodiscard]] static std::vector<std::string> BuildPersonaRoster(const BattleSession& session, int seats);
 
     /// The current round's data; none before the first attach.
     [[nodiscard]] static const ChronicleData* Round();
