@@ -4,8 +4,8 @@
 
 #include "client/app/session/battle_driver.h"
 #include "client/app/session/battle_session.h"
-#include "client/feel/feel_settings.h"
 #include "client/feel/callout_texts.h"
+#include "client/feel/feel_settings.h"
 #include "client/feel/feel_signals.h"
 #include "client/feel/haptic_feedback.h"
 #include "client/feel/impact_grader.h"
