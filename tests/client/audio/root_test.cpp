@@ -3,9 +3,12 @@
 #include "client/audio/music_mode.h"
 #include "client/audio/sound_panel.h"
 #include "client/audio/tarvik_audio.h"
+#include "client/ui/kit/ui_skin.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/title_screen.h"
+#include "host/app/window.h"
 #include "host/audio/audio.h"
+#include "host/input/input_feed.h"
 #include "host/system/allocation_counter.h"
 
 #include <chrono>
@@ -139,6 +142,34 @@ TEST_F(AudioRootAppTest, TheRootFollowsTheBattleAndThePanelLiftsThePause) {
     EXPECT_EQ(Root->Sfx().Requests().Pending(), 0);
     EXPECT_EQ(Root->Sfx().ActiveVoices(), 0);
     EXPECT_FALSE(Audio::ListenerPaused());
+}
+
+TEST_F(AudioRootAppTest, TheTitlesCornerButtonOpensThePanelWithAClick) {
+    // Sounds play once their clips are built.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Root->Bank().Ready() && std::chrono::steady_clock::now() < deadline) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    GameApp::HideGui = false;
+    InputFeed::SetWindowHeight(Window::Main()->Size().y);
+    Frames(2);
+    ASSERT_EQ(Root->CornerScreenNow(), CornerScreen::Title);
+    const Rect corner = UiSkin::V(8.0f, 8.0f, 112.0f, 40.0f);
+    const glm::vec2 p(corner.X + corner.Width / 2.0f, corner.Y + corner.Height / 2.0f);
+    ASSERT_TRUE(UiSkin::IsOverUi(glm::vec2(p.x, static_cast<float>(Window::Main()->Size().y) - p.y)));
+    InputFeed::PointerMoved(p);
+    InputFeed::Button(PointerButton::Left, true, p);
+    Frames(1);
+    InputFeed::Button(PointerButton::Left, false, p);
+    Frames(1);
+    EXPECT_TRUE(Root->Panel().Visible);
+    Frames(1);
+    EXPECT_GE(Played(SfxId::UiClick), 1);
+    // While the panel is open the corner button is gone and the panel takes the clicks.
+    Root->Panel().Close();
+    Frames(1);
+    EXPECT_FALSE(Root->Panel().Visible);
 }
 
 TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrameAllocatesNothing) {
