@@ -3,6 +3,7 @@
 #include "client/audio/music_mode.h"
 #include "client/audio/sound_panel.h"
 #include "client/audio/tarvik_audio.h"
+#include "client/feel/feel_settings.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/title_screen.h"
@@ -142,6 +143,42 @@ TEST_F(AudioRootAppTest, TheRootFollowsTheBattleAndThePanelLiftsThePause) {
     EXPECT_EQ(Root->Sfx().Requests().Pending(), 0);
     EXPECT_EQ(Root->Sfx().ActiveVoices(), 0);
     EXPECT_FALSE(Audio::ListenerPaused());
+}
+
+TEST_F(AudioRootAppTest, TheOpenSoundPanelTakesF8ToF10FromTheFeelOptions) {
+    ASSERT_TRUE(App->MapReady()) << App->MapError;
+    App->StartBattle(BattleMode::VsAi);
+    FeelSettings::ResetForTests();
+    GameApp::HideGui = false;
+    App->Battle()->SetPaused(true);
+    Frames(1);
+    const auto press = [this](Key key) {
+        InputFeed::KeyChanged(key, true);
+        Frames(1);
+        InputFeed::KeyChanged(key, false);
+        Frames(1);
+    };
+    // Over the pause menu the keys work the feel options.
+    const int intensity = FeelSettings::Intensity();
+    press(Key::F8);
+    ASSERT_NE(FeelSettings::Intensity(), intensity);
+
+    // With the sound panel open they work the panel alone.
+    Root->Panel().Open(App->SharedBattle());
+    const int openIntensity = FeelSettings::Intensity();
+    const bool shake = FeelSettings::Shake();
+    const QuipMode quips = FeelSettings::Quips();
+    press(Key::F8);
+    press(Key::F9);
+    press(Key::F10);
+    press(Key::F10);
+    EXPECT_EQ(Root->Panel().Row(), 1);
+    EXPECT_FLOAT_EQ(AudioPrefs::Get(AudioPrefs::Channel::Sfx), 0.95f);
+    EXPECT_EQ(FeelSettings::Intensity(), openIntensity);
+    EXPECT_EQ(FeelSettings::Shake(), shake);
+    EXPECT_EQ(FeelSettings::Quips(), quips);
+    Root->Panel().Close();
+    FeelSettings::ResetForTests();
 }
 
 TEST_F(AudioRootAppTest, TheTitlesCornerButtonOpensThePanelWithAClick) {
