@@ -199,5 +199,50 @@ TEST_F(ShopCuesTest, AShopOpenedWithoutItsSignalStillStings) {
     EXPECT_EQ(Played(SfxId::StingShop), 1);
 }
 
+/// A two-round set launched by the application, its cues fed the application's own battle.
+class SetCuesTest : public BattleCuesTest {
+protected:
+    void SetUp() override {
+        BattleCuesTest::SetUp();
+        ControlsGuide::SetHiddenByPlayer(true);
+        App = &Scene::Create("TarvikApp").Add<GameApp>();
+        GameApp::HideGui = true;
+        MatchConfig config = Config(SeatKind::Human, SeatKind::AiNormal);
+        config.Rounds = 2;
+        ASSERT_TRUE(App->Launch(config));
+        ASSERT_TRUE(App->Match()->IsSet());
+    }
+    void TearDown() override {
+        GameApp::HideGui = false;
+        App->ExitToTitle();
+        Frames(1);
+        BattleCuesTest::TearDown();
+    }
+    /// Ends the application's battle by a surrender and lets the cues watch it until a sting has played.
+    void EndTheRound() {
+        App->Battle()->Session().Submit(SurrenderCommand(0));
+        ASSERT_TRUE(App->Battle()->Session().IsOver());
+        for (int i = 0; i < 60 * 5 && Played(SfxId::StingRoundWon) + Played(SfxId::StingSetWon) == 0; ++i) {
+            Frames(1);
+            Cues->Update(App, App->SharedBattle());
+            Sfx->Flush();
+        }
+    }
+    GameApp* App = nullptr;
+};
+
+TEST_F(SetCuesTest, TheFirstRoundOfASetEndsWithTheRoundSting) {
+    EndTheRound();
+    EXPECT_EQ(Played(SfxId::StingRoundWon), 1);
+    EXPECT_EQ(Played(SfxId::StingSetWon), 0);
+}
+
+TEST_F(SetCuesTest, TheLastRoundOfASetEndsWithTheSetSting) {
+    App->Match()->RoundNo = 2;
+    EndTheRound();
+    EXPECT_EQ(Played(SfxId::StingSetWon), 1);
+    EXPECT_EQ(Played(SfxId::StingRoundWon), 0);
+}
+
 }  // namespace
 }  // namespace tarvik::test
