@@ -199,6 +199,12 @@ void SceneRegistry::RemoveDestroyed() {
     }
 }
 
+SceneRegistry::~SceneRegistry() {
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    objects.swap(Objects);
+    objects.clear();
+}
+
 void SceneRegistry::Clear() {
     for (SceneObject* root : Roots) {
         root->Destroy();

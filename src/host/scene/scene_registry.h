@@ -30,6 +30,12 @@ struct SceneRegistry {
     std::vector<SceneObject*> DestroyedObjects;
     std::vector<Behaviour*> DestroyedBehaviours;
 
+    SceneRegistry() = default;
+    SceneRegistry(const SceneRegistry&) = delete;
+    SceneRegistry& operator=(const SceneRegistry&) = delete;
+    /// Objects still alive at process exit go first, while the lists their destructors may touch still exist.
+    ~SceneRegistry();
+
     static SceneRegistry& Get();
 
     void Register(SceneEntity& entity);
