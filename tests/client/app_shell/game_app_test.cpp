@@ -18,6 +18,9 @@
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/tarvik_boot.h"
+#include "client/audio/music_director.h"
+#include "client/audio/sfx_bank.h"
+#include "client/audio/tarvik_audio.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/battle_setup.h"
@@ -275,6 +278,12 @@ TEST_F(GameAppTest, RematchesLeaveTheSceneAsTheyFoundIt) {
 TEST_F(GameAppTest, FiftyRematchesKeepMemoryLevel) {
     GameApp& app = StartApp();
     ASSERT_TRUE(app.StartMatch(Practice(app)));
+    Frames(2);
+    // Sound is synthesised in the background once per run; what it makes is not growth.
+    if (TarvikAudio* audio = TarvikAudio::Instance()) {
+        audio->Bank().WaitForWorker();
+        audio->Music().WaitForRendering();
+    }
     Frames(2);
     constexpr int WarmUp = 10;
     constexpr int Total = 50;
