@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,11 +16,12 @@ class OnlineSession;
 /// Main thread.
 class ContentRefresh {
 public:
-    /// The refresh; returns at once while one runs or without a session.
+    /// The refresh; returns at once while one runs or without a session. The owner keeps the refresh alive until
+    /// the task ends (cancelling it ends the task at its next wait).
     [[nodiscard]] Task<> RunAsync(std::shared_ptr<OnlineSession> session, CancelToken ct);
-    /// Runs one unit of work: true when it completed, false when it failed with a server or file error (logged).
+    /// Awaits one unit of work: true when it completed, false when it failed with a server or file error (logged).
     /// A 401, a 426, the cancellation and any other failure pass on.
-    [[nodiscard]] static Task<bool> Step(std::function<Task<bool>()> work);
+    [[nodiscard]] static Task<bool> Step(Task<> work);
 
     [[nodiscard]] bool Running() const { return _running; }
     /// Steps finished in the current or last refresh.
