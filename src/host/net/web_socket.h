@@ -66,6 +66,9 @@ public:
     /// Set once the socket has closed.
     [[nodiscard]] std::optional<WebSocketClose> CloseStatus() const;
 
+    /// Drops every connection and stops the network thread (shut-down); it starts again when needed.
+    static void Shutdown();
+
     struct Impl;
 
 private:
