@@ -57,15 +57,14 @@ ServerResponse RedirectTo(const std::string& uri, const std::string& query) {
 }
 
 std::string NewToken(IdentityState& state, std::string_view kind) {
-    return std::string(kind) + "-" + std::to_string(++state.Counter) + "-" +
-           Base64Url(Crypto::RandomBytes(12));
+    return std::string(kind) + "-" + std::to_string(++state.Counter) + "-" + Base64Url(Crypto::RandomBytes(12));
 }
 
 ServerResponse Tokens(IdentityState& state, const std::optional<std::string>& nonce, bool withRefresh) {
-    std::string access = UnsignedJwt("{\"sub\":" + Quoted(state.Subject) + ",\"n\":" +
-                                     std::to_string(++state.Counter) + "}");
-    std::string body = "{\"access_token\":" + Quoted(access) + ",\"token_type\":\"Bearer\",\"expires_in\":" +
-                       std::to_string(state.ExpiresIn);
+    std::string access =
+        UnsignedJwt("{\"sub\":" + Quoted(state.Subject) + ",\"n\":" + std::to_string(++state.Counter) + "}");
+    std::string body = "{\"access_token\":" + Quoted(access) +
+                       ",\"token_type\":\"Bearer\",\"expires_in\":" + std::to_string(state.ExpiresIn);
     if (withRefresh) {
         std::string refresh = NewToken(state, "refresh");
         state.LiveRefreshTokens.insert(refresh);
@@ -156,9 +155,9 @@ std::string UnsignedJwt(std::string_view claimsJson) {
 void AddIdentityRoutes(TestServer& server, IdentityState& state, std::string basePath) {
     state.Issuer = server.Url(basePath);
     server.Route("GET", basePath + "/.well-known/openid-configuration", [&state](const ServerRequest&) {
-        std::string body = "{\"issuer\":" + Quoted(state.Issuer) + ",\"authorization_endpoint\":" +
-                           Quoted(state.Issuer + "/authorize") + ",\"token_endpoint\":" +
-                           Quoted(state.Issuer + "/token");
+        std::string body = "{\"issuer\":" + Quoted(state.Issuer) +
+                           ",\"authorization_endpoint\":" + Quoted(state.Issuer + "/authorize") +
+                           ",\"token_endpoint\":" + Quoted(state.Issuer + "/token");
         if (state.OfferEndSession) {
             body += ",\"end_session_endpoint\":" + Quoted(state.Issuer + "/end-session");
         }

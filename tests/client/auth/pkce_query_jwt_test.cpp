@@ -33,9 +33,9 @@ TEST(Pkce, SameValueComparesWholeTextsOfOneLength) {
         bool Same;
     };
     const Case cases[] = {
-        {"abc", "abc", true},   {"abc", "abd", false},       {"abc", "abcd", false},
-        {"", "", true},         {std::nullopt, "", false},   {"", std::nullopt, false},
-        {"한", "한", true},     {"한", "abc", false},        // one UTF-16 unit against three
+        {"abc", "abc", true}, {"abc", "abd", false},     {"abc", "abcd", false},
+        {"", "", true},       {std::nullopt, "", false}, {"", std::nullopt, false},
+        {"한", "한", true},   {"한", "abc", false},  // one UTF-16 unit against three
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Pkce::SameValue(c.A, c.B), c.Same) << c.A.value_or("(none)") << " / " << c.B.value_or("(none)");
@@ -43,8 +43,8 @@ TEST(Pkce, SameValueComparesWholeTextsOfOneLength) {
 }
 
 TEST(QueryString, BuildEscapesAndLeavesOutFieldsWithoutValue) {
-    QueryString::Fields fields = {{"scope", "openid profile"}, {"prompt", std::nullopt}, {"a&b", "x=y/z~"},
-                                  {"empty", ""},               {"ko", "한"}};
+    QueryString::Fields fields = {
+        {"scope", "openid profile"}, {"prompt", std::nullopt}, {"a&b", "x=y/z~"}, {"empty", ""}, {"ko", "한"}};
     EXPECT_EQ(QueryString::Build(fields), "scope=openid%20profile&a%26b=x%3Dy%2Fz~&empty=&ko=%ED%95%9C");
 }
 

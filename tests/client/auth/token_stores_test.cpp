@@ -106,8 +106,8 @@ TEST_F(TokenStoreTest, WithoutAKeyringTheTokenLivesInMemoryForTheRun) {
     keyring.Unreachable = true;
     store.Save("refresh-123");
     EXPECT_EQ(Warnings(), 1);
-    EXPECT_TRUE(LoggedLine(LogLevel::Warning,
-                           "[Auth] Keystore seal failed, keeping the refresh token in memory: SealError"));
+    EXPECT_TRUE(
+        LoggedLine(LogLevel::Warning, "[Auth] Keystore seal failed, keeping the refresh token in memory: SealError"));
     EXPECT_EQ(store.Protection(), "memory only (keyring unavailable)");
     EXPECT_EQ(Preferences::GetString("Tarvik.Auth.game.dev", ""), olderSealed);  // the older seal stays
     int calls = keyring.Calls;
