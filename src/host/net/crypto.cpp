@@ -187,8 +187,7 @@ std::optional<Bytes> AesGcmDecrypt(std::span<const std::uint8_t> key, std::span<
     bool ok = EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) == 1 &&
               (associated.empty() || EVP_DecryptUpdate(ctx.get(), nullptr, &ignored, associated.data(),
                                                        CheckedLength(associated.size())) == 1) &&
-              EVP_DecryptUpdate(ctx.get(), out.data(), &written, cipherAndTag.data(),
-                                CheckedLength(cipherSize)) == 1 &&
+              EVP_DecryptUpdate(ctx.get(), out.data(), &written, cipherAndTag.data(), CheckedLength(cipherSize)) == 1 &&
               EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(GcmTagBytes), tag.data()) == 1;
     if (!ok || EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         return std::nullopt;

@@ -47,8 +47,7 @@ using Bytes = std::vector<std::uint8_t>;
 [[nodiscard]] Bytes AesGcmEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> nonce,
                                   std::span<const std::uint8_t> plain, std::span<const std::uint8_t> associated);
 /// The plain text; none when the tag does not authenticate the text, the nonce and the associated data.
-[[nodiscard]] std::optional<Bytes> AesGcmDecrypt(std::span<const std::uint8_t> key,
-                                                 std::span<const std::uint8_t> nonce,
+[[nodiscard]] std::optional<Bytes> AesGcmDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> nonce,
                                                  std::span<const std::uint8_t> cipherAndTag,
                                                  std::span<const std::uint8_t> associated);
 

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "host/app/app.h"
 #include "host/app/log.h"
 #include "host/async/main_thread.h"
 
@@ -326,6 +327,8 @@ Event<const std::string&>& Received() {
 }
 
 bool Enable(std::string_view scheme) {
+    // The listening thread is joined before the game ends.
+    static Subscription quitting = App::Quitting().Subscribe([] { Reset(); });
     if (!ValidScheme(scheme)) {
         Log::Warning("Links to the game cannot be registered: not a URL scheme");
         return false;

@@ -175,7 +175,7 @@ void LoopbackExchange::Respond(int status, const Headers& headers, std::string_v
     }
     _answered = true;
     auto text = std::make_shared<std::string>();
-    std::string_view reason = http::obsolete_reason(static_cast<http::status>(status));
+    beast::string_view reason = http::obsolete_reason(static_cast<http::status>(status));
     *text += "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
     for (const auto& [name, value] : headers) {
         if (SafeHeaderText(name) && SafeHeaderText(value) && !name.empty()) {

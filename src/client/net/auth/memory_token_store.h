@@ -10,10 +10,10 @@ namespace tarvik {
 /// The refresh token in memory only: the player signs in again each launch.
 class MemoryTokenStore final : public IRefreshTokenStore {
 public:
-    [[nodiscard]] std::string Protection() const override { return "memory only (log in again each launch)"; }
-    [[nodiscard]] std::optional<std::string> Load() override { return _value; }
-    void Save(const std::optional<std::string>& refreshToken) override { _value = refreshToken; }
-    void Clear() override { _value.reset(); }
+    [[nodiscard]] std::string Protection() const override;
+    [[nodiscard]] std::optional<std::string> Load() override;
+    void Save(const std::optional<std::string>& refreshToken) override;
+    void Clear() override;
 
 private:
     std::optional<std::string> _value;

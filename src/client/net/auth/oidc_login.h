@@ -24,10 +24,9 @@ using OpenBrowser = std::function<void(const std::string& url)>;
 /// at most max(30, timeoutSeconds) seconds for the redirect. Fails with OidcGrantException ("login_timeout",
 /// "state_mismatch", the provider's error, "issuer_mismatch", "missing_code", "nonce_mismatch", or a refusal of the
 /// code exchange), ApiException (transport and server failures of the exchange) or the cancellation of ct.
-[[nodiscard]] Task<TokenSet> LoginAsync(std::shared_ptr<const OidcEndpoints> e, std::string clientId,
-                                        std::string scope, std::shared_ptr<IRedirectReceiver> receiver,
-                                        bool forceLogin, int timeoutSeconds, OpenBrowser openBrowser,
-                                        CancelToken ct);
+[[nodiscard]] Task<TokenSet> LoginAsync(std::shared_ptr<const OidcEndpoints> e, std::string clientId, std::string scope,
+                                        std::shared_ptr<IRedirectReceiver> receiver, bool forceLogin,
+                                        int timeoutSeconds, OpenBrowser openBrowser, CancelToken ct);
 
 /// The authorization URL of a request (the parameters after "?" or, when the endpoint has a query, "&").
 [[nodiscard]] std::string AuthorizationUrl(const OidcEndpoints& e, const std::string& clientId,

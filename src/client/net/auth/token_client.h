@@ -22,8 +22,7 @@ using Endpoints = std::shared_ptr<const OidcEndpoints>;
 [[nodiscard]] Task<TokenSet> ExchangeCodeAsync(Endpoints e, std::string clientId, std::string code,
                                                std::string redirectUri, std::string verifier, CancelToken ct);
 /// The refresh grant.
-[[nodiscard]] Task<TokenSet> RefreshAsync(Endpoints e, std::string clientId, std::string refreshToken,
-                                          CancelToken ct);
+[[nodiscard]] Task<TokenSet> RefreshAsync(Endpoints e, std::string clientId, std::string refreshToken, CancelToken ct);
 /// Ends the provider's session (or revokes the refresh token where only revocation is offered). True when the
 /// provider answered 2xx; false, with nothing sent, without a refresh token or either endpoint. Only a
 /// cancellation fails it.
