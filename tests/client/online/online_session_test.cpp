@@ -42,6 +42,7 @@ protected:
 
     std::string OpenedPages() {
         Until([&] { return std::filesystem::exists(Opened); });
+
         std::ifstream in(Opened);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -222,7 +223,7 @@ TEST_F(OnlineSessionTest, SignOutEndsTheGameSessionAndClearsTheAccount) {
     EXPECT_FALSE(Session->SignedIn());
     EXPECT_TRUE(Session->Maps.empty());
     EXPECT_EQ(Session->Status, Loc::T("net.session.signed_out"));
-    EXPECT_NE(OpenedPages().find(Server.Origin() + "/"), std::string::npos);
+    EXPECT_NE(OpenedPages().find(ServerConfig::Current().ApiBase() + "/\n"), std::string::npos);
 
     SignIn();
     Session->Logout(true);
@@ -319,9 +320,11 @@ TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
     Session->EquipTheme(std::string("theme_dusk"));
     Session->BuyCosmetic(std::string("title"), std::string("storm_watcher"));
     Session->PutShowcase(std::string("gravity"), std::nullopt, std::nullopt, true);
-    ASSERT_TRUE(Until([&] { return Session->Archive->Theme == std::optional<std::string>("theme_dusk") &&
-                                   Session->Archive->ShowcasePublic && Session->ArchiveChallenges[0].Claimed &&
-                                   Session->ArchiveEntries[1].HintOwned; }));
+    ASSERT_TRUE(Until([&] {
+        return Session->Archive->Theme == std::optional<std::string>("theme_dusk") &&
+               Session->Archive->ShowcasePublic && Session->ArchiveChallenges[0].Claimed &&
+               Session->ArchiveEntries[1].HintOwned;
+    }));
     Frames(10);
     EXPECT_TRUE(Session->ArchiveEntries[0].HintOwned) << "every entry of that code";
     EXPECT_EQ(Server.RequestCount("/api/v1/me/archive/hint"), 1u);
@@ -332,7 +335,8 @@ TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
     // Not enough shards: the hint's text, and nothing changes.
     State->Accounts[Token].Shards = 0;
     Session->BuyArchiveHint(std::string("shell"), std::string("standard"));
-    ASSERT_TRUE(Until([&] { return !Session->Status.empty() && Session->Status != Loc::F("net.session.signed_in", "Ann"); }));
+    ASSERT_TRUE(
+        Until([&] { return !Session->Status.empty() && Session->Status != Loc::F("net.session.signed_in", "Ann"); }));
     EXPECT_EQ(Session->Status, Loc::F("archive.hint_failed", "NOT_ENOUGH_SHARDS status=409"));
 }
 
@@ -360,7 +364,8 @@ TEST_F(OnlineSessionTest, DiscoveriesAskForTheLastDay) {
     SignIn();
     Session->RefreshDiscoveries();
     ASSERT_TRUE(Until([&] { return Session->ArchiveDiscoveries.size() == 1; }));
-    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/discoveries")->QueryParam("since"), "2026-12-28T00:00:00.0000000+00:00");
+    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/discoveries")->QueryParam("since"),
+              "2026-12-28T00:00:00.0000000+00:00");
     EXPECT_EQ(Session->ArchiveDiscoveries[0].PostcardId, "pc9");
 }
 
