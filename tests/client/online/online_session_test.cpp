@@ -5,6 +5,7 @@
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
 #include "client/net/auth/oidc_grant_exception.h"
+#include "client/net/auth/oidc_session.h"
 #include "client/online/game_api.h"
 #include "client/online/online_session.h"
 #include "client/online/tutorial_completion.h"
@@ -181,6 +182,46 @@ TEST_F(OnlineSessionTest, ASessionOnExternalTokensNeverResumesAndSignsInOnTheWeb
     Session->Login(false);
     EXPECT_FALSE(Session->Busy);
     EXPECT_NE(OpenedPages().find("/auth/login?returnTo=%2F"), std::string::npos);
+}
+
+TEST_F(OnlineSessionTest, AResumeWithoutAStoredLoginAsksForASignInAndSendsNothing) {
+    const std::shared_ptr<OnlineSession> fresh = OnlineSession::Create(Config);
+    ASSERT_NE(fresh->Oidc, nullptr);
+    fresh->OnScreenOpened();
+    ASSERT_TRUE(Until([&] { return !fresh->Busy; }));
+    EXPECT_EQ(fresh->Status, Loc::T("net.session.sign_in"));
+    EXPECT_FALSE(fresh->SignedIn());
+    EXPECT_FALSE(fresh->CanRetryResume);
+    EXPECT_FALSE(fresh->Failed);
+    EXPECT_EQ(Server.RequestCount(), 0u);
+    EXPECT_EQ(fresh->TokenProtection(), fresh->Oidc->StoreProtection());
+}
+
+TEST_F(OnlineSessionTest, OnlyATransientResumeFailureOffersAReconnect) {
+    // Without an identity provider the resume asks the session behind the cookie.
+    struct Case {
+        int Status;
+        bool Retry;
+    };
+    for (const Case& c : {Case{500, true}, Case{404, false}}) {
+        SCOPED_TRACE(c.Status);
+        Answer("/api/v1/session-context", c.Status, "X");
+        Session->RetryResume();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Session->CanRetryResume, c.Retry);
+        EXPECT_TRUE(Session->Failed);
+        EXPECT_EQ(Session->Status.rfind(Loc::F("net.status.failed", Loc::T("net.session.label.resume"), ""), 0), 0u);
+        // Opening the hub again resumes again only after a transient failure.
+        Server.ClearRequests();
+        Session->OnScreenOpened();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Server.RequestCount("/api/v1/session-context"), c.Retry ? 1u : 0u);
+    }
+    // A 401 there only asks for a sign-in.
+    Session->RetryResume();
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(Session->Failed);
+    EXPECT_EQ(Session->Status, Loc::T("net.session.sign_in"));
 }
 
 TEST_F(OnlineSessionTest, TheDeviceLabelIsTrimmed) {
