@@ -2,13 +2,16 @@
 
 #include <fstream>
 
+#include "client/app/maps/map_catalog.h"
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
 #include "client/net/auth/oidc_grant_exception.h"
 #include "client/net/auth/oidc_session.h"
 #include "client/online/game_api.h"
+#include "client/online/map_cache.h"
 #include "client/online/online_session.h"
 #include "client/online/tutorial_completion.h"
+#include "core/maps/canonical/canonical_map.h"
 #include "host/net/url_opener.h"
 #include "online_fixture.h"
 
@@ -317,6 +320,66 @@ TEST_F(OnlineSessionTest, DownloadsAreKeptByVersionWhileTheirHashMatches) {
     EXPECT_EQ(Session->DownloadFor(map), nullptr);
     map.VersionId.reset();
     EXPECT_EQ(Session->DownloadFor(map), nullptr);
+}
+
+TEST_F(OnlineSessionTest, DownloadsEndWithTheirStatusTextAndNeverADamagedCache) {
+    const std::shared_ptr<const CompiledMap> compiled = MapCatalog::Compile(MapCatalog::Find("three-islands").get());
+    const std::vector<uint8_t> raw = CanonicalMap::ToBytes(*compiled);
+    const std::string bytes(raw.begin(), raw.end());
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        State->Maps.clear();
+        State->AddMap("three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e", bytes);
+    }
+    SignIn();
+    const OfficialMap map = Session->Maps.at(0);
+    const std::filesystem::path file = *MapCache::FileFor(*map.VersionId);
+    const auto cached = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    // A wrong file: the hash text, nothing kept, nothing stored.
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        State->Maps[0].ServedBytes = bytes.substr(0, bytes.size() / 2);
+    }
+    Session->Download(map);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Session->Status,
+              Loc::F("net.status.failed", Loc::T("net.session.label.download"), Loc::T("error.map_hash_mismatch")));
+    EXPECT_EQ(Session->DownloadFor(map), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        State->Maps[0].ServedBytes.reset();
+    }
+
+    // A full disk: the map is there to play, only not kept on the device.
+    std::filesystem::create_directories(MapCache::Folder());
+    std::filesystem::create_symlink("/dev/full", file.string() + ".tmp");
+    Session->Download(map);
+    ASSERT_TRUE(Idle());
+    const std::string label = Session->DownloadFor(map) != nullptr ? Session->DownloadFor(map)->Label() : "";
+    EXPECT_EQ(Session->Status, Loc::F("net.session.map_downloaded", label));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::is_symlink(file.string() + ".tmp"));
+
+    // A connection cut in the middle of the body: fetched again whole, then kept.
+    test::Misbehaviour cut;
+    cut.PathPrefix = "/api/v1/map-versions/";
+    cut.CutAfterBodyBytes = bytes.size() / 3;
+    Server.Misbehave(cut);
+    Session->Download(map);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Session->Status, Loc::F("net.session.map_downloaded", label));
+    EXPECT_EQ(cached(), bytes);
+
+    // Later the file on the device answers for itself.
+    Session->Download(map);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Session->Status, Loc::F("net.session.map_cached", label));
+    EXPECT_TRUE(Session->DownloadFor(map)->FromCache);
 }
 
 TEST_F(OnlineSessionTest, ArchiveLoadsQueueAndDropAsTheySay) {
