@@ -161,6 +161,7 @@ TEST_F(RulesetCacheTest, ABodyWithoutItsHashIsFetchedWhole) {
     std::ofstream(Body()) << "{}";
     EXPECT_FALSE(Fetch());
     EXPECT_FALSE(Server.LastRequest("/api/v1/rulesets/")->Header("If-None-Match").has_value());
+    EXPECT_EQ(Server.LastRequest("/api/v1/rulesets/")->Path, "/api/v1/rulesets/6f1f1a52-0c59-4e1b-9d5b-3a2b9f0c7e11");
     EXPECT_EQ(ReadFile(Hash()), "sha256:rules-v13-1");
     EXPECT_TRUE(Fetch());
 }
