@@ -71,6 +71,11 @@ struct Misbehaviour {
     bool Hang = false;
     /// Sends the headers (with the whole body's length) and this many bytes of the body, then drops the connection.
     std::optional<std::size_t> CutAfterBodyBytes;
+
+    [[nodiscard]] static Misbehaviour Answering(std::string pathPrefix, ServerResponse answer, int times = 1);
+    [[nodiscard]] static Misbehaviour Hanging(std::string pathPrefix, int times = 0);
+    [[nodiscard]] static Misbehaviour Slow(std::string pathPrefix, double seconds, int times = 1);
+    [[nodiscard]] static Misbehaviour Cutting(std::string pathPrefix, std::size_t bodyBytes, int times = 1);
 };
 
 /// The other end for tests: real HTTP/1.1 on 127.0.0.1 at a free port, state in memory, on a thread of its own.
@@ -84,6 +89,8 @@ public:
         /// The name the certificate is for: an IP address (as a subject alternative name) or a DNS name.
         std::string CertificateHost = "127.0.0.1";
     };
+    /// TLS mode with a certificate for that host.
+    [[nodiscard]] static Options TlsFor(std::string host = "127.0.0.1");
 
     TestServer();
     explicit TestServer(Options options);
@@ -104,6 +111,10 @@ public:
     /// A method of "*" takes every method. Earlier routes win.
     void Route(std::string method, std::string pattern, RouteHandler handler);
 
+    /// A WebSocket end point that sends back every message; "close:CODE" makes it close with that code and
+    /// "big:N" makes it send a message of N bytes.
+    void WebSocketEcho(std::string path);
+
     void Misbehave(Misbehaviour misbehaviour);
     void ClearMisbehaviour();
 
@@ -117,6 +128,8 @@ public:
 
     /// Held while a route runs; tests lock it to read or change the state routes share.
     [[nodiscard]] std::mutex& StateMutex();
+    /// Connections accepted so far (a TLS handshake the client refused counts too).
+    [[nodiscard]] std::size_t ConnectionCount() const;
 
     struct Impl;
 

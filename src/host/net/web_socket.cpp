@@ -11,6 +11,8 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -78,39 +80,43 @@ std::optional<Target> ParseTarget(std::string_view url) {
     return target;
 }
 
-/// The network thread all sockets share.
+/// The network thread all sockets share. Its context lives as long as the process: streams made on it may
+/// outlive a shut-down in handles the game still holds.
 struct NetworkThread {
     std::mutex Lock;
-    std::unique_ptr<asio::io_context> Context;
+    std::unique_ptr<asio::io_context> Context = std::make_unique<asio::io_context>();
     std::unique_ptr<asio::executor_work_guard<asio::io_context::executor_type>> Work;
     std::thread Thread;
+    std::atomic<bool> Running{false};
 
     asio::io_context& Get() {
         std::lock_guard guard(Lock);
-        if (!Context) {
-            Context = std::make_unique<asio::io_context>();
+        if (!Work) {
+            Context->restart();
             Work =
                 std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(Context->get_executor());
-            Thread = std::thread([context = Context.get()] { context->run(); });
+            Running = true;
+            Thread = std::thread([this] {
+                Context->run();
+                Running = false;
+            });
         }
         return *Context;
     }
+    /// Lets the work under way drain (the caller has aborted every socket), then joins the thread.
     void Stop() {
-        std::unique_ptr<asio::io_context> context;
-        {
-            std::lock_guard guard(Lock);
-            if (!Context) {
-                return;
-            }
-            Work.reset();
-            Context->stop();
-            context = std::move(Context);
+        std::lock_guard guard(Lock);
+        if (!Work) {
+            return;
         }
-        if (Thread.joinable()) {
-            Thread.join();
+        Work.reset();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (Running && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        // Handlers still queued are destroyed with the context, releasing the sockets they hold.
-        context.reset();
+        // Whatever did not drain stays queued in the context until it runs again or the process ends.
+        Context->stop();
+        Thread.join();
     }
 };
 
@@ -575,6 +581,11 @@ std::optional<WebSocketClose> WebSocket::CloseStatus() const {
 }
 
 void WebSocket::Shutdown() {
+    for (const std::weak_ptr<Impl>& weak : Connects()) {
+        if (std::shared_ptr<Impl> impl = weak.lock()) {
+            impl->Channel->Abort();
+        }
+    }
     Network().Stop();
     // What the stopped thread will never report ends here, so nothing waits on it for ever.
     std::vector<std::weak_ptr<Impl>> connects = std::move(Connects());
