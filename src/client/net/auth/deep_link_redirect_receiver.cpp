@@ -21,11 +21,6 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-std::string SchemeOf(const std::string& uri) {
-    std::size_t colon = uri.find(':');
-    return colon == std::string::npos ? std::string() : uri.substr(0, colon);
-}
-
 Task<QueryString::Map> Await(std::shared_ptr<TaskSource<QueryString::Map>> tcs, CancelToken ct) {
     // The registration ends with this frame, however the wait ends.
     Subscription registration = ct.OnCancel([weak = std::weak_ptr(tcs)] {
@@ -57,6 +52,11 @@ Task<QueryString::Map> DeepLinkRedirectReceiver::WaitAsync(CancelToken ct) {
 
 void DeepLinkRedirectReceiver::Dispose() {
     _links.Reset();
+}
+
+std::string DeepLinkRedirectReceiver::SchemeOf(const std::string& uri) {
+    std::size_t colon = uri.find(':');
+    return colon == std::string::npos ? std::string() : uri.substr(0, colon);
 }
 
 void DeepLinkRedirectReceiver::OnDeepLink(const std::string& url) {

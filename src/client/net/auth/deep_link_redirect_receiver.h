@@ -25,6 +25,9 @@ public:
     /// receiver; others are ignored.
     void OnDeepLink(const std::string& url);
 
+    /// The scheme of a redirect URI: what precedes its first ":"; "" without one.
+    [[nodiscard]] static std::string SchemeOf(const std::string& uri);
+
 private:
     std::string _redirect;
     /// One-shot: the first link or cancellation wins.
