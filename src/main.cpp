@@ -9,6 +9,7 @@
 #include "client/scenarios/smoke_runner.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
+#include "client/updates/client_identity.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
 #include "host/net/deep_links.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     tarvik::AppConfig config;
     config.StartupHooks.emplace_back(ConnectTexts);
     config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
+    // Before anything can reach the server, so that every request says which client it comes from.
+    config.StartupHooks.emplace_back([] { tarvik::ClientIdentity::InstallOnLoad(); });
     // Only with its switch on the command line.
     config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::SmokeRunner::Init()); });
     config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
