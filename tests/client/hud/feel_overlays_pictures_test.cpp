@@ -16,9 +16,12 @@
 #include "client/archive/award_ceremony.h"
 #include "client/archive/josa.h"
 #include "client/archive/match_chronicle.h"
+#include "client/archive/round_recap.h"
 #include "client/feel/feel_director.h"
 #include "client/feel/feel_settings.h"
 #include "client/ui/hud/battle_hud.h"
+#include "client/ui/hud/callout_layer.h"
+#include "client/ui/hud/feel_options_panel.h"
 #include "client/ui/hud/shop_juice.h"
 #include "client/ui/screens/shop_screen.h"
 #include "client/world/scene/name_tag_layout.h"
@@ -31,6 +34,7 @@
 #include "host/render/light.h"
 #include "host/render/render_texture.h"
 #include "host/render/texture.h"
+#include "host/system/allocation_counter.h"
 #include "host/system/platform.h"
 #include "hud_fixture.h"
 
@@ -255,6 +259,49 @@ TEST_P(FeelPictures, ShopRecap) {
     Picture("shop_recap", [this] { Shop->Draw(); });
     ShopJuice::OnBuy(0, 850, true);
     Picture("shop_bought", [this] { Shop->Draw(); });
+}
+
+TEST_P(FeelPictures, SteadyFeelFramesAllocateNothing) {
+    StartBattle();
+    ASSERT_FALSE(HasFatalFailure());
+    FillFeeds();
+    EndRound();
+    Match->RecordRound(Controller->State().get());
+    Shop = std::make_unique<ShopScreen>(*App, *Match);
+    PrepareCeremony();
+    auto target = std::make_shared<RenderTexture>(_width, _height);
+    const auto frames = [&](const std::function<void()>& draw) {
+        Subscription callback = Gui::AddCallback(10, [&draw] {
+            UiSkin::Begin();
+            draw();
+            UiSkin::End();
+        });
+        const auto pass = [&] {
+            Time::BeginFrame();
+            RenderTexture::SetActive(target.get());
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+            RenderTexture::SetActive(nullptr);
+        };
+        // Past the card's entrance: a steady frame is one that looks like the last.
+        for (int i = 0; i < 20; ++i) {
+            pass();
+        }
+        const auto before = AllocationCounter::MainThreadBytes();
+        for (int i = 0; i < 3; ++i) {
+            pass();
+        }
+        return AllocationCounter::MainThreadBytes() - before;
+    };
+    FeelDirector* director = FeelDirector::Current();
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(frames([&] { CalloutLayer::DrawScreenFx(director->ScreenFx); }), 0u);
+    EXPECT_EQ(frames([] { AwardCeremony::DrawIfActive(false, 0.0f); }), 0u) << "card";
+    AwardCeremony::Next();
+    AwardCeremony::Next();
+    EXPECT_EQ(frames([] { AwardCeremony::DrawIfActive(false, 0.0f); }), 0u) << "ribbon";
+    EXPECT_EQ(frames([this] { RoundRecap::DrawShopHeader(Match.get(), 0, UiSkin::Width()); }), 0u) << "recap";
+    EXPECT_EQ(frames([] { FeelOptionsPanel::Draw(); }), 0u) << "options";
+    EXPECT_EQ(frames([this] { CalloutLayer::Draw(*Controller); }), 0u) << "callouts";
 }
 
 // Screens too narrow for the side panel: the feel options lie in a row under the pause menu's buttons.
