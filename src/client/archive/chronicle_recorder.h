@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/battle/near_miss_finder.h"
+#include "client/feel/near_miss_rule.h"
 
 namespace tarvik {
 
@@ -33,7 +33,7 @@ private:
     static void Eliminated(ChronicleData& d, const EffectEvent& e, int src, const BattleState* before);
     static void Finish(ChronicleData& d, const BattleState& after);
 
-    std::vector<NearMissFinder::Hit> _near;
+    std::vector<NearMissRule::Hit> _near;
     /// Running hit points per seat within the action.
     std::vector<int32_t> _hp;
 };

@@ -17,6 +17,7 @@ class BattleWorld;
 class GameCommand;
 class MatchSet;
 class ResolveResult;
+struct ArchiveSummary;
 
 /// Watches every battle played on this device, local or online, and turns each accepted action into per-seat
 /// statistics. When a round ends it writes the round report (headline, grudge, MVP, awards, and after a set's
@@ -32,6 +33,9 @@ public:
     static void Attach(const std::shared_ptr<BattleSession>& session, BattleWorld* world);
     /// Unsubscribes from the session and the persona quotes, and forgets the session.
     static void Detach();
+    /// Detach, when the chronicle is attached to this session (a battle that ends after the next one attached
+    /// leaves the next one alone).
+    static void DetachFrom(const BattleSession& session);
 
     static void OnAccepted(const ResolveResult& r, const GameCommand& command);
     static void OnRestarted();
@@ -47,9 +51,8 @@ public:
     [[nodiscard]] static std::string MvpLine(const SeatStats& s);
     /// The seat with the most set points after this round, the higher set MVP score on ties, then the lower seat.
     [[nodiscard]] static int BestSetSeat(const MatchSet& set, const BattleState& final);
-    /// The persona code of each AI seat from the battle's seed; none for the other seats.
-    [[nodiscard]] static std::vector<std::optional<std::string>> BuildPersonaRoster(const BattleSession& session,
-                                                                                    int seats);
+    /// The persona code of each AI seat from the battle's seed; empty for the other seats.
+    [[nodiscard]] static std::vector<std::string> BuildPersonaRoster(const BattleSession& session, int seats);
 
     /// The current round's data; none before the first attach.
     [[nodiscard]] static const ChronicleData* Round();
@@ -59,6 +62,8 @@ public:
     [[nodiscard]] static const RoundReport* LastReport();
     /// The attached session has an online driver.
     [[nodiscard]] static bool Online();
+    /// The practice summary of the set so far (offline only); none online or before the first attach.
+    [[nodiscard]] static const ArchiveSummary* Practice();
     /// The bounty tracker's target seat when one runs and is enabled, else -1.
     [[nodiscard]] static int BountyTargetSeat();
     [[nodiscard]] static ChronicleRecorder& Recorder();

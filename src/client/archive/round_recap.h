@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace tarvik {
@@ -16,7 +15,7 @@ public:
 
     /// Each time the shop draws, after its own content, with the shopping seat and the shop's width in virtual
     /// units; nothing for no set. The first draw for a seat announces the seat's shop visit.
-    static void DrawShopHeader(const std::shared_ptr<MatchSet>& set, int seat, float w);
+    static void DrawShopHeader(const MatchSet* set, int seat, float w);
     /// The cached payout text (empty before the first draw).
     [[nodiscard]] static const std::string& Earnings();
     /// Forgets the cache (tests).
