@@ -565,7 +565,7 @@ Floats StingSelfKill(std::uint32_t, float p) {
     Tone(b, 0.0f, 0.3f, 311.0f * p, Tri, 0.01f, 0.12f, 0.3f, 5.0f, 0.02f);
     Tone(b, 0.3f, 0.3f, 293.0f * p, Tri, 0.01f, 0.12f, 0.3f, 5.0f, 0.02f);
     SweepTone(b, 0.6f, 0.85f, 277.0f * p, 200.0f * p, Tri, 0.01f, 0.35f, 0.3f);
-    // Muffled and wavering: the sad trombone of a self-inflicted loss.
+    // Muffled and wavering, for a loss of one's own making.
     SfxSynth::OnePole filter;
     SfxSynth::Osc tremolo;
     for (float& sample : b) {

@@ -205,16 +205,15 @@ void TarvikAudio::SwitchBattle(const std::shared_ptr<BattleController>& battle) 
     _sfx->SetMapRadius(meters);
     _ambience->SetMapRadius(meters);
     auto* app = static_cast<GameApp*>(_app.Get());
-    _music->SetRound(RoundOf(app, *battle));
+    _music->SetRound(RoundOf(app != nullptr ? app->Match() : nullptr, *battle));
 }
 
 int TarvikAudio::ThemeForRound(int roundNo) {
     return roundNo >= 2 && roundNo % 2 == 0 ? 1 : 0;
 }
 
-int TarvikAudio::RoundOf(const GameApp* app, const BattleController& battle) {
+int TarvikAudio::RoundOf(const MatchSet* match, const BattleController& battle) {
     // A local battle's state keeps round 1 (the field is hashed, so it is left alone); the local set counts rounds.
-    const MatchSet* match = app != nullptr ? app->Match() : nullptr;
     if (battle.Session().Driver() == nullptr && match != nullptr) {
         return match->RoundNo;
     }

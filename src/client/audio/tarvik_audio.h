@@ -16,6 +16,7 @@ class FeelLink;
 class FlightWhistle;
 class GameApp;
 class LoopVoice;
+class MatchSet;
 class MusicDirector;
 class SfxBank;
 class SfxDirector;
@@ -60,7 +61,7 @@ public:
     /// The music theme a battle asks for: 1 for even rounds from 2, else 0.
     [[nodiscard]] static int ThemeForRound(int roundNo);
     /// The round a battle is in: the local set's round, since the battle state keeps its own round at 1 offline.
-    [[nodiscard]] static int RoundOf(const GameApp* app, const BattleController& battle);
+    [[nodiscard]] static int RoundOf(const MatchSet* match, const BattleController& battle);
     /// The screen the corner button serves now.
     [[nodiscard]] CornerScreen CornerScreenNow() const;
     /// Pitch scale of one-shot sounds for a replay at that scale (1 when not playing).

@@ -1,8 +1,12 @@
 // The feel director's answers to presented events: damage numbers and labels, crits and the kill feed, shields,
 // near misses, callouts, quips, grades and the per-action reset.
+#include "client/archive/chronicle_data.h"
+#include "client/archive/match_chronicle.h"
 #include "client/feel/damage_popper.h"
 #include "client/ui/texts/texts.h"
 #include "director_fixture.h"
+#include "host/system/phone_services.h"
+#include "host/system/platform.h"
 
 namespace tarvik::test {
 namespace {
@@ -44,6 +48,29 @@ TEST_F(FeelReactions, AKillingHitShowsItsOverkillAndTheKillFeedNamesBothSeats) {
         Grades.clear();
         Callouts.clear();
     }
+}
+
+TEST_F(FeelReactions, FirstBloodIsCalledOnlyForTheRoundsFirstKill) {
+    MatchChronicle::ResetForTests();
+    Start({SeatKind::Human, SeatKind::AiNormal, SeatKind::AiNormal});
+    MatchChronicle::Attach(Session, World);
+    ASSERT_EQ(FeelDirector::Current(), Director);
+    StepSession();
+    const FireCommand fire(0, "standard", 0, 450, 60);
+    std::shared_ptr<ResolveResult> first = Action(0, {Ev("TankDamaged", 1).Amount(100), Ev("TankEliminated", 1)});
+    Begin(first, fire);
+    PresentAll();
+    EXPECT_EQ(Callouts, std::vector<CalloutKind>{CalloutKind::FirstKill});
+    // The chronicle records the action after the feel has read the round.
+    MatchChronicle::OnAccepted(*first, fire);
+    ASSERT_NE(MatchChronicle::Round(), nullptr);
+    ASSERT_GT(MatchChronicle::Round()->TotalKills, 0);
+
+    Callouts.clear();
+    Begin(Action(0, {Ev("TankDamaged", 2).Amount(100), Ev("TankEliminated", 2)}, 12), fire);
+    PresentAll();
+    EXPECT_TRUE(Callouts.empty());
+    MatchChronicle::ResetForTests();
 }
 
 TEST_F(FeelReactions, DamageLabelsTellHazardsAndOwnGoalsApart) {
@@ -173,6 +200,47 @@ TEST_F(FeelReactions, AHeavyShotKicksTheHullByItsWeightAndTheIntensity) {
     ASSERT_NE(Director->Juice(0), nullptr);
     EXPECT_FLOAT_EQ(Director->Juice(0)->RecoilSpeed(), -9.0f * 1.8f * 1.4f);
     EXPECT_FLOAT_EQ(Director->Juice(1)->RecoilSpeed(), -9.0f * 1.3f * 1.4f);
+}
+
+}  // namespace
+}  // namespace tarvik::test
+
+namespace tarvik::test {
+namespace {
+
+/// A phone that notes every vibration.
+class BuzzingPhone final : public PhoneServices {
+public:
+    std::vector<int> Pulses;
+    void Vibrate(int milliseconds) override { Pulses.push_back(milliseconds); }
+    void Share(std::string_view, std::string_view) override {}
+    bool StoreSecret(std::string_view, std::string_view) override { return false; }
+    std::optional<std::string> LoadSecret(std::string_view) override { return std::nullopt; }
+    void DeleteSecret(std::string_view) override {}
+    bool InstallPackage(std::string_view) override { return false; }
+};
+
+TEST_F(FeelReactions, TheLocalPlayerFeelsAVolleyOnceAndItsDirectHitsOnce) {
+    BuzzingPhone phone;
+    Platform::SetPhone(&phone);
+    Start();
+    StepSession();
+    const std::vector<EffectEvent> volley{Ev("Fired", 0).Detail("standard"), Ev("Fired", 0).Detail("standard"),
+                                          Ev("TankDamaged", 1).Amount(10).Detail("direct"),
+                                          Ev("TankDamaged", 1).Amount(10).Detail("direct")};
+    Begin(Action(0, volley), FireCommand(0, "standard", 0, 450, 60));
+    PresentAll();
+    EXPECT_EQ(phone.Pulses, (std::vector<int>{20, 65}));
+    // An AI seat's shot at an AI seat is nobody's to feel.
+    Begin(Action(1, {Ev("Fired", 1).Detail("nova_core")}, 12), FireCommand(1, "nova_core", 0, 450, 60));
+    PresentAll();
+    EXPECT_EQ(phone.Pulses.size(), 2u);
+
+    FeelSettings::SetHaptics(false);
+    Begin(Action(0, volley, 13), FireCommand(0, "standard", 0, 450, 60));
+    PresentAll();
+    EXPECT_EQ(phone.Pulses.size(), 2u);
+    Platform::SetPhone(nullptr);
 }
 
 }  // namespace
