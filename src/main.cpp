@@ -4,6 +4,7 @@
 #include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
+#include "client/app/recording/frame_recorder.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
@@ -24,8 +25,9 @@ int main(int argc, char** argv) {
     tarvik::AppConfig config;
     config.StartupHooks.emplace_back(ConnectTexts);
     config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
-    // Only with its switch on the command line.
+    // Each only with its switch on the command line.
     config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::SmokeRunner::Init()); });
+    config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::FrameRecorder::Init()); });
     config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
     return tarvik::App::Run(tarvik::LaunchOptions::FromMain(argc, argv), config);
 }

@@ -363,7 +363,8 @@ void Playlist(std::vector<std::string>& list) {
         return source != nullptr && source->Clip() != nullptr ? source->Clip()->Name() : std::string();
     };
     playlist.Update(1.0f, MusicMode::Menu, 1.0f, 1.0f, 22000.0f);
-    Check(list, clipName() == "01-test" && playlist.Volume() > 0.0f, "playlist starts in a sorted rotation");
+    Check(list, clipName() == "01-test" && source != nullptr && source->IsPlaying() && playlist.Volume() > 0.0f,
+          "playlist starts in a sorted rotation");
     if (source != nullptr) {
         source->Stop();
     }

@@ -3,9 +3,16 @@
 #include "client/audio/music_mode.h"
 #include "client/audio/sound_panel.h"
 #include "client/audio/tarvik_audio.h"
+#include "client/ui/kit/ui_skin.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/title_screen.h"
+#include "host/app/window.h"
 #include "host/audio/audio.h"
+#include "host/input/input_feed.h"
+#include "host/system/allocation_counter.h"
+
+#include <chrono>
+#include <thread>
 
 namespace tarvik::test {
 namespace {
@@ -98,6 +105,14 @@ TEST_F(AudioRootAppTest, TheRootFollowsTheBattleAndThePanelLiftsThePause) {
     Frames(1);
     EXPECT_EQ(Root->Router().World(), App->World());
     EXPECT_FALSE(Audio::ListenerPaused());
+    EXPECT_EQ(Root->Music().WantedTheme(), 0);
+    // The next round of the set: a new controller, and the theme of an even round.
+    App->Match()->RoundNo = 2;
+    App->StartRound(0);
+    Frames(1);
+    EXPECT_EQ(Root->Router().World(), App->World());
+    EXPECT_EQ(Root->Music().WantedTheme(), 1);
+    EXPECT_EQ(App->Battle()->State()->RoundNo, 1);
 
     App->Battle()->SetPaused(true);
     Frames(1);
@@ -127,6 +142,57 @@ TEST_F(AudioRootAppTest, TheRootFollowsTheBattleAndThePanelLiftsThePause) {
     EXPECT_EQ(Root->Sfx().Requests().Pending(), 0);
     EXPECT_EQ(Root->Sfx().ActiveVoices(), 0);
     EXPECT_FALSE(Audio::ListenerPaused());
+}
+
+TEST_F(AudioRootAppTest, TheTitlesCornerButtonOpensThePanelWithAClick) {
+    // Sounds play once their clips are built.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Root->Bank().Ready() && std::chrono::steady_clock::now() < deadline) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    GameApp::HideGui = false;
+    InputFeed::SetWindowHeight(Window::Main()->Size().y);
+    Frames(2);
+    ASSERT_EQ(Root->CornerScreenNow(), CornerScreen::Title);
+    const Rect corner = UiSkin::V(8.0f, 8.0f, 112.0f, 40.0f);
+    const glm::vec2 p(corner.X + corner.Width / 2.0f, corner.Y + corner.Height / 2.0f);
+    ASSERT_TRUE(UiSkin::IsOverUi(glm::vec2(p.x, static_cast<float>(Window::Main()->Size().y) - p.y)));
+    InputFeed::PointerMoved(p);
+    InputFeed::Button(PointerButton::Left, true, p);
+    Frames(1);
+    InputFeed::Button(PointerButton::Left, false, p);
+    Frames(1);
+    EXPECT_TRUE(Root->Panel().Visible);
+    Frames(1);
+    EXPECT_GE(Played(SfxId::UiClick), 1);
+    // While the panel is open the corner button is gone and the panel takes the clicks.
+    Root->Panel().Close();
+    Frames(1);
+    EXPECT_FALSE(Root->Panel().Visible);
+}
+
+TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrameAllocatesNothing) {
+    App->StartBattle(BattleMode::VsAi);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((!Root->Bank().Ready() || !Root->Music().ThemeReady(1)) && std::chrono::steady_clock::now() < deadline) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(Root->Bank().Ready());
+    ASSERT_TRUE(Root->Music().ThemeReady(1));
+    // At most four clips a frame, and a pump stops once 2 ms are spent.
+    EXPECT_GE(Root->Bank().PumpFrames(), (Root->Bank().Total() + 3) / 4);
+    EXPECT_LE(Root->Bank().MaxPumpMs(), 6.0);
+    EXPECT_GT(Root->Bank().BuildSeconds(), 0.0);
+
+    Frames(30);
+    const std::uint64_t before = AllocationCounter::MainThreadBytes();
+    for (int i = 0; i < 10; ++i) {
+        Root->Tick(1.0f / 60.0f);
+        Root->LateTick();
+    }
+    EXPECT_EQ(AllocationCounter::MainThreadBytes(), before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -10,7 +11,10 @@
 
 #include "client/audio/sfx_bank.h"
 #include "client/audio/sfx_catalog.h"
+#include "client/audio/synth_worker.h"
+#include "host/app/log.h"
 #include "host/audio/audio_clip.h"
+#include "support/host_fixture.h"
 
 namespace tarvik {
 namespace {
@@ -156,6 +160,30 @@ TEST(SfxBank, AStoppedOrDestroyedBankEndsItsThread) {
     stopped.Start();
     stopped.WaitForWorker();
     EXPECT_EQ(stopped.Queued(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+class SynthWorkerTest : public test::HostTest {};
+
+TEST_F(SynthWorkerTest, AFailureEndsTheThreadWithOneWarningAndNothingRetries) {
+    int runs = 0;
+    SynthWorker worker;
+    EXPECT_TRUE(worker.Start("TarvikTestSynth", "[TarvikAudio] test worker stopped: ", [&runs] {
+        ++runs;
+        throw std::runtime_error("out of notes");
+    }));
+    EXPECT_FALSE(worker.Start("TarvikTestSynth", "again: ", [&runs] { ++runs; }));
+    worker.Join();
+    Log::DeliverPending();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[TarvikAudio] test worker stopped: out of notes"));
+    EXPECT_EQ(Logged.size(), 1u);
+    EXPECT_EQ(worker.Name(), "TarvikTestSynth");
 }
 
 }  // namespace
