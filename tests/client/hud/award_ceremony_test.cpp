@@ -5,9 +5,13 @@
 
 #include "client/archive/award_catalog.h"
 #include "client/archive/award_ceremony.h"
+#include "client/archive/round_recap.h"
 #include "client/archive/round_report.h"
 #include "client/feel/feel_signals.h"
+#include "core/battle/combat_ledger.h"
+#include "core/rules/ruleset.h"
 #include "host/gui/gui.h"
+#include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
 #include "hud_fixture.h"
 
@@ -123,6 +127,68 @@ TEST_F(CeremonyTest, CollapsedPanelDropsTheCeremony) {
     EXPECT_EQ(Shown, (std::vector<std::pair<int, bool>>{{0, true}}));
     EXPECT_FALSE(AwardCeremony::Active());
     EXPECT_FALSE(AwardCeremony::HandleKeys());
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+class RecapTest : public test::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        RoundRecap::ResetForTests();
+        auto config = std::make_shared<MatchConfig>();
+        config->Map = test::FlatIsland();
+        config->Rounds = 2;
+        Set = std::make_shared<MatchSet>(config, 1);
+        _opened = FeelSignals::ShopOpened().Subscribe([this](int seat) { Opened.push_back(seat); });
+    }
+    void TearDown() override {
+        RoundRecap::ResetForTests();
+        HudTest::TearDown();
+    }
+
+    /// Quads of one GUI frame of the header for a shop of that virtual width.
+    size_t Header(int seat, float width) {
+        Subscription callback = Gui::AddCallback(10, [&] {
+            UiSkin::Begin();
+            RoundRecap::DrawShopHeader(Set.get(), seat, width);
+            UiSkin::End();
+        });
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(1280.0f, 720.0f), {});
+        return GuiRunner::DrawList().QuadCount();
+    }
+
+    std::shared_ptr<MatchSet> Set;
+    std::vector<int> Opened;
+
+private:
+    Subscription _opened;
+};
+
+TEST_F(RecapTest, PayoutTextAndNarrowShops) {
+    // No payout list: the ruleset's round reward.
+    EXPECT_EQ(Header(0, 700.0f), 0u);  // a = 358, b = 138: too narrow for the strip
+    EXPECT_EQ(RoundRecap::Earnings(), Loc::F("award.ui.round_reward", Set->Rules()->CreditsPerShop));
+    EXPECT_EQ(Opened, std::vector<int>{0});
+    Header(0, 1280.0f);
+    EXPECT_EQ(Opened, std::vector<int>{0});  // once per seat
+
+    LedgerLine line;
+    line.Seat = 1;
+    line.Base = 500;
+    line.KillBonus = 250;
+    line.Total = 750;
+    Set->LastPayouts = std::vector<LedgerLine>{line};
+    EXPECT_GT(Header(1, 1280.0f), 0u);
+    EXPECT_EQ(RoundRecap::Earnings(), Loc::F("shop.payout.line", 500, 0, 250, 0, 0, 0, 0, 0, 0, 750));
+    EXPECT_EQ(Opened, (std::vector<int>{0, 1}));
+    // A seat without a line of its own gets the round reward.
+    Header(0, 1280.0f);
+    EXPECT_EQ(RoundRecap::Earnings(), Loc::F("award.ui.round_reward", Set->Rules()->CreditsPerShop));
 }
 
 }  // namespace
