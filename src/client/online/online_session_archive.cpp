@@ -9,6 +9,8 @@
 #include "client/archive/archive_cosmetic_result.h"
 #include "client/archive/archive_hint_result.h"
 #include "client/archive/archive_showcase_result.h"
+#include "client/archive/archive_store.h"
+#include "client/archive/stamp_map.h"
 #include "client/net/json_view.h"
 #include "client/net/named_failure.h"
 #include "client/online/game_api.h"
@@ -35,6 +37,26 @@ std::string MessageOf(const std::exception_ptr& failure) {
     } catch (...) {
         return std::string(NamedFailure::NameOf(failure));
     }
+}
+
+// The local practice notebook's stamps as entries: shells, then disasters, then personas, each in the notebook's
+// order.
+std::vector<ArchiveEntryView> PracticeNotebookEntries() {
+    ArchiveStore::EnsureLoaded();
+    std::vector<ArchiveEntryView> entries;
+    const auto add = [&entries](const StampMap& stamps, const char* kind) {
+        for (const auto& [code, value] : stamps) {
+            ArchiveEntryView entry;
+            entry.Kind = kind;
+            entry.Code = code;
+            entry.Stamps = value;
+            entries.push_back(std::move(entry));
+        }
+    };
+    add(ArchiveStore::ShellStamps(), "shell");
+    add(ArchiveStore::DisasterStamps(), "disaster");
+    add(ArchiveStore::PersonaStamps(), "persona");
+    return entries;
 }
 
 template <class T>
@@ -404,10 +426,7 @@ Task<> OnlineSession::TransferCore(std::shared_ptr<OnlineSession> self) {
     std::exception_ptr failure;
     bool transferred = false;
     try {
-        std::vector<ArchiveEntryView> entries;
-        if (self->PracticeEntries) {
-            entries = self->PracticeEntries();
-        }
+        std::vector<ArchiveEntryView> entries = PracticeNotebookEntries();
         co_await self->Api->TransferPracticeAsync(std::move(entries), Background);
         if (self->SameAccount(userId) && self->Archive.has_value()) {
             self->Archive->PracticeTransferred = true;
