@@ -1,7 +1,7 @@
 #include "client/app/game_app.h"
 
+#include <malloc.h>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,13 +39,10 @@
 namespace tarvik::test {
 namespace {
 
-/// Resident memory of this process in bytes, from the kernel's page counts.
-[[nodiscard]] long long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0;
-    long long resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096;
+/// Bytes of the heap in use by every thread (the GL driver's included), whatever the pages the allocator keeps.
+[[nodiscard]] long long HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
 }
 
 class GameAppTest : public HostTest {
@@ -283,6 +280,11 @@ TEST_F(GameAppTest, FiftyRematchesKeepMemoryLevel) {
     if (TarvikAudio* audio = TarvikAudio::Instance()) {
         audio->Bank().WaitForWorker();
         audio->Music().WaitForRendering();
+        for (int i = 0;
+             i < 600 && !(audio->Bank().Ready() && audio->Music().ThemeReady(0) && audio->Music().ThemeReady(1)); ++i) {
+            Frames(1);
+        }
+        EXPECT_TRUE(audio->Bank().Ready());
     }
     Frames(2);
     constexpr int WarmUp = 10;
@@ -294,13 +296,13 @@ TEST_F(GameAppTest, FiftyRematchesKeepMemoryLevel) {
         // The game's present stage hands released GL objects back; this fixture has no present stage.
         Graphics::EndFrame();
         if (i + 1 == WarmUp) {
-            warm = ResidentBytes();
+            warm = HeapInUse();
         }
     }
-    const long long growth = ResidentBytes() - warm;
+    const long long growth = HeapInUse() - warm;
     constexpr long long Allowance = 16LL * 1024 * 1024;
     EXPECT_LT(growth, Allowance) << "grew by " << growth / 1024 << " KiB over " << Total - WarmUp << " rematches";
-    std::printf("rematch memory: %lld KiB resident after %d, %+lld KiB after %d more\n", warm / 1024, WarmUp,
+    std::printf("rematch memory: %lld KiB of heap in use after %d, %+lld KiB after %d more\n", warm / 1024, WarmUp,
                 growth / 1024, Total - WarmUp);
 }
 #endif
