@@ -2,6 +2,7 @@
 // near misses, callouts, quips, grades and the per-action reset.
 #include "client/archive/chronicle_data.h"
 #include "client/archive/match_chronicle.h"
+#include "client/feel/callout_texts.h"
 #include "client/feel/damage_popper.h"
 #include "client/feel/impact_grader.h"
 #include "client/ui/texts/texts.h"
@@ -51,6 +52,24 @@ TEST_F(FeelReactions, AKillingHitShowsItsOverkillAndTheKillFeedNamesBothSeats) {
         Grades.clear();
         Callouts.clear();
     }
+}
+
+TEST_F(FeelReactions, TheSkyTakesTheKillOfATankThatFellOffTheWorldWithoutACritLabel) {
+    Start();
+    StepSession();
+    Begin(
+        Action(0, {Ev("TankDamaged", 1).Amount(40).Source(-1), Ev("TankEliminated", 1).Detail("fell_out").Source(-1)}),
+        FireCommand(0, "standard", 0, 450, 60));
+    PresentAll();
+    const DamagePopper::Stack* stack = Director->Popper.StackOf(1);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->Total, 40);
+    EXPECT_FALSE(stack->Sub.has_value());
+    ASSERT_EQ(Director->KillFeed.Count(), 1);
+    const KillFeedLog::Entry& line = Director->KillFeed.Line(0);
+    EXPECT_EQ(line.Text, "The sky \u25B6 " + Texts::SeatName(1, true) + " \u00B7 " +
+                             CalloutTexts::Cause("fell_out", std::string_view()));
+    EXPECT_EQ(line.Color, DamagePopper::NatureColor);
 }
 
 TEST_F(FeelReactions, FirstBloodIsCalledOnlyForTheRoundsFirstKill) {
