@@ -192,6 +192,39 @@ TEST_F(FeelReactions, AReplayCutShortDropsItsNumbersAndARestartClearsEverything)
     EXPECT_EQ(Director->KillFeed.Count(), 0);
 }
 
+TEST_F(FeelReactions, AnActionsEndShowsTheWhiteFlagOfANearlyDeadTankAndRocksOneOnALedge) {
+    Start();
+    StepSession();
+    struct Case {
+        int Hp;
+        bool Alive;
+        CellKey Support;
+        bool Flag;
+        bool Teeter;
+    };
+    // (6, 0) on the rim of the island has three open sides; (5, 0) has none.
+    const std::vector<Case> cases{
+        {10, true, {6, 0, 1}, true, true},
+        {11, true, {5, 0, 1}, false, false},
+        {5, false, {6, 0, 1}, false, false},
+    };
+    int version = 30;
+    for (const Case& c : cases) {
+        TankState& tank = *Session->State()->Tank(1);
+        tank.Hp = c.Hp;
+        tank.Alive = c.Alive;
+        tank.Support = c.Support;
+        Begin(Action(0, {}, ++version), FireCommand(0, "standard", 0, 450, 60));
+        Frames(1);
+        ASSERT_FALSE(Director->ActionLive());
+        TankJuice* juice = Director->Juice(1);
+        ASSERT_NE(juice, nullptr);
+        const SceneObject* flag = juice->Flag();
+        EXPECT_EQ(flag != nullptr && flag->ActiveSelf(), c.Flag) << c.Hp << " " << c.Alive;
+        EXPECT_EQ(juice->Teetering(), c.Teeter) << c.Support.Q;
+    }
+}
+
 TEST_F(FeelReactions, AiOnlyActionsPlayFasterUnlessAHumanIsHurt) {
     Start({SeatKind::Human, SeatKind::AiNormal, SeatKind::AiNormal});
     StepSession();
