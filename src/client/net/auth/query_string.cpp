@@ -97,7 +97,7 @@ std::string Decode(std::string_view text) {
             continue;
         }
         // A run of escapes is read as UTF-8: the escapes of a well-formed character become it, every other
-        // escape stays as written, so the result is never broken UTF-8.
+        // escape stays as written, so no escape turns into broken UTF-8.
         std::string bytes;
         std::size_t start = i;
         for (; IsEscape(text, i); i += 3) {
