@@ -55,6 +55,8 @@ TEST(QueryString, ParseTakesTheFirstOfEachNameAndKeepsBadEscapes) {
     EXPECT_EQ(QueryString::Parse("n+m=v+w"), (QueryString::Map{{"n m", "v w"}}));
     EXPECT_TRUE(QueryString::Parse("").empty());
     EXPECT_EQ(QueryString::Decode("%E2%9C%93%2"), "\xE2\x9C\x93%2");
+    // Escapes are read as UTF-8: those that make no character stay as written.
+    EXPECT_EQ(QueryString::Decode("%ED%95%9C%FF%e2%9c%93%E2%9C+%ED%A0%80"), "한%FF✓%E2%9C %ED%A0%80");
 }
 
 TEST(JwtPeek, ReadsThePayloadOrGivesTheEmptyView) {

@@ -30,6 +30,7 @@ namespace tarvik {
 namespace {
 
 constexpr const char* IssuerVariable = "TARVIK_OIDC_ISSUER";
+constexpr const char* RequiredVariable = "TARVIK_OIDC_REQUIRED";
 constexpr const char* ChildLink = "TARVIK_TEST_REDIRECT_LINK";
 constexpr const char* Scheme = "com.tarvik.game";
 
@@ -84,6 +85,10 @@ protected:
         HostTest::SetUp();
         const char* issuer = std::getenv(IssuerVariable);
         if (issuer == nullptr || issuer[0] == '\0') {
+            // scripts/test always starts the provider: there a missing issuer is a failure, never a quiet skip.
+            if (const char* required = std::getenv(RequiredVariable); required != nullptr && required[0] == '1') {
+                FAIL() << "the OpenID Connect provider did not start, so " << IssuerVariable << " is not set";
+            }
             GTEST_SKIP() << "scripts/test starts the provider and sets " << IssuerVariable;
         }
         config.issuer = issuer;

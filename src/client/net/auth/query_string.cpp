@@ -1,5 +1,7 @@
 #include "client/net/auth/query_string.h"
 
+#include "core/text/utf16.h"
+
 namespace tarvik::QueryString {
 namespace {
 
@@ -19,6 +21,11 @@ int HexValue(char c) {
         return c - 'A' + 10;
     }
     return -1;
+}
+
+/// Whether a percent escape ("%" and two hexadecimal digits) starts at i.
+bool IsEscape(std::string_view text, std::size_t i) {
+    return i + 2 < text.size() && text[i] == '%' && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0;
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -83,15 +90,32 @@ Map Parse(std::string_view url) {
 std::string Decode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsEscape(text, i)) {
+            out += text[i] == '+' ? ' ' : text[i];
+            ++i;
+            continue;
+        }
+        // A run of escapes is read as UTF-8: the escapes of a well-formed character become it, every other
+        // escape stays as written, so no escape turns into broken UTF-8.
+        std::string bytes;
+        std::size_t start = i;
+        for (; IsEscape(text, i); i += 3) {
+            bytes += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        }
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            Utf16::Decoded decoded = Utf16::DecodeAt(bytes, pos);
+            // Invalid bytes decode as U+FFFD in one byte; lone surrogates and surrogate pairs in their
+            // three-byte forms are not UTF-8 either.
+            bool wellFormed = !Utf16::IsSurrogate(decoded.CodePoint) && decoded.Bytes <= 4 &&
+                              (decoded.CodePoint != 0xFFFD || decoded.Bytes == 3);
+            if (wellFormed) {
+                out.append(bytes, pos, decoded.Bytes);
+                pos += decoded.Bytes;
+            } else {
+                out.append(text.substr(start + pos * 3, 3));
+                ++pos;
+            }
         }
     }
     return out;
