@@ -4,11 +4,15 @@
 #include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
+#include "client/net/auth/deep_link_redirect_receiver.h"
+#include "client/net/server_config.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
+#include "client/updates/client_identity.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
+#include "host/net/deep_links.h"
 
 namespace {
 
@@ -21,11 +25,20 @@ void ConnectTexts() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvik::LaunchOptions options = tarvik::LaunchOptions::FromMain(argc, argv);
+    // The desktop opens a link of the game's scheme (the sign-in coming back) by starting another copy: that copy
+    // hands the link to the game already running and ends before it opens a window.
+    std::string scheme = tarvik::DeepLinkRedirectReceiver::SchemeOf(tarvik::ServerConfig::Load().androidRedirectUri);
+    if (tarvik::DeepLinks::HandOff(options.Args, scheme)) {
+        return 0;
+    }
     tarvik::AppConfig config;
     config.StartupHooks.emplace_back(ConnectTexts);
     config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
+    // Before anything can reach the server, so that every request says which client it comes from.
+    config.StartupHooks.emplace_back([] { tarvik::ClientIdentity::InstallOnLoad(); });
     // Only with its switch on the command line.
     config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::SmokeRunner::Init()); });
     config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
-    return tarvik::App::Run(tarvik::LaunchOptions::FromMain(argc, argv), config);
+    return tarvik::App::Run(options, config);
 }

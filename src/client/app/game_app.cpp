@@ -15,6 +15,7 @@
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
+#include "client/online/tutorial_completion.h"
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/hud_probe.h"
 #include "client/ui/hud/overlays.h"
@@ -578,8 +579,9 @@ void GameApp::StartTutorial() {
     }
     _guide->Hide();
     _guideOffered = true;
-    // Marking the tutorial done for the signed-in player belongs to the account session, which this build lacks.
     _tutorial = std::make_shared<TutorialOverlay>(*_battle);
+    // Remembered on the device until an account tells the server; no one is signed in from this app yet.
+    _tutorialDone = _tutorial->Completed.Subscribe([] { TutorialCompletion::Mark(std::nullopt); });
 }
 
 void GameApp::DisposeTutorial() {

@@ -170,6 +170,7 @@ private:
     std::unique_ptr<MatchConfig> _lastConfig;
     bool _guideOffered = false;
     std::shared_ptr<TutorialOverlay> _tutorial;
+    Subscription _tutorialDone;
     std::shared_ptr<TitleScreen> _title;
     std::shared_ptr<DailyChallenge> _daily;
     std::shared_ptr<SetupScreen> _setup;

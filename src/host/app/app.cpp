@@ -15,6 +15,8 @@
 #include "host/audio/audio.h"
 #include "host/gui/gui_renderer.h"
 #include "host/input/input_feed.h"
+#include "host/net/http_client.h"
+#include "host/net/web_socket.h"
 #include "host/render/rendering.h"
 #include "host/scene/scene.h"
 #include "host/system/platform.h"
@@ -71,6 +73,9 @@ void TearDown() {
     Routines::StopAll();
     Timers::Clear();
     MainThread::Clear();
+    // Requests and sockets still in flight end as cancelled before their waiters are run for the last time.
+    HttpClient::Shutdown();
+    WebSocket::Shutdown();
     Tasks::StopWorker();
     MainThread::RunPending();
     MainThread::Clear();

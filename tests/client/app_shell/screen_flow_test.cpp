@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
+#include "client/online/tutorial_completion.h"
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/hud_probe.h"
 #include "client/ui/hud/tutorial_overlay.h"
@@ -20,6 +22,8 @@
 #include "host/gui/gui_runner.h"
 #include "host/render/graphics.h"
 #include "host/scene/scene.h"
+#include "host/system/folders.h"
+#include "host/system/preferences.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"
 
@@ -131,6 +135,17 @@ TEST_F(ScreenFlowTest, TutorialRunsOnItsOwnMatchUntilTheBattleEnds) {
     EXPECT_EQ(config.TurnSeconds, 0);
     Frames(2);
     EXPECT_EQ(App->Tutorial()->Step(), TutorialStep::EnterMove);
+
+    // Finishing it is remembered for the next account that signs in (no one is signed in here).
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarvik-screen-flow-tutorial";
+    Folders::Override(data, data);
+    Preferences::Reload();
+    App->Tutorial()->Completed.Raise();
+    EXPECT_TRUE(TutorialCompletion::Pending(std::nullopt));
+    TutorialCompletion::Clear(std::nullopt);
+    Folders::Override(std::nullopt, std::nullopt);
+    Preferences::Reload();
+    std::filesystem::remove_all(data);
 
     App->ExitToTitle();
     EXPECT_EQ(App->Tutorial(), nullptr);

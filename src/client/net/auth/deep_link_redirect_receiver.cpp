@@ -1,0 +1,69 @@
+#include "client/net/auth/deep_link_redirect_receiver.h"
+
+#include "host/net/deep_links.h"
+
+namespace tarvik {
+namespace {
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (Lower(text[i]) != Lower(prefix[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Task<QueryString::Map> Await(std::shared_ptr<TaskSource<QueryString::Map>> tcs, CancelToken ct) {
+    // The registration ends with this frame, however the wait ends.
+    Subscription registration = ct.OnCancel([weak = std::weak_ptr(tcs)] {
+        if (auto alive = weak.lock()) {
+            alive->SetCancelled();
+        }
+    });
+    Task<QueryString::Map> pending = tcs->GetTask();
+    co_return co_await pending;
+}
+
+}  // namespace
+
+DeepLinkRedirectReceiver::DeepLinkRedirectReceiver(std::string redirectUri)
+    : _redirect(std::move(redirectUri)), _tcs(std::make_shared<TaskSource<QueryString::Map>>()) {}
+
+DeepLinkRedirectReceiver::~DeepLinkRedirectReceiver() {
+    Dispose();
+}
+
+void DeepLinkRedirectReceiver::Start() {
+    DeepLinks::Enable(SchemeOf(_redirect));
+    _links = DeepLinks::Received().Subscribe([this](const std::string& url) { OnDeepLink(url); });
+}
+
+Task<QueryString::Map> DeepLinkRedirectReceiver::WaitAsync(CancelToken ct) {
+    return Await(_tcs, std::move(ct));
+}
+
+void DeepLinkRedirectReceiver::Dispose() {
+    _links.Reset();
+}
+
+std::string DeepLinkRedirectReceiver::SchemeOf(const std::string& uri) {
+    std::size_t colon = uri.find(':');
+    return colon == std::string::npos ? std::string() : uri.substr(0, colon);
+}
+
+void DeepLinkRedirectReceiver::OnDeepLink(const std::string& url) {
+    if (url.empty() || !StartsWithIgnoringCase(url, _redirect)) {
+        return;
+    }
+    _tcs->SetResult(QueryString::Parse(url));  // a later link finds it done and changes nothing
+}
+
+}  // namespace tarvik

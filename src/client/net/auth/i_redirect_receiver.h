@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "client/net/auth/query_string.h"
+#include "host/async/cancel.h"
+#include "host/async/task.h"
+
+namespace tarvik {
+
+/// Owns the redirect URI of one browser sign-in and waits for the provider to send the browser back to it.
+class IRedirectReceiver {
+public:
+    virtual ~IRedirectReceiver() = default;
+    /// The URI sent as "redirect_uri" and again in the code exchange.
+    [[nodiscard]] virtual std::string RedirectUri() const = 0;
+    /// Begins listening; once, before RedirectUri is read for the request.
+    virtual void Start() = 0;
+    /// The query of the redirect, or the cancellation (TaskCancelled) when ct fires first.
+    [[nodiscard]] virtual Task<QueryString::Map> WaitAsync(CancelToken ct) = 0;
+    /// Stops listening and releases what Start took; also done by the destructor.
+    virtual void Dispose() = 0;
+};
+
+}  // namespace tarvik

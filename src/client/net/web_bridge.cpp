@@ -1,0 +1,45 @@
+#include "client/net/web_bridge.h"
+
+#include "client/net/server_config.h"
+#include "host/net/url_opener.h"
+#include "host/system/phone_services.h"
+#include "host/system/platform.h"
+
+namespace tarvik {
+
+namespace WebBridge {
+
+void Navigate(std::string_view path) {
+    std::string url = ServerConfig::Current().ApiBase() + std::string(path);
+    if (WebPage* page = Platform::Page()) {
+        page->Open(url);
+        return;
+    }
+    UrlOpener::Open(url);
+}
+
+std::string CurrentPath() {
+    // The page interface of this host does not report its own address, so there is none to read.
+    return PathOf("");
+}
+
+std::string PathOf(std::string_view address) {
+    std::size_t colon = address.find("://");
+    if (colon == std::string_view::npos || colon == 0) {
+        return "/";
+    }
+    std::string_view rest = address.substr(colon + 3);
+    std::size_t pathStart = rest.find_first_of("/?#");
+    if (pathStart == std::string_view::npos || rest[pathStart] != '/') {
+        return "/";
+    }
+    std::string_view path = rest.substr(pathStart);
+    path = path.substr(0, path.find_first_of("?#"));
+    return path.empty() ? "/" : std::string(path);
+}
+
+void OpenText(std::string_view, std::string_view, int, bool, std::string_view, std::string_view,
+              const std::function<void(std::string)>&) {}
+
+}  // namespace WebBridge
+}  // namespace tarvik

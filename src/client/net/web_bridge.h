@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+/// The page that hosts the web build: navigation relative to the API base and the page's own path.
+namespace WebBridge {
+
+/// Opens ServerConfig::Current().ApiBase() + path: the hosting page goes there in the web build, the system
+/// browser opens it elsewhere.
+void Navigate(std::string_view path);
+
+/// The path of the hosting page's address, without query or fragment; "/" when there is no page address,
+/// when it is not an absolute URL or when its path is empty.
+[[nodiscard]] std::string CurrentPath();
+/// The same for a given address.
+[[nodiscard]] std::string PathOf(std::string_view address);
+
+/// The page's text-entry prompt: nothing in this build, and the callback is never called.
+void OpenText(std::string_view title, std::string_view value, int limit, bool secure, std::string_view ok,
+              std::string_view cancel, const std::function<void(std::string)>& callback);
+
+}  // namespace WebBridge
+}  // namespace tarvik

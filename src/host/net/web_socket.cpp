@@ -1,0 +1,600 @@
+#include "host/net/web_socket.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "host/net/http_client.h"
+#include "host/net/url_check.h"
+
+namespace tarvik {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using Tcp = asio::ip::tcp;
+
+namespace {
+
+constexpr int CodeAbnormal = 1006;
+constexpr int CodeTooBig = 1009;
+
+struct Target {
+    bool Secure = false;
+    std::string Host;
+    std::string Port;
+    std::string HostHeader;
+    std::string Path;
+};
+
+std::optional<Target> ParseTarget(std::string_view url) {
+    if (!NetDetail::IsAbsoluteUrl(url, "ws", "wss")) {
+        return std::nullopt;
+    }
+    Target target;
+    std::size_t colon = url.find("://");
+    target.Secure = HttpHeaders::SameName(url.substr(0, colon), "wss");
+    std::string_view rest = url.substr(colon + 3);
+    std::size_t pathStart = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, pathStart);
+    std::string_view path = pathStart == std::string_view::npos ? std::string_view("/") : rest.substr(pathStart);
+    if (std::size_t hash = path.find('#'); hash != std::string_view::npos) {
+        path = path.substr(0, hash);
+    }
+    target.Path = path.empty() || path.front() != '/' ? "/" + std::string(path) : std::string(path);
+    if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        authority = authority.substr(at + 1);
+    }
+    std::string_view host = authority;
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        std::size_t close = authority.find(']');
+        host = authority.substr(1, close - 1);
+        if (close + 1 < authority.size() && authority[close + 1] == ':') {
+            port = authority.substr(close + 2);
+        }
+    } else if (std::size_t portColon = authority.rfind(':'); portColon != std::string_view::npos) {
+        host = authority.substr(0, portColon);
+        port = authority.substr(portColon + 1);
+    }
+    if (host.empty() || port.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    target.Host = std::string(host);
+    target.Port = port.empty() ? (target.Secure ? "443" : "80") : std::string(port);
+    target.HostHeader = std::string(authority);
+    return target;
+}
+
+/// The network thread all sockets share. Its context lives as long as the process: streams made on it may
+/// outlive a shut-down in handles the game still holds.
+struct NetworkThread {
+    std::mutex Lock;
+    std::unique_ptr<asio::io_context> Context = std::make_unique<asio::io_context>();
+    std::unique_ptr<asio::executor_work_guard<asio::io_context::executor_type>> Work;
+    std::thread Thread;
+    std::atomic<bool> Running{false};
+
+    asio::io_context& Get() {
+        std::lock_guard guard(Lock);
+        if (!Work) {
+            Context->restart();
+            Work =
+                std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(Context->get_executor());
+            Running = true;
+            Thread = std::thread([this] {
+                Context->run();
+                Running = false;
+            });
+        }
+        return *Context;
+    }
+    /// Lets the work under way drain (the caller has aborted every socket), then joins the thread.
+    void Stop() {
+        std::lock_guard guard(Lock);
+        if (!Work) {
+            return;
+        }
+        Work.reset();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (Running && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Whatever did not drain stays queued in the context until it runs again or the process ends.
+        Context->stop();
+        Thread.join();
+    }
+};
+
+NetworkThread& Network() {
+    static NetworkThread network;
+    return network;
+}
+
+// Every socket made, so that shut-down can end those still connecting or open. Main thread.
+std::vector<std::weak_ptr<WebSocket::Impl>>& Connects() {
+    static std::vector<std::weak_ptr<WebSocket::Impl>> connects;
+    return connects;
+}
+
+}  // namespace
+
+/// The socket as the main thread sees it, and the protocol half that runs on the network thread.
+class WebSocketChannel {
+public:
+    virtual ~WebSocketChannel() = default;
+    virtual void Start(Target target, WebSocket::Options options) = 0;
+    virtual void Write(std::string text) = 0;
+    virtual void Close(int code, std::string reason) = 0;
+    virtual void Abort() = 0;
+};
+
+struct WebSocket::Impl {
+    // Main thread.
+    WebSocketState State = WebSocketState::Connecting;
+    std::optional<WebSocketClose> Closed;
+    std::deque<WebSocketMessage> Inbox;
+    std::optional<TaskSource<std::optional<WebSocketMessage>>> Waiting;
+    Subscription WaitCancel;
+    std::optional<TaskSource<std::shared_ptr<WebSocket>>> Connecting;
+    Subscription ConnectCancel;
+    std::unique_ptr<PendingWork> ConnectWork;
+    std::weak_ptr<WebSocket> Handle;
+    // Shared with the network thread, which only calls it.
+    std::shared_ptr<WebSocketChannel> Channel;
+
+    void Connected(const std::shared_ptr<Impl>& self);
+    void ConnectFailed(const std::string& error);
+    void Received(WebSocketMessage message);
+    void Ended(WebSocketClose close);
+};
+
+namespace {
+
+template <class Stream>
+class ChannelOf final : public WebSocketChannel, public std::enable_shared_from_this<ChannelOf<Stream>> {
+public:
+    ChannelOf(std::weak_ptr<WebSocket::Impl> owner, std::unique_ptr<Stream> stream,
+              std::shared_ptr<asio::ssl::context> tls)
+        : _owner(std::move(owner)),
+          _tls(std::move(tls)),
+          _stream(std::move(stream)),
+          _resolver(asio::make_strand(Network().Get())) {}
+
+    void Start(Target target, WebSocket::Options options) override {
+        auto self = this->shared_from_this();
+        asio::post(_stream->get_executor(), [self, target = std::move(target), options = std::move(options)]() mutable {
+            self->_target = std::move(target);
+            self->_options = std::move(options);
+            self->Resolve();
+        });
+    }
+
+    void Write(std::string text) override {
+        auto self = this->shared_from_this();
+        asio::post(_stream->get_executor(), [self, text = std::move(text)]() mutable {
+            self->_outbox.push_back(std::move(text));
+            if (self->_outbox.size() == 1 && self->_open) {
+                self->WriteNext();
+            }
+        });
+    }
+
+    void Close(int code, std::string reason) override {
+        auto self = this->shared_from_this();
+        asio::post(_stream->get_executor(), [self, code, reason = std::move(reason)] {
+            if (!self->_open || self->_closing) {
+                return;
+            }
+            self->_closing = true;
+            websocket::close_reason why(static_cast<websocket::close_code>(code), reason);
+            self->_stream->async_close(why, [self](beast::error_code) {});
+        });
+    }
+
+    void Abort() override {
+        auto self = this->shared_from_this();
+        asio::post(_stream->get_executor(), [self] {
+            self->_aborted = true;
+            beast::error_code ignored;
+            self->_resolver.cancel();
+            beast::get_lowest_layer(*self->_stream).socket().close(ignored);
+        });
+    }
+
+private:
+    void Resolve() {
+        if (_aborted) {
+            return Fail("aborted");
+        }
+        auto self = this->shared_from_this();
+        _resolver.async_resolve(
+            _target.Host, _target.Port, [self](beast::error_code ec, Tcp::resolver::results_type results) {
+                if (ec) {
+                    return self->Fail("could not resolve " + self->_target.Host + ": " + ec.message());
+                }
+                self->Connect(std::move(results));
+            });
+    }
+
+    void Connect(Tcp::resolver::results_type results) {
+        auto self = this->shared_from_this();
+        auto& lowest = beast::get_lowest_layer(*_stream);
+        lowest.expires_after(
+            std::chrono::milliseconds(static_cast<long>(std::max(1.0, _options.ConnectTimeoutSeconds) * 1000.0)));
+        lowest.async_connect(results, [self](beast::error_code ec, const Tcp::endpoint&) {
+            if (ec) {
+                return self->Fail("could not connect: " + ec.message());
+            }
+            self->SecureThenUpgrade();
+        });
+    }
+
+    void SecureThenUpgrade() {
+        if constexpr (std::is_same_v<Stream, websocket::stream<beast::ssl_stream<beast::tcp_stream>>>) {
+            auto& tls = _stream->next_layer();
+            if (!SSL_set_tlsext_host_name(tls.native_handle(), _target.Host.c_str())) {
+                return Fail("could not set the server name");
+            }
+            tls.set_verify_mode(asio::ssl::verify_peer);
+            tls.set_verify_callback(asio::ssl::host_name_verification(_target.Host));
+            auto self = this->shared_from_this();
+            tls.async_handshake(asio::ssl::stream_base::client, [self](beast::error_code ec) {
+                if (ec) {
+                    return self->Fail("TLS handshake failed: " + ec.message());
+                }
+                self->Upgrade();
+            });
+        } else {
+            Upgrade();
+        }
+    }
+
+    void Upgrade() {
+        beast::get_lowest_layer(*_stream).expires_never();
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
+        timeouts.handshake_timeout =
+            std::chrono::milliseconds(static_cast<long>(std::max(1.0, _options.ConnectTimeoutSeconds) * 1000.0));
+        _stream->set_option(timeouts);
+        _stream->read_message_max(_options.MaxMessageBytes);
+        HttpHeaders headers = _options.Headers;
+        _stream->set_option(websocket::stream_base::decorator([headers](websocket::request_type& request) {
+            for (const auto& [name, value] : headers) {
+                request.set(name, value);
+            }
+        }));
+        auto self = this->shared_from_this();
+        _stream->async_handshake(_target.HostHeader, _target.Path, [self](beast::error_code ec) {
+            if (ec) {
+                return self->Fail("WebSocket handshake failed: " + ec.message());
+            }
+            self->_open = true;
+            self->Post([](WebSocket::Impl& owner, const std::shared_ptr<WebSocket::Impl>& shared) {
+                owner.Connected(shared);
+            });
+            if (!self->_outbox.empty()) {
+                self->WriteNext();
+            }
+            self->ReadNext();
+        });
+    }
+
+    void ReadNext() {
+        auto self = this->shared_from_this();
+        _stream->async_read(_buffer, [self](beast::error_code ec, std::size_t) {
+            if (ec) {
+                return self->Ended(ec);
+            }
+            WebSocketMessage message;
+            message.Binary = self->_stream->got_binary();
+            message.Data = beast::buffers_to_string(self->_buffer.data());
+            self->_buffer.consume(self->_buffer.size());
+            self->Post([message = std::move(message)](WebSocket::Impl& owner,
+                                                      const std::shared_ptr<WebSocket::Impl>&) mutable {
+                owner.Received(std::move(message));
+            });
+            self->ReadNext();
+        });
+    }
+
+    void WriteNext() {
+        auto self = this->shared_from_this();
+        _stream->text(true);
+        _stream->async_write(asio::buffer(_outbox.front()), [self](beast::error_code ec, std::size_t) {
+            if (ec) {
+                self->_outbox.clear();
+                return;
+            }
+            self->_outbox.pop_front();
+            if (!self->_outbox.empty()) {
+                self->WriteNext();
+            }
+        });
+    }
+
+    void Ended(beast::error_code ec) {
+        WebSocketClose close;
+        if (ec == websocket::error::closed) {
+            close.Code = _stream->reason().code;
+            close.Reason = std::string(_stream->reason().reason.c_str());
+        } else if (ec == websocket::error::message_too_big) {
+            close.Code = CodeTooBig;
+            close.Reason = "message too big";
+        } else {
+            close.Code = CodeAbnormal;
+            close.Reason = ec.message();
+        }
+        _open = false;
+        beast::error_code ignored;
+        beast::get_lowest_layer(*_stream).socket().close(ignored);
+        Post([close = std::move(close)](WebSocket::Impl& owner, const std::shared_ptr<WebSocket::Impl>&) mutable {
+            owner.Ended(std::move(close));
+        });
+    }
+
+    void Fail(std::string error) {
+        Post([error = std::move(error)](WebSocket::Impl& owner, const std::shared_ptr<WebSocket::Impl>&) {
+            owner.ConnectFailed(error);
+        });
+    }
+
+    template <class F>
+    void Post(F work) {
+        MainThread::Post([owner = _owner, work = std::move(work)]() mutable {
+            if (std::shared_ptr<WebSocket::Impl> shared = owner.lock()) {
+                work(*shared, shared);
+            }
+        });
+    }
+
+    std::weak_ptr<WebSocket::Impl> _owner;
+    std::shared_ptr<asio::ssl::context> _tls;
+    std::unique_ptr<Stream> _stream;
+    Tcp::resolver _resolver;
+    Target _target;
+    WebSocket::Options _options;
+    beast::flat_buffer _buffer;
+    std::deque<std::string> _outbox;
+    bool _open = false;
+    bool _closing = false;
+    bool _aborted = false;
+};
+
+using PlainStream = websocket::stream<beast::tcp_stream>;
+using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+std::shared_ptr<WebSocketChannel> MakeChannel(const Target& target, std::weak_ptr<WebSocket::Impl> owner,
+                                              std::string& error) {
+    asio::io_context& context = Network().Get();
+    if (!target.Secure) {
+        auto stream = std::make_unique<PlainStream>(asio::make_strand(context));
+        return std::make_shared<ChannelOf<PlainStream>>(std::move(owner), std::move(stream), nullptr);
+    }
+    auto tls = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
+    beast::error_code ec;
+    const std::string& authorities = HttpClient::TrustedAuthorities();
+    if (authorities.empty()) {
+        tls->set_default_verify_paths(ec);
+    } else {
+        tls->load_verify_file(authorities, ec);
+    }
+    if (ec) {
+        error = "could not load the trusted certificates: " + ec.message();
+        return nullptr;
+    }
+    auto stream = std::make_unique<SecureStream>(asio::make_strand(context), *tls);
+    return std::make_shared<ChannelOf<SecureStream>>(std::move(owner), std::move(stream), std::move(tls));
+}
+
+}  // namespace
+
+void WebSocket::Impl::Connected(const std::shared_ptr<Impl>& self) {
+    ConnectWork.reset();
+    ConnectCancel.Reset();
+    if (!Connecting) {
+        return;
+    }
+    State = WebSocketState::Open;
+    std::shared_ptr<WebSocket> handle(new WebSocket(self));
+    Handle = handle;
+    auto source = std::move(*Connecting);
+    Connecting.reset();
+    source.SetResult(std::move(handle));
+}
+
+void WebSocket::Impl::ConnectFailed(const std::string& error) {
+    ConnectWork.reset();
+    ConnectCancel.Reset();
+    State = WebSocketState::Closed;
+    Closed = WebSocketClose{CodeAbnormal, error};
+    if (Connecting) {
+        auto source = std::move(*Connecting);
+        Connecting.reset();
+        source.SetError(std::make_exception_ptr(std::runtime_error(error)));
+    }
+}
+
+void WebSocket::Impl::Received(WebSocketMessage message) {
+    if (Waiting) {
+        auto source = std::move(*Waiting);
+        Waiting.reset();
+        WaitCancel.Reset();
+        source.SetResult(std::optional<WebSocketMessage>(std::move(message)));
+        return;
+    }
+    Inbox.push_back(std::move(message));
+}
+
+void WebSocket::Impl::Ended(WebSocketClose close) {
+    if (Connecting) {
+        return ConnectFailed(close.Reason);
+    }
+    State = WebSocketState::Closed;
+    if (!Closed) {
+        Closed = std::move(close);
+    }
+    if (Waiting) {
+        auto source = std::move(*Waiting);
+        Waiting.reset();
+        WaitCancel.Reset();
+        source.SetResult(std::optional<WebSocketMessage>());
+    }
+}
+
+Task<std::shared_ptr<WebSocket>> WebSocket::Connect(std::string url, Options options, CancelToken cancel) {
+    TaskSource<std::shared_ptr<WebSocket>> source;
+    Task<std::shared_ptr<WebSocket>> task = source.GetTask();
+    if (cancel.Cancelled()) {
+        source.SetCancelled();
+        return task;
+    }
+    std::optional<Target> target = ParseTarget(url);
+    if (!target) {
+        source.SetError(
+            std::make_exception_ptr(std::runtime_error("refused URL: only ws and wss addresses are opened")));
+        return task;
+    }
+    for (const auto& [name, value] : options.Headers) {
+        if (!HttpClient::IsSafeHeaderValue(value) || !HttpClient::IsSafeHeaderValue(name) || name.empty()) {
+            source.SetError(std::make_exception_ptr(std::runtime_error("refused header: a line break in a header")));
+            return task;
+        }
+    }
+    auto impl = std::make_shared<Impl>();
+    std::string error;
+    impl->Channel = MakeChannel(*target, impl, error);
+    if (!impl->Channel) {
+        source.SetError(std::make_exception_ptr(std::runtime_error(error)));
+        return task;
+    }
+    impl->Connecting.emplace(std::move(source));
+    impl->ConnectWork = std::make_unique<PendingWork>();
+    // The connect holds the socket until it ends; afterwards only handles do.
+    impl->ConnectCancel = cancel.OnCancel([impl] {
+        impl->ConnectWork.reset();
+        impl->Channel->Abort();
+        if (impl->Connecting) {
+            auto pending = std::move(*impl->Connecting);
+            impl->Connecting.reset();
+            impl->State = WebSocketState::Closed;
+            pending.SetCancelled();
+        }
+    });
+    impl->Channel->Start(std::move(*target), std::move(options));
+    std::erase_if(Connects(), [](const std::weak_ptr<Impl>& weak) { return weak.expired(); });
+    Connects().push_back(impl);
+    // Kept alive by the task's continuation below until the connect has ended one way or the other.
+    struct Keeper {
+        static Task<> Hold(std::shared_ptr<Impl> held, Task<std::shared_ptr<WebSocket>> connecting) {
+            try {
+                (void)co_await connecting;
+            } catch (...) {
+            }
+            held->ConnectCancel.Reset();
+        }
+    };
+    Keeper::Hold(impl, task).Detach();
+    return task;
+}
+
+WebSocket::WebSocket(std::shared_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+WebSocket::~WebSocket() {
+    _impl->Channel->Abort();
+}
+
+Task<std::optional<WebSocketMessage>> WebSocket::Receive(CancelToken cancel) {
+    if (!_impl->Inbox.empty()) {
+        WebSocketMessage message = std::move(_impl->Inbox.front());
+        _impl->Inbox.pop_front();
+        return Tasks::FromResult(std::optional<WebSocketMessage>(std::move(message)));
+    }
+    TaskSource<std::optional<WebSocketMessage>> source;
+    Task<std::optional<WebSocketMessage>> task = source.GetTask();
+    if (_impl->State == WebSocketState::Closed) {
+        source.SetResult(std::optional<WebSocketMessage>());
+        return task;
+    }
+    if (_impl->Waiting) {
+        source.SetError(std::make_exception_ptr(std::logic_error("a receive is already waiting on this socket")));
+        return task;
+    }
+    if (cancel.Cancelled()) {
+        source.SetCancelled();
+        return task;
+    }
+    _impl->Waiting.emplace(std::move(source));
+    std::weak_ptr<Impl> weak = _impl;
+    _impl->WaitCancel = cancel.OnCancel([weak] {
+        if (auto impl = weak.lock(); impl && impl->Waiting) {
+            auto pending = std::move(*impl->Waiting);
+            impl->Waiting.reset();
+            pending.SetCancelled();
+        }
+    });
+    return task;
+}
+
+bool WebSocket::SendText(std::string text) {
+    if (_impl->State != WebSocketState::Open) {
+        return false;
+    }
+    _impl->Channel->Write(std::move(text));
+    return true;
+}
+
+void WebSocket::Close(int code, std::string reason) {
+    if (_impl->State != WebSocketState::Open) {
+        return;
+    }
+    _impl->State = WebSocketState::Closing;
+    if (code < 1000 || code > 4999) {
+        code = 1000;
+    }
+    _impl->Channel->Close(code, std::move(reason));
+}
+
+void WebSocket::Abort() {
+    _impl->Channel->Abort();
+}
+
+WebSocketState WebSocket::State() const {
+    return _impl->State;
+}
+
+std::optional<WebSocketClose> WebSocket::CloseStatus() const {
+    return _impl->Closed;
+}
+
+void WebSocket::Shutdown() {
+    for (const std::weak_ptr<Impl>& weak : Connects()) {
+        if (std::shared_ptr<Impl> impl = weak.lock()) {
+            impl->Channel->Abort();
+        }
+    }
+    Network().Stop();
+    // What the stopped thread will never report ends here, so nothing waits on it for ever.
+    std::vector<std::weak_ptr<Impl>> connects = std::move(Connects());
+    Connects().clear();
+    for (const std::weak_ptr<Impl>& weak : connects) {
+        if (std::shared_ptr<Impl> impl = weak.lock()) {
+            impl->Ended(WebSocketClose{CodeAbnormal, "the network was shut down"});
+        }
+    }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/async/cancel.h"
+#include "host/async/task.h"
+#include "host/net/http_headers.h"
+
+namespace tarvik {
+
+enum class WebSocketState : std::uint8_t { Connecting, Open, Closing, Closed };
+
+/// One whole message (fragments are joined before it is handed over).
+struct WebSocketMessage {
+    bool Binary = false;
+    std::string Data;
+};
+
+/// Why the socket ended.
+struct WebSocketClose {
+    /// The close code the peer sent (1000 normal, 1006 when the connection dropped without a close frame,
+    /// 1009 when a message went over the size cap).
+    int Code = 1006;
+    std::string Reason;
+};
+
+/// A WebSocket client for ws and wss URLs (the host name of a wss URL is verified against its certificate).
+/// The protocol runs on a network thread of its own; every result comes back on the main thread. Owned
+/// through a shared pointer, which pending operations also hold, so dropping the last handle is safe at any
+/// moment (it aborts the connection).
+class WebSocket : public std::enable_shared_from_this<WebSocket> {
+public:
+    struct Options {
+        /// Extra handshake headers (a value holding CR or LF fails the connect).
+        HttpHeaders Headers;
+        /// Messages larger than this end the connection with code 1009.
+        std::size_t MaxMessageBytes = 1 << 20;
+        /// The handshake, connection included.
+        double ConnectTimeoutSeconds = 20.0;
+    };
+
+    /// Opens a connection. Fails with a std::runtime_error naming the cause (refused URL, connection,
+    /// certificate, handshake status), or with TaskCancelled.
+    [[nodiscard]] static Task<std::shared_ptr<WebSocket>> Connect(std::string url, Options options,
+                                                                  CancelToken cancel = {});
+
+    ~WebSocket();
+    WebSocket(const WebSocket&) = delete;
+    WebSocket& operator=(const WebSocket&) = delete;
+
+    /// The next message; none once the socket has closed (then `CloseStatus` says why). Fails with
+    /// TaskCancelled when `cancel` fires (the socket stays open). One receive at a time.
+    [[nodiscard]] Task<std::optional<WebSocketMessage>> Receive(CancelToken cancel = {});
+    /// Queues a text message; false once the socket is no longer open.
+    bool SendText(std::string text);
+    /// Starts the closing handshake with a code (1000 to 4999) and a reason.
+    void Close(int code = 1000, std::string reason = {});
+    /// Drops the connection at once, without a close handshake.
+    void Abort();
+
+    [[nodiscard]] WebSocketState State() const;
+    /// Set once the socket has closed.
+    [[nodiscard]] std::optional<WebSocketClose> CloseStatus() const;
+
+    /// Drops every connection and stops the network thread (shut-down); it starts again when needed.
+    static void Shutdown();
+
+    struct Impl;
+
+private:
+    explicit WebSocket(std::shared_ptr<Impl> impl);
+    std::shared_ptr<Impl> _impl;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,216 @@
+#include "host/net/http_client.h"
+
+#include <string>
+
+#include "server/test_server.h"
+#include "support/network_test.h"
+
+namespace tarvik {
+namespace {
+
+using test::Misbehaviour;
+using test::ServerRequest;
+using test::ServerResponse;
+using test::TestServer;
+
+std::string Text(const HttpResponse& response) {
+    return std::string(response.Body.begin(), response.Body.end());
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+class HttpClientTest : public test::NetworkTest {
+protected:
+    HttpResponse Exchange(HttpRequest request, double wallSeconds = 10.0) {
+        Task<HttpResponse> task = HttpClient::Send(std::move(request));
+        EXPECT_TRUE(Await(task, wallSeconds));
+        return task.Result();
+    }
+    HttpRequest Get(const std::string& path) {
+        HttpRequest request;
+        request.Url = Server.Url(path);
+        return request;
+    }
+
+    TestServer Server;
+};
+
+TEST_F(HttpClientTest, SendsMethodHeadersAndBodyAndKeepsTheAnswersBody) {
+    Server.Route("PUT", "/echo", [](const ServerRequest& request) {
+        ServerResponse response = ServerResponse::Text(422, "kept: " + request.Body);
+        response.Headers.Set("X-Answer", "yes");
+        return response;
+    });
+    HttpRequest request = Get("/echo");
+    request.Method = "PUT";
+    request.Headers.Set("X-First", "1");
+    request.Headers.Set("x-first", "2");
+    request.Body = Bytes("payload");
+    HttpResponse response = Exchange(request);
+
+    EXPECT_FALSE(response.TransportError);
+    EXPECT_EQ(response.Status, 422);
+    EXPECT_EQ(Text(response), "kept: payload");
+    EXPECT_EQ(response.Headers.Get("x-answer"), "yes");
+    ServerRequest seen = *Server.LastRequest();
+    EXPECT_EQ(seen.Method, "PUT");
+    EXPECT_EQ(seen.Header("X-First"), "2");
+    // Nothing the caller did not ask for: no implied content type, no 100-continue, no cookies.
+    EXPECT_FALSE(seen.Header("Content-Type"));
+    EXPECT_FALSE(seen.Header("Expect"));
+    EXPECT_FALSE(seen.Header("Cookie"));
+}
+
+TEST_F(HttpClientTest, ARedirectIsReturnedNotFollowed) {
+    Server.Route("GET", "/moved", [](const ServerRequest&) {
+        ServerResponse response = ServerResponse::Empty(302);
+        response.Headers.Set("Location", "/elsewhere");
+        return response;
+    });
+    HttpResponse response = Exchange(Get("/moved"));
+    EXPECT_EQ(response.Status, 302);
+    EXPECT_EQ(Server.RequestCount("/elsewhere"), 0u);
+}
+
+TEST_F(HttpClientTest, RefusesOtherSchemesAndLineBreaksInHeadersBeforeSending) {
+    for (const std::string& url :
+         std::vector<std::string>{"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "http://", "http:/x",
+                                  Server.Url("/a b"), Server.Url("/a\r\nX-Injected: 1")}) {
+        HttpRequest request;
+        request.Url = url;
+        HttpResponse response = Exchange(request);
+        EXPECT_TRUE(response.TransportError) << url;
+        EXPECT_EQ(response.Status, 0) << url;
+    }
+    for (std::string value : std::vector<std::string>{"a\r\nX-Injected: 1", "a\nb", "a\rb"}) {
+        HttpRequest request = Get("/x");
+        request.Headers.Set("X-Value", value);
+        EXPECT_TRUE(Exchange(request).TransportError);
+    }
+    Settle(0.1);
+    EXPECT_EQ(Server.ConnectionCount(), 0u);
+}
+
+TEST_F(HttpClientTest, TimeOutAndACutBodyAreTransportFailures) {
+    Server.Route("GET", "/big", [](const ServerRequest&) { return ServerResponse::Text(200, std::string(4000, 'a')); });
+    Server.Misbehave(Misbehaviour::Hanging("/hang"));
+    HttpRequest slow = Get("/hang");
+    slow.TimeoutSeconds = 0.5;
+    HttpResponse timedOut = Exchange(slow);
+    EXPECT_TRUE(timedOut.TransportError);
+    EXPECT_EQ(timedOut.Status, 0);
+
+    Server.Misbehave(Misbehaviour::Cutting("/big", 100));
+    HttpResponse cut = Exchange(Get("/big"));
+    EXPECT_TRUE(cut.TransportError);
+    EXPECT_EQ(HttpClient::InFlight(), 0);
+}
+
+TEST_F(HttpClientTest, StreamsTheBodyInChunksOnTheMainThread) {
+    Server.Route("GET", "/file",
+                 [](const ServerRequest&) { return ServerResponse::Text(200, std::string(300000, 'z')); });
+    std::int64_t status = 0;
+    std::size_t received = 0;
+    int chunks = 0;
+    HttpRequest request = Get("/file");
+    request.OnResponseStart = [&](std::int64_t code, const HttpHeaders& headers) {
+        status = code;
+        EXPECT_EQ(headers.Get("Content-Length"), "300000");
+        return true;
+    };
+    request.OnChunk = [&](std::span<const std::uint8_t> chunk) {
+        EXPECT_TRUE(MainThread::IsCurrent());
+        received += chunk.size();
+        ++chunks;
+        return true;
+    };
+    HttpResponse response = Exchange(request);
+    EXPECT_FALSE(response.TransportError);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(received, 300000u);
+    EXPECT_GT(chunks, 1);
+    EXPECT_TRUE(response.Body.empty());
+
+    HttpRequest refused = Get("/file");
+    refused.OnChunk = [](std::span<const std::uint8_t>) { return false; };
+    EXPECT_EQ(Exchange(refused).TransportError, "aborted by the receiver");
+}
+
+TEST_F(HttpClientTest, CancellingAbortsTheExchange) {
+    Server.Misbehave(Misbehaviour::Hanging("/hang"));
+    CancelSource cancel;
+    Task<HttpResponse> task = HttpClient::Send(Get("/hang"), cancel.Token());
+    Settle(0.1);
+    EXPECT_EQ(HttpClient::InFlight(), 1);
+    cancel.Cancel();
+    ASSERT_TRUE(Await(task, 2.0));
+    EXPECT_TRUE(task.Cancelled());
+    EXPECT_EQ(HttpClient::InFlight(), 0);
+
+    CancelSource already;
+    already.Cancel();
+    Task<HttpResponse> never = HttpClient::Send(Get("/hang"), already.Token());
+    EXPECT_TRUE(never.Cancelled());
+}
+
+TEST_F(HttpClientTest, ShuttingDownWithRequestsInFlightCancelsThemAll) {
+    Server.Misbehave(Misbehaviour::Hanging("/hang"));
+    std::vector<Task<HttpResponse>> tasks;
+    for (int i = 0; i < 4; ++i) {
+        tasks.push_back(HttpClient::Send(Get("/hang")));
+    }
+    Settle(0.1);
+    HttpClient::Shutdown();
+    MainThread::RunPending();
+    for (const auto& task : tasks) {
+        EXPECT_TRUE(task.Cancelled());
+    }
+    EXPECT_EQ(HttpClient::InFlight(), 0);
+    // The client starts afresh after a shut-down.
+    Server.Route("GET", "/ok", [](const ServerRequest&) { return ServerResponse::Text(200, "ok"); });
+    EXPECT_EQ(Exchange(Get("/ok")).Status, 200);
+}
+
+class HttpsTest : public test::NetworkTest {
+protected:
+    HttpResponse Fetch(const TestServer& server) {
+        HttpRequest request;
+        request.Url = server.Url("/ok");
+        Task<HttpResponse> task = HttpClient::Send(request);
+        EXPECT_TRUE(Await(task));
+        return task.Result();
+    }
+    static void AddOk(TestServer& server) {
+        server.Route("GET", "/ok", [](const ServerRequest&) { return ServerResponse::Text(200, "ok"); });
+    }
+};
+
+TEST_F(HttpsTest, ATrustedCertificateForThisHostIsAccepted) {
+    TestServer server(TestServer::TlsFor());
+    AddOk(server);
+    HttpClient::SetTrustedAuthorities(server.CertificateFile());
+    HttpResponse response = Fetch(server);
+    EXPECT_FALSE(response.TransportError) << response.TransportError.value_or("");
+    EXPECT_EQ(response.Status, 200);
+}
+
+TEST_F(HttpsTest, AnUntrustedCertificateOrOneForAnotherHostIsRefused) {
+    TestServer untrusted(TestServer::TlsFor());
+    AddOk(untrusted);
+    HttpResponse first = Fetch(untrusted);
+    EXPECT_TRUE(first.TransportError);
+    EXPECT_EQ(first.Status, 0);
+
+    TestServer otherHost(TestServer::TlsFor("other.tarvik.invalid"));
+    AddOk(otherHost);
+    HttpClient::SetTrustedAuthorities(otherHost.CertificateFile());
+    HttpResponse second = Fetch(otherHost);
+    EXPECT_TRUE(second.TransportError);
+    EXPECT_EQ(second.Status, 0);
+    EXPECT_EQ(untrusted.RequestCount() + otherHost.RequestCount(), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,108 @@
+#include "host/net/loopback_listener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+#include <thread>
+
+#include "host/async/main_thread.h"
+#include "host/net/loopback_exchange.h"
+#include "support/host_fixture.h"
+
+namespace tarvik {
+namespace {
+
+/// Sends raw request text to 127.0.0.1:port and reads the whole answer, on a thread of its own.
+std::future<std::string> Fetch(int port, std::string request) {
+    return std::async(std::launch::async, [port, request] {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string answer;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+            static_cast<void>(::send(fd, request.data(), request.size(), MSG_NOSIGNAL));
+            char buffer[4096];
+            for (ssize_t got; (got = ::read(fd, buffer, sizeof(buffer))) > 0;) {
+                answer.append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+        ::close(fd);
+        return answer;
+    });
+}
+
+class LoopbackListenerTest : public test::HostTest {
+protected:
+    /// Runs posted work until the task is done (bounded).
+    template <class T>
+    void Await(const Task<T>& task) {
+        for (int i = 0; i < 2000 && !task.Done(); ++i) {
+            MainThread::RunPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(task.Done());
+    }
+};
+
+TEST_F(LoopbackListenerTest, HandsEachRequestToTheMainThreadAndSendsItsAnswer) {
+    LoopbackListener listener;
+    listener.Start(0);
+    ASSERT_GT(listener.Port(), 0);
+    std::future<std::string> answer =
+        Fetch(listener.Port(), "GET /callback?code=abc&state=s#frag HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    Task<std::shared_ptr<LoopbackExchange>> next = listener.NextAsync();
+    Await(next);
+    std::shared_ptr<LoopbackExchange> exchange = next.Result();
+    EXPECT_EQ(exchange->Method(), "GET");
+    EXPECT_EQ(exchange->Path(), "/callback");
+    EXPECT_EQ(exchange->Query(), "code=abc&state=s");
+    exchange->Respond(200, {{"Content-Type", "text/plain"}, {"X-Bad", "a\r\nInjected: yes"}}, "hello");
+    std::string text = answer.get();
+    EXPECT_EQ(text.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Content-Length: 5\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("Injected"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 5), "hello");
+}
+
+TEST_F(LoopbackListenerTest, AnExchangeDroppedUnansweredGetsA500) {
+    LoopbackListener listener;
+    listener.Start(0);
+    std::future<std::string> answer = Fetch(listener.Port(), "GET /x HTTP/1.1\r\nHost: a\r\n\r\n");
+    Task<std::shared_ptr<LoopbackExchange>> next = listener.NextAsync();
+    Await(next);
+    next = {};
+    EXPECT_EQ(answer.get().rfind("HTTP/1.1 500", 0), 0u);
+}
+
+TEST_F(LoopbackListenerTest, StoppingFailsTheAwaitAndReleasesThePort) {
+    auto listener = std::make_unique<LoopbackListener>();
+    listener->Start(0);
+    int port = listener->Port();
+    Task<std::shared_ptr<LoopbackExchange>> next = listener->NextAsync();
+    listener->Stop();
+    Await(next);
+    EXPECT_TRUE(next.Failed());
+    EXPECT_THROW(static_cast<void>(next.Result()), ListenerError);
+    EXPECT_FALSE(listener->Listening());
+    EXPECT_THROW(static_cast<void>(listener->NextAsync().Result()), ListenerError);
+    listener.reset();
+    LoopbackListener again;
+    again.Start(port);
+    EXPECT_EQ(again.Port(), port);
+}
+
+TEST_F(LoopbackListenerTest, APortInUseIsRefused) {
+    LoopbackListener first;
+    first.Start(0);
+    LoopbackListener second;
+    EXPECT_THROW(second.Start(first.Port()), ListenerError);
+    EXPECT_GT(LoopbackListener::FreePort(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,108 @@
+#include "host/net/web_socket.h"
+
+#include "server/test_server.h"
+#include "support/network_test.h"
+
+namespace tarvik {
+namespace {
+
+using test::TestServer;
+
+std::string SocketUrl(const TestServer& server, bool secure) {
+    return (secure ? "wss://127.0.0.1:" : "ws://127.0.0.1:") + std::to_string(server.Port()) + "/rt";
+}
+
+class WebSocketTest : public test::NetworkTest {
+protected:
+    std::shared_ptr<WebSocket> Open(const std::string& url, WebSocket::Options options = {}) {
+        Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(url, std::move(options));
+        EXPECT_TRUE(Await(connect));
+        return connect.Result();
+    }
+    std::optional<WebSocketMessage> Next(WebSocket& socket) {
+        Task<std::optional<WebSocketMessage>> receive = socket.Receive();
+        EXPECT_TRUE(Await(receive));
+        return receive.Result();
+    }
+};
+
+TEST_F(WebSocketTest, ExchangesMessagesWithHandshakeHeadersAndReportsTheCloseCode) {
+    TestServer server;
+    server.WebSocketEcho("/rt");
+    WebSocket::Options options;
+    options.Headers.Set("X-Ticket", "t-1");
+    std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false), options);
+    ASSERT_TRUE(socket);
+    EXPECT_EQ(socket->State(), WebSocketState::Open);
+    EXPECT_EQ(server.LastRequest("/rt")->Header("X-Ticket"), "t-1");
+
+    EXPECT_TRUE(socket->SendText("hello"));
+    EXPECT_TRUE(socket->SendText("again"));
+    EXPECT_EQ(Next(*socket)->Data, "hello");
+    EXPECT_EQ(Next(*socket)->Data, "again");
+
+    socket->SendText("close:4001");
+    EXPECT_FALSE(Next(*socket));
+    ASSERT_TRUE(socket->CloseStatus());
+    EXPECT_EQ(socket->CloseStatus()->Code, 4001);
+    EXPECT_EQ(socket->State(), WebSocketState::Closed);
+    EXPECT_FALSE(socket->SendText("late"));
+}
+
+TEST_F(WebSocketTest, AMessageOverTheCapEndsTheConnection) {
+    TestServer server;
+    server.WebSocketEcho("/rt");
+    WebSocket::Options options;
+    options.MaxMessageBytes = 1000;
+    std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false), options);
+    ASSERT_TRUE(socket);
+    socket->SendText("big:500");
+    EXPECT_EQ(Next(*socket)->Data.size(), 500u);
+    socket->SendText("big:5000");
+    EXPECT_FALSE(Next(*socket));
+    EXPECT_EQ(socket->CloseStatus()->Code, 1009);
+}
+
+TEST_F(WebSocketTest, SecureSocketsVerifyTheHostAndBadUrlsAreRefused) {
+    TestServer good(TestServer::TlsFor());
+    good.WebSocketEcho("/rt");
+    HttpClient::SetTrustedAuthorities(good.CertificateFile());
+    std::shared_ptr<WebSocket> socket = Open(SocketUrl(good, true));
+    ASSERT_TRUE(socket);
+    socket->SendText("over tls");
+    EXPECT_EQ(Next(*socket)->Data, "over tls");
+
+    TestServer otherHost(TestServer::TlsFor("other.tarvik.invalid"));
+    otherHost.WebSocketEcho("/rt");
+    HttpClient::SetTrustedAuthorities(otherHost.CertificateFile());
+    for (const std::string& url :
+         {SocketUrl(otherHost, true), std::string("http://127.0.0.1/rt"), std::string("ws://")}) {
+        Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(url, {});
+        ASSERT_TRUE(Await(connect)) << url;
+        EXPECT_TRUE(connect.Failed()) << url;
+    }
+    EXPECT_EQ(otherHost.RequestCount(), 0u);
+}
+
+TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownEndsIt) {
+    TestServer server;
+    server.WebSocketEcho("/rt");
+    std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false));
+    ASSERT_TRUE(socket);
+    CancelSource cancel;
+    Task<std::optional<WebSocketMessage>> waiting = socket->Receive(cancel.Token());
+    cancel.Cancel();
+    ASSERT_TRUE(Await(waiting));
+    EXPECT_TRUE(waiting.Cancelled());
+    socket->SendText("still here");
+    EXPECT_EQ(Next(*socket)->Data, "still here");
+
+    Task<std::optional<WebSocketMessage>> pending = socket->Receive();
+    WebSocket::Shutdown();
+    ASSERT_TRUE(Await(pending));
+    EXPECT_FALSE(pending.Result());
+    EXPECT_EQ(socket->State(), WebSocketState::Closed);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,475 @@
+#include "game_routes.h"
+
+#include <algorithm>
+
+#include "client/net/json_view.h"
+#include "core/json/json_writer.h"
+#include "core/maps/canonical/canonical_map.h"
+#include "test_server.h"
+
+namespace tarvik::test {
+
+namespace {
+
+constexpr int64_t HintCost = 10;
+constexpr int64_t CosmeticCost = 40;
+constexpr int64_t ChallengeReward = 25;
+constexpr const char* MapContentType = "application/vnd.tarvik.map+json";
+
+using State = std::shared_ptr<GameServerState>;
+
+std::span<const uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+StandInAccount* AccountOf(const GameServerState& state, const ServerRequest& request) {
+    const std::optional<std::string> token = request.Bearer();
+    if (!token.has_value()) {
+        return nullptr;
+    }
+    auto found = state.Accounts.find(*token);
+    return found == state.Accounts.end() ? nullptr : const_cast<StandInAccount*>(&found->second);
+}
+
+// A JSON body must come as one, with its content type.
+std::optional<JsonView> JsonBody(GameServerState& state, const ServerRequest& request) {
+    const std::optional<std::string> type = request.Header("Content-Type");
+    if (!type.has_value() || type->rfind("application/json", 0) != 0) {
+        state.Complaints.push_back(request.Method + " " + request.Path + ": content type " + type.value_or("none"));
+        return std::nullopt;
+    }
+    const JsonView body = request.Json();
+    if (!body.IsObject()) {
+        state.Complaints.push_back(request.Method + " " + request.Path + ": body is not an object: " + request.Body);
+        return std::nullopt;
+    }
+    return body;
+}
+
+ServerResponse Unauthenticated() {
+    return ServerResponse::Error(401, "UNAUTHENTICATED");
+}
+
+ServerResponse BadRequest() {
+    return ServerResponse::Error(400, "BAD_REQUEST");
+}
+
+void WriteUser(JsonWriter& w, const StandInAccount& account) {
+    w.Name("user").BeginObject().Prop("id", account.UserId).Prop("nickname", account.Nickname).Name("roles");
+    w.BeginArray();
+    for (const std::string& role : account.Roles) {
+        w.Value(role);
+    }
+    w.EndArray().EndObject();
+}
+
+std::string ProfileBody(const StandInAccount& account, bool withActivity) {
+    JsonWriter w;
+    w.BeginObject();
+    WriteUser(w, account);
+    if (withActivity) {
+        w.Name("activeRoomId").Null().Name("activeMatchId").Null();
+    }
+    w.Prop("gameSessionId", account.GameSessionId).EndObject();
+    return w.ToString();
+}
+
+// Wraps a handler that needs the signed-in account.
+RouteHandler Signed(State state,
+                    std::function<ServerResponse(GameServerState&, StandInAccount&, const ServerRequest&)> handler) {
+    return [state, handler](const ServerRequest& request) {
+        StandInAccount* account = AccountOf(*state, request);
+        if (account == nullptr) {
+            return Unauthenticated();
+        }
+        return handler(*state, *account, request);
+    };
+}
+
+void AddSessionRoutes(TestServer& server, const State& state) {
+    server.Route("POST", "/api/v1/sessions/bootstrap",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
+                     const std::optional<JsonView> body = JsonBody(s, r);
+                     if (!body.has_value() || !(*body)["deviceLabel"].Str(std::nullopt).has_value()) {
+                         return BadRequest();
+                     }
+                     a.GameSessionId = "gs-" + a.UserId + "-" + std::to_string(s.EndedSessions.size() + 1);
+                     return ServerResponse::Json(200, ProfileBody(a, false));
+                 }));
+    server.Route("GET", "/api/v1/me", Signed(state, [](GameServerState&, StandInAccount& a, const ServerRequest&) {
+                     return ServerResponse::Json(200, ProfileBody(a, true));
+                 }));
+    server.Route("PATCH", "/api/v1/me",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
+                     const std::optional<JsonView> body = JsonBody(s, r);
+                     if (!body.has_value()) {
+                         return BadRequest();
+                     }
+                     const std::string nickname = (*body)["nickname"].Str("");
+                     if (nickname.empty() || nickname.size() > 24 * 4) {
+                         return ServerResponse::Error(400, "NICKNAME_INVALID");
+                     }
+                     a.Nickname = nickname;
+                     JsonWriter w;
+                     w.BeginObject();
+                     WriteUser(w, a);
+                     w.EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+    server.Route("DELETE", "/api/v1/sessions/{id}",
+                 Signed(state, [](GameServerState& s, StandInAccount&, const ServerRequest& r) {
+                     s.EndedSessions.push_back(r.Params.at("id"));
+                     return ServerResponse::Empty(204);
+                 }));
+    server.Route("POST", "/api/v1/sessions/logout-all",
+                 Signed(state, [](GameServerState& s, StandInAccount&, const ServerRequest& r) {
+                     if (r.Body != "{}") {
+                         s.Complaints.push_back("logout-all body " + r.Body);
+                     }
+                     ++s.LogoutAllCount;
+                     return ServerResponse::Empty(204);
+                 }));
+    // Cookie sessions: the account behind the cookie "session=TOKEN".
+    server.Route("GET", "/api/v1/session-context", [state](const ServerRequest& r) {
+        const std::string cookie = r.Header("Cookie").value_or("");
+        const std::string prefix = "session=";
+        auto found =
+            cookie.rfind(prefix, 0) == 0 ? state->Accounts.find(cookie.substr(prefix.size())) : state->Accounts.end();
+        if (found == state->Accounts.end()) {
+            return Unauthenticated();
+        }
+        JsonWriter w;
+        w.BeginObject();
+        WriteUser(w, found->second);
+        w.Prop("csrfToken", "csrf-" + found->second.UserId).EndObject();
+        return ServerResponse::Json(200, w.ToString());
+    });
+}
+
+void AddMapRoutes(TestServer& server, const State& state) {
+    server.Route("GET", "/api/v1/maps", Signed(state, [](GameServerState& s, StandInAccount&, const ServerRequest&) {
+                     JsonWriter w;
+                     w.BeginObject().Name("maps").BeginArray();
+                     for (const StandInMap& map : s.Maps) {
+                         w.BeginObject().Prop("mapId", map.MapId).Prop("slug", map.Slug).Prop("title", map.Title);
+                         w.Prop("versionId", map.VersionId).Prop("versionNo", map.VersionNo).Prop("sha256", map.Sha256);
+                         w.Prop("sizeBytes", static_cast<int64_t>(map.Bytes.size())).EndObject();
+                     }
+                     w.EndArray();
+                     if (s.RulesetId.has_value()) {
+                         w.Prop("rulesetId", *s.RulesetId);
+                     }
+                     w.Name("rulesets").BeginObject();
+                     for (const auto& [name, id] : s.Rulesets) {
+                         w.Prop(name, id);
+                     }
+                     w.EndObject().Prop("allowTestArsenal", s.AllowTestArsenal).EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+    server.Route("GET", "/api/v1/map-versions/{id}/content",
+                 Signed(state, [](GameServerState& s, StandInAccount&, const ServerRequest& r) {
+                     const std::string accept = r.Header("Accept").value_or("");
+                     if (accept.find(MapContentType) == std::string::npos) {
+                         s.Complaints.push_back("map content without the map type in Accept: " + accept);
+                     }
+                     const std::string& id = r.Params.at("id");
+                     auto found = std::find_if(s.Maps.begin(), s.Maps.end(),
+                                               [&](const StandInMap& m) { return m.VersionId == id; });
+                     if (found == s.Maps.end()) {
+                         return ServerResponse::Error(404, "MAP_VERSION_NOT_FOUND");
+                     }
+                     const std::string tag = "\"" + found->Sha256 + "\"";
+                     ServerResponse response;
+                     response.Headers.Set("ETag", tag);
+                     if (r.Header("If-None-Match") == tag) {
+                         response.Status = 304;
+                         return response;
+                     }
+                     response.Status = 200;
+                     response.Headers.Set("Content-Type", MapContentType);
+                     response.Body = found->ServedBytes.value_or(found->Bytes);
+                     return response;
+                 }));
+    server.Route("GET", "/api/v1/rulesets/{id}",
+                 Signed(state, [](GameServerState& s, StandInAccount&, const ServerRequest& r) {
+                     auto found = s.RulesetBodies.find(r.Params.at("id"));
+                     if (found == s.RulesetBodies.end()) {
+                         return ServerResponse::Error(404, "RULESET_NOT_FOUND");
+                     }
+                     ServerResponse response;
+                     const std::string tag = "\"" + found->second.ContentHash + "\"";
+                     response.Headers.Set("ETag", tag);
+                     if (r.Header("If-None-Match") == tag) {
+                         response.Status = 304;
+                         return response;
+                     }
+                     JsonWriter w;
+                     w.BeginObject()
+                         .Prop("rulesetId", found->first)
+                         .Prop("contentHash", found->second.ContentHash)
+                         .Name("catalog");
+                     std::string body = w.ToString() + found->second.Catalog + "}";
+                     return ServerResponse::Json(200, std::move(body));
+                 }));
+}
+
+void AddAccountRoutes(TestServer& server, const State& state) {
+    server.Route("GET", "/api/v1/ranking",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest&) {
+                     JsonWriter w;
+                     w.BeginObject()
+                         .Prop("registeredPlayers", s.RegisteredPlayers)
+                         .Prop("rankedPlayers", static_cast<int64_t>(s.Accounts.size()));
+                     w.Prop("tutorialCompleted", a.TutorialCompleted);
+                     w.Name("me")
+                         .BeginObject()
+                         .Prop("nickname", a.Nickname)
+                         .Prop("rankCode", "bronze")
+                         .Prop("position", int64_t{2});
+                     w.Prop("score", int64_t{1200})
+                         .Prop("wins", int64_t{3})
+                         .Prop("draws", int64_t{1})
+                         .Prop("losses", int64_t{2});
+                     w.Prop("isSelf", true).EndObject();
+                     w.Name("leaders").BeginArray();
+                     w.BeginObject()
+                         .Prop("nickname", "Leader")
+                         .Prop("rankCode", "gold")
+                         .Prop("position", int64_t{1})
+                         .Prop("score", int64_t{2000})
+                         .EndObject();
+                     w.BeginObject()
+                         .Prop("nickname", a.Nickname)
+                         .Prop("rankCode", "bronze")
+                         .Prop("position", int64_t{2})
+                         .Prop("isSelf", true)
+                         .EndObject();
+                     w.EndArray().EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+    server.Route("POST", "/api/v1/tutorial/complete",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
+                     if (!JsonBody(s, r).has_value()) {
+                         return BadRequest();
+                     }
+                     a.TutorialCompleted = true;
+                     return ServerResponse::Json(200, R"({"ok":true})");
+                 }));
+    server.Route(
+        "POST", "/api/v1/presence", Signed(state, [](GameServerState& s, StandInAccount&, const ServerRequest& r) {
+            const std::optional<JsonView> body = JsonBody(s, r);
+            if (!body.has_value() || !(*body)["instanceId"].Str(std::nullopt).has_value()) {
+                return BadRequest();
+            }
+            JsonWriter w;
+            w.BeginObject().Prop("online", s.Online).Prop("playing", s.Playing).Prop("waiting", s.Waiting).EndObject();
+            return ServerResponse::Json(200, w.ToString());
+        }));
+}
+
+std::string SnapshotBody(const StandInAccount& a) {
+    JsonWriter w;
+    w.BeginObject();
+    w.Name("career").BeginObject().Prop("xp", int64_t{420}).Prop("levelXp", int64_t{20}).Prop("nextXp", int64_t{200});
+    w.Prop("level", int64_t{3})
+        .Prop("prestige", int64_t{0})
+        .Prop("shards", a.Shards)
+        .Prop("theme", a.Theme)
+        .EndObject();
+    w.Name("rank").BeginObject().Prop("code", "bronze").Prop("position", int64_t{2}).EndObject();
+    w.Name("showcase").BeginObject().Prop("medal", a.ShowcaseMedal).Prop("title", a.ShowcaseTitle);
+    w.Prop("postcardId", a.ShowcasePostcardId).Prop("public", a.ShowcasePublic).EndObject();
+    w.Prop("practiceTransferred", a.PracticeTransferred);
+    w.Name("cosmetics").BeginArray();
+    for (const std::string& c : a.Cosmetics) {
+        w.Value(c);
+    }
+    w.EndArray().EndObject();
+    return w.ToString();
+}
+
+void AddArchiveRoutes(TestServer& server, const State& state) {
+    server.Route("GET", "/api/v1/me/archive",
+                 Signed(state, [](GameServerState&, StandInAccount& a, const ServerRequest&) {
+                     return ServerResponse::Json(200, SnapshotBody(a));
+                 }));
+    server.Route("GET", "/api/v1/me/archive/entries",
+                 Signed(state, [](GameServerState&, StandInAccount& a, const ServerRequest& r) {
+                     const std::string kind = r.QueryParam("kind").value_or("");
+                     JsonWriter w;
+                     w.BeginObject().Name("entries").BeginArray();
+                     for (const auto& [code, stamps] : a.Entries[kind]) {
+                         const bool hint = std::find(a.HintsOwned.begin(), a.HintsOwned.end(), kind + ":" + code) !=
+                                           a.HintsOwned.end();
+                         w.BeginObject()
+                             .Prop("kind", kind)
+                             .Prop("code", code)
+                             .Prop("stamps", int64_t{stamps})
+                             .Prop("hintOwned", hint)
+                             .EndObject();
+                     }
+                     // A next page exists; the client reads only the first.
+                     w.EndArray().Prop("nextCursor", "1").EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+    server.Route("GET", "/api/v1/me/archive/discoveries",
+                 Signed(state, [](GameServerState&, StandInAccount&, const ServerRequest&) {
+                     return ServerResponse::Json(
+                         200, R"({"discoveries":[{"matchId":"m1","xp":40,"breakdown":{"levelsGained":1,)"
+                              R"("postcard":{"rarity":"rare","stamp":"victory","id":"pc9"},"pages":["basic"]}}]})");
+                 }));
+    server.Route("GET", "/api/v1/me/archive/postcards",
+                 Signed(state, [](GameServerState&, StandInAccount&, const ServerRequest&) {
+                     return ServerResponse::Json(
+                         200,
+                         R"({"postcards":[{"id":"pc1","mapSlug":"three-islands"},{"id":"pc2"}],"nextCursor":"2"})");
+                 }));
+    server.Route("GET", "/api/v1/me/archive/challenges",
+                 Signed(state, [](GameServerState&, StandInAccount& a, const ServerRequest&) {
+                     JsonWriter w;
+                     w.BeginObject().Name("challenges").BeginArray();
+                     for (const char* code : {"win_three", "fire_ten"}) {
+                         const bool claimed = std::find(a.ChallengesClaimed.begin(), a.ChallengesClaimed.end(), code) !=
+                                              a.ChallengesClaimed.end();
+                         w.BeginObject()
+                             .Prop("code", code)
+                             .Prop("target", int64_t{3})
+                             .Prop("reward", ChallengeReward)
+                             .Prop("done", true);
+                         w.Prop("claimed", claimed).EndObject();
+                     }
+                     w.EndArray().EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+    server.Route("POST", "/api/v1/me/archive/hint",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
+                     const std::optional<JsonView> body = JsonBody(s, r);
+                     if (!body.has_value()) {
+                         return BadRequest();
+                     }
+                     if (a.Shards < HintCost) {
+                         return ServerResponse::Error(409, "NOT_ENOUGH_SHARDS");
+                     }
+                     a.Shards -= HintCost;
+                     a.HintsOwned.push_back((*body)["kind"].Str("") + ":" + (*body)["code"].Str(""));
+                     JsonWriter w;
+                     w.BeginObject()
+                         .Prop("charged", true)
+                         .Prop("ok", true)
+                         .Prop("shards", a.Shards)
+                         .Prop("hintKey", "hint.x")
+                         .EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+    server.Route("POST", "/api/v1/me/archive/cosmetic",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
+                     const std::optional<JsonView> body = JsonBody(s, r);
+                     if (!body.has_value()) {
+                         return BadRequest();
+                     }
+                     if (a.Shards < CosmeticCost) {
+                         return ServerResponse::Error(409, "NOT_ENOUGH_SHARDS");
+                     }
+                     a.Shards -= CosmeticCost;
+                     a.Cosmetics.push_back((*body)["kind"].Str("") + ":" + (*body)["code"].Str(""));
+                     JsonWriter w;
+                     w.BeginObject().Prop("ok", true).Prop("charged", true).Prop("shards", a.Shards).EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+    server.Route("POST", "/api/v1/me/archive/challenge/claim",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
+                     const std::optional<JsonView> body = JsonBody(s, r);
+                     if (!body.has_value()) {
+                         return BadRequest();
+                     }
+                     a.Shards += ChallengeReward;
+                     a.ChallengesClaimed.push_back((*body)["code"].Str(""));
+                     JsonWriter w;
+                     w.BeginObject().Prop("ok", true).Prop("shards", a.Shards).EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+    server.Route("POST", "/api/v1/me/archive/theme",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
+                     const std::optional<JsonView> body = JsonBody(s, r);
+                     if (!body.has_value()) {
+                         return BadRequest();
+                     }
+                     a.Theme = (*body)["code"].Str(std::nullopt);
+                     return ServerResponse::Json(200, R"({"ok":true})");
+                 }));
+    server.Route("PUT", "/api/v1/me/archive/showcase",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
+                     const std::optional<JsonView> body = JsonBody(s, r);
+                     if (!body.has_value()) {
+                         return BadRequest();
+                     }
+                     a.ShowcaseMedal = (*body)["medal"].Str(std::nullopt);
+                     a.ShowcaseTitle = (*body)["title"].Str(std::nullopt);
+                     a.ShowcasePostcardId = (*body)["postcardId"].Str(std::nullopt);
+                     a.ShowcasePublic = (*body)["public"].Bool(false);
+                     JsonWriter w;
+                     w.BeginObject()
+                         .Prop("medal", a.ShowcaseMedal)
+                         .Prop("title", a.ShowcaseTitle)
+                         .Prop("postcardId", a.ShowcasePostcardId);
+                     w.Prop("public", a.ShowcasePublic).EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+    server.Route("POST", "/api/v1/me/archive/practice-transfer",
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
+                     const std::optional<JsonView> body = JsonBody(s, r);
+                     if (!body.has_value() || !(*body)["entries"].IsArray()) {
+                         return BadRequest();
+                     }
+                     int64_t count = 0;
+                     for (const JsonView entry : (*body)["entries"].Items()) {
+                         auto& list = a.Entries[entry["kind"].Str("")];
+                         const std::string code = entry["code"].Str("");
+                         const int32_t stamps = static_cast<int32_t>(entry["stamps"].Long(0));
+                         auto found =
+                             std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == code; });
+                         if (found == list.end()) {
+                             list.emplace_back(code, stamps);
+                         } else {
+                             found->second |= stamps;
+                         }
+                         ++count;
+                     }
+                     a.PracticeTransferred = true;
+                     JsonWriter w;
+                     w.BeginObject().Prop("ok", true).Prop("transferred", count).EndObject();
+                     return ServerResponse::Json(200, w.ToString());
+                 }));
+}
+
+}  // namespace
+
+std::string GameServerState::AddAccount(std::string token, std::string userId, std::string nickname) {
+    StandInAccount account;
+    account.UserId = std::move(userId);
+    account.Nickname = std::move(nickname);
+    account.Roles = {"player"};
+    Accounts[token] = std::move(account);
+    return token;
+}
+
+StandInMap& GameServerState::AddMap(std::string slug, std::string versionId, std::string bytes) {
+    StandInMap map;
+    map.MapId = "map-" + slug;
+    map.Title = slug;
+    map.Slug = std::move(slug);
+    map.VersionId = std::move(versionId);
+    map.Sha256 = CanonicalMap::Sha256Hex(BytesOf(bytes));
+    map.Bytes = std::move(bytes);
+    Maps.push_back(std::move(map));
+    return Maps.back();
+}
+
+void AddGameRoutes(TestServer& server, std::shared_ptr<GameServerState> state) {
+    AddSessionRoutes(server, state);
+    AddMapRoutes(server, state);
+    AddAccountRoutes(server, state);
+    AddArchiveRoutes(server, state);
+}
+
+}  // namespace tarvik::test

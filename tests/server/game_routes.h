@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvik::test {
+
+class TestServer;
+
+/// An account of the stand-in game server, reached by its bearer token.
+struct StandInAccount {
+    std::string UserId;
+    std::string Nickname;
+    std::vector<std::string> Roles;
+    /// Made by the bootstrap.
+    std::string GameSessionId;
+    bool TutorialCompleted = false;
+    int64_t Shards = 100;
+    std::vector<std::string> Cosmetics;
+    std::optional<std::string> Theme;
+    std::optional<std::string> ShowcaseMedal;
+    std::optional<std::string> ShowcaseTitle;
+    std::optional<std::string> ShowcasePostcardId;
+    bool ShowcasePublic = false;
+    bool PracticeTransferred = false;
+    /// Codex entries by kind: code and stamp mask.
+    std::map<std::string, std::vector<std::pair<std::string, int32_t>>> Entries;
+    std::vector<std::string> HintsOwned;
+    std::vector<std::string> ChallengesClaimed;
+};
+
+/// One published map version: the canonical bytes and their hash.
+struct StandInMap {
+    std::string MapId;
+    std::string Slug;
+    std::string Title;
+    /// A GUID, 36 characters with hyphens.
+    std::string VersionId;
+    int64_t VersionNo = 1;
+    std::string Bytes;
+    /// SHA-256 of Bytes, lower-case hexadecimal; the list and the entity tag carry it.
+    std::string Sha256;
+    /// Served instead of Bytes when set (a server that sends the wrong file).
+    std::optional<std::string> ServedBytes;
+};
+
+/// What the stand-in game server holds. Routes run on the server's thread under TestServer::StateMutex.
+struct GameServerState {
+    /// Accounts by bearer token.
+    std::map<std::string, StandInAccount> Accounts;
+    std::vector<StandInMap> Maps;
+    /// The map list's "rulesetId" and "rulesets" members ("v13", "v13-classic"); none leaves them out.
+    std::optional<std::string> RulesetId = std::string("6f1f1a52-0c59-4e1b-9d5b-3a2b9f0c7e11");
+    std::map<std::string, std::string> Rulesets{{"v13", "6f1f1a52-0c59-4e1b-9d5b-3a2b9f0c7e11"},
+                                                {"v13-classic", "0b7a4c1e-92d3-4f0a-8e61-5c2d7b9a4f30"}};
+    bool AllowTestArsenal = false;
+    /// The ruleset answer by GUID (36 lower-case characters): its content hash and the catalogue's JSON.
+    struct Ruleset {
+        std::string ContentHash;
+        std::string Catalog = "{}";
+    };
+    std::map<std::string, Ruleset> RulesetBodies{
+        {"6f1f1a52-0c59-4e1b-9d5b-3a2b9f0c7e11", {"sha256:rules-v13-1", R"({"weapons":["standard"]})"}}};
+    int64_t RegisteredPlayers = 12;
+    int64_t Online = 3;
+    int64_t Playing = 1;
+    int64_t Waiting = 2;
+    /// Game session ids ended one by one, and how many times every session was ended.
+    std::vector<std::string> EndedSessions;
+    int LogoutAllCount = 0;
+    /// Request problems the routes found (wrong method, header or body); a test expects none.
+    std::vector<std::string> Complaints;
+
+    /// Adds an account and returns its bearer token.
+    std::string AddAccount(std::string token, std::string userId, std::string nickname);
+    /// Publishes a map version made of these canonical bytes.
+    StandInMap& AddMap(std::string slug, std::string versionId, std::string bytes);
+};
+
+/// The game server's routes under /api/v1: session bootstrap, the profile, sign-out, the session context,
+/// official maps and their content (entity tag, 304), rulesets (304), ranking, tutorial, presence and the archive.
+/// Every route but the session context wants a known bearer token and answers 401 {"code":"UNAUTHENTICATED"}
+/// otherwise.
+void AddGameRoutes(TestServer& server, std::shared_ptr<GameServerState> state);
+
+}  // namespace tarvik::test
