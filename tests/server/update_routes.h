@@ -24,7 +24,7 @@ struct StandInRelease {
     std::int32_t ClientProtocolVersion = 0;
     /// The package's bytes, served at PackagePath; its SHA-256 and length go into the manifest.
     std::string Package;
-    /// Where the package is served, e.g. "/downloads/tarvik-58.apk".
+    /// Where the package is served; a path under "/downloads/".
     std::string PackagePath = "/downloads/package.apk";
     /// Replaces the manifest's "downloadUrl" when set (another host, plain http, a relative address).
     std::optional<std::string> DownloadUrl;
@@ -40,7 +40,7 @@ struct UpdateServerState {
     std::map<std::string, StandInRelease> Releases;
     /// The web pointer's JSON by channel; a channel without one answers 404.
     std::map<std::string, std::string> WebPointers;
-    /// Serves every package request with 416, this many times (a server that lost the range).
+    /// Answers this many package requests with 416, with or without a range (a server that lost the file's length).
     int RangeNotSatisfiable = 0;
     /// Request problems the routes found (wrong method, missing query); a test expects none.
     std::vector<std::string> Complaints;

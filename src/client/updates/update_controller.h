@@ -39,6 +39,8 @@ public:
     [[nodiscard]] ContentRefresh& Content() const { return *_content; }
     [[nodiscard]] UpdateScreen& Screen() const { return *_screen; }
     [[nodiscard]] UpdateBanner& Banner() const { return *_banner; }
+    /// The application it is attached to; none for a controller made on its own (tests).
+    [[nodiscard]] GameApp* App() const { return _app; }
 
     /// A battle or the between-round shop is under way.
     [[nodiscard]] bool InMatch() const;
@@ -78,8 +80,6 @@ private:
     std::unique_ptr<UpdateBanner> _banner;
     std::shared_ptr<ContentRefresh> _content;
     std::optional<CancelSource> _contentCts;
-    /// The running refresh, kept until it ends.
-    std::shared_ptr<void> _contentTask;
     bool _open = false;
     std::int32_t _promptedRevision = 0;
     bool _wasSignedIn = false;

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] const std::optional<std::string>& LauncherPath();
     /// A check is running.
     [[nodiscard]] bool Checking() const { return _checking; }
+    /// The kept package is being checked again before an install.
+    [[nodiscard]] bool Reverifying() const { return _verifying; }
 
     // --- Driven by the controller ---
 
