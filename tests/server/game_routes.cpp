@@ -1,11 +1,12 @@
-#include "game_routes.h"
+#include "server/game_routes.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "client/net/json_view.h"
 #include "core/json/json_writer.h"
 #include "core/maps/canonical/canonical_map.h"
-#include "test_server.h"
+#include "server/test_server.h"
 
 namespace tarvik::test {
 
@@ -17,6 +18,13 @@ constexpr int64_t ChallengeReward = 25;
 constexpr const char* MapContentType = "application/vnd.tarvik.map+json";
 
 using State = std::shared_ptr<GameServerState>;
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
 
 std::span<const uint8_t> BytesOf(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -172,9 +180,10 @@ void AddMapRoutes(TestServer& server, const State& state) {
                      if (accept.find(MapContentType) == std::string::npos) {
                          s.Complaints.push_back("map content without the map type in Accept: " + accept);
                      }
-                     const std::string& id = r.Params.at("id");
+                     // GUIDs name the same version in either letter case.
+                     const std::string id = Lower(r.Params.at("id"));
                      auto found = std::find_if(s.Maps.begin(), s.Maps.end(),
-                                               [&](const StandInMap& m) { return m.VersionId == id; });
+                                               [&](const StandInMap& m) { return Lower(m.VersionId) == id; });
                      if (found == s.Maps.end()) {
                          return ServerResponse::Error(404, "MAP_VERSION_NOT_FOUND");
                      }
@@ -192,7 +201,7 @@ void AddMapRoutes(TestServer& server, const State& state) {
                  }));
     server.Route("GET", "/api/v1/rulesets/{id}",
                  Signed(state, [](GameServerState& s, StandInAccount&, const ServerRequest& r) {
-                     auto found = s.RulesetBodies.find(r.Params.at("id"));
+                     auto found = s.RulesetBodies.find(Lower(r.Params.at("id")));
                      if (found == s.RulesetBodies.end()) {
                          return ServerResponse::Error(404, "RULESET_NOT_FOUND");
                      }

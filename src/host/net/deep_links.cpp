@@ -34,6 +34,25 @@ struct Listener {
     int WakeWrite = -1;
     std::thread Thread;
     std::filesystem::path Path;
+
+    Listener() = default;
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    // Also at the end of the process, when nobody called Reset: the thread is joined, the socket removed.
+    ~Listener() {
+        if (Thread.joinable()) {
+            static_cast<void>(::write(WakeWrite, "x", 1));
+            Thread.join();
+        }
+        for (int fd : {Socket, WakeRead, WakeWrite}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        if (!Path.empty()) {
+            ::unlink(Path.c_str());
+        }
+    }
 };
 
 Event<const std::string&>& Links() {
@@ -383,15 +402,7 @@ std::filesystem::path DesktopEntryPath() {
 }
 
 void Reset() {
-    if (std::optional<Listener>& running = Running()) {
-        static_cast<void>(::write(running->WakeWrite, "x", 1));
-        running->Thread.join();
-        ::close(running->Socket);
-        ::close(running->WakeRead);
-        ::close(running->WakeWrite);
-        ::unlink(running->Path.c_str());
-        running.reset();
-    }
+    Running().reset();
     Registered() = false;
 }
 

@@ -30,7 +30,7 @@ TEST(ArchiveRecordsTest, IntegersAcceptDigitsAndWholeNumbersOnly) {
         int32_t Expected;
     };
     for (const Case& c : {Case{"12", 12}, Case{"12.0", 12}, Case{"\"12\"", 12}, Case{"12.5", 1}, Case{"true", 1},
-                          Case{"4294967297", 1}, Case{"\"abc\"", 1}}) {
+                          Case{"4294967298", 2}, Case{"\"abc\"", 1}}) {
         const std::string body = std::string(R"({"career":{"level":)") + c.Level + "}}";
         EXPECT_EQ(ArchiveSnapshot::From(JsonView::Parse(body)).Level, c.Expected) << c.Level;
     }
@@ -64,8 +64,9 @@ TEST(ArchiveRecordsTest, NestedMembersAndListsReadInOrder) {
 }
 
 TEST(ArchiveRecordsTest, ADuplicatePostcardIsNoDiscovery) {
-    const char* withPostcard = R"({"matchId":"m","xp":30,"breakdown":{"postcard":{"rarity":"rare","stamp":"victory","id":"p"},)"
-                               R"("newStamps":[{"code":"drill","bits":2}],"medalTiers":[{"code":"sniper","tier":1}],"pages":["basic",""]}})";
+    const char* withPostcard =
+        R"({"matchId":"m","xp":30,"breakdown":{"postcard":{"rarity":"rare","stamp":"victory","id":"p"},)"
+        R"("newStamps":[{"code":"drill","bits":2}],"medalTiers":[{"code":"sniper","tier":1}],"pages":["basic",""]}})";
     const ArchiveDiscovery d = ArchiveDiscovery::From(JsonView::Parse(withPostcard));
     EXPECT_EQ(d.MatchId, "m");
     EXPECT_EQ(d.Xp, 30);

@@ -69,7 +69,8 @@ TEST_F(ContentRefreshTest, FetchesTheRulesetThenEveryMapStepByStep) {
     EXPECT_GE(Refresh.FinishedAt(), 0.0f);
     EXPECT_EQ(Refresh.Summary(), Loc::F("update.content.summary", 3) + " " + Loc::F("update.content.fresh", 3));
     EXPECT_EQ(Session->Downloads.size(), 3u);
-    EXPECT_EQ(ReadFile(RulesetCache::PathFor(*VersionGuid::Parse(std::string_view(RulesetId)), ".hash")), "sha256:rules-v13-1");
+    EXPECT_EQ(ReadFile(RulesetCache::PathFor(*VersionGuid::Parse(std::string_view(RulesetId)), ".hash")),
+              "sha256:rules-v13-1");
     EXPECT_EQ(Server.LastRequest("/api/v1/rulesets/")->Path, "/api/v1/rulesets/6f1f1a52-0c59-4e1b-9d5b-3a2b9f0c7e11");
     EXPECT_TRUE(RulesetCache::TryLoad(RulesetId).has_value());
 
@@ -108,11 +109,13 @@ TEST_F(ContentRefreshTest, ALostSignInStopsAtThatStep) {
 }
 
 TEST_F(ContentRefreshTest, NoServerEndsWithTheDescribedError) {
-    Session = OnlineSession::Create([] {
-        ServerConfig nowhere;
-        nowhere.apiBaseUrl = "http://127.0.0.1:1";
-        return nowhere;
-    }(), std::make_shared<test::FixedTokens>(std::string(Token)));
+    Session = OnlineSession::Create(
+        [] {
+            ServerConfig nowhere;
+            nowhere.apiBaseUrl = "http://127.0.0.1:1";
+            return nowhere;
+        }(),
+        std::make_shared<test::FixedTokens>(std::string(Token)));
     // No retries are needed to show the failure: the first attempt's error is the same.
     CancelSource cancel;
     const Task<> task = Refresh.RunAsync(Session, cancel.Token());
@@ -144,8 +147,12 @@ TEST_F(ContentRefreshTest, ASecondRefreshWhileOneRunsChangesNothingAndCancelEnds
 class RulesetCacheTest : public test::OnlineTest {
 protected:
     bool Fetch() { return Await(RulesetCache::FetchAsync(Client(), RulesetId, {})); }
-    std::filesystem::path Body() const { return RulesetCache::PathFor(*VersionGuid::Parse(std::string_view(RulesetId)), ".json"); }
-    std::filesystem::path Hash() const { return RulesetCache::PathFor(*VersionGuid::Parse(std::string_view(RulesetId)), ".hash"); }
+    std::filesystem::path Body() const {
+        return RulesetCache::PathFor(*VersionGuid::Parse(std::string_view(RulesetId)), ".json");
+    }
+    std::filesystem::path Hash() const {
+        return RulesetCache::PathFor(*VersionGuid::Parse(std::string_view(RulesetId)), ".hash");
+    }
 };
 
 TEST_F(RulesetCacheTest, ABodyWithoutItsHashIsFetchedWhole) {
@@ -154,6 +161,7 @@ TEST_F(RulesetCacheTest, ABodyWithoutItsHashIsFetchedWhole) {
     std::ofstream(Body()) << "{}";
     EXPECT_FALSE(Fetch());
     EXPECT_FALSE(Server.LastRequest("/api/v1/rulesets/")->Header("If-None-Match").has_value());
+    EXPECT_EQ(Server.LastRequest("/api/v1/rulesets/")->Path, "/api/v1/rulesets/6f1f1a52-0c59-4e1b-9d5b-3a2b9f0c7e11");
     EXPECT_EQ(ReadFile(Hash()), "sha256:rules-v13-1");
     EXPECT_TRUE(Fetch());
 }

@@ -2,6 +2,7 @@
 
 #include "client/archive/archive_entry_view.h"
 #include "client/archive/archive_showcase_result.h"
+#include "client/archive/archive_snapshot.h"
 #include "client/net/api_exception.h"
 #include "client/net/json_view.h"
 #include "client/online/downloaded_map.h"
@@ -50,7 +51,8 @@ TEST(PlayerProfileTest, FallsBackOnThePreviousProfile) {
 }
 
 TEST(OfficialMapTest, ReadsLenientlyAndShortensTheHash) {
-    const OfficialMap reef = OfficialMap::From(JsonView::Parse(R"({"id":"m","slug":"reef","sha256":"ABCDEF0123456789ABCD"})"));
+    const OfficialMap reef =
+        OfficialMap::From(JsonView::Parse(R"({"id":"m","slug":"reef","sha256":"ABCDEF0123456789ABCD"})"));
     EXPECT_EQ(reef.MapId, "m");
     EXPECT_EQ(reef.Title, "reef");
     EXPECT_EQ(reef.Sha256, "abcdef0123456789abcd");
@@ -65,7 +67,8 @@ TEST(OfficialMapTest, ReadsLenientlyAndShortensTheHash) {
     EXPECT_EQ(twelve.ShortHash(), "0123456789ab");
 
     DownloadedMap d;
-    d.Info = OfficialMap::From(JsonView::Parse(R"({"slug":"reef","versionNo":3,"sha256":")" + std::string(64, 'f') + "\"}"));
+    d.Info =
+        OfficialMap::From(JsonView::Parse(R"({"slug":"reef","versionNo":3,"sha256":")" + std::string(64, 'f') + "\"}"));
     EXPECT_EQ(d.Label(), "reef v3 (ffffffffffff)");
 }
 
@@ -100,7 +103,11 @@ TEST_F(TutorialCompletionTest, AGuestCompletionIsPendingForEveryAccountUntilClea
 
 class GameApiTest : public OnlineTest {
 protected:
-    std::shared_ptr<GameApi> Api = std::make_shared<GameApi>(Client());
+    void SetUp() override {
+        OnlineTest::SetUp();
+        Api = std::make_shared<GameApi>(Client());
+    }
+    std::shared_ptr<GameApi> Api;
 };
 
 TEST_F(GameApiTest, BootstrapSendsTheDeviceLabelAndReadsTheProfile) {
@@ -204,7 +211,8 @@ TEST_F(GameApiTest, ArchiveCallsSendTheirPathsAndBodies) {
     const std::vector<ArchiveEntryView> entries = Await(Api->GetArchiveEntriesAsync("shell", {}));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].Code, "drill");
-    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/entries")->Target, "/api/v1/me/archive/entries?kind=shell&cursor=0");
+    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/entries")->Target,
+              "/api/v1/me/archive/entries?kind=shell&cursor=0");
     EXPECT_EQ(Server.RequestCount("/api/v1/me/archive/entries"), 1u);
 
     Await(Api->GetDiscoveriesAsync(std::nullopt, {}));
@@ -213,8 +221,10 @@ TEST_F(GameApiTest, ArchiveCallsSendTheirPathsAndBodies) {
     EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/discoveries")->Target,
               "/api/v1/me/archive/discoveries?since=2026-12-27T10%3A00%3A00.0000000%2B00%3A00");
 
-    const ArchiveShowcaseResult showcase = Await(Api->PutShowcaseAsync(std::nullopt, std::string("t"), std::nullopt, false, {}));
-    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/showcase")->Body, R"({"medal":null,"title":"t","postcardId":null,"public":false})");
+    const ArchiveShowcaseResult showcase =
+        Await(Api->PutShowcaseAsync(std::nullopt, std::string("t"), std::nullopt, false, {}));
+    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/showcase")->Body,
+              R"({"medal":null,"title":"t","postcardId":null,"public":false})");
     EXPECT_EQ(showcase.Title, "t");
 
     ArchiveEntryView a;
@@ -226,8 +236,9 @@ TEST_F(GameApiTest, ArchiveCallsSendTheirPathsAndBodies) {
     b.Code = "granny";
     b.Stamps = 1;
     Await(Api->TransferPracticeAsync({a, b}, {}));
-    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/practice-transfer")->Body,
-              R"({"entries":[{"kind":"shell","code":"standard","stamps":5},{"kind":"persona","code":"granny","stamps":1}]})");
+    EXPECT_EQ(
+        Server.LastRequest("/api/v1/me/archive/practice-transfer")->Body,
+        R"({"entries":[{"kind":"shell","code":"standard","stamps":5},{"kind":"persona","code":"granny","stamps":1}]})");
     Await(Api->TransferPracticeAsync({}, {}));
     EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/practice-transfer")->Body, R"({"entries":[]})");
     EXPECT_EQ(Complaints(), "");

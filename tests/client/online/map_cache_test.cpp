@@ -39,6 +39,7 @@ class MapCacheTest : public test::OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
+        Api = std::make_shared<GameApi>(Client());
         Published = &State->AddMap("three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e", CanonicalBytes());
         Info.Slug = "three-islands";
         Info.VersionId = VersionId;
@@ -71,7 +72,8 @@ protected:
         return false;
     }
 
-    std::shared_ptr<GameApi> Api = std::make_shared<GameApi>(Client());
+public:
+    std::shared_ptr<GameApi> Api;
     test::StandInMap* Published = nullptr;
     OfficialMap Info;
     std::filesystem::path CacheFile;
@@ -145,7 +147,8 @@ TEST_F(MapCacheTest, BadFilesAreRefusedAndNeverStored) {
          [](MapCacheTest& t) {
              const std::string spaced = " " + CanonicalBytes();
              t.Published->ServedBytes = spaced;
-             t.Info.Sha256 = CanonicalMap::Sha256Hex(std::span(reinterpret_cast<const uint8_t*>(spaced.data()), spaced.size()));
+             t.Info.Sha256 =
+                 CanonicalMap::Sha256Hex(std::span(reinterpret_cast<const uint8_t*>(spaced.data()), spaced.size()));
          },
          "CORE_HASH_MISMATCH"},
     };

@@ -44,6 +44,7 @@ protected:
                 ("tarvik-online-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_data);
+        std::filesystem::create_directories(_data);
         Folders::Override(_data / "data", _data / "cache");
         Preferences::Reload();
         OnlineLog::Reset();
@@ -68,7 +69,8 @@ protected:
 
     /// A bearer client of another stand-in server.
     [[nodiscard]] static std::shared_ptr<ApiClient> ClientOf(const TestServer& server) {
-        return ApiClient::Create(server.Origin(), ApiAuthMode::Bearer, std::make_shared<FixedTokens>(std::string(Token)));
+        return ApiClient::Create(server.Origin(), ApiAuthMode::Bearer,
+                                 std::make_shared<FixedTokens>(std::string(Token)));
     }
 
     /// Runs frames until the condition holds; false after about 10 s.

@@ -2,12 +2,16 @@
 
 #include <fstream>
 
+#include "client/app/maps/map_catalog.h"
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
 #include "client/net/auth/oidc_grant_exception.h"
+#include "client/net/auth/oidc_session.h"
 #include "client/online/game_api.h"
+#include "client/online/map_cache.h"
 #include "client/online/online_session.h"
 #include "client/online/tutorial_completion.h"
+#include "core/maps/canonical/canonical_map.h"
 #include "host/net/url_opener.h"
 #include "online_fixture.h"
 
@@ -42,6 +46,7 @@ protected:
 
     std::string OpenedPages() {
         Until([&] { return std::filesystem::exists(Opened); });
+
         std::ifstream in(Opened);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -182,6 +187,46 @@ TEST_F(OnlineSessionTest, ASessionOnExternalTokensNeverResumesAndSignsInOnTheWeb
     EXPECT_NE(OpenedPages().find("/auth/login?returnTo=%2F"), std::string::npos);
 }
 
+TEST_F(OnlineSessionTest, AResumeWithoutAStoredLoginAsksForASignInAndSendsNothing) {
+    const std::shared_ptr<OnlineSession> fresh = OnlineSession::Create(Config);
+    ASSERT_NE(fresh->Oidc, nullptr);
+    fresh->OnScreenOpened();
+    ASSERT_TRUE(Until([&] { return !fresh->Busy; }));
+    EXPECT_EQ(fresh->Status, Loc::T("net.session.sign_in"));
+    EXPECT_FALSE(fresh->SignedIn());
+    EXPECT_FALSE(fresh->CanRetryResume);
+    EXPECT_FALSE(fresh->Failed);
+    EXPECT_EQ(Server.RequestCount(), 0u);
+    EXPECT_EQ(fresh->TokenProtection(), fresh->Oidc->StoreProtection());
+}
+
+TEST_F(OnlineSessionTest, OnlyATransientResumeFailureOffersAReconnect) {
+    // Without an identity provider the resume asks the session behind the cookie.
+    struct Case {
+        int Status;
+        bool Retry;
+    };
+    for (const Case& c : {Case{500, true}, Case{404, false}}) {
+        SCOPED_TRACE(c.Status);
+        Answer("/api/v1/session-context", c.Status, "X");
+        Session->RetryResume();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Session->CanRetryResume, c.Retry);
+        EXPECT_TRUE(Session->Failed);
+        EXPECT_EQ(Session->Status.rfind(Loc::F("net.status.failed", Loc::T("net.session.label.resume"), ""), 0), 0u);
+        // Opening the hub again resumes again only after a transient failure.
+        Server.ClearRequests();
+        Session->OnScreenOpened();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Server.RequestCount("/api/v1/session-context"), c.Retry ? 1u : 0u);
+    }
+    // A 401 there only asks for a sign-in.
+    Session->RetryResume();
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(Session->Failed);
+    EXPECT_EQ(Session->Status, Loc::T("net.session.sign_in"));
+}
+
 TEST_F(OnlineSessionTest, TheDeviceLabelIsTrimmed) {
     EXPECT_EQ(OnlineSession::DeviceLabelOf("", "Linux"), "/ Linux");
     EXPECT_EQ(OnlineSession::DeviceLabelOf(" Box\u00A0", "Linux"), "Box\u00A0 / Linux");
@@ -222,7 +267,7 @@ TEST_F(OnlineSessionTest, SignOutEndsTheGameSessionAndClearsTheAccount) {
     EXPECT_FALSE(Session->SignedIn());
     EXPECT_TRUE(Session->Maps.empty());
     EXPECT_EQ(Session->Status, Loc::T("net.session.signed_out"));
-    EXPECT_NE(OpenedPages().find(Server.Origin() + "/"), std::string::npos);
+    EXPECT_NE(OpenedPages().find(ServerConfig::Current().ApiBase() + "/\n"), std::string::npos);
 
     SignIn();
     Session->Logout(true);
@@ -277,6 +322,66 @@ TEST_F(OnlineSessionTest, DownloadsAreKeptByVersionWhileTheirHashMatches) {
     EXPECT_EQ(Session->DownloadFor(map), nullptr);
 }
 
+TEST_F(OnlineSessionTest, DownloadsEndWithTheirStatusTextAndNeverADamagedCache) {
+    const std::shared_ptr<const CompiledMap> compiled = MapCatalog::Compile(MapCatalog::Find("three-islands").get());
+    const std::vector<uint8_t> raw = CanonicalMap::ToBytes(*compiled);
+    const std::string bytes(raw.begin(), raw.end());
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        State->Maps.clear();
+        State->AddMap("three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e", bytes);
+    }
+    SignIn();
+    const OfficialMap map = Session->Maps.at(0);
+    const std::filesystem::path file = *MapCache::FileFor(*map.VersionId);
+    const auto cached = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    // A wrong file: the hash text, nothing kept, nothing stored.
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        State->Maps[0].ServedBytes = bytes.substr(0, bytes.size() / 2);
+    }
+    Session->Download(map);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Session->Status,
+              Loc::F("net.status.failed", Loc::T("net.session.label.download"), Loc::T("error.map_hash_mismatch")));
+    EXPECT_EQ(Session->DownloadFor(map), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        State->Maps[0].ServedBytes.reset();
+    }
+
+    // A full disk: the map is there to play, only not kept on the device.
+    std::filesystem::create_directories(MapCache::Folder());
+    std::filesystem::create_symlink("/dev/full", file.string() + ".tmp");
+    Session->Download(map);
+    ASSERT_TRUE(Idle());
+    const std::string label = Session->DownloadFor(map) != nullptr ? Session->DownloadFor(map)->Label() : "";
+    EXPECT_EQ(Session->Status, Loc::F("net.session.map_downloaded", label));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::is_symlink(file.string() + ".tmp"));
+
+    // A connection cut in the middle of the body: fetched again whole, then kept.
+    test::Misbehaviour cut;
+    cut.PathPrefix = "/api/v1/map-versions/";
+    cut.CutAfterBodyBytes = bytes.size() / 3;
+    Server.Misbehave(cut);
+    Session->Download(map);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Session->Status, Loc::F("net.session.map_downloaded", label));
+    EXPECT_EQ(cached(), bytes);
+
+    // Later the file on the device answers for itself.
+    Session->Download(map);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Session->Status, Loc::F("net.session.map_cached", label));
+    EXPECT_TRUE(Session->DownloadFor(map)->FromCache);
+}
+
 TEST_F(OnlineSessionTest, ArchiveLoadsQueueAndDropAsTheySay) {
     SignIn();
     State->Accounts[Token].Entries["persona"] = {{"granny", 1}};
@@ -319,9 +424,11 @@ TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
     Session->EquipTheme(std::string("theme_dusk"));
     Session->BuyCosmetic(std::string("title"), std::string("storm_watcher"));
     Session->PutShowcase(std::string("gravity"), std::nullopt, std::nullopt, true);
-    ASSERT_TRUE(Until([&] { return Session->Archive->Theme == std::optional<std::string>("theme_dusk") &&
-                                   Session->Archive->ShowcasePublic && Session->ArchiveChallenges[0].Claimed &&
-                                   Session->ArchiveEntries[1].HintOwned; }));
+    ASSERT_TRUE(Until([&] {
+        return Session->Archive->Theme == std::optional<std::string>("theme_dusk") &&
+               Session->Archive->ShowcasePublic && Session->ArchiveChallenges[0].Claimed &&
+               Session->ArchiveEntries[1].HintOwned;
+    }));
     Frames(10);
     EXPECT_TRUE(Session->ArchiveEntries[0].HintOwned) << "every entry of that code";
     EXPECT_EQ(Server.RequestCount("/api/v1/me/archive/hint"), 1u);
@@ -332,7 +439,8 @@ TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
     // Not enough shards: the hint's text, and nothing changes.
     State->Accounts[Token].Shards = 0;
     Session->BuyArchiveHint(std::string("shell"), std::string("standard"));
-    ASSERT_TRUE(Until([&] { return !Session->Status.empty() && Session->Status != Loc::F("net.session.signed_in", "Ann"); }));
+    ASSERT_TRUE(
+        Until([&] { return !Session->Status.empty() && Session->Status != Loc::F("net.session.signed_in", "Ann"); }));
     EXPECT_EQ(Session->Status, Loc::F("archive.hint_failed", "NOT_ENOUGH_SHARDS status=409"));
 }
 
@@ -360,7 +468,8 @@ TEST_F(OnlineSessionTest, DiscoveriesAskForTheLastDay) {
     SignIn();
     Session->RefreshDiscoveries();
     ASSERT_TRUE(Until([&] { return Session->ArchiveDiscoveries.size() == 1; }));
-    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/discoveries")->QueryParam("since"), "2026-12-28T00:00:00.0000000+00:00");
+    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/discoveries")->QueryParam("since"),
+              "2026-12-28T00:00:00.0000000+00:00");
     EXPECT_EQ(Session->ArchiveDiscoveries[0].PostcardId, "pc9");
 }
 
