@@ -4,6 +4,7 @@
 #include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
+#include "client/app/recording/frame_recorder.h"
 #include "client/net/auth/deep_link_redirect_receiver.h"
 #include "client/net/server_config.h"
 #include "client/scenarios/smoke_runner.h"
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
     config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
     // Before anything can reach the server, so that every request says which client it comes from.
     config.StartupHooks.emplace_back([] { tarvik::ClientIdentity::InstallOnLoad(); });
-    // Only with its switch on the command line.
+    // Each only with its switch on the command line.
     config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::SmokeRunner::Init()); });
+    config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::FrameRecorder::Init()); });
     config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
     return tarvik::App::Run(options, config);
 }

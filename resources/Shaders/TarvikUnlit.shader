@@ -2,17 +2,22 @@
 # blended over the scene, depth tested but not written, both sides drawn (flat bands face down, fills up).
 # "_Dash" cuts the shape into dashes along uv.x (cycles per unit of u; 0 draws solid): the second half of each
 # cycle shows. "_Pulse" throbs the alpha at that rate without ever reaching zero. Scenery that stands in front of
-# tanks ("_SeeThrough" 1) joins the terrain's see-through dither while windows are open.
+# tanks ("_SeeThrough" 1) joins the terrain's see-through dither while windows are open. "_Glow" 1 (set on the
+# renderer) draws the colour hot, towards white where it is strongest, and premultiplied with no coverage, so a
+# material that blends one / one-minus-src-alpha ("_SrcBlend" 1) adds it onto the scene like light.
 name Tarvik/Unlit
 keyword TARVIK_SEE_THROUGH _SeeThrough _TarvikFadeEnabled _TarvikSeeParams.w
 queue transparent
 cull off
 depth-write off
-blend src-alpha one-minus-src-alpha
+blend _SrcBlend _DstBlend
+property _SrcBlend float 5
+property _DstBlend float 10
 property _Color color 1 1 1 1
 property _Dash float 0
 property _Pulse float 0
 property _SeeThrough float 0
+property _Glow float 0
 @vertex
 out vec4 colour;
 out float along;
@@ -35,6 +40,7 @@ uniform vec4 _Color;
 uniform float _Dash;
 uniform float _Pulse;
 uniform float _SeeThrough;
+uniform float _Glow;
 uniform float _TarvikFadeEnabled;
 uniform vec4 _TarvikSeeParams;
 uniform vec4 _TarvikSeeTargets[10];
@@ -42,6 +48,9 @@ uniform vec4 _TarvikSeeShapes[10];
 
 // The lowest a pulsing mark fades to, as a share of its alpha.
 const float PulseFloor = 0.45;
+// A glowing draw: how much brighter than its colour it shines, and the white its hottest part tends to.
+const float GlowGain = 1.4;
+const vec3 GlowCore = vec3(1.0, 0.96, 0.82);
 
 // 4 x 4 ordered dither thresholds in 0..1; the same pattern as the terrain's, so both open up alike.
 float Threshold(vec2 pixel) {
@@ -86,6 +95,11 @@ void main() {
     if (_Pulse > 0.0) {
         float wave = 0.5 + 0.5 * sin(tv_Time.z * _Pulse);
         c.a *= mix(PulseFloor, 1.0, wave);
+    }
+    if (_Glow > 0.5) {
+        vec3 hot = mix(c.rgb, GlowCore, 0.5 * c.a * c.a) * GlowGain;
+        tv_FragColor = vec4(hot * c.a, 0.0);
+        return;
     }
     tv_FragColor = c;
 }

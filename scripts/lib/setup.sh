@@ -4,10 +4,12 @@
 TARVIK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$TARVIK_ROOT"
 
-# Installs the Debian packages of scripts/packages.txt that are missing, saying which.
+# Installs the Debian packages of scripts/packages.txt that are missing, saying which. Further lists (file names in
+# scripts/) are installed as well: scripts/test adds the packages that only the tests use.
 tarvik_install_packages() {
-    local wanted missing=()
-    mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$TARVIK_ROOT/scripts/packages.txt")
+    local wanted missing=() lists=("$TARVIK_ROOT/scripts/packages.txt")
+    for list in "$@"; do lists+=("$TARVIK_ROOT/scripts/$list"); done
+    mapfile -t wanted < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
     for pkg in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
             missing+=("$pkg")

@@ -36,6 +36,9 @@ StandInAccount* AccountOf(const GameServerState& state, const ServerRequest& req
         return nullptr;
     }
     auto found = state.Accounts.find(*token);
+    if (found == state.Accounts.end() && state.AccountOfToken) {
+        found = state.Accounts.find(state.AccountOfToken(*token));
+    }
     return found == state.Accounts.end() ? nullptr : const_cast<StandInAccount*>(&found->second);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ struct StandInMap {
 struct GameServerState {
     /// Accounts by bearer token.
     std::map<std::string, StandInAccount> Accounts;
+    /// For tokens an identity provider issued: the key in Accounts of the token's account ("" for none).
+    std::function<std::string(const std::string& token)> AccountOfToken;
     std::vector<StandInMap> Maps;
     /// The map list's "rulesetId" and "rulesets" members ("v13", "v13-classic"); none leaves them out.
     std::optional<std::string> RulesetId = std::string("6f1f1a52-0c59-4e1b-9d5b-3a2b9f0c7e11");

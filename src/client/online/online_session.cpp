@@ -24,6 +24,8 @@ namespace tarvik {
 
 namespace {
 
+// Background loads cannot be cancelled: they pass a token that never fires.
+const CancelToken Background;
 constexpr int64_t Unauthorized = 401;
 constexpr int64_t FirstServerError = 500;
 constexpr std::string_view ChatCodePrefix = "CHAT_";
@@ -365,12 +367,12 @@ Task<> OnlineSession::RankingCore(std::shared_ptr<OnlineSession> self) {
     std::exception_ptr failure;
     try {
         if (TutorialCompletion::Pending(userId)) {
-            co_await api->CompleteTutorialAsync({});
+            co_await api->CompleteTutorialAsync(Background);
             if (self->SameAccount(userId)) {
                 TutorialCompletion::Clear(userId);
             }
         }
-        RankingBoard board = co_await api->GetRankingAsync({});
+        RankingBoard board = co_await api->GetRankingAsync(Background);
         if (self->SameAccount(userId)) {
             self->Ranking = std::move(board);
         }

@@ -90,10 +90,6 @@ public:
     /// The last resume failed transiently: the hub offers to reconnect.
     bool CanRetryResume = false;
 
-    /// The practice notebook's entries for a transfer, kind "shell", then "disaster", then "persona", each in the
-    /// notebook's order. The archive's local store fills it; unset, a transfer sends no entries.
-    std::function<std::vector<ArchiveEntryView>()> PracticeEntries;
-
     [[nodiscard]] bool SignedIn() const { return Profile.has_value(); }
     /// How the sign-in is kept on the device, for the hub.
     [[nodiscard]] std::string TokenProtection() const;
@@ -164,7 +160,7 @@ public:
                      std::optional<std::string> postcardId, bool isPublic);
     void ClaimChallenge(std::optional<std::string> code);
     void EquipTheme(std::optional<std::string> code);
-    /// Copies the local practice notebook onto the account.
+    /// Copies the local practice notebook's stamps onto the account.
     void TransferPractice();
 
     /// The UTC instant 24 hours before `utcMillis` in the form the discoveries ask for:

@@ -9,6 +9,8 @@
 #include "client/archive/archive_cosmetic_result.h"
 #include "client/archive/archive_hint_result.h"
 #include "client/archive/archive_showcase_result.h"
+#include "client/archive/archive_store.h"
+#include "client/archive/stamp_map.h"
 #include "client/net/json_view.h"
 #include "client/net/named_failure.h"
 #include "client/online/game_api.h"
@@ -21,6 +23,8 @@ namespace tarvik {
 
 namespace {
 
+// Background loads cannot be cancelled: they pass a token that never fires.
+const CancelToken Background;
 constexpr int64_t DiscoveryWindowMillis = 24LL * 60 * 60 * 1000;
 // The discoveries' time carries seven fractional digits; the clock gives milliseconds.
 constexpr int64_t TicksPerMilli = 10000;
@@ -33,6 +37,26 @@ std::string MessageOf(const std::exception_ptr& failure) {
     } catch (...) {
         return std::string(NamedFailure::NameOf(failure));
     }
+}
+
+// The local practice notebook's stamps as entries: shells, then disasters, then personas, each in the notebook's
+// order.
+std::vector<ArchiveEntryView> PracticeNotebookEntries() {
+    ArchiveStore::EnsureLoaded();
+    std::vector<ArchiveEntryView> entries;
+    const auto add = [&entries](const StampMap& stamps, const char* kind) {
+        for (const auto& [code, value] : stamps) {
+            ArchiveEntryView entry;
+            entry.Kind = kind;
+            entry.Code = code;
+            entry.Stamps = value;
+            entries.push_back(std::move(entry));
+        }
+    };
+    add(ArchiveStore::ShellStamps(), "shell");
+    add(ArchiveStore::DisasterStamps(), "disaster");
+    add(ArchiveStore::PersonaStamps(), "persona");
+    return entries;
 }
 
 template <class T>
@@ -120,7 +144,7 @@ Task<> OnlineSession::ArchiveCore(std::shared_ptr<OnlineSession> self) {
     self->ArchiveFailed = false;
     std::exception_ptr failure;
     try {
-        ArchiveSnapshot snapshot = co_await self->Api->GetArchiveAsync({});
+        ArchiveSnapshot snapshot = co_await self->Api->GetArchiveAsync(Background);
         if (self->SameAccount(userId)) {
             self->Archive = std::move(snapshot);
         }
@@ -153,7 +177,7 @@ Task<> OnlineSession::EntriesCore(std::shared_ptr<OnlineSession> self, std::stri
     const std::optional<std::string> userId = self->Profile->UserId;
     std::exception_ptr failure;
     try {
-        std::vector<ArchiveEntryView> entries = co_await self->Api->GetArchiveEntriesAsync(kind, {});
+        std::vector<ArchiveEntryView> entries = co_await self->Api->GetArchiveEntriesAsync(kind, Background);
         if (self->SameAccount(userId)) {
             ReplaceInPlace(self->EntriesOfKind(kind), std::move(entries));
         }
@@ -178,7 +202,7 @@ Task<> OnlineSession::PostcardsCore(std::shared_ptr<OnlineSession> self) {
     self->_postcardsLoading = true;
     std::exception_ptr failure;
     try {
-        std::vector<ArchivePostcardView> postcards = co_await self->Api->GetPostcardsAsync({});
+        std::vector<ArchivePostcardView> postcards = co_await self->Api->GetPostcardsAsync(Background);
         if (self->SameAccount(userId)) {
             ReplaceInPlace(self->ArchivePostcards, std::move(postcards));
         }
@@ -203,7 +227,7 @@ Task<> OnlineSession::ChallengesCore(std::shared_ptr<OnlineSession> self) {
     self->_challengesLoading = true;
     std::exception_ptr failure;
     try {
-        std::vector<ArchiveChallengeView> challenges = co_await self->Api->GetChallengesAsync({});
+        std::vector<ArchiveChallengeView> challenges = co_await self->Api->GetChallengesAsync(Background);
         if (self->SameAccount(userId)) {
             ReplaceInPlace(self->ArchiveChallenges, std::move(challenges));
         }
@@ -229,7 +253,8 @@ Task<> OnlineSession::DiscoveriesCore(std::shared_ptr<OnlineSession> self) {
     std::exception_ptr failure;
     try {
         std::optional<std::string> since = DiscoveriesSince(Time::UtcMillis());
-        std::vector<ArchiveDiscovery> discoveries = co_await self->Api->GetDiscoveriesAsync(std::move(since), {});
+        std::vector<ArchiveDiscovery> discoveries =
+            co_await self->Api->GetDiscoveriesAsync(std::move(since), Background);
         if (self->SameAccount(userId)) {
             ReplaceInPlace(self->ArchiveDiscoveries, std::move(discoveries));
         }
@@ -255,7 +280,7 @@ Task<> OnlineSession::HintCore(std::shared_ptr<OnlineSession> self, std::optiona
     const std::optional<std::string> userId = self->Profile->UserId;
     std::exception_ptr failure;
     try {
-        ArchiveHintResult result = co_await self->Api->BuyHintAsync(kind, code, {});
+        ArchiveHintResult result = co_await self->Api->BuyHintAsync(kind, code, Background);
         if (self->SameAccount(userId)) {
             if (self->Archive.has_value()) {
                 self->Archive->Shards = result.Shards;
@@ -287,7 +312,7 @@ Task<> OnlineSession::CosmeticCore(std::shared_ptr<OnlineSession> self, std::opt
     const std::optional<std::string> userId = self->Profile->UserId;
     std::exception_ptr failure;
     try {
-        ArchiveCosmeticResult result = co_await self->Api->BuyCosmeticAsync(kind, code, {});
+        ArchiveCosmeticResult result = co_await self->Api->BuyCosmeticAsync(kind, code, Background);
         if (self->SameAccount(userId) && self->Archive.has_value()) {
             self->Archive->Shards = result.Shards;
             const std::string owned = kind.value_or("") + ":" + code;
@@ -319,7 +344,8 @@ Task<> OnlineSession::ShowcaseCore(std::shared_ptr<OnlineSession> self, std::opt
     const std::optional<std::string> userId = self->Profile->UserId;
     std::exception_ptr failure;
     try {
-        ArchiveShowcaseResult result = co_await self->Api->PutShowcaseAsync(medal, title, postcardId, isPublic, {});
+        ArchiveShowcaseResult result =
+            co_await self->Api->PutShowcaseAsync(medal, title, postcardId, isPublic, Background);
         if (self->SameAccount(userId) && self->Archive.has_value()) {
             self->Archive->ShowcaseMedal = result.Medal;
             self->Archive->ShowcaseTitle = result.Title;
@@ -346,7 +372,7 @@ Task<> OnlineSession::ClaimCore(std::shared_ptr<OnlineSession> self, std::string
     const std::optional<std::string> userId = self->Profile->UserId;
     std::exception_ptr failure;
     try {
-        ArchiveHintResult result = co_await self->Api->ClaimChallengeAsync(code, {});
+        ArchiveHintResult result = co_await self->Api->ClaimChallengeAsync(code, Background);
         if (self->SameAccount(userId)) {
             if (self->Archive.has_value()) {
                 self->Archive->Shards = result.Shards;
@@ -376,7 +402,7 @@ Task<> OnlineSession::ThemeCore(std::shared_ptr<OnlineSession> self, std::string
     const std::optional<std::string> userId = self->Profile->UserId;
     std::exception_ptr failure;
     try {
-        co_await self->Api->EquipThemeAsync(code, {});
+        co_await self->Api->EquipThemeAsync(code, Background);
         if (self->SameAccount(userId) && self->Archive.has_value()) {
             self->Archive->Theme = code;
         }
@@ -400,11 +426,8 @@ Task<> OnlineSession::TransferCore(std::shared_ptr<OnlineSession> self) {
     std::exception_ptr failure;
     bool transferred = false;
     try {
-        std::vector<ArchiveEntryView> entries;
-        if (self->PracticeEntries) {
-            entries = self->PracticeEntries();
-        }
-        co_await self->Api->TransferPracticeAsync(std::move(entries), {});
+        std::vector<ArchiveEntryView> entries = PracticeNotebookEntries();
+        co_await self->Api->TransferPracticeAsync(std::move(entries), Background);
         if (self->SameAccount(userId) && self->Archive.has_value()) {
             self->Archive->PracticeTransferred = true;
         }

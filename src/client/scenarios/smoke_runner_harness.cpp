@@ -6,6 +6,8 @@
 #include "client/app/maps/map_catalog.h"
 #include "client/app/maps/map_entry.h"
 #include "client/app/match/match_config.h"
+#include "client/app/recording/record_clock.h"
+#include "client/app/recording/record_marks.h"
 #include "client/app/session/battle_session.h"
 #include "client/scenarios/smoke_checks.h"
 #include "client/scenarios/smoke_runner.h"
@@ -23,8 +25,8 @@
 namespace tarvik {
 
 float SmokeRunner::SmokeNow() {
-    // No frame recording runs in this build, so the run clock is real time since start-up.
-    return static_cast<float>(Time::RealSinceStartup());
+    // Real time, or the recording's own time while a frame recording runs.
+    return RecordClock::Now();
 }
 
 bool SmokeRunner::TimeUp() const {
@@ -87,12 +89,12 @@ void SmokeRunner::PlanAndSubmit() {
     }
 }
 
-void SmokeRunner::RecordShot(std::string_view /*name*/) {
-    // Recording marks belong to a frame recording, which this build does not make.
+void SmokeRunner::RecordShot(std::string_view name) {
+    RecordMarks::Add("shot", name);
 }
 
-void SmokeRunner::RecordAiStretch(bool /*begin*/) {
-    // Recording marks belong to a frame recording, which this build does not make.
+void SmokeRunner::RecordAiStretch(bool begin) {
+    RecordMarks::Segment("ai", begin, "");
 }
 
 std::string SmokeRunner::ShotPath(int number, std::string_view name) const {

@@ -9,6 +9,7 @@
 #include "client/net/api_path.h"
 #include "client/net/http_result.h"
 #include "client/online/cache_file.h"
+#include "client/online/white_space.h"
 #include "host/app/log.h"
 #include "host/async/cancel.h"
 #include "host/system/folders.h"
@@ -18,22 +19,6 @@ namespace tarvik::RulesetCache {
 namespace {
 
 constexpr int64_t NotModified = 304;
-
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string Trimmed(std::string text) {
-    size_t begin = 0;
-    while (begin < text.size() && IsBlank(text[begin])) {
-        ++begin;
-    }
-    size_t end = text.size();
-    while (end > begin && IsBlank(text[end - 1])) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
-}
 
 std::span<const uint8_t> BytesOf(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -54,7 +39,7 @@ std::optional<std::string> CachedHash(const std::filesystem::path& body, const s
     if (!hash.has_value()) {
         return std::nullopt;
     }
-    return Trimmed(std::string(hash->begin(), hash->end()));
+    return WhiteSpace::Trim(std::string_view(reinterpret_cast<const char*>(hash->data()), hash->size()));
 }
 
 }  // namespace

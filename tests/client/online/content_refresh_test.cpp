@@ -181,6 +181,20 @@ TEST_F(RulesetCacheTest, TheHashIsStoredOnlyAfterItsBody) {
     EXPECT_FALSE(std::filesystem::exists(Body().string() + ".tmp"));
     EXPECT_FALSE(Fetch());
     EXPECT_EQ(ReadFile(Hash()), "sha256:rules-v13-2");
+
+    // A new body stored but its hash not: the old hash goes, so it cannot vouch for the new body.
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        State->RulesetBodies.begin()->second = {"sha256:rules-v13-3", R"({"weapons":["shovel"]})"};
+    }
+    std::filesystem::create_symlink("/dev/full", Hash().string() + ".tmp");
+    EXPECT_FALSE(Fetch());
+    EXPECT_NE(ReadFile(Body()).find("shovel"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Hash()));
+    Server.ClearRequests();
+    EXPECT_FALSE(Fetch());
+    EXPECT_FALSE(Server.LastRequest("/api/v1/rulesets/")->Header("If-None-Match").has_value());
+    EXPECT_EQ(ReadFile(Hash()), "sha256:rules-v13-3");
 }
 
 TEST_F(RulesetCacheTest, RefusesBadIdsAndBadAnswers) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "client/app/maps/map_catalog.h"
+#include "client/archive/archive_store.h"
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
 #include "client/net/auth/oidc_grant_exception.h"
@@ -22,6 +23,7 @@ class OnlineSessionTest : public test::OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
+        ArchiveStore::ResetForTests();
         State->AddMap("three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e", "{}");
         Tokens = std::make_shared<test::FixedTokens>(std::string(Token));
         Session = OnlineSession::Create(Config, Tokens);
@@ -31,6 +33,7 @@ protected:
     }
     void TearDown() override {
         UrlOpener::ResetOpener();
+        ArchiveStore::ResetForTests();
         OnlineTest::TearDown();
     }
 
@@ -445,16 +448,19 @@ TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
 }
 
 TEST_F(OnlineSessionTest, APracticeTransferSendsTheNotebookAndReloads) {
-    ArchiveEntryView entry;
-    entry.Kind = "disaster";
-    entry.Code = "rain";
-    entry.Stamps = 3;
-    Session->PracticeEntries = [entry] { return std::vector<ArchiveEntryView>{entry}; };
+    // The notebook lists its members out of alphabetical order: the transfer keeps that order within each kind.
+    std::filesystem::create_directories(ArchiveStore::Path().parent_path());
+    std::ofstream(ArchiveStore::Path())
+        << R"({"entries":{"standard":5,"drill":1},"personas":{"granny":1},"disasters":{"rain":3}})";
+    ArchiveStore::ResetForTests();
     SignIn();
     Server.ClearRequests();
     Session->TransferPractice();
     ASSERT_TRUE(Until([&] { return Server.RequestCount("/api/v1/me/archive/entries") == 3; }));
     ASSERT_TRUE(Idle());
+    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/practice-transfer")->Body,
+              R"({"entries":[{"kind":"shell","code":"standard","stamps":5},{"kind":"shell","code":"drill","stamps":1},)"
+              R"({"kind":"disaster","code":"rain","stamps":3},{"kind":"persona","code":"granny","stamps":1}]})");
     EXPECT_TRUE(State->Accounts[Token].PracticeTransferred);
     ASSERT_TRUE(Until([&] { return Session->DisasterEntries.size() == 1; }));
     EXPECT_EQ(Session->DisasterEntries[0].Stamps, 3);

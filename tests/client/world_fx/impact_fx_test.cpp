@@ -53,13 +53,24 @@ TEST_F(ImpactFxTest, PoolsOfHiddenCubesAndFlashes) {
     }
     for (const auto& piece : _fx->Flashes()) {
         EXPECT_TRUE(piece.IsFlash);
-        EXPECT_EQ(piece.R->Material()->Name, "TarvikUnlit");
+        EXPECT_EQ(piece.R->Material()->Name, "TarvikGlow");
         EXPECT_EQ(piece.R->Mesh->Name, "Flash");
     }
     const Mesh& flash = *_fx->Flashes()[0].R->Mesh;
     EXPECT_EQ(flash.VertexCount(), 31);
     EXPECT_NEAR(flash.Bounds().Min().y, -0.5f, 1e-6f);
     EXPECT_NEAR(flash.Bounds().Max().y, 0.5f, 1e-6f);
+}
+
+TEST_F(ImpactFxTest, FlashesGlowAndDebrisDoesNot) {
+    _fx->Flash({1, 1, 1}, 1.0f, Fire);
+    _fx->Debris({1, 1, 1}, Dirt, 2, 4.0f);
+    EXPECT_EQ(_fx->Flashes()[0].R->GetPropertyBlock().GetFloat("_Glow"), std::optional<float>(1.0f));
+    EXPECT_EQ(_fx->DebrisPieces()[0].R->GetPropertyBlock().GetFloat("_Glow"), std::optional<float>(0.0f));
+    // The glow adds light: one times the premultiplied colour, over the scene kept where the flash has no coverage.
+    const Material& glow = *_fx->Flashes()[0].R->Material();
+    EXPECT_EQ(glow.GetFloat("_SrcBlend"), 1.0f);
+    EXPECT_EQ(glow.GetFloat("_DstBlend"), 10.0f);
 }
 
 TEST_F(ImpactFxTest, DebrisFliesUpFallsAndShrinksAway) {

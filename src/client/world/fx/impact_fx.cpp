@@ -72,7 +72,7 @@ ImpactFx::Piece ImpactFx::Make(const char* name, const std::shared_ptr<Mesh>& me
     SceneObject& object = Scene::Create(name, &Object());
     auto& renderer = object.Add<MeshRenderer>();
     renderer.Mesh = mesh;
-    renderer.SetMaterial(flash ? TarvikMaterials::Unlit() : TarvikMaterials::Lit());
+    renderer.SetMaterial(flash ? TarvikMaterials::Glow() : TarvikMaterials::Lit());
     object.SetActive(false);
     Piece piece;
     piece.T = &object;
@@ -82,7 +82,10 @@ ImpactFx::Piece ImpactFx::Make(const char* name, const std::shared_ptr<Mesh>& me
 }
 
 void ImpactFx::Paint(Piece& piece, const Color& color) {
+    static const PropertyId glow("_Glow");
     _block.SetColor(Material::MainColorId(), color);
+    // A fireball is light, not smoke: it adds onto what lies behind it.
+    _block.SetFloat(glow, piece.IsFlash ? 1.0f : 0.0f);
     if (MeshRenderer* renderer = piece.R.Get()) {
         renderer->SetPropertyBlock(_block);
     }

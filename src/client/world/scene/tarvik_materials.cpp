@@ -81,6 +81,16 @@ const std::shared_ptr<Material>& Unlit() {
     return unlit;
 }
 
+const std::shared_ptr<Material>& Glow() {
+    static const std::shared_ptr<Material> glow = [] {
+        auto material = CopyNamed(*Unlit(), "TarvikGlow");
+        material->SetFloat("_SrcBlend", static_cast<float>(One));
+        material->SetFloat("_DstBlend", static_cast<float>(OneMinusSourceAlpha));
+        return material;
+    }();
+    return glow;
+}
+
 const std::shared_ptr<Material>& SceneryUnlit() {
     static const std::shared_ptr<Material> scenery = [] {
         auto material = CopyNamed(*Unlit(), "TarvikSceneryUnlit");

@@ -27,6 +27,8 @@ namespace TarvikMaterials {
 [[nodiscard]] const std::shared_ptr<Material>& TankMask();
 [[nodiscard]] std::shared_ptr<Material> NewOccludedTank(const Color& tint);
 [[nodiscard]] const std::shared_ptr<Material>& Unlit();
+/// Unlit that adds its light onto the scene: for renderers that set "_Glow" 1 (fireball flashes).
+[[nodiscard]] const std::shared_ptr<Material>& Glow();
 /// Unlit that joins the see-through dither.
 [[nodiscard]] const std::shared_ptr<Material>& SceneryUnlit();
 [[nodiscard]] const std::shared_ptr<Material>& Water();

@@ -1,0 +1,362 @@
+#include "client/app/recording/frame_recorder.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/recording/record_clock.h"
+#include "client/app/recording/record_marks.h"
+#include "core/json/mini_json.h"
+#include "host/audio/audio.h"
+#include "host/audio/audio_clip.h"
+#include "host/audio/mixer.h"
+#include "host/render/camera.h"
+#include "host/render/graphics.h"
+#include "host/render/render_texture.h"
+#include "host/scene/scene_object.h"
+#include "recording_fixture.h"
+#include "support/host_fixture.h"
+#include "support/host_gl_fixture.h"
+
+namespace tarvik {
+namespace {
+
+constexpr Color Red{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr Color Blue{0.1f, 0.1f, 0.9f, 1.0f};
+
+// Paints the screen red above and blue below, as a frame's drawing would.
+class Painter final : public Behaviour {
+protected:
+    void LateUpdate() override {
+        RenderTexture::SetActive(nullptr);
+        const int w = Graphics::ScreenWidth();
+        const int h = Graphics::ScreenHeight();
+        Graphics::ClearRect(0, 0, w, h / 2, true, true, Blue);
+        Graphics::ClearRect(0, h / 2, w, h - h / 2, true, true, Red);
+    }
+};
+
+class FrameRecorderTest : public test::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        std::string failure;
+        Window* window = test::HeadlessGlWindow(&failure);
+        ASSERT_NE(window, nullptr) << failure;
+        if (!Graphics::HasContext()) {
+            Graphics::AttachContext(256, 256);
+        }
+        Graphics::SetScreenSize(256, 256);
+        FrameRecorder::Reset();
+        Audio::Reset();
+        std::vector<float> tone(48000);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = 0.4f * std::sin(static_cast<float>(i) * 0.06f);
+        }
+        _tone = AudioClip::Create("tone", std::move(tone), 48000);
+        Mixer::VoiceSettings loop;
+        loop.Loop = true;
+        Audio::Engine().Start(0, *_tone, loop, 0.0, Mixer::StartTime::Now(), 1);
+        Scene::Create("Painter").Add<Painter>();
+    }
+    void TearDown() override {
+        Scene::Clear();
+        FrameRecorder::Reset();
+        Audio::Reset();
+        Graphics::SetScreenSize(256, 256);
+        HostTest::TearDown();
+    }
+
+    [[nodiscard]] RecordOptions Options(std::string ffmpeg) const {
+        RecordOptions o;
+        o.Directory = Folder.Path().string();
+        o.Name = "clip";
+        o.Fps = 30;
+        o.Preset = "ultrafast";
+        o.FfmpegPath = std::move(ffmpeg);
+        return o;
+    }
+
+    // What Init does, with these options.
+    FrameRecorder& Start(RecordOptions o) {
+        Time::SetCaptureStep(1.0f / static_cast<float>(o.Fps));
+        RecordClock::Begin(1.0f / static_cast<float>(o.Fps));
+        FrameRecorder& recorder = Scene::Create(std::string(FrameRecorder::ObjectName)).Add<FrameRecorder>();
+        recorder.Configure(std::move(o));
+        RecordMarks::SetRecorder(&recorder);
+        return recorder;
+    }
+
+    [[nodiscard]] JsonValue Marks() const {
+        std::ifstream file(Folder / "clip.marks.json");
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return MiniJson::Parse(text);
+    }
+
+    [[nodiscard]] int FilesIn(const std::string& dir) const {
+        int count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) {
+            ++count;
+        }
+        return count;
+    }
+
+    test::TempFolder Folder;
+
+private:
+    std::shared_ptr<const AudioClip> _tone;
+};
+
+std::string Text(const JsonValue& marks, std::string_view key) {
+    const JsonValue* value = marks.Find(key);
+    return value != nullptr && value->AsString() != nullptr ? *value->AsString() : "<missing>";
+}
+
+std::int64_t Integer(const JsonValue& marks, std::string_view key) {
+    const JsonValue* value = marks.Find(key);
+    return value != nullptr && value->AsInteger() != nullptr ? *value->AsInteger() : -1;
+}
+
+// Durations of the video and sound streams, as the encoder's probe reads them.
+std::optional<std::pair<double, double>> StreamSeconds(const std::string& file) {
+    std::optional<std::vector<std::string>> lines =
+        test::RunLines(test::RealEncoder("ffprobe"),
+                       {"-v", "error", "-show_entries", "stream=codec_type,duration", "-of", "csv=p=0", file});
+    if (!lines) {
+        return std::nullopt;
+    }
+    double video = -1.0;
+    double audio = -1.0;
+    for (const std::string& line : *lines) {
+        const std::size_t comma = line.find(',');
+        if (comma == std::string::npos) {
+            continue;
+        }
+        (line.substr(0, comma) == "video" ? video : audio) = std::stod(line.substr(comma + 1));
+    }
+    return std::make_pair(video, audio);
+}
+
+TEST_F(FrameRecorderTest, TheVideoIsUprightWithSoundOfTheSameLengthOnScreenAndOffscreen) {
+    if (test::RealEncoder().empty() || test::RealEncoder("ffprobe").empty()) {
+        GTEST_SKIP() << "the encoder is not installed (scripts/test installs it)";
+    }
+    for (const bool offscreen : {false, true}) {
+        SCOPED_TRACE(offscreen ? "offscreen" : "screen");
+        Camera* camera = nullptr;
+        if (offscreen) {
+            // The main camera fills only the upper half of its target with red.
+            camera = &Scene::Create("Main Camera").Add<Camera>();
+            camera->IsMain = true;
+            camera->Clear = CameraClear::SolidColor;
+            camera->Background = Red;
+            camera->Viewport = {0.0f, 0.5f, 1.0f, 0.5f};
+        }
+        RecordMarks::Reset();
+        RecordOptions o = Options(test::RealEncoder());
+        o.Offscreen = offscreen;
+        FrameRecorder& recorder = Start(o);
+        Frames(20);
+        RecordMarks::Add("shot", "title");
+        recorder.Finish();
+        EXPECT_EQ(recorder.FinalError(), std::nullopt);
+        EXPECT_EQ(recorder.AudioStatus(), "aac");
+        EXPECT_EQ(recorder.Dropped(), 0);
+        EXPECT_TRUE(recorder.VFlip());
+
+        const std::string video = Folder / "clip.mp4";
+        EXPECT_FALSE(std::filesystem::exists(Folder / "clip.wav"));  // now the video's sound track
+        std::optional<std::pair<double, double>> seconds = StreamSeconds(video);
+        ASSERT_TRUE(seconds);
+        EXPECT_NEAR(seconds->first, 20.0 / 30.0, 0.001);
+        // The sound is as long as the picture, to within one frame of the sound encoder.
+        EXPECT_NEAR(seconds->second, seconds->first, 1024.0 / 48000.0 + 0.001);
+
+        std::optional<test::Picture> picture = test::DecodeFirstPicture(video, 256, 256, Folder);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(test::Reddish(picture->At(128, 20))) << "the top must be red";
+        EXPECT_FALSE(test::Reddish(picture->At(128, 236))) << "the bottom must not";
+
+        const JsonValue marks = Marks();
+        EXPECT_EQ(Integer(marks, "frames"), 20);
+        EXPECT_EQ(Integer(marks, "width"), 256);
+        EXPECT_EQ(Text(marks, "audio"), "aac");
+        EXPECT_EQ(Text(marks, "error"), "");
+        ASSERT_NE(marks.Find("marks"), nullptr);
+        ASSERT_EQ(marks.Find("marks")->AsArray()->size(), 1u);
+        EXPECT_EQ(Text(marks.Find("marks")->AsArray()->at(0), "label"), "title");
+
+        recorder.Object().Destroy();
+        if (camera != nullptr) {
+            camera->Object().Destroy();
+        }
+        Frames(1);
+        std::filesystem::remove(video);
+    }
+}
+
+TEST_F(FrameRecorderTest, WithoutAnEncoderFramesGoToAFolderAndTheSoundStaysBeside) {
+    FrameRecorder& recorder = Start(Options((Folder / "no-such-encoder")));
+    Frames(5);
+    recorder.Finish();
+    EXPECT_EQ(recorder.FinalError(), std::nullopt);
+    EXPECT_EQ(recorder.AudioStatus(), "wav only (no mp4)");
+    const std::string frames = Folder / "clip-frames";
+    EXPECT_EQ(FilesIn(frames), 5);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(frames) / "000001.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(frames) / "000005.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "clip.mp4"));
+    // 5 frames of 1600 sample frames of stereo float.
+    EXPECT_EQ(std::filesystem::file_size(Folder / "clip.wav"), 44u + 5u * 1600u * 8u);
+    if (!test::RealEncoder().empty()) {
+        std::optional<test::Picture> picture =
+            test::DecodeFirstPicture((std::filesystem::path(frames) / "000003.jpg").string(), 256, 256, Folder);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(test::Reddish(picture->At(128, 20)));
+        EXPECT_FALSE(test::Reddish(picture->At(128, 236)));
+    }
+}
+
+TEST_F(FrameRecorderTest, OddSizedAndResizedWindowsAreScaledIntoTheOutput) {
+    Graphics::SetScreenSize(255, 201);
+    FrameRecorder& recorder = Start(Options(""));
+    Frames(3);
+    Graphics::SetScreenSize(200, 150);
+    Frames(3);
+    Graphics::SetScreenSize(256, 256);
+    Frames(3);
+    EXPECT_EQ(recorder.OutputWidth(), 254);
+    EXPECT_EQ(recorder.OutputHeight(), 200);
+    recorder.Finish();
+    EXPECT_EQ(recorder.Captured(), 9);
+    EXPECT_EQ(recorder.Dropped(), 0);
+    EXPECT_EQ(recorder.Resized(), 3);
+    EXPECT_EQ(FilesIn(Folder / "clip-frames"), 9);
+    const JsonValue marks = Marks();
+    EXPECT_EQ(Integer(marks, "dropped"), 0);
+    EXPECT_EQ(Integer(marks, "resized"), 3);
+    if (!test::RealEncoder().empty()) {
+        // A frame of the smaller window still fills the whole picture.
+        std::optional<test::Picture> picture = test::DecodeFirstPicture(
+            (std::filesystem::path(Folder / "clip-frames") / "000005.jpg").string(), 254, 200, Folder);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(test::Reddish(picture->At(127, 10)));
+        EXPECT_FALSE(test::Reddish(picture->At(127, 190)));
+    }
+}
+
+TEST_F(FrameRecorderTest, ACutAddsTwoMarksAtOneTimeAndNoFrames) {
+    FrameRecorder& recorder = Start(Options(""));
+    Frames(3);
+    FrameRecorder::Suspend(true, "perf");
+    EXPECT_EQ(Time::CaptureStep(), std::nullopt);
+    Frames(4);
+    FrameRecorder::Suspend(true, "perf");  // unchanged: nothing
+    FrameRecorder::Suspend(false, "perf");
+    EXPECT_EQ(Time::CaptureStep(), std::optional<float>(1.0f / 30.0f));
+    Frames(2);
+    recorder.Finish();
+    EXPECT_EQ(recorder.Captured(), 5);
+    const JsonValue marks = Marks();
+    const auto& list = *marks.Find("marks")->AsArray();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(Text(list[0], "kind"), "cut-begin");
+    EXPECT_EQ(Text(list[1], "kind"), "cut-end");
+    EXPECT_EQ(Text(list[1], "label"), "perf");
+    EXPECT_EQ(*list[0].Find("t")->AsDouble(), 0.1);
+    EXPECT_EQ(*list[1].Find("t")->AsDouble(), 0.1);
+    // The sound is as long as the five recorded frames.
+    EXPECT_EQ(std::filesystem::file_size(Folder / "clip.wav"), 44u + 5u * 1600u * 8u);
+}
+
+TEST_F(FrameRecorderTest, AnEncoderThatDiesOrHangsCostsNothingElse) {
+    struct Case {
+        std::string Name;
+        std::string Body;
+        std::string ErrorStart;
+    };
+    const std::vector<Case> cases = {
+        {"dies", "head -c 100000 > /dev/null\necho 'encoder crashed' >&2\nexit 1", "runtime_error: the encoder"},
+        {"hangs", "cat > /dev/null\nexec sleep 30", "ffmpeg did not exit in time"},
+        {"stalls", "exec sleep 30", "writer did not finish in time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FrameRecorder& recorder = Start(Options(test::FakeEncoder(Folder, "enc-" + c.Name, c.Body)));
+        recorder.SinkTimeoutMs = 400;
+        Frames(c.Name == "stalls" ? 3 : 8);
+        recorder.Finish();
+        ASSERT_TRUE(recorder.FinalError());
+        EXPECT_TRUE(recorder.FinalError()->starts_with(c.ErrorStart)) << *recorder.FinalError();
+        EXPECT_EQ(recorder.AudioStatus(), "wav only (no mp4)");
+        // The sound of every recorded frame is kept, and the marks say how far the video got.
+        const std::uint64_t frames = c.Name == "stalls" ? 3 : 8;
+        EXPECT_EQ(std::filesystem::file_size(Folder / "clip.wav"), 44u + frames * 1600u * 8u);
+        const JsonValue marks = Marks();
+        EXPECT_LE(Integer(marks, "frames"), static_cast<std::int64_t>(frames));
+        EXPECT_GE(Integer(marks, "frames"), 0);
+        EXPECT_TRUE(Text(marks, "error").starts_with(c.ErrorStart)) << Text(marks, "error");
+        recorder.Object().Destroy();
+        Frames(1);
+    }
+}
+
+TEST_F(FrameRecorderTest, AnEncoderThatCannotStartRecordsNothing) {
+    const std::string notProgram = Folder / "plain.txt";
+    std::ofstream(notProgram) << "not a program";
+    FrameRecorder& recorder = Start(Options(notProgram));
+    Frames(3);
+    ASSERT_TRUE(recorder.StartError());
+    EXPECT_TRUE(recorder.StartError()->starts_with("cannot start the encoder: ")) << *recorder.StartError();
+    EXPECT_FALSE(recorder.Enabled());
+    recorder.Finish();
+    EXPECT_FALSE(std::filesystem::exists(Folder / "clip.marks.json"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "clip.wav"));
+    EXPECT_FALSE(Audio::Capturing());
+}
+
+TEST_F(FrameRecorderTest, QuittingAndDestructionFinishOnce) {
+    FrameRecorder& recorder = Start(Options(""));
+    Frames(2);
+    recorder.Finish();
+    recorder.Object().Destroy();
+    Frames(1);
+    int done = 0;
+    for (const auto& [level, line] : Logged) {
+        done += line.starts_with("[Record] done: 2 frames") ? 1 : 0;
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(RecordMarks::Recording());
+    RecordMarks::Add("shot", "late");  // no recorder: nothing
+    EXPECT_TRUE(RecordMarks::Marks().empty());
+}
+
+TEST(RecordMarks, EscapesTexts) {
+    EXPECT_EQ(RecordMarks::Esc(std::nullopt), "");
+    EXPECT_EQ(RecordMarks::Esc(""), "");
+    EXPECT_EQ(RecordMarks::Esc("a\"b\\c"), "a\\\"b\\\\c");
+    EXPECT_EQ(RecordMarks::Esc("line\nnext\ttab"), "line next tab");
+    EXPECT_EQ(RecordMarks::Esc("한글"), "한글");
+}
+
+TEST(RecordClock, WaitsOnTheRecordingsTime) {
+    RecordClock::Reset();
+    Time::Reset();
+    Time::SetRealSinceStartup(5.0);
+    EXPECT_FALSE(RecordClock::Active());
+    EXPECT_FLOAT_EQ(RecordClock::Now(), 5.0f);
+    RecordClock::Begin(0.5f);
+    EXPECT_TRUE(RecordClock::Active());
+    EXPECT_FLOAT_EQ(RecordClock::FrameDelta(), 0.5f);
+    EXPECT_FLOAT_EQ(RecordClock::Now(), 0.0f);  // the host's unscaled time
+    RecordClock::Reset();
+    Time::Reset();
+}
+
+}  // namespace
+}  // namespace tarvik
