@@ -26,6 +26,11 @@ namespace {
 constexpr float PanelWidth = 600.0f;
 constexpr float PanelHeight = 430.0f;
 constexpr int NotesShown = 120;
+constexpr float BodyTop = 92.0f;
+constexpr float BodyHeight = 96.0f;
+constexpr float NotesTop = 196.0f;
+constexpr float NotesGap = 8.0f;
+constexpr float ButtonsTop = 240.0f;
 
 // A button of the focus ring, drawn disabled (no pointer, no keyboard) when asked.
 bool NavButton(MenuNav& nav, const Rect& r, std::string_view label, const TextFit::StylePtr& style, bool enabled) {
@@ -67,16 +72,24 @@ void UpdateScreen::Draw() {
         const std::string shown = TextFit::Fit(styles.SmallCenter, Versions(f), r.Width, fitted);
         GuiText::Label(r, shown, *fitted);
     }
-    TextWrap::Label(UiSkin::V(x, py + 92.0f, w, 96.0f), Body(f), *styles.SmallWrap);
+    const Rect bodyRect = UiSkin::V(x, py + BodyTop, w, BodyHeight);
+    const std::string body = Body(f);
+    TextWrap::Label(bodyRect, body, *styles.SmallWrap);
     const std::shared_ptr<ApkDownload>& download = f.Download();
     if (f.Stage == UpdateStage::Downloading && download != nullptr) {
         const float frac = download->Verifying() ? 1.0f : download->Fraction();
-        UiSkin::Bar(UiSkin::V(x, py + 196.0f, w, 22.0f), frac, UiSkin::Accent);
+        UiSkin::Bar(UiSkin::V(x, py + NotesTop, w, 22.0f), frac, UiSkin::Accent);
     } else if (f.Info.has_value() && !f.Info->Notes.empty()) {
+        // The notes follow the body's own lines rather than a fixed row: a one-line body leaves no hole above them,
+        // and the room down to the buttons takes a longer note without crowding them.
+        const float bodyLines =
+            styles.SmallWrap->CalcHeight(TextWrap::Wrap(body, styles.SmallWrap.get(), bodyRect.Width), bodyRect.Width) /
+            UiSkin::Scale();
+        const float notesY = std::min(py + NotesTop, py + BodyTop + std::min(BodyHeight, bodyLines) + NotesGap);
         const std::string notes = Loc::T("update.changes") + " " + Clip(f.Info->Notes, NotesShown);
-        TextWrap::Label(UiSkin::V(x, py + 196.0f, w, 30.0f), notes, *styles.SmallWrap);
+        TextWrap::Label(UiSkin::V(x, notesY, w, py + ButtonsTop - NotesGap - notesY), notes, *styles.SmallWrap);
     }
-    DrawButtons(f, x + w * 0.1f, py + 240.0f, w * 0.8f);
+    DrawButtons(f, x + w * 0.1f, py + ButtonsTop, w * 0.8f);
 }
 
 std::string UpdateScreen::Versions(UpdateFlow& f) {
