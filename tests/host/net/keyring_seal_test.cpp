@@ -163,7 +163,7 @@ protected:
 TEST_F(RealKeyringTest, TheDesktopKeyringHoldsTheKeyAndTheSealOpensOnlyWithIt) {
     // The daemon takes a moment to serve the bus.
     std::string sealed;
-    for (int i = 0; i < 50 && sealed.empty(); ++i) {
+    for (int i = 0; i < 150 && sealed.empty(); ++i) {
         try {
             sealed = KeyringSeal::Seal("tarvik.test.alias", "refresh-token-1");
         } catch (const SealError&) {
