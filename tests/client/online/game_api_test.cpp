@@ -188,6 +188,11 @@ TEST_F(GameApiTest, IdsFromTheServerStayOneSegmentOfThePath) {
     EXPECT_EQ(request->Path, "/api/v1/sessions/a%2Fb%3Fc");
     EXPECT_EQ(State->EndedSessions, std::vector<std::string>{"a/b?c"});
 
+    // A codex kind stays one query value: it cannot add members of its own to the query.
+    Await(Api->GetArchiveEntriesAsync("shell&cursor=9", {}));
+    EXPECT_EQ(Server.LastRequest("/api/v1/me/archive/entries")->Target,
+              "/api/v1/me/archive/entries?kind=shell%26cursor%3D9&cursor=0");
+
     // "." and ".." would name another resource: refused before anything is sent.
     const size_t before = Server.RequestCount();
     for (const char* id : {".", ".."}) {
