@@ -174,6 +174,32 @@ TEST_F(OidcSessionTest, ARefreshUnderWayWhenSigningOutIsDiscarded) {
     EXPECT_EQ(after.Result(), std::nullopt);
 }
 
+TEST_F(OidcSessionTest, ASignInAfterTheSignOutDoesNotJoinTheOldRefresh) {
+    std::shared_ptr<OidcSession> session = SignedIn();
+    server.Misbehave(Fault("/idp/token", 1, std::nullopt, 0.5));
+    Task<std::optional<std::string>> stale = session->GetAccessTokenAsync(true, {});
+    Settle(0.1);
+    ASSERT_FALSE(stale.Done());
+    Task<> logout = session->LogoutAsync({});
+    // Signed in again while the old refresh is still at the provider.
+    {
+        std::lock_guard lock(server.StateMutex());
+        idp.LiveRefreshTokens.insert("refresh-of-the-new-login");
+    }
+    TokenSet login;
+    login.AccessToken = "access-of-the-new-login";
+    login.RefreshToken = "refresh-of-the-new-login";
+    login.AccessExpiresUtc = now;
+    session->Accept(login);
+    Task<std::optional<std::string>> fresh = session->GetAccessTokenAsync(true, {});
+    ASSERT_TRUE(Await(stale) && Await(logout) && Await(fresh));
+    EXPECT_EQ(stale.Result(), std::nullopt);
+    ASSERT_TRUE(fresh.Result());
+    EXPECT_TRUE(session->HasTokens());
+    EXPECT_EQ(session->GetAccessTokenAsync(false, {}).Result(), fresh.Result());
+    EXPECT_EQ(store->Load(), LiveRefresh());
+}
+
 TEST_F(OidcSessionTest, AnOpaqueAccessTokenHasNoSubject) {
     std::shared_ptr<OidcSession> session = NewSession();
     TokenSet t;

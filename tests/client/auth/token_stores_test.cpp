@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "client/net/auth/device_bound_prefs_store.h"
@@ -122,6 +123,19 @@ TEST_F(TokenStoreTest, WithoutAKeyringTheTokenLivesInMemoryForTheRun) {
     store.Clear();
     EXPECT_EQ(store.Load(), std::nullopt);
     EXPECT_FALSE(Preferences::Has("Tarvik.Auth.game.dev"));
+}
+
+TEST_F(TokenStoreTest, PreferencesThatCannotBeWrittenAlsoKeepTheTokenInMemory) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "not-a-folder") << "x";
+    Folders::Override(folder / "not-a-folder" / "data", folder / "cache");
+    Preferences::Reload();
+    KeyringTokenStore store("game.dev");
+    store.Save("refresh-123");
+    EXPECT_TRUE(store.KeyringFailed());
+    EXPECT_TRUE(LoggedLine(LogLevel::Warning,
+                           "[Auth] Keystore seal failed, keeping the refresh token in memory: PreferenceWriteError"));
+    EXPECT_EQ(store.Load(), "refresh-123");
 }
 
 TEST_F(TokenStoreTest, TheRealKeyringWithoutASessionBusFallsBackToMemory) {

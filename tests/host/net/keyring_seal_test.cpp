@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
@@ -99,7 +100,8 @@ TEST(KeyringSealDesktop, WithoutASessionBusThereIsNoKeyringAndTheSealFails) {
 namespace tarvik {
 namespace {
 
-/// A session bus and a keyring daemon of the test's own, with an unlocked keyring in a temporary folder.
+/// A session bus of the test's own that starts nothing by itself (so no keyring the test did not start can take
+/// the keyring's name), and a keyring daemon with an unlocked keyring in a temporary folder.
 class RealKeyringTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,12 +125,22 @@ protected:
             std::call_once(*once, [&] { address->set_value(std::string(line)); });
         };
         std::string error;
-        bus = ChildProcess::Start("/usr/bin/dbus-daemon", {"--session", "--nofork", "--print-address=1"}, busOptions,
+        std::filesystem::path config = root / "bus.conf";
+        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << (root / "bus").string()
+                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                 "<allow own=\"*\"/></policy></busconfig>\n";
+        bus = ChildProcess::Start("/usr/bin/dbus-daemon",
+                                  {"--config-file=" + config.string(), "--nofork", "--print-address=1"}, busOptions,
                                   error);
         ASSERT_TRUE(bus) << error;
         std::future<std::string> printed = address->get_future();
-        ASSERT_EQ(printed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        ASSERT_EQ(printed.wait_for(std::chrono::seconds(30)), std::future_status::ready);
         setenv("DBUS_SESSION_BUS_ADDRESS", printed.get().c_str(), 1);
+    }
+
+    void StartKeyring() {
+        std::string error;
         keyring = ChildProcess::Start("/usr/bin/gnome-keyring-daemon",
                                       {"--foreground", "--unlock", "--components=secrets"}, {}, error);
         ASSERT_TRUE(keyring) << error;
@@ -161,13 +173,17 @@ protected:
 };
 
 TEST_F(RealKeyringTest, TheDesktopKeyringHoldsTheKeyAndTheSealOpensOnlyWithIt) {
-    // The daemon takes a moment to serve the bus.
+    // A session bus without a keyring on it: nothing keeps the key, so nothing is sealed.
+    EXPECT_THROW(static_cast<void>(KeyringSeal::Seal("tarvik.test.alias", "refresh-token-1")), SealError);
+    ASSERT_NO_FATAL_FAILURE(StartKeyring());
+    // The daemon takes a moment to serve the bus, longer on a busy machine.
     std::string sealed;
-    for (int i = 0; i < 150 && sealed.empty(); ++i) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sealed.empty() && std::chrono::steady_clock::now() < deadline) {
         try {
             sealed = KeyringSeal::Seal("tarvik.test.alias", "refresh-token-1");
         } catch (const SealError&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     ASSERT_FALSE(sealed.empty());

@@ -3,11 +3,17 @@
 #include <exception>
 
 #include "host/app/log.h"
+#include "host/net/crypto.h"
 #include "host/net/keyring_seal.h"
 #include "host/system/preferences.h"
 
 namespace tarvik {
 namespace {
+
+class PreferenceWriteError : public std::runtime_error {
+public:
+    PreferenceWriteError() : std::runtime_error("the preferences could not be written") {}
+};
 
 /// The kind of a failure as the log names it; never the secret it may have been handling.
 std::string FailureName(const std::exception_ptr& failure) {
@@ -15,6 +21,10 @@ std::string FailureName(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const SealError&) {
         return "SealError";
+    } catch (const CryptoError&) {
+        return "CryptoError";
+    } catch (const PreferenceWriteError&) {
+        return "PreferenceWriteError";
     } catch (const std::bad_alloc&) {
         return "OutOfMemory";
     } catch (const std::exception&) {
@@ -23,11 +33,6 @@ std::string FailureName(const std::exception_ptr& failure) {
         return "UnknownFailure";
     }
 }
-
-class PreferenceWriteError : public std::runtime_error {
-public:
-    PreferenceWriteError() : std::runtime_error("the preferences could not be written") {}
-};
 
 }  // namespace
 

@@ -149,14 +149,20 @@ Task<std::optional<std::string>> OidcSession::GetAccessTokenAsync(bool forceRefr
 Task<std::optional<std::string>> OidcSession::RefreshAsync(std::string refreshToken, CancelToken ct) {
     std::shared_ptr<OidcSession> self = shared_from_this();
     std::uint64_t drops = _drops;
-    // Clears the shared refresh however it ends; the session is kept alive by `self`.
+    // Clears the shared refresh however it ends; the session is kept alive by `self`. After a drop the shared
+    // refresh is no longer this one (DropTokens let it go), so it is left alone.
     struct Ending {
         OidcSession& Session;
-        explicit Ending(OidcSession& session) : Session(session) {}
+        std::uint64_t Drops;
+        Ending(OidcSession& session, std::uint64_t drops) : Session(session), Drops(drops) {}
         Ending(const Ending&) = delete;
         Ending& operator=(const Ending&) = delete;
-        ~Ending() { Session._refreshing.reset(); }
-    } ending(*self);
+        ~Ending() {
+            if (Session._drops == Drops) {
+                Session._refreshing.reset();
+            }
+        }
+    } ending(*self, drops);
     std::optional<std::string> result;
     bool refused = false;
     try {
@@ -192,6 +198,8 @@ void OidcSession::DropTokens() {
     _tokens.reset();
     _store->Clear();
     ++_drops;
+    // A refresh still under way belongs to the login just dropped: nobody joins it any more.
+    _refreshing.reset();
     if (hadLogin && SignedOut.HasSubscribers()) {
         SignedOut.Raise();
     }

@@ -63,7 +63,8 @@ public:
     [[nodiscard]] Task<> LogoutAsync(CancelToken ct);
 
     /// One refresh with this refresh token; none when the provider refused it (the tokens are dropped then). A
-    /// refresh that ends after the tokens were dropped (sign-out) is discarded: it stores nothing and gives none.
+    /// refresh that ends after the tokens were dropped (sign-out) is discarded: it stores nothing, gives none, and
+    /// later token requests (of a new sign-in) do not join it.
     [[nodiscard]] Task<std::optional<std::string>> RefreshAsync(std::string refreshToken, CancelToken ct);
     /// Takes the set; its refresh token, when it has one, goes to the store.
     void Accept(TokenSet t);
