@@ -1,4 +1,5 @@
 #include <charconv>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -13,15 +14,28 @@ namespace {
 constexpr float FindSeconds = 45.0f;
 constexpr std::string_view ExpectBuildFlag = "-tarvik-smoke-expect-build";
 
-// The whole argument as a decimal integer; none for anything else.
+// The whole argument as a decimal integer, a sign and blanks around it allowed; none for anything else.
 std::optional<std::int32_t> WholeNumber(const std::optional<std::string>& text) {
-    if (!text.has_value() || text->empty()) {
+    if (!text.has_value()) {
+        return std::nullopt;
+    }
+    std::string_view digits = *text;
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!digits.empty() && blank(digits.front())) {
+        digits.remove_prefix(1);
+    }
+    while (!digits.empty() && blank(digits.back())) {
+        digits.remove_suffix(1);
+    }
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) {
         return std::nullopt;
     }
     std::int32_t value = 0;
-    const char* begin = text->data();
-    const char* end = begin + text->size();
-    auto [stop, error] = std::from_chars(begin, end, value);
+    const char* end = digits.data() + digits.size();
+    auto [stop, error] = std::from_chars(digits.data(), end, value);
     if (error != std::errc() || stop != end) {
         return std::nullopt;
     }
