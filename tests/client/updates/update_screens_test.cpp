@@ -125,6 +125,9 @@ TEST_P(UpdateScreensTest, Pictures) {
         Flow().Stage = UpdateStage::NeedPermission;
         Picture("screen_permission", size, [&] { _controller->DrawModal(); });
         Flow().Message.clear();
+        Flow().Stage = UpdateStage::Downloading;
+        Picture("screen_downloading", size, [&] { _controller->DrawModal(); });
+        Flow().Stage = UpdateStage::Available;
         Flow().OnUpgradeRequired(ApiError{});
         Picture("screen_forced", size, [&] { _controller->DrawModal(); });
     }
