@@ -254,6 +254,9 @@ TEST_F(UpdateFlowTest, OnThePhoneThePackageIsDownloadedVerifiedAndHandedToTheIns
     EXPECT_EQ(f->Stage, UpdateStage::Downloading);
     f->Check();
     EXPECT_FALSE(f->Checking()) << "no check while busy";
+    f->Apply(CheckResult{}, UpdateKind::None, UpdateStage::Available);
+    EXPECT_EQ(f->Stage, UpdateStage::Downloading) << "a check result arriving now is dropped";
+    EXPECT_EQ(f->Kind, UpdateKind::Optional);
     Settle(*f);
     ASSERT_EQ(f->Stage, UpdateStage::Installing) << f->Message;
     ASSERT_EQ(_installer.Installed.size(), 1u);
