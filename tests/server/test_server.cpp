@@ -377,6 +377,11 @@ private:
             }
             if (text.starts_with("big:")) {
                 text = std::string(static_cast<std::size_t>(std::stoul(text.substr(4))), 'x');
+            } else if (text.starts_with("frag:")) {
+                // Sent as many small frames of one message.
+                socket->auto_fragment(true);
+                socket->write_buffer_bytes(64);
+                text = std::string(static_cast<std::size_t>(std::stoul(text.substr(5))), 'f');
             }
             self->_echoOut = std::move(text);
             socket->text(true);

@@ -111,8 +111,8 @@ public:
     /// A method of "*" takes every method. Earlier routes win.
     void Route(std::string method, std::string pattern, RouteHandler handler);
 
-    /// A WebSocket end point that sends back every message; "close:CODE" makes it close with that code and
-    /// "big:N" makes it send a message of N bytes.
+    /// A WebSocket end point that sends back every message; "close:CODE" makes it close with that code,
+    /// "big:N" makes it send a message of N bytes and "frag:N" one of N bytes in frames of 64.
     void WebSocketEcho(std::string path);
 
     void Misbehave(Misbehaviour misbehaviour);

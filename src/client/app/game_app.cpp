@@ -32,6 +32,7 @@
 #include "client/ui/screens/setup_screen.h"
 #include "client/ui/screens/shop_screen.h"
 #include "client/ui/screens/title_screen.h"
+#include "client/updates/update_controller.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/battle_setup.h"
@@ -67,6 +68,8 @@ constexpr std::string_view TutorialMap = "sky-archipelago-s";
 constexpr std::string_view PlaytestLabel = "play-test";
 // The application's GUI sits below the overlays that other parts register with a lower depth.
 constexpr int GuiDepth = 0;
+// The update banner paints over the screens and gets each pointer event before them.
+constexpr int BannerGuiDepth = GuiDepth - 1;
 
 // The catalogue names its maps in the language of the moment it was read; a language change renames them so that
 // the setup screen and new matches speak the new language.
@@ -84,6 +87,10 @@ GameApp::~GameApp() = default;
 
 BattleWorld* GameApp::World() const {
     return static_cast<BattleWorld*>(_world.Get());
+}
+
+UpdateController* GameApp::Updates() const {
+    return static_cast<UpdateController*>(_updates.Get());
 }
 
 CameraRig* GameApp::Rig() const {
@@ -107,6 +114,8 @@ void GameApp::Awake() {
     _setup = std::make_shared<SetupScreen>(*this);
     _guide = std::make_shared<ControlsGuide>();
     _display = std::make_shared<DisplayOptionsScreen>();
+    _updates = &UpdateController::Attach(*this);
+    _bannerGui = Gui::AddCallback(BannerGuiDepth, [this] { DrawBannerGui(); });
     if (TryStartPlaytestPayload()) {
         return;
     }
@@ -131,6 +140,7 @@ void GameApp::Awake() {
 
 void GameApp::OnDestroy() {
     _gui.Reset();
+    _bannerGui.Reset();
     _language.Reset();
     EndBattle();
     ReleaseRetired();
@@ -181,6 +191,11 @@ void GameApp::Update() {
 void GameApp::Step() {
     // Parts dropped during the last frame were kept for callers still inside them; none is running now.
     ReleaseRetired();
+    // A blocking update prompt takes all input, also in the middle of a battle.
+    if (UpdateController* updates = Updates(); updates != nullptr && updates->Blocking()) {
+        updates->HandleKeys();
+        return;
+    }
     if (_daily->Visible()) {
         const std::shared_ptr<DailyChallenge> daily = _daily;
         daily->HandleKeys();
@@ -289,6 +304,14 @@ void GameApp::DrawGui() {
         return;
     }
     UiSkin::Begin();
+    if (UpdateController* updates = Updates(); updates != nullptr && updates->Blocking()) {
+        updates->DrawModal();
+        if (Gui::IsRepaint()) {
+            WebPageBridge::ShowPageButton(false);
+        }
+        UiSkin::End();
+        return;
+    }
     if (_battle != nullptr) {
         // A flash blinds the viewer: nothing of the board shows through.
         const std::shared_ptr<const BattleState> shown = _battle->Shown();
@@ -301,6 +324,16 @@ void GameApp::DrawGui() {
     if (Gui::IsRepaint()) {
         WebPageBridge::ShowPageButton(titleDrawn);
     }
+    UiSkin::End();
+}
+
+void GameApp::DrawBannerGui() {
+    UpdateController* updates = Updates();
+    if (HideGui || !HudProbe::On(HudProbe::AllGui) || updates == nullptr || updates->Blocking()) {
+        return;
+    }
+    UiSkin::Begin();
+    updates->DrawBanner();
     UiSkin::End();
 }
 

@@ -27,6 +27,7 @@ class SetupScreen;
 class ShopScreen;
 class TitleScreen;
 class TutorialOverlay;
+class UpdateController;
 struct CompiledMap;
 struct MatchConfig;
 
@@ -76,6 +77,8 @@ public:
     [[nodiscard]] DisplayOptionsScreen* DisplayOptions() const { return _display.get(); }
     [[nodiscard]] TitleScreen* Title() const { return _title.get(); }
     [[nodiscard]] DailyChallenge* Daily() const { return _daily.get(); }
+    /// The update controller on the application's object; none before waking.
+    [[nodiscard]] UpdateController* Updates() const;
     /// The camera rig on the main camera; none before waking.
     [[nodiscard]] CameraRig* Rig() const;
     /// The current map: the default map, a play-test map or the last map given to StartPracticeOnMap.
@@ -163,6 +166,8 @@ private:
     /// Exactly one screen; true when it was the title.
     bool DrawScreens();
     void DrawBattle();
+    /// The update banner over every screen, unless the update screen blocks.
+    void DrawBannerGui();
     void DropShop();
     /// Keeps a dropped part alive until the next frame's input step.
     void Retire(std::shared_ptr<void> part);
@@ -187,7 +192,10 @@ private:
     std::shared_ptr<const CompiledMap> _map;
     bool _guidePaused = false;
     std::vector<std::shared_ptr<void>> _retired;
+    Ref<Behaviour> _updates;
     Subscription _gui;
+    /// The update banner's pass: it lies over every screen, so it takes pointer events before them.
+    Subscription _bannerGui;
     Subscription _language;
 };
 

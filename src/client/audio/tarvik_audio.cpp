@@ -24,6 +24,7 @@
 #include "client/ui/hud/hud_probe.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/online/update_banner.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/display_options_screen.h"
 #include "client/ui/screens/setup_screen.h"
@@ -283,8 +284,8 @@ void TarvikAudio::DrawGui() {
         _panel->Draw();
     } else if (event.Type == GuiEventType::Repaint || event.IsMouse()) {
         const CornerScreen screen = CornerScreenNow();
-        // No update strip is drawn in this build, so the slot is never covered by one.
-        const Rect slot = SoundCorner::Free(screen, UiSkin::Width(), UiSkin::Height(), Rect{});
+        // The update strip of the frame before (the banner draws after this pass) keeps the corner clear of it.
+        const Rect slot = SoundCorner::Free(screen, UiSkin::Width(), UiSkin::Height(), UpdateBanner::TopStrip);
         _panel->DrawCorner(_battle.lock(), slot);
     }
     UiSkin::End();

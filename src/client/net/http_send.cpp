@@ -10,14 +10,12 @@ HttpResult ToResult(HttpResponse response) {
     HttpResult result;
     result.Status = response.Status;
     result.Headers = std::move(response.Headers);
+    result.Body = std::move(response.Body);
     if (response.TransportError || response.Status == 0) {
-        // Whatever arrived of a broken exchange is not the answer: no status, no body.
         result.Status = 0;
         std::string text = response.TransportError.value_or("");
         result.NetworkError = text.empty() ? std::string("network error") : std::move(text);
-        return result;
     }
-    result.Body = std::move(response.Body);
     return result;
 }
 

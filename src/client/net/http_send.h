@@ -17,7 +17,7 @@ namespace HttpSend {
 [[nodiscard]] Task<HttpResult> SendAsync(HttpRequestSpec spec, CancelToken ct = {});
 
 /// The result of a finished exchange: a transport failure becomes status 0 with its text ("network error"
-/// when it has none), and its body is dropped.
+/// when it has none).
 [[nodiscard]] HttpResult ToResult(HttpResponse response);
 
 }  // namespace HttpSend

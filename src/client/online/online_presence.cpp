@@ -75,7 +75,7 @@ Task<> Pulse(std::shared_ptr<OnlinePresence::State> state, std::string user, std
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && !state->Closed) {
+    if (failure) {
         OnlineLog::Failure("presence", failure);
     }
     state->Pending = false;

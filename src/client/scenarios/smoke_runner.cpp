@@ -11,6 +11,7 @@
 #include "client/scenarios/smoke_checks.h"
 #include "client/scenarios/smoke_hud_probe.h"
 #include "client/scenarios/smoke_scenario.h"
+#include "client/updates/update_controller.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/battle_state.h"
@@ -106,6 +107,10 @@ SmokeRunner* SmokeRunner::Init() {
     std::string scenario = ArgValue(ScenarioFlag).value_or("duel");
     GameLaunchOptions::SetSuppressGuide(true);
     GameLaunchOptions::SetPlayOpeningInSmoke(scenario == "opening");
+    // The update prompt stays closed until the update scenario has taken its picture of the banner.
+    if (scenario == "update") {
+        UpdateController::HoldPrompt = true;
+    }
     SceneObject& host = Scene::Create(std::string(ObjectName));
     SmokeRunner& runner = host.Add<SmokeRunner>(error ? *dir : absolute.lexically_normal().string(), scenario);
     Log::Info("[Smoke] enabled, output " + runner._dir);

@@ -229,6 +229,11 @@ public:
 
     int _seeFixtureHeight = 0;
 
+    // --- The update scenario ---
+
+    /// The update flow finds the server's release at start-up and the title offers it.
+    Routine UpdateCheck();
+
     // --- The duel ---
 
     Routine Duel();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "client/scenarios/smoke_runner.h"
+
 namespace tarvik {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr std::array<SmokeScenario, 31> Table = {{
     {"duel", 170.0f, true},
     {"teams", 420.0f, true},
-    {"update", 120.0f, true},
+    {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
     {"weather", 900.0f, true},
     {"envdamage", 180.0f, false},
     {"weapons", 720.0f, true},

@@ -97,7 +97,7 @@ std::string BuildInfo::ToJson() const {
     writer.BeginObject()
         .Prop("version", Version)
         .Prop("buildNumber", static_cast<std::int64_t>(BuildNumber))
-        .Prop("channel", Channel.empty() ? std::string(ClientPlatforms::Stable) : Channel)
+        .Prop("channel", Channel)
         .Prop("protocol", static_cast<std::int64_t>(Protocol))
         .Prop("platform", Platform.value_or(""))
         .Prop("builtAt", BuiltAt)

@@ -47,6 +47,8 @@ struct ClientState {
     Subscription FrameHook;
     std::string Authorities;
     bool Pumping = false;
+    // Sent from inside a transfer's callback, where curl takes no new handles: added once the pump is done.
+    std::vector<CURL*> Deferred;
 };
 
 ClientState& State() {
@@ -78,7 +80,9 @@ std::unique_ptr<Transfer> Detach(CURL* easy) {
     }
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     state.Transfers.erase(found);
-    curl_multi_remove_handle(state.Multi, easy);
+    if (std::erase(state.Deferred, easy) == 0) {
+        curl_multi_remove_handle(state.Multi, easy);
+    }
     transfer->CancelHook.Reset();
     return transfer;
 }
@@ -222,6 +226,8 @@ void Finish(CURL* easy, CURLcode code) {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.Status = status;
     if (code != CURLE_OK) {
+        // Whatever status line had arrived, the exchange did not finish: there is no answer to go by.
+        response.Status = 0;
         if (transfer->ReceiverAborted) {
             response.TransportError = std::string(ReceiverAbort);
         } else if (transfer->ErrorText[0] != '\0') {
@@ -274,7 +280,9 @@ Task<HttpResponse> Send(HttpRequest request, CancelToken cancel) {
     Task<HttpResponse> task = transfer->Source.GetTask();
     CURL* easy = transfer->Easy;
     transfer->Pending = std::make_unique<PendingWork>();
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    if (State().Pumping) {
+        State().Deferred.push_back(easy);
+    } else if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
         return Refused("the HTTP client could not start the request");
     }
     Transfer& added = *transfer;
@@ -305,6 +313,17 @@ void Pump() {
         int running = 0;
         curl_multi_perform(state.Multi, &running);
         state.Pumping = false;
+    }
+    std::vector<CURL*> deferred = std::move(state.Deferred);
+    state.Deferred.clear();
+    for (CURL* easy : deferred) {
+        if (curl_multi_add_handle(state.Multi, easy) != CURLM_OK) {
+            if (std::unique_ptr<Transfer> transfer = Detach(easy)) {
+                HttpResponse refused;
+                refused.TransportError = "the HTTP client could not start the request";
+                transfer->Source.SetResult(std::move(refused));
+            }
+        }
     }
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(state.Multi, &left)) {

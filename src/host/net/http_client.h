@@ -35,14 +35,14 @@ struct HttpRequest {
 
 /// The outcome of one exchange.
 struct HttpResponse {
-    /// The answer's status; 0 when no HTTP answer arrived.
+    /// The answer's status; 0 when no whole HTTP answer arrived (every transport failure).
     std::int64_t Status = 0;
     HttpHeaders Headers;
     /// The body as it came (also for 4xx and 5xx), unless it was streamed.
     std::vector<std::uint8_t> Body;
     /// Set when the exchange failed below HTTP: no connection, name lookup, certificate, time-out,
-    /// a connection cut before the whole body arrived, a refused URL or header. Status may be non-zero then
-    /// (the headers had arrived), but the body is not to be trusted.
+    /// a connection cut before the whole body arrived, a refused URL or header. Status is 0 then, and what
+    /// arrived of the body is not to be trusted.
     std::optional<std::string> TransportError;
 };
 

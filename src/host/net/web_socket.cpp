@@ -89,6 +89,12 @@ struct NetworkThread {
     std::thread Thread;
     std::atomic<bool> Running{false};
 
+    NetworkThread() = default;
+    NetworkThread(const NetworkThread&) = delete;
+    NetworkThread& operator=(const NetworkThread&) = delete;
+    // A process that ends without a shut-down still joins its thread.
+    ~NetworkThread() { Stop(); }
+
     asio::io_context& Get() {
         std::lock_guard guard(Lock);
         if (!Work) {

@@ -109,6 +109,7 @@ TEST_F(HttpClientTest, TimeOutAndACutBodyAreTransportFailures) {
 }
 
 TEST_F(HttpClientTest, StreamsTheBodyInChunksOnTheMainThread) {
+    Server.Route("GET", "/small", [](const ServerRequest&) { return ServerResponse::Text(200, "small"); });
     Server.Route("GET", "/file",
                  [](const ServerRequest&) { return ServerResponse::Text(200, std::string(300000, 'z')); });
     std::int64_t status = 0;
@@ -120,13 +121,21 @@ TEST_F(HttpClientTest, StreamsTheBodyInChunksOnTheMainThread) {
         EXPECT_EQ(headers.Get("Content-Length"), "300000");
         return true;
     };
+    // A request started from inside a chunk's handler is sent too.
+    std::optional<Task<HttpResponse>> inner;
     request.OnChunk = [&](std::span<const std::uint8_t> chunk) {
         EXPECT_TRUE(MainThread::IsCurrent());
         received += chunk.size();
         ++chunks;
+        if (!inner) {
+            inner = HttpClient::Send(Get("/small"));
+        }
         return true;
     };
     HttpResponse response = Exchange(request);
+    ASSERT_TRUE(inner);
+    ASSERT_TRUE(Await(*inner));
+    EXPECT_EQ(Text(inner->Result()), "small");
     EXPECT_FALSE(response.TransportError);
     EXPECT_EQ(status, 200);
     EXPECT_EQ(received, 300000u);

@@ -49,6 +49,20 @@ TEST_F(WebSocketTest, ExchangesMessagesWithHandshakeHeadersAndReportsTheCloseCod
     EXPECT_FALSE(socket->SendText("late"));
 }
 
+TEST_F(WebSocketTest, FragmentsArriveAsOneMessageAndAbortDropsTheConnection) {
+    TestServer server;
+    server.WebSocketEcho("/rt");
+    std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false));
+    ASSERT_TRUE(socket);
+    socket->SendText("frag:1000");
+    std::optional<WebSocketMessage> joined = Next(*socket);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->Data, std::string(1000, 'f'));
+    socket->Abort();
+    EXPECT_FALSE(Next(*socket));
+    EXPECT_EQ(socket->CloseStatus()->Code, 1006);
+}
+
 TEST_F(WebSocketTest, AMessageOverTheCapEndsTheConnection) {
     TestServer server;
     server.WebSocketEcho("/rt");
