@@ -29,6 +29,7 @@
 #include "client/ui/screens/display_options_screen.h"
 #include "client/ui/screens/setup_screen.h"
 #include "client/ui/screens/title_screen.h"
+#include "client/updates/update_controller.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
 #include "core/battle/battle_state.h"
@@ -252,6 +253,9 @@ CornerScreen TarvikAudio::CornerScreenNow() const {
         return CornerScreen::None;
     }
     if (app->DisplayOptions() != nullptr && app->DisplayOptions()->Visible()) {
+        return CornerScreen::None;
+    }
+    if (app->Updates() != nullptr && app->Updates()->Blocking()) {
         return CornerScreen::None;
     }
     if (const BattleController* battle = app->Battle()) {

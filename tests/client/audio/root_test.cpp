@@ -4,9 +4,12 @@
 #include "client/audio/sound_panel.h"
 #include "client/audio/tarvik_audio.h"
 #include "client/feel/feel_settings.h"
+#include "client/net/api_client.h"
+#include "client/net/api_error.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/title_screen.h"
+#include "client/updates/update_controller.h"
 #include "host/app/window.h"
 #include "host/audio/audio.h"
 #include "host/input/input_feed.h"
@@ -98,6 +101,20 @@ protected:
     GameApp* App = nullptr;
     TarvikAudio* Root = nullptr;
 };
+
+TEST_F(AudioRootAppTest, AnUpdateThatBlocksTheScreenHidesTheCorner) {
+    Frames(1);
+    ASSERT_EQ(Root->CornerScreenNow(), CornerScreen::Title);
+    ASSERT_NE(App->Updates(), nullptr);
+    ApiError refusal;
+    refusal.Status = 426;
+    ApiClient::UpgradeRequired().Raise(refusal);
+    Frames(1);
+    ASSERT_TRUE(App->Updates()->Blocking());
+    EXPECT_EQ(Root->CornerScreenNow(), CornerScreen::None);
+    App->Updates()->Dismiss();
+    Frames(1);
+}
 
 TEST_F(AudioRootAppTest, TheRootFollowsTheBattleAndThePanelLiftsThePause) {
     ASSERT_TRUE(App->MapReady()) << App->MapError;
