@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -52,9 +51,9 @@ StoreState& State() {
     return state;
 }
 
+// A 32-bit field of the file keeps the low 32 bits of a larger number, as every reader of our files does.
 int32_t ToInt32(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
 // The current UTC instant as the round-trip ISO 8601 form: seven fractional digits and the offset +00:00.

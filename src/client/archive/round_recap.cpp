@@ -40,9 +40,9 @@ bool SameLine(const std::optional<LedgerLine>& a, const std::optional<LedgerLine
 }
 
 struct RecapState {
-    // The set last drawn, known by its address and its seed together, since a new set may take a freed address.
+    // The set last drawn, known by its address and its serial together, since a new set may take a freed address.
     const MatchSet* For = nullptr;
-    uint64_t ForSeed = 0;
+    uint64_t ForSerial = 0;
     int Seat = -2;
     int Version = -1;
     int EarningsSeat = -2;
@@ -121,9 +121,9 @@ void RoundRecap::DrawShopHeader(const MatchSet* set, int seat, float w) {
         return;
     }
     RecapState& state = State();
-    if (set != state.For || set->SetSeed != state.ForSeed) {
+    if (set != state.For || set->Serial() != state.ForSerial) {
         state.For = set;
-        state.ForSeed = set->SetSeed;
+        state.ForSerial = set->Serial();
         state.HasSource = false;
         state.Earnings.clear();
         state.Seat = -2;

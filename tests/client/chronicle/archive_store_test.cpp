@@ -120,10 +120,12 @@ TEST_F(NotebookTest, PostcardsKeepTheThirtyNewest) {
     for (int i = 0; i < 35; ++i) {
         cards += (i > 0 ? "," : "") + std::string("{\"mapSlug\":\"m") + std::to_string(i) + "\"}";
     }
+    cards += ",{\"placement\":4294967298}";  // a 32-bit field keeps the low bits
     WriteFile(ArchiveStore::Path(), "{\"practiceStars\":399,\"postcards\":[" + cards + "]}");
     ArchiveStore::EnsureLoaded();
-    EXPECT_EQ(ArchiveStore::Postcards().size(), 35u);
+    EXPECT_EQ(ArchiveStore::Postcards().size(), 36u);
     EXPECT_EQ(ArchiveStore::Postcards()[3].Rarity, "common");
+    EXPECT_EQ(ArchiveStore::Postcards()[35].Placement, 2);
     EXPECT_EQ(ArchiveStore::PracticeLevel(), 20);
     ArchiveSummary summary;
     summary.Seats.push_back(Seat(0, 0));

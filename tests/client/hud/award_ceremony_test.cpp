@@ -189,6 +189,13 @@ TEST_F(RecapTest, PayoutTextAndNarrowShops) {
     // A seat without a line of its own gets the round reward.
     Header(0, 1280.0f);
     EXPECT_EQ(RoundRecap::Earnings(), Loc::F("award.ui.round_reward", Set->Rules()->CreditsPerShop));
+
+    // The next set, with the same seed and most likely at the freed set's address, opens its shops anew.
+    std::shared_ptr<MatchConfig> config = Set->SharedConfig();
+    Set.reset();
+    Set = std::make_shared<MatchSet>(config, 1);
+    Header(0, 700.0f);
+    EXPECT_EQ(Opened, (std::vector<int>{0, 1, 0, 0}));
 }
 
 }  // namespace

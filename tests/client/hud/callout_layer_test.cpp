@@ -44,5 +44,31 @@ TEST_F(CalloutLayerTest, DrawsOnlyTheDirectorOfItsOwnWorld) {
     EXPECT_EQ(DrawnQuads(), 0u);
 }
 
+// The banner (94 high with a sub, 20 % down the canvas) and the kill feed (330 wide, 338 from the right edge, up
+// to four rows) never overlap, on any canvas from the smallest to the widest.
+TEST(CalloutLayout, BannerAndKillFeedNeverOverlap) {
+    for (float width : {900.0f, 1024.0f, 1130.0f, 1280.0f, 1706.0f, 2560.0f}) {
+        for (float height : {500.0f, 522.0f, 720.0f, 900.0f}) {
+            const float seatList = 4.0f * 26.0f + 30.0f;
+            const float bw = CalloutLayer::BannerWidth(width);
+            const float bannerTop = height * 0.2f - 2.0f - 24.0f;  // the slide starts 24 higher
+            const float bannerBottom = height * 0.2f - 2.0f + 94.0f;
+            const float feedTop = CalloutLayer::KillFeedTop(seatList, width, height);
+            const bool apart =
+                (width + bw) / 2.0f <= width - 338.0f || feedTop >= bannerBottom || feedTop + 4.0f * 26.0f <= bannerTop;
+            EXPECT_TRUE(apart) << width << "x" << height;
+            EXPECT_GE(feedTop, seatList + 16.0f);
+            EXPECT_LE(bw, 720.0f);
+        }
+    }
+    // Where there is room, both keep their places: the banner only narrows, the feed stays under the seat list.
+    EXPECT_EQ(CalloutLayer::BannerWidth(1280.0f), 1280.0f - 692.0f);
+    EXPECT_EQ(CalloutLayer::KillFeedTop(100.0f, 1280.0f, 720.0f), 116.0f);
+    EXPECT_EQ(CalloutLayer::BannerWidth(2560.0f), 720.0f);
+    // Too narrow to narrow the banner: the feed waits under the banner's band, whether a banner shows or not.
+    EXPECT_EQ(CalloutLayer::BannerWidth(900.0f), 720.0f);
+    EXPECT_EQ(CalloutLayer::KillFeedTop(100.0f, 900.0f, 506.0f), 506.0f * 0.2f - 2.0f + 94.0f + 8.0f);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/audio/sound_corner.h"
 #include "client/audio/sound_panel.h"
 #include "client/audio/tarvik_audio.h"
 #include "client/feel/feel_settings.h"
@@ -73,20 +74,39 @@ TEST_F(FeelOptionsTest, KeysChangeTheSettingsUnlessTheSoundPanelIsOpen) {
 }
 
 // The pause menu is a centred panel of 360 x 392 (shorter on short screens) whose last row, main menu and quit,
-// spans 332 to 376 below its top. The compact row (44 high) must never lie over that row, and must stay on screen.
-TEST_F(FeelOptionsTest, CompactRowNeverLiesOverMainMenuAndQuit) {
-    for (int height = 499; height <= 1080; ++height) {
-        const float h = static_cast<float>(height);
-        const float panelTop = (h - std::min(392.0f, h - 8.0f)) / 2.0f;
-        const float rowTop = panelTop + 332.0f;
-        const float rowBottom = panelTop + 376.0f;
-        const float y = FeelOptionsPanel::CompactTop(h);
-        EXPECT_TRUE(y >= rowBottom || y + 44.0f <= rowTop) << height;
-        EXPECT_LE(y + 44.0f, h) << height;
-        if (h - 111.0f >= rowBottom) {
-            EXPECT_EQ(y, h - 111.0f) << height;  // where there was room the row stays where it always was
+// spans 332 to 376 below its top. The compact row (44 high) must never lie over that row, nor under the paused
+// battle's sound corner at the bottom left, and must stay on screen.
+TEST_F(FeelOptionsTest, CompactRowNeverLiesOverMainMenuQuitOrTheSoundCorner) {
+    for (float width : {640.0f, 760.0f, 900.0f, 903.0f}) {
+        for (int height = 499; height <= 1080; ++height) {
+            const float h = static_cast<float>(height);
+            const float panelTop = (h - std::min(392.0f, h - 8.0f)) / 2.0f;
+            const float rowTop = panelTop + 332.0f;
+            const float rowBottom = panelTop + 376.0f;
+            const float y = FeelOptionsPanel::CompactTop(h);
+            EXPECT_TRUE(y >= rowBottom || y + 44.0f <= rowTop) << height;
+            EXPECT_LE(y + 44.0f, h) << height;
+            EXPECT_GE(y, panelTop + std::min(392.0f, h - 8.0f)) << height;  // under the panel's box as well
+            if (h >= 622) {
+                EXPECT_EQ(y, h - 111.0f) << height;  // where there was room the row stays where it always was
+            }
+            const Rect corner = SoundCorner::Slot(CornerScreen::PausedBattle, width, h);
+            const std::array<Rect, 3> row = FeelOptionsPanel::CompactRects(y, width, h);
+            for (const Rect& r : row) {
+                EXPECT_FALSE(SoundCorner::Overlap(r, corner)) << width << "x" << height;
+                EXPECT_GE(r.X, 0.0f) << width << "x" << height;
+                EXPECT_LE(r.X + r.Width, width) << width << "x" << height;
+                EXPECT_GE(r.Width, 150.0f) << width << "x" << height;
+            }
         }
     }
+    // A 16:9 screen at interface scale 2: the row comes down beside the corner and starts right of it.
+    const std::array<Rect, 3> row =
+        FeelOptionsPanel::CompactRects(FeelOptionsPanel::CompactTop(506.0f), 900.0f, 506.0f);
+    EXPECT_EQ(row[0].X, 128.0f);
+    EXPECT_EQ(row[0].Width, 220.0f);
+    // Where the row stays high it stays centred.
+    EXPECT_EQ(FeelOptionsPanel::CompactRects(FeelOptionsPanel::CompactTop(800.0f), 900.0f, 800.0f)[0].X, 116.0f);
 }
 
 TEST_F(FeelOptionsTest, PurchaseFeedback) {

@@ -17,6 +17,7 @@
 #include "client/archive/josa.h"
 #include "client/archive/match_chronicle.h"
 #include "client/archive/round_recap.h"
+#include "client/audio/tarvik_audio.h"
 #include "client/feel/feel_director.h"
 #include "client/feel/feel_settings.h"
 #include "client/ui/hud/battle_hud.h"
@@ -312,6 +313,22 @@ TEST_P(FeelPicturesNarrow, CompactFeelOptions) {
     ASSERT_FALSE(HasFatalFailure());
     Controller->SetPaused(true);
     Picture("options_compact", [this] { Hud->Draw(); });
+}
+
+// A 16:9 screen at interface scale 2 (a canvas of 900 x 506): the row comes down beside the paused battle's sound
+// corner and starts right of it.
+TEST_P(FeelPicturesNarrow, CompactFeelOptionsBesideTheSoundCorner) {
+    _width = 1920;
+    _height = 1080;
+    Platform::SetSafe({0, 0, 1920.0f, 1080.0f});
+    UiSkin::SetUserScale(2.0f);
+    Scene::Create("Audio").Add<TarvikAudio>();
+    StartBattle();
+    ASSERT_FALSE(HasFatalFailure());
+    Controller->SetPaused(true);
+    Picture("options_compact_scale2", [this] { Hud->Draw(); });
+    EXPECT_NEAR(UiSkin::Width(), 900.0f, 1.0f);
+    UiSkin::SetUserScale(1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FeelPicturesNarrow,

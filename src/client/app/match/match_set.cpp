@@ -28,6 +28,8 @@ constexpr std::string_view NovaCoreId = "nova_core";
 }  // namespace
 
 MatchSet::MatchSet(std::shared_ptr<MatchConfig> config, std::uint64_t freshSeed) : _config(std::move(config)) {
+    static std::uint64_t serials = 0;
+    _serial = ++serials;
     if (_config == nullptr) {
         throw ArgumentError("config");
     }

@@ -66,6 +66,8 @@ public:
 
     [[nodiscard]] int Rounds() const;
     [[nodiscard]] bool IsSet() const { return _economy != nullptr; }
+    /// A number no other set of this process has: tells a new set from a freed one at the same address.
+    [[nodiscard]] std::uint64_t Serial() const { return _serial; }
     [[nodiscard]] bool ShopOpen() const;
     /// The economy's verdict; a single round is over once recorded.
     [[nodiscard]] bool SetOver() const;
@@ -104,6 +106,7 @@ public:
 private:
     SetEconomy& RequireEconomy() const;
 
+    std::uint64_t _serial = 0;
     std::shared_ptr<MatchConfig> _config;
     std::shared_ptr<Ruleset> _rules;
     std::unique_ptr<SetEconomy> _economy;

@@ -11,6 +11,7 @@
 #include "client/ui/hud/popper_view.h"
 #include "client/ui/hud/seat_list.h"
 #include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
@@ -39,6 +40,11 @@ constexpr float FeedRight = 338.0f;
 constexpr float FeedRow = 26.0f;
 constexpr float BannerMaxWidth = 720.0f;
 constexpr float BannerSlide = -24.0f;
+constexpr float BannerTopShare = 0.2f;
+constexpr float BannerPlate = 68.0f;
+constexpr float BannerPlateSub = 94.0f;
+// Room kept between the banner and the kill feed or a bubble moved below it.
+constexpr float BannerGap = 8.0f;
 
 struct BubbleSlot {
     std::string Text;
@@ -75,6 +81,11 @@ void Fill(const Rect& r, Color c, float alpha) {
     Gui::SetTint(saved);
 }
 
+bool Meets(const Rect& a, const Rect& b) {
+    return a.Width > 0.0f && a.Height > 0.0f && b.Width > 0.0f && b.Height > 0.0f && a.X < b.X + b.Width &&
+           b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+}
+
 bool ViewShown(const TankView* view) {
     return view != nullptr && view->Object().ActiveInScene();
 }
@@ -103,7 +114,16 @@ void CalloutLayer::Draw(BattleController& controller) {
     if (const Camera* camera = rig != nullptr ? rig->Camera() : nullptr) {
         DrawLastShots(controller, *director, *camera);
         DrawThreats(controller, *director, *camera);
-        PopperView::Draw(director->Popper, *camera);
+        // The numbers keep clear of the banner and of the bubbles (tail included), which are drawn after them.
+        std::array<Rect, 1 + QuipDirector::MaxBubbles> clear{BannerRect(*director)};
+        for (int slot = 0; slot < QuipDirector::MaxBubbles; ++slot) {
+            Rect box;
+            glm::vec2 g;
+            if (PlaceBubble(controller, *director, *camera, slot, box, g)) {
+                clear[static_cast<size_t>(slot) + 1] = {box.X, box.Y, box.Width, box.Height + 8.0f};
+            }
+        }
+        PopperView::Draw(director->Popper, *camera, clear);
         DrawBubbles(controller, *director, *camera);
     }
     DrawKillFeed(controller, director->KillFeed);
@@ -176,35 +196,52 @@ void CalloutLayer::DrawThreats(BattleController& controller, const FeelDirector&
     }
 }
 
+bool CalloutLayer::PlaceBubble(BattleController& controller, const FeelDirector& director, const Camera& camera,
+                               int slot, Rect& box, glm::vec2& g) {
+    const QuipDirector::Bubble& bubble = director.Quips.At(slot);
+    if (!bubble.Live) {
+        return false;
+    }
+    const TankView* view = controller.World()->Tank(bubble.Seat);
+    const glm::vec3 anchor = ViewShown(view) ? view->TagAnchor() : bubble.Anchor;
+    if (!Project(camera, anchor, g)) {
+        return false;
+    }
+    // The bubble holds the line's key; its text follows the language.
+    const float h = BubbleHeight(slot, LocText::Of(bubble.Text), BubbleTextWidth);
+    const float boxH = h + 12.0f;
+    const float x = std::clamp(g.x - 115.0f, 4.0f, UiSkin::Width() - 234.0f);
+    float y = std::max(g.y - 70.0f - boxH, TopHud);
+    // A bubble never hides under the banner: while one shows, the bubble waits below it.
+    const Rect banner = BannerRect(director);
+    if (Meets(banner, {x, y, BubbleWidth, boxH + 8.0f})) {
+        y = banner.Y + banner.Height + BannerGap;
+    }
+    box = {x, y, BubbleWidth, boxH};
+    return true;
+}
+
 void CalloutLayer::DrawBubbles(BattleController& controller, const FeelDirector& director, const Camera& camera) {
-    const BattleWorld* world = controller.World();
     const float now = Now();
     for (int slot = 0; slot < QuipDirector::MaxBubbles; ++slot) {
-        const QuipDirector::Bubble& bubble = director.Quips.At(slot);
-        if (!bubble.Live) {
-            continue;
-        }
-        const TankView* view = world->Tank(bubble.Seat);
-        const glm::vec3 anchor = ViewShown(view) ? view->TagAnchor() : bubble.Anchor;
+        Rect box;
         glm::vec2 g;
-        if (!Project(camera, anchor, g)) {
+        if (!PlaceBubble(controller, director, camera, slot, box, g)) {
             continue;
         }
+        const QuipDirector::Bubble& bubble = director.Quips.At(slot);
         const float age = now - bubble.Born;
         const float alpha = FeelStyles::Alpha(Clamp01(age / 0.15f) * Clamp01((QuipDirector::Life - age) / 0.4f));
-        // The bubble holds the line's key; its text follows the language.
-        const std::string& text = LocText::Of(bubble.Text);
-        const float h = BubbleHeight(slot, text, BubbleTextWidth);
-        const float boxH = h + 12.0f;
-        const float x = std::clamp(g.x - 115.0f, 4.0f, UiSkin::Width() - 234.0f);
-        const float y = std::max(g.y - 70.0f - boxH, TopHud);
+        const float x = box.X;
+        const float y = box.Y;
+        const float boxH = box.Height;
         Fill(UiSkin::V(x, y, BubbleWidth, boxH), BubbleBox, alpha * 0.95f);
         Fill(UiSkin::V(x, y, 6.0f, boxH), bubble.Color, alpha * 0.95f);
         Fill(UiSkin::V(std::clamp(g.x - 6.0f, x + 8.0f, x + 210.0f), y + boxH, 12.0f, 8.0f), BubbleBox, alpha * 0.95f);
         const Color saved = Gui::Tint();
         Gui::SetTint({1.0f, 1.0f, 1.0f, FeelStyles::TextAlpha(alpha)});
-        GuiText::Label(FeelStyles::Snap(UiSkin::V(x + 10.0f, y + 6.0f, BubbleTextWidth, h)), text,
-                       *FeelStyles::Bubble());
+        GuiText::Label(FeelStyles::Snap(UiSkin::V(x + 10.0f, y + 6.0f, BubbleTextWidth, boxH - 12.0f)),
+                       LocText::Of(bubble.Text), *FeelStyles::Bubble());
         Gui::SetTint(saved);
     }
 }
@@ -232,7 +269,7 @@ void CalloutLayer::DrawKillFeed(BattleController& controller, const KillFeedLog&
         return;
     }
     std::shared_ptr<const BattleState> shown = controller.Shown();
-    float y = (shown != nullptr ? SeatList::Height(*shown) : 0.0f) + 16.0f;
+    float y = KillFeedTop(shown != nullptr ? SeatList::Height(*shown) : 0.0f, UiSkin::Width(), UiSkin::Height());
     const float x = UiSkin::Width() - FeedRight;
     const float now = Now();
     for (int i = 0; i < feed.Count(); ++i) {
@@ -258,20 +295,53 @@ void CalloutLayer::DrawBanner(const FeelDirector& director) {
     const float textAlpha = FeelStyles::TextAlpha(alpha);
     const bool noSub = entry->Sub.empty();
     const float W = UiSkin::Width();
-    const float bw = std::min(W - 16.0f, BannerMaxWidth);
+    const float bw = BannerWidth(W);
     const float x = (W - bw) / 2.0f;
     const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / 0.12f, 1.0f)) * BannerSlide;
-    const float y = slide + UiSkin::Height() * 0.2f;
-    const float plate = noSub ? 68.0f : 94.0f;
+    const float y = slide + UiSkin::Height() * BannerTopShare;
+    const float plate = noSub ? BannerPlate : BannerPlateSub;
     Fill(UiSkin::V(x, y - 2.0f, bw, plate), Strip, alpha * 0.62f);
     Fill(UiSkin::V(x, y - 2.0f, bw, 3.0f), entry->Color, alpha * 0.9f);
     Fill(UiSkin::V(x, y + plate - 5.0f, bw, 3.0f), entry->Color, alpha * 0.9f);
-    FeelStyles::ShadowLabel(UiSkin::V(x, y, bw, 64.0f), entry->Title, *FeelStyles::Banner(),
+    // Long names in the sub, or a narrowed banner, shrink the text to the plate rather than run past it.
+    const Rect title = UiSkin::V(x, y, bw, 64.0f);
+    FeelStyles::ShadowLabel(title, entry->Title, *TextFit::Style(FeelStyles::Banner(), entry->Title, title.Width),
                             WithAlpha(entry->Color, textAlpha));
     if (!noSub) {
-        FeelStyles::ShadowLabel(UiSkin::V(x, y + 60.0f, bw, 28.0f), entry->Sub, *FeelStyles::BannerSub(),
+        const Rect sub = UiSkin::V(x, y + 60.0f, bw, 28.0f);
+        FeelStyles::ShadowLabel(sub, entry->Sub, *TextFit::Style(FeelStyles::BannerSub(), entry->Sub, sub.Width),
                                 {1.0f, 1.0f, 1.0f, textAlpha});
     }
+}
+
+float CalloutLayer::BannerWidth(float width) {
+    const float bw = std::min(width - 16.0f, BannerMaxWidth);
+    // Centred, the banner ends BannerGap left of the kill feed's column.
+    const float clear = width - 2.0f * (FeedRight + BannerGap);
+    return clear >= MinBannerWidth ? std::min(bw, clear) : bw;
+}
+
+Rect CalloutLayer::BannerRect(const FeelDirector& director) {
+    const CalloutFeed::Entry* entry = director.Callouts.Current();
+    if (entry == nullptr) {
+        return {};
+    }
+    const float W = UiSkin::Width();
+    const float bw = BannerWidth(W);
+    return {(W - bw) / 2.0f, UiSkin::Height() * BannerTopShare - 2.0f, bw,
+            entry->Sub.empty() ? BannerPlate : BannerPlateSub};
+}
+
+float CalloutLayer::KillFeedTop(float seatListHeight, float width, float height) {
+    const float top = seatListHeight + 16.0f;
+    const float bw = BannerWidth(width);
+    if ((width + bw) / 2.0f <= width - FeedRight) {
+        return top;  // the banner ends left of the feed
+    }
+    // Screens too narrow for both side by side keep the feed below the band the banner may take, whether one
+    // shows or not, so that the feed never jumps.
+    const float bandBottom = height * BannerTopShare - 2.0f + BannerPlateSub;
+    return std::max(top, bandBottom + BannerGap);
 }
 
 void CalloutLayer::ResetForTests() {

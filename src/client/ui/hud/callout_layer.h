@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "host/gui/rect.h"
 #include "host/render/color.h"
 
 namespace tarvik {
@@ -38,9 +39,24 @@ public:
     static void DrawScreenFx(const ScreenFxState& fx);
     static void DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera);
     static void DrawThreats(BattleController& controller, const FeelDirector& director, const Camera& camera);
+    /// Where a live bubble's box (without its tail) goes, virtual units, and its projected anchor g; false for a
+    /// bubble that is not drawn.
+    static bool PlaceBubble(BattleController& controller, const FeelDirector& director, const Camera& camera, int slot,
+                            Rect& box, glm::vec2& g);
     static void DrawBubbles(BattleController& controller, const FeelDirector& director, const Camera& camera);
     static void DrawKillFeed(BattleController& controller, const KillFeedLog& feed);
     static void DrawBanner(const FeelDirector& director);
+    /// The banner's width on a canvas `width` units wide: at most 720, and narrower still to stay clear of the
+    /// kill feed's column where that leaves it MinBannerWidth.
+    [[nodiscard]] static float BannerWidth(float width);
+    /// The current banner's plate in its resting place (virtual units); empty without a current callout.
+    [[nodiscard]] static Rect BannerRect(const FeelDirector& director);
+    /// The top of the kill feed: 16 under the seat list, or under the banner's band where the banner cannot be
+    /// narrowed clear of the feed's column.
+    [[nodiscard]] static float KillFeedTop(float seatListHeight, float width, float height);
+    /// The least width the banner is narrowed to for the kill feed's sake.
+    static constexpr float MinBannerWidth = 420.0f;
+
     /// The wrapped height in virtual units of a bubble's text at a width, cached per slot, text and UI scale.
     [[nodiscard]] static float BubbleHeight(int slot, const std::string& text, float width);
 

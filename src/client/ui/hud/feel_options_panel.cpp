@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "client/audio/sound_corner.h"
 #include "client/audio/tarvik_audio.h"
 #include "client/feel/feel_settings.h"
 #include "client/ui/hud/loc_text.h"
@@ -16,15 +17,16 @@ namespace tarvik {
 
 namespace {
 
-// The pause menu's panel and the bottom of its last row (main menu and quit), from the panel's top.
+// The pause menu's panel, centred and as tall as the screen allows.
 constexpr float PauseH = 392.0f;
-constexpr float PauseLastRowBottom = 54.0f + 278.0f + 44.0f;
 constexpr float SideGap = 12.0f;
 constexpr float MinSide = FeelOptionsPanel::PanelW + 16.0f;
 constexpr float CompactBottom = 111.0f;
 constexpr float CompactGap = 4.0f;
 constexpr float CompactMaxW = 220.0f;
 constexpr float CompactH = 44.0f;
+// Room kept between the paused battle's sound corner and the row beside it.
+constexpr float CornerGap = 8.0f;
 
 struct PanelState {
     std::array<std::string, 3> Texts;
@@ -137,20 +139,36 @@ void FeelOptionsPanel::Draw() {
 }
 
 float FeelOptionsPanel::CompactTop(float height) {
-    // The pause panel is centred and as tall as the screen allows; its last row ends PauseLastRowBottom below its
-    // top. On short screens the row moves down rather than lie over that row's buttons.
-    const float panelTop = (height - std::min(PauseH, height - 8.0f)) / 2.0f;
-    const float lastRowBottom = panelTop + PauseLastRowBottom;
+    // 111 above the bottom, unless that lies over the pause panel, whose last row holds main menu and quit: on
+    // shorter screens the row comes down to just under the panel.
+    const float shown = std::min(PauseH, height - 8.0f);
+    const float panelBottom = (height - shown) / 2.0f + shown;
     const float top = height - CompactBottom;
-    return top >= lastRowBottom ? top : lastRowBottom + CompactGap;
+    return top >= panelBottom + CompactGap ? top : panelBottom + CompactGap;
+}
+
+std::array<Rect, 3> FeelOptionsPanel::CompactRects(float y, float width, float height) {
+    float w = std::min((width - 24.0f) / 3.0f, CompactMaxW);
+    float x0 = (width - 3.0f * w - 8.0f) / 2.0f;
+    // The paused battle's sound corner keeps its place at the bottom left: a row moved down beside it starts right
+    // of it, narrower buttons if the screen needs them.
+    const Rect corner = SoundCorner::Slot(CornerScreen::PausedBattle, width, height);
+    if (corner.Width > 0.0f && y < corner.Y + corner.Height && y + CompactH > corner.Y) {
+        const float left = corner.X + corner.Width + CornerGap;
+        if (x0 < left) {
+            x0 = left;
+            w = std::min(w, (width - CornerGap - left - 8.0f) / 3.0f);
+        }
+    }
+    return {Rect{x0, y, w, CompactH}, Rect{x0 + w + 4.0f, y, w, CompactH},
+            Rect{x0 + 2.0f * (w + 4.0f), y, w, CompactH}};
 }
 
 void FeelOptionsPanel::DrawCompact(float y) {
-    const float width = UiSkin::Width();
-    const float w = std::min((width - 24.0f) / 3.0f, CompactMaxW);
-    const float x0 = (width - 3.0f * w - 8.0f) / 2.0f;
-    Buttons({UiSkin::R(x0, y, w, CompactH), UiSkin::R(x0 + w + 4.0f, y, w, CompactH),
-             UiSkin::R(x0 + 2.0f * (w + 4.0f), y, w, CompactH)});
+    const std::array<Rect, 3> rects = CompactRects(y, UiSkin::Width(), UiSkin::Height());
+    Buttons({UiSkin::R(rects[0].X, rects[0].Y, rects[0].Width, rects[0].Height),
+             UiSkin::R(rects[1].X, rects[1].Y, rects[1].Width, rects[1].Height),
+             UiSkin::R(rects[2].X, rects[2].Y, rects[2].Width, rects[2].Height)});
 }
 
 const std::string& FeelOptionsPanel::Text(int i) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
+
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -25,8 +28,11 @@ public:
     static void Refresh();
     /// The row of three buttons with its top at y.
     static void DrawCompact(float y);
+    /// The compact row's three buttons (virtual units) with their top at y on a canvas of width x height: centred,
+    /// but right of the paused battle's sound corner where the row comes down beside it.
+    [[nodiscard]] static std::array<Rect, 3> CompactRects(float y, float width, float height);
     /// The top of the compact row on a screen of that virtual height: 111 above the bottom, but never over the
-    /// pause menu's last row of buttons.
+    /// pause panel and its last row of buttons (main menu and quit).
     [[nodiscard]] static float CompactTop(float height);
 
     static void CycleIntensity();
