@@ -193,6 +193,9 @@ public:
     void Write(std::string text) override {
         auto self = this->shared_from_this();
         asio::post(_stream->get_executor(), [self, text = std::move(text)]() mutable {
+            if (self->_closing) {
+                return;
+            }
             self->_outbox.push_back(std::move(text));
             if (self->_outbox.size() == 1 && self->_open) {
                 self->WriteNext();
@@ -207,8 +210,11 @@ public:
                 return;
             }
             self->_closing = true;
-            websocket::close_reason why(static_cast<websocket::close_code>(code), reason);
-            self->_stream->async_close(why, [self](beast::error_code) {});
+            self->_closeWith = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
+            // Messages queued before the close go out first; nothing may be written once it has started.
+            if (self->_outbox.empty()) {
+                self->StartClose();
+            }
         });
     }
 
@@ -328,13 +334,23 @@ private:
             self->_outbox.pop_front();
             if (!self->_outbox.empty()) {
                 self->WriteNext();
+            } else if (self->_closing) {
+                self->StartClose();
             }
         });
     }
 
+    void StartClose() {
+        auto self = this->shared_from_this();
+        _stream->async_close(_closeWith, [self](beast::error_code) {});
+    }
+
     void Ended(beast::error_code ec) {
         WebSocketClose close;
-        if (ec == websocket::error::closed) {
+        // A close this end started ends the pending read as aborted once the peer's close frame is in.
+        bool peerClosed = ec == websocket::error::closed || (_closing && ec == asio::error::operation_aborted &&
+                                                             _stream->reason().code != websocket::close_code::none);
+        if (peerClosed) {
             close.Code = _stream->reason().code;
             close.Reason = std::string(_stream->reason().reason.c_str());
         } else if (ec == websocket::error::message_too_big) {
@@ -377,6 +393,7 @@ private:
     std::deque<std::string> _outbox;
     bool _open = false;
     bool _closing = false;
+    websocket::close_reason _closeWith;
     bool _aborted = false;
 };
 
