@@ -32,6 +32,12 @@ namespace {
 
 constexpr int CodeAbnormal = 1006;
 constexpr int CodeTooBig = 1009;
+constexpr std::size_t MaxCloseReasonBytes = 123;
+
+// The codes a close frame may carry: the defined ones that are not reserved, and those of applications.
+bool IsSendableCloseCode(int code) {
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1013) || (code >= 3000 && code <= 4999);
+}
 
 struct Target {
     bool Secure = false;
@@ -585,8 +591,16 @@ void WebSocket::Close(int code, std::string reason) {
         return;
     }
     _impl->State = WebSocketState::Closing;
-    if (code < 1000 || code > 4999) {
+    if (!IsSendableCloseCode(code)) {
         code = 1000;
+    }
+    // A close frame holds at most 123 bytes of reason; it is cut before a whole character.
+    if (reason.size() > MaxCloseReasonBytes) {
+        std::size_t end = MaxCloseReasonBytes;
+        while (end > 0 && (static_cast<unsigned char>(reason[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        reason.resize(end);
     }
     _impl->Channel->Close(code, std::move(reason));
 }

@@ -61,7 +61,12 @@ TEST_F(WebSocketTest, MessagesSentJustBeforeClosingStillGoOutFirst) {
         sent.push_back(text);
         EXPECT_TRUE(socket->SendText(std::move(text)));
     }
-    socket->Close(1000, "bye");
+    // A reserved code and a reason longer than a close frame holds still close cleanly.
+    std::string reason(40, 'x');
+    for (int i = 0; i < 30; ++i) {
+        reason += "한";
+    }
+    socket->Close(1006, reason);
     EXPECT_EQ(socket->State(), WebSocketState::Closing);
     EXPECT_FALSE(socket->SendText("after the close"));
     // What still arrives after the close frame is dropped; the socket ends with the close handshake.
