@@ -216,6 +216,7 @@ struct TestServer::Impl {
     std::vector<std::string> EchoPaths;
     std::vector<Misbehaviour> Faults;
     std::vector<ServerRequest> Log;
+    std::vector<std::string> Messages;
     std::mutex State;
     std::atomic<std::size_t> Connections{0};
 
@@ -369,6 +370,10 @@ private:
                 return;
             }
             std::string text = beast::buffers_to_string(self->_echoBuffer.data());
+            {
+                std::lock_guard guard(self->_server.Lock);
+                self->_server.Messages.push_back(text);
+            }
             if (text.starts_with("close:")) {
                 auto code = static_cast<std::uint16_t>(std::stoi(text.substr(6)));
                 socket->async_close(websocket::close_reason(static_cast<websocket::close_code>(code), "asked to close"),
@@ -498,6 +503,11 @@ void TestServer::ClearMisbehaviour() {
 std::vector<ServerRequest> TestServer::Requests() const {
     std::lock_guard guard(_impl->Lock);
     return _impl->Log;
+}
+
+std::vector<std::string> TestServer::SocketMessages() const {
+    std::lock_guard guard(_impl->Lock);
+    return _impl->Messages;
 }
 
 std::size_t TestServer::RequestCount() const {

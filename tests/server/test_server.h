@@ -114,6 +114,8 @@ public:
     /// A WebSocket end point that sends back every message; "close:CODE" makes it close with that code,
     /// "big:N" makes it send a message of N bytes and "frag:N" one of N bytes in frames of 64.
     void WebSocketEcho(std::string path);
+    /// Every message the echo end points received, in order.
+    [[nodiscard]] std::vector<std::string> SocketMessages() const;
 
     void Misbehave(Misbehaviour misbehaviour);
     void ClearMisbehaviour();

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "client/net/json_view.h"
+#include "client/online/white_space.h"
 #include "client/ui/loc/loc.h"
 #include "core/contracts/chat_vocabulary.h"
 #include "core/json/json_writer.h"
@@ -140,14 +141,10 @@ std::optional<std::string> BuildInfo::PlatformName(PlatformKind platform) {
 }
 
 std::string BuildInfo::ShortCommit(std::string_view commit) {
-    while (!commit.empty() && IsBlank(commit.front())) {
-        commit.remove_prefix(1);
-    }
-    while (!commit.empty() && IsBlank(commit.back())) {
-        commit.remove_suffix(1);
-    }
+    // Build tools may hand over any white space around the hash, not only ASCII blanks.
+    std::string trimmed = WhiteSpace::Trim(commit);
     std::string text;
-    for (char c : commit.substr(0, 12)) {
+    for (char c : std::string_view(trimmed).substr(0, 12)) {
         char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         if (!((lower >= '0' && lower <= '9') || (lower >= 'a' && lower <= 'f'))) {
             return "";

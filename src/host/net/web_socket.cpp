@@ -32,6 +32,12 @@ namespace {
 
 constexpr int CodeAbnormal = 1006;
 constexpr int CodeTooBig = 1009;
+constexpr std::size_t MaxCloseReasonBytes = 123;
+
+// The codes a close frame may carry: the defined ones that are not reserved, and those of applications.
+bool IsSendableCloseCode(int code) {
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1013) || (code >= 3000 && code <= 4999);
+}
 
 struct Target {
     bool Secure = false;
@@ -193,6 +199,9 @@ public:
     void Write(std::string text) override {
         auto self = this->shared_from_this();
         asio::post(_stream->get_executor(), [self, text = std::move(text)]() mutable {
+            if (self->_closing) {
+                return;
+            }
             self->_outbox.push_back(std::move(text));
             if (self->_outbox.size() == 1 && self->_open) {
                 self->WriteNext();
@@ -207,8 +216,11 @@ public:
                 return;
             }
             self->_closing = true;
-            websocket::close_reason why(static_cast<websocket::close_code>(code), reason);
-            self->_stream->async_close(why, [self](beast::error_code) {});
+            self->_closeWith = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
+            // Messages queued before the close go out first; nothing may be written once it has started.
+            if (self->_outbox.empty()) {
+                self->StartClose();
+            }
         });
     }
 
@@ -328,13 +340,23 @@ private:
             self->_outbox.pop_front();
             if (!self->_outbox.empty()) {
                 self->WriteNext();
+            } else if (self->_closing) {
+                self->StartClose();
             }
         });
     }
 
+    void StartClose() {
+        auto self = this->shared_from_this();
+        _stream->async_close(_closeWith, [self](beast::error_code) {});
+    }
+
     void Ended(beast::error_code ec) {
         WebSocketClose close;
-        if (ec == websocket::error::closed) {
+        // A close this end started ends the pending read as aborted once the peer's close frame is in.
+        bool peerClosed = ec == websocket::error::closed || (_closing && ec == asio::error::operation_aborted &&
+                                                             _stream->reason().code != websocket::close_code::none);
+        if (peerClosed) {
             close.Code = _stream->reason().code;
             close.Reason = std::string(_stream->reason().reason.c_str());
         } else if (ec == websocket::error::message_too_big) {
@@ -377,6 +399,7 @@ private:
     std::deque<std::string> _outbox;
     bool _open = false;
     bool _closing = false;
+    websocket::close_reason _closeWith;
     bool _aborted = false;
 };
 
@@ -568,8 +591,16 @@ void WebSocket::Close(int code, std::string reason) {
         return;
     }
     _impl->State = WebSocketState::Closing;
-    if (code < 1000 || code > 4999) {
+    if (!IsSendableCloseCode(code)) {
         code = 1000;
+    }
+    // A close frame holds at most 123 bytes of reason; it is cut before a whole character.
+    if (reason.size() > MaxCloseReasonBytes) {
+        std::size_t end = MaxCloseReasonBytes;
+        while (end > 0 && (static_cast<unsigned char>(reason[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        reason.resize(end);
     }
     _impl->Channel->Close(code, std::move(reason));
 }

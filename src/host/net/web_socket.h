@@ -57,7 +57,8 @@ public:
     [[nodiscard]] Task<std::optional<WebSocketMessage>> Receive(CancelToken cancel = {});
     /// Queues a text message; false once the socket is no longer open.
     bool SendText(std::string text);
-    /// Starts the closing handshake with a code (1000 to 4999) and a reason.
+    /// Starts the closing handshake with a code and a reason. A code no close frame may carry (below 1000,
+    /// 1004-1006, 1014-2999, above 4999) sends 1000; the reason is cut to the frame's 123 bytes.
     void Close(int code = 1000, std::string reason = {});
     /// Drops the connection at once, without a close handshake.
     void Abort();

@@ -28,8 +28,9 @@ TEST(BuildInfo, ReadsTheResourceWithItsFallbacks) {
         const char* Commit;
         const char* Short;
     };
-    for (Case c : {Case{"abc", "abc"}, Case{"0123456789abcdefff", "0123456789ab"}, Case{"0123456789ag", ""},
-                   Case{"0123456789abg", "0123456789ab"}, Case{"", ""}, Case{"  ", ""}}) {
+    for (Case c :
+         {Case{"abc", "abc"}, Case{"0123456789abcdefff", "0123456789ab"}, Case{"0123456789ag", ""},
+          Case{"0123456789abg", "0123456789ab"}, Case{"", ""}, Case{"  ", ""}, Case{"\u3000abc123\u00a0", "abc123"}}) {
         EXPECT_EQ(BuildInfo::ShortCommit(c.Commit), c.Short) << c.Commit;
     }
 }

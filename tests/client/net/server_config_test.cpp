@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/net/dev_password_login.h"
+#include "client/net/i_access_token_source.h"
 #include "client/net/web_bridge.h"
 #include "client/updates/build_info.h"
 
@@ -84,7 +85,13 @@ TEST(DevPasswordLogin, DeveloperFeaturesNeedAllThreeAndTheSignInYieldsNothing) {
     DevPasswordLogin::SetDevelopmentBuild(false);
     EXPECT_FALSE(DevPasswordLogin::DevFeatures());
 
-    std::shared_ptr<IAccessTokenSource> tokens = std::shared_ptr<IAccessTokenSource>(nullptr);
+    // Whatever the caller held, no token source comes back.
+    struct NoTokens : IAccessTokenSource {
+        Task<std::optional<std::string>> GetAccessTokenAsync(bool, CancelToken) override {
+            return Tasks::FromResult(std::optional<std::string>());
+        }
+    };
+    std::shared_ptr<IAccessTokenSource> tokens = std::make_shared<NoTokens>();
     EXPECT_FALSE(DevPasswordLogin::TryCreate(ServerConfig(), "dev", "pw", tokens));
     EXPECT_FALSE(tokens);
     EXPECT_EQ(DevPasswordLogin::ClientId, "game-e2e");

@@ -61,6 +61,17 @@ TEST_F(HttpClientTest, SendsMethodHeadersAndBodyAndKeepsTheAnswersBody) {
     EXPECT_FALSE(seen.Header("Content-Type"));
     EXPECT_FALSE(seen.Header("Expect"));
     EXPECT_FALSE(seen.Header("Cookie"));
+
+    // An empty body is sent as one of length 0, never read from elsewhere.
+    Server.Route("POST", "/empty",
+                 [](const ServerRequest& request) { return ServerResponse::Text(200, request.Body); });
+    HttpRequest empty = Get("/empty");
+    empty.Method = "POST";
+    empty.Body = std::vector<std::uint8_t>();
+    HttpResponse answered = Exchange(empty);
+    EXPECT_EQ(answered.Status, 200);
+    EXPECT_EQ(Text(answered), "");
+    EXPECT_EQ(Server.LastRequest("/empty")->Header("Content-Length"), "0");
 }
 
 TEST_F(HttpClientTest, ARedirectIsReturnedNotFollowed) {

@@ -49,6 +49,34 @@ TEST_F(WebSocketTest, ExchangesMessagesWithHandshakeHeadersAndReportsTheCloseCod
     EXPECT_FALSE(socket->SendText("late"));
 }
 
+TEST_F(WebSocketTest, MessagesSentJustBeforeClosingStillGoOutFirst) {
+    TestServer server;
+    server.WebSocketEcho("/rt");
+    std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false));
+    ASSERT_TRUE(socket);
+    std::vector<std::string> sent;
+    for (int i = 0; i < 20; ++i) {
+        std::string text;
+        text.assign(20000, static_cast<char>('a' + i));
+        sent.push_back(text);
+        EXPECT_TRUE(socket->SendText(std::move(text)));
+    }
+    // A reserved code and a reason longer than a close frame holds still close cleanly.
+    std::string reason(40, 'x');
+    for (int i = 0; i < 30; ++i) {
+        reason += "한";
+    }
+    socket->Close(1006, reason);
+    EXPECT_EQ(socket->State(), WebSocketState::Closing);
+    EXPECT_FALSE(socket->SendText("after the close"));
+    // What still arrives after the close frame is dropped; the socket ends with the close handshake.
+    while (Next(*socket)) {
+    }
+    ASSERT_TRUE(socket->CloseStatus());
+    EXPECT_EQ(socket->CloseStatus()->Code, 1000) << socket->CloseStatus()->Reason;
+    EXPECT_EQ(server.SocketMessages(), sent);
+}
+
 TEST_F(WebSocketTest, FragmentsArriveAsOneMessageAndAbortDropsTheConnection) {
     TestServer server;
     server.WebSocketEcho("/rt");
