@@ -15,6 +15,7 @@
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
+#include "client/audio/tarvik_audio.h"
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/hud_probe.h"
 #include "client/ui/hud/overlays.h"
@@ -149,6 +150,7 @@ Camera& GameApp::EnsureCamera() {
         camera = &object.Add<Camera>();
         camera->IsMain = true;
         object.Add<AudioListener>();
+        object.Add<TarvikAudio>();
     }
     camera->Clear = CameraClear::SolidColor;
     camera->Background = SkyClear;

@@ -64,6 +64,8 @@ public:
     [[nodiscard]] TutorialOverlay* Tutorial() const { return _tutorial.get(); }
     /// The battle being shown; none between battles.
     [[nodiscard]] BattleController* Battle() const { return _battle.get(); }
+    /// The same, shared: a weak handle to it tells a new battle from an old one at a reused address.
+    [[nodiscard]] const std::shared_ptr<BattleController>& SharedBattle() const { return _battle; }
     [[nodiscard]] BattleHud* Hud() const { return _hud.get(); }
     /// The scene root of the battle being shown; none between battles.
     [[nodiscard]] BattleWorld* World() const;

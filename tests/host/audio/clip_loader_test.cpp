@@ -1,6 +1,7 @@
 #include "host/audio/clip_loader.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -114,6 +115,118 @@ TEST_F(ClipLoaderTest, AFolderSkipsOtherFilesAndWarnsOfDamagedOnes) {
     EXPECT_TRUE(LoggedLine(LogLevel::Warning, "Audio: \"Music/broken\" is no readable Ogg Vorbis file; skipped"));
     EXPECT_EQ(Logged.size(), 1u);
     EXPECT_TRUE(ClipLoader::LoadFolder("Nothing").empty());
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A RIFF WAVE file around the given sample bytes; `extensible` wraps the format in the extensible layout.
+std::vector<std::uint8_t> WavFile(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                                  const std::vector<std::uint8_t>& data, bool extensible = false) {
+    std::vector<std::uint8_t> bytes;
+    auto put = [&bytes](std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+    };
+    auto tag = [&bytes](std::string_view text) { bytes.insert(bytes.end(), text.begin(), text.end()); };
+    tag("RIFF");
+    put(0, 4);
+    tag("WAVE");
+    tag("LIST");  // an unrelated chunk of odd size, padded
+    put(3, 4);
+    tag("abc");
+    bytes.push_back(0);
+    tag("fmt ");
+    put(extensible ? 40 : 16, 4);
+    put(extensible ? 0xFFFE : format, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * bits / 8, 4);
+    put(channels * bits / 8, 2);
+    put(bits, 2);
+    if (extensible) {
+        put(22, 2);
+        put(bits, 2);
+        put(0, 4);
+        put(format, 2);
+        bytes.insert(bytes.end(), 14, 0);
+    }
+    tag("data");
+    put(static_cast<std::uint32_t>(data.size()), 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+TEST_F(ClipLoaderTest, WavFilesOfEveryLayoutBecomeMonoClipsAtTheirRate) {
+    struct Case {
+        const char* Name;
+        std::vector<std::uint8_t> Bytes;
+        std::vector<float> Expected;
+        int Rate;
+    };
+    float half = 0.5f;
+    std::vector<std::uint8_t> floats(8);
+    std::memcpy(floats.data(), &half, 4);
+    float quarter = -0.25f;
+    std::memcpy(floats.data() + 4, &quarter, 4);
+    const Case cases[] = {
+        // Left 0.5 and right -0.25 average to 0.125; then full scale negative on both.
+        {"16-bit stereo",
+         WavFile(1, 2, 44100, 16, {0x00, 0x40, 0x00, 0xE0, 0x00, 0x80, 0x00, 0x80}),
+         {0.125f, -1.0f},
+         44100},
+        {"8-bit mono", WavFile(1, 1, 8000, 8, {128, 192, 0}), {0.0f, 0.5f, -1.0f}, 8000},
+        {"24-bit mono", WavFile(1, 1, 22050, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}), {0.5f, -0.5f}, 22050},
+        {"32-bit float mono", WavFile(3, 1, 48000, 32, floats), {0.5f, -0.25f}, 48000},
+        {"extensible 16-bit", WavFile(1, 1, 32000, 16, {0x00, 0x40}, true), {0.5f}, 32000},
+        // A frame cut short is dropped.
+        {"cut short", WavFile(1, 2, 44100, 16, {0x00, 0x40, 0x00, 0x40, 0x00}), {0.5f}, 44100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::shared_ptr<const AudioClip> clip = ClipLoader::DecodeWav("wav", c.Bytes);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->SampleRate(), c.Rate);
+        ASSERT_EQ(clip->SampleCount(), c.Expected.size());
+        for (std::size_t i = 0; i < c.Expected.size(); ++i) {
+            EXPECT_FLOAT_EQ(clip->Samples()[i], c.Expected[i]);
+        }
+    }
+}
+
+TEST_F(ClipLoaderTest, BytesThatAreNoReadableWavGiveNoClip) {
+    std::vector<std::uint8_t> noFormat = WavFile(1, 1, 8000, 16, {0, 0});
+    noFormat[24] = 'x';  // the format chunk's tag
+    const std::vector<std::uint8_t> cases[] = {
+        {},
+        {'R', 'I', 'F', 'F'},
+        std::vector<std::uint8_t>(test::VorbisTone, test::VorbisTone + sizeof(test::VorbisTone)),
+        WavFile(2, 1, 8000, 16, {0, 0}),     // compressed
+        WavFile(1, 1, 8000, 12, {0, 0}),     // odd width
+        WavFile(3, 1, 8000, 64, {0, 0}),     // double samples
+        WavFile(1, 0, 8000, 16, {0, 0}),     // no channels
+        WavFile(1, 1, 0, 16, {0, 0}),        // no rate
+        WavFile(1, 1, 1000000, 16, {0, 0}),  // beyond any rate
+        noFormat,
+    };
+    for (const auto& bytes : cases) {
+        EXPECT_EQ(ClipLoader::DecodeWav("wav", bytes), nullptr);
+    }
+}
+
+TEST_F(ClipLoaderTest, AFolderLoadsWavBesideVorbis) {
+    Write("Music/a-side.ogg", test::VorbisTone);
+    Write("Music/b-side.wav", WavFile(1, 1, 8000, 16, {0x00, 0x40}));
+    Write("Music/c-side.wav", "RIFF but no wave");
+    std::vector<std::shared_ptr<const AudioClip>> clips = ClipLoader::LoadFolder("Music");
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[0]->Name(), "a-side");
+    EXPECT_EQ(clips[1]->Name(), "b-side");
+    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "Audio: \"Music/c-side\" is no readable WAV file; skipped"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "client/app/session/battle_driver.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/session/turn_clock.h"
+#include "client/archive/match_chronicle.h"
 #include "client/ui/hud/control_panel.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/seat_list.h"
@@ -95,6 +96,9 @@ BattleController::BattleController(std::shared_ptr<BattleSession> session, Battl
     ApplyPalette();
     InitAims();
     BeginTurn(true);
+    // Last, so that the controller sees each action before the chronicle records it. The chronicle attaches the
+    // battle's feel (shake, kill cam, callouts and the HUD's feeds) to this world.
+    MatchChronicle::Attach(_session, &world);
 }
 
 BattleController::~BattleController() = default;
@@ -103,6 +107,7 @@ void BattleController::Dispose() {
     _acceptedSub.Reset();
     _restartedSub.Reset();
     _presentedSub.Reset();
+    MatchChronicle::DetachFrom(*_session);
     if (CameraRig* rig = Rig()) {
         rig->ScreenShift = 0.0f;
     }

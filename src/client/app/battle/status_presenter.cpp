@@ -7,6 +7,7 @@
 #include "client/app/battle/battle_controller.h"
 #include "client/app/session/battle_driver.h"
 #include "client/app/session/battle_session.h"
+#include "client/feel/feel_director.h"
 #include "client/ui/texts/catalog_texts.h"
 #include "client/world/env/status_rings.h"
 #include "client/world/overlays/aim_preview.h"
@@ -16,6 +17,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/status_effects.h"
 #include "core/battle/status_view.h"
+#include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "host/app/time.h"
@@ -46,6 +48,17 @@ void ApplyConcealment(TankView& view, bool concealed) {
     }
 }
 
+/// The highest solid cell of the shot's column; the shot's own cell when the column has none above the map's floor.
+CellKey TopOfColumn(const BattleState& state, const CellKey& shot) {
+    const int lowest = state.Map != nullptr ? state.Map->Bounds.MinLayer : 0;
+    for (int layer = state.Terrain.SolidLayers().Highest; layer >= lowest; --layer) {
+        if (state.Terrain.IsSolid(shot.Q, shot.R, layer)) {
+            return {shot.Q, shot.R, layer};
+        }
+    }
+    return shot;
+}
+
 void UpdateAreaRing(BattleController& controller, BattleWorld& world, StatusRings& rings, bool aiming, float hex) {
     if (!aiming) {
         rings.HideArea();
@@ -59,9 +72,18 @@ void UpdateAreaRing(BattleController& controller, BattleWorld& world, StatusRing
         rings.HideArea();
         return;
     }
-    // Without the feel director's record of the seat's last shots the ring follows the preview's end point.
-    const glm::vec3 center = *preview->EndPoint - glm::vec3(0.0f, PreviewEndDrop, 0.0f);
+    glm::vec3 center = *preview->EndPoint - glm::vec3(0.0f, PreviewEndDrop, 0.0f);
     rings.AreaAnchor.reset();
+    // A seat that shot before aims round where its last shell landed, on the ground of that column.
+    const FeelDirector* feel = FeelDirector::Current();
+    const int seat = controller.CurrentSeat();
+    const std::shared_ptr<const BattleState> shown = controller.Shown();
+    const BattleState* ground = shown != nullptr ? shown.get() : controller.State().get();
+    if (feel != nullptr && ground != nullptr && feel->LastShots.Count(seat) > 0) {
+        const CellKey shot = feel->LastShots.Cell(seat, 0);
+        center = WorldSpace::TopFace(world.Layout(), TopOfColumn(*ground, shot));
+        rings.AreaAnchor = shot;
+    }
     glm::vec3 arrow(0.0f);
     if (aim.WeaponId == "hurlshell") {
         const float length = HurlArrowHexes * hex * HexAcross;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/battle/bounty_tracker.h"
 #include "core/battle/mutator.h"
 #include "core/battle/shop_result.h"
 #include "core/contracts/match_result.h"
@@ -20,12 +21,6 @@ class SetEconomy;
 struct LedgerLine;
 struct MatchConfig;
 struct Ruleset;
-
-/// An item a bounty earned, handed over when the round ends.
-struct BountyGrant {
-    int Seat = 0;
-    std::string Item;
-};
 
 /// One match from launch to the end: a single round, or a set of rounds with credits and a shop between them.
 /// Owns the launch configuration (shared with whoever launched it), the match's rulesets, the economy, the

@@ -6,10 +6,13 @@
 #include "client/app/battle/status_presenter.h"
 #include "client/app/game_app.h"
 #include "client/app/session/battle_session.h"
+#include "client/archive/award_ceremony.h"
 #include "client/ui/hud/battle_input.h"
 #include "client/ui/hud/battle_keys.h"
 #include "client/ui/hud/battlefield_pip_hud.h"
+#include "client/ui/hud/callout_layer.h"
 #include "client/ui/hud/control_panel.h"
+#include "client/ui/hud/feel_options_panel.h"
 #include "client/ui/hud/hud_panels.h"
 #include "client/ui/hud/hud_probe.h"
 #include "client/ui/hud/item_bar.h"
@@ -127,7 +130,9 @@ void BattleHud::HandleInput() {
 
 bool BattleHud::HandleBack() {
     if (ShowingResult()) {
-        if (Paused()) {
+        if (AwardCeremony::HandleKeys()) {
+            // A card shows: the back key ends the ceremony, the results stay.
+        } else if (Paused()) {
             _c.SetPaused(false);
         } else {
             _result->ToggleHidden();
@@ -166,6 +171,9 @@ void BattleHud::Draw() {
     if (worldLayer && HudProbe::On(HudProbe::Tags)) {
         HudPanels::WorldTags(_c);
     }
+    if (worldLayer && HudProbe::On(HudProbe::Callouts)) {
+        CalloutLayer::Draw(_c);
+    }
     if (HudProbe::On(HudProbe::TopBar)) {
         HudPanels::TopBar(_c, _picker->Open);
     }
@@ -190,6 +198,7 @@ void BattleHud::Draw() {
     }
     if (paused) {
         _overlays->Pause();
+        FeelOptionsPanel::Draw();
         return;
     }
     DrawPauseButton();
@@ -217,6 +226,7 @@ void BattleHud::DrawFlashed() {
     GuiText::Label(box, LocText::Of("status.flash.screen_blocked"), *styles.CenterBold);
     if (Paused()) {
         _overlays->Pause();
+        FeelOptionsPanel::Draw();
         return;
     }
     DrawPauseButton();

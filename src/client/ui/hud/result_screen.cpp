@@ -10,6 +10,7 @@
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
+#include "client/archive/award_ceremony.h"
 #include "client/ui/hud/overlays.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/seat_colors.h"
@@ -84,7 +85,9 @@ const std::string& ResultScreen::Cell(int row, int column) const {
 }
 
 void ResultScreen::HandleKeys() {
-    // The award ceremony takes its keys first once it exists.
+    if (AwardCeremony::HandleKeys()) {
+        return;
+    }
     if (!_collapsed) {
         _nav.HandleKeys();
     }
@@ -282,6 +285,9 @@ void ResultScreen::Build(const MatchSet* set) {
 }
 
 void ResultScreen::Draw() {
+    if (AwardCeremony::DrawIfActive(_collapsed, 0.0f)) {
+        return;
+    }
     const MatchSet* set = _c.Session().Match().get();
     const long long round = set != nullptr ? set->RoundNo : 0;
     const long long recorded = set != nullptr && set->RoundRecorded ? 1 : 0;

@@ -7,6 +7,8 @@
 #include "client/app/game_app.h"
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
+#include "client/archive/round_recap.h"
+#include "client/ui/hud/shop_juice.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
@@ -299,7 +301,9 @@ bool ShopScreen::Buy(int seat, int offer) {
     if (offer < 0 || offer >= static_cast<int>(_offers.size())) {
         return false;
     }
-    const ShopResult result = _set.Buy(seat, _offers[static_cast<std::size_t>(offer)].Id, 1);
+    const ShopOffer& bought = _offers[static_cast<std::size_t>(offer)];
+    const ShopResult result = _set.Buy(seat, bought.Id, 1);
+    ShopJuice::OnBuy(seat, bought.Price, result.Accepted);
     if (!result.Accepted) {
         Toast(Texts::Error(result.ErrorCode.value_or(""), result.Detail.value_or("")));
     }
@@ -441,6 +445,7 @@ void ShopScreen::Draw() {
         DrawTransfers(seat, *wallet, 12, H - 60);
     }
     _nav.End();
+    RoundRecap::DrawShopHeader(&_set, seat, W);
     DrawToast(W, H);
 }
 

@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "client/feel/feel_director.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_view.h"
 #include "client/world/fx/cell_motion_fx.h"
@@ -242,9 +243,13 @@ Routine ActionPlayer::Flight(std::shared_ptr<const ResolveResult> r, std::shared
             _applier->Apply(*events[next]);
             ++next;
         }
-        // The feel director's finale kill cam chases its projectile; no director is bound to the world yet.
+        // The feel director's finale kill cam chases the last lethal shot.
         int finaleProjectile = -1;
         int finaleSeat = -1;
+        if (const FeelDirector* feel = _w->Object().Get<FeelDirector>()) {
+            finaleProjectile = feel->FinaleProjectileId();
+            finaleSeat = feel->FinaleTargetSeat();
+        }
         bool projectileView = false;
         std::optional<glm::vec3> lead =
             UpdateShells(traces, cursors, ended, tick, finaleProjectile, finaleSeat, projectileView);

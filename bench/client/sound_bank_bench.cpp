@@ -1,0 +1,66 @@
+// Everything the game synthesises at start-up, on one core: every take of every sound effect and the
+// nine music layers (both themes and the shop loop). Budget: 2 s in all.
+#include <benchmark/benchmark.h>
+
+#include "client/audio/music_job.h"
+#include "client/audio/sfx_bank.h"
+#include "client/audio/sfx_catalog.h"
+
+namespace tarvik {
+namespace {
+
+void RenderEffects(std::size_t& samples) {
+    for (const SfxEntry& entry : SfxCatalog::All()) {
+        for (int variant = 0; variant < entry.Variants; ++variant) {
+            std::vector<float> take = SfxBank::Render(static_cast<int>(entry.Id), variant);
+            samples += take.size();
+            benchmark::DoNotOptimize(take.data());
+        }
+    }
+}
+
+void RenderMusic(std::size_t& samples) {
+    for (int theme = 0; theme < 2; ++theme) {
+        for (int layer = 0; layer < 4; ++layer) {
+            MusicJob job(static_cast<MusicLayer>(layer), theme);
+            while (!job.Step(64)) {
+            }
+            samples += job.Data().size();
+            benchmark::DoNotOptimize(job.Data().data());
+        }
+    }
+    MusicJob shop(MusicLayer::Shop, 0);
+    while (!shop.Step(64)) {
+    }
+    samples += shop.Data().size();
+    benchmark::DoNotOptimize(shop.Data().data());
+}
+
+void SoundBank(benchmark::State& state) {
+    std::size_t samples = 0;
+    for (auto _ : state) {
+        RenderEffects(samples);
+        RenderMusic(samples);
+    }
+    state.counters["samples"] = benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(SoundBank)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SoundBankEffects(benchmark::State& state) {
+    std::size_t samples = 0;
+    for (auto _ : state) {
+        RenderEffects(samples);
+    }
+}
+BENCHMARK(SoundBankEffects)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SoundBankMusic(benchmark::State& state) {
+    std::size_t samples = 0;
+    for (auto _ : state) {
+        RenderMusic(samples);
+    }
+}
+BENCHMARK(SoundBankMusic)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace tarvik

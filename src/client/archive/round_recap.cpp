@@ -1,0 +1,162 @@
+#include "client/archive/round_recap.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "client/app/match/match_set.h"
+#include "client/archive/match_chronicle.h"
+#include "client/feel/feel_signals.h"
+#include "client/ui/hud/feel_styles.h"
+#include "client/ui/hud/shop_juice.h"
+#include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "core/battle/combat_ledger.h"
+#include "core/rules/ruleset.h"
+#include "host/gui/gui.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr Color RibbonColor{0.55f, 0.08f, 0.08f, 0.85f};
+// The shop's Done button and its margin take this much of the right edge.
+constexpr float DoneReserve = 204.0f;
+constexpr float MinStrip = 160.0f;
+constexpr float MinPayoutWidth = 120.0f;
+
+bool SameLine(const std::optional<LedgerLine>& a, const std::optional<LedgerLine>& b) {
+    if (a.has_value() != b.has_value()) {
+        return false;
+    }
+    if (!a.has_value()) {
+        return true;
+    }
+    return a->Seat == b->Seat && a->Base == b->Base && a->DamageBonus == b->DamageBonus &&
+           a->KillBonus == b->KillBonus && a->CellBonus == b->CellBonus && a->EnvKillBonus == b->EnvKillBonus &&
+           a->RepairPenalty == b->RepairPenalty && a->Interest == b->Interest && a->CatchUp == b->CatchUp &&
+           a->TrickBonus == b->TrickBonus && a->Total == b->Total;
+}
+
+struct RecapState {
+    // The set last drawn, known by its address and its seed together, since a new set may take a freed address.
+    const MatchSet* For = nullptr;
+    uint64_t ForSeed = 0;
+    int Seat = -2;
+    int Version = -1;
+    int EarningsSeat = -2;
+    bool HasSource = false;
+    std::optional<LedgerLine> Source;
+    int SourceCredits = 0;
+    std::string Earnings;
+    // The headline fitted to the ribbon, kept while the headline, the width and the skin stay.
+    std::string Headline;
+    std::string HeadlineFitted;
+    TextFit::StylePtr HeadlineStyle;
+    float HeadlineWidth = -1.0f;
+    uint64_t Generation = 0;
+};
+
+RecapState& State() {
+    static RecapState state;
+    return state;
+}
+
+std::optional<LedgerLine> LineOf(const MatchSet& set, int seat) {
+    if (!set.LastPayouts.has_value()) {
+        return std::nullopt;
+    }
+    for (const LedgerLine& line : *set.LastPayouts) {
+        if (line.Seat == seat) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
+void RefreshEarnings(RecapState& state, const MatchSet& set, int seat) {
+    std::optional<LedgerLine> line = LineOf(set, seat);
+    const int credits = set.Rules() != nullptr ? set.Rules()->CreditsPerShop : 0;
+    if (state.HasSource && state.Version == Loc::Version() && state.EarningsSeat == seat &&
+        SameLine(state.Source, line) && state.SourceCredits == credits) {
+        return;
+    }
+    state.HasSource = true;
+    state.Version = Loc::Version();
+    state.EarningsSeat = seat;
+    state.SourceCredits = credits;
+    state.Source = line;
+    if (line.has_value()) {
+        state.Earnings = Loc::F("shop.payout.line", line->Base, line->DamageBonus, line->KillBonus, line->CellBonus,
+                                line->EnvKillBonus, line->RepairPenalty, line->Interest, line->CatchUp,
+                                line->TrickBonus, line->Total);
+    } else {
+        state.Earnings = Loc::F("award.ui.round_reward", credits);
+    }
+}
+
+void DrawHeadline(RecapState& state, const std::string& headline, const Rect& r) {
+    Gui::DrawTexture(r, *UiSkin::Tex(RibbonColor));
+    const TextFit::StylePtr& style = FeelStyles::Ribbon();
+    if (state.Headline != headline || state.HeadlineWidth != r.Width || state.Generation != UiSkin::Generation()) {
+        state.Headline = headline;
+        state.HeadlineWidth = r.Width;
+        state.Generation = UiSkin::Generation();
+        state.HeadlineFitted = TextFit::Fit(style, headline, r.Width, state.HeadlineStyle);
+    }
+    GuiText::Label(r, state.HeadlineFitted, state.HeadlineStyle != nullptr ? *state.HeadlineStyle : *style);
+}
+
+}  // namespace
+
+void RoundRecap::DrawShopHeader(const MatchSet* set, int seat, float w) {
+    if (set == nullptr) {
+        return;
+    }
+    RecapState& state = State();
+    if (set != state.For || set->SetSeed != state.ForSeed) {
+        state.For = set;
+        state.ForSeed = set->SetSeed;
+        state.HasSource = false;
+        state.Earnings.clear();
+        state.Seat = -2;
+    }
+    RefreshEarnings(state, *set, seat);
+    if (seat != state.Seat) {
+        state.Seat = seat;
+        FeelSignals::RaiseShopOpened(seat);
+    }
+
+    FeelStyles::Ensure();
+    const float a = w / 2.0f + 8.0f;
+    const float b = w - DoneReserve - a;
+    if (b >= MinStrip) {
+        const RoundReport* report = MatchChronicle::LastReport();
+        if (report != nullptr && !report->Headline.empty()) {
+            DrawHeadline(state, report->Headline, UiSkin::V(a, 8.0f, b, 26.0f));
+        }
+        const float x = std::max(a, 0.62f * w);
+        const float width = w - DoneReserve - x;
+        const UiStyles& styles = UiSkin::Styles();
+        Rect r = UiSkin::V(x, 36.0f, width, 24.0f);
+        if (styles.SmallBold->CalcSize(state.Earnings).x > r.Width) {
+            r = UiSkin::V(a, 36.0f, b, 24.0f);
+        }
+        if (width >= MinPayoutWidth) {
+            const TextFit::StylePtr style = TextFit::Style(styles.SmallBold, state.Earnings, r.Width);
+            GuiText::Label(r, state.Earnings, *style);
+        }
+    }
+    ShopJuice::Draw();
+}
+
+const std::string& RoundRecap::Earnings() {
+    return State().Earnings;
+}
+
+void RoundRecap::ResetForTests() {
+    State() = RecapState();
+}
+
+}  // namespace tarvik

@@ -1,0 +1,156 @@
+#include "client/ui/hud/feel_options_panel.h"
+
+#include <algorithm>
+#include <array>
+
+#include "client/audio/tarvik_audio.h"
+#include "client/feel/feel_settings.h"
+#include "client/ui/hud/loc_text.h"
+#include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "host/gui/gui.h"
+
+namespace tarvik {
+
+namespace {
+
+// The pause menu's panel and the bottom of its last row (main menu and quit), from the panel's top.
+constexpr float PauseH = 392.0f;
+constexpr float PauseLastRowBottom = 54.0f + 278.0f + 44.0f;
+constexpr float SideGap = 12.0f;
+constexpr float MinSide = FeelOptionsPanel::PanelW + 16.0f;
+constexpr float CompactBottom = 111.0f;
+constexpr float CompactGap = 4.0f;
+constexpr float CompactMaxW = 220.0f;
+constexpr float CompactH = 44.0f;
+
+struct PanelState {
+    std::array<std::string, 3> Texts;
+    int Intensity = -1;
+    int Shake = -1;
+    int Quips = -1;
+    int Version = -1;
+};
+
+PanelState& State() {
+    static PanelState state;
+    return state;
+}
+
+void Buttons(const std::array<Rect, 3>& rects) {
+    const PanelState& state = State();
+    const GuiStyle& button = *UiSkin::Styles().Button;
+    if (GuiText::Button(rects[0], state.Texts[0], button)) {
+        FeelOptionsPanel::CycleIntensity();
+    }
+    if (GuiText::Button(rects[1], state.Texts[1], button)) {
+        FeelOptionsPanel::ToggleShake();
+    }
+    if (GuiText::Button(rects[2], state.Texts[2], button)) {
+        FeelOptionsPanel::CycleBanter();
+    }
+}
+
+}  // namespace
+
+void FeelOptionsPanel::CycleIntensity() {
+    FeelSettings::SetIntensity(FeelSettings::Intensity() + 1);
+}
+
+void FeelOptionsPanel::ToggleShake() {
+    FeelSettings::SetShake(!FeelSettings::Shake());
+}
+
+void FeelOptionsPanel::CycleBanter() {
+    FeelSettings::SetQuips(FeelSettings::NextQuipMode(FeelSettings::Quips()));
+}
+
+void FeelOptionsPanel::HandleKeys() {
+    GuiEvent& e = Gui::Event();
+    if (e.Type != GuiEventType::KeyDown) {
+        return;
+    }
+    // The open sound panel works its rows with the same keys.
+    if (TarvikAudio::SoundPanelOpen()) {
+        return;
+    }
+    switch (e.KeyCode) {
+        case Key::F8:
+            CycleIntensity();
+            break;
+        case Key::F9:
+            ToggleShake();
+            break;
+        case Key::F10:
+            CycleBanter();
+            break;
+        default:
+            return;
+    }
+    e.Use();
+}
+
+void FeelOptionsPanel::Refresh() {
+    PanelState& state = State();
+    const int intensity = FeelSettings::Intensity();
+    const int shake = FeelSettings::Shake() ? 1 : 0;
+    const int quips = static_cast<int>(FeelSettings::Quips());
+    if (intensity == state.Intensity && shake == state.Shake && quips == state.Quips &&
+        Loc::Version() == state.Version) {
+        return;
+    }
+    state.Intensity = intensity;
+    state.Shake = shake;
+    state.Quips = quips;
+    state.Version = Loc::Version();
+    state.Texts[0] = Loc::F("ui.a.fx.intensity", FeelSettings::IntensityName());
+    state.Texts[1] = Loc::F("ui.a.fx.shake", Loc::T(shake != 0 ? "ui.a.fx.on" : "ui.a.fx.off"));
+    state.Texts[2] = Loc::F("ui.a.fx.banter", FeelSettings::QuipName(FeelSettings::Quips()));
+}
+
+void FeelOptionsPanel::Draw() {
+    HandleKeys();
+    Refresh();
+    const float w = UiSkin::Width();
+    const float h = UiSkin::Height();
+    if ((w - PauseW) / 2.0f >= MinSide) {
+        const float x = (w + PauseW) / 2.0f + SideGap;
+        const float y = (h - PanelH) / 2.0f;
+        const UiStyles& styles = UiSkin::Styles();
+        const Rect box = UiSkin::R(x, y, PanelW, PanelH);
+        if (styles.Modal != nullptr) {
+            Gui::Box(box, {}, *styles.Modal);
+        }
+        GuiText::Label(UiSkin::V(x, y + 4.0f, PanelW, 30.0f), LocText::Of("ui.a.fx.title"), *styles.CenterBold);
+        Buttons({UiSkin::R(x + 12.0f, y + 40.0f, 232.0f, 50.0f), UiSkin::R(x + 12.0f, y + 96.0f, 232.0f, 50.0f),
+                 UiSkin::R(x + 12.0f, y + 152.0f, 232.0f, 50.0f)});
+    } else if (h >= CompactMinHeight) {
+        DrawCompact(CompactTop(h));
+    }
+}
+
+float FeelOptionsPanel::CompactTop(float height) {
+    // The pause panel is centred and as tall as the screen allows; its last row ends PauseLastRowBottom below its
+    // top. On short screens the row moves down rather than lie over that row's buttons.
+    const float panelTop = (height - std::min(PauseH, height - 8.0f)) / 2.0f;
+    return std::max(height - CompactBottom, panelTop + PauseLastRowBottom + CompactGap);
+}
+
+void FeelOptionsPanel::DrawCompact(float y) {
+    const float width = UiSkin::Width();
+    const float w = std::min((width - 24.0f) / 3.0f, CompactMaxW);
+    const float x0 = (width - 3.0f * w - 8.0f) / 2.0f;
+    Buttons({UiSkin::R(x0, y, w, CompactH), UiSkin::R(x0 + w + 4.0f, y, w, CompactH),
+             UiSkin::R(x0 + 2.0f * (w + 4.0f), y, w, CompactH)});
+}
+
+const std::string& FeelOptionsPanel::Text(int i) {
+    return State().Texts.at(static_cast<size_t>(i));
+}
+
+void FeelOptionsPanel::ResetForTests() {
+    State() = PanelState();
+}
+
+}  // namespace tarvik
