@@ -129,13 +129,20 @@ void WriteDurably(const std::filesystem::path& path, const std::string& text) {
     if (file == nullptr) {
         throw std::runtime_error(ErrnoText(errno));
     }
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-    written = ::fsync(::fileno(file)) == 0 && written;
-    const int saved = errno;
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        throw std::runtime_error(ErrnoText(saved));
+    // The first failure says why: a full disk shows in the write or the flush, not in what fails after it.
+    int failure = 0;
+    auto step = [&failure](bool ok) {
+        if (!ok && failure == 0) {
+            failure = errno != 0 ? errno : EIO;
+        }
+    };
+    errno = 0;
+    step(std::fwrite(text.data(), 1, text.size(), file) == text.size());
+    step(std::fflush(file) == 0);
+    step(::fsync(::fileno(file)) == 0);
+    step(std::fclose(file) == 0);
+    if (failure != 0) {
+        throw std::runtime_error(ErrnoText(failure));
     }
 }
 

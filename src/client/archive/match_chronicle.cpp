@@ -471,6 +471,11 @@ bool MatchChronicle::Online() {
     return State().Online;
 }
 
+const ArchiveSummary* MatchChronicle::Practice() {
+    const ChronicleState& state = State();
+    return state.PracticeAcc != nullptr ? &state.PracticeAcc->Summary : nullptr;
+}
+
 int MatchChronicle::BountyTargetSeat() {
     const ChronicleState& state = State();
     return state.Bounty.has_value() && state.Bounty->Enabled ? state.Bounty->TargetSeat : -1;

@@ -17,6 +17,7 @@ class BattleWorld;
 class GameCommand;
 class MatchSet;
 class ResolveResult;
+struct ArchiveSummary;
 
 /// Watches every battle played on this device, local or online, and turns each accepted action into per-seat
 /// statistics. When a round ends it writes the round report (headline, grudge, MVP, awards, and after a set's
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] static const RoundReport* LastReport();
     /// The attached session has an online driver.
     [[nodiscard]] static bool Online();
+    /// The practice summary of the set so far (offline only); none online or before the first attach.
+    [[nodiscard]] static const ArchiveSummary* Practice();
     /// The bounty tracker's target seat when one runs and is enabled, else -1.
     [[nodiscard]] static int BountyTargetSeat();
     [[nodiscard]] static ChronicleRecorder& Recorder();
