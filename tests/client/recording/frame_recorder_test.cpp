@@ -11,6 +11,8 @@
 
 #include "client/app/recording/record_clock.h"
 #include "client/app/recording/record_marks.h"
+#include "client/audio/sfx_director.h"
+#include "client/audio/sfx_id.h"
 #include "core/json/mini_json.h"
 #include "host/audio/audio.h"
 #include "host/audio/audio_clip.h"
@@ -272,6 +274,34 @@ TEST_F(FrameRecorderTest, ACutAddsTwoMarksAtOneTimeAndNoFrames) {
     EXPECT_EQ(*list[1].Find("t")->AsDouble(), 0.1);
     // The sound is as long as the five recorded frames.
     EXPECT_EQ(std::filesystem::file_size(Folder / "clip.wav"), 44u + 5u * 1600u * 8u);
+}
+
+TEST_F(FrameRecorderTest, ALaunchSoundIsMarkedOnceButNotDuringACut) {
+    SfxDirector::ResetPlayed();
+    FrameRecorder& recorder = Start(Options(""));
+    Frames(2);
+    SfxDirector::Played[static_cast<std::size_t>(SfxId::LaunchFire)] += 1;
+    SfxDirector::Played[static_cast<std::size_t>(SfxId::Impact1)] += 1;  // not a launch
+    Frames(2);
+    FrameRecorder::Suspend(true, "menu");
+    SfxDirector::Played[static_cast<std::size_t>(SfxId::LaunchBlast)] += 1;
+    Frames(1);
+    FrameRecorder::Suspend(false, "menu");
+    Frames(1);
+    SfxDirector::Played[static_cast<std::size_t>(SfxId::LaunchWater)] += 2;
+    Frames(1);
+    recorder.Finish();
+    SfxDirector::ResetPlayed();
+    const JsonValue marks = Marks();
+    const auto& list = *marks.Find("marks")->AsArray();
+    std::vector<std::string> kinds;
+    for (const JsonValue& mark : list) {
+        kinds.push_back(Text(mark, "kind") + ":" + Text(mark, "label"));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"sfx:launch", "cut-begin:menu", "cut-end:menu", "sfx:launch"}));
+    // Marked at the frame that heard it: the third and the sixth recorded frames.
+    EXPECT_EQ(*list[0].Find("t")->AsDouble(), 0.067);
+    EXPECT_EQ(*list[3].Find("t")->AsDouble(), 0.167);
 }
 
 TEST_F(FrameRecorderTest, AnEncoderThatDiesOrHangsCostsNothingElse) {

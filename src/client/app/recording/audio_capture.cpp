@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include "client/app/recording/ffmpeg_sink.h"
+#include "client/audio/sfx_director.h"
+#include "client/audio/sfx_id.h"
 #include "host/audio/audio.h"
 #include "host/audio/mixer.h"
 #include "host/system/child_process.h"
@@ -132,7 +134,12 @@ void AudioCapture::Frame() {
 }
 
 int AudioCapture::LaunchCount() {
-    return 0;
+    static_assert(static_cast<int>(SfxId::LaunchWater) == LaunchKinds - 1, "the launch sounds come first");
+    int count = 0;
+    for (int kind = 0; kind < LaunchKinds; ++kind) {
+        count += SfxDirector::Played[static_cast<std::size_t>(kind)];
+    }
+    return count;
 }
 
 bool AudioCapture::LaunchStarted() {
