@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <string_view>
 
 #include "host/app/log.h"
 
@@ -11,8 +12,9 @@ namespace tarvik {
 
 namespace {
 
-// Thread names hold 15 characters.
-constexpr const char* WriterThreadName = "TarvikRecordWri";
+constexpr std::string_view WriterThreadName = "TarvikRecordWriter";
+// The system keeps 15 characters of a thread's name.
+constexpr std::size_t ThreadNameChars = 15;
 
 }  // namespace
 
@@ -39,7 +41,8 @@ bool FrameSink::HasError() const {
 
 void FrameSink::StartWriter() {
     _thread = std::thread([this] { Run(); });
-    pthread_setname_np(_thread.native_handle(), WriterThreadName);
+    const std::string name(WriterThreadName.substr(0, ThreadNameChars));
+    pthread_setname_np(_thread.native_handle(), name.c_str());
 }
 
 FrameBuffer FrameSink::Rent() {
