@@ -74,7 +74,7 @@ TEST_F(FireViewTest, FlamesAreSizedWithTheFire) {
 
     Ground(2);
     Env().Fire.Set({-3, 3, 2}, FireCell(2, FireKind::Material, 0));  // alone
-    Env().Fire.Set({0, 0, 2}, FireCell(2, FireKind::Material, 0));  // in the middle of a blaze
+    Env().Fire.Set({0, 0, 2}, FireCell(2, FireKind::Material, 0));   // in the middle of a blaze
     for (auto [q, r] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, -1}, {-1, 1}}) {
         Env().Fire.Set({q, r, 2}, FireCell(2, FireKind::Material, 0));
     }
