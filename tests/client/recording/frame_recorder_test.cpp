@@ -21,6 +21,7 @@
 #include "host/render/graphics.h"
 #include "host/render/render_texture.h"
 #include "host/scene/scene_object.h"
+#include "host/system/allocation_counter.h"
 #include "recording_fixture.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"
@@ -250,6 +251,16 @@ TEST_F(FrameRecorderTest, OddSizedAndResizedWindowsAreScaledIntoTheOutput) {
         EXPECT_TRUE(test::Reddish(picture->At(127, 10)));
         EXPECT_FALSE(test::Reddish(picture->At(127, 190)));
     }
+}
+
+TEST_F(FrameRecorderTest, ASteadyRecordedFrameAllocatesNothing) {
+    FrameRecorder& recorder = Start(Options(""));
+    Frames(40);  // the pool fills with every buffer in circulation
+    const std::uint64_t before = AllocationCounter::MainThreadBytes();
+    Frames(20);
+    EXPECT_EQ(AllocationCounter::MainThreadBytes() - before, 0u);
+    recorder.Finish();
+    EXPECT_EQ(recorder.Captured(), 60);
 }
 
 TEST_F(FrameRecorderTest, ACutAddsTwoMarksAtOneTimeAndNoFrames) {
