@@ -2,6 +2,10 @@
 
 #include "audio_world_fixture.h"
 #include "client/world/camera/camera_rig.h"
+#include "client/world/env/env_v3_view.h"
+#include "client/world/env/env_view.h"
+#include "client/world/env/local_weather_view.h"
+#include "client/world/scene/world_space.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/hazard_state.h"
 #include "core/env/env_state.h"
@@ -64,6 +68,35 @@ TEST_F(AmbienceWorldTest, TheSkySetsRainAndHowl) {
     Env().Sky = Sky::Windstorm;
     Update();
     EXPECT_FLOAT_EQ(Amb->Howl().Target, 0.9f);
+}
+
+TEST_F(AmbienceWorldTest, ARainCloudNearTheFocusPoursHeavyRain) {
+    Env().Sky = Sky::Rain;
+    Update();
+    EXPECT_FLOAT_EQ(Amb->RainHeavy().Target, 0.0f);
+    const EnvView* env = World->Env();
+    const EnvV3View* weather = env != nullptr ? env->V3() : nullptr;
+    LocalWeatherView* locals = weather != nullptr ? weather->Locals() : nullptr;
+    ASSERT_NE(locals, nullptr);
+    locals->Add(1, "fog", CellKey(0, 0, 1), 2, -1, false);
+    Update();
+    EXPECT_FLOAT_EQ(Amb->RainHeavy().Target, 0.0f);  // only clouds rain
+    locals->Add(2, "cloud", CellKey(0, 0, 1), 0, -1, false);
+    const std::shared_ptr<LocalWeatherView::Item>& cloud = locals->Items().back();
+    const float r = WorldSpace::HexRadius(World->Layout());
+    const float reach = r * 1.73f;
+    const struct {
+        float Distance;
+        float Rain;
+    } cases[] = {{0.0f, 0.8f}, {reach, 0.28f}, {1.35f * reach + 0.5f, 0.0f}};
+    for (const auto& c : cases) {
+        cloud->Pos = Rig->Focus() + glm::vec3(c.Distance, 3.0f, 0.0f);
+        EXPECT_NEAR(AmbienceDirector::LocalRain(World), c.Rain, 1e-5f) << c.Distance;
+    }
+    cloud->Pos = Rig->Focus();
+    Update();
+    EXPECT_FLOAT_EQ(Amb->RainHeavy().Target, 0.8f);
+    EXPECT_FLOAT_EQ(Amb->RainLight().Target, 0.8f);
 }
 
 TEST_F(AmbienceWorldTest, FiresAndHazardsFeedTheFireLoop) {

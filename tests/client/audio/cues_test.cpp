@@ -1,11 +1,15 @@
 #include <cmath>
 
 #include "audio_world_fixture.h"
+#include "client/app/game_app.h"
 #include "client/audio/battle_cues.h"
 #include "client/audio/feel_link.h"
 #include "client/audio/sfx_synth.h"
 #include "client/feel/callout_kind.h"
 #include "client/feel/feel_signals.h"
+#include "client/ui/screens/controls_guide.h"
+#include "core/battle/seat_wallet.h"
+#include "core/battle/set_economy.h"
 #include "core/contracts/game_command.h"
 
 namespace tarvik::test {
@@ -128,6 +132,116 @@ TEST_F(BattleCuesTest, AShopSignalSoundsOnceAndTheLinkMapsFeelSignals) {
     Feel->Unsubscribe();
     FeelSignals::ShopDenied().Raise(0, 10);
     EXPECT_FALSE(Pending(SfxId::ShopDenied).has_value());
+}
+
+}  // namespace
+}  // namespace tarvik::test
+
+namespace tarvik::test {
+namespace {
+
+/// The shop of a two-round set, opened by the application between rounds.
+class ShopCuesTest : public BattleCuesTest {
+protected:
+    void SetUp() override {
+        BattleCuesTest::SetUp();
+        ControlsGuide::SetHiddenByPlayer(true);
+        App = &Scene::Create("TarvikApp").Add<GameApp>();
+        GameApp::HideGui = true;
+        MatchConfig config = Config(SeatKind::Human, SeatKind::AiNormal);
+        config.Rounds = 2;
+        ASSERT_TRUE(App->Launch(config));
+        ASSERT_NE(App->Match()->Economy(), nullptr);
+        App->Match()->Economy()->Wallet(0)->Credits = 1000;
+        App->Match()->Economy()->EndRound(*App->Battle()->State());
+        App->OpenShop();
+        ASSERT_NE(App->Shop(), nullptr);
+    }
+    void TearDown() override {
+        GameApp::HideGui = false;
+        App->ExitToTitle();
+        Frames(1);
+        BattleCuesTest::TearDown();
+    }
+    /// A frame of the cues with no battle, as between rounds.
+    void ShopFrame() {
+        Frames(1);
+        Cues->Update(App, nullptr);
+        Sfx->Flush();
+    }
+    GameApp* App = nullptr;
+};
+
+TEST_F(ShopCuesTest, AShopSoundsItsStingOnceAndUnsignalledPurchasesRingCoins) {
+    Feel->Subscribe();
+    FeelSignals::ShopOpened().Raise(0);
+    EXPECT_EQ(Played(SfxId::StingShop), 1);
+    ShopFrame();  // within 0.5 s of the signal: no second sting
+    EXPECT_EQ(Played(SfxId::StingShop), 1);
+    EXPECT_EQ(Played(SfxId::ShopCoins), 0);
+
+    FeelSignals::ShopBought().Raise(0, 100);
+    App->Match()->Economy()->Wallet(0)->Credits -= 100;
+    ShopFrame();  // the signal already rang
+    EXPECT_EQ(Played(SfxId::ShopCoins), 1);
+    for (int i = 0; i < 30; ++i) {
+        ShopFrame();
+    }
+    App->Match()->Economy()->Wallet(0)->Credits -= 200;
+    ShopFrame();
+    EXPECT_EQ(Played(SfxId::ShopCoins), 2);
+}
+
+TEST_F(ShopCuesTest, AShopOpenedWithoutItsSignalStillStings) {
+    for (int i = 0; i < 40; ++i) {
+        ShopFrame();
+    }
+    EXPECT_EQ(Played(SfxId::StingShop), 1);
+}
+
+/// A two-round set launched by the application, its cues fed the application's own battle.
+class SetCuesTest : public BattleCuesTest {
+protected:
+    void SetUp() override {
+        BattleCuesTest::SetUp();
+        ControlsGuide::SetHiddenByPlayer(true);
+        App = &Scene::Create("TarvikApp").Add<GameApp>();
+        GameApp::HideGui = true;
+        MatchConfig config = Config(SeatKind::Human, SeatKind::AiNormal);
+        config.Rounds = 2;
+        ASSERT_TRUE(App->Launch(config));
+        ASSERT_TRUE(App->Match()->IsSet());
+    }
+    void TearDown() override {
+        GameApp::HideGui = false;
+        App->ExitToTitle();
+        Frames(1);
+        BattleCuesTest::TearDown();
+    }
+    /// Ends the application's battle by a surrender and lets the cues watch it until a sting has played.
+    void EndTheRound() {
+        App->Battle()->Session().Submit(SurrenderCommand(0));
+        ASSERT_TRUE(App->Battle()->Session().IsOver());
+        for (int i = 0; i < 60 * 5 && Played(SfxId::StingRoundWon) + Played(SfxId::StingSetWon) == 0; ++i) {
+            Frames(1);
+            Cues->Update(App, App->SharedBattle());
+            Sfx->Flush();
+        }
+    }
+    GameApp* App = nullptr;
+};
+
+TEST_F(SetCuesTest, TheFirstRoundOfASetEndsWithTheRoundSting) {
+    EndTheRound();
+    EXPECT_EQ(Played(SfxId::StingRoundWon), 1);
+    EXPECT_EQ(Played(SfxId::StingSetWon), 0);
+}
+
+TEST_F(SetCuesTest, TheLastRoundOfASetEndsWithTheSetSting) {
+    App->Match()->RoundNo = 2;
+    EndTheRound();
+    EXPECT_EQ(Played(SfxId::StingSetWon), 1);
+    EXPECT_EQ(Played(SfxId::StingRoundWon), 0);
 }
 
 }  // namespace

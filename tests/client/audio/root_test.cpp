@@ -3,9 +3,13 @@
 #include "client/audio/music_mode.h"
 #include "client/audio/sound_panel.h"
 #include "client/audio/tarvik_audio.h"
+#include "client/feel/feel_settings.h"
+#include "client/ui/kit/ui_skin.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/title_screen.h"
+#include "host/app/window.h"
 #include "host/audio/audio.h"
+#include "host/input/input_feed.h"
 #include "host/system/allocation_counter.h"
 
 #include <chrono>
@@ -139,6 +143,70 @@ TEST_F(AudioRootAppTest, TheRootFollowsTheBattleAndThePanelLiftsThePause) {
     EXPECT_EQ(Root->Sfx().Requests().Pending(), 0);
     EXPECT_EQ(Root->Sfx().ActiveVoices(), 0);
     EXPECT_FALSE(Audio::ListenerPaused());
+}
+
+TEST_F(AudioRootAppTest, TheOpenSoundPanelTakesF8ToF10FromTheFeelOptions) {
+    ASSERT_TRUE(App->MapReady()) << App->MapError;
+    App->StartBattle(BattleMode::VsAi);
+    FeelSettings::ResetForTests();
+    GameApp::HideGui = false;
+    App->Battle()->SetPaused(true);
+    Frames(1);
+    const auto press = [this](Key key) {
+        InputFeed::KeyChanged(key, true);
+        Frames(1);
+        InputFeed::KeyChanged(key, false);
+        Frames(1);
+    };
+    // Over the pause menu the keys work the feel options.
+    const int intensity = FeelSettings::Intensity();
+    press(Key::F8);
+    ASSERT_NE(FeelSettings::Intensity(), intensity);
+
+    // With the sound panel open they work the panel alone.
+    Root->Panel().Open(App->SharedBattle());
+    const int openIntensity = FeelSettings::Intensity();
+    const bool shake = FeelSettings::Shake();
+    const QuipMode quips = FeelSettings::Quips();
+    press(Key::F8);
+    press(Key::F9);
+    press(Key::F10);
+    press(Key::F10);
+    EXPECT_EQ(Root->Panel().Row(), 1);
+    EXPECT_FLOAT_EQ(AudioPrefs::Get(AudioPrefs::Channel::Sfx), 0.95f);
+    EXPECT_EQ(FeelSettings::Intensity(), openIntensity);
+    EXPECT_EQ(FeelSettings::Shake(), shake);
+    EXPECT_EQ(FeelSettings::Quips(), quips);
+    Root->Panel().Close();
+    FeelSettings::ResetForTests();
+}
+
+TEST_F(AudioRootAppTest, TheTitlesCornerButtonOpensThePanelWithAClick) {
+    // Sounds play once their clips are built.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Root->Bank().Ready() && std::chrono::steady_clock::now() < deadline) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    GameApp::HideGui = false;
+    InputFeed::SetWindowHeight(Window::Main()->Size().y);
+    Frames(2);
+    ASSERT_EQ(Root->CornerScreenNow(), CornerScreen::Title);
+    const Rect corner = UiSkin::V(8.0f, 8.0f, 112.0f, 40.0f);
+    const glm::vec2 p(corner.X + corner.Width / 2.0f, corner.Y + corner.Height / 2.0f);
+    ASSERT_TRUE(UiSkin::IsOverUi(glm::vec2(p.x, static_cast<float>(Window::Main()->Size().y) - p.y)));
+    InputFeed::PointerMoved(p);
+    InputFeed::Button(PointerButton::Left, true, p);
+    Frames(1);
+    InputFeed::Button(PointerButton::Left, false, p);
+    Frames(1);
+    EXPECT_TRUE(Root->Panel().Visible);
+    Frames(1);
+    EXPECT_GE(Played(SfxId::UiClick), 1);
+    // While the panel is open the corner button is gone and the panel takes the clicks.
+    Root->Panel().Close();
+    Frames(1);
+    EXPECT_FALSE(Root->Panel().Visible);
 }
 
 TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrameAllocatesNothing) {
