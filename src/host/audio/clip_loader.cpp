@@ -193,7 +193,8 @@ std::vector<std::shared_ptr<const AudioClip>> LoadFolder(std::string_view folder
             std::optional<std::vector<std::uint8_t>> bytes = Resources::ReadBytes(name, kind.Extension);
             std::string shortName = name.substr(name.find_last_of('/') + 1);
             std::shared_ptr<const AudioClip> clip = bytes ? kind.Decoder(shortName, *bytes) : nullptr;
-            if (clip) {
+            // A file that holds no samples would take the place of the music and play nothing.
+            if (clip && clip->SampleCount() > 0) {
                 clips.push_back(std::move(clip));
             } else {
                 Log::Warning(fmt::format("Audio: \"{}\" is no readable {} file; skipped", name, kind.Description));

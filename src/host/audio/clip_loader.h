@@ -23,7 +23,7 @@ namespace ClipLoader {
 
 /// Every ".ogg" and ".wav" file directly in a resources folder ("Music"), sorted by name (a name
 /// with both gives the Vorbis clip first); each clip is named by its file name without extension.
-/// A file that does not decode is skipped with a warning.
+/// A file that does not decode, or holds no samples, is skipped with a warning.
 [[nodiscard]] std::vector<std::shared_ptr<const AudioClip>> LoadFolder(std::string_view folder);
 
 }  // namespace ClipLoader

@@ -312,15 +312,15 @@ TEST_F(MusicDirectorTest, TheKillCamClosesTheLowPassAtOnceAndRestoringOpensIt) {
     EXPECT_GT(director->Cutoff(), 9000.0f);
 }
 
-// A 1 s WAV tone, 16-bit mono at 22050 Hz.
-void WriteTone(const std::filesystem::path& path) {
+// A WAV tone of the given length (1 s by default), 16-bit mono at 22050 Hz.
+void WriteTone(const std::filesystem::path& path, std::uint32_t samples = 22050) {
     std::string bytes = "RIFF";
     auto put = [&bytes](std::uint32_t value, int count) {
         for (int i = 0; i < count; ++i) {
             bytes.push_back(static_cast<char>(value >> (8 * i)));
         }
     };
-    put(36 + 44100, 4);
+    put(36 + 2 * samples, 4);
     bytes += "WAVEfmt ";
     put(16, 4);
     put(1, 2);
@@ -330,8 +330,8 @@ void WriteTone(const std::filesystem::path& path) {
     put(2, 2);
     put(16, 2);
     bytes += "data";
-    put(44100, 4);
-    for (int i = 0; i < 22050; ++i) {
+    put(2 * samples, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) {
         put(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000.0 * std::sin(i * 0.1))), 2);
     }
     std::ofstream(path, std::ios::binary) << bytes;
@@ -364,6 +364,29 @@ TEST_F(MusicDirectorTest, MusicClipsAmongTheResourcesReplaceTheSynthesisedMusic)
     // Silent fades the playlist out and stops it.
     Play(director, MusicMode::Silent, 120);
     EXPECT_FALSE(director.PlaylistPlaying());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(MusicDirectorTest, AMusicFolderOfNothingPlayableLeavesTheMusicSynthesised) {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarvik-music-empty-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "Music");
+    WriteTone(folder / "Music" / "silence.wav", 0);
+    std::ofstream(folder / "Music" / "broken.wav") << "RIFF and nothing else";
+    Resources::SetRoots({folder});
+
+    MusicDirector director(Bank(), *_root);
+    EXPECT_EQ(director.PlaylistTrackCount(), 0);
+    EXPECT_FALSE(director.ThemeReady(0));
+    director.StartRendering();
+    director.WaitForRendering();
+    for (int i = 0; i < 4; ++i) {
+        director.Pump();
+    }
+    EXPECT_TRUE(director.ThemeReady(0));
+    Play(director, MusicMode::Menu, 2);
+    EXPECT_EQ(director.PlayingTheme(), 0);
     std::filesystem::remove_all(folder);
 }
 
