@@ -231,10 +231,10 @@ void ArchiveStore::Save() {
     EnsureLoaded();
     StoreState& state = State();
     state.UpdatedAt = UtcNowText();
-    const std::filesystem::path path = Path();
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
     try {
+        const std::filesystem::path path = Path();
+        std::filesystem::path temporary = path;
+        temporary += ".tmp";
         const std::string text = BuildText(state);
         if (state.KeepOriginal) {
             CopyAside(state, path);

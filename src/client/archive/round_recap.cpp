@@ -56,6 +56,12 @@ struct RecapState {
     TextFit::StylePtr HeadlineStyle;
     float HeadlineWidth = -1.0f;
     uint64_t Generation = 0;
+    // The payout line fitted to its rectangle, kept the same way.
+    std::string PayoutSource;
+    std::string PayoutFitted;
+    TextFit::StylePtr PayoutStyle;
+    float PayoutWidth = -1.0f;
+    uint64_t PayoutGeneration = 0;
 };
 
 RecapState& State() {
@@ -144,8 +150,16 @@ void RoundRecap::DrawShopHeader(const MatchSet* set, int seat, float w) {
             r = UiSkin::V(a, 36.0f, b, 24.0f);
         }
         if (width >= MinPayoutWidth) {
-            const TextFit::StylePtr style = TextFit::Style(styles.SmallBold, state.Earnings, r.Width);
-            GuiText::Label(r, state.Earnings, *style);
+            // Shrunk to fit, and cut after the total when even the smallest size is too wide.
+            if (state.PayoutWidth != r.Width || state.PayoutGeneration != UiSkin::Generation() ||
+                state.PayoutSource != state.Earnings) {
+                state.PayoutWidth = r.Width;
+                state.PayoutGeneration = UiSkin::Generation();
+                state.PayoutSource = state.Earnings;
+                state.PayoutFitted = TextFit::Fit(styles.SmallBold, state.Earnings, r.Width, state.PayoutStyle);
+            }
+            GuiText::Label(r, state.PayoutFitted,
+                           state.PayoutStyle != nullptr ? *state.PayoutStyle : *styles.SmallBold);
         }
     }
     ShopJuice::Draw();

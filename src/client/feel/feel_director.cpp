@@ -4,6 +4,8 @@
 
 #include "client/app/session/battle_driver.h"
 #include "client/app/session/battle_session.h"
+#include "client/archive/chronicle_data.h"
+#include "client/archive/match_chronicle.h"
 #include "client/feel/callout_texts.h"
 #include "client/feel/feel_settings.h"
 #include "client/feel/feel_signals.h"
@@ -244,8 +246,10 @@ void FeelDirector::OnReplayStarting(const ResolveResult& r, const GameCommand& c
     _hapticHit = false;
     _presented = 0;
     _total = static_cast<int>(action.OrderedEffects.size());
-    bool firstKillDone = false;
-    const std::vector<int>* lastDamagedBy = nullptr;
+    // The chronicle has not yet recorded this action: its round data is the round as it stood before it.
+    const ChronicleData* round = MatchChronicle::Round();
+    const bool firstKillDone = round != nullptr && round->TotalKills > 0;
+    const std::vector<int>* lastDamagedBy = round != nullptr ? &round->LastDamagedBy : nullptr;
     ComboRules::Evaluate(&action, before.get(), firstKillDone, lastDamagedBy, _hits);
     for (int seat = 0; seat < MaxSeats; ++seat) {
         const TankState* tank = before != nullptr ? TankOf(*before, seat) : nullptr;

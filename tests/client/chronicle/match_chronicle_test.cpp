@@ -13,6 +13,8 @@
 #include "client/archive/persona_assign.h"
 #include "client/support/loc_fixture.h"
 #include "core/battle/battle_setup.h"
+#include "core/battle/seat_wallet.h"
+#include "core/battle/set_economy.h"
 #include "core/contracts/action_snapshots.h"
 #include "core/contracts/archive_summary.h"
 #include "core/contracts/game_command.h"
@@ -38,6 +40,8 @@ std::shared_ptr<const CompiledMap> FlatIsland() {
     }
     map->Spawns.push_back({.Seat = 0, .Support = CellKey(-3, 0, 1), .YawDeg = 0});
     map->Spawns.push_back({.Seat = 1, .Support = CellKey(3, 0, 1), .YawDeg = 180});
+    map->Spawns.push_back({.Seat = 2, .Support = CellKey(0, 3, 1), .YawDeg = 90});
+    map->Spawns.push_back({.Seat = 3, .Support = CellKey(0, -3, 1), .YawDeg = 270});
     return map;
 }
 
@@ -51,16 +55,21 @@ protected:
         MatchChronicle::ResetForTests();
         AwardCeremony::Cancel();
         ArchiveStore::ResetForTests();
+        Match = MakeMatch(2, 1);
+    }
+
+    /// Seat 0 human, the others AI, free for all.
+    static std::shared_ptr<MatchSet> MakeMatch(int players, int rounds) {
         auto config = std::make_shared<MatchConfig>();
         config->Map = FlatIsland();
         config->MapSlug = "flat";
-        config->PlayerCount = 2;
+        config->PlayerCount = players;
         config->Seats[0] = SeatKind::Human;
-        config->Seats[1] = SeatKind::AiNormal;
         config->SpawnMode = SpawnMode::MapSpawns;
         config->FixedSeed = 77;
+        config->Rounds = rounds;
         config->PassDevicePrompt = false;
-        Match = std::make_shared<MatchSet>(config, 1);
+        return std::make_shared<MatchSet>(config, 1);
     }
     void TearDown() override {
         MatchChronicle::ResetForTests();
@@ -84,7 +93,7 @@ protected:
 
     /// Seat 0's action with these events, leaving seat 1 with `hpAfter`; ended with seat 0 winning when `end`.
     static void Raise(BattleSession& session, std::vector<EffectEvent> events, int hpAfter, bool end = false,
-                      bool pass = true) {
+                      bool pass = true, int actor = 0, bool lap = false) {
         const PassCommand command(session.State()->CurrentSeat);
         if (pass) {
             ASSERT_TRUE(session.Submit(command).Accepted);
@@ -92,7 +101,10 @@ protected:
         ResolveResult r;
         r.Accepted = true;
         r.State = session.State()->Clone();
-        auto action = std::make_shared<ActionResolved>(test::Action(0, std::move(events)));
+        if (lap) {
+            r.State->LapNo = session.PreviousState()->LapNo + 1;
+        }
+        auto action = std::make_shared<ActionResolved>(test::Action(actor, std::move(events)));
         TankSnapshot after;
         after.Seat = 1;
         after.Hp = hpAfter;
@@ -174,6 +186,38 @@ TEST_F(ChronicleTest, RestartInAnOpenRoundDropsItsPracticeData) {
     session->Restart(9);
     EXPECT_EQ(MatchChronicle::Practice()->FindSeat(0)->DamageDealt, 0);
     EXPECT_EQ(MatchChronicle::Round()->Seats[0].DamageDealt, 0);
+}
+
+// Seat 0 draws the bounty with a lap of damage, seat 1 claims it; a restart of the open round takes it all back.
+TEST_F(ChronicleTest, RestartInAnOpenSetRoundRefundsTheBounty) {
+    Match = MakeMatch(4, 2);
+    std::shared_ptr<BattleSession> session = NewRound();
+    const int credits = Match->Economy()->Wallet(1)->Credits;
+    Raise(*session, {test::Ev("TankDamaged", 2, 60, "direct")}, 100, false, true, 0, true);
+    ASSERT_EQ(Match->BountySeat, 0);
+    ASSERT_EQ(MatchChronicle::BountyTargetSeat(), 0);
+    const int amount = Match->BountyAmount;
+    Raise(*session, {test::Ev("TankEliminated", 0, 0, "hp")}, 100, false, true, 1);
+    EXPECT_EQ(Match->Economy()->Wallet(1)->Credits, credits + amount);
+    ASSERT_EQ(Match->PendingBountyItems.size(), 1u);
+    EXPECT_EQ(Match->BountySeat, -1);
+
+    session->Restart(9);
+    EXPECT_EQ(Match->Economy()->Wallet(1)->Credits, credits);
+    EXPECT_TRUE(Match->PendingBountyItems.empty());
+    EXPECT_EQ(Match->BountySeat, -1);
+    EXPECT_EQ(MatchChronicle::BountyTargetSeat(), -1);
+}
+
+TEST_F(ChronicleTest, FewSeatsAndSingleMatchesHaveNoBounty) {
+    for (auto [players, rounds] : {std::pair{3, 2}, std::pair{4, 1}}) {
+        MatchChronicle::ResetForTests();
+        Match = MakeMatch(players, rounds);
+        std::shared_ptr<BattleSession> session = NewRound();
+        Raise(*session, {test::Ev("TankDamaged", 2, 90, "direct")}, 100, false, true, 0, true);
+        EXPECT_EQ(MatchChronicle::BountyTargetSeat(), -1) << players << " seats, " << rounds << " rounds";
+        EXPECT_EQ(Match->BountySeat, -1);
+    }
 }
 
 TEST_F(ChronicleTest, DetachedChronicleHearsNothing) {

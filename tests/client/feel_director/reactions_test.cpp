@@ -1,5 +1,7 @@
 // The feel director's answers to presented events: damage numbers and labels, crits and the kill feed, shields,
 // near misses, callouts, quips, grades and the per-action reset.
+#include "client/archive/chronicle_data.h"
+#include "client/archive/match_chronicle.h"
 #include "client/feel/damage_popper.h"
 #include "client/ui/texts/texts.h"
 #include "director_fixture.h"
@@ -46,6 +48,29 @@ TEST_F(FeelReactions, AKillingHitShowsItsOverkillAndTheKillFeedNamesBothSeats) {
         Grades.clear();
         Callouts.clear();
     }
+}
+
+TEST_F(FeelReactions, FirstBloodIsCalledOnlyForTheRoundsFirstKill) {
+    MatchChronicle::ResetForTests();
+    Start({SeatKind::Human, SeatKind::AiNormal, SeatKind::AiNormal});
+    MatchChronicle::Attach(Session, World);
+    ASSERT_EQ(FeelDirector::Current(), Director);
+    StepSession();
+    const FireCommand fire(0, "standard", 0, 450, 60);
+    std::shared_ptr<ResolveResult> first = Action(0, {Ev("TankDamaged", 1).Amount(100), Ev("TankEliminated", 1)});
+    Begin(first, fire);
+    PresentAll();
+    EXPECT_EQ(Callouts, std::vector<CalloutKind>{CalloutKind::FirstKill});
+    // The chronicle records the action after the feel has read the round.
+    MatchChronicle::OnAccepted(*first, fire);
+    ASSERT_NE(MatchChronicle::Round(), nullptr);
+    ASSERT_GT(MatchChronicle::Round()->TotalKills, 0);
+
+    Callouts.clear();
+    Begin(Action(0, {Ev("TankDamaged", 2).Amount(100), Ev("TankEliminated", 2)}, 12), fire);
+    PresentAll();
+    EXPECT_TRUE(Callouts.empty());
+    MatchChronicle::ResetForTests();
 }
 
 TEST_F(FeelReactions, DamageLabelsTellHazardsAndOwnGoalsApart) {

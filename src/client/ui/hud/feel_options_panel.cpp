@@ -7,6 +7,7 @@
 #include "client/feel/feel_settings.h"
 #include "client/ui/hud/loc_text.h"
 #include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "host/gui/gui.h"
@@ -38,16 +39,21 @@ PanelState& State() {
     return state;
 }
 
+// A button whose text shrinks to one line on narrow buttons.
+bool FittedButton(const Rect& r, const std::string& text) {
+    const TextFit::StylePtr style = TextFit::Style(UiSkin::Styles().Button, text, r.Width);
+    return GuiText::Button(r, text, *style);
+}
+
 void Buttons(const std::array<Rect, 3>& rects) {
     const PanelState& state = State();
-    const GuiStyle& button = *UiSkin::Styles().Button;
-    if (GuiText::Button(rects[0], state.Texts[0], button)) {
+    if (FittedButton(rects[0], state.Texts[0])) {
         FeelOptionsPanel::CycleIntensity();
     }
-    if (GuiText::Button(rects[1], state.Texts[1], button)) {
+    if (FittedButton(rects[1], state.Texts[1])) {
         FeelOptionsPanel::ToggleShake();
     }
-    if (GuiText::Button(rects[2], state.Texts[2], button)) {
+    if (FittedButton(rects[2], state.Texts[2])) {
         FeelOptionsPanel::CycleBanter();
     }
 }
@@ -134,7 +140,9 @@ float FeelOptionsPanel::CompactTop(float height) {
     // The pause panel is centred and as tall as the screen allows; its last row ends PauseLastRowBottom below its
     // top. On short screens the row moves down rather than lie over that row's buttons.
     const float panelTop = (height - std::min(PauseH, height - 8.0f)) / 2.0f;
-    return std::max(height - CompactBottom, panelTop + PauseLastRowBottom + CompactGap);
+    const float lastRowBottom = panelTop + PauseLastRowBottom;
+    const float top = height - CompactBottom;
+    return top >= lastRowBottom ? top : lastRowBottom + CompactGap;
 }
 
 void FeelOptionsPanel::DrawCompact(float y) {
