@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/terrain/mesh_factory.h"
 #include "client/world/terrain/tank_view.h"
@@ -63,6 +65,7 @@ bool TankJuice::Init() {
         return false;
     }
     _body = body;
+    _hull = body->Find("Hull");
     SceneObject* turret = body->Find("Turret");
     _turret = turret;
     _barrel = turret != nullptr ? turret->Find("BarrelPivot/Barrel") : nullptr;
@@ -233,7 +236,14 @@ void TankJuice::Step(float dt) {
     }
     tarvik::Transform* body = Body();
     if (body != nullptr) {
-        body->SetLocalRotation(Math::Euler({pitch, 0.0f, roll}));
+        // The tank view turns the hull, not the body, to the tank's heading: pitch and roll are turned with it, so
+        // that the hull rocks back along its own length and rolls about it whichever way it faces.
+        glm::quat pose = Math::Euler({pitch, 0.0f, roll});
+        if (SceneObject* hull = _hull.Get()) {
+            const glm::quat heading = hull->Transform().LocalRotation();
+            pose = heading * pose * glm::inverse(heading);
+        }
+        body->SetLocalRotation(pose);
     }
     if (tarvik::Transform* barrel = Barrel()) {
         barrel->SetLocalPosition(_barrelRest + Forward * std::clamp(BarrelPerRecoil * _recoil, -BarrelTravel, 0.0f));

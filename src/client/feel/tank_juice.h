@@ -80,6 +80,8 @@ private:
     static const std::shared_ptr<Mesh>& FlagMesh();
 
     Ref<SceneObject> _body;
+    /// The body's child "Hull", which carries the tank's heading; the pose rocks about the hull's own axes.
+    Ref<SceneObject> _hull;
     Ref<SceneObject> _turret;
     Ref<SceneObject> _barrel;
     glm::vec3 _barrelRest{0.0f};

@@ -2,8 +2,12 @@
 // near misses, callouts, quips, grades and the per-action reset.
 #include "client/archive/chronicle_data.h"
 #include "client/archive/match_chronicle.h"
+#include "client/feel/callout_texts.h"
 #include "client/feel/damage_popper.h"
+#include "client/feel/impact_grader.h"
 #include "client/ui/texts/texts.h"
+#include "client/world/fx/fx_quality.h"
+#include "client/world/scene/world_space.h"
 #include "director_fixture.h"
 #include "host/system/phone_services.h"
 #include "host/system/platform.h"
@@ -48,6 +52,24 @@ TEST_F(FeelReactions, AKillingHitShowsItsOverkillAndTheKillFeedNamesBothSeats) {
         Grades.clear();
         Callouts.clear();
     }
+}
+
+TEST_F(FeelReactions, TheSkyTakesTheKillOfATankThatFellOffTheWorldWithoutACritLabel) {
+    Start();
+    StepSession();
+    Begin(
+        Action(0, {Ev("TankDamaged", 1).Amount(40).Source(-1), Ev("TankEliminated", 1).Detail("fell_out").Source(-1)}),
+        FireCommand(0, "standard", 0, 450, 60));
+    PresentAll();
+    const DamagePopper::Stack* stack = Director->Popper.StackOf(1);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->Total, 40);
+    EXPECT_FALSE(stack->Sub.has_value());
+    ASSERT_EQ(Director->KillFeed.Count(), 1);
+    const KillFeedLog::Entry& line = Director->KillFeed.Line(0);
+    EXPECT_EQ(line.Text, "The sky \u25B6 " + Texts::SeatName(1, true) + " \u00B7 " +
+                             CalloutTexts::Cause("fell_out", std::string_view()));
+    EXPECT_EQ(line.Color, DamagePopper::NatureColor);
 }
 
 TEST_F(FeelReactions, FirstBloodIsCalledOnlyForTheRoundsFirstKill) {
@@ -170,6 +192,39 @@ TEST_F(FeelReactions, AReplayCutShortDropsItsNumbersAndARestartClearsEverything)
     EXPECT_EQ(Director->KillFeed.Count(), 0);
 }
 
+TEST_F(FeelReactions, AnActionsEndShowsTheWhiteFlagOfANearlyDeadTankAndRocksOneOnALedge) {
+    Start();
+    StepSession();
+    struct Case {
+        int Hp;
+        bool Alive;
+        CellKey Support;
+        bool Flag;
+        bool Teeter;
+    };
+    // (6, 0) on the rim of the island has three open sides; (5, 0) has none.
+    const std::vector<Case> cases{
+        {10, true, {6, 0, 1}, true, true},
+        {11, true, {5, 0, 1}, false, false},
+        {5, false, {6, 0, 1}, false, false},
+    };
+    int version = 30;
+    for (const Case& c : cases) {
+        TankState& tank = *Session->State()->Tank(1);
+        tank.Hp = c.Hp;
+        tank.Alive = c.Alive;
+        tank.Support = c.Support;
+        Begin(Action(0, {}, ++version), FireCommand(0, "standard", 0, 450, 60));
+        Frames(1);
+        ASSERT_FALSE(Director->ActionLive());
+        TankJuice* juice = Director->Juice(1);
+        ASSERT_NE(juice, nullptr);
+        const SceneObject* flag = juice->Flag();
+        EXPECT_EQ(flag != nullptr && flag->ActiveSelf(), c.Flag) << c.Hp << " " << c.Alive;
+        EXPECT_EQ(juice->Teetering(), c.Teeter) << c.Support.Q;
+    }
+}
+
 TEST_F(FeelReactions, AiOnlyActionsPlayFasterUnlessAHumanIsHurt) {
     Start({SeatKind::Human, SeatKind::AiNormal, SeatKind::AiNormal});
     StepSession();
@@ -207,6 +262,76 @@ TEST_F(FeelReactions, AHeavyShotKicksTheHullByItsWeightAndTheIntensity) {
 
 namespace tarvik::test {
 namespace {
+
+TEST_F(FeelReactions, AFramesImpactsAreGradedOnceAtItsLargestBlast) {
+    Start();
+    StepSession();
+    std::vector<glm::vec3> places;
+    Subscription graded = FeelSignals::ImpactGraded().Subscribe([&](int, glm::vec3 at) { places.push_back(at); });
+    const float s = FeelSettings::Strength();
+    // Radius 2, 10 cells and 30 damage score 19: grade 2, placed at the first of the two largest blasts.
+    std::vector<EffectEvent> events{Ev("Exploded").At({0, 0, 1}).Amount(1), Ev("Exploded").At({2, 0, 1}).Amount(2),
+                                    Ev("Exploded").At({-2, 0, 1}).Amount(2), Ev("TankDamaged", 1).Amount(30)};
+    events.insert(events.end(), 10, Ev("CellRemoved"));
+    Begin(Action(0, events), FireCommand(0, "standard", 0, 450, 60));
+    PresentAll();
+    Frames(1);
+    ASSERT_EQ(Grades, std::vector<int>{2});
+    EXPECT_EQ(places.back(), WorldSpace::TopFace(World->Layout(), {2, 0, 1}));
+    EXPECT_NEAR(Director->HitStopSpent(), 0.04f * s, 1e-6f);
+    EXPECT_GT(World->HitStopUntil, static_cast<float>(Time::UnscaledNow()));
+    CameraPunch* punch = CameraPunch::Ensure(Rig);
+    EXPECT_GT(punch->Current(), 0.0f);
+    EXPECT_EQ(Director->ScreenFx.Vignette, 0.0f);
+
+    // Damage and falling cells without a blast, a direct hit or a kill are not graded.
+    Begin(Action(0, {Ev("TankDamaged", 1).Amount(30), Ev("CellRemoved"), Ev("TankFell", 1).Amount(3)}, 12),
+          FireCommand(0, "standard", 0, 450, 60));
+    PresentAll();
+    Frames(1);
+    EXPECT_EQ(Grades.size(), 1u);
+
+    // With camera shake off a grade 4 neither shakes nor punches, but still holds playback, darkens and flashes.
+    FxQuality::CameraShake = false;
+    punch->Clear();
+    Begin(Action(0, {Ev("Exploded").At({0, 0, 1}).Amount(20)}, 13), FireCommand(0, "standard", 0, 450, 60));
+    PresentAll();
+    Frames(1);
+    FxQuality::CameraShake = true;
+    EXPECT_EQ(Grades.back(), 4);
+    EXPECT_EQ(punch->Current(), 0.0f);
+    EXPECT_NEAR(Director->HitStopSpent(), 0.16f * s, 1e-6f);
+    EXPECT_GE(Director->ScreenFx.Vignette, 0.7f * std::min(s, 1.0f));
+    EXPECT_GT(Director->ScreenFx.Flash, 0.0f);
+}
+
+TEST_F(FeelReactions, AnActionsHitStopEndsAtItsBudget) {
+    Start();
+    StepSession();
+    const float s = FeelSettings::Strength();
+    ASSERT_GT(s * 0.16f * 2.0f, 0.4f - s * 0.16f) << "the third grade must be trimmed";
+    // Four grade-4 blasts, each in a frame of its own.
+    std::vector<EffectEvent> blasts;
+    for (int tick = 10; tick <= 40; tick += 10) {
+        blasts.push_back(Ev("Exploded").At({0, 0, 1}).Amount(20).Tick(tick));
+    }
+    Play(Action(0, blasts), std::make_shared<FireCommand>(0, "standard", 0, 450, 60));
+    std::vector<float> grants;
+    float spent = 0.0f;
+    for (int i = 0; i < 600 && World->IsPlaying(); ++i) {
+        Frames(1);
+        if (Director->ActionLive() && Director->HitStopSpent() > spent) {
+            grants.push_back(Director->HitStopSpent() - spent);
+            spent = Director->HitStopSpent();
+        }
+    }
+    EXPECT_EQ(Grades, (std::vector<int>{4, 4, 4, 4}));
+    // The third grant is trimmed to what is left; the fourth grade adds nothing.
+    ASSERT_EQ(grants.size(), 3u);
+    EXPECT_NEAR(grants[0], 0.16f * s, 1e-5f);
+    EXPECT_NEAR(grants[1], 0.16f * s, 1e-5f);
+    EXPECT_NEAR(spent, ImpactGrader::MaxHitStopPerAction, 1e-5f);
+}
 
 /// A phone that notes every vibration.
 class BuzzingPhone final : public PhoneServices {

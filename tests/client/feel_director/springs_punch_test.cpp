@@ -20,7 +20,7 @@ protected:
         if (withBody) {
             SceneObject& body = Scene::Create("Body", &tank);
             body.Transform().SetLocalScale(glm::vec3(1.3f));
-            Scene::Create("Hull", &body);
+            _hull = &Scene::Create("Hull", &body);
             SceneObject& turret = Scene::Create("Turret", &body);
             SceneObject& pivot = Scene::Create("BarrelPivot", &turret);
             Scene::Create("Barrel", &pivot).Transform().SetLocalPosition({0.0f, 0.0f, 0.4f});
@@ -42,6 +42,9 @@ protected:
 private:
     SceneObject* _body = nullptr;
     SceneObject* _turret = nullptr;
+
+protected:
+    SceneObject* _hull = nullptr;
 };
 
 TEST_F(Springs, AModelWithoutABodyNeverMovesButIsLookedForAgain) {
@@ -78,6 +81,32 @@ TEST_F(Springs, AHitchStepsOnlyAFiftiethAndTheBarrelOnlySlidesBack) {
     EXPECT_FALSE(juice.Active());
     EXPECT_FLOAT_EQ(Barrel().LocalPosition().z, rest);
     EXPECT_EQ(Body().LocalScale(), glm::vec3(1.3f));
+}
+
+TEST_F(Springs, AShotRocksTheHullAlongItsHeadingAndAHitRollsItAboutIt) {
+    // The tank view turns the hull to the heading; the body above it stays unturned.
+    for (const float heading : {0.0f, 90.0f, 215.0f}) {
+        TankJuice& juice = Model();
+        _hull->Transform().SetLocalRotation(Math::AngleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)));
+        const glm::vec3 forward = _hull->Transform().LocalRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        juice.Recoil(1.0f);
+        Frames(3);
+        // A pitch turns about the hull's side axis: the hull's forward tips up or down, never sideways.
+        glm::vec3 tipped = Body().LocalRotation() * forward;
+        EXPECT_GT(std::fabs(tipped.y), 0.01f) << heading;
+        EXPECT_NEAR(glm::dot(glm::normalize(glm::vec2(tipped.x, tipped.z)), glm::vec2(forward.x, forward.z)), 1.0f,
+                    1e-4f)
+            << heading;
+        juice.ResetPose();
+        juice.Flinch(1.0f);
+        Frames(3);
+        // A roll turns about the hull's forward axis, which stays where it was.
+        tipped = Body().LocalRotation() * forward;
+        EXPECT_NEAR(glm::dot(tipped, forward), 1.0f, 1e-4f) << heading;
+        EXPECT_GT(glm::degrees(glm::angle(Body().LocalRotation())), 0.5f) << heading;
+        juice.Object().Destroy();
+        Frames(1);
+    }
 }
 
 TEST_F(Springs, ALedgeKeepsTheHullWobblingUntilTheTankLeavesIt) {
