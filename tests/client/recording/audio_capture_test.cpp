@@ -234,7 +234,7 @@ TEST_F(MuxTest, ASuccessfulMuxReplacesTheVideoAndDropsTheWav) {
         args.push_back(line);
     }
     EXPECT_EQ(args, AudioCapture::MuxArguments(Video, Wav, Video + ".av.mp4"));
-    ASSERT_EQ(args.size(), 32u);
+    ASSERT_EQ(args.size(), 25u);
     EXPECT_EQ(args[5], Video);
     EXPECT_EQ(args[7], Wav);
     EXPECT_EQ(args.back(), Video + ".av.mp4");

@@ -250,10 +250,11 @@ void AudioCapture::U32(std::span<std::uint8_t> header, int offset, std::uint32_t
 std::vector<std::string> AudioCapture::MuxArguments(const std::string& video, const std::string& wav,
                                                     const std::string& output) {
     return {"-hide_banner", "-loglevel", "error", "-y", "-i", FfmpegSink::FileArgument(video), "-i",
-            FfmpegSink::FileArgument(wav), "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-af", "apad", "-c:a",
-            "aac", "-b:a", "192k", "-ar", "48000", "-ac", "2", "-shortest",
-            // Without these the muxer's buffering lets the sound run several frames past the picture.
-            "-fflags", "+shortest", "-max_interleave_delta", "100M", "-movflags", "+faststart",
+            FfmpegSink::FileArgument(wav), "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy",
+            // The sound is taken as it stands: the capture pads every stretch to the length of its video frames, so
+            // it ends with the picture to within one frame of the sound encoder. Padding it without end and cutting
+            // it at the shorter stream let it end up to several video frames early or late.
+            "-c:a", "aac", "-b:a", "192k", "-ar", "48000", "-ac", "2", "-movflags", "+faststart",
             FfmpegSink::FileArgument(output)};
 }
 
