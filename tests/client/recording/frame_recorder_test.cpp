@@ -320,23 +320,26 @@ TEST_F(FrameRecorderTest, AnEncoderThatDiesOrHangsCostsNothingElse) {
         std::string Name;
         std::string Body;
         std::string ErrorStart;
+        int Frames;
     };
     const std::vector<Case> cases = {
-        {"dies", "head -c 100000 > /dev/null\necho 'encoder crashed' >&2\nexit 1", "runtime_error: the encoder"},
-        {"hangs", "cat > /dev/null\nexec sleep 30", "ffmpeg did not exit in time"},
-        {"stalls", "exec sleep 30", "writer did not finish in time"},
+        {"dies", "head -c 100000 > /dev/null\necho 'encoder crashed' >&2\nexit 1", "runtime_error: the encoder", 8},
+        {"hangs", "cat > /dev/null\nexec sleep 30", "ffmpeg did not exit in time", 8},
+        {"stalls", "exec sleep 30", "writer did not finish in time", 3},
+        // More frames than the queue holds: capture gives the writer up instead of hanging the game.
+        {"stops-reading", "exec sleep 30", "writer stopped taking frames", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         FrameRecorder& recorder = Start(Options(test::FakeEncoder(Folder, "enc-" + c.Name, c.Body)));
         recorder.SinkTimeoutMs = 400;
-        Frames(c.Name == "stalls" ? 3 : 8);
+        Frames(c.Frames);
         recorder.Finish();
         ASSERT_TRUE(recorder.FinalError());
         EXPECT_TRUE(recorder.FinalError()->starts_with(c.ErrorStart)) << *recorder.FinalError();
         EXPECT_EQ(recorder.AudioStatus(), "wav only (no mp4)");
         // The sound of every recorded frame is kept, and the marks say how far the video got.
-        const std::uint64_t frames = c.Name == "stalls" ? 3 : 8;
+        const auto frames = static_cast<std::uint64_t>(c.Frames);
         EXPECT_EQ(std::filesystem::file_size(Folder / "clip.wav"), 44u + frames * 1600u * 8u);
         const JsonValue marks = Marks();
         EXPECT_LE(Integer(marks, "frames"), static_cast<std::int64_t>(frames));

@@ -167,6 +167,7 @@ bool FrameRecorder::Open() {
             _sink = std::make_unique<FfmpegSink>(_o->FfmpegPath, *_o, _width, _height, _vflip);
             _ffmpeg = true;
         }
+        _sink->StallTimeoutMs = SinkTimeoutMs;
     } catch (const std::exception& failure) {
         _error = std::string("cannot start the encoder: ") + failure.what();
         Log::Warning("[Record] " + *_error);

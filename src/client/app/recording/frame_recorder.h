@@ -59,7 +59,8 @@ public:
     /// The error of the finished recording, or none.
     [[nodiscard]] const std::optional<std::string>& FinalError() const { return _finalError; }
 
-    /// Milliseconds the writer and the encoder are given to finish, and the mux to run.
+    /// Milliseconds the writer and the encoder are given to finish (and capture waits on a writer that takes no
+    /// frame), and the mux to run.
     int SinkTimeoutMs = 180000;
     int MuxTimeoutMs = 120000;
 

@@ -13,6 +13,7 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view WriterThreadName = "TarvikRecordWriter";
+constexpr std::string_view WriterStalled = "writer stopped taking frames";
 // The system keeps 15 characters of a thread's name.
 constexpr std::size_t ThreadNameChars = 15;
 
@@ -65,7 +66,16 @@ void FrameSink::Push(FrameBuffer frame) {
         _pool.push_back(std::move(frame));
         return;
     }
-    _changed.wait(lock, [this] { return _queueCount < QueueFrames || _writerDone; });
+    if (!_changed.wait_for(lock, std::chrono::milliseconds(StallTimeoutMs),
+                           [this] { return _queueCount < QueueFrames || _writerDone; })) {
+        // The writer is stuck (an encoder that stopped reading): the game must not hang with it. The frames
+        // from here on only count, and what was recorded beside the video is kept.
+        _pool.push_back(std::move(frame));
+        lock.unlock();
+        RecordError(std::string(WriterStalled));
+        Abandon();
+        return;
+    }
     if (_writerDone) {
         _pool.push_back(std::move(frame));
         return;
