@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/recording/audio_capture.h"
 #include "client/app/recording/record_clock.h"
 #include "client/app/recording/record_marks.h"
 #include "client/audio/sfx_director.h"
@@ -177,8 +178,8 @@ TEST_F(FrameRecorderTest, TheVideoIsUprightWithSoundOfTheSameLengthOnScreenAndOf
         std::optional<std::pair<double, double>> seconds = StreamSeconds(video);
         ASSERT_TRUE(seconds);
         EXPECT_NEAR(seconds->first, 20.0 / 30.0, 0.001);
-        // The sound is as long as the picture, to within one frame of the sound encoder.
-        EXPECT_NEAR(seconds->second, seconds->first, 1024.0 / 48000.0 + 0.001);
+        // The sound is as long as the picture.
+        EXPECT_NEAR(seconds->second, seconds->first, 0.005);
 
         std::optional<test::Picture> picture = test::DecodeFirstPicture(video, 256, 256, Folder);
         ASSERT_TRUE(picture);
@@ -200,6 +201,39 @@ TEST_F(FrameRecorderTest, TheVideoIsUprightWithSoundOfTheSameLengthOnScreenAndOf
         }
         Frames(1);
         std::filesystem::remove(video);
+    }
+}
+
+// The sound track ends with the picture whether the WAV came out exactly as long, longer (a resumed cut's first
+// frame brings a real-time step of samples) or shorter.
+TEST(Mux, TheSoundIsPaddedAndCutToThePicture) {
+    if (test::RealEncoder().empty() || test::RealEncoder("ffprobe").empty()) {
+        GTEST_SKIP() << "the encoder is not installed (scripts/test installs it)";
+    }
+    test::TempFolder folder;
+    for (const std::uint64_t sampleFrames : {32000ull, 41600ull, 20000ull}) {
+        SCOPED_TRACE(sampleFrames);
+        // 20 frames at 30 a second: two thirds of a second of picture, which would take 32000 sample frames.
+        const std::string video = folder / "clip.mp4";
+        ASSERT_TRUE(test::RunLines(test::RealEncoder(), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
+                                                         "-i", "testsrc=size=64x64:rate=30", "-frames:v", "20", "-c:v",
+                                                         "libx264", "-pix_fmt", "yuv420p", video}));
+        const std::string wav = folder / "clip.wav";
+        {
+            std::vector<float> samples(sampleFrames * 2);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                samples[i] = 0.3f * std::sin(static_cast<float>(i / 2) * 0.05f);
+            }
+            const auto header = AudioCapture::Header(samples.size() * 4, 48000, 2);
+            std::ofstream file(wav, std::ios::binary);
+            file.write(reinterpret_cast<const char*>(header.data()), header.size());
+            file.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
+        }
+        ASSERT_EQ(AudioCapture::Mux(test::RealEncoder(), video, wav, 60000, 20.0 / 30.0), std::nullopt);
+        std::optional<std::pair<double, double>> seconds = StreamSeconds(video);
+        ASSERT_TRUE(seconds);
+        EXPECT_NEAR(seconds->first, 20.0 / 30.0, 0.001);
+        EXPECT_NEAR(seconds->second, seconds->first, 0.005);
     }
 }
 

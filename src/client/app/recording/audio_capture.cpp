@@ -248,23 +248,47 @@ void AudioCapture::U32(std::span<std::uint8_t> header, int offset, std::uint32_t
 }
 
 std::vector<std::string> AudioCapture::MuxArguments(const std::string& video, const std::string& wav,
-                                                    const std::string& output) {
-    return {"-hide_banner", "-loglevel", "error", "-y", "-i", FfmpegSink::FileArgument(video), "-i",
-            FfmpegSink::FileArgument(wav), "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy",
-            // The sound is taken as it stands: the capture pads every stretch to the length of its video frames, so
-            // it ends with the picture to within one frame of the sound encoder. Padding it without end and cutting
-            // it at the shorter stream let it end up to several video frames early or late.
-            "-c:a", "aac", "-b:a", "192k", "-ar", "48000", "-ac", "2", "-movflags", "+faststart",
+                                                    const std::string& output, double videoSeconds) {
+    // The sound is padded with silence and cut at the picture's own length. Cutting at the end of the shorter
+    // stream instead lets the padded sound run on for several video frames before the muxer stops it.
+    return {"-hide_banner",
+            "-loglevel",
+            "error",
+            "-y",
+            "-i",
+            FfmpegSink::FileArgument(video),
+            "-i",
+            FfmpegSink::FileArgument(wav),
+            "-map",
+            "0:v:0",
+            "-map",
+            "1:a:0",
+            "-c:v",
+            "copy",
+            "-af",
+            "apad",
+            "-c:a",
+            "aac",
+            "-b:a",
+            "192k",
+            "-ar",
+            "48000",
+            "-ac",
+            "2",
+            "-t",
+            fmt::format("{:.6f}", std::max(0.0, videoSeconds)),
+            "-movflags",
+            "+faststart",
             FfmpegSink::FileArgument(output)};
 }
 
 std::optional<std::string> AudioCapture::Mux(const std::string& ffmpeg, const std::string& video,
-                                             const std::string& wav, int timeoutMs) {
+                                             const std::string& wav, int timeoutMs, double videoSeconds) {
     const std::string output = video + ".av.mp4";
     try {
         std::string error;
         std::unique_ptr<ChildProcess> process =
-            ChildProcess::Start(ffmpeg, MuxArguments(video, wav, output), ChildProcess::Options{}, error);
+            ChildProcess::Start(ffmpeg, MuxArguments(video, wav, output, videoSeconds), ChildProcess::Options{}, error);
         if (!process) {
             throw std::runtime_error(error);
         }

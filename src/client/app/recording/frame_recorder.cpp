@@ -330,7 +330,7 @@ void FrameRecorder::Finish() {
     const int written = _sink->Written();
     _sink->Dispose();
     _sink.reset();
-    _audioStatus = FinishAudio(_ffmpeg && !error);
+    _audioStatus = FinishAudio(_ffmpeg && !error, static_cast<double>(written) / _o->Fps);
     const double realSeconds = _realStart ? std::max(0.0, Time::RealSinceStartup() - *_realStart) : 0.0;
     const std::string summary = Summary(realSeconds, written, error);
     try {
@@ -353,7 +353,7 @@ void FrameRecorder::Finish() {
     Log::Info(line);
 }
 
-std::string FrameRecorder::FinishAudio(bool videoOk) {
+std::string FrameRecorder::FinishAudio(bool videoOk, double videoSeconds) {
     if (!_audio) {
         return "none (" + _audioNote.value_or("off") + ")";
     }
@@ -364,7 +364,7 @@ std::string FrameRecorder::FinishAudio(bool videoOk) {
         return "wav only (no mp4)";
     }
     if (std::optional<std::string> reason =
-            AudioCapture::Mux(_o->FfmpegPath, _o->VideoPath(), _o->AudioPath(), MuxTimeoutMs)) {
+            AudioCapture::Mux(_o->FfmpegPath, _o->VideoPath(), _o->AudioPath(), MuxTimeoutMs, videoSeconds)) {
         return "wav only (" + *reason + ")";
     }
     return _audioNote ? "aac (" + *_audioNote + ")" : std::string("aac");

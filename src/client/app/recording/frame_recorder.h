@@ -87,7 +87,7 @@ private:
     void PushFrame(FrameBuffer buffer);
     void Repeat();
     void SetSuspended(bool on, std::string_view why);
-    [[nodiscard]] std::string FinishAudio(bool videoOk);
+    [[nodiscard]] std::string FinishAudio(bool videoOk, double videoSeconds);
     [[nodiscard]] std::string Summary(double realSeconds, int written, const std::optional<std::string>& error) const;
 
     std::optional<RecordOptions> _o;
