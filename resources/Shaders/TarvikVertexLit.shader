@@ -159,7 +159,9 @@ void main() {
         albedo.rgb *= 1.0 - ShoreDarkening * soak;
         gloss = max(gloss, 0.3 * soak);
         float lap = FoamLap * sin(tv_Time.x * 2.2 + world.x * 3.1 + world.z * 2.3);
-        float foam = 1.0 - smoothstep(0.0, FoamHalfWidth, abs(above - FoamMiddle - lap));
+        // Never thinner than a pixel and a half, so the waterline still reads on far cliffs.
+        float foamWidth = max(FoamHalfWidth, 1.5 * fwidth(above));
+        float foam = 1.0 - smoothstep(0.0, foamWidth, abs(above - FoamMiddle - lap));
         albedo.rgb = mix(albedo.rgb, Foam, 0.8 * foam);
     }
 
