@@ -68,8 +68,8 @@ void FrameSink::Push(FrameBuffer frame) {
     }
     if (!_changed.wait_for(lock, std::chrono::milliseconds(StallTimeoutMs),
                            [this] { return _queueCount < QueueFrames || _writerDone; })) {
-        // The writer is stuck (an encoder that stopped reading): the game must not hang with it. The frames
-        // from here on only count, and what was recorded beside the video is kept.
+        // The writer is stuck (an encoder that stopped reading): the game must not hang with it. Later frames go
+        // straight back to the pool, and what is recorded beside the video goes on.
         _pool.push_back(std::move(frame));
         lock.unlock();
         RecordError(std::string(WriterStalled));
