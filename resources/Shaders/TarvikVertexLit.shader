@@ -4,6 +4,8 @@
 # (mud most) and adds gloss to wet tops, lightning flashes light it from above, fog blends by view depth.
 # Terrain ("_TerrainOcclusion" 1) also shakes in quakes and, while see-through windows are open, drops the
 # fragments in front of a hidden tank by a fixed screen-space dither; every opaque draw writes "_SeeStencil".
+# Terrain within one layer above the sea ("_TarvikSea": surface height, shown, layer height) is soaked darker, with
+# a lapping foam line at the waterline, so a rising flood shows where it has reached.
 name Tarvik/VertexLit
 keyword TARVIK_SEE_THROUGH _TerrainOcclusion _TarvikFadeEnabled _TarvikSeeParams.w
 queue geometry
@@ -67,6 +69,7 @@ uniform float _TarvikWet;
 uniform float _TarvikFlash;
 uniform vec4 _TarvikFogRange;
 uniform vec4 _TarvikFogColor;
+uniform vec4 _TarvikSea;
 uniform float _TarvikFadeEnabled;
 uniform vec4 _TarvikSeeParams;
 uniform vec4 _TarvikSeeTargets[10];
@@ -76,6 +79,15 @@ const vec3 SkyAmbient = vec3(0.99, 1.0, 1.03);
 const vec3 GroundAmbient = vec3(1.0, 0.9, 0.8);
 const vec3 RimLight = vec3(1.0, 0.93, 0.78);
 const vec3 FlashLight = vec3(0.8, 0.86, 1.0);
+const vec3 Foam = vec3(0.93, 0.97, 1.0);
+// How dark the soaked shore gets at the waterline, how far up it reaches as a share of a layer, and the foam line
+// at the water's edge in scene units: its middle, half width and lapping. The tops of the cells the water reaches
+// stand 0.04 above it, so the foam rims them.
+const float ShoreDarkening = 0.3;
+const float ShoreReach = 0.6;
+const float FoamMiddle = 0.015;
+const float FoamHalfWidth = 0.024;
+const float FoamLap = 0.008;
 
 // The ground a tank stands on is never dropped: interpolated heights of a flat top wobble by a few ulps, so the
 // test keeps a margin far below a layer's height.
@@ -141,6 +153,17 @@ void main() {
     albedo.rgb = clamp(mix(vec3(grey), albedo.rgb, 1.0 + 0.3 * wet), 0.0, 1.0);
     albedo.rgb *= 1.0 - wet * mix(0.2, 0.42, mud);
     gloss = max(gloss, wet * 0.45 * facingUp * (1.0 - 0.5 * mud));
+    if (_TerrainOcclusion > 0.5 && _TarvikSea.y > 0.5 && _TarvikSea.z > 0.0) {
+        float above = world.y - _TarvikSea.x;
+        float soak = 1.0 - smoothstep(0.0, ShoreReach * _TarvikSea.z, above);
+        albedo.rgb *= 1.0 - ShoreDarkening * soak;
+        gloss = max(gloss, 0.3 * soak);
+        float lap = FoamLap * sin(tv_Time.x * 2.2 + world.x * 3.1 + world.z * 2.3);
+        // Never thinner than a pixel and a half, so the waterline still reads on far cliffs.
+        float foamWidth = max(FoamHalfWidth, 1.5 * fwidth(above));
+        float foam = 1.0 - smoothstep(0.0, foamWidth, abs(above - FoamMiddle - lap));
+        albedo.rgb = mix(albedo.rgb, Foam, 0.8 * foam);
+    }
 
     vec3 toSun = tv_SunDirection;
     vec3 toEye = normalize(tv_CameraPosition - world);

@@ -223,7 +223,7 @@ TEST_F(MuxTest, ASuccessfulMuxReplacesTheVideoAndDropsTheWav) {
         test::FakeEncoder(Folder, "enc",
                           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
                           "for a in \"$@\"; do last=\"$a\"; done\nprintf 'with sound' > \"$last\"");
-    EXPECT_EQ(AudioCapture::Mux(encoder, Video, Wav, 10000), std::nullopt);
+    EXPECT_EQ(AudioCapture::Mux(encoder, Video, Wav, 10000, 1.0), std::nullopt);
     EXPECT_EQ(Contents(Video), "with sound");
     EXPECT_FALSE(std::filesystem::exists(Wav));
     EXPECT_FALSE(std::filesystem::exists(Video + ".av.mp4"));
@@ -233,15 +233,15 @@ TEST_F(MuxTest, ASuccessfulMuxReplacesTheVideoAndDropsTheWav) {
     for (std::string line; std::getline(lines, line);) {
         args.push_back(line);
     }
-    EXPECT_EQ(args, AudioCapture::MuxArguments(Video, Wav, Video + ".av.mp4"));
-    ASSERT_EQ(args.size(), 32u);
+    EXPECT_EQ(args, AudioCapture::MuxArguments(Video, Wav, Video + ".av.mp4", 1.0));
+    ASSERT_EQ(args.size(), 29u);
     EXPECT_EQ(args[5], Video);
     EXPECT_EQ(args[7], Wav);
     EXPECT_EQ(args.back(), Video + ".av.mp4");
 }
 
 TEST_F(MuxTest, RelativePathsStartingWithADashStayPaths) {
-    const std::vector<std::string> args = AudioCapture::MuxArguments("-y.mp4", "-i.wav", "-o.mp4");
+    const std::vector<std::string> args = AudioCapture::MuxArguments("-y.mp4", "-i.wav", "-o.mp4", 1.0);
     EXPECT_EQ(args[5], (std::filesystem::current_path() / "-y.mp4").string());
     EXPECT_EQ(args[7], (std::filesystem::current_path() / "-i.wav").string());
     EXPECT_EQ(args.back(), (std::filesystem::current_path() / "-o.mp4").string());
@@ -261,12 +261,12 @@ TEST_F(MuxTest, AFailedMuxLeavesTheVideoAndTheWav) {
     };
     for (const Case& c : cases) {
         const std::string encoder = test::FakeEncoder(Folder, "enc", c.Body);
-        EXPECT_EQ(AudioCapture::Mux(encoder, Video, Wav, c.TimeoutMs), c.Want);
+        EXPECT_EQ(AudioCapture::Mux(encoder, Video, Wav, c.TimeoutMs, 1.0), c.Want);
         EXPECT_EQ(Contents(Video), "silent video") << c.Want;
         EXPECT_EQ(Contents(Wav), "sound") << c.Want;
         EXPECT_FALSE(std::filesystem::exists(Video + ".av.mp4")) << c.Want;
     }
-    std::optional<std::string> missing = AudioCapture::Mux(Folder / "no-such-encoder", Video, Wav, 1000);
+    std::optional<std::string> missing = AudioCapture::Mux(Folder / "no-such-encoder", Video, Wav, 1000, 1.0);
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->starts_with("audio mux: ")) << *missing;
     EXPECT_EQ(Contents(Video), "silent video");
@@ -279,7 +279,7 @@ TEST_F(MuxTest, AMoveThatFailsNeverLosesBothCopies) {
     std::ofstream(std::filesystem::path(blocked) / "keep") << "x";
     const std::string encoder =
         test::FakeEncoder(Folder, "enc", "for a in \"$@\"; do last=\"$a\"; done\nprintf 'with sound' > \"$last\"");
-    std::optional<std::string> result = AudioCapture::Mux(encoder, blocked, Wav, 10000);
+    std::optional<std::string> result = AudioCapture::Mux(encoder, blocked, Wav, 10000, 1.0);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->starts_with("audio mux: ")) << *result;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(blocked) / "keep"));

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/recording/audio_capture.h"
 #include "client/app/recording/record_clock.h"
 #include "client/app/recording/record_marks.h"
+#include "client/audio/sfx_director.h"
+#include "client/audio/sfx_id.h"
 #include "core/json/mini_json.h"
 #include "host/audio/audio.h"
 #include "host/audio/audio_clip.h"
@@ -19,6 +22,7 @@
 #include "host/render/graphics.h"
 #include "host/render/render_texture.h"
 #include "host/scene/scene_object.h"
+#include "host/system/allocation_counter.h"
 #include "recording_fixture.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"
@@ -174,8 +178,8 @@ TEST_F(FrameRecorderTest, TheVideoIsUprightWithSoundOfTheSameLengthOnScreenAndOf
         std::optional<std::pair<double, double>> seconds = StreamSeconds(video);
         ASSERT_TRUE(seconds);
         EXPECT_NEAR(seconds->first, 20.0 / 30.0, 0.001);
-        // The sound is as long as the picture, to within one frame of the sound encoder.
-        EXPECT_NEAR(seconds->second, seconds->first, 1024.0 / 48000.0 + 0.001);
+        // The sound is as long as the picture.
+        EXPECT_NEAR(seconds->second, seconds->first, 0.005);
 
         std::optional<test::Picture> picture = test::DecodeFirstPicture(video, 256, 256, Folder);
         ASSERT_TRUE(picture);
@@ -197,6 +201,39 @@ TEST_F(FrameRecorderTest, TheVideoIsUprightWithSoundOfTheSameLengthOnScreenAndOf
         }
         Frames(1);
         std::filesystem::remove(video);
+    }
+}
+
+// The sound track ends with the picture whether the WAV came out exactly as long, longer (a resumed cut's first
+// frame brings a real-time step of samples) or shorter.
+TEST(Mux, TheSoundIsPaddedAndCutToThePicture) {
+    if (test::RealEncoder().empty() || test::RealEncoder("ffprobe").empty()) {
+        GTEST_SKIP() << "the encoder is not installed (scripts/test installs it)";
+    }
+    test::TempFolder folder;
+    for (const std::uint64_t sampleFrames : {32000ull, 41600ull, 20000ull}) {
+        SCOPED_TRACE(sampleFrames);
+        // 20 frames at 30 a second: two thirds of a second of picture, which would take 32000 sample frames.
+        const std::string video = folder / "clip.mp4";
+        ASSERT_TRUE(test::RunLines(test::RealEncoder(), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
+                                                         "-i", "testsrc=size=64x64:rate=30", "-frames:v", "20", "-c:v",
+                                                         "libx264", "-pix_fmt", "yuv420p", video}));
+        const std::string wav = folder / "clip.wav";
+        {
+            std::vector<float> samples(sampleFrames * 2);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                samples[i] = 0.3f * std::sin(static_cast<float>(i / 2) * 0.05f);
+            }
+            const auto header = AudioCapture::Header(samples.size() * 4, 48000, 2);
+            std::ofstream file(wav, std::ios::binary);
+            file.write(reinterpret_cast<const char*>(header.data()), header.size());
+            file.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
+        }
+        ASSERT_EQ(AudioCapture::Mux(test::RealEncoder(), video, wav, 60000, 20.0 / 30.0), std::nullopt);
+        std::optional<std::pair<double, double>> seconds = StreamSeconds(video);
+        ASSERT_TRUE(seconds);
+        EXPECT_NEAR(seconds->first, 20.0 / 30.0, 0.001);
+        EXPECT_NEAR(seconds->second, seconds->first, 0.005);
     }
 }
 
@@ -250,6 +287,16 @@ TEST_F(FrameRecorderTest, OddSizedAndResizedWindowsAreScaledIntoTheOutput) {
     }
 }
 
+TEST_F(FrameRecorderTest, ASteadyRecordedFrameAllocatesNothing) {
+    FrameRecorder& recorder = Start(Options(""));
+    Frames(40);  // the pool fills with every buffer in circulation
+    const std::uint64_t before = AllocationCounter::MainThreadBytes();
+    Frames(20);
+    EXPECT_EQ(AllocationCounter::MainThreadBytes() - before, 0u);
+    recorder.Finish();
+    EXPECT_EQ(recorder.Captured(), 60);
+}
+
 TEST_F(FrameRecorderTest, ACutAddsTwoMarksAtOneTimeAndNoFrames) {
     FrameRecorder& recorder = Start(Options(""));
     Frames(3);
@@ -274,28 +321,59 @@ TEST_F(FrameRecorderTest, ACutAddsTwoMarksAtOneTimeAndNoFrames) {
     EXPECT_EQ(std::filesystem::file_size(Folder / "clip.wav"), 44u + 5u * 1600u * 8u);
 }
 
+TEST_F(FrameRecorderTest, ALaunchSoundIsMarkedOnceButNotDuringACut) {
+    SfxDirector::ResetPlayed();
+    FrameRecorder& recorder = Start(Options(""));
+    Frames(2);
+    SfxDirector::Played[static_cast<std::size_t>(SfxId::LaunchFire)] += 1;
+    SfxDirector::Played[static_cast<std::size_t>(SfxId::Impact1)] += 1;  // not a launch
+    Frames(2);
+    FrameRecorder::Suspend(true, "menu");
+    SfxDirector::Played[static_cast<std::size_t>(SfxId::LaunchBlast)] += 1;
+    Frames(1);
+    FrameRecorder::Suspend(false, "menu");
+    Frames(1);
+    SfxDirector::Played[static_cast<std::size_t>(SfxId::LaunchWater)] += 2;
+    Frames(1);
+    recorder.Finish();
+    SfxDirector::ResetPlayed();
+    const JsonValue marks = Marks();
+    const auto& list = *marks.Find("marks")->AsArray();
+    std::vector<std::string> kinds;
+    for (const JsonValue& mark : list) {
+        kinds.push_back(Text(mark, "kind") + ":" + Text(mark, "label"));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"sfx:launch", "cut-begin:menu", "cut-end:menu", "sfx:launch"}));
+    // Marked at the frame that heard it: the third and the sixth recorded frames.
+    EXPECT_EQ(*list[0].Find("t")->AsDouble(), 0.067);
+    EXPECT_EQ(*list[3].Find("t")->AsDouble(), 0.167);
+}
+
 TEST_F(FrameRecorderTest, AnEncoderThatDiesOrHangsCostsNothingElse) {
     struct Case {
         std::string Name;
         std::string Body;
         std::string ErrorStart;
+        int Frames;
     };
     const std::vector<Case> cases = {
-        {"dies", "head -c 100000 > /dev/null\necho 'encoder crashed' >&2\nexit 1", "runtime_error: the encoder"},
-        {"hangs", "cat > /dev/null\nexec sleep 30", "ffmpeg did not exit in time"},
-        {"stalls", "exec sleep 30", "writer did not finish in time"},
+        {"dies", "head -c 100000 > /dev/null\necho 'encoder crashed' >&2\nexit 1", "runtime_error: the encoder", 8},
+        {"hangs", "cat > /dev/null\nexec sleep 30", "ffmpeg did not exit in time", 8},
+        {"stalls", "exec sleep 30", "writer did not finish in time", 3},
+        // More frames than the queue holds: capture gives the writer up instead of hanging the game.
+        {"stops-reading", "exec sleep 30", "writer stopped taking frames", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         FrameRecorder& recorder = Start(Options(test::FakeEncoder(Folder, "enc-" + c.Name, c.Body)));
         recorder.SinkTimeoutMs = 400;
-        Frames(c.Name == "stalls" ? 3 : 8);
+        Frames(c.Frames);
         recorder.Finish();
         ASSERT_TRUE(recorder.FinalError());
         EXPECT_TRUE(recorder.FinalError()->starts_with(c.ErrorStart)) << *recorder.FinalError();
         EXPECT_EQ(recorder.AudioStatus(), "wav only (no mp4)");
         // The sound of every recorded frame is kept, and the marks say how far the video got.
-        const std::uint64_t frames = c.Name == "stalls" ? 3 : 8;
+        const auto frames = static_cast<std::uint64_t>(c.Frames);
         EXPECT_EQ(std::filesystem::file_size(Folder / "clip.wav"), 44u + frames * 1600u * 8u);
         const JsonValue marks = Marks();
         EXPECT_LE(Integer(marks, "frames"), static_cast<std::int64_t>(frames));

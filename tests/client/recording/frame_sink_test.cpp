@@ -93,8 +93,12 @@ TEST(FrameSink, CaptureWaitsForAWriterSixFramesBehind) {
             ++pushed;
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // One frame is in the writer's hands, six wait in the queue.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pushed < 7 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // One frame is in the writer's hands, six wait in the queue: the eighth push waits.
     EXPECT_EQ(pushed, 7);
     sink.Release();
     producer.join();

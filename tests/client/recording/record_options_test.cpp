@@ -41,8 +41,13 @@ TEST(RecordOptions, NumbersAreClampedAndBadOnesGiveTheDefault) {
         int WantFps, WantCrf, WantVFlip;
     };
     const std::vector<Case> cases = {
-        {"5", "60", "-3", 10, 51, -1},  {"500", "-1", "7", 120, 0, 1},     {"30", "23", "0", 30, 23, 0},
-        {"abc", "1.5", "", 60, 18, -1}, {"+24", " 20 ", "1x", 24, 20, -1}, {"99999999999", "0x10", "--1", 60, 18, -1},
+        {"5", "60", "-3", 10, 51, -1},
+        {"500", "-1", "7", 120, 0, 1},
+        {"30", "23", "0", 30, 23, 0},
+        {"abc", "1.5", "", 60, 18, -1},
+        {"+24", " 20 ", "1x", 24, 20, -1},
+        {"99999999999", "0x10", "--1", 60, 18, -1},
+        {"\t40\n", "\r\n12", "- 1", 40, 12, -1},
     };
     for (const Case& c : cases) {
         std::optional<RecordOptions> o = Parse({"-tarvik-record", "/tmp/r", "-tarvik-record-fps", c.Fps,

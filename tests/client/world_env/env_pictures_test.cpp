@@ -375,6 +375,12 @@ TEST_F(EnvPictures, TheSeaSurroundsTheIsland) {
     EXPECT_GT(Picture("sea-ghost"), 200);
     env.Sea()->SetGhost(std::nullopt);
 
+    // A flood one layer up: the shore it reaches reads soaked, with foam at the water's edge.
+    env.Sea()->SetLevel(1, false);
+    Run(2);
+    EXPECT_GT(Picture("sea-flood-shore"), 200);
+    env.Sea()->SetLevel(0, false);
+
     // A storm: dim sun, wet, a grey haze from the middle distance on; then fog.
     Scene::Find("Sun")->Get<Light>()->Intensity = 0.5f;
     _camera->Background = {0.36f, 0.4f, 0.46f, 1.0f};

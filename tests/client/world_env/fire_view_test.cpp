@@ -62,6 +62,29 @@ TEST_F(FireViewTest, FlamesStandWhereEachKindOfFireBurns) {
     EXPECT_EQ(std::vector<glm::vec3>(fires.Positions().begin(), fires.Positions().end()), before);
 }
 
+TEST_F(FireViewTest, FlamesAreSizedWithTheFire) {
+    // What burns, how long it has left and how crowded the blaze is each make the flames bigger.
+    EXPECT_GT(FireView::FlameSize(true, false, 2, 0), FireView::FlameSize(false, true, 2, 0));
+    EXPECT_GT(FireView::FlameSize(false, true, 2, 0), FireView::FlameSize(false, false, 2, 0));
+    EXPECT_GT(FireView::FlameSize(false, true, 3, 0), FireView::FlameSize(false, true, 1, 0));
+    EXPECT_GT(FireView::FlameSize(false, true, 2, 6), FireView::FlameSize(false, true, 2, 0));
+    EXPECT_FLOAT_EQ(FireView::FlameSize(false, true, 2, 0), 1.0f);
+    EXPECT_FLOAT_EQ(FireView::FlameSize(true, false, 99, 99), FireView::MaxSize);
+    EXPECT_GE(FireView::FlameSize(false, false, -5, -5), FireView::MinSize);
+
+    Ground(2);
+    Env().Fire.Set({-3, 3, 2}, FireCell(2, FireKind::Material, 0));  // alone
+    Env().Fire.Set({0, 0, 2}, FireCell(2, FireKind::Material, 0));   // in the middle of a blaze
+    for (auto [q, r] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, -1}, {-1, 1}}) {
+        Env().Fire.Set({q, r, 2}, FireCell(2, FireKind::Material, 0));
+    }
+    FireView& fires = *Start().Fires();
+    fires.Rebuild();
+    ASSERT_EQ(fires.Sizes().size(), 8u);
+    EXPECT_FLOAT_EQ(fires.Sizes()[1], FireView::FlameSize(false, true, 2, 6));
+    EXPECT_GT(fires.Sizes()[1], fires.Sizes()[0]);
+}
+
 TEST_F(FireViewTest, OnlyTheNearestPositionsWithinTheBudgetEmit) {
     FxQuality::SetLevel(FxQualityLevel::Medium);
     for (int i = 0; i < 40; ++i) {

@@ -5,6 +5,7 @@
 #include "core/maps/map_bounds.h"
 #include "host/app/time.h"
 #include "host/render/mesh.h"
+#include "host/render/shader_globals.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 
@@ -60,6 +61,28 @@ TEST_F(SeaViewTest, SurfaceStandsJustBelowTheLayerTop) {
     EXPECT_EQ(loose.SurfaceY(5), 0.0f);
     loose.SetLevel(3, false);
     EXPECT_EQ(loose.Level(), EnvState::NoSea) << "ignored before Init";
+}
+
+TEST_F(SeaViewTest, TheTerrainSeesWhereTheWaterStands) {
+    ShaderGlobals::Reset();
+    SeaView& sea = Sea(6, 5);
+    // Surface height, shown, one layer's height in scene units.
+    const std::optional<glm::vec4> shown = ShaderGlobals::GetVector("_TarvikSea");
+    ASSERT_TRUE(shown);
+    EXPECT_FLOAT_EQ(shown->x, 1.8f - 0.04f);
+    EXPECT_EQ(shown->y, 1.0f);
+    EXPECT_FLOAT_EQ(shown->z, 0.3f);
+    Time::SetCaptureStep(0.15f);
+    sea.SetLevel(6, true);
+    Frames(2);
+    const std::optional<glm::vec4> rising = ShaderGlobals::GetVector("_TarvikSea");
+    ASSERT_TRUE(rising);
+    EXPECT_FLOAT_EQ(rising->x, Height());
+    EXPECT_GT(rising->x, sea.SurfaceY(5));
+    EXPECT_LT(rising->x, sea.SurfaceY(6));
+    sea.SetLevel(EnvState::NoSea, false);
+    EXPECT_EQ(ShaderGlobals::GetVector("_TarvikSea"), glm::vec4(0.0f));
+    ShaderGlobals::Reset();
 }
 
 TEST_F(SeaViewTest, AHiddenSeaAppearsAtOnceAndAShownOneRisesSmoothly) {

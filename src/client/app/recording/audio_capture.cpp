@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include "client/app/recording/ffmpeg_sink.h"
+#include "client/audio/sfx_director.h"
+#include "client/audio/sfx_id.h"
 #include "host/audio/audio.h"
 #include "host/audio/mixer.h"
 #include "host/system/child_process.h"
@@ -132,7 +134,12 @@ void AudioCapture::Frame() {
 }
 
 int AudioCapture::LaunchCount() {
-    return 0;
+    static_assert(static_cast<int>(SfxId::LaunchWater) == LaunchKinds - 1, "the launch sounds come first");
+    int count = 0;
+    for (int kind = 0; kind < LaunchKinds; ++kind) {
+        count += SfxDirector::Played[static_cast<std::size_t>(kind)];
+    }
+    return count;
 }
 
 bool AudioCapture::LaunchStarted() {
@@ -241,22 +248,47 @@ void AudioCapture::U32(std::span<std::uint8_t> header, int offset, std::uint32_t
 }
 
 std::vector<std::string> AudioCapture::MuxArguments(const std::string& video, const std::string& wav,
-                                                    const std::string& output) {
-    return {"-hide_banner", "-loglevel", "error", "-y", "-i", FfmpegSink::FileArgument(video), "-i",
-            FfmpegSink::FileArgument(wav), "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-af", "apad", "-c:a",
-            "aac", "-b:a", "192k", "-ar", "48000", "-ac", "2", "-shortest",
-            // Without these the muxer's buffering lets the sound run several frames past the picture.
-            "-fflags", "+shortest", "-max_interleave_delta", "100M", "-movflags", "+faststart",
+                                                    const std::string& output, double videoSeconds) {
+    // The sound is padded with silence and cut at the picture's own length. Cutting at the end of the shorter
+    // stream instead lets the padded sound run on for several video frames before the muxer stops it.
+    return {"-hide_banner",
+            "-loglevel",
+            "error",
+            "-y",
+            "-i",
+            FfmpegSink::FileArgument(video),
+            "-i",
+            FfmpegSink::FileArgument(wav),
+            "-map",
+            "0:v:0",
+            "-map",
+            "1:a:0",
+            "-c:v",
+            "copy",
+            "-af",
+            "apad",
+            "-c:a",
+            "aac",
+            "-b:a",
+            "192k",
+            "-ar",
+            "48000",
+            "-ac",
+            "2",
+            "-t",
+            fmt::format("{:.6f}", std::max(0.0, videoSeconds)),
+            "-movflags",
+            "+faststart",
             FfmpegSink::FileArgument(output)};
 }
 
 std::optional<std::string> AudioCapture::Mux(const std::string& ffmpeg, const std::string& video,
-                                             const std::string& wav, int timeoutMs) {
+                                             const std::string& wav, int timeoutMs, double videoSeconds) {
     const std::string output = video + ".av.mp4";
     try {
         std::string error;
         std::unique_ptr<ChildProcess> process =
-            ChildProcess::Start(ffmpeg, MuxArguments(video, wav, output), ChildProcess::Options{}, error);
+            ChildProcess::Start(ffmpeg, MuxArguments(video, wav, output, videoSeconds), ChildProcess::Options{}, error);
         if (!process) {
             throw std::runtime_error(error);
         }

@@ -57,13 +57,14 @@ public:
     /// Pauses, writes the real sizes into the header and closes the file.
     void Close();
 
-    /// Puts the WAV into the MP4 as its sound track, replacing the silent video. None on success,
-    /// else the reason; a failure leaves the video and the WAV as they were.
+    /// Puts the WAV into the MP4 as its sound track, replacing the silent video; the sound is padded with
+    /// silence and cut to `videoSeconds`, the picture's length. None on success, else the reason; a failure
+    /// leaves the video and the WAV as they were.
     [[nodiscard]] static std::optional<std::string> Mux(const std::string& ffmpeg, const std::string& video,
-                                                        const std::string& wav, int timeoutMs);
+                                                        const std::string& wav, int timeoutMs, double videoSeconds);
     /// The encoder's arguments for a mux (without the program's name).
     [[nodiscard]] static std::vector<std::string> MuxArguments(const std::string& video, const std::string& wav,
-                                                               const std::string& output);
+                                                               const std::string& output, double videoSeconds);
     /// Deletes a file when it exists; failures are ignored.
     static void TryDelete(const std::string& path);
 

@@ -99,6 +99,10 @@ void FfmpegSink::WriteFrame(std::span<const std::uint8_t> rgba, int /*index*/) {
     }
 }
 
+void FfmpegSink::Abandon() {
+    _process->Kill();
+}
+
 std::optional<std::string> FfmpegSink::Finish(int timeoutMs) {
     std::optional<std::string> result = FrameSink::Finish(timeoutMs);
     if (result == WriterLate) {

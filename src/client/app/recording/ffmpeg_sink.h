@@ -38,6 +38,8 @@ public:
 
 protected:
     void WriteFrame(std::span<const std::uint8_t> rgba, int index) override;
+    /// Ends the encoder, so a writer blocked on its input fails and drains.
+    void Abandon() override;
 
 private:
     std::unique_ptr<ChildProcess> _process;

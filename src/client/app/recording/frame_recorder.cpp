@@ -167,6 +167,7 @@ bool FrameRecorder::Open() {
             _sink = std::make_unique<FfmpegSink>(_o->FfmpegPath, *_o, _width, _height, _vflip);
             _ffmpeg = true;
         }
+        _sink->StallTimeoutMs = SinkTimeoutMs;
     } catch (const std::exception& failure) {
         _error = std::string("cannot start the encoder: ") + failure.what();
         Log::Warning("[Record] " + *_error);
@@ -329,7 +330,7 @@ void FrameRecorder::Finish() {
     const int written = _sink->Written();
     _sink->Dispose();
     _sink.reset();
-    _audioStatus = FinishAudio(_ffmpeg && !error);
+    _audioStatus = FinishAudio(_ffmpeg && !error, static_cast<double>(written) / _o->Fps);
     const double realSeconds = _realStart ? std::max(0.0, Time::RealSinceStartup() - *_realStart) : 0.0;
     const std::string summary = Summary(realSeconds, written, error);
     try {
@@ -352,7 +353,7 @@ void FrameRecorder::Finish() {
     Log::Info(line);
 }
 
-std::string FrameRecorder::FinishAudio(bool videoOk) {
+std::string FrameRecorder::FinishAudio(bool videoOk, double videoSeconds) {
     if (!_audio) {
         return "none (" + _audioNote.value_or("off") + ")";
     }
@@ -363,7 +364,7 @@ std::string FrameRecorder::FinishAudio(bool videoOk) {
         return "wav only (no mp4)";
     }
     if (std::optional<std::string> reason =
-            AudioCapture::Mux(_o->FfmpegPath, _o->VideoPath(), _o->AudioPath(), MuxTimeoutMs)) {
+            AudioCapture::Mux(_o->FfmpegPath, _o->VideoPath(), _o->AudioPath(), MuxTimeoutMs, videoSeconds)) {
         return "wav only (" + *reason + ")";
     }
     return _audioNote ? "aac (" + *_audioNote + ")" : std::string("aac");

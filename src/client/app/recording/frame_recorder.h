@@ -59,7 +59,8 @@ public:
     /// The error of the finished recording, or none.
     [[nodiscard]] const std::optional<std::string>& FinalError() const { return _finalError; }
 
-    /// Milliseconds the writer and the encoder are given to finish, and the mux to run.
+    /// Milliseconds the writer and the encoder are given to finish (and capture waits on a writer that takes no
+    /// frame), and the mux to run.
     int SinkTimeoutMs = 180000;
     int MuxTimeoutMs = 120000;
 
@@ -86,7 +87,7 @@ private:
     void PushFrame(FrameBuffer buffer);
     void Repeat();
     void SetSuspended(bool on, std::string_view why);
-    [[nodiscard]] std::string FinishAudio(bool videoOk);
+    [[nodiscard]] std::string FinishAudio(bool videoOk, double videoSeconds);
     [[nodiscard]] std::string Summary(double realSeconds, int written, const std::optional<std::string>& error) const;
 
     std::optional<RecordOptions> _o;

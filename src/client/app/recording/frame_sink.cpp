@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <string_view>
 
 #include "host/app/log.h"
 
@@ -11,8 +12,10 @@ namespace tarvik {
 
 namespace {
 
-// Thread names hold 15 characters.
-constexpr const char* WriterThreadName = "TarvikRecordWri";
+constexpr std::string_view WriterThreadName = "TarvikRecordWriter";
+constexpr std::string_view WriterStalled = "writer stopped taking frames";
+// The system keeps 15 characters of a thread's name.
+constexpr std::size_t ThreadNameChars = 15;
 
 }  // namespace
 
@@ -39,7 +42,8 @@ bool FrameSink::HasError() const {
 
 void FrameSink::StartWriter() {
     _thread = std::thread([this] { Run(); });
-    pthread_setname_np(_thread.native_handle(), WriterThreadName);
+    const std::string name(WriterThreadName.substr(0, ThreadNameChars));
+    pthread_setname_np(_thread.native_handle(), name.c_str());
 }
 
 FrameBuffer FrameSink::Rent() {
@@ -62,7 +66,16 @@ void FrameSink::Push(FrameBuffer frame) {
         _pool.push_back(std::move(frame));
         return;
     }
-    _changed.wait(lock, [this] { return _queueCount < QueueFrames || _writerDone; });
+    if (!_changed.wait_for(lock, std::chrono::milliseconds(StallTimeoutMs),
+                           [this] { return _queueCount < QueueFrames || _writerDone; })) {
+        // The writer is stuck (an encoder that stopped reading): the game must not hang with it. Later frames go
+        // straight back to the pool, and what is recorded beside the video goes on.
+        _pool.push_back(std::move(frame));
+        lock.unlock();
+        RecordError(std::string(WriterStalled));
+        Abandon();
+        return;
+    }
     if (_writerDone) {
         _pool.push_back(std::move(frame));
         return;

@@ -42,8 +42,12 @@ public:
     /// A buffer of exactly `FrameBytes`: a recycled one (it still holds an earlier frame) or a new black one.
     [[nodiscard]] FrameBuffer Rent();
     /// Hands a frame to the writer, waiting while the queue is full. After a failure or once
-    /// finished the buffer goes straight back to the pool.
+    /// finished the buffer goes straight back to the pool. A writer that takes no frame for
+    /// `StallTimeoutMs` is given up: the failure is recorded, the sink is abandoned and capture goes on.
     void Push(FrameBuffer frame);
+
+    /// How long capture waits on a full queue before it gives the writer up.
+    int StallTimeoutMs = 180000;
 
     /// Lets the writer drain the queue and end, waiting up to `timeoutMs`. The writer's error, none
     /// when all went well, or "writer did not finish in time".
@@ -57,6 +61,8 @@ protected:
     void StartWriter();
     /// Writes one frame; `index` counts from 0. Throws on failure.
     virtual void WriteFrame(std::span<const std::uint8_t> rgba, int index) = 0;
+    /// Frees a writer stuck on what it writes to, so it can drain and end; main thread, after a stall.
+    virtual void Abandon() {}
     /// Waits for the writer thread to end and joins it (no-op when it was never started or joined).
     void JoinWriter();
     [[nodiscard]] bool WriterRunning() const;

@@ -101,10 +101,11 @@ int RecordOptions::Int(const std::optional<std::string>& text, int fallback) {
     }
     // A plain integer with an optional sign; surrounding blanks are allowed, nothing else.
     std::string_view s = *text;
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    while (!s.empty() && blanks.find(s.front()) != std::string_view::npos) {
         s.remove_prefix(1);
     }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+    while (!s.empty() && blanks.find(s.back()) != std::string_view::npos) {
         s.remove_suffix(1);
     }
     if (s.starts_with('+')) {

@@ -12,6 +12,8 @@
 #include "host/math/math.h"
 #include "host/render/material.h"
 #include "host/render/mesh.h"
+#include "host/render/property_id.h"
+#include "host/render/shader_globals.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {
@@ -28,6 +30,13 @@ constexpr float GhostLift = 0.02f;
 constexpr float GhostPulse = 3.0f;
 constexpr Color32 GhostRim{120, 200, 255, 200};
 constexpr Color32 GhostFill{120, 200, 255, 40};
+
+// The sea as the terrain shader sees it: x the surface's world height, y 1 while a sea shows, z one layer's height
+// (the shore band that reads soaked above the surface).
+const PropertyId& SeaGlobalId() {
+    static const PropertyId id("_TarvikSea");
+    return id;
+}
 
 }  // namespace
 
@@ -125,6 +134,7 @@ void SeaView::SetLevel(int level, bool animate) {
     if (level == EnvState::NoSea) {
         plane->SetActive(false);
         _t = 1.0f;
+        PublishSurface();
         return;
     }
     float y = SurfaceY(level);
@@ -137,16 +147,28 @@ void SeaView::SetLevel(int level, bool animate) {
         plane->Transform().SetLocalPosition({0.0f, y, 0.0f});
         _t = 1.0f;
     }
+    PublishSurface();
 }
 
 void SeaView::Update() {
     SceneObject* plane = _sea.Get();
-    if (_t >= 1.0f || plane == nullptr) {
+    if (plane == nullptr) {
         return;
     }
-    _t = std::min(1.0f, _t + Time::Delta() / RiseSeconds);
-    float e = _t * _t * (3.0f - 2.0f * _t);
-    plane->Transform().SetLocalPosition({0.0f, _fromY + e * (_toY - _fromY), 0.0f});
+    if (_t < 1.0f) {
+        _t = std::min(1.0f, _t + Time::Delta() / RiseSeconds);
+        float e = _t * _t * (3.0f - 2.0f * _t);
+        plane->Transform().SetLocalPosition({0.0f, _fromY + e * (_toY - _fromY), 0.0f});
+    }
+    PublishSurface();
+}
+
+void SeaView::PublishSurface() const {
+    SceneObject* plane = _sea.Get();
+    const bool shown = plane != nullptr && plane->ActiveInScene() && _layout.has_value();
+    const float band = _layout.has_value() ? WorldSpace::LayerHeight(*_layout) : 0.0f;
+    ShaderGlobals::SetVector(SeaGlobalId(),
+                             shown ? glm::vec4(plane->Transform().Position().y, 1.0f, band, 0.0f) : glm::vec4(0.0f));
 }
 
 void SeaView::SetGhost(std::optional<int> level) {
@@ -162,6 +184,7 @@ void SeaView::SetGhost(std::optional<int> level) {
 }
 
 void SeaView::OnDestroy() {
+    ShaderGlobals::SetVector(SeaGlobalId(), glm::vec4(0.0f));
     if (_seaMesh) {
         _seaMesh->Clear();
     }

@@ -16,7 +16,9 @@ struct MapBounds;
 
 /// The sea around the island: a large round disc at the sea level whose rim fades out, rising or falling smoothly
 /// when the level changes, hidden without a sea; and a faint pulsing ghost where the forecast puts the next level.
-/// Levels are layers (the surface stands at the top of the layer); NoSea (INT_MIN) means no sea.
+/// Levels are layers (the surface stands at the top of the layer); NoSea (INT_MIN) means no sea. The surface is
+/// published every frame as the shader global "_TarvikSea" (world height, shown, one layer's height), so the
+/// terrain darkens and foams the band of shore just above the water as it rises.
 class SeaView final : public Behaviour {
 public:
     /// Duration of an animated level change, in seconds of game time.
@@ -51,6 +53,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Tells the terrain shader where the water stands, so the shore just above it reads wet.
+    void PublishSurface() const;
+
     Ref<SceneObject> _sea;
     std::shared_ptr<Mesh> _seaMesh;
     std::shared_ptr<Mesh> _ghostMesh;
