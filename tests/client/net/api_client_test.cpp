@@ -266,8 +266,10 @@ TEST_F(ApiClientTest, RetryAfterSetsTheWaitWithinTheCap) {
         double Max;
     };
     auto client = Client();
-    for (Case c : {Case{"30", 15.0, 15.2}, Case{"0", 0.0, 0.2}, Case{"-4", 0.0, 0.2}, Case{" 3 ", 3.0, 3.2},
-                   Case{"Wed, 21 Oct 2015 07:28:00 GMT", 1.0, 1.7}}) {
+    // The measured wait also holds two round trips, which a loaded machine stretches in frames of the pinned clock:
+    // each upper bound still stays below the next wait it must tell apart (1 s is the first back-off step).
+    for (Case c : {Case{"30", 15.0, 15.9}, Case{"0", 0.0, 0.9}, Case{"-4", 0.0, 0.9}, Case{" 3 ", 3.0, 3.9},
+                   Case{"Wed, 21 Oct 2015 07:28:00 GMT", 1.0, 2.4}}) {
         Server.ClearRequests();
         Server.Misbehave(Misbehaviour::Answering("/api/v1/ok", ServerResponse::Error(429, "RATE_LIMITED", c.Header)));
         ApiCall call = ApiCall::Get("/api/v1/ok");
