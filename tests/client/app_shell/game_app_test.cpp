@@ -39,12 +39,6 @@
 namespace tarvik::test {
 namespace {
 
-/// Bytes of the heap in use by every thread (the GL driver's included), whatever the pages the allocator keeps.
-[[nodiscard]] long long HeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
-}
-
 class GameAppTest : public HostTest {
 protected:
     static constexpr float Step = 1.0f / 60.0f;
@@ -272,6 +266,12 @@ TEST_F(GameAppTest, RematchesLeaveTheSceneAsTheyFoundIt) {
 // A player may rematch all evening: after the first few have warmed every pool and cache, more of them must not
 // make the process grow. The address sanitizer holds freed memory back on purpose, so it measures nothing here.
 #if !defined(__SANITIZE_ADDRESS__)
+/// Bytes of the heap in use by every thread (the GL driver's included), whatever the pages the allocator keeps.
+[[nodiscard]] long long HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
 TEST_F(GameAppTest, FiftyRematchesKeepMemoryLevel) {
     GameApp& app = StartApp();
     ASSERT_TRUE(app.StartMatch(Practice(app)));
