@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/archive/archive_entry_view.h"
 #include "client/ui/kit/menu_nav.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
@@ -18,7 +19,6 @@ namespace tarvik {
 
 class OnlineSession;
 struct ArchiveSnapshot;
-struct ArchiveEntryView;
 struct ArchiveMedalView;
 struct ArchivePostcardView;
 struct ArchiveChallengeView;
@@ -115,7 +115,7 @@ public:
     [[nodiscard]] static int32_t MedalTierOf(const ArchiveSnapshot& snap, std::string_view code);
     [[nodiscard]] const ArchivePostcardView* FindPostcard(const std::optional<std::string>& id) const;
     /// The codex entries of the current kind: the session's, or the notebook's over the whole catalogue.
-    [[nodiscard]] std::vector<ArchiveEntryView> CurrentEntries() const;
+    [[nodiscard]] const std::vector<ArchiveEntryView>& CurrentEntries();
     [[nodiscard]] static ArchiveEntryView PracticeEntry(std::string_view kind, std::string_view code,
                                                         std::string_view page, std::string_view role, int32_t stamps);
 
@@ -184,6 +184,8 @@ private:
     std::optional<std::string> _selPostcard;
     bool _selPublic = false;
     bool _visible = false;
+    // The device view's entries, rebuilt on each pass.
+    std::vector<ArchiveEntryView> _deviceEntries;
 };
 
 }  // namespace tarvik
