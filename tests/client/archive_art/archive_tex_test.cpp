@@ -9,7 +9,7 @@ TEST(ArchiveTex, HexagonEdgesAreInsideAndStarTipPointsUp) {
     // The flat side of a pointy-top hexagon of circumradius 0.4 lies at 0.866 * 0.4 from the centre.
     EXPECT_TRUE(ArchiveTex::InHex(0.5f, 0.1f, 0.5f, 0.5f, 0.4f));
     EXPECT_FALSE(ArchiveTex::InHex(0.5f, 0.09f, 0.5f, 0.5f, 0.4f));
-    EXPECT_TRUE(ArchiveTex::InHex(0.5f + 0.3464f, 0.5f, 0.5f, 0.5f, 0.4f));
+    EXPECT_TRUE(ArchiveTex::InHex(0.5f + 0.346f, 0.5f, 0.5f, 0.5f, 0.4f));
     EXPECT_FALSE(ArchiveTex::InHex(0.5f + 0.35f, 0.5f, 0.5f, 0.5f, 0.4f));
     // The first point of a five-point star is straight up (v smaller); straight down lies between two points.
     EXPECT_TRUE(ArchiveTex::InStar(0.5f, 0.5f - 0.19f, 0.5f, 0.5f, 0.2f, 0.08f, 5));

@@ -213,8 +213,10 @@ Palette PaletteFor(const ArchivePostcardView& view, std::string_view theme, Post
     p.Rock = Rgb(0.55f, 0.42f, 0.3f);
     p.Under = Rgb(0.3f, 0.24f, 0.22f);
     WeatherColumn(p, view.WeatherCode, rng, r2);
+    // A stormy sky blows; a lightning strike under a calm one does not.
+    const bool stormy = p.Bolt;
     DisasterFlags(p, view.DisasterCode.value_or(""));
-    if (p.Bolt) {
+    if (stormy) {
         p.Wind = true;
     }
     ThemeOverrides(p, theme);
