@@ -140,7 +140,7 @@ TEST(ArchivePictures, Icons) {
         }
         sheet.Put(8 + (7 + p) * 72, 8, 64, 64, tinted);
     }
-    const char* disasters[] = {"quake", "smoke", "tide", "tornado", "rain", "fog",
+    const char* disasters[] = {"quake", "smoke",     "tide",     "tornado",   "rain",      "fog",
                                "flood", "dirtcloud", "wildfire", "lightning", "landslide", "meteor"};
     for (int d = 0; d < 12; ++d) {
         const std::string code = disasters[d];

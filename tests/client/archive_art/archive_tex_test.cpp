@@ -68,9 +68,8 @@ TEST(ArchiveTex, BakeAveragesByAlphaAndStoresThePictureUpright) {
     EXPECT_EQ(pixels[3 * 4 + 0], (Color32{255, 0, 0, 255}));
     EXPECT_EQ(pixels[0], (Color32{0, 0, 0, 0})) << "no alpha gives a transparent pixel, not black";
     // Half of the samples opaque white, half transparent: white at half alpha, not grey.
-    const auto half = ArchiveTex::BakePixels(1, 2, [](float u, float) {
-        return u < 0.5f ? Color::White() : Color::Clear();
-    });
+    const auto half =
+        ArchiveTex::BakePixels(1, 2, [](float u, float) { return u < 0.5f ? Color::White() : Color::Clear(); });
     EXPECT_EQ(half[0], (Color32{255, 255, 255, 128}));
 }
 

@@ -276,8 +276,8 @@ TEST_F(PostcardSaveTest, SavesAnUprightPngAndOverwritesIt) {
 }
 
 TEST_F(PostcardSaveTest, NoServerIdLeadsOutOfThePostcardsFolder) {
-    for (const char* id : {"../../escaped", "/tmp/abs", "..", ".", "a/b\\c", "C:\\evil", "..\\..\\x", "nul\x01:?*",
-                           "a\"<b>|"}) {
+    for (const char* id :
+         {"../../escaped", "/tmp/abs", "..", ".", "a/b\\c", "C:\\evil", "..\\..\\x", "nul\x01:?*", "a\"<b>|"}) {
         ArchivePostcardView card = Card(id);
         std::string name;
         const std::string path = PostcardArt::SavePngFullPath(card, "", name);
@@ -308,9 +308,7 @@ TEST_F(PostcardSaveTest, AFailedSaveReportsEmptyResultsAndWarns) {
 class FakePhone : public PhoneServices {
 public:
     void Vibrate(int) override {}
-    void Share(std::string_view text, std::string_view filePath) override {
-        Shared.emplace_back(text, filePath);
-    }
+    void Share(std::string_view text, std::string_view filePath) override { Shared.emplace_back(text, filePath); }
     bool StoreSecret(std::string_view, std::string_view) override { return false; }
     std::optional<std::string> LoadSecret(std::string_view) override { return std::nullopt; }
     void DeleteSecret(std::string_view) override {}
