@@ -163,7 +163,7 @@ void DrawSheet(const std::vector<ArchivePostcardView>& cards) {
 
 }  // namespace
 
-bool Set(ArchiveScreen& target, std::string_view field, const Value& value) {
+bool GfxSet(ArchiveScreen& target, std::string_view field, const Value& value) {
     if (field == "_tab" && std::holds_alternative<int32_t>(value)) {
         target.SetTab(std::get<int32_t>(value));
         return true;
@@ -191,16 +191,16 @@ bool Set(ArchiveScreen& target, std::string_view field, const Value& value) {
     return false;
 }
 
-void Fill(OnlineSession& session, bool full) {
+void GfxFill(OnlineSession& session, bool full) {
     session.Archive = Snapshot(full);
     FillEntries(session, full);
     if (full) {
         FillChallenges(session);
-        session.ArchivePostcards = Postcards(FullPostcards);
+        session.ArchivePostcards = GfxPostcards(FullPostcards);
     }
 }
 
-std::vector<ArchivePostcardView> Postcards(int count) {
+std::vector<ArchivePostcardView> GfxPostcards(int count) {
     const std::vector<std::string>& maps = ArchiveCatalog::OfficialMaps();
     std::vector<ArchivePostcardView> cards;
     cards.reserve(static_cast<size_t>(std::max(count, 0)));
@@ -226,8 +226,8 @@ std::vector<ArchivePostcardView> Postcards(int count) {
     return cards;
 }
 
-std::function<void()> Sheet() {
-    std::vector<ArchivePostcardView> cards = Postcards(SheetPostcards);
+std::function<void()> GfxSheet() {
+    std::vector<ArchivePostcardView> cards = GfxPostcards(SheetPostcards);
     for (int i = 0; i < SheetPostcards; ++i) {
         ArchivePostcardView& card = cards[static_cast<size_t>(i)];
         card.Rarity = std::string(SmokeRunner::GfxRarities[static_cast<size_t>(i / 4)]);

@@ -28,14 +28,14 @@ inline constexpr std::string_view TabNames[] = {"career", "medals", "codex", "po
 
 /// Writes the screen's view state "_tab", "_selected", "_page", "_codexKind" or "_practiceView"; false for any
 /// other field or a value of the wrong kind.
-bool Set(ArchiveScreen& target, std::string_view field, const Value& value);
+bool GfxSet(ArchiveScreen& target, std::string_view field, const Value& value);
 /// The veteran's (full) or the new player's archive: snapshot, the three entry lists, and for the veteran the
 /// challenges and ten postcards.
-void Fill(OnlineSession& session, bool full);
+void GfxFill(OnlineSession& session, bool full);
 /// `count` fixture postcards pc1, pc2...
-[[nodiscard]] std::vector<ArchivePostcardView> Postcards(int count);
+[[nodiscard]] std::vector<ArchivePostcardView> GfxPostcards(int count);
 /// Draws the art sheet in a GUI pass.
-[[nodiscard]] std::function<void()> Sheet();
+[[nodiscard]] std::function<void()> GfxSheet();
 
 }  // namespace GfxArchive
 }  // namespace tarvik

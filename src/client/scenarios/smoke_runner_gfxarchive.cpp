@@ -41,40 +41,40 @@ Routine SmokeRunner::GfxArchiveScenario() {
     co_await Shot("archive-loading");
 
     std::shared_ptr<OnlineSession> veteran = NewSession();
-    GfxArchive::Fill(*veteran, true);
+    GfxArchive::GfxFill(*veteran, true);
     screen = ShowScreen(canvas, veteran);
     for (int32_t tab = 0; tab < 5; ++tab) {
-        GfxArchive::Set(*screen, "_tab", tab);
+        GfxArchive::GfxSet(*screen, "_tab", tab);
         co_await Wait(Settle);
         co_await Shot("archive-" + std::string(GfxArchive::TabNames[tab]));
     }
     const auto& shells = ArchiveCatalog::Shells();
-    GfxArchive::Set(*screen, "_tab", int32_t{2});
-    GfxArchive::Set(*screen, "_selected",
-                    shells.size() > 1 ? std::optional<std::string>(shells[1].Id) : std::optional<std::string>());
+    GfxArchive::GfxSet(*screen, "_tab", int32_t{2});
+    GfxArchive::GfxSet(*screen, "_selected",
+                       shells.size() > 1 ? std::optional<std::string>(shells[1].Id) : std::optional<std::string>());
     co_await Wait(Settle);
     co_await Shot("archive-codex-detail");
-    GfxArchive::Set(*screen, "_codexKind", std::optional<std::string>("disaster"));
-    GfxArchive::Set(*screen, "_page", std::optional<std::string>("sky"));
-    GfxArchive::Set(*screen, "_selected", std::optional<std::string>());
+    GfxArchive::GfxSet(*screen, "_codexKind", std::optional<std::string>("disaster"));
+    GfxArchive::GfxSet(*screen, "_page", std::optional<std::string>("sky"));
+    GfxArchive::GfxSet(*screen, "_selected", std::optional<std::string>());
     co_await Wait(Settle);
     co_await Shot("archive-codex-disaster");
-    GfxArchive::Set(*screen, "_tab", int32_t{0});
-    GfxArchive::Set(*screen, "_practiceView", true);
+    GfxArchive::GfxSet(*screen, "_tab", int32_t{0});
+    GfxArchive::GfxSet(*screen, "_practiceView", true);
     co_await Wait(Settle);
     co_await Shot("archive-career-practice");
 
     std::shared_ptr<OnlineSession> newcomer = NewSession();
-    GfxArchive::Fill(*newcomer, false);
+    GfxArchive::GfxFill(*newcomer, false);
     screen = ShowScreen(canvas, newcomer);
     for (int32_t tab : {0, 2, 3}) {
-        GfxArchive::Set(*screen, "_tab", tab);
+        GfxArchive::GfxSet(*screen, "_tab", tab);
         co_await Wait(Settle);
         co_await Shot("archive-new-player-" + std::string(GfxArchive::TabNames[tab]));
     }
 
     canvas.View.reset();
-    canvas.Sheet = GfxArchive::Sheet();
+    canvas.Sheet = GfxArchive::GfxSheet();
     co_await Wait(LongSettle);
     co_await Shot("archive-art-sheet");
     Check(true, "archive review shots captured");

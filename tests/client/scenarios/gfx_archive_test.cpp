@@ -12,7 +12,7 @@ namespace tarvik {
 namespace {
 
 TEST(GfxArchive, FixturePostcards) {
-    const auto cards = GfxArchive::Postcards(10);
+    const auto cards = GfxArchive::GfxPostcards(10);
     ASSERT_EQ(cards.size(), 10u);
     const auto& maps = ArchiveCatalog::OfficialMaps();
     ASSERT_FALSE(maps.empty());
@@ -34,7 +34,7 @@ TEST(GfxArchive, FixturePostcards) {
 
 TEST(GfxArchive, VeteranAndNewPlayerArchives) {
     auto veteran = OnlineSession::Create(ServerConfig::Current(), nullptr);
-    GfxArchive::Fill(*veteran, true);
+    GfxArchive::GfxFill(*veteran, true);
     ASSERT_TRUE(veteran->Archive.has_value());
     EXPECT_EQ(veteran->Archive->RankCode, "sergeant");
     EXPECT_EQ(veteran->Archive->Recent.size(), 5u);
@@ -55,7 +55,7 @@ TEST(GfxArchive, VeteranAndNewPlayerArchives) {
     EXPECT_EQ(veteran->PersonaEntries[0].Stamps, static_cast<int>((shells + ArchiveCatalog::Disasters().size()) % 4));
 
     auto newcomer = OnlineSession::Create(ServerConfig::Current(), nullptr);
-    GfxArchive::Fill(*newcomer, false);
+    GfxArchive::GfxFill(*newcomer, false);
     ASSERT_TRUE(newcomer->Archive.has_value());
     EXPECT_FALSE(newcomer->Archive->PeakCode.has_value());
     EXPECT_TRUE(newcomer->ArchivePostcards.empty());
@@ -71,18 +71,18 @@ TEST(GfxArchive, VeteranAndNewPlayerArchives) {
 
 TEST(GfxArchive, SetWritesTheScreensViewStateByName) {
     ArchiveScreen screen(OnlineSession::Create(ServerConfig::Current(), nullptr));
-    EXPECT_TRUE(GfxArchive::Set(screen, "_tab", int32_t{3}));
+    EXPECT_TRUE(GfxArchive::GfxSet(screen, "_tab", int32_t{3}));
     EXPECT_EQ(screen.Tab(), 3);
-    EXPECT_TRUE(GfxArchive::Set(screen, "_selected", std::optional<std::string>("spark")));
+    EXPECT_TRUE(GfxArchive::GfxSet(screen, "_selected", std::optional<std::string>("spark")));
     EXPECT_EQ(screen.Selected(), std::optional<std::string>("spark"));
-    EXPECT_TRUE(GfxArchive::Set(screen, "_selected", std::optional<std::string>()));
+    EXPECT_TRUE(GfxArchive::GfxSet(screen, "_selected", std::optional<std::string>()));
     EXPECT_FALSE(screen.Selected().has_value());
-    EXPECT_TRUE(GfxArchive::Set(screen, "_codexKind", std::optional<std::string>("disaster")));
+    EXPECT_TRUE(GfxArchive::GfxSet(screen, "_codexKind", std::optional<std::string>("disaster")));
     EXPECT_EQ(screen.CodexKind(), "disaster");
-    EXPECT_TRUE(GfxArchive::Set(screen, "_practiceView", true));
+    EXPECT_TRUE(GfxArchive::GfxSet(screen, "_practiceView", true));
     EXPECT_TRUE(screen.PracticeView());
-    EXPECT_FALSE(GfxArchive::Set(screen, "_tab", true));
-    EXPECT_FALSE(GfxArchive::Set(screen, "_visible", true));
+    EXPECT_FALSE(GfxArchive::GfxSet(screen, "_tab", true));
+    EXPECT_FALSE(GfxArchive::GfxSet(screen, "_visible", true));
 }
 
 }  // namespace
