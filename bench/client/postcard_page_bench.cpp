@@ -7,6 +7,14 @@
 
 #include "client/archive/archive_postcard_view.h"
 #include "client/archive/art/postcard_art.h"
+#include "client/archive/screen/archive_screen.h"
+#include "client/net/server_config.h"
+#include "client/online/online_session.h"
+#include "client/scenarios/gfx_archive.h"
+#include "client/ui/kit/ui_skin.h"
+#include "host/app/event.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_runner.h"
 #include "host/render/texture.h"
 
 namespace tarvik {
@@ -49,6 +57,32 @@ void PostcardPage(benchmark::State& state) {
 }
 
 BENCHMARK(PostcardPage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// The same page opened through the archive screen's postcards tab: one whole GUI frame of the screen (every pass and
+/// the repaint) with nothing in the postcard cache, at 1280 x 720.
+void PostcardPageTab(benchmark::State& state) {
+    std::shared_ptr<OnlineSession> session = OnlineSession::Create(ServerConfig::Current(), nullptr);
+    GfxArchive::GfxFill(*session, true);
+    ArchiveScreen screen(session);
+    screen.SetVisible(true);
+    screen.SetTab(3);
+    Subscription callback = Gui::AddCallback(0, [&screen] {
+        UiSkin::Begin();
+        screen.Draw();
+        UiSkin::End();
+    });
+    // The skin, fonts and glyphs are made once, as they are long before the album opens.
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(1280.0f, 720.0f), {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        PostcardArt::ResetForTests();
+        state.ResumeTiming();
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(1280.0f, 720.0f), {});
+    }
+    PostcardArt::ResetForTests();
+}
+
+BENCHMARK(PostcardPageTab)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace tarvik
