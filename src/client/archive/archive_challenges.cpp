@@ -22,9 +22,12 @@ sys_days LocalDate(Instant utcNow) {
 
 const std::vector<ArchiveChallenge>& Pool() {
     static const std::vector<ArchiveChallenge> pool{
-        {"week_postcards", "postcards", 3, 30}, {"week_matches", "matches", 5, 30},
-        {"week_stamps", "stamps", 3, 20},       {"week_kills", "kills", 6, 30},
-        {"week_first_postcard", "postcards", 1, 15}, {"week_matches10", "matches", 10, 50},
+        {"week_postcards", "postcards", 3, 30},
+        {"week_matches", "matches", 5, 30},
+        {"week_stamps", "stamps", 3, 20},
+        {"week_kills", "kills", 6, 30},
+        {"week_first_postcard", "postcards", 1, 15},
+        {"week_matches10", "matches", 10, 50},
     };
     return pool;
 }

@@ -191,10 +191,7 @@ StylePtr GoldButton() {
     return state.Gold;
 }
 
-std::shared_ptr<GpuTexture> Surface(Color fill) {
-    auto texture = std::make_shared<Texture>(SurfaceSize, SurfaceSize, false);
-    texture->Name = "ArchiveGui.Surface";
-    texture->SetWrap(TextureWrap::Clamp);
+std::vector<Color32> SurfacePixels(Color fill) {
     constexpr int Last = SurfaceSize - 1;
     std::vector<Color32> pixels(static_cast<size_t>(SurfaceSize * SurfaceSize));
     for (int i = 0; i < SurfaceSize; ++i) {
@@ -215,7 +212,14 @@ std::shared_ptr<GpuTexture> Surface(Color fill) {
             pixels[static_cast<size_t>(i * SurfaceSize + j)] = c.ToColor32();
         }
     }
-    texture->SetPixels(pixels);
+    return pixels;
+}
+
+std::shared_ptr<GpuTexture> Surface(Color fill) {
+    auto texture = std::make_shared<Texture>(SurfaceSize, SurfaceSize, false);
+    texture->Name = "ArchiveGui.Surface";
+    texture->SetWrap(TextureWrap::Clamp);
+    texture->SetPixels(SurfacePixels(fill));
     texture->Apply(false, true);
     return texture;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
@@ -58,6 +59,8 @@ void Pill(const Rect& r, std::string_view text, Color fill, Color textColor);
 /// A new 28 x 28 bevelled tile of the colour with cut corners, its face running from 82 % of the colour at the
 /// bottom to 108 % at the top.
 [[nodiscard]] std::shared_ptr<GpuTexture> Surface(Color fill);
+/// The surface's pixels, row 0 at the bottom.
+[[nodiscard]] std::vector<Color32> SurfacePixels(Color fill);
 /// The gold button with a pulsing halo, through the focus ring; true when clicked or activated by the keyboard.
 bool ClaimButton(MenuNav& nav, const Rect& r, std::string_view label);
 

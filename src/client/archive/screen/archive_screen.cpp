@@ -161,9 +161,8 @@ void ArchiveScreen::Draw() {
     for (int i = 0; i < TabCount; ++i) {
         const Rect r = UiSkin::R(px + 16 + bw * static_cast<float>(i), py + 104, bw - 6, 38);
         StylePtr fitted;
-        const std::string label =
-            TextFit::Fit(i == _tab ? styles.Selected : styles.Button, Loc::T(TabKeys()[static_cast<size_t>(i)]),
-                         r.Width, fitted);
+        const std::string label = TextFit::Fit(i == _tab ? styles.Selected : styles.Button,
+                                               Loc::T(TabKeys()[static_cast<size_t>(i)]), r.Width, fitted);
         if (_nav.Button(r, label, *fitted)) {
             _tab = i;
         }
@@ -188,7 +187,7 @@ void ArchiveScreen::Draw() {
                 DrawPostcards(px, by, pw, bh, *snap);
                 break;
             default:
-                DrawShowcase(px, by, pw, *snap);
+                DrawShowcase(px, by, pw, bh, *snap);
                 break;
         }
     }
@@ -250,10 +249,11 @@ void ArchiveScreen::DrawLevelRow(float x, float y, float w, const ArchiveSnapsho
     const float natural = gold->CalcSize(text).x / UiSkin::Scale();
     const float lw = std::min(0.6f * w, natural);
     Gui::Label(UiSkin::V(x, y - 2, lw + 4, 22), text, *gold);
-    const float frac = snap.NextXp <= 0 ? 1.0f
-                                        : std::clamp(static_cast<float>(static_cast<double>(snap.LevelXp) /
-                                                                        static_cast<double>(snap.NextXp)),
-                                                     0.0f, 1.0f);
+    const float frac =
+        snap.NextXp <= 0
+            ? 1.0f
+            : std::clamp(static_cast<float>(static_cast<double>(snap.LevelXp) / static_cast<double>(snap.NextXp)), 0.0f,
+                         1.0f);
     ArchiveGui::Bar(UiSkin::V(x + lw + 12, y + 7, 110, 6), frac, ArchiveGui::Gold);
     if (snap.SeasonId && !snap.SeasonId->empty()) {
         FittedLabel(UiSkin::V(x + lw + 132, y - 2, w - lw - 132, 22),

@@ -66,6 +66,7 @@ public:
 
     [[nodiscard]] int32_t MedalPage() const { return _medalPage; }
     [[nodiscard]] int32_t PostcardPage() const { return _postcardPage; }
+    [[nodiscard]] int32_t ShopPage() const { return _shopPage; }
     [[nodiscard]] const std::optional<std::string>& SelectedPostcardId() const { return _selectedPostcardId; }
     [[nodiscard]] const std::optional<std::string>& PostcardNote() const { return _postcardNote; }
     /// The pending showcase choice (none is empty).
@@ -136,7 +137,7 @@ private:
     void DrawCareer(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap);
     void DrawTrophies(float x, float ly, float half, float bottom, const ArchiveSnapshot& snap);
     void TrophyRow(float x, float ly, float half, std::string_view code, int32_t count);
-    void DrawShop(float x, float y, float half, const ArchiveSnapshot& snap);
+    void DrawShop(float x, float y, float half, float bottom, const ArchiveSnapshot& snap);
     static void Line(float x, float y, float w, std::string_view text);
 
     // Medals and challenges.
@@ -160,7 +161,7 @@ private:
     static void CaptionLine(float x, float& ly, float w, std::string_view text, Color color);
 
     // Showcase.
-    void DrawShowcase(float x, float y, float pw, const ArchiveSnapshot& snap);
+    void DrawShowcase(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap);
     float SlotRow(float x, float y, float pw, std::string_view label, std::string_view value,
                   const std::function<void()>& next, const std::function<void()>& prev);
     [[nodiscard]] std::string MedalSlotLabel(const ArchiveSnapshot& snap) const;
@@ -177,6 +178,8 @@ private:
     std::optional<std::string> _postcardNote;
     int32_t _postcardPage = 0;
     int32_t _medalPage = 0;
+    // The shop's page on screens too short for all its rows.
+    int32_t _shopPage = 0;
     std::optional<std::string> _selectedPostcardId;
     bool _showcaseSynced = false;
     std::optional<std::string> _selMedal;

@@ -28,6 +28,7 @@ constexpr Color SheenColour{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr int RecentRows = 5;
 constexpr int AccountTrophyRows = 3;
 constexpr int DeviceTrophyRows = 4;
+constexpr float ShopRowH = 34;
 
 float Fraction(int64_t have, int64_t need) {
     if (need < 1) {
@@ -64,16 +65,14 @@ void ArchiveScreen::DrawCareer(float x, float y, float pw, float bodyH, const Ar
     }
     Line(x, ly, lw, Loc::F("archive.codex_progress", snap.CodexDone, snap.CodexTotal));
     Line(x, ly + 24, lw,
-         Loc::F("archive.codex_progress2", snap.DisasterDone, snap.DisasterTotal, snap.PersonaDone,
-                snap.PersonaTotal));
+         Loc::F("archive.codex_progress2", snap.DisasterDone, snap.DisasterTotal, snap.PersonaDone, snap.PersonaTotal));
     Line(x, ly + 48, lw, Loc::F("archive.postcards.summary", snap.PostcardsTotal, snap.PostcardSets));
     ly += 78;
 
     if (_practiceView) {
         ArchiveStore::EnsureLoaded();
         Line(x, ly, lw, Loc::F("archive.practice.line", ArchiveStore::PracticeStars(), ArchiveStore::PracticeLevel()));
-        Line(x, ly + 24, lw,
-             Loc::F("archive.practice.postcards", static_cast<int>(ArchiveStore::Postcards().size())));
+        Line(x, ly + 24, lw, Loc::F("archive.practice.postcards", static_cast<int>(ArchiveStore::Postcards().size())));
         ly += 48;
         if (ArchiveStore::SaveFailed()) {
             Line(x, ly, lw, Loc::T("archive.practice.save_failed"));
@@ -103,7 +102,7 @@ void ArchiveScreen::DrawCareer(float x, float y, float pw, float bodyH, const Ar
                       ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Muted));
     }
     DrawTrophies(x, ly + 16, half, y + bodyH, snap);
-    DrawShop(x + half, y, half, snap);
+    DrawShop(x + half, y, half, y + bodyH, snap);
 }
 
 void ArchiveScreen::TrophyRow(float x, float ly, float half, std::string_view code, int32_t count) {
@@ -134,6 +133,10 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
     if (drawn == 0) {
         ly += Wrapped(x + 16, ly, half - 40, Loc::T("archive.trophy.official_empty"), muted) + 4;
     }
+    // On a short body the device list would only run past the panel: it is left out.
+    if (ly + 28 + 24 > bottom) {
+        return;
+    }
     Gui::Label(UiSkin::V(x + 16, ly, half - 32, 24), "<b>" + Loc::T("archive.trophy.title") + "</b>",
                *styles.LabelBold);
     ly += 28;
@@ -157,7 +160,7 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
     }
 }
 
-void ArchiveScreen::DrawShop(float x, float y, float half, const ArchiveSnapshot& snap) {
+void ArchiveScreen::DrawShop(float x, float y, float half, float bottom, const ArchiveSnapshot& snap) {
     const UiStyles& styles = UiSkin::Styles();
     const float scale = UiSkin::Scale();
     Gui::Label(UiSkin::V(x + 8, y, half - 24, 26), "<b>" + Loc::T("archive.shop.title") + "</b>", *styles.LabelBold);
@@ -171,24 +174,41 @@ void ArchiveScreen::DrawShop(float x, float y, float half, const ArchiveSnapshot
         }
         titles += CosmeticName("title", std::string_view(entry).substr(TitlePrefix.size()));
     }
-    FittedLabel(UiSkin::V(x + 8, y + 30, half - 24, 24),
-                titles.empty() ? Loc::T("archive.cosmetic.none_titles")
-                               : Loc::F("archive.cosmetic.owned_titles", titles),
-                ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted));
-    float ry = y + 58;
+    FittedLabel(
+        UiSkin::V(x + 8, y + 30, half - 24, 24),
+        titles.empty() ? Loc::T("archive.cosmetic.none_titles") : Loc::F("archive.cosmetic.owned_titles", titles),
+        ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted));
+    // The rows run down without limit while they fit; on a shorter body they are paged.
+    int rows = 0;
+    for (const ArchiveCatalog::ArchiveCosmetic& cosmetic : ArchiveCatalog::Cosmetics()) {
+        rows += cosmetic.Cost > 0 ? 1 : 0;
+    }
+    const float top = y + 58;
+    int perPage = rows;
+    if (top + ShopRowH * static_cast<float>(rows) > bottom) {
+        perPage = std::max(1, static_cast<int>((bottom - top - 40) / ShopRowH));
+    }
+    const int pages = std::max(1, (rows + perPage - 1) / perPage);
+    _shopPage = std::clamp(_shopPage, 0, pages - 1);
+    const int first = _shopPage * perPage;
+    int row = -1;
+    float ry = top;
     for (const ArchiveCatalog::ArchiveCosmetic& cosmetic : ArchiveCatalog::Cosmetics()) {
         if (cosmetic.Cost <= 0) {
             continue;
         }
+        ++row;
+        if (row < first || row >= first + perPage) {
+            continue;
+        }
         const std::string entry = cosmetic.Kind + ":" + cosmetic.Code;
         const bool owned = std::find(snap.Cosmetics.begin(), snap.Cosmetics.end(), entry) != snap.Cosmetics.end();
-        Gui::Label(UiSkin::V(x + 8, ry + 2, half - 170, 28), CosmeticName(cosmetic.Kind, cosmetic.Code),
-                   *styles.Small);
+        Gui::Label(UiSkin::V(x + 8, ry + 2, half - 170, 28), CosmeticName(cosmetic.Kind, cosmetic.Code), *styles.Small);
         const Rect b = UiSkin::R(x + half - 100, ry, 84, 30);
         if (owned) {
             const float icon = 18 * scale;
-            ArchiveGui::Tex(Rect{b.X + 4 * scale, b.Y + (b.Height - icon) / 2, icon, icon},
-                            ArchiveIcons::Check().get(), Color::White());
+            ArchiveGui::Tex(Rect{b.X + 4 * scale, b.Y + (b.Height - icon) / 2, icon, icon}, ArchiveIcons::Check().get(),
+                            Color::White());
             Gui::Label(Rect{b.X + 24 * scale, b.Y, b.Width - 24 * scale, b.Height}, Loc::T("archive.shop.owned"),
                        *ArchiveGui::Tinted(styles.Small, ArchiveGui::Green));
         } else {
@@ -212,7 +232,14 @@ void ArchiveScreen::DrawShop(float x, float y, float half, const ArchiveSnapshot
                                 ArchiveIcons::Lock().get(), LockTint);
             }
         }
-        ry += 34;
+        ry += ShopRowH;
+    }
+    if (pages >= 2) {
+        const std::string label = std::to_string(_shopPage + 1) + " / " + std::to_string(pages);
+        const int d = _nav.Stepper(UiSkin::R(x + half / 2 - 100, bottom - 36, 200, 34), label, *styles.SmallCenter);
+        if (d != 0) {
+            _shopPage = (_shopPage + d + pages) % pages;
+        }
     }
 }
 

@@ -75,12 +75,13 @@ const std::vector<ArchiveEntryView>& ArchiveScreen::CurrentEntries() {
     list.clear();
     if (_codexKind == "shell") {
         for (const ArchiveShell& shell : ArchiveCatalog::Shells()) {
-            list.push_back(PracticeEntry("shell", shell.Id, shell.Page, shell.Role,
-                                         ArchiveStore::ShellStamps().Get(shell.Id)));
+            list.push_back(
+                PracticeEntry("shell", shell.Id, shell.Page, shell.Role, ArchiveStore::ShellStamps().Get(shell.Id)));
         }
     } else if (_codexKind == "disaster") {
         for (const ArchiveCatalog::ArchiveEntryDef& d : ArchiveCatalog::Disasters()) {
-            list.push_back(PracticeEntry("disaster", d.Id, d.Page, "disaster", ArchiveStore::DisasterStamps().Get(d.Id)));
+            list.push_back(
+                PracticeEntry("disaster", d.Id, d.Page, "disaster", ArchiveStore::DisasterStamps().Get(d.Id)));
         }
     } else {
         for (const ArchiveCatalog::ArchiveEntryDef& p : ArchiveCatalog::Personas()) {
@@ -136,8 +137,8 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
         const bool transferred = snap.PracticeTransferred;
         StylePtr fitted;
         const std::string label = TextFit::Fit(
-            styles.Button, Loc::T(transferred ? "archive.practice.transferred" : "archive.practice.transfer"),
-            r.Width, fitted);
+            styles.Button, Loc::T(transferred ? "archive.practice.transferred" : "archive.practice.transfer"), r.Width,
+            fitted);
         const bool enabled = Gui::Enabled();
         if (transferred) {
             Gui::SetEnabled(false);
@@ -175,8 +176,8 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
                      std::to_string(PopCount(nearest[i]->Stamps & LowStamps)) + "/3";
         }
         const std::string_view key = _codexKind == "disaster"  ? "archive.nearest.disaster"
-                                      : _codexKind == "persona" ? "archive.nearest.persona"
-                                                                : "archive.nearest";
+                                     : _codexKind == "persona" ? "archive.nearest.persona"
+                                                               : "archive.nearest";
         FittedLabel(UiSkin::V(x + 16, y + 84, pw - 32, 22), Loc::F(key, parts),
                     ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted));
     }
@@ -197,8 +198,8 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
         const float ch = std::clamp((gh - 8 * static_cast<float>(r - 1)) / static_cast<float>(r), 40.0f, 72.0f);
         const float cw = (gw - 8 * static_cast<float>(c - 1)) / static_cast<float>(c);
         for (int i = 0; i < count; ++i) {
-            CodexCell(x + 16 + (cw + 8) * static_cast<float>(i % c), gy + (ch + 8) * static_cast<float>(i / c), cw,
-                      ch, *onPage[static_cast<size_t>(i)]);
+            CodexCell(x + 16 + (cw + 8) * static_cast<float>(i % c), gy + (ch + 8) * static_cast<float>(i / c), cw, ch,
+                      *onPage[static_cast<size_t>(i)]);
         }
     }
     const ArchiveEntryView* selected = nullptr;
@@ -329,7 +330,8 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
     Gui::SetTint(tint);
     Gui::SetEnabled(enabled);
     if (!affordable) {
-        Wrapped(x + 12, ly + th + 58, w - 24, Loc::T("archive.hint_poor"), ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Warn));
+        Wrapped(x + 12, ly + th + 58, w - 24, Loc::T("archive.hint_poor"),
+                ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Warn));
     }
 }
 

@@ -153,12 +153,10 @@ float ArchiveScreen::ChallengeProgress(float right, float midY, const ArchiveCha
         ArchiveGui::Pips(r.X, r.Y, r.Width, have, c.Target, colour);
         return width;
     }
-    const std::string row =
-        Loc::F("archive.challenge.row", "", std::to_string(have) + "/" + std::to_string(c.Target));
+    const std::string row = Loc::F("archive.challenge.row", "", std::to_string(have) + "/" + std::to_string(c.Target));
     Gui::Label(UiSkin::V(right - 60, midY - 11, 60, 22), TrimLeadingDots(row),
                *ArchiveGui::Tinted(UiSkin::Styles().Tiny, ArchiveGui::Muted));
-    const float frac =
-        c.Target <= 0 ? 0.0f : static_cast<float>(have) / static_cast<float>(c.Target);
+    const float frac = c.Target <= 0 ? 0.0f : static_cast<float>(have) / static_cast<float>(c.Target);
     ArchiveGui::Bar(UiSkin::V(right - 130, midY - 2, 64, 4), frac, colour);
     return 134;
 }
@@ -173,8 +171,9 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
     for (const ArchiveMedalView& m : snap.Medals) {
         sorted.push_back(&m);
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const ArchiveMedalView* a, const ArchiveMedalView* b) { return NearestKey(*a) > NearestKey(*b); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ArchiveMedalView* a, const ArchiveMedalView* b) {
+        return NearestKey(*a) > NearestKey(*b);
+    });
     std::string names;
     int collected = 0;
     for (const ArchiveMedalView* m : sorted) {
@@ -239,11 +238,12 @@ void ArchiveScreen::MedalCard(float x, float y, float w, const ArchiveMedalView&
                 ArchiveScreenText::OfCode("archive.medal.", m.Code, ".cond") + "  ·  " +
                     Loc::T("archive.tier." + std::to_string(m.Tier)),
                 ArchiveGui::Tinted(styles.Tiny, ConditionColour));
-    const float frac = top ? 1.0f
-                           : (m.Next < 1 ? 0.0f
-                                         : std::clamp(static_cast<float>(static_cast<double>(m.Progress) /
-                                                                         static_cast<double>(m.Next)),
-                                                      0.0f, 1.0f));
+    const float frac =
+        top ? 1.0f
+            : (m.Next < 1
+                   ? 0.0f
+                   : std::clamp(static_cast<float>(static_cast<double>(m.Progress) / static_cast<double>(m.Next)), 0.0f,
+                                1.0f));
     ArchiveGui::Bar(UiSkin::V(x + 46, y + 37, w - 52, 3), frac, top ? ArchiveGui::Gold : TowardsWhite(tc, 0.2f));
 }
 

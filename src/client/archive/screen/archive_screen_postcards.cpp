@@ -68,7 +68,8 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
         const Rect r = UiSkin::R(x + pw - 320, y - 4, 304, 36);
         const std::string name = theme.empty() ? Loc::T("archive.theme.default") : CosmeticName("theme", theme);
         StylePtr fitted;
-        const std::string label = TextFit::Fit(styles.Button, Loc::T("archive.theme.cycle") + ": " + name, r.Width, fitted);
+        const std::string label =
+            TextFit::Fit(styles.Button, Loc::T("archive.theme.cycle") + ": " + name, r.Width, fitted);
         if (_nav.Button(r, label, *fitted)) {
             const auto at = std::find(themes.begin(), themes.end(), theme);
             const long p = at == themes.end() ? -1 : static_cast<long>(at - themes.begin());
@@ -182,10 +183,10 @@ void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom
     CaptionLine(x, ly, w, place, ArchiveGui::Muted);
     CaptionLine(x, ly, w, Loc::F("archive.postcards.detail", sel.Placement, sel.PlayerCount, sel.Points),
                 Color::White());
-    const std::string mode = Loc::T(sel.Mode == "teams" ? "archive.postcards.mode_teams"
-                                                        : "archive.postcards.mode_freeforall") +
-                             " · " + ArchiveScreenText::OfCode("archive.postcard.rarity.", sel.Rarity) + " · " +
-                             ArchiveScreenText::OfCode("archive.postcard.stamp.", sel.StampCode);
+    const std::string mode =
+        Loc::T(sel.Mode == "teams" ? "archive.postcards.mode_teams" : "archive.postcards.mode_freeforall") + " · " +
+        ArchiveScreenText::OfCode("archive.postcard.rarity.", sel.Rarity) + " · " +
+        ArchiveScreenText::OfCode("archive.postcard.stamp.", sel.StampCode);
     CaptionLine(x, ly, w, mode, TowardsWhite(PostcardArt::RarityColor(sel.Rarity), 0.3f));
 
     float by = ly + 40 > bottom ? bottom - 40 : ly;

@@ -25,6 +25,8 @@ namespace {
 
 constexpr std::string_view TitlePrefix = "title:";
 constexpr Color FadedEmpty{1.0f, 1.0f, 1.0f, 0.35f};
+// Where the save button ends below the top of the body.
+constexpr float SaveBottom = 372;
 
 bool Chosen(const std::optional<std::string>& slot) {
     return slot.has_value() && !slot->empty();
@@ -142,7 +144,7 @@ std::string ArchiveScreen::PostcardSlotLabel() const {
            ArchiveScreenText::OfCode("archive.postcard.rarity.", card->Rarity);
 }
 
-void ArchiveScreen::DrawShowcase(float x, float y, float pw, const ArchiveSnapshot& snap) {
+void ArchiveScreen::DrawShowcase(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap) {
     const UiStyles& styles = UiSkin::Styles();
     if (!_showcaseSynced) {
         _selMedal = snap.ShowcaseMedal;
@@ -156,8 +158,7 @@ void ArchiveScreen::DrawShowcase(float x, float y, float pw, const ArchiveSnapsh
     const float tx = x + 96;
     const float tw = pw - 360;
     const std::string_view rank = snap.RankCode.empty() ? std::string_view("trainee") : snap.RankCode;
-    Gui::Label(UiSkin::V(tx, y + 12, tw, 24), "<b>" + ArchiveScreenText::OfCode("rank.", rank) + "</b>",
-               *styles.Label);
+    Gui::Label(UiSkin::V(tx, y + 12, tw, 24), "<b>" + ArchiveScreenText::OfCode("rank.", rank) + "</b>", *styles.Label);
     const std::string medal = Chosen(_selMedal)
                                   ? ArchiveScreenText::OfCode("archive.medal.", *_selMedal) + " · " +
                                         Loc::T("archive.tier." + std::to_string(MedalTierOf(snap, *_selMedal)))
@@ -186,8 +187,7 @@ void ArchiveScreen::DrawShowcase(float x, float y, float pw, const ArchiveSnapsh
         [this, &snap] { Cycle(_selTitle, TitleOptions(snap), -1); });
     SlotRow(
         x, y + 220, pw, Loc::T("archive.showcase.postcard_slot"), PostcardSlotLabel(),
-        [this] { Cycle(_selPostcard, PostcardOptions(), +1); },
-        [this] { Cycle(_selPostcard, PostcardOptions(), -1); });
+        [this] { Cycle(_selPostcard, PostcardOptions(), +1); }, [this] { Cycle(_selPostcard, PostcardOptions(), -1); });
 
     const float ry = y + 276;
     if (_nav.Button(UiSkin::R(x + 16, ry, 240, 42),
@@ -195,10 +195,17 @@ void ArchiveScreen::DrawShowcase(float x, float y, float pw, const ArchiveSnapsh
                     *styles.Button)) {
         _selPublic = !_selPublic;
     }
-    if (_nav.Button(UiSkin::R(x + 16, ry + 50, 180, 46), Loc::T("archive.showcase.save"), *styles.Big)) {
+    // A body too short for the save button below the toggle puts it beside the toggle.
+    const bool beside = bodyH < SaveBottom;
+    const Rect save = beside ? UiSkin::R(x + 266, ry, 180, 42) : UiSkin::R(x + 16, ry + 50, 180, 46);
+    if (_nav.Button(save, Loc::T("archive.showcase.save"), *styles.Big)) {
         _session->PutShowcase(_selMedal.value_or(""), _selTitle.value_or(""), _selPostcard.value_or(""), _selPublic);
     }
-    Gui::Label(UiSkin::V(x + 210, ry + 60, pw - 226, 26), Loc::T("archive.showcase.hint"), *styles.Small);
+    if (beside) {
+        FittedLabel(UiSkin::V(x + 460, ry + 8, pw - 476, 26), Loc::T("archive.showcase.hint"), styles.Small);
+    } else {
+        Gui::Label(UiSkin::V(x + 210, ry + 60, pw - 226, 26), Loc::T("archive.showcase.hint"), *styles.Small);
+    }
 }
 
 float ArchiveScreen::SlotRow(float x, float y, float pw, std::string_view label, std::string_view value,
