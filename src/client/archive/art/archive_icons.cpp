@@ -15,6 +15,7 @@
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
+#include "client/ui/screens/icons.h"
 #include "core/math/rounding.h"
 #include "core/text/utf16.h"
 #include "host/gui/gui.h"
@@ -252,9 +253,7 @@ void DrawEntry(const Rect& r, std::string_view kind, std::string_view code, std:
         return;
     }
     if (discovered) {
-        if (!ShapeIconBaker::Draw(r, IconKey(code), std::nullopt, std::nullopt, true)) {
-            Gui::Label(r, name, *UiSkin::Styles().IconGlyph);
-        }
+        Icons::Draw(r, IconKey(code), std::nullopt, name, true);
         return;
     }
     ArchiveGui::Fill(r, Rgba(0.05f, 0.09f, 0.15f, 0.9f));
