@@ -291,6 +291,14 @@ TEST_F(PostcardSaveTest, NoServerIdLeadsOutOfThePostcardsFolder) {
     }
     EXPECT_FALSE(std::filesystem::exists(_data / "escaped.png"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path("/tmp/abs.png")));
+    // Device names of some file systems would swallow the picture instead of making a file in the folder.
+    const std::pair<const char*, const char*> names[] = {
+        {"CON", "_CON"},        {"nul", "_nul"},    {"Com7", "_Com7"}, {"lpt1.x", "_lpt1.x"}, {"aux.", "_aux."},
+        {"console", "console"}, {"com10", "com10"}, {"com0", "com0"},  {"pc1", "pc1"},
+    };
+    for (const auto& [id, expected] : names) {
+        EXPECT_EQ(PostcardArt::FileNameFor(id), expected) << id;
+    }
 }
 
 TEST_F(PostcardSaveTest, AFailedSaveReportsEmptyResultsAndWarns) {

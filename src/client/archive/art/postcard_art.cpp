@@ -157,6 +157,18 @@ bool IsUnsafeInName(unsigned char c) {
     }
 }
 
+/// Names that some file systems take for a device whatever the extension ("con.png" is the console there), so
+/// writing to them would not make a file in the folder.
+bool IsDeviceName(std::string_view name) {
+    std::string base(name.substr(0, name.find('.')));
+    std::transform(base.begin(), base.end(), base.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (base == "con" || base == "prn" || base == "aux" || base == "nul") {
+        return true;
+    }
+    return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '1' && base[3] <= '9';
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Thumbnail(const ArchivePostcardView& view, std::string_view theme) {
@@ -249,6 +261,9 @@ std::string FileNameFor(std::string_view id) {
         if (IsUnsafeInName(static_cast<unsigned char>(c))) {
             c = '_';
         }
+    }
+    if (IsDeviceName(name)) {
+        name.insert(0, "_");
     }
     return name;
 }
