@@ -129,6 +129,9 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
+            // A half-written picture is no use to anyone.
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
             throw std::runtime_error("cannot write " + temp.string());
         }
     }
