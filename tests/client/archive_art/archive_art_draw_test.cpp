@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "client/archive/art/archive_art.h"
+#include "client/archive/art/archive_icons.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/screens/icons.h"
 #include "host/app/event.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
@@ -37,6 +39,24 @@ TEST_F(ArchiveArtDrawTest, UnderFortyUnscaledPixelsTheSmallInsigniaIsDrawn) {
     DrawAt(40.0f, "colonel");
     EXPECT_TRUE(ArchiveArt::IsCached("colonel", false));
     EXPECT_FALSE(ArchiveArt::IsCached("colonel", true));
+}
+
+TEST_F(ArchiveArtDrawTest, ADiscoveredShellIsTheGamesIconTile) {
+    Icons::ResetForTests();
+    Subscription callback = Gui::AddCallback(0, [] {
+        UiSkin::Begin();
+        ArchiveIcons::DrawEntry({10, 10, 48, 48}, "shell", "spark", "Spark", true);
+        ArchiveIcons::DrawEntry({70, 10, 48, 48}, "shell", "drill", "Drill", false);
+        UiSkin::End();
+    });
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(1280.0f, 720.0f), {});
+    // Only the discovered one asks the tile kit; the undiscovered one is a silhouette and a "?".
+    EXPECT_EQ(Icons::CacheSize(), 1u);
+    EXPECT_EQ(&Icons::Get(std::string_view("icon_spark"), std::nullopt, std::string_view("Spark")),
+              &Icons::Get(std::string_view("icon_spark"), std::nullopt, std::string_view("Spark")));
+    EXPECT_EQ(Icons::CacheSize(), 1u) << "the tile drawn was the one of icon_spark with its name";
+    Icons::ResetForTests();
+    ArchiveIcons::ResetForTests();
 }
 
 }  // namespace
