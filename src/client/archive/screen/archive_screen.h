@@ -131,6 +131,8 @@ private:
     void DrawPracticeToggle(float x, float y, float w);
     void DrawLoading(float x, float y, float pw, float bodyH);
     static float Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style);
+    /// The height in virtual units that `Wrapped` would draw.
+    static float WrappedHeight(float w, std::string_view text, const StylePtr& style);
     static void FittedLabel(const Rect& r, std::string_view text, const StylePtr& style);
 
     // Career.
