@@ -44,10 +44,12 @@ State& S() {
     return state;
 }
 
-const std::shared_ptr<Texture>& Lazy(std::shared_ptr<Texture>& slot, int size, int ss, const ArchiveTex::Shader& f,
+/// The texture in `slot`, baked from the picture function on first use; drawing an existing one builds nothing.
+template <class Picture>
+const std::shared_ptr<Texture>& Lazy(std::shared_ptr<Texture>& slot, int size, int ss, Picture picture,
                                      std::string_view name) {
     if (slot == nullptr) {
-        slot = ArchiveTex::Bake(size, ss, f);
+        slot = ArchiveTex::Bake(size, ss, ArchiveTex::Shader(std::move(picture)));
         slot->Name = std::string(name);
     }
     return slot;
@@ -163,9 +165,9 @@ const std::shared_ptr<Texture>& Disaster(std::string_view code) {
     if (it == textures.end()) {
         it = textures.emplace(std::string(code), nullptr).first;
     }
-    const std::string key = it->first;
+    const std::string& key = it->first;
     return Lazy(
-        it->second, 64, 2, [key](float u, float v) { return ArchiveGlyphs::Disaster(key, u, v); }, "archive_disaster");
+        it->second, 64, 2, [&key](float u, float v) { return ArchiveGlyphs::Disaster(key, u, v); }, "archive_disaster");
 }
 
 void DrawMedal(const Rect& r, int tier, bool locked) {

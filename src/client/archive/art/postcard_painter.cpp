@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "client/archive/archive_postcard_view.h"
 #include "client/archive/art/archive_tex.h"
@@ -167,8 +168,9 @@ std::array<Island, IslandCount> Islands(float aspect, PostcardRng& rng) {
     return islands;
 }
 
-Color SkyAt(const Palette& p, float ax, float v, float aspect) {
-    Color c = Lerp4(p.Bottom, p.Top, Clamp01(std::pow(v, 0.8f)));
+/// The sky at a point, its gradient colour of the row given.
+Color SkyAt(const Palette& p, Color gradient, float ax, float v, float aspect) {
+    Color c = gradient;
     if (p.ShowSun) {
         const float dx = ax - aspect * p.SunX;
         const float dy = v - p.SunY;
@@ -213,8 +215,10 @@ Palette PaletteFor(const ArchivePostcardView& view, std::string_view theme, Post
     p.Rock = Rgb(0.55f, 0.42f, 0.3f);
     p.Under = Rgb(0.3f, 0.24f, 0.22f);
     WeatherColumn(p, view.WeatherCode, rng, r2);
+    // A stormy sky blows; a lightning strike under a calm one does not.
+    const bool stormy = p.Bolt;
     DisasterFlags(p, view.DisasterCode.value_or(""));
-    if (p.Bolt) {
+    if (stormy) {
         p.Wind = true;
     }
     ThemeOverrides(p, theme);
@@ -227,6 +231,13 @@ Color Clouds(Color c, const Palette& p, float ax, float v, float aspect, float s
         const float cx = Clamp01(Frac(0.37f * seed + 0.41f * fi)) * aspect;
         const float cy = 0.58f + 0.11f * fi;
         const float d = 0.07f - 0.012f * fi;
+        // Puffs cover nothing beyond 1.1 d of their centres (the vertical distance counts 1.48 times): such
+        // pixels would blend by exactly 0.
+        const float reach = 1.1f * d;
+        const float nearDy = std::min(std::abs(v - cy), std::abs(v - (cy + 0.5f * d)));
+        if (std::abs(ax - cx) > 1.3f * d + reach || 1.48f * nearDy > reach) {
+            continue;
+        }
         float g = 0.0f;
         for (int j = -1; j <= 1; ++j) {
             const float dx = ax - (cx + 1.3f * d * static_cast<float>(j));
@@ -329,16 +340,23 @@ void Paint(std::span<Color> px, int w, int h, const ArchivePostcardView& view, s
     const std::array<Island, IslandCount> islands = Islands(aspect, rng);
     const float cloudDraw = rng.Float();
     const float cloudSeed = 10.0f * cloudDraw;
+    // The sea's edge depends on the column alone.
+    std::vector<float> edges(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const float ax = aspect * (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+        edges[static_cast<size_t>(x)] = 0.1f + 0.025f * std::sin(cloudSeed + 9.0f * ax) + 0.015f * std::sin(23.0f * ax);
+    }
     for (int y = 0; y < h; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        const Color gradient = Lerp4(p.Bottom, p.Top, Clamp01(std::pow(v, 0.8f)));
         for (int x = 0; x < w; ++x) {
             const float ax = aspect * (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
-            Color c = SkyAt(p, ax, v, aspect);
+            Color c = SkyAt(p, gradient, ax, v, aspect);
             c = Clouds(c, p, ax, v, aspect, cloudSeed);
             for (int i = IslandCount - 1; i >= 0; --i) {
                 c = IslandAt(c, p, islands[static_cast<size_t>(i)], ax, v);
             }
-            const float edge = 0.1f + 0.025f * std::sin(cloudSeed + 9.0f * ax) + 0.015f * std::sin(23.0f * ax);
+            const float edge = edges[static_cast<size_t>(x)];
             if (v < edge + 0.02f) {
                 c = Lerp4(c, p.Sea, S(Clamp01((edge + 0.02f - v) / 0.03f)));
             }
