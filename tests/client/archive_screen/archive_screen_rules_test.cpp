@@ -42,13 +42,15 @@ TEST(ArchiveScreenRulesTest, TheNearestOrderPutsTopTiersLastAndMissingThresholds
         entries[i].Code = "e" + std::to_string(i);
         entries[i].Stamps = stamps[i];
     }
-    const auto nearest = ArchiveScreen::NearestEntries(entries);
+    std::vector<const ArchiveEntryView*> nearest;
+    ArchiveScreen::NearestEntries(entries, nearest);
     ASSERT_EQ(nearest.size(), 2u);
     EXPECT_EQ(nearest[0]->Code, "e1");
     EXPECT_EQ(nearest[1]->Code, "e0");
     // The rare star alone counts as discovered, not as partly stamped.
     entries[3].Stamps = 8;
-    EXPECT_EQ(ArchiveScreen::NearestEntries(entries).size(), 2u);
+    ArchiveScreen::NearestEntries(entries, nearest);
+    EXPECT_EQ(nearest.size(), 2u);
     EXPECT_EQ(ArchiveScreen::PopCount(7), 3);
     EXPECT_EQ(ArchiveScreen::PopCount(-1), 0);
     EXPECT_EQ(ArchiveScreen::PagesOf("persona").size(), 2u);

@@ -105,8 +105,8 @@ public:
     [[nodiscard]] static MedalLayout LayoutMedals(float top, float bottom, int count);
     /// The key of the nearest-medal order: progress towards the next tier below tier 3, -1 from tier 3.
     [[nodiscard]] static float NearestKey(const ArchiveMedalView& m);
-    /// The partly stamped entries, most stamps first (stable).
-    [[nodiscard]] static std::vector<const ArchiveEntryView*> NearestEntries(const std::vector<ArchiveEntryView>& all);
+    /// The partly stamped entries, most stamps first (stable), into `out`.
+    static void NearestEntries(const std::vector<ArchiveEntryView>& all, std::vector<const ArchiveEntryView*>& out);
     /// Steps a slot through options; a value not in them counts as none (the first option, the empty string).
     static void Cycle(std::optional<std::string>& current, const std::vector<std::string>& options, int dir);
     [[nodiscard]] static std::vector<std::string> MedalOptions(const ArchiveSnapshot& snap);
@@ -191,6 +191,12 @@ private:
     bool _visible = false;
     // The device view's entries, rebuilt on each pass.
     std::vector<ArchiveEntryView> _deviceEntries;
+    // Lists each pass sorts or filters, kept so that a steady pass reuses their room.
+    std::vector<const ArchiveMedalView*> _sortedMedals;
+    std::vector<const ArchiveEntryView*> _nearestEntries;
+    std::vector<const ArchiveEntryView*> _pageEntries;
+    std::vector<std::string_view> _ownedThemes;
+    std::vector<std::pair<std::string_view, int32_t>> _deviceTrophies;
 };
 
 }  // namespace tarvik

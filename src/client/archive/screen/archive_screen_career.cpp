@@ -30,6 +30,12 @@ constexpr int AccountTrophyRows = 3;
 constexpr int DeviceTrophyRows = 4;
 constexpr float ShopRowH = 34;
 
+/// The entry code is kind ":" code.
+bool IsEntryOf(std::string_view entry, std::string_view kind, std::string_view code) {
+    return entry.size() == kind.size() + 1 + code.size() && entry.starts_with(kind) && entry[kind.size()] == ':' &&
+           entry.ends_with(code);
+}
+
 float Fraction(int64_t have, int64_t need) {
     if (need < 1) {
         return 1.0f;
@@ -140,7 +146,8 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
     Gui::Label(UiSkin::V(x + 16, ly, half - 32, 24), "<b>" + Loc::T("archive.trophy.title") + "</b>",
                *styles.LabelBold);
     ly += 28;
-    std::vector<std::pair<std::string_view, int32_t>> device;
+    std::vector<std::pair<std::string_view, int32_t>>& device = _deviceTrophies;
+    device.clear();
     for (const auto& [code, count] : ArchiveStore::Trophies()) {
         device.emplace_back(code, count);
     }
@@ -201,8 +208,9 @@ void ArchiveScreen::DrawShop(float x, float y, float half, float bottom, const A
         if (row < first || row >= first + perPage) {
             continue;
         }
-        const std::string entry = cosmetic.Kind + ":" + cosmetic.Code;
-        const bool owned = std::find(snap.Cosmetics.begin(), snap.Cosmetics.end(), entry) != snap.Cosmetics.end();
+        const bool owned = std::any_of(snap.Cosmetics.begin(), snap.Cosmetics.end(), [&](const std::string& entry) {
+            return IsEntryOf(entry, cosmetic.Kind, cosmetic.Code);
+        });
         Gui::Label(UiSkin::V(x + 8, ry + 2, half - 170, 28), CosmeticName(cosmetic.Kind, cosmetic.Code), *styles.Small);
         const Rect b = UiSkin::R(x + half - 100, ry, 84, 30);
         if (owned) {

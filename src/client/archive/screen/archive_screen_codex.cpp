@@ -92,8 +92,9 @@ const std::vector<ArchiveEntryView>& ArchiveScreen::CurrentEntries() {
     return list;
 }
 
-std::vector<const ArchiveEntryView*> ArchiveScreen::NearestEntries(const std::vector<ArchiveEntryView>& all) {
-    std::vector<const ArchiveEntryView*> partly;
+void ArchiveScreen::NearestEntries(const std::vector<ArchiveEntryView>& all,
+                                   std::vector<const ArchiveEntryView*>& partly) {
+    partly.clear();
     for (const ArchiveEntryView& e : all) {
         if (PartlyStamped(e.Stamps)) {
             partly.push_back(&e);
@@ -102,7 +103,6 @@ std::vector<const ArchiveEntryView*> ArchiveScreen::NearestEntries(const std::ve
     std::stable_sort(partly.begin(), partly.end(), [](const ArchiveEntryView* a, const ArchiveEntryView* b) {
         return PopCount(a->Stamps & LowStamps) > PopCount(b->Stamps & LowStamps);
     });
-    return partly;
 }
 
 std::string ArchiveScreen::StampLine(const ArchiveEntryView& sel, int i) const {
@@ -164,7 +164,8 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
         }
     }
 
-    const std::vector<const ArchiveEntryView*> nearest = NearestEntries(entries);
+    NearestEntries(entries, _nearestEntries);
+    const std::vector<const ArchiveEntryView*>& nearest = _nearestEntries;
     if (!nearest.empty()) {
         std::string parts;
         const size_t shown = std::min<size_t>(NearestCount, nearest.size());
@@ -184,7 +185,8 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
     const float gy = nearest.empty() ? y + 88 : y + 112;
     const float gh = y + bodyH - gy;
 
-    std::vector<const ArchiveEntryView*> onPage;
+    std::vector<const ArchiveEntryView*>& onPage = _pageEntries;
+    onPage.clear();
     for (const ArchiveEntryView& e : entries) {
         if (e.Page == _page) {
             onPage.push_back(&e);

@@ -166,8 +166,8 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
     float top = DrawChallenges(x, y, pw) + 8;
     const float bottom = y + bodyH;
 
-    std::vector<const ArchiveMedalView*> sorted;
-    sorted.reserve(snap.Medals.size());
+    std::vector<const ArchiveMedalView*>& sorted = _sortedMedals;
+    sorted.clear();
     for (const ArchiveMedalView& m : snap.Medals) {
         sorted.push_back(&m);
     }
