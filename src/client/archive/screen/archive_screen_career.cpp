@@ -90,7 +90,12 @@ void ArchiveScreen::DrawCareer(float x, float y, float pw, float bodyH, const Ar
     Gui::Label(UiSkin::V(x + 16, ly, half - 32, 24), "<b>" + Loc::T("archive.recent") + "</b>", *styles.LabelBold);
     ly += 28;
     const size_t shown = std::min<size_t>(RecentRows, snap.Recent.size());
+    const float bottom = y + bodyH;
     for (size_t i = 0; i < shown; ++i) {
+        // A short body (the device lines take room too) ends the list at its bottom.
+        if (ly + 24 > bottom) {
+            break;
+        }
         const ArchiveRecentView& recent = snap.Recent[i];
         const std::string_view kind = recent.Kind.empty() ? std::string_view("shell") : recent.Kind;
         const std::string name = EntryName(kind, recent.Code);
@@ -107,8 +112,8 @@ void ArchiveScreen::DrawCareer(float x, float y, float pw, float bodyH, const Ar
         ly += Wrapped(x + 16, ly, half - 40, Loc::T("archive.recent_empty"),
                       ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Muted));
     }
-    DrawTrophies(x, ly + 16, half, y + bodyH, snap);
-    DrawShop(x + half, y, half, y + bodyH, snap);
+    DrawTrophies(x, ly + 16, half, bottom, snap);
+    DrawShop(x + half, y, half, bottom, snap);
 }
 
 void ArchiveScreen::TrophyRow(float x, float ly, float half, std::string_view code, int32_t count) {
@@ -124,6 +129,10 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
     const UiStyles& styles = UiSkin::Styles();
     const ArchiveGui::StylePtr muted = ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Muted);
     ArchiveStore::EnsureLoaded();
+    // On a body too short even for the heading the lists would only run past the panel: they are left out.
+    if (ly + 24 > bottom) {
+        return;
+    }
     Gui::Label(UiSkin::V(x + 16, ly, half - 32, 24), "<b>" + Loc::T("archive.trophy.official_title") + "</b>",
                *styles.LabelBold);
     ly += 28;
@@ -139,7 +148,7 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
     if (drawn == 0) {
         ly += Wrapped(x + 16, ly, half - 40, Loc::T("archive.trophy.official_empty"), muted) + 4;
     }
-    // On a short body the device list would only run past the panel: it is left out.
+    // Likewise the device list, when not even its heading and one row fit.
     if (ly + 28 + 24 > bottom) {
         return;
     }
