@@ -232,7 +232,9 @@ class PostcardSaveTest : public PostcardCacheTest {
 protected:
     void SetUp() override {
         PostcardCacheTest::SetUp();
-        _data = std::filesystem::temp_directory_path() / "tarvik-postcard-save";
+        // One folder a test: ctest runs the tests of this program side by side.
+        _data = std::filesystem::temp_directory_path() /
+                ("tarvik-postcard-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_data);
         Folders::Override(_data, _data / "cache");
     }

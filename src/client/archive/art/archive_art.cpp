@@ -384,6 +384,12 @@ Color WithAlpha(Color c, float a) {
     return c;
 }
 
+bool IsCached(std::string_view rankCode, bool small) {
+    const TextureMap& cache = small ? SmallCache() : Cache();
+    const auto hit = cache.find(rankCode);
+    return hit != cache.end() && hit->second != nullptr;
+}
+
 void ResetForTests() {
     Cache().clear();
     SmallCache().clear();

@@ -62,6 +62,8 @@ void Draw(const Rect& rect, std::string_view rankCode);
 [[nodiscard]] bool Stars(const Spec& s, float u, float v, bool small);
 [[nodiscard]] Color WithAlpha(Color c, float a);
 
+/// Whether the insignia of a code is baked at that size (tests).
+[[nodiscard]] bool IsCached(std::string_view rankCode, bool small);
 /// Forgets the baked textures (tests).
 void ResetForTests();
 
