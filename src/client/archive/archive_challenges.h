@@ -12,7 +12,7 @@
 namespace tarvik {
 
 /// Weeks and seasons of the archive on the game's calendar, a fixed UTC+9 day without daylight saving: weeks start on
-/// Monday 00:00 local time counted from 2024-01-01, seasons are quarters. Part of the contract shared with the server.
+/// Monday 00:00 local time counted from 2024-01-01, seasons are quarters. The server keeps the same calendar.
 namespace ArchiveChallenges {
 
 using Instant = std::chrono::sys_seconds;

@@ -92,6 +92,16 @@ protected:
         Postcards = cards + "]}";
     }
 
+    /// The state drawn at every size.
+    void WriteAll(const std::string& name) {
+        for (const Size size : Sizes) {
+            Width = size.W;
+            Height = size.H;
+            Gui();
+            Write(name);
+        }
+    }
+
     void Write(const std::string& name) {
         std::unique_ptr<Texture> pixels = Picture();
         const std::string file =
@@ -144,14 +154,12 @@ TEST_P(ArchiveScreenPictures, EveryTabAtEverySize) {
 
 TEST_P(ArchiveScreenPictures, LoadingFailedAndEmptyStates) {
     Screen->Show();
-    Gui();
-    Write("loading");
+    WriteAll("loading");
     Set(Snapshot, "500");
     ASSERT_TRUE(SignIn());
     Screen->Show();
     ASSERT_TRUE(Until([&] { return Session->ArchiveFailed && !Session->ArchiveLoading; }));
-    Gui();
-    Write("failed");
+    WriteAll("failed");
     Set(Snapshot, R"({"rank":{"code":"trainee"}})");
     Set(Postcards, R"({"postcards":[]})");
     Set(Challenges, R"({"challenges":[]})");
@@ -159,8 +167,7 @@ TEST_P(ArchiveScreenPictures, LoadingFailedAndEmptyStates) {
     ASSERT_TRUE(ShowAndLoad());
     for (int tab = 0; tab < 5; ++tab) {
         Screen->SetTab(tab);
-        Gui();
-        Write("empty_tab" + std::to_string(tab));
+        WriteAll("empty_tab" + std::to_string(tab));
     }
 }
 

@@ -160,10 +160,10 @@ void ArchiveScreen::Draw() {
     const float bw = (pw - 40) / TabCount;
     for (int i = 0; i < TabCount; ++i) {
         const Rect r = UiSkin::R(px + 16 + bw * static_cast<float>(i), py + 104, bw - 6, 38);
-        StylePtr fitted;
-        const std::string label = TextFit::Fit(i == _tab ? styles.Selected : styles.Button,
-                                               Loc::T(TabKeys()[static_cast<size_t>(i)]), r.Width, fitted);
-        if (_nav.Button(r, label, *fitted)) {
+        const ArchiveLabelCache::Label& label =
+            FitOnce(TabSlot + static_cast<size_t>(i), {}, r.Width, i == _tab ? styles.Selected : styles.Button,
+                    [i] { return Loc::T(TabKeys()[static_cast<size_t>(i)]); });
+        if (_nav.Button(r, label.Text, *label.Style)) {
             _tab = i;
         }
     }
@@ -200,6 +200,13 @@ void ArchiveScreen::FittedLabel(const Rect& r, std::string_view text, const Styl
     Gui::Label(r, shown, *fitted);
 }
 
+float ArchiveScreen::WrappedHeight(float w, std::string_view text, const StylePtr& style) {
+    const StylePtr& used = style != nullptr ? style : UiSkin::Styles().SmallWrap;
+    const float scale = UiSkin::Scale();
+    const float widthPx = w * scale;
+    return used->CalcHeight(TextWrap::Wrap(text, used.get(), widthPx), widthPx) / scale;
+}
+
 float ArchiveScreen::Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style) {
     const StylePtr& used = style != nullptr ? style : UiSkin::Styles().SmallWrap;
     const float scale = UiSkin::Scale();
@@ -220,23 +227,37 @@ void ArchiveScreen::DrawHeader(float x, float y, float pw, const ArchiveSnapshot
         const float a = 0.3f + 0.3f * (0.5f + 0.5f * std::sin(TwoPi * 0.8f * t));
         ArchiveGui::Tex(insignia, ArchiveArt::Insignia("trainee").get(), Color{1, 1, 1, a});
     }
-    Gui::Label(UiSkin::V(x + 90, y + 6, pw - 442, 28), "<b>" + Loc::T("archive.title") + "</b>", *styles.LabelBold);
+    const ArchiveLabelCache::Label& title =
+        _labels.Get(TitleSlot, {}, styles.LabelBold,
+                    [](ArchiveLabelCache::Label& out) { out.Text = "<b>" + Loc::T("archive.title") + "</b>"; });
+    Gui::Label(UiSkin::V(x + 90, y + 6, pw - 442, 28), title.Text, *styles.LabelBold);
     if (snap != nullptr) {
         const std::string_view code = snap->RankCode.empty() ? std::string_view("trainee") : snap->RankCode;
-        std::string line = "<b>" + ArchiveScreenText::OfCode("rank.", code) + "</b>";
-        if (snap->PeakCode && !snap->PeakCode->empty()) {
-            const std::string date = ArchiveScreenText::DatePart(snap->PeakAt.value_or(""));
-            line += "  ·  " + Loc::F("archive.peak_full", ArchiveScreenText::OfCode("rank.", *snap->PeakCode), date);
-        }
+        const bool peak = snap->PeakCode && !snap->PeakCode->empty();
+        const std::string_view peakCode = peak ? std::string_view(*snap->PeakCode) : std::string_view();
+        const std::string_view peakAt = snap->PeakAt ? std::string_view(*snap->PeakAt) : std::string_view();
         const Rect r = UiSkin::V(x + 90, y + 34, pw - 442, 22);
-        Gui::Label(r, line, *TextFit::Style(styles.Small, line, r.Width));
+        ArchiveLabelCache::Inputs inputs;
+        inputs.Add(code).Add(static_cast<int64_t>(peak)).Add(peakCode).Add(peakAt).Add(r.Width);
+        const ArchiveLabelCache::Label& rank =
+            _labels.Get(RankSlot, inputs, styles.Small, [&](ArchiveLabelCache::Label& out) {
+                out.Text = "<b>" + ArchiveScreenText::OfCode("rank.", code) + "</b>";
+                if (peak) {
+                    out.Text += "  ·  " + Loc::F("archive.peak_full", ArchiveScreenText::OfCode("rank.", peakCode),
+                                                 ArchiveScreenText::DatePart(peakAt));
+                }
+                out.Style = TextFit::Style(styles.Small, out.Text, r.Width);
+            });
+        Gui::Label(r, rank.Text, *rank.Style);
         DrawLevelRow(x + 90, y + 58, pw - 452, *snap);
         DrawRibbons(x + 90, y + 80, pw - 106, *snap);
     } else {
         ArchiveGui::Shimmer(UiSkin::V(x + 90, y + 38, 220, 14), 0);
         ArchiveGui::Shimmer(UiSkin::V(x + 90, y + 60, 160, 12), 0.6f);
     }
-    if (_nav.Button(UiSkin::R(x + pw - 108, y + 8, 96, 40), Loc::T("ui.common.close"), *styles.Button)) {
+    const ArchiveLabelCache::Label& close = _labels.Get(
+        CloseSlot, {}, styles.Button, [](ArchiveLabelCache::Label& out) { out.Text = Loc::T("ui.common.close"); });
+    if (_nav.Button(UiSkin::R(x + pw - 108, y + 8, 96, 40), close.Text, *styles.Button)) {
         _visible = false;
     }
     DrawPracticeToggle(x + pw - 348, y + 8, 228);
@@ -244,8 +265,16 @@ void ArchiveScreen::DrawHeader(float x, float y, float pw, const ArchiveSnapshot
 
 void ArchiveScreen::DrawLevelRow(float x, float y, float w, const ArchiveSnapshot& snap) {
     const UiStyles& styles = UiSkin::Styles();
-    const std::string text = "<b>" + Loc::F("archive.career_line", snap.Level, snap.CareerXp) + "</b>";
     const ArchiveGui::StylePtr gold = ArchiveGui::Tinted(styles.Small, ArchiveGui::Gold);
+    ArchiveLabelCache::Inputs inputs;
+    inputs.Add(static_cast<int64_t>(snap.Level)).Add(snap.CareerXp);
+    const std::string& text =
+        _labels
+            .Get(LevelSlot, inputs, gold,
+                 [&](ArchiveLabelCache::Label& out) {
+                     out.Text = "<b>" + Loc::F("archive.career_line", snap.Level, snap.CareerXp) + "</b>";
+                 })
+            .Text;
     const float natural = gold->CalcSize(text).x / UiSkin::Scale();
     const float lw = std::min(0.6f * w, natural);
     Gui::Label(UiSkin::V(x, y - 2, lw + 4, 22), text, *gold);
@@ -256,9 +285,11 @@ void ArchiveScreen::DrawLevelRow(float x, float y, float w, const ArchiveSnapsho
                          1.0f);
     ArchiveGui::Bar(UiSkin::V(x + lw + 12, y + 7, 110, 6), frac, ArchiveGui::Gold);
     if (snap.SeasonId && !snap.SeasonId->empty()) {
-        FittedLabel(UiSkin::V(x + lw + 132, y - 2, w - lw - 132, 22),
-                    Loc::F("archive.season.short", ArchiveScreenText::Literal(*snap.SeasonId)),
-                    ArchiveGui::Tinted(styles.Tiny, ArchiveGui::Muted));
+        const std::string_view season = *snap.SeasonId;
+        CachedFitted(SeasonSlot, ArchiveLabelCache::Inputs().Add(season),
+                     UiSkin::V(x + lw + 132, y - 2, w - lw - 132, 22),
+                     ArchiveGui::Tinted(styles.Tiny, ArchiveGui::Muted),
+                     [season] { return Loc::F("archive.season.short", ArchiveScreenText::Literal(season)); });
     }
 }
 
@@ -275,22 +306,29 @@ void ArchiveScreen::DrawRibbons(float x, float y, float w, const ArchiveSnapshot
     }
     const float rw = std::min(118.0f, (w - 6 * static_cast<float>(n - 1)) / static_cast<float>(n));
     const glm::vec2 pointer = Gui::PointerPosition();
-    std::optional<std::string> hoverLabel;
+    const std::string* hoverLabel = nullptr;
     Rect hoverRect;
-    for (const RibbonRow& row : RibbonOrder()) {
+    const std::array<RibbonRow, 8>& rows = RibbonOrder();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const RibbonRow& row = rows[i];
         if (!held(row.Code)) {
             continue;
         }
         const Rect r = UiSkin::V(x, y, rw, 20);
-        std::string label = Loc::T("archive.ribbon." + std::string(row.Code));
-        Ribbon(r, row.Colour, label);
+        const std::string& label = _labels
+                                       .Get(RibbonSlot + i, {}, nullptr,
+                                            [&row](ArchiveLabelCache::Label& out) {
+                                                out.Text = Loc::T("archive.ribbon." + std::string(row.Code));
+                                            })
+                                       .Text;
+        Ribbon(r, row.Colour, RibbonFitSlot + i, label);
         if (InsideHalfOpen(r, pointer)) {
-            hoverLabel = std::move(label);
+            hoverLabel = &label;
             hoverRect = r;
         }
         x += rw + 6;
     }
-    if (!hoverLabel) {
+    if (hoverLabel == nullptr) {
         return;
     }
     const UiStyles& styles = UiSkin::Styles();
@@ -303,7 +341,7 @@ void ArchiveScreen::DrawRibbons(float x, float y, float w, const ArchiveSnapshot
     Gui::Label(tip, text, *styles.SmallCenter);
 }
 
-void ArchiveScreen::Ribbon(const Rect& r, Color c, std::string_view label) {
+void ArchiveScreen::Ribbon(const Rect& r, Color c, size_t slot, std::string_view label) {
     ArchiveGui::Fill(r, RibbonOutline);
     const Rect inner{r.X + 1, r.Y + 1, r.Width - 2, r.Height - 2};
     ArchiveGui::Fill(inner, c);
@@ -317,29 +355,34 @@ void ArchiveScreen::Ribbon(const Rect& r, Color c, std::string_view label) {
     ArchiveGui::Fill(Rect{inner.X, inner.Y, inner.Width, std::max(1.0f, 0.2f * inner.Height)}, SheenColour);
     const float luminance = 0.3f * c.R + 0.59f * c.G + 0.11f * c.B;
     const Color text = luminance > 0.55f ? RibbonDarkLabel : Color::White();
-    FittedLabel(Rect{inner.X + 3 * s, inner.Y - 1, inner.Width - 6 * s, inner.Height + 2}, label,
-                ArchiveGui::Tinted(UiSkin::Styles().TinyCenter, text));
+    CachedFitted(slot, ArchiveLabelCache::Inputs().Add(label),
+                 Rect{inner.X + 3 * s, inner.Y - 1, inner.Width - 6 * s, inner.Height + 2},
+                 ArchiveGui::Tinted(UiSkin::Styles().TinyCenter, text), [label] { return std::string(label); });
 }
 
 void ArchiveScreen::DrawPracticeToggle(float x, float y, float w) {
     const UiStyles& styles = UiSkin::Styles();
     const Rect online = UiSkin::R(x, y, w / 2, 40);
-    StylePtr fitted;
-    std::string label = TextFit::Fit(_practiceView ? styles.Button : styles.Selected,
-                                     Loc::T("archive.practice.seg_online"), online.Width, fitted);
-    if (_nav.Button(online, label, *fitted)) {
+    const ArchiveLabelCache::Label& onlineLabel =
+        FitOnce(OnlineSlot, {}, online.Width, _practiceView ? styles.Button : styles.Selected,
+                [] { return Loc::T("archive.practice.seg_online"); });
+    if (_nav.Button(online, onlineLabel.Text, *onlineLabel.Style)) {
         _practiceView = false;
     }
     const Rect device = UiSkin::R(x + w / 2, y, w / 2, 40);
-    label = TextFit::Fit(_practiceView ? styles.Selected : styles.Button, Loc::T("archive.practice.seg_device"),
-                         device.Width, fitted);
-    if (_nav.Button(device, label, *fitted)) {
+    const ArchiveLabelCache::Label& deviceLabel =
+        FitOnce(DeviceSlot, {}, device.Width, _practiceView ? styles.Selected : styles.Button,
+                [] { return Loc::T("archive.practice.seg_device"); });
+    if (_nav.Button(device, deviceLabel.Text, *deviceLabel.Style)) {
         _practiceView = true;
         ArchiveStore::EnsureLoaded();
     }
-    const std::string caption = Loc::T("archive.practice.toggle") + ": " +
-                                Loc::T(_practiceView ? "archive.practice.on" : "archive.practice.off");
-    FittedLabel(UiSkin::V(x, y + 42, w, 18), caption, ArchiveGui::Tinted(styles.TinyCenter, ArchiveGui::Muted));
+    const bool on = _practiceView;
+    CachedFitted(ToggleCaptionSlot, ArchiveLabelCache::Inputs().Add(static_cast<int64_t>(on)),
+                 UiSkin::V(x, y + 42, w, 18), ArchiveGui::Tinted(styles.TinyCenter, ArchiveGui::Muted), [on] {
+                     return Loc::T("archive.practice.toggle") + ": " +
+                            Loc::T(on ? "archive.practice.on" : "archive.practice.off");
+                 });
 }
 
 void ArchiveScreen::DrawLoading(float x, float y, float pw, float bodyH) {

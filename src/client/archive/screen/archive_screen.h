@@ -7,10 +7,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "client/archive/archive_entry_view.h"
+#include "client/archive/screen/archive_label_cache.h"
 #include "client/ui/kit/menu_nav.h"
+#include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/text_wrap.h"
+#include "client/ui/kit/ui_skin.h"
+#include "host/gui/gui.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
 #include "host/render/color.h"
@@ -105,8 +111,8 @@ public:
     [[nodiscard]] static MedalLayout LayoutMedals(float top, float bottom, int count);
     /// The key of the nearest-medal order: progress towards the next tier below tier 3, -1 from tier 3.
     [[nodiscard]] static float NearestKey(const ArchiveMedalView& m);
-    /// The partly stamped entries, most stamps first (stable).
-    [[nodiscard]] static std::vector<const ArchiveEntryView*> NearestEntries(const std::vector<ArchiveEntryView>& all);
+    /// The partly stamped entries, most stamps first (stable), into `out`.
+    static void NearestEntries(const std::vector<ArchiveEntryView>& all, std::vector<const ArchiveEntryView*>& out);
     /// Steps a slot through options; a value not in them counts as none (the first option, the empty string).
     static void Cycle(std::optional<std::string>& current, const std::vector<std::string>& options, int dir);
     [[nodiscard]] static std::vector<std::string> MedalOptions(const ArchiveSnapshot& snap);
@@ -127,16 +133,54 @@ private:
     void DrawHeader(float x, float y, float pw, const ArchiveSnapshot* snap);
     void DrawLevelRow(float x, float y, float w, const ArchiveSnapshot& snap);
     void DrawRibbons(float x, float y, float w, const ArchiveSnapshot& snap);
-    static void Ribbon(const Rect& r, Color c, std::string_view label);
+    void Ribbon(const Rect& r, Color c, size_t slot, std::string_view label);
     void DrawPracticeToggle(float x, float y, float w);
     void DrawLoading(float x, float y, float pw, float bodyH);
     static float Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style);
+    /// The height in virtual units that `Wrapped` would draw.
+    static float WrappedHeight(float w, std::string_view text, const StylePtr& style);
     static void FittedLabel(const Rect& r, std::string_view text, const StylePtr& style);
+    /// A text through the label cache, formed by `make` only when the inputs change.
+    template <class Make>
+    const std::string& CachedText(size_t slot, const ArchiveLabelCache::Inputs& inputs, Make&& make);
+    /// `Wrapped` through the label cache: the text is formed and wrapped only when the inputs change.
+    template <class Make>
+    float CachedWrapped(size_t slot, ArchiveLabelCache::Inputs inputs, float x, float y, float w, const StylePtr& style,
+                        Make&& make);
+    /// A text fitted to a width through the label cache: `make` forms it only when the inputs change.
+    template <class Make>
+    const ArchiveLabelCache::Label& FitOnce(size_t slot, ArchiveLabelCache::Inputs inputs, float widthPx,
+                                            const StylePtr& style, Make&& make);
+    /// A label fitted to r's width through the label cache.
+    template <class Make>
+    void CachedFitted(size_t slot, ArchiveLabelCache::Inputs inputs, const Rect& r, const StylePtr& style, Make&& make);
 
+    // Slots of the label cache, one for each text the screen keeps.
+    enum LabelSlot : size_t {
+        TitleSlot,
+        RankSlot,
+        LevelSlot,
+        SeasonSlot,
+        CloseSlot,
+        OnlineSlot,
+        DeviceSlot,
+        ToggleCaptionSlot,
+        TabSlot,
+        RibbonSlot = TabSlot + TabCount,
+        RibbonFitSlot = RibbonSlot + 8,
+        CareerSlot = RibbonFitSlot + 8,
+        CodexSlot = CareerSlot + 128,
+    };
+
+public:
+    /// Where the career tab's labels start in the label cache.
+    static constexpr size_t CareerLabelBase = CareerSlot;
+
+private:
     // Career.
     void DrawCareer(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap);
     void DrawTrophies(float x, float ly, float half, float bottom, const ArchiveSnapshot& snap);
-    void TrophyRow(float x, float ly, float half, std::string_view code, int32_t count);
+    void TrophyRow(size_t slot, float x, float ly, float half, std::string_view code, int32_t count);
     void DrawShop(float x, float y, float half, float bottom, const ArchiveSnapshot& snap);
     static void Line(float x, float y, float w, std::string_view text);
 
@@ -187,8 +231,51 @@ private:
     std::optional<std::string> _selPostcard;
     bool _selPublic = false;
     bool _visible = false;
+    ArchiveLabelCache _labels;
     // The device view's entries, rebuilt on each pass.
     std::vector<ArchiveEntryView> _deviceEntries;
+    // Lists each pass sorts or filters, kept so that a steady pass reuses their room.
+    std::vector<const ArchiveMedalView*> _sortedMedals;
+    std::vector<const ArchiveEntryView*> _nearestEntries;
+    std::vector<const ArchiveEntryView*> _pageEntries;
+    std::vector<std::string_view> _ownedThemes;
+    std::vector<std::pair<std::string_view, int32_t>> _deviceTrophies;
 };
+
+template <class Make>
+const std::string& ArchiveScreen::CachedText(size_t slot, const ArchiveLabelCache::Inputs& inputs, Make&& make) {
+    return _labels.Get(slot, inputs, nullptr, [&](ArchiveLabelCache::Label& out) { out.Text = make(); }).Text;
+}
+
+template <class Make>
+float ArchiveScreen::CachedWrapped(size_t slot, ArchiveLabelCache::Inputs inputs, float x, float y, float w,
+                                   const StylePtr& style, Make&& make) {
+    const float scale = UiSkin::Scale();
+    inputs.Add(w).Add(scale);
+    const ArchiveLabelCache::Label& label = _labels.Get(slot, inputs, style, [&](ArchiveLabelCache::Label& out) {
+        const std::string text = make();
+        out.Text = TextWrap::Wrap(text, style.get(), w * scale);
+        out.Height = style->CalcHeight(out.Text, w * scale) / scale;
+    });
+    Gui::Label(UiSkin::V(x, y, w, label.Height + 2), label.Text, *style);
+    return label.Height;
+}
+
+template <class Make>
+const ArchiveLabelCache::Label& ArchiveScreen::FitOnce(size_t slot, ArchiveLabelCache::Inputs inputs, float widthPx,
+                                                       const StylePtr& style, Make&& make) {
+    inputs.Add(widthPx);
+    return _labels.Get(slot, inputs, style, [&](ArchiveLabelCache::Label& out) {
+        const std::string text = make();
+        out.Text = TextFit::Fit(style, text, widthPx, out.Style);
+    });
+}
+
+template <class Make>
+void ArchiveScreen::CachedFitted(size_t slot, ArchiveLabelCache::Inputs inputs, const Rect& r, const StylePtr& style,
+                                 Make&& make) {
+    const ArchiveLabelCache::Label& label = FitOnce(slot, inputs, r.Width, style, std::forward<Make>(make));
+    Gui::Label(r, label.Text, *label.Style);
+}
 
 }  // namespace tarvik

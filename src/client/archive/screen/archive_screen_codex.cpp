@@ -92,8 +92,9 @@ const std::vector<ArchiveEntryView>& ArchiveScreen::CurrentEntries() {
     return list;
 }
 
-std::vector<const ArchiveEntryView*> ArchiveScreen::NearestEntries(const std::vector<ArchiveEntryView>& all) {
-    std::vector<const ArchiveEntryView*> partly;
+void ArchiveScreen::NearestEntries(const std::vector<ArchiveEntryView>& all,
+                                   std::vector<const ArchiveEntryView*>& partly) {
+    partly.clear();
     for (const ArchiveEntryView& e : all) {
         if (PartlyStamped(e.Stamps)) {
             partly.push_back(&e);
@@ -102,7 +103,6 @@ std::vector<const ArchiveEntryView*> ArchiveScreen::NearestEntries(const std::ve
     std::stable_sort(partly.begin(), partly.end(), [](const ArchiveEntryView* a, const ArchiveEntryView* b) {
         return PopCount(a->Stamps & LowStamps) > PopCount(b->Stamps & LowStamps);
     });
-    return partly;
 }
 
 std::string ArchiveScreen::StampLine(const ArchiveEntryView& sel, int i) const {
@@ -164,7 +164,8 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
         }
     }
 
-    const std::vector<const ArchiveEntryView*> nearest = NearestEntries(entries);
+    NearestEntries(entries, _nearestEntries);
+    const std::vector<const ArchiveEntryView*>& nearest = _nearestEntries;
     if (!nearest.empty()) {
         std::string parts;
         const size_t shown = std::min<size_t>(NearestCount, nearest.size());
@@ -184,7 +185,8 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
     const float gy = nearest.empty() ? y + 88 : y + 112;
     const float gh = y + bodyH - gy;
 
-    std::vector<const ArchiveEntryView*> onPage;
+    std::vector<const ArchiveEntryView*>& onPage = _pageEntries;
+    onPage.clear();
     for (const ArchiveEntryView& e : entries) {
         if (e.Page == _page) {
             onPage.push_back(&e);
@@ -272,17 +274,29 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
     float ly = y + 24 + s;
 
     if (revealed) {
+        // On a short card the lines that would run past its bottom are left out.
+        const float bottom = y + h;
         const ArchiveGui::StylePtr faint = ArchiveGui::Tinted(styles.SmallWrap, FaintText);
         auto stampRow = [&](int32_t bit, const std::string& text) {
             const bool set = (sel->Stamps & bit) != 0;
+            const ArchiveGui::StylePtr& style = set ? styles.SmallWrap : faint;
+            if (ly + std::max(20.0f, WrappedHeight(w - 46, text, style)) > bottom) {
+                return;
+            }
             const Rect mark = UiSkin::V(x + 12, ly + 3, 14, 14);
             if (set) {
                 ArchiveGui::Tex(mark, ArchiveIcons::Check().get(), Color::White());
             } else {
                 ArchiveGui::Pips(mark.X, mark.Y, mark.Width, 0, 1, ArchiveGui::Muted);
             }
-            const float height = Wrapped(x + 34, ly, w - 46, text, set ? styles.SmallWrap : faint);
+            const float height = Wrapped(x + 34, ly, w - 46, text, style);
             ly += std::max(20.0f, height) + 6;
+        };
+        auto note = [&](const std::string& text, const ArchiveGui::StylePtr& style) {
+            if (ly + WrappedHeight(w - 24, text, style) > bottom) {
+                return;
+            }
+            ly += Wrapped(x + 12, ly, w - 24, text, style) + 4;
         };
         for (int i = 0; i < 3; ++i) {
             stampRow(1 << i, StampLine(*sel, i));
@@ -292,18 +306,14 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
         }
         if (_codexKind == "persona") {
             if ((sel->Stamps & 2) != 0) {
-                ly += Wrapped(x + 12, ly, w - 24, ArchiveScreenText::OfCode("archive.persona.", sel->Code, ".favorite"),
-                              styles.SmallWrap) +
-                      4;
+                note(ArchiveScreenText::OfCode("archive.persona.", sel->Code, ".favorite"), styles.SmallWrap);
             }
             if ((sel->Stamps & 4) != 0) {
-                ly += Wrapped(x + 12, ly, w - 24,
-                              "\u201C" + ArchiveScreenText::OfCode("archive.persona.", sel->Code, ".quote") + "\u201D",
-                              ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Gold)) +
-                      4;
+                note("\u201C" + ArchiveScreenText::OfCode("archive.persona.", sel->Code, ".quote") + "\u201D",
+                     ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Gold));
             }
         }
-        if (discovered && ly + 22 <= y + h) {
+        if (discovered && ly + 22 <= bottom) {
             Gui::Label(UiSkin::V(x + 12, ly + 2, w - 24, 22), Loc::F("archive.entry_count", sel->Count),
                        *ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted));
         }

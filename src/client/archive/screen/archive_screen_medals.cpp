@@ -166,8 +166,8 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
     float top = DrawChallenges(x, y, pw) + 8;
     const float bottom = y + bodyH;
 
-    std::vector<const ArchiveMedalView*> sorted;
-    sorted.reserve(snap.Medals.size());
+    std::vector<const ArchiveMedalView*>& sorted = _sortedMedals;
+    sorted.clear();
     for (const ArchiveMedalView& m : snap.Medals) {
         sorted.push_back(&m);
     }
@@ -234,7 +234,8 @@ void ArchiveScreen::MedalCard(float x, float y, float w, const ArchiveMedalView&
     const ArchiveGui::StylePtr progressStyle =
         ArchiveGui::Tinted(RightAligned(styles.Tiny), top ? ArchiveGui::Gold : ArchiveGui::Muted);
     Gui::Label(progressRect, progress, *TextFit::Style(progressStyle, progress, progressRect.Width));
-    FittedLabel(UiSkin::V(x + 46, y + 17, w - 52, 15),
+    // Two units below the name's box, so that tall glyphs of the name never touch it.
+    FittedLabel(UiSkin::V(x + 46, y + 19, w - 52, 15),
                 ArchiveScreenText::OfCode("archive.medal.", m.Code, ".cond") + "  ·  " +
                     Loc::T("archive.tier." + std::to_string(m.Tier)),
                 ArchiveGui::Tinted(styles.Tiny, ConditionColour));

@@ -57,7 +57,8 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
     const UiStyles& styles = UiSkin::Styles();
     Gui::Label(UiSkin::V(x + 16, y, pw - 340, 26),
                Loc::F("archive.postcards.summary", snap.PostcardsTotal, snap.PostcardSets), *styles.LabelBold);
-    std::vector<std::string_view> themes;
+    std::vector<std::string_view>& themes = _ownedThemes;
+    themes.clear();
     for (const std::string& entry : snap.Cosmetics) {
         if (entry.starts_with(ThemePrefix)) {
             themes.push_back(std::string_view(entry).substr(ThemePrefix.size()));
