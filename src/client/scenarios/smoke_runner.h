@@ -249,6 +249,10 @@ public:
     bool _impactShot = false;
     bool _fallShot = false;
 
+    // --- The archive art review ---
+
+    Routine GfxArchiveScenario();
+
 protected:
     void Start() override;
     void OnDestroy() override;

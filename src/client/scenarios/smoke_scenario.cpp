@@ -1,5 +1,7 @@
 #include "client/scenarios/smoke_scenario.h"
 
+#include "client/scenarios/smoke_runner.h"
+
 #include <algorithm>
 #include <array>
 
@@ -29,7 +31,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"shellupdates", 360.0f, true},
     {"timer", 180.0f, true},
     {"spawns", 240.0f, true},
-    {"gfxarchive", 120.0f, true},
+    {"gfxarchive", 120.0f, true, &SmokeRunner::GfxArchiveScenario},
     {"online", 900.0f, true},
     {"cinematic", 120.0f, true},
     {"gfxfx", 600.0f, true},

@@ -1,0 +1,225 @@
+// The showcase tab: the pending public choice of medal, title and postcard, previewed and saved.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client/app/maps/map_catalog.h"
+#include "client/archive/archive_catalog.h"
+#include "client/archive/archive_medal_view.h"
+#include "client/archive/archive_postcard_view.h"
+#include "client/archive/archive_snapshot.h"
+#include "client/archive/art/archive_art.h"
+#include "client/archive/art/postcard_art.h"
+#include "client/archive/screen/archive_gui.h"
+#include "client/archive/screen/archive_screen.h"
+#include "client/archive/screen/archive_screen_text.h"
+#include "client/online/online_session.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "host/gui/gui.h"
+#include "host/render/texture.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::string_view TitlePrefix = "title:";
+constexpr Color FadedEmpty{1.0f, 1.0f, 1.0f, 0.35f};
+// Where the save button ends below the top of the body.
+constexpr float SaveBottom = 372;
+
+bool Chosen(const std::optional<std::string>& slot) {
+    return slot.has_value() && !slot->empty();
+}
+
+}  // namespace
+
+void ArchiveScreen::Cycle(std::optional<std::string>& current, const std::vector<std::string>& options, int dir) {
+    const auto n = static_cast<int>(options.size());
+    if (n == 0) {
+        current.reset();
+        return;
+    }
+    const std::string value = current.value_or("");
+    const auto at = std::find(options.begin(), options.end(), value);
+    const int p = at == options.end() ? 0 : static_cast<int>(at - options.begin());
+    const std::string& next = options[static_cast<size_t>(((p + dir) % n + n) % n)];
+    if (next.empty()) {
+        current.reset();
+    } else {
+        current = next;
+    }
+}
+
+std::vector<std::string> ArchiveScreen::MedalOptions(const ArchiveSnapshot& snap) {
+    std::vector<std::string> options{""};
+    for (const ArchiveMedalView& m : snap.Medals) {
+        if (m.Tier > 0) {
+            options.push_back(m.Code);
+        }
+    }
+    return options;
+}
+
+std::vector<std::string> ArchiveScreen::TitleOptions(const ArchiveSnapshot& snap) {
+    std::vector<std::string> options{""};
+    for (const std::string& entry : snap.Cosmetics) {
+        if (entry.starts_with(TitlePrefix)) {
+            options.push_back(entry.substr(TitlePrefix.size()));
+        }
+    }
+    for (const ArchiveMedalView& m : snap.Medals) {
+        if (m.Tier >= 3 && std::find(options.begin(), options.end(), m.Code) == options.end()) {
+            options.push_back(m.Code);
+        }
+    }
+    return options;
+}
+
+std::vector<std::string> ArchiveScreen::PostcardOptions() const {
+    std::vector<std::string> options{""};
+    for (const ArchivePostcardView& card : _session->ArchivePostcards) {
+        options.push_back(card.Id);
+    }
+    return options;
+}
+
+std::string ArchiveScreen::TitleName(std::string_view code) {
+    if (ArchiveCatalog::TryGetCosmetic("title", code) != nullptr) {
+        return ArchiveScreenText::OfCode("archive.cosmetic.title.", code);
+    }
+    return ArchiveScreenText::OfCode("archive.medal.", code);
+}
+
+int32_t ArchiveScreen::MedalTierOf(const ArchiveSnapshot& snap, std::string_view code) {
+    for (const ArchiveMedalView& m : snap.Medals) {
+        if (m.Code == code) {
+            return m.Tier;
+        }
+    }
+    return 0;
+}
+
+const ArchivePostcardView* ArchiveScreen::FindPostcard(const std::optional<std::string>& id) const {
+    if (!Chosen(id)) {
+        return nullptr;
+    }
+    for (const ArchivePostcardView& card : _session->ArchivePostcards) {
+        if (card.Id == *id) {
+            return &card;
+        }
+    }
+    return nullptr;
+}
+
+std::string ArchiveScreen::MedalSlotLabel(const ArchiveSnapshot& snap) const {
+    if (!Chosen(_selMedal)) {
+        return Loc::T("archive.showcase.none");
+    }
+    const ArchiveMedalView* last = nullptr;
+    for (const ArchiveMedalView& m : snap.Medals) {
+        if (m.Code == *_selMedal) {
+            last = &m;
+        }
+    }
+    if (last == nullptr) {
+        return ArchiveScreenText::OfCode("archive.medal.", *_selMedal);
+    }
+    const std::string progress = last->Tier >= 3 ? Loc::T("archive.medal_max")
+                                                 : std::to_string(last->Progress) + " / " + std::to_string(last->Next);
+    return Loc::F("archive.medal_row", ArchiveScreenText::OfCode("archive.medal.", last->Code),
+                  Loc::T("archive.tier." + std::to_string(last->Tier)), progress);
+}
+
+std::string ArchiveScreen::TitleSlotLabel() const {
+    return Chosen(_selTitle) ? TitleName(*_selTitle) : Loc::T("archive.showcase.none");
+}
+
+std::string ArchiveScreen::PostcardSlotLabel() const {
+    const ArchivePostcardView* card = FindPostcard(_selPostcard);
+    if (card == nullptr) {
+        return Loc::T("archive.showcase.none");
+    }
+    return ArchiveScreenText::Literal(MapCatalog::DisplayName(card->MapSlug)) + " · " +
+           ArchiveScreenText::OfCode("archive.postcard.rarity.", card->Rarity);
+}
+
+void ArchiveScreen::DrawShowcase(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap) {
+    const UiStyles& styles = UiSkin::Styles();
+    if (!_showcaseSynced) {
+        _selMedal = snap.ShowcaseMedal;
+        _selTitle = snap.ShowcaseTitle;
+        _selPostcard = snap.ShowcasePostcardId;
+        _selPublic = snap.ShowcasePublic;
+        _showcaseSynced = true;
+    }
+    Gui::Box(UiSkin::R(x + 16, y, pw - 32, 104), {}, *styles.Panel);
+    ArchiveArt::Draw(UiSkin::V(x + 28, y + 16, 64, 64), snap.RankCode);
+    const float tx = x + 96;
+    const float tw = pw - 360;
+    const std::string_view rank = snap.RankCode.empty() ? std::string_view("trainee") : snap.RankCode;
+    Gui::Label(UiSkin::V(tx, y + 12, tw, 24), "<b>" + ArchiveScreenText::OfCode("rank.", rank) + "</b>", *styles.Label);
+    const std::string medal = Chosen(_selMedal)
+                                  ? ArchiveScreenText::OfCode("archive.medal.", *_selMedal) + " · " +
+                                        Loc::T("archive.tier." + std::to_string(MedalTierOf(snap, *_selMedal)))
+                                  : Loc::T("archive.showcase.none");
+    Gui::Label(UiSkin::V(tx, y + 38, tw, 24), medal, *styles.Small);
+    Gui::Label(UiSkin::V(tx, y + 62, tw, 24), TitleSlotLabel(), *styles.Small);
+    Gui::Label(UiSkin::V(tx, y + 84, tw, 18), Loc::F("archive.showcase.views", snap.ShowcaseViews), *styles.Tiny);
+
+    const Rect preview = UiSkin::V(x + pw - 240, y + 12, 208, 80);
+    if (const ArchivePostcardView* card = FindPostcard(_selPostcard)) {
+        ArchiveGui::Fill(Rect{preview.X - 2, preview.Y - 2, preview.Width + 4, preview.Height + 4},
+                         PostcardArt::RarityColor(card->Rarity));
+        ArchiveGui::Tex(preview, PostcardArt::Thumbnail(*card, snap.Theme.value_or("")).get(), Color::White());
+    } else {
+        ArchiveGui::Tex(preview, PostcardArt::Empty().get(), FadedEmpty);
+        Gui::Label(preview, Loc::T("archive.showcase.none"), *styles.SmallCenter);
+    }
+
+    SlotRow(
+        x, y + 120, pw, Loc::T("archive.showcase.medal_slot"), MedalSlotLabel(snap),
+        [this, &snap] { Cycle(_selMedal, MedalOptions(snap), +1); },
+        [this, &snap] { Cycle(_selMedal, MedalOptions(snap), -1); });
+    SlotRow(
+        x, y + 170, pw, Loc::T("archive.showcase.title_slot"), TitleSlotLabel(),
+        [this, &snap] { Cycle(_selTitle, TitleOptions(snap), +1); },
+        [this, &snap] { Cycle(_selTitle, TitleOptions(snap), -1); });
+    SlotRow(
+        x, y + 220, pw, Loc::T("archive.showcase.postcard_slot"), PostcardSlotLabel(),
+        [this] { Cycle(_selPostcard, PostcardOptions(), +1); }, [this] { Cycle(_selPostcard, PostcardOptions(), -1); });
+
+    const float ry = y + 276;
+    if (_nav.Button(UiSkin::R(x + 16, ry, 240, 42),
+                    Loc::T(_selPublic ? "archive.showcase.public_on" : "archive.showcase.public_off"),
+                    *styles.Button)) {
+        _selPublic = !_selPublic;
+    }
+    // A body too short for the save button below the toggle puts it beside the toggle.
+    const bool beside = bodyH < SaveBottom;
+    const Rect save = beside ? UiSkin::R(x + 266, ry, 180, 42) : UiSkin::R(x + 16, ry + 50, 180, 46);
+    if (_nav.Button(save, Loc::T("archive.showcase.save"), *styles.Big)) {
+        _session->PutShowcase(_selMedal.value_or(""), _selTitle.value_or(""), _selPostcard.value_or(""), _selPublic);
+    }
+    if (beside) {
+        FittedLabel(UiSkin::V(x + 460, ry + 8, pw - 476, 26), Loc::T("archive.showcase.hint"), styles.Small);
+    } else {
+        Gui::Label(UiSkin::V(x + 210, ry + 60, pw - 226, 26), Loc::T("archive.showcase.hint"), *styles.Small);
+    }
+}
+
+float ArchiveScreen::SlotRow(float x, float y, float pw, std::string_view label, std::string_view value,
+                             const std::function<void()>& next, const std::function<void()>& prev) {
+    const UiStyles& styles = UiSkin::Styles();
+    Gui::Label(UiSkin::V(x + 16, y + 8, 130, 26), label, *styles.Label);
+    if (_nav.Button(UiSkin::R(x + 150, y, 44, 42), "<", *styles.Button)) {
+        prev();
+    }
+    Gui::Label(UiSkin::V(x + 200, y + 8, pw - 280, 26), value, *styles.Label);
+    if (_nav.Button(UiSkin::R(x + pw - 76, y, 44, 42), ">", *styles.Button)) {
+        next();
+    }
+    return y + 50;
+}
+
+}  // namespace tarvik
