@@ -244,6 +244,31 @@ public:
     bool _impactShot = false;
     bool _fallShot = false;
 
+    // --- Turn timer ---
+
+    static constexpr int TimerSeconds = 15;
+    Routine TimerCheck();
+
+    // --- Quit ---
+
+    Routine QuitCheck();
+    /// The quit veto of the quit check: notes the request and refuses it.
+    bool CancelQuitForCheck();
+    bool _quitRequested = false;
+
+    // --- Hot seat ---
+
+    Routine Hotseat();
+    /// Waits until the local player may act, then one easy-AI action for the current seat and its replay.
+    Routine HumanAct();
+
+    // --- Daily challenge and the opening ---
+
+    Routine DailyScenario();
+    /// The daily battle's checks: solo against the AI, a retry keeps seed and turn order, back to the setup.
+    Routine DailyRetry();
+    Routine OpeningScenario();
+
 protected:
     void Start() override;
     void OnDestroy() override;

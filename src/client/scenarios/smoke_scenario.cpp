@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "client/scenarios/smoke_runner.h"
+
 namespace tarvik {
 
 namespace {
@@ -19,28 +21,28 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"occlusion", 240.0f, false},
     {"display", 300.0f, true},
     {"ffa8", 330.0f, true},
-    {"quit", 120.0f, false},
+    {"quit", 120.0f, false, &SmokeRunner::QuitCheck},
     {"keyboard", 240.0f, true},
     {"camfocus", 600.0f, true},
     {"pip", 120.0f, false},
     {"disaster", 180.0f, false},
     {"shellupdates", 360.0f, true},
-    {"timer", 180.0f, true},
+    {"timer", 180.0f, true, &SmokeRunner::TimerCheck},
     {"spawns", 240.0f, true},
     {"gfxarchive", 120.0f, true},
     {"online", 900.0f, true},
     {"cinematic", 120.0f, true},
     {"gfxfx", 600.0f, true},
     {"fun", 900.0f, true},
-    {"hotseat", 240.0f, true},
+    {"hotseat", 240.0f, true, &SmokeRunner::Hotseat},
     {"sky", 120.0f, false},
-    {"opening", 120.0f, true},
+    {"opening", 120.0f, true, &SmokeRunner::OpeningScenario},
     {"replay", 360.0f, true},
     {"disasterweather", 180.0f, true},
     {"randommap", 120.0f, false},
     {"dirtrain", 180.0f, true},
     {"audio", 120.0f, false},
-    {"daily", 170.0f, true, nullptr, nullptr, true},
+    {"daily", 170.0f, true, &SmokeRunner::DailyScenario, nullptr, true},
 }};
 
 }  // namespace
