@@ -269,6 +269,14 @@ public:
     Routine DailyRetry();
     Routine OpeningScenario();
 
+    // --- Keyboard ---
+
+    Routine Keyboard();
+    /// Title and setup navigation, and an invalid setup refused by keys too.
+    Routine MenuKeys();
+    /// The controls guide and the pause menu from the keyboard.
+    Routine GuideKeys();
+
 protected:
     void Start() override;
     void OnDestroy() override;

@@ -22,7 +22,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"display", 300.0f, true},
     {"ffa8", 330.0f, true},
     {"quit", 120.0f, false, &SmokeRunner::QuitCheck},
-    {"keyboard", 240.0f, true},
+    {"keyboard", 240.0f, true, &SmokeRunner::Keyboard},
     {"camfocus", 600.0f, true},
     {"pip", 120.0f, false},
     {"disaster", 180.0f, false},
