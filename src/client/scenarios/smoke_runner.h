@@ -269,6 +269,20 @@ public:
     Routine DailyRetry();
     Routine OpeningScenario();
 
+    // --- Display ---
+
+    static constexpr std::string_view SelfTestFlag = "-tarvik-display-selftest";
+    Routine DisplayCheck();
+    /// Alt+Enter and F11 on the title.
+    Routine ToggleKeys();
+    /// The screen shown at each UI size: a layout check and a screenshot each.
+    Routine EachUiSize(std::string screen);
+    /// An eight-seat set: the setup, the HUD, the picker, the pause menu, the result and the shop at each size.
+    Routine DisplayBattle();
+    Routine OverviewShot();
+    /// Asks the display rules what a normal launch on this machine would apply.
+    void DisplaySelfTest();
+
     // --- Keyboard ---
 
     Routine Keyboard();

@@ -19,7 +19,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"envdamage", 180.0f, false},
     {"weapons", 720.0f, true},
     {"occlusion", 240.0f, false},
-    {"display", 300.0f, true},
+    {"display", 300.0f, true, &SmokeRunner::DisplayCheck},
     {"ffa8", 330.0f, true},
     {"quit", 120.0f, false, &SmokeRunner::QuitCheck},
     {"keyboard", 240.0f, true, &SmokeRunner::Keyboard},
