@@ -269,6 +269,28 @@ public:
     Routine DailyRetry();
     Routine OpeningScenario();
 
+    // --- Seat 0's turns ---
+
+    /// Passes the other seats' turns, and plays an ended battle again, until seat 0 may act or time is up.
+    Routine SeatZeroTurn();
+    /// The current aim from one easy-AI plan (facing the nearest enemy when it plans no fire), clamped to the
+    /// selected weapon; the weapon itself plays no part.
+    void Aim(std::string_view weaponId);
+
+    // --- Replay order ---
+
+    Routine ReplayOrder();
+    /// Counts the effect kinds of one accepted action, and whether an action effect follows a world-phase one.
+    void CountReplay(const ResolveResult& result, const GameCommand& command);
+
+    int _interleaved = 0;
+    int _charges = 0;
+    int _hazardTicks = 0;
+    int _airbrakes = 0;
+    int _wingsails = 0;
+    int _glides = 0;
+    int _falls = 0;
+
     // --- Display ---
 
     static constexpr std::string_view SelfTestFlag = "-tarvik-display-selftest";

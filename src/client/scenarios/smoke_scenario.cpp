@@ -37,7 +37,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"hotseat", 240.0f, true, &SmokeRunner::Hotseat},
     {"sky", 120.0f, false},
     {"opening", 120.0f, true, &SmokeRunner::OpeningScenario},
-    {"replay", 360.0f, true},
+    {"replay", 360.0f, true, &SmokeRunner::ReplayOrder},
     {"disasterweather", 180.0f, true},
     {"randommap", 120.0f, false},
     {"dirtrain", 180.0f, true},
