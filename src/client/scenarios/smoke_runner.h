@@ -291,6 +291,14 @@ public:
     int _glides = 0;
     int _falls = 0;
 
+    // --- Team set and shop ---
+
+    Routine Teams();
+    /// The between-rounds shop after a round: a purchase, a transfer to the teammate, the next round.
+    Routine Shop(int round);
+    /// Spends every credit, then looks at the shop's item rows.
+    Routine LowCreditItems();
+
     // --- Display ---
 
     static constexpr std::string_view SelfTestFlag = "-tarvik-display-selftest";

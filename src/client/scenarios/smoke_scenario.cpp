@@ -13,7 +13,7 @@ namespace {
 // ends their runs with a fatal report.
 constexpr std::array<SmokeScenario, 31> Table = {{
     {"duel", 170.0f, true},
-    {"teams", 420.0f, true},
+    {"teams", 420.0f, true, &SmokeRunner::Teams},
     {"update", 120.0f, true},
     {"weather", 900.0f, true},
     {"envdamage", 180.0f, false},
