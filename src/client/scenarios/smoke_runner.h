@@ -252,6 +252,82 @@ public:
     // --- The archive art review ---
 
     Routine GfxArchiveScenario();
+    // --- Turn timer ---
+
+    static constexpr int TimerSeconds = 15;
+    Routine TimerCheck();
+
+    // --- Quit ---
+
+    Routine QuitCheck();
+    /// The quit veto of the quit check: notes the request and refuses it.
+    bool CancelQuitForCheck();
+    bool _quitRequested = false;
+
+    // --- Hot seat ---
+
+    Routine Hotseat();
+    /// Waits until the local player may act, then one easy-AI action for the current seat and its replay.
+    Routine HumanAct();
+
+    // --- Daily challenge and the opening ---
+
+    Routine DailyScenario();
+    /// The daily battle's checks: solo against the AI, a retry keeps seed and turn order, back to the setup.
+    Routine DailyRetry();
+    Routine OpeningScenario();
+
+    // --- Seat 0's turns ---
+
+    /// Passes the other seats' turns, and plays an ended battle again, until seat 0 may act or time is up.
+    Routine SeatZeroTurn();
+    /// The current aim from one easy-AI plan (facing the nearest enemy when it plans no fire), clamped to the
+    /// selected weapon; the weapon itself plays no part.
+    void Aim(std::string_view weaponId);
+
+    // --- Replay order ---
+
+    Routine ReplayOrder();
+    /// Counts the effect kinds of one accepted action, and whether an action effect follows a world-phase one.
+    void CountReplay(const ResolveResult& result, const GameCommand& command);
+
+    int _interleaved = 0;
+    int _charges = 0;
+    int _hazardTicks = 0;
+    int _airbrakes = 0;
+    int _wingsails = 0;
+    int _glides = 0;
+    int _falls = 0;
+
+    // --- Team set and shop ---
+
+    Routine Teams();
+    /// The between-rounds shop after a round: a purchase, a transfer to the teammate, the next round.
+    Routine Shop(int round);
+    /// Spends every credit, then looks at the shop's item rows.
+    Routine LowCreditItems();
+
+    // --- Display ---
+
+    static constexpr std::string_view SelfTestFlag = "-tarvik-display-selftest";
+    Routine DisplayCheck();
+    /// Alt+Enter and F11 on the title.
+    Routine ToggleKeys();
+    /// The screen shown at each UI size: a layout check and a screenshot each.
+    Routine EachUiSize(std::string screen);
+    /// An eight-seat set: the setup, the HUD, the picker, the pause menu, the result and the shop at each size.
+    Routine DisplayBattle();
+    Routine OverviewShot();
+    /// Asks the display rules what a normal launch on this machine would apply.
+    void DisplaySelfTest();
+
+    // --- Keyboard ---
+
+    Routine Keyboard();
+    /// Title and setup navigation, and an invalid setup refused by keys too.
+    Routine MenuKeys();
+    /// The controls guide and the pause menu from the keyboard.
+    Routine GuideKeys();
 
 protected:
     void Start() override;

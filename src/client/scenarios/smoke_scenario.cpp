@@ -1,7 +1,5 @@
 #include "client/scenarios/smoke_scenario.h"
 
-#include "client/scenarios/smoke_runner.h"
-
 #include <algorithm>
 #include <array>
 
@@ -15,36 +13,36 @@ namespace {
 // ends their runs with a fatal report.
 constexpr std::array<SmokeScenario, 31> Table = {{
     {"duel", 170.0f, true},
-    {"teams", 420.0f, true},
+    {"teams", 420.0f, true, &SmokeRunner::Teams},
     {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
     {"weather", 900.0f, true},
     {"envdamage", 180.0f, false},
     {"weapons", 720.0f, true},
     {"occlusion", 240.0f, false},
-    {"display", 300.0f, true},
+    {"display", 300.0f, true, &SmokeRunner::DisplayCheck},
     {"ffa8", 330.0f, true},
-    {"quit", 120.0f, false},
-    {"keyboard", 240.0f, true},
+    {"quit", 120.0f, false, &SmokeRunner::QuitCheck},
+    {"keyboard", 240.0f, true, &SmokeRunner::Keyboard},
     {"camfocus", 600.0f, true},
     {"pip", 120.0f, false},
     {"disaster", 180.0f, false},
     {"shellupdates", 360.0f, true},
-    {"timer", 180.0f, true},
+    {"timer", 180.0f, true, &SmokeRunner::TimerCheck},
     {"spawns", 240.0f, true},
     {"gfxarchive", 120.0f, true, &SmokeRunner::GfxArchiveScenario},
     {"online", 900.0f, true},
     {"cinematic", 120.0f, true},
     {"gfxfx", 600.0f, true},
     {"fun", 900.0f, true},
-    {"hotseat", 240.0f, true},
+    {"hotseat", 240.0f, true, &SmokeRunner::Hotseat},
     {"sky", 120.0f, false},
-    {"opening", 120.0f, true},
-    {"replay", 360.0f, true},
+    {"opening", 120.0f, true, &SmokeRunner::OpeningScenario},
+    {"replay", 360.0f, true, &SmokeRunner::ReplayOrder},
     {"disasterweather", 180.0f, true},
     {"randommap", 120.0f, false},
     {"dirtrain", 180.0f, true},
     {"audio", 120.0f, false},
-    {"daily", 170.0f, true, nullptr, nullptr, true},
+    {"daily", 170.0f, true, &SmokeRunner::DailyScenario, nullptr, true},
 }};
 
 }  // namespace
