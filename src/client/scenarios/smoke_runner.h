@@ -244,6 +244,17 @@ public:
     bool _impactShot = false;
     bool _fallShot = false;
 
+    // --- Performance budgets ---
+
+    static constexpr int MinIdleFrames = 60;
+    static constexpr int MaxIdleAllocMeanBytes = 4096;
+    static constexpr int MaxNoGuiAllocMeanBytes = 64;
+    static constexpr double MaxGcPer1000Frames = 15.0;
+    /// The checks of a performance run, on the results the probe wrote into the report.
+    void PerfChecks();
+
+    Routine Ffa8();
+
 protected:
     void Start() override;
     void OnDestroy() override;

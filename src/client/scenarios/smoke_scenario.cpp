@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "client/scenarios/smoke_runner.h"
+
 namespace tarvik {
 
 namespace {
@@ -18,7 +20,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"weapons", 720.0f, true},
     {"occlusion", 240.0f, false},
     {"display", 300.0f, true},
-    {"ffa8", 330.0f, true},
+    {"ffa8", 330.0f, true, &SmokeRunner::Ffa8},
     {"quit", 120.0f, false},
     {"keyboard", 240.0f, true},
     {"camfocus", 600.0f, true},
