@@ -38,6 +38,8 @@ class BattlefieldPip;
 class Camera;
 class FireCommand;
 class GameCommand;
+class ProjectileView;
+class Renderer;
 class ResolveResult;
 class SmokeHudProbe;
 class TankView;
@@ -254,6 +256,17 @@ public:
     void PerfChecks();
 
     Routine Ffa8();
+
+    // --- The cinematic finale ---
+
+    Routine CinematicScenario();
+    /// In front of the camera and strictly inside the middle 92 % of its picture both ways.
+    [[nodiscard]] static bool InFinaleFrame(const Camera& camera, const glm::vec3& point);
+    void CaptureFinaleCamera();
+    void CheckFinaleVisibility(Camera& camera, ProjectileView& shell, TankView& target);
+    /// Sets every renderer's flag; returns the flags they had, in the same order.
+    static std::vector<bool> SetFinaleRenderers(std::span<Renderer* const> renderers, bool enabled);
+    static void RestoreFinaleRenderers(std::span<Renderer* const> renderers, const std::vector<bool>& state);
 
 protected:
     void Start() override;

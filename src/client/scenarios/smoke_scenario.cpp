@@ -31,7 +31,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"spawns", 240.0f, true},
     {"gfxarchive", 120.0f, true},
     {"online", 900.0f, true},
-    {"cinematic", 120.0f, true},
+    {"cinematic", 120.0f, true, &SmokeRunner::CinematicScenario},
     {"gfxfx", 600.0f, true},
     {"fun", 900.0f, true},
     {"hotseat", 240.0f, true},
