@@ -23,7 +23,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"ffa8", 330.0f, true, &SmokeRunner::Ffa8},
     {"quit", 120.0f, false},
     {"keyboard", 240.0f, true},
-    {"camfocus", 600.0f, true},
+    {"camfocus", 600.0f, true, &SmokeRunner::CameraFocusScenario},
     {"pip", 120.0f, false},
     {"disaster", 180.0f, false},
     {"shellupdates", 360.0f, true},
