@@ -137,7 +137,7 @@ void SmokePerfProbe::Step() {
 
 void SmokePerfProbe::Pause(bool paused) {
     Sampling = !paused;
-    if (_attrib) {
+    if (paused && _attrib) {
         _attrib->Stop();
     }
     if (!paused) {
