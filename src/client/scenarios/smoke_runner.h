@@ -38,9 +38,12 @@ class BattlefieldPip;
 class Camera;
 class FireCommand;
 class GameCommand;
+class ProjectileView;
+class Renderer;
 class ResolveResult;
 class SmokeHudProbe;
 class TankView;
+struct TankState;
 struct MatchConfig;
 
 /// Severity of a log line as the runner counts it.
@@ -328,6 +331,68 @@ public:
     Routine MenuKeys();
     /// The controls guide and the pause menu from the keyboard.
     Routine GuideKeys();
+    // --- Performance budgets ---
+
+    static constexpr int MinIdleFrames = 60;
+    static constexpr int MaxIdleAllocMeanBytes = 4096;
+    static constexpr int MaxNoGuiAllocMeanBytes = 64;
+    static constexpr double MaxGcPer1000Frames = 15.0;
+    /// The checks of a performance run, on the results the probe wrote into the report.
+    void PerfChecks();
+
+    Routine Ffa8();
+
+    // --- Camera focus around shots ---
+
+    Routine CameraFocusScenario();
+    Routine CamFocusRound(std::string slug, int players, int humanSeat, int actions);
+    Routine CamFocusWatch();
+    void CamFocusAccepted(const ResolveResult& r, const GameCommand& cmd);
+    void CamFocusTurnCheck();
+    void CamFocusSample();
+    void CamFocusHumanTurn(int shotNo);
+    /// The first weapon in catalogue order that splits in flight and that the tank can use.
+    [[nodiscard]] std::optional<std::string> SplitWeapon(const TankState* tank) const;
+    /// The seat's tank view is active and within 0.75 hex radii of the point, horizontally.
+    [[nodiscard]] bool NearTank(const glm::vec3& p, int seat) const;
+    [[nodiscard]] static float Flat(const glm::vec3& d);
+    /// The hex radius of the battle world's layout; 0 without a world.
+    [[nodiscard]] float Hex() const;
+
+    int _cfShots = 0;
+    int _cfExempt = 0;
+    int _cfMulti = 0;
+    int _cfWorld = 0;
+    int _cfOwnerEvents = 0;
+    int _cfBad = 0;
+    int _cfEarly = 0;
+    int _cfTurns = 0;
+    int _cfTurnMiss = 0;
+    std::string _cfFirstBad;
+    std::string _cfFirstMiss;
+    int _cfRoundActions = 0;
+    int _cfShooter = -1;
+    int _cfNext = -1;
+    int _cfWaitFrames = 0;
+    bool _cfWatching = false;
+    bool _cfExemptNow = false;
+    bool _cfFlight = false;
+    bool _cfSettling = false;
+    bool _cfAwaitTurn = false;
+    bool _cfStop = false;
+    glm::vec3 _cfLast{0.0f};
+    glm::vec3 _cfTurnFocus{0.0f};
+
+    // --- The cinematic finale ---
+
+    Routine CinematicScenario();
+    /// In front of the camera and strictly inside the middle 92 % of its picture both ways.
+    [[nodiscard]] static bool InFinaleFrame(const Camera& camera, const glm::vec3& point);
+    void CaptureFinaleCamera();
+    void CheckFinaleVisibility(Camera& camera, ProjectileView& shell, TankView& target);
+    /// Sets every renderer's flag; returns the flags they had, in the same order.
+    static std::vector<bool> SetFinaleRenderers(std::span<Renderer* const> renderers, bool enabled);
+    static void RestoreFinaleRenderers(std::span<Renderer* const> renderers, const std::vector<bool>& state);
 
 protected:
     void Start() override;

@@ -1,0 +1,139 @@
+#include "client/app/battle/battle_controller.h"
+#include "client/app/match/match_config.h"
+#include "client/app/session/battle_session.h"
+#include "client/scenarios/smoke_perf_probe.h"
+#include "client/scenarios/smoke_runner.h"
+#include "client/world/scene/battle_world.h"
+#include "core/battle/battle_state.h"
+#include "core/battle/local_battle.h"
+#include "core/contracts/match_result.h"
+#include "core/env/env_state.h"
+#include "host/app/time.h"
+#include "host/render/graphics.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::string_view Ffa8Map = "cloud-fortress-wild-l";
+constexpr float Ffa8TimeScale = 3.0f;
+/// The sampled stretch ends after this many actions.
+constexpr size_t Ffa8SampledActions = 55;
+
+// The sky of the state is rain, downpour or storm.
+bool WetSky(const BattleState& s) {
+    if (!s.Env) {
+        return false;
+    }
+    return s.Env->Sky == Sky::Rain || s.Env->Sky == Sky::Downpour || s.Env->Sky == Sky::Storm;
+}
+
+}  // namespace
+
+Routine SmokeRunner::Ffa8() {
+    std::shared_ptr<MatchConfig> cfg = ConfigFor(Ffa8Map);
+    if (!cfg) {
+        co_return;
+    }
+    cfg->PlayerCount = 8;
+    cfg->Seats.fill(SeatKind::AiEasy);
+    cfg->Weather = WeatherMode::Chaos;
+    co_await Begin(cfg);
+
+    BattleController* c = Controller();
+    Check(c != nullptr && c->State()->Tanks.size() == 8 && c->Palette.size() == 8, "8 seats with colours");
+    Time::SetScale(Ffa8TimeScale);
+    co_await Wait(1.5f);
+
+    if ((c = Controller()) != nullptr) {
+        c->Session().AiSuspended = true;
+    }
+    while (World() != nullptr && World()->IsPlaying() && !TimeUp()) {
+        co_await Wait::NextFrame();
+    }
+    co_await Wait(1.2f);
+    CheckActiveInView("ffa8 turn start");
+    co_await Shot("hud8");
+
+    if ((c = Controller()) != nullptr) {
+        c->Session().AiSuspended = false;
+    }
+    SmokePerfProbe& probe = Object().Add<SmokePerfProbe>();
+    Ref<SmokePerfProbe> perf(&probe);
+    probe.Begin([this] { return World() != nullptr && World()->IsPlaying(); },
+                [this] {
+                    BattleController* now = Controller();
+                    return now != nullptr && now->Session().AiSuspended &&
+                           !(now->World() != nullptr && now->World()->IsPlaying());
+                });
+    bool weatherShot = false;
+    bool activeWeatherShot = false;
+    const size_t start = c != nullptr ? c->Session().Battle().History().size() : 0;
+
+    while (true) {
+        c = Controller();
+        if (c == nullptr || c->Session().IsOver() || TimeUp() ||
+            c->Session().Battle().History().size() > start + Ffa8SampledActions) {
+            break;
+        }
+        const BattleState& state = *c->State();
+        if (!weatherShot && !(World() != nullptr && World()->IsPlaying()) && state.Env && !state.Env->Pending.empty()) {
+            weatherShot = true;
+            const size_t announced = state.Env->Pending.size();
+            perf->Pause(true);
+            Time::SetScale(0.0f);
+            co_await Wait(0.3f);
+            co_await Shot("weather");
+            Check(true, "weather telegraph shown (" + std::to_string(announced) + " announced)");
+            Time::SetScale(Ffa8TimeScale);
+            if (perf) {
+                perf->Pause(false);
+            }
+            c = Controller();
+            if (c == nullptr) {
+                break;
+            }
+        }
+        const std::shared_ptr<const BattleState> shown = c->Shown();
+        if (!activeWeatherShot && shown && WetSky(*shown)) {
+            activeWeatherShot = true;
+            perf->Pause(true);
+            co_await Wait(0.4f);
+            co_await Shot("weather-active");
+            if (perf) {
+                perf->Pause(false);
+            }
+        }
+        co_await Wait::NextFrame();
+    }
+
+    co_await IdleWindow();
+    if (perf) {
+        perf->End(_report, "ffa8 " + std::string(Ffa8Map) + ", 8 AI, chaos weather, timeScale 3, uncapped, " +
+                               std::to_string(Graphics::ScreenWidth()) + "x" +
+                               std::to_string(Graphics::ScreenHeight()));
+    }
+    PerfChecks();
+    Time::SetScale(1.0f);
+
+    c = Controller();
+    const BattleState* state = c != nullptr ? c->State().get() : nullptr;
+    const int phase = state != nullptr && state->Env ? state->Env->PhaseNo : 0;
+    Check(phase > 0, "world phase ran (phase " + std::to_string(phase) + ")");
+    const std::shared_ptr<const BattleState> shown = c != nullptr ? c->Shown() : nullptr;
+    Check(c != nullptr && (c->Session().IsOver() || (shown && c->Order().Count() == shown->AliveCount())),
+          "turn order strip lists alive seats");
+    if (!weatherShot) {
+        co_await Shot("weather");
+        Check(true, "weather panel shot without telegraph (none announced)");
+    }
+    if ((c = Controller()) != nullptr && !c->Session().IsOver()) {
+        co_await SurrenderAllBut([](int seat) { return seat == 0; });
+    }
+    c = Controller();
+    Check(c != nullptr && c->Session().IsOver() && c->State()->Result && c->State()->Result->Placements.size() == 8,
+          "8-player result with placements");
+    co_await Shot("result");
+}
+
+}  // namespace tarvik
