@@ -237,7 +237,10 @@ TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrame
     ASSERT_TRUE(Root->Music().ThemeReady(1));
     // At most four clips a frame, and a pump stops once 2 ms are spent.
     EXPECT_GE(Root->Bank().PumpFrames(), (Root->Bank().Total() + 3) / 4);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizers slow every copy several times over: time is measured on the optimised build only.
     EXPECT_LE(Root->Bank().MaxPumpMs(), 6.0);
+#endif
     EXPECT_GT(Root->Bank().BuildSeconds(), 0.0);
 
     Frames(30);
