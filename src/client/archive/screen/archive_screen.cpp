@@ -200,13 +200,6 @@ void ArchiveScreen::FittedLabel(const Rect& r, std::string_view text, const Styl
     Gui::Label(r, shown, *fitted);
 }
 
-float ArchiveScreen::WrappedHeight(float w, std::string_view text, const StylePtr& style) {
-    const StylePtr& used = style != nullptr ? style : UiSkin::Styles().SmallWrap;
-    const float scale = UiSkin::Scale();
-    const float widthPx = w * scale;
-    return used->CalcHeight(TextWrap::Wrap(text, used.get(), widthPx), widthPx) / scale;
-}
-
 float ArchiveScreen::Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style) {
     const StylePtr& used = style != nullptr ? style : UiSkin::Styles().SmallWrap;
     const float scale = UiSkin::Scale();
