@@ -14,6 +14,7 @@
 #include "client/archive/screen/archive_gui.h"
 #include "client/archive/screen/archive_screen.h"
 #include "client/archive/screen/archive_screen_text.h"
+#include "client/archive/screen/stable_insertion_sort.h"
 #include "client/online/online_session.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -131,7 +132,7 @@ void ArchiveScreen::NearestEntries(const std::vector<ArchiveEntryView>& all,
             partly.push_back(&e);
         }
     }
-    std::stable_sort(partly.begin(), partly.end(), [](const ArchiveEntryView* a, const ArchiveEntryView* b) {
+    StableInsertionSort(partly.begin(), partly.end(), [](const ArchiveEntryView* a, const ArchiveEntryView* b) {
         return PopCount(a->Stamps & LowStamps) > PopCount(b->Stamps & LowStamps);
     });
 }

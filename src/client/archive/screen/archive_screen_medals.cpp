@@ -12,6 +12,7 @@
 #include "client/archive/screen/archive_gui.h"
 #include "client/archive/screen/archive_screen.h"
 #include "client/archive/screen/archive_screen_text.h"
+#include "client/archive/screen/stable_insertion_sort.h"
 #include "client/online/online_session.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -201,7 +202,7 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
     for (const ArchiveMedalView& m : snap.Medals) {
         sorted.push_back(&m);
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const ArchiveMedalView* a, const ArchiveMedalView* b) {
+    StableInsertionSort(sorted.begin(), sorted.end(), [](const ArchiveMedalView* a, const ArchiveMedalView* b) {
         return NearestKey(*a) > NearestKey(*b);
     });
     // The nearest medals: the first three below the top tier in the sorted order.
