@@ -260,6 +260,13 @@ TEST_F(ArchiveScreenFlowTest, TheShowcaseIsEditedSavedAndUnsavedEditsAreDroppedO
     Screen->Show();
     Gui();
     EXPECT_EQ(Screen->SelMedal(), std::optional<std::string>("gravity"));
+
+    // By keys: after close, the segments, the tabs and the three slot rows' six arrows come the public toggle (14)
+    // and the save button (15).
+    FocusAndConfirm(14);
+    EXPECT_FALSE(Screen->SelPublic());
+    FocusAndConfirm(15);
+    ASSERT_TRUE(Until([&] { return !Account().ShowcasePublic; }));
 }
 
 // Once its texts are made, a pass of any tab builds nothing: not in the device view, not with a codex entry chosen,
