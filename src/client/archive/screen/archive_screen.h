@@ -176,6 +176,7 @@ private:
         MedalSlot = CodexSlot + 128,
         PostcardSlot = MedalSlot + 256,
         ShowcaseSlot = PostcardSlot + 64,
+        LabelSlotCount = ShowcaseSlot + 16,
     };
 
 public:
@@ -244,7 +245,7 @@ private:
     std::optional<std::string> _selPostcard;
     bool _selPublic = false;
     bool _visible = false;
-    ArchiveLabelCache _labels;
+    ArchiveLabelCache _labels{LabelSlotCount};
     // The device view's entries, rebuilt on each pass.
     std::vector<ArchiveEntryView> _deviceEntries;
     // Lists each pass sorts or filters, kept so that a steady pass reuses their room.

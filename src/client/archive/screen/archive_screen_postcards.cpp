@@ -48,6 +48,7 @@ enum PostcardLabel : size_t {
     Rarity,
     PostcardLabels = Rarity + PostcardsPerPageSlots,
 };
+static_assert(PostcardLabels <= 64, "the postcard tab's labels fit its range of the cache");
 
 size_t PostcardAt(size_t label, size_t i = 0) {
     return static_cast<size_t>(ArchiveScreen::PostcardLabelBase) + label + i;

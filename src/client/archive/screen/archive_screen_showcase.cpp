@@ -40,7 +40,9 @@ enum ShowcaseLabel : size_t {
     PublicButton = SlotValue + 3,
     SaveButton,
     HintLine,
+    ShowcaseLabels,
 };
+static_assert(ShowcaseLabels <= 16, "the showcase tab's labels fit its range of the cache");
 
 size_t ShowcaseAt(size_t label, size_t i = 0) {
     return static_cast<size_t>(ArchiveScreen::ShowcaseLabelBase) + label + i;
