@@ -9,6 +9,7 @@
 #include "client/ui/kit/literal_text.h"
 #include "core/json/json_writer.h"
 #include "host/input/key.h"
+#include "host/system/allocation_counter.h"
 
 namespace tarvik {
 namespace {
@@ -259,6 +260,53 @@ TEST_F(ArchiveScreenFlowTest, TheShowcaseIsEditedSavedAndUnsavedEditsAreDroppedO
     Screen->Show();
     Gui();
     EXPECT_EQ(Screen->SelMedal(), std::optional<std::string>("gravity"));
+
+    // By keys: after close, the segments, the tabs and the three slot rows' six arrows come the public toggle (14)
+    // and the save button (15).
+    FocusAndConfirm(14);
+    EXPECT_FALSE(Screen->SelPublic());
+    FocusAndConfirm(15);
+    ASSERT_TRUE(Until([&] { return !Account().ShowcasePublic; }));
+}
+
+// Once its texts are made, a pass of any tab builds nothing: not in the device view, not with a codex entry chosen,
+// not while the pointer rests on a ribbon; and a change of language makes the texts afresh.
+TEST_F(ArchiveScreenFlowTest, ASteadyPassOfEveryTabAllocatesNothing) {
+    Postcards = PostcardList(10);
+    const std::vector<std::string> awards{"sniper", "sniper", "hat_trick"};
+    ArchiveStore::RecordTrophies(awards);
+    ASSERT_TRUE(Open());
+    Pointer = At(PanelX() + 90 + 20, PanelY() + 80 + 10);
+    auto steadyBytes = [&] {
+        Gui();
+        Gui();
+        const std::uint64_t before = AllocationCounter::MainThreadBytes();
+        Gui();
+        return AllocationCounter::MainThreadBytes() - before;
+    };
+    for (const bool device : {false, true}) {
+        Screen->SetPracticeView(device);
+        for (int tab = 0; tab < 5; ++tab) {
+            Screen->SetTab(tab);
+            EXPECT_EQ(steadyBytes(), 0u) << "tab " << tab << (device ? " on the device" : "");
+        }
+        Screen->SetTab(2);
+        for (const char* code : {"standard", "drill"}) {
+            Screen->SetSelected(code);
+            EXPECT_EQ(steadyBytes(), 0u) << code << (device ? " on the device" : "");
+        }
+    }
+    // The tab labels follow the language: in Korean the career tab's button is no longer the English one.
+    Screen->SetPracticeView(false);
+    Screen->SetTab(0);
+    const std::unique_ptr<Texture> english = Picture();
+    SetLanguage("ko");
+    const std::unique_ptr<Texture> korean = Picture();
+    const auto a = english->Pixels();
+    const auto b = korean->Pixels();
+    EXPECT_FALSE(std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                            [](Color32 p, Color32 q) { return p.R == q.R && p.G == q.G && p.B == q.B; }));
+    EXPECT_EQ(steadyBytes(), 0u);
 }
 
 // Server answers of every wrong shape: each tab still draws, and the buttons still work.

@@ -2,10 +2,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host/gui/gui_style.h"
 
@@ -13,10 +13,15 @@ namespace tarvik {
 
 /// Texts of a screen that change only with what they are made from. Each numbered slot keeps its last text (and the
 /// style it was fitted to, if any) with a fingerprint of its inputs, the base style, the language and the skin, and
-/// makes it afresh only when one of them differs; so a steady pass builds no string. Main thread only.
+/// makes it afresh only when one of them differs; so a steady pass builds no string. A returned label stays where
+/// it is for the life of the cache (slots never move), so a caller may hold one while asking for others. Main thread
+/// only.
 class ArchiveLabelCache {
 public:
     using StylePtr = std::shared_ptr<const GuiStyle>;
+
+    /// Room for `slots` labels made at once; a higher slot adds room without moving the others.
+    explicit ArchiveLabelCache(size_t slots) : _slots(slots) {}
 
     /// A remembered text and, for a fitted one, the style to draw it in.
     struct Label {
@@ -75,9 +80,6 @@ public:
         return s.Value;
     }
 
-    /// Forgets every label.
-    void Clear() { _slots.clear(); }
-
 private:
     struct Slot {
         bool Valid = false;
@@ -92,7 +94,7 @@ private:
     static int LanguageVersion();
     static uint64_t SkinGeneration();
 
-    std::vector<Slot> _slots;
+    std::deque<Slot> _slots;
 };
 
 }  // namespace tarvik

@@ -40,6 +40,8 @@ Color Lighter(Color c) {
     return Color{c.R + (1 - c.R) * 0.55f, c.G + (1 - c.G) * 0.55f, c.B + (1 - c.B) * 0.55f, c.A + (1 - c.A) * 0.55f};
 }
 
+using Inputs = ArchiveLabelCache::Inputs;
+
 bool InsideHalfOpen(const Rect& r, glm::vec2 p) {
     return p.x >= r.X && p.y >= r.Y && p.x < r.X + r.Width && p.y < r.Y + r.Height;
 }
@@ -200,13 +202,6 @@ void ArchiveScreen::FittedLabel(const Rect& r, std::string_view text, const Styl
     Gui::Label(r, shown, *fitted);
 }
 
-float ArchiveScreen::WrappedHeight(float w, std::string_view text, const StylePtr& style) {
-    const StylePtr& used = style != nullptr ? style : UiSkin::Styles().SmallWrap;
-    const float scale = UiSkin::Scale();
-    const float widthPx = w * scale;
-    return used->CalcHeight(TextWrap::Wrap(text, used.get(), widthPx), widthPx) / scale;
-}
-
 float ArchiveScreen::Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style) {
     const StylePtr& used = style != nullptr ? style : UiSkin::Styles().SmallWrap;
     const float scale = UiSkin::Scale();
@@ -307,6 +302,7 @@ void ArchiveScreen::DrawRibbons(float x, float y, float w, const ArchiveSnapshot
     const float rw = std::min(118.0f, (w - 6 * static_cast<float>(n - 1)) / static_cast<float>(n));
     const glm::vec2 pointer = Gui::PointerPosition();
     const std::string* hoverLabel = nullptr;
+    size_t hoverRow = 0;
     Rect hoverRect;
     const std::array<RibbonRow, 8>& rows = RibbonOrder();
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -324,6 +320,7 @@ void ArchiveScreen::DrawRibbons(float x, float y, float w, const ArchiveSnapshot
         Ribbon(r, row.Colour, RibbonFitSlot + i, label);
         if (InsideHalfOpen(r, pointer)) {
             hoverLabel = &label;
+            hoverRow = i;
             hoverRect = r;
         }
         x += rw + 6;
@@ -332,7 +329,8 @@ void ArchiveScreen::DrawRibbons(float x, float y, float w, const ArchiveSnapshot
         return;
     }
     const UiStyles& styles = UiSkin::Styles();
-    const std::string text = Loc::T("archive.ribbons") + " · " + *hoverLabel;
+    const std::string& text = CachedText(RibbonTipSlot + hoverRow, Inputs().Add(*hoverLabel),
+                                         [hoverLabel] { return Loc::T("archive.ribbons") + " · " + *hoverLabel; });
     const float tw = styles.SmallCenter->CalcSize(text).x + 16;
     const Rect tip{hoverRect.X + hoverRect.Width / 2 - tw / 2, hoverRect.Y - hoverRect.Height - 8, tw,
                    hoverRect.Height + 4};

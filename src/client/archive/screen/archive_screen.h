@@ -100,7 +100,7 @@ public:
     /// The localised name of a codex entry of a kind ("shell", "disaster" or "persona").
     [[nodiscard]] static std::string EntryName(std::string_view kind, std::string_view code);
     [[nodiscard]] static std::string CosmeticName(std::string_view kind, std::string_view code);
-    [[nodiscard]] static std::vector<std::string_view> PagesOf(std::string_view kind);
+    [[nodiscard]] static const std::vector<std::string_view>& PagesOf(std::string_view kind);
     [[nodiscard]] static int PopCount(int32_t v);
     /// The pages of a medal list for the space between top and bottom (the cards' rows, the cards a page).
     struct MedalLayout {
@@ -137,12 +137,14 @@ private:
     void DrawPracticeToggle(float x, float y, float w);
     void DrawLoading(float x, float y, float pw, float bodyH);
     static float Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style);
-    /// The height in virtual units that `Wrapped` would draw.
-    static float WrappedHeight(float w, std::string_view text, const StylePtr& style);
     static void FittedLabel(const Rect& r, std::string_view text, const StylePtr& style);
     /// A text through the label cache, formed by `make` only when the inputs change.
     template <class Make>
     const std::string& CachedText(size_t slot, const ArchiveLabelCache::Inputs& inputs, Make&& make);
+    /// A text wrapped to w virtual units through the label cache (its height in `Height`), not drawn.
+    template <class Make>
+    const ArchiveLabelCache::Label& WrapOnce(size_t slot, ArchiveLabelCache::Inputs inputs, float w,
+                                             const StylePtr& style, Make&& make);
     /// `Wrapped` through the label cache: the text is formed and wrapped only when the inputs change.
     template <class Make>
     float CachedWrapped(size_t slot, ArchiveLabelCache::Inputs inputs, float x, float y, float w, const StylePtr& style,
@@ -168,13 +170,22 @@ private:
         TabSlot,
         RibbonSlot = TabSlot + TabCount,
         RibbonFitSlot = RibbonSlot + 8,
-        CareerSlot = RibbonFitSlot + 8,
+        RibbonTipSlot = RibbonFitSlot + 8,
+        CareerSlot = RibbonTipSlot + 8,
         CodexSlot = CareerSlot + 128,
+        MedalSlot = CodexSlot + 128,
+        PostcardSlot = MedalSlot + 256,
+        ShowcaseSlot = PostcardSlot + 64,
+        LabelSlotCount = ShowcaseSlot + 16,
     };
 
 public:
     /// Where the career tab's labels start in the label cache.
     static constexpr size_t CareerLabelBase = CareerSlot;
+    static constexpr size_t CodexLabelBase = CodexSlot;
+    static constexpr size_t MedalLabelBase = MedalSlot;
+    static constexpr size_t PostcardLabelBase = PostcardSlot;
+    static constexpr size_t ShowcaseLabelBase = ShowcaseSlot;
 
 private:
     // Career.
@@ -187,12 +198,12 @@ private:
     // Medals and challenges.
     void DrawMedals(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap);
     float DrawChallenges(float x, float y, float pw);
-    static float ChallengeProgress(float right, float midY, const ArchiveChallengeView& c);
-    static void MedalCard(float x, float y, float w, const ArchiveMedalView& m);
+    float ChallengeProgress(size_t slot, float right, float midY, const ArchiveChallengeView& c);
+    void MedalCard(size_t slot, float x, float y, float w, const ArchiveMedalView& m);
 
     // Codex.
     void DrawCodex(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap);
-    void CodexCell(float cx, float cy, float w, float h, const ArchiveEntryView& e);
+    void CodexCell(size_t slot, float cx, float cy, float w, float h, const ArchiveEntryView& e);
     void DrawEntryCard(float x, float y, float w, float h, const ArchiveSnapshot& snap, const ArchiveEntryView* sel,
                        int found, int total);
     [[nodiscard]] std::string StampLine(const ArchiveEntryView& sel, int i) const;
@@ -202,7 +213,10 @@ private:
     void DrawEmptyAlbum(float x, float y, float pw, float avail);
     void DrawPostcardCaption(float x, float ly, float w, float bottom, const ArchivePostcardView& sel,
                              const ArchiveSnapshot& snap);
-    static void CaptionLine(float x, float& ly, float w, std::string_view text, Color color);
+    /// One caption line in `Small` tinted with the colour, fitted, its text through the label cache; ly advances by 22.
+    template <class Make>
+    void CaptionLine(size_t slot, const ArchiveLabelCache::Inputs& inputs, float x, float& ly, float w, Color color,
+                     Make&& make);
 
     // Showcase.
     void DrawShowcase(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap);
@@ -231,7 +245,7 @@ private:
     std::optional<std::string> _selPostcard;
     bool _selPublic = false;
     bool _visible = false;
-    ArchiveLabelCache _labels;
+    ArchiveLabelCache _labels{LabelSlotCount};
     // The device view's entries, rebuilt on each pass.
     std::vector<ArchiveEntryView> _deviceEntries;
     // Lists each pass sorts or filters, kept so that a steady pass reuses their room.
@@ -248,15 +262,21 @@ const std::string& ArchiveScreen::CachedText(size_t slot, const ArchiveLabelCach
 }
 
 template <class Make>
-float ArchiveScreen::CachedWrapped(size_t slot, ArchiveLabelCache::Inputs inputs, float x, float y, float w,
-                                   const StylePtr& style, Make&& make) {
+const ArchiveLabelCache::Label& ArchiveScreen::WrapOnce(size_t slot, ArchiveLabelCache::Inputs inputs, float w,
+                                                        const StylePtr& style, Make&& make) {
     const float scale = UiSkin::Scale();
     inputs.Add(w).Add(scale);
-    const ArchiveLabelCache::Label& label = _labels.Get(slot, inputs, style, [&](ArchiveLabelCache::Label& out) {
+    return _labels.Get(slot, inputs, style, [&](ArchiveLabelCache::Label& out) {
         const std::string text = make();
         out.Text = TextWrap::Wrap(text, style.get(), w * scale);
         out.Height = style->CalcHeight(out.Text, w * scale) / scale;
     });
+}
+
+template <class Make>
+float ArchiveScreen::CachedWrapped(size_t slot, ArchiveLabelCache::Inputs inputs, float x, float y, float w,
+                                   const StylePtr& style, Make&& make) {
+    const ArchiveLabelCache::Label& label = WrapOnce(slot, inputs, w, style, std::forward<Make>(make));
     Gui::Label(UiSkin::V(x, y, w, label.Height + 2), label.Text, *style);
     return label.Height;
 }

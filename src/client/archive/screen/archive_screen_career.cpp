@@ -12,6 +12,7 @@
 #include "client/archive/screen/archive_gui.h"
 #include "client/archive/screen/archive_screen.h"
 #include "client/archive/screen/archive_screen_text.h"
+#include "client/archive/screen/stable_insertion_sort.h"
 #include "client/online/online_session.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
@@ -250,7 +251,7 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
         return;
     }
     // Stable, so equal counts keep the notebook's order from pass to pass.
-    std::stable_sort(device.begin(), device.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    StableInsertionSort(device.begin(), device.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     const size_t rows = std::min<size_t>(DeviceTrophyRows, device.size());
     for (size_t i = 0; i < rows; ++i) {
         if (ly + 24 > bottom) {

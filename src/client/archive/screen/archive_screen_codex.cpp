@@ -14,6 +14,7 @@
 #include "client/archive/screen/archive_gui.h"
 #include "client/archive/screen/archive_screen.h"
 #include "client/archive/screen/archive_screen_text.h"
+#include "client/archive/screen/stable_insertion_sort.h"
 #include "client/online/online_session.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -34,6 +35,37 @@ constexpr Color CardFill{0.05f, 0.10f, 0.18f, 0.90f};
 constexpr Color CardFrame{0.4f, 0.6f, 0.85f, 0.35f};
 constexpr Color FaintText{0.75f, 0.8f, 0.88f, 1.0f};
 
+// Label cache slots of the tab, after the screen's codex base.
+enum CodexLabel : size_t {
+    KindButton,
+    PageButton = KindButton + 3,
+    NearestLine = PageButton + 8,
+    Watermark,
+    TransferButton,
+    CardFound,
+    CardPick,
+    CardTitle,
+    CardTitleFit,
+    CardPage,
+    StampText,
+    PersonaFavorite = StampText + 4,
+    PersonaQuote,
+    EntryCount,
+    HintTeaser,
+    HintBuy,
+    HintPoor,
+    CellFit,
+    CellName = CellFit + 40,
+    CodexLabels = CellName + 40,
+};
+static_assert(CodexLabels <= 128, "the codex tab's labels fit its range of the cache");
+
+size_t CodexAt(size_t label, size_t i = 0) {
+    return static_cast<size_t>(ArchiveScreen::CodexLabelBase) + label + i;
+}
+
+using Inputs = ArchiveLabelCache::Inputs;
+
 bool PartlyStamped(int32_t stamps) {
     const int32_t low = stamps & LowStamps;
     return low != 0 && low != LowStamps;
@@ -41,7 +73,7 @@ bool PartlyStamped(int32_t stamps) {
 
 }  // namespace
 
-std::vector<std::string_view> ArchiveScreen::PagesOf(std::string_view kind) {
+const std::vector<std::string_view>& ArchiveScreen::PagesOf(std::string_view kind) {
     if (kind == "disaster") {
         return DisasterPages();
     }
@@ -100,7 +132,7 @@ void ArchiveScreen::NearestEntries(const std::vector<ArchiveEntryView>& all,
             partly.push_back(&e);
         }
     }
-    std::stable_sort(partly.begin(), partly.end(), [](const ArchiveEntryView* a, const ArchiveEntryView* b) {
+    StableInsertionSort(partly.begin(), partly.end(), [](const ArchiveEntryView* a, const ArchiveEntryView* b) {
         return PopCount(a->Stamps & LowStamps) > PopCount(b->Stamps & LowStamps);
     });
 }
@@ -121,44 +153,47 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
     for (size_t i = 0; i < CodexKinds().size(); ++i) {
         const std::string_view kind = CodexKinds()[i];
         const Rect r = UiSkin::R(x + 16 + 138 * static_cast<float>(i), y, 130, 36);
-        StylePtr fitted;
-        const std::string label = TextFit::Fit(kind == _codexKind ? styles.Selected : styles.Button,
-                                               Loc::T("archive.kind." + std::string(kind)), r.Width, fitted);
-        if (_nav.Button(r, label, *fitted)) {
+        const ArchiveLabelCache::Label& label =
+            FitOnce(CodexAt(KindButton, i), {}, r.Width, kind == _codexKind ? styles.Selected : styles.Button,
+                    [kind] { return Loc::T("archive.kind." + std::string(kind)); });
+        if (_nav.Button(r, label.Text, *label.Style)) {
             _codexKind = std::string(kind);
             _selected.reset();
             _page = std::string(PagesOf(kind).front());
         }
     }
     if (_practiceView) {
-        FittedLabel(UiSkin::V(x + 438, y + 6, pw - 720, 26), Loc::T("archive.practice.watermark"),
-                    ArchiveGui::Tinted(styles.Small, ArchiveGui::Gold));
+        CachedFitted(CodexAt(Watermark), {}, UiSkin::V(x + 438, y + 6, pw - 720, 26),
+                     ArchiveGui::Tinted(styles.Small, ArchiveGui::Gold),
+                     [] { return Loc::T("archive.practice.watermark"); });
         const Rect r = UiSkin::R(x + pw - 270, y, 254, 36);
         const bool transferred = snap.PracticeTransferred;
-        StylePtr fitted;
-        const std::string label = TextFit::Fit(
-            styles.Button, Loc::T(transferred ? "archive.practice.transferred" : "archive.practice.transfer"), r.Width,
-            fitted);
+        const ArchiveLabelCache::Label& label =
+            FitOnce(CodexAt(TransferButton), Inputs().Add(static_cast<int64_t>(transferred)), r.Width, styles.Button,
+                    [transferred] {
+                        return Loc::T(transferred ? "archive.practice.transferred" : "archive.practice.transfer");
+                    });
         const bool enabled = Gui::Enabled();
         if (transferred) {
             Gui::SetEnabled(false);
         }
-        if (_nav.Button(r, label, *fitted) && !transferred) {
+        if (_nav.Button(r, label.Text, *label.Style) && !transferred) {
             _session->TransferPractice();
         }
         Gui::SetEnabled(enabled);
     }
 
     const std::vector<ArchiveEntryView>& entries = CurrentEntries();
-    const std::vector<std::string_view> pages = PagesOf(_codexKind);
+    const std::vector<std::string_view>& pages = PagesOf(_codexKind);
     const auto n = static_cast<float>(pages.size());
     const float bw = std::min(190.0f, (pw - 32 - 6 * (n - 1)) / n);
     for (size_t j = 0; j < pages.size(); ++j) {
         const Rect r = UiSkin::R(x + 16 + (bw + 6) * static_cast<float>(j), y + 42, bw, 36);
-        StylePtr fitted;
-        const std::string label = TextFit::Fit(pages[j] == _page ? styles.Selected : styles.Button,
-                                               Loc::T("archive.page." + std::string(pages[j])), r.Width, fitted);
-        if (_nav.Button(r, label, *fitted)) {
+        const std::string_view page = pages[j];
+        const ArchiveLabelCache::Label& label = FitOnce(CodexAt(PageButton, j % 8), Inputs().Add(page), r.Width,
+                                                        page == _page ? styles.Selected : styles.Button,
+                                                        [page] { return Loc::T("archive.page." + std::string(page)); });
+        if (_nav.Button(r, label.Text, *label.Style)) {
             _page = std::string(pages[j]);
             _selected.reset();
         }
@@ -167,20 +202,27 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
     NearestEntries(entries, _nearestEntries);
     const std::vector<const ArchiveEntryView*>& nearest = _nearestEntries;
     if (!nearest.empty()) {
-        std::string parts;
         const size_t shown = std::min<size_t>(NearestCount, nearest.size());
+        Inputs inputs;
+        inputs.Add(_codexKind);
         for (size_t i = 0; i < shown; ++i) {
-            if (i > 0) {
-                parts += ", ";
-            }
-            parts += EntryName(_codexKind, nearest[i]->Code) + " " +
-                     std::to_string(PopCount(nearest[i]->Stamps & LowStamps)) + "/3";
+            inputs.Add(nearest[i]->Code).Add(static_cast<int64_t>(nearest[i]->Stamps & LowStamps));
         }
-        const std::string_view key = _codexKind == "disaster"  ? "archive.nearest.disaster"
-                                     : _codexKind == "persona" ? "archive.nearest.persona"
-                                                               : "archive.nearest";
-        FittedLabel(UiSkin::V(x + 16, y + 84, pw - 32, 22), Loc::F(key, parts),
-                    ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted));
+        CachedFitted(CodexAt(NearestLine), inputs, UiSkin::V(x + 16, y + 84, pw - 32, 22),
+                     ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted), [&] {
+                         std::string parts;
+                         for (size_t i = 0; i < shown; ++i) {
+                             if (i > 0) {
+                                 parts += ", ";
+                             }
+                             parts += EntryName(_codexKind, nearest[i]->Code) + " " +
+                                      std::to_string(PopCount(nearest[i]->Stamps & LowStamps)) + "/3";
+                         }
+                         const std::string_view key = _codexKind == "disaster"  ? "archive.nearest.disaster"
+                                                      : _codexKind == "persona" ? "archive.nearest.persona"
+                                                                                : "archive.nearest";
+                         return Loc::F(key, parts);
+                     });
     }
     const float gy = nearest.empty() ? y + 88 : y + 112;
     const float gh = y + bodyH - gy;
@@ -200,8 +242,8 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
         const float ch = std::clamp((gh - 8 * static_cast<float>(r - 1)) / static_cast<float>(r), 40.0f, 72.0f);
         const float cw = (gw - 8 * static_cast<float>(c - 1)) / static_cast<float>(c);
         for (int i = 0; i < count; ++i) {
-            CodexCell(x + 16 + (cw + 8) * static_cast<float>(i % c), gy + (ch + 8) * static_cast<float>(i / c), cw, ch,
-                      *onPage[static_cast<size_t>(i)]);
+            CodexCell(static_cast<size_t>(i % 40), x + 16 + (cw + 8) * static_cast<float>(i % c),
+                      gy + (ch + 8) * static_cast<float>(i / c), cw, ch, *onPage[static_cast<size_t>(i)]);
         }
     }
     const ArchiveEntryView* selected = nullptr;
@@ -219,7 +261,7 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
     DrawEntryCard(x + pw - 276, gy, DetailW, gh, snap, selected, found, static_cast<int>(onPage.size()));
 }
 
-void ArchiveScreen::CodexCell(float cx, float cy, float w, float h, const ArchiveEntryView& e) {
+void ArchiveScreen::CodexCell(size_t slot, float cx, float cy, float w, float h, const ArchiveEntryView& e) {
     const UiStyles& styles = UiSkin::Styles();
     const bool isSel = _selected && e.Code == *_selected;
     const Rect cell = UiSkin::R(cx, cy, w, h);
@@ -231,11 +273,15 @@ void ArchiveScreen::CodexCell(float cx, float cy, float w, float h, const Archiv
         ArchiveGui::Frame(cell, SelectFrame, std::max(2.0f, 2 * UiSkin::Scale()));
     }
     const bool discovered = e.Stamps != 0;
-    const std::string name = discovered ? EntryName(_codexKind, e.Code) : Loc::T("archive.undiscovered");
+    const Inputs inputs = Inputs().Add(_codexKind).Add(e.Code).Add(static_cast<int64_t>(discovered));
+    const std::string& name = CachedText(CodexAt(CellName, slot), inputs, [&] {
+        return discovered ? EntryName(_codexKind, e.Code) : Loc::T("archive.undiscovered");
+    });
     const float s = std::min(40.0f, h - 12);
     ArchiveIcons::DrawEntry(UiSkin::V(cx + 8, cy + (h - s) / 2, s, s), _codexKind, e.Code, name, discovered);
-    FittedLabel(UiSkin::V(cx + 16 + s, cy + h / 2 - 21, w - (16 + s) - 6, 24), name,
-                discovered ? styles.SmallBold : ArchiveGui::Tinted(styles.SmallBold, ArchiveGui::Muted));
+    CachedFitted(CodexAt(CellFit, slot), inputs, UiSkin::V(cx + 16 + s, cy + h / 2 - 21, w - (16 + s) - 6, 24),
+                 discovered ? styles.SmallBold : ArchiveGui::Tinted(styles.SmallBold, ArchiveGui::Muted),
+                 [&name] { return name; });
     const Rect pip = UiSkin::V(cx + 16 + s, cy + h / 2 + 6, 7, 7);
     ArchiveGui::StampPips(pip.X, pip.Y, pip.Width, e.Stamps,
                           (e.Stamps & LowStamps) == LowStamps ? ArchiveGui::Gold : ArchiveGui::Green);
@@ -249,26 +295,36 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
     ArchiveGui::Fill(card, CardFill);
     ArchiveGui::Frame(card, CardFrame, 1);
     if (sel == nullptr) {
-        Gui::Label(UiSkin::V(x + 12, y + 12, w - 24, 28), "<b>" + Loc::F("archive.codex.found", found, total) + "</b>",
-                   *styles.LabelBold);
+        Gui::Label(
+            UiSkin::V(x + 12, y + 12, w - 24, 28),
+            CachedText(CodexAt(CardFound), Inputs().Add(static_cast<int64_t>(found)).Add(static_cast<int64_t>(total)),
+                       [&] { return "<b>" + Loc::F("archive.codex.found", found, total) + "</b>"; }),
+            *styles.LabelBold);
         ArchiveGui::Bar(UiSkin::V(x + 12, y + 44, w - 24, 6),
                         total < 1 ? 0.0f : static_cast<float>(found) / static_cast<float>(total), ArchiveGui::Green);
-        Wrapped(x + 12, y + 62, w - 24, Loc::T(found > 0 ? "archive.codex.pick" : "archive.codex.empty_hint"), muted);
+        CachedWrapped(CodexAt(CardPick), Inputs().Add(static_cast<int64_t>(found > 0)), x + 12, y + 62, w - 24, muted,
+                      [found] { return Loc::T(found > 0 ? "archive.codex.pick" : "archive.codex.empty_hint"); });
         return;
     }
     const bool discovered = sel->Stamps != 0;
     const bool revealed = discovered || sel->HintOwned;
-    const std::string title = discovered ? EntryName(_codexKind, sel->Code) : Loc::T("archive.undiscovered");
+    const std::string& title =
+        CachedText(CodexAt(CardTitle), Inputs().Add(_codexKind).Add(sel->Code).Add(static_cast<int64_t>(discovered)),
+                   [&] { return discovered ? EntryName(_codexKind, sel->Code) : Loc::T("archive.undiscovered"); });
     const float s = std::min(80.0f, 0.3f * h);
     ArchiveIcons::DrawEntry(UiSkin::V(x + 12, y + 12, s, s), _codexKind, sel->Code, title, discovered);
     const float tx = x + 24 + s;
     const float tw = w - s - 36;
-    FittedLabel(UiSkin::V(tx, y + 12, tw, 26), title, styles.LabelBold);
-    std::string pageLine = ArchiveScreenText::OfCode("archive.page.", sel->Page);
-    if (_codexKind == "shell") {
-        pageLine += " · " + ArchiveScreenText::OfCode("archive.role.", sel->Role);
-    }
-    FittedLabel(UiSkin::V(tx, y + 40, tw, 20), pageLine, ArchiveGui::Tinted(styles.Tiny, ArchiveGui::Muted));
+    CachedFitted(CodexAt(CardTitleFit), Inputs().Add(title), UiSkin::V(tx, y + 12, tw, 26), styles.LabelBold,
+                 [&title] { return title; });
+    CachedFitted(CodexAt(CardPage), Inputs().Add(_codexKind).Add(sel->Page).Add(sel->Role),
+                 UiSkin::V(tx, y + 40, tw, 20), ArchiveGui::Tinted(styles.Tiny, ArchiveGui::Muted), [&] {
+                     std::string pageLine = ArchiveScreenText::OfCode("archive.page.", sel->Page);
+                     if (_codexKind == "shell") {
+                         pageLine += " · " + ArchiveScreenText::OfCode("archive.role.", sel->Role);
+                     }
+                     return pageLine;
+                 });
     const Rect pips = UiSkin::V(tx, y + 66, 12, 12);
     ArchiveGui::StampPips(pips.X, pips.Y, pips.Width, sel->Stamps, ArchiveGui::Gold);
     float ly = y + 24 + s;
@@ -277,10 +333,14 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
         // On a short card the lines that would run past its bottom are left out.
         const float bottom = y + h;
         const ArchiveGui::StylePtr faint = ArchiveGui::Tinted(styles.SmallWrap, FaintText);
-        auto stampRow = [&](int32_t bit, const std::string& text) {
+        // Stamp row i (3 for the rare star) with its text, wrapped once through the cache.
+        auto stampRow = [&](int i, int32_t bit) {
             const bool set = (sel->Stamps & bit) != 0;
             const ArchiveGui::StylePtr& style = set ? styles.SmallWrap : faint;
-            if (ly + std::max(20.0f, WrappedHeight(w - 46, text, style)) > bottom) {
+            const ArchiveLabelCache::Label& text =
+                WrapOnce(CodexAt(StampText, static_cast<size_t>(i)), Inputs().Add(_codexKind).Add(sel->Role), w - 46,
+                         style, [&] { return i < 3 ? StampLine(*sel, i) : Loc::T("archive.disaster_stamp.4"); });
+            if (ly + std::max(20.0f, text.Height) > bottom) {
                 return;
             }
             const Rect mark = UiSkin::V(x + 12, ly + 3, 14, 14);
@@ -289,59 +349,67 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
             } else {
                 ArchiveGui::Pips(mark.X, mark.Y, mark.Width, 0, 1, ArchiveGui::Muted);
             }
-            const float height = Wrapped(x + 34, ly, w - 46, text, style);
-            ly += std::max(20.0f, height) + 6;
+            Gui::Label(UiSkin::V(x + 34, ly, w - 46, text.Height + 2), text.Text, *style);
+            ly += std::max(20.0f, text.Height) + 6;
         };
-        auto note = [&](const std::string& text, const ArchiveGui::StylePtr& style) {
-            if (ly + WrappedHeight(w - 24, text, style) > bottom) {
+        auto note = [&](size_t slot, std::string_view suffix, const ArchiveGui::StylePtr& style, bool quoted) {
+            const ArchiveLabelCache::Label& text = WrapOnce(CodexAt(slot), Inputs().Add(sel->Code), w - 24, style, [&] {
+                const std::string line = ArchiveScreenText::OfCode("archive.persona.", sel->Code, suffix);
+                return quoted ? "\u201C" + line + "\u201D" : line;
+            });
+            if (ly + text.Height > bottom) {
                 return;
             }
-            ly += Wrapped(x + 12, ly, w - 24, text, style) + 4;
+            Gui::Label(UiSkin::V(x + 12, ly, w - 24, text.Height + 2), text.Text, *style);
+            ly += text.Height + 4;
         };
         for (int i = 0; i < 3; ++i) {
-            stampRow(1 << i, StampLine(*sel, i));
+            stampRow(i, 1 << i);
         }
         if (_codexKind == "disaster") {
-            stampRow(RareStar, Loc::T("archive.disaster_stamp.4"));
+            stampRow(3, RareStar);
         }
         if (_codexKind == "persona") {
             if ((sel->Stamps & 2) != 0) {
-                note(ArchiveScreenText::OfCode("archive.persona.", sel->Code, ".favorite"), styles.SmallWrap);
+                note(PersonaFavorite, ".favorite", styles.SmallWrap, false);
             }
             if ((sel->Stamps & 4) != 0) {
-                note("\u201C" + ArchiveScreenText::OfCode("archive.persona.", sel->Code, ".quote") + "\u201D",
-                     ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Gold));
+                note(PersonaQuote, ".quote", ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Gold), true);
             }
         }
         if (discovered && ly + 22 <= bottom) {
-            Gui::Label(UiSkin::V(x + 12, ly + 2, w - 24, 22), Loc::F("archive.entry_count", sel->Count),
+            Gui::Label(UiSkin::V(x + 12, ly + 2, w - 24, 22),
+                       CachedText(CodexAt(EntryCount), Inputs().Add(static_cast<int64_t>(sel->Count)),
+                                  [&] { return Loc::F("archive.entry_count", sel->Count); }),
                        *ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted));
         }
         return;
     }
 
-    const float th = Wrapped(x + 12, ly, w - 24, Loc::T("archive.hint_teaser"), muted);
+    const float th =
+        CachedWrapped(CodexAt(HintTeaser), {}, x + 12, ly, w - 24, muted, [] { return Loc::T("archive.hint_teaser"); });
     if (_practiceView) {
         return;
     }
     const bool affordable = snap.Shards >= HintPrice;
     const Rect b = UiSkin::R(x + 12, ly + th + 10, w - 24, 42);
-    StylePtr fitted;
-    const std::string label = TextFit::Fit(styles.Button, Loc::F("archive.hint_buy", HintPrice), b.Width, fitted);
+    const ArchiveLabelCache::Label& label =
+        FitOnce(CodexAt(HintBuy), {}, b.Width, styles.Button, [] { return Loc::F("archive.hint_buy", HintPrice); });
     const Color tint = Gui::Tint();
     const bool enabled = Gui::Enabled();
     if (!affordable) {
         Gui::SetTint(Color{tint.R, tint.G, tint.B, tint.A * 0.45f});
         Gui::SetEnabled(false);
     }
-    if (_nav.Button(b, label, *fitted) && affordable) {
+    if (_nav.Button(b, label.Text, *label.Style) && affordable) {
         _session->BuyArchiveHint(_codexKind, sel->Code);
     }
     Gui::SetTint(tint);
     Gui::SetEnabled(enabled);
     if (!affordable) {
-        Wrapped(x + 12, ly + th + 58, w - 24, Loc::T("archive.hint_poor"),
-                ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Warn));
+        CachedWrapped(CodexAt(HintPoor), {}, x + 12, ly + th + 58, w - 24,
+                      ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Warn),
+                      [] { return Loc::T("archive.hint_poor"); });
     }
 }
 

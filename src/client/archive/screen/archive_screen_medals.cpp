@@ -12,6 +12,7 @@
 #include "client/archive/screen/archive_gui.h"
 #include "client/archive/screen/archive_screen.h"
 #include "client/archive/screen/archive_screen_text.h"
+#include "client/archive/screen/stable_insertion_sort.h"
 #include "client/online/online_session.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -30,6 +31,28 @@ constexpr Color ConditionColour{0.75f, 0.8f, 0.88f, 1.0f};
 constexpr int MaxPipTarget = 10;
 constexpr int NearestCount = 3;
 constexpr std::string_view MiddleDot = "\xC2\xB7";
+
+// Label cache slots of the tab, after the screen's medal base: a few for the challenges' headings, two for each
+// challenge, three for each medal card on the page.
+enum MedalLabel : size_t {
+    ChallengeHeading,
+    ChallengeLoading,
+    NearestLine,
+    MedalPager,
+    ChallengeName,
+    ChallengeRow = ChallengeName + 16,
+    CardName = ChallengeRow + 16,
+    CardProgress = CardName + 64,
+    CardCondition = CardProgress + 64,
+    MedalLabels = CardCondition + 64,
+};
+static_assert(MedalLabels <= 256, "the medal tab's labels fit its range of the cache");
+
+size_t MedalAt(size_t label, size_t i = 0) {
+    return static_cast<size_t>(ArchiveScreen::MedalLabelBase) + label + i;
+}
+
+using Inputs = ArchiveLabelCache::Inputs;
 
 Color TierColour(int32_t tier) {
     switch (tier) {
@@ -106,10 +129,14 @@ float ArchiveScreen::DrawChallenges(float x, float y, float pw) {
     const UiStyles& styles = UiSkin::Styles();
     const float x0 = x + 16;
     const float w = pw - 32;
-    Gui::Label(UiSkin::V(x0, y, w, 24), "<b>" + Loc::T("archive.challenge.title") + "</b>", *styles.LabelBold);
+    Gui::Label(
+        UiSkin::V(x0, y, w, 24),
+        CachedText(MedalAt(ChallengeHeading), {}, [] { return "<b>" + Loc::T("archive.challenge.title") + "</b>"; }),
+        *styles.LabelBold);
     const std::vector<ArchiveChallengeView>& list = _session->ArchiveChallenges;
     if (list.empty()) {
-        Gui::Label(UiSkin::V(x0, y + 28, w, 24), Loc::T("archive.challenge.loading"),
+        Gui::Label(UiSkin::V(x0, y + 28, w, 24),
+                   CachedText(MedalAt(ChallengeLoading), {}, [] { return Loc::T("archive.challenge.loading"); }),
                    *ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted));
         return y + 54;
     }
@@ -137,14 +164,16 @@ float ArchiveScreen::DrawChallenges(float x, float y, float pw) {
             }
             right -= 94;
         }
-        const float used = ChallengeProgress(right, cy + 14, c);
-        FittedLabel(UiSkin::V(cx + 10, cy, right - used - 10 - (cx + 10), 28),
-                    ArchiveScreenText::OfCode("archive.challenge.", c.Code), styles.Small);
+        const size_t slot = i % 16;
+        const float used = ChallengeProgress(MedalAt(ChallengeRow, slot), right, cy + 14, c);
+        CachedFitted(MedalAt(ChallengeName, slot), Inputs().Add(c.Code),
+                     UiSkin::V(cx + 10, cy, right - used - 10 - (cx + 10), 28), styles.Small,
+                     [&c] { return ArchiveScreenText::OfCode("archive.challenge.", c.Code); });
     }
     return y + 28 + 32 * static_cast<float>((count + 1) / 2);
 }
 
-float ArchiveScreen::ChallengeProgress(float right, float midY, const ArchiveChallengeView& c) {
+float ArchiveScreen::ChallengeProgress(size_t slot, float right, float midY, const ArchiveChallengeView& c) {
     const int32_t have = std::clamp(c.Progress, 0, std::max(0, c.Target));
     const Color colour = c.Done ? ArchiveGui::Green : ArchiveGui::Gold;
     if (c.Target >= 1 && c.Target <= MaxPipTarget) {
@@ -153,7 +182,9 @@ float ArchiveScreen::ChallengeProgress(float right, float midY, const ArchiveCha
         ArchiveGui::Pips(r.X, r.Y, r.Width, have, c.Target, colour);
         return width;
     }
-    const std::string row = Loc::F("archive.challenge.row", "", std::to_string(have) + "/" + std::to_string(c.Target));
+    const std::string& row = CachedText(
+        slot, Inputs().Add(static_cast<int64_t>(have)).Add(static_cast<int64_t>(c.Target)),
+        [&] { return Loc::F("archive.challenge.row", "", std::to_string(have) + "/" + std::to_string(c.Target)); });
     Gui::Label(UiSkin::V(right - 60, midY - 11, 60, 22), TrimLeadingDots(row),
                *ArchiveGui::Tinted(UiSkin::Styles().Tiny, ArchiveGui::Muted));
     const float frac = c.Target <= 0 ? 0.0f : static_cast<float>(have) / static_cast<float>(c.Target);
@@ -171,10 +202,11 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
     for (const ArchiveMedalView& m : snap.Medals) {
         sorted.push_back(&m);
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const ArchiveMedalView* a, const ArchiveMedalView* b) {
+    StableInsertionSort(sorted.begin(), sorted.end(), [](const ArchiveMedalView* a, const ArchiveMedalView* b) {
         return NearestKey(*a) > NearestKey(*b);
     });
-    std::string names;
+    // The nearest medals: the first three below the top tier in the sorted order.
+    Inputs nearest;
     int collected = 0;
     for (const ArchiveMedalView* m : sorted) {
         if (collected >= NearestCount) {
@@ -183,15 +215,29 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
         if (m->Tier > 2) {
             continue;
         }
-        if (collected > 0) {
-            names += ", ";
-        }
-        names += ArchiveScreenText::OfCode("archive.medal.", m->Code);
+        nearest.Add(m->Code);
         ++collected;
     }
     if (collected > 0) {
-        FittedLabel(UiSkin::V(x + 16, top, pw - 32, 22), Loc::F("archive.medal.nearest", names),
-                    ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted));
+        CachedFitted(MedalAt(NearestLine), nearest, UiSkin::V(x + 16, top, pw - 32, 22),
+                     ArchiveGui::Tinted(styles.Small, ArchiveGui::Muted), [&sorted] {
+                         std::string names;
+                         int named = 0;
+                         for (const ArchiveMedalView* m : sorted) {
+                             if (named >= NearestCount) {
+                                 break;
+                             }
+                             if (m->Tier > 2) {
+                                 continue;
+                             }
+                             if (named > 0) {
+                                 names += ", ";
+                             }
+                             names += ArchiveScreenText::OfCode("archive.medal.", m->Code);
+                             ++named;
+                         }
+                         return Loc::F("archive.medal.nearest", names);
+                     });
         top += 24;
     }
 
@@ -204,11 +250,13 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
         if (k >= count) {
             break;
         }
-        MedalCard(x + 16 + cp * static_cast<float>(i % 3), top + MedalRowH * static_cast<float>(i / 3), cp - 10,
-                  snap.Medals[static_cast<size_t>(k)]);
+        MedalCard(static_cast<size_t>(i % 64), x + 16 + cp * static_cast<float>(i % 3),
+                  top + MedalRowH * static_cast<float>(i / 3), cp - 10, snap.Medals[static_cast<size_t>(k)]);
     }
     if (layout.Pages >= 2) {
-        const std::string label = std::to_string(_medalPage + 1) + " / " + std::to_string(layout.Pages);
+        const std::string& label = CachedText(
+            MedalAt(MedalPager), Inputs().Add(static_cast<int64_t>(_medalPage)).Add(static_cast<int64_t>(layout.Pages)),
+            [&] { return std::to_string(_medalPage + 1) + " / " + std::to_string(layout.Pages); });
         const int d = _nav.Stepper(UiSkin::R(x + pw / 2 - 110, bottom - 36, 220, 34), label, *styles.SmallCenter);
         if (d != 0) {
             _medalPage = (_medalPage + d + layout.Pages) % layout.Pages;
@@ -216,7 +264,7 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
     }
 }
 
-void ArchiveScreen::MedalCard(float x, float y, float w, const ArchiveMedalView& m) {
+void ArchiveScreen::MedalCard(size_t slot, float x, float y, float w, const ArchiveMedalView& m) {
     const UiStyles& styles = UiSkin::Styles();
     const Color tc = TierColour(m.Tier);
     const Rect card = UiSkin::V(x, y, w, 40);
@@ -224,21 +272,36 @@ void ArchiveScreen::MedalCard(float x, float y, float w, const ArchiveMedalView&
     ArchiveGui::Fill(Rect{card.X, card.Y, std::max(2.0f, 3 * UiSkin::Scale()), card.Height},
                      m.Tier > 0 ? tc : Color{1.0f, 1.0f, 1.0f, 0.12f});
     ArchiveIcons::DrawMedal(UiSkin::V(x + 8, y + 5, 30, 30), m.Tier, m.Tier < 1);
-    const std::string name = "<b>" + ArchiveScreenText::OfCode("archive.medal.", m.Code) + "</b>";
     const Rect nameRect = UiSkin::V(x + 46, y + 1, w - 140, 20);
-    Gui::Label(nameRect, name, *TextFit::Style(styles.SmallBold, name, nameRect.Width));
+    const ArchiveLabelCache::Label& name =
+        _labels.Get(MedalAt(CardName, slot), Inputs().Add(m.Code).Add(nameRect.Width), styles.SmallBold,
+                    [&](ArchiveLabelCache::Label& out) {
+                        out.Text = "<b>" + ArchiveScreenText::OfCode("archive.medal.", m.Code) + "</b>";
+                        out.Style = TextFit::Style(styles.SmallBold, out.Text, nameRect.Width);
+                    });
+    Gui::Label(nameRect, name.Text, *name.Style);
     const bool top = m.Tier >= 3;
-    const std::string progress =
-        top ? Loc::T("archive.medal_max") : std::to_string(m.Progress) + " / " + std::to_string(m.Next);
     const Rect progressRect = UiSkin::V(x + w - 90, y + 1, 84, 20);
     const ArchiveGui::StylePtr progressStyle =
         ArchiveGui::Tinted(RightAligned(styles.Tiny), top ? ArchiveGui::Gold : ArchiveGui::Muted);
-    Gui::Label(progressRect, progress, *TextFit::Style(progressStyle, progress, progressRect.Width));
+    const ArchiveLabelCache::Label& progress = _labels.Get(
+        MedalAt(CardProgress, slot),
+        Inputs()
+            .Add(static_cast<int64_t>(top))
+            .Add(static_cast<int64_t>(m.Progress))
+            .Add(static_cast<int64_t>(m.Next))
+            .Add(progressRect.Width),
+        progressStyle, [&](ArchiveLabelCache::Label& out) {
+            out.Text = top ? Loc::T("archive.medal_max") : std::to_string(m.Progress) + " / " + std::to_string(m.Next);
+            out.Style = TextFit::Style(progressStyle, out.Text, progressRect.Width);
+        });
+    Gui::Label(progressRect, progress.Text, *progress.Style);
     // Two units below the name's box, so that tall glyphs of the name never touch it.
-    FittedLabel(UiSkin::V(x + 46, y + 19, w - 52, 15),
-                ArchiveScreenText::OfCode("archive.medal.", m.Code, ".cond") + "  ·  " +
-                    Loc::T("archive.tier." + std::to_string(m.Tier)),
-                ArchiveGui::Tinted(styles.Tiny, ConditionColour));
+    CachedFitted(MedalAt(CardCondition, slot), Inputs().Add(m.Code).Add(static_cast<int64_t>(m.Tier)),
+                 UiSkin::V(x + 46, y + 19, w - 52, 15), ArchiveGui::Tinted(styles.Tiny, ConditionColour), [&m] {
+                     return ArchiveScreenText::OfCode("archive.medal.", m.Code, ".cond") + "  ·  " +
+                            Loc::T("archive.tier." + std::to_string(m.Tier));
+                 });
     const float frac =
         top ? 1.0f
             : (m.Next < 1

@@ -31,6 +31,30 @@ constexpr Color SelectFrame{0.35f, 0.8f, 1.0f, 1.0f};
 constexpr Color PictureShadow{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr Color AlbumShadow{0.0f, 0.0f, 0.0f, 0.4f};
 constexpr float AlbumTilt = -4.0f;
+constexpr size_t PostcardsPerPageSlots = ArchiveScreen::PostcardsPerPage;
+
+// Label cache slots of the tab, after the screen's postcard base.
+enum PostcardLabel : size_t {
+    Summary,
+    ThemeButton,
+    Headline,
+    HeadlineFit,
+    PlaceLine,
+    DetailLine,
+    ModeLine,
+    SaveButton,
+    NoteLine,
+    PostcardPager,
+    Rarity,
+    PostcardLabels = Rarity + PostcardsPerPageSlots,
+};
+static_assert(PostcardLabels <= 64, "the postcard tab's labels fit its range of the cache");
+
+size_t PostcardAt(size_t label, size_t i = 0) {
+    return static_cast<size_t>(ArchiveScreen::PostcardLabelBase) + label + i;
+}
+
+using Inputs = ArchiveLabelCache::Inputs;
 
 Color TowardsWhite(Color c, float t) {
     return Color{c.R + (1 - c.R) * t, c.G + (1 - c.G) * t, c.B + (1 - c.B) * t, c.A + (1 - c.A) * t};
@@ -48,15 +72,22 @@ std::string MapName(std::string_view slug) {
 
 }  // namespace
 
-void ArchiveScreen::CaptionLine(float x, float& ly, float w, std::string_view text, Color color) {
-    FittedLabel(UiSkin::V(x, ly, w, 22), text, ArchiveGui::Tinted(UiSkin::Styles().Small, color));
+template <class Make>
+void ArchiveScreen::CaptionLine(size_t slot, const ArchiveLabelCache::Inputs& inputs, float x, float& ly, float w,
+                                Color color, Make&& make) {
+    CachedFitted(slot, inputs, UiSkin::V(x, ly, w, 22), ArchiveGui::Tinted(UiSkin::Styles().Small, color),
+                 std::forward<Make>(make));
     ly += 22;
 }
 
 void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap) {
     const UiStyles& styles = UiSkin::Styles();
-    Gui::Label(UiSkin::V(x + 16, y, pw - 340, 26),
-               Loc::F("archive.postcards.summary", snap.PostcardsTotal, snap.PostcardSets), *styles.LabelBold);
+    Gui::Label(
+        UiSkin::V(x + 16, y, pw - 340, 26),
+        CachedText(PostcardAt(Summary),
+                   Inputs().Add(static_cast<int64_t>(snap.PostcardsTotal)).Add(static_cast<int64_t>(snap.PostcardSets)),
+                   [&] { return Loc::F("archive.postcards.summary", snap.PostcardsTotal, snap.PostcardSets); }),
+        *styles.LabelBold);
     std::vector<std::string_view>& themes = _ownedThemes;
     themes.clear();
     for (const std::string& entry : snap.Cosmetics) {
@@ -64,14 +95,15 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
             themes.push_back(std::string_view(entry).substr(ThemePrefix.size()));
         }
     }
-    const std::string theme = snap.Theme.value_or("");
+    const std::string_view theme = snap.Theme ? std::string_view(*snap.Theme) : std::string_view();
     if (!themes.empty()) {
         const Rect r = UiSkin::R(x + pw - 320, y - 4, 304, 36);
-        const std::string name = theme.empty() ? Loc::T("archive.theme.default") : CosmeticName("theme", theme);
-        StylePtr fitted;
-        const std::string label =
-            TextFit::Fit(styles.Button, Loc::T("archive.theme.cycle") + ": " + name, r.Width, fitted);
-        if (_nav.Button(r, label, *fitted)) {
+        const ArchiveLabelCache::Label& label =
+            FitOnce(PostcardAt(ThemeButton), Inputs().Add(theme), r.Width, styles.Button, [theme] {
+                const std::string name = theme.empty() ? Loc::T("archive.theme.default") : CosmeticName("theme", theme);
+                return Loc::T("archive.theme.cycle") + ": " + name;
+            });
+        if (_nav.Button(r, label.Text, *label.Style)) {
             const auto at = std::find(themes.begin(), themes.end(), theme);
             const long p = at == themes.end() ? -1 : static_cast<long>(at - themes.begin());
             const auto next = static_cast<size_t>((p + 1) % static_cast<long>(themes.size()));
@@ -130,11 +162,15 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
         }
         ArchiveGui::Tex(UiSkin::V(tx, ty, tw, th), PostcardArt::Thumbnail(card, theme).get(), Color::White());
         Gui::Label(UiSkin::V(tx, ty + th + 2, tw, 18),
-                   ArchiveScreenText::OfCode("archive.postcard.rarity.", card.Rarity),
+                   CachedText(PostcardAt(Rarity, static_cast<size_t>(i)), Inputs().Add(card.Rarity),
+                              [&card] { return ArchiveScreenText::OfCode("archive.postcard.rarity.", card.Rarity); }),
                    *ArchiveGui::Tinted(styles.TinyCenter, TowardsWhite(PostcardArt::RarityColor(card.Rarity), 0.25f)));
     }
     if (pages >= 2) {
-        const std::string label = std::to_string(_postcardPage + 1) + " / " + std::to_string(pages);
+        const std::string& label =
+            CachedText(PostcardAt(PostcardPager),
+                       Inputs().Add(static_cast<int64_t>(_postcardPage)).Add(static_cast<int64_t>(pages)),
+                       [&] { return std::to_string(_postcardPage + 1) + " / " + std::to_string(pages); });
         const int d = _nav.Stepper(UiSkin::R(gx + gw / 2 - 100, ly + 3 * rh + 4, 200, 36), label, *styles.SmallCenter);
         if (d != 0) {
             _postcardPage = (_postcardPage + d + pages) % pages;
@@ -162,40 +198,63 @@ void ArchiveScreen::DrawEmptyAlbum(float x, float y, float pw, float avail) {
 void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom, const ArchivePostcardView& sel,
                                         const ArchiveSnapshot& snap) {
     const UiStyles& styles = UiSkin::Styles();
-    std::string key = sel.HeadlineCode;
-    if (key.empty()) {
-        key = "postcard.headline." + (sel.StampCode.empty() ? std::string("finish") : sel.StampCode);
-    }
-    const std::string headline = ArchiveScreenText::Literal(Loc::F(key, sel.ArgsPlacement, sel.ArgsKills));
-    FittedLabel(UiSkin::V(x, ly, w, 24), headline, styles.LabelBold);
+    const std::string& headline =
+        CachedText(PostcardAt(Headline),
+                   Inputs()
+                       .Add(sel.HeadlineCode)
+                       .Add(sel.StampCode)
+                       .Add(static_cast<int64_t>(sel.ArgsPlacement))
+                       .Add(static_cast<int64_t>(sel.ArgsKills)),
+                   [&sel] {
+                       std::string key = sel.HeadlineCode;
+                       if (key.empty()) {
+                           key = "postcard.headline." + (sel.StampCode.empty() ? std::string("finish") : sel.StampCode);
+                       }
+                       return ArchiveScreenText::Literal(Loc::F(key, sel.ArgsPlacement, sel.ArgsKills));
+                   });
+    CachedFitted(PostcardAt(HeadlineFit), Inputs().Add(headline), UiSkin::V(x, ly, w, 24), styles.LabelBold,
+                 [&headline] { return headline; });
     ly += 26;
 
-    std::string place = MapName(sel.MapSlug);
-    if (!sel.WeatherCode.empty() && sel.WeatherCode != "off") {
-        place += " · " + ArchiveScreenText::OfCode("archive.weather.", sel.WeatherCode);
-    }
-    if (sel.DisasterCode && !sel.DisasterCode->empty()) {
-        place += " · " + ArchiveScreenText::OfCode("archive.disaster.", *sel.DisasterCode);
-    }
-    const std::string date = ArchiveScreenText::DatePart(sel.CreatedAt);
-    if (!date.empty()) {
-        place += " · " + date;
-    }
-    CaptionLine(x, ly, w, place, ArchiveGui::Muted);
-    CaptionLine(x, ly, w, Loc::F("archive.postcards.detail", sel.Placement, sel.PlayerCount, sel.Points),
-                Color::White());
-    const std::string mode =
-        Loc::T(sel.Mode == "teams" ? "archive.postcards.mode_teams" : "archive.postcards.mode_freeforall") + " · " +
-        ArchiveScreenText::OfCode("archive.postcard.rarity.", sel.Rarity) + " · " +
-        ArchiveScreenText::OfCode("archive.postcard.stamp.", sel.StampCode);
-    CaptionLine(x, ly, w, mode, TowardsWhite(PostcardArt::RarityColor(sel.Rarity), 0.3f));
+    const std::string_view disaster = sel.DisasterCode ? std::string_view(*sel.DisasterCode) : std::string_view();
+    CaptionLine(PostcardAt(PlaceLine), Inputs().Add(sel.MapSlug).Add(sel.WeatherCode).Add(disaster).Add(sel.CreatedAt),
+                x, ly, w, ArchiveGui::Muted, [&] {
+                    std::string place = MapName(sel.MapSlug);
+                    if (!sel.WeatherCode.empty() && sel.WeatherCode != "off") {
+                        place += " · " + ArchiveScreenText::OfCode("archive.weather.", sel.WeatherCode);
+                    }
+                    if (!disaster.empty()) {
+                        place += " · " + ArchiveScreenText::OfCode("archive.disaster.", disaster);
+                    }
+                    const std::string date = ArchiveScreenText::DatePart(sel.CreatedAt);
+                    if (!date.empty()) {
+                        place += " · " + date;
+                    }
+                    return place;
+                });
+    CaptionLine(PostcardAt(DetailLine),
+                Inputs()
+                    .Add(static_cast<int64_t>(sel.Placement))
+                    .Add(static_cast<int64_t>(sel.PlayerCount))
+                    .Add(static_cast<int64_t>(sel.Points)),
+                x, ly, w, Color::White(),
+                [&sel] { return Loc::F("archive.postcards.detail", sel.Placement, sel.PlayerCount, sel.Points); });
+    CaptionLine(
+        PostcardAt(ModeLine), Inputs().Add(sel.Mode).Add(sel.Rarity).Add(sel.StampCode), x, ly, w,
+        TowardsWhite(PostcardArt::RarityColor(sel.Rarity), 0.3f), [&sel] {
+            return Loc::T(sel.Mode == "teams" ? "archive.postcards.mode_teams" : "archive.postcards.mode_freeforall") +
+                   " · " + ArchiveScreenText::OfCode("archive.postcard.rarity.", sel.Rarity) + " · " +
+                   ArchiveScreenText::OfCode("archive.postcard.stamp.", sel.StampCode);
+        });
 
     float by = ly + 40 > bottom ? bottom - 40 : ly;
     by += 4;
     const bool share = OnPhone();
-    const std::string theme = snap.Theme.value_or("");
-    if (_nav.Button(UiSkin::R(x, by, 170, 36),
-                    Loc::T(share ? "archive.postcard.share_png" : "archive.postcard.save_png"), *styles.Button)) {
+    const std::string_view theme = snap.Theme ? std::string_view(*snap.Theme) : std::string_view();
+    const std::string& saveLabel =
+        CachedText(PostcardAt(SaveButton), Inputs().Add(static_cast<int64_t>(share)),
+                   [share] { return Loc::T(share ? "archive.postcard.share_png" : "archive.postcard.save_png"); });
+    if (_nav.Button(UiSkin::R(x, by, 170, 36), saveLabel, *styles.Button)) {
         std::string fileName;
         const std::string path = PostcardArt::SavePngFullPath(sel, theme, fileName);
         if (path.empty()) {
@@ -207,8 +266,9 @@ void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom
         }
     }
     if (_postcardNote && !_postcardNote->empty()) {
-        FittedLabel(UiSkin::V(x + 178, by, w - 178, 36), *_postcardNote,
-                    ArchiveGui::Tinted(styles.Tiny, ArchiveGui::Muted));
+        const std::string& note = *_postcardNote;
+        CachedFitted(PostcardAt(NoteLine), Inputs().Add(note), UiSkin::V(x + 178, by, w - 178, 36),
+                     ArchiveGui::Tinted(styles.Tiny, ArchiveGui::Muted), [&note] { return note; });
     }
 }
 

@@ -28,6 +28,32 @@ constexpr Color FadedEmpty{1.0f, 1.0f, 1.0f, 0.35f};
 // Where the save button ends below the top of the body.
 constexpr float SaveBottom = 372;
 
+// Label cache slots of the tab, after the screen's showcase base.
+enum ShowcaseLabel : size_t {
+    RankLine,
+    MedalLine,
+    TitleLine,
+    ViewsLine,
+    NoneLabel,
+    SlotName,
+    SlotValue = SlotName + 3,
+    PublicButton = SlotValue + 3,
+    SaveButton,
+    HintLine,
+    ShowcaseLabels,
+};
+static_assert(ShowcaseLabels <= 16, "the showcase tab's labels fit its range of the cache");
+
+size_t ShowcaseAt(size_t label, size_t i = 0) {
+    return static_cast<size_t>(ArchiveScreen::ShowcaseLabelBase) + label + i;
+}
+
+using Inputs = ArchiveLabelCache::Inputs;
+
+std::string_view SlotText(const std::optional<std::string>& slot) {
+    return slot ? std::string_view(*slot) : std::string_view();
+}
+
 bool Chosen(const std::optional<std::string>& slot) {
     return slot.has_value() && !slot->empty();
 }
@@ -158,14 +184,26 @@ void ArchiveScreen::DrawShowcase(float x, float y, float pw, float bodyH, const 
     const float tx = x + 96;
     const float tw = pw - 360;
     const std::string_view rank = snap.RankCode.empty() ? std::string_view("trainee") : snap.RankCode;
-    Gui::Label(UiSkin::V(tx, y + 12, tw, 24), "<b>" + ArchiveScreenText::OfCode("rank.", rank) + "</b>", *styles.Label);
-    const std::string medal = Chosen(_selMedal)
-                                  ? ArchiveScreenText::OfCode("archive.medal.", *_selMedal) + " · " +
-                                        Loc::T("archive.tier." + std::to_string(MedalTierOf(snap, *_selMedal)))
-                                  : Loc::T("archive.showcase.none");
-    Gui::Label(UiSkin::V(tx, y + 38, tw, 24), medal, *styles.Small);
-    Gui::Label(UiSkin::V(tx, y + 62, tw, 24), TitleSlotLabel(), *styles.Small);
-    Gui::Label(UiSkin::V(tx, y + 84, tw, 18), Loc::F("archive.showcase.views", snap.ShowcaseViews), *styles.Tiny);
+    Gui::Label(UiSkin::V(tx, y + 12, tw, 24),
+               CachedText(ShowcaseAt(RankLine), Inputs().Add(rank),
+                          [rank] { return "<b>" + ArchiveScreenText::OfCode("rank.", rank) + "</b>"; }),
+               *styles.Label);
+    const int32_t tier = Chosen(_selMedal) ? MedalTierOf(snap, *_selMedal) : 0;
+    Gui::Label(UiSkin::V(tx, y + 38, tw, 24),
+               CachedText(ShowcaseAt(MedalLine), Inputs().Add(SlotText(_selMedal)).Add(static_cast<int64_t>(tier)),
+                          [&] {
+                              return Chosen(_selMedal) ? ArchiveScreenText::OfCode("archive.medal.", *_selMedal) +
+                                                             " · " + Loc::T("archive.tier." + std::to_string(tier))
+                                                       : Loc::T("archive.showcase.none");
+                          }),
+               *styles.Small);
+    const std::string& title =
+        CachedText(ShowcaseAt(TitleLine), Inputs().Add(SlotText(_selTitle)), [this] { return TitleSlotLabel(); });
+    Gui::Label(UiSkin::V(tx, y + 62, tw, 24), title, *styles.Small);
+    Gui::Label(UiSkin::V(tx, y + 84, tw, 18),
+               CachedText(ShowcaseAt(ViewsLine), Inputs().Add(snap.ShowcaseViews),
+                          [&] { return Loc::F("archive.showcase.views", snap.ShowcaseViews); }),
+               *styles.Tiny);
 
     const Rect preview = UiSkin::V(x + pw - 240, y + 12, 208, 80);
     if (const ArchivePostcardView* card = FindPostcard(_selPostcard)) {
@@ -174,37 +212,62 @@ void ArchiveScreen::DrawShowcase(float x, float y, float pw, float bodyH, const 
         ArchiveGui::Tex(preview, PostcardArt::Thumbnail(*card, snap.Theme.value_or("")).get(), Color::White());
     } else {
         ArchiveGui::Tex(preview, PostcardArt::Empty().get(), FadedEmpty);
-        Gui::Label(preview, Loc::T("archive.showcase.none"), *styles.SmallCenter);
+        Gui::Label(preview, CachedText(ShowcaseAt(NoneLabel), {}, [] { return Loc::T("archive.showcase.none"); }),
+                   *styles.SmallCenter);
     }
 
+    const ArchiveMedalView* shown = nullptr;
+    for (const ArchiveMedalView& m : snap.Medals) {
+        if (Chosen(_selMedal) && m.Code == *_selMedal) {
+            shown = &m;
+        }
+    }
+    const Inputs medalInputs = shown == nullptr ? Inputs().Add(SlotText(_selMedal))
+                                                : Inputs()
+                                                      .Add(SlotText(_selMedal))
+                                                      .Add(static_cast<int64_t>(shown->Tier))
+                                                      .Add(static_cast<int64_t>(shown->Progress))
+                                                      .Add(static_cast<int64_t>(shown->Next));
+    const ArchivePostcardView* card = FindPostcard(_selPostcard);
+    const Inputs postcardInputs = card == nullptr ? Inputs() : Inputs().Add(card->MapSlug).Add(card->Rarity);
     SlotRow(
-        x, y + 120, pw, Loc::T("archive.showcase.medal_slot"), MedalSlotLabel(snap),
+        x, y + 120, pw, CachedText(ShowcaseAt(SlotName, 0), {}, [] { return Loc::T("archive.showcase.medal_slot"); }),
+        CachedText(ShowcaseAt(SlotValue, 0), medalInputs, [&] { return MedalSlotLabel(snap); }),
         [this, &snap] { Cycle(_selMedal, MedalOptions(snap), +1); },
         [this, &snap] { Cycle(_selMedal, MedalOptions(snap), -1); });
     SlotRow(
-        x, y + 170, pw, Loc::T("archive.showcase.title_slot"), TitleSlotLabel(),
-        [this, &snap] { Cycle(_selTitle, TitleOptions(snap), +1); },
+        x, y + 170, pw, CachedText(ShowcaseAt(SlotName, 1), {}, [] { return Loc::T("archive.showcase.title_slot"); }),
+        title, [this, &snap] { Cycle(_selTitle, TitleOptions(snap), +1); },
         [this, &snap] { Cycle(_selTitle, TitleOptions(snap), -1); });
     SlotRow(
-        x, y + 220, pw, Loc::T("archive.showcase.postcard_slot"), PostcardSlotLabel(),
+        x, y + 220, pw,
+        CachedText(ShowcaseAt(SlotName, 2), {}, [] { return Loc::T("archive.showcase.postcard_slot"); }),
+        CachedText(ShowcaseAt(SlotValue, 2), postcardInputs, [this] { return PostcardSlotLabel(); }),
         [this] { Cycle(_selPostcard, PostcardOptions(), +1); }, [this] { Cycle(_selPostcard, PostcardOptions(), -1); });
 
     const float ry = y + 276;
-    if (_nav.Button(UiSkin::R(x + 16, ry, 240, 42),
-                    Loc::T(_selPublic ? "archive.showcase.public_on" : "archive.showcase.public_off"),
-                    *styles.Button)) {
+    const bool isPublic = _selPublic;
+    if (_nav.Button(
+            UiSkin::R(x + 16, ry, 240, 42),
+            CachedText(
+                ShowcaseAt(PublicButton), Inputs().Add(static_cast<int64_t>(isPublic)),
+                [isPublic] { return Loc::T(isPublic ? "archive.showcase.public_on" : "archive.showcase.public_off"); }),
+            *styles.Button)) {
         _selPublic = !_selPublic;
     }
     // A body too short for the save button below the toggle puts it beside the toggle.
     const bool beside = bodyH < SaveBottom;
     const Rect save = beside ? UiSkin::R(x + 266, ry, 180, 42) : UiSkin::R(x + 16, ry + 50, 180, 46);
-    if (_nav.Button(save, Loc::T("archive.showcase.save"), *styles.Big)) {
+    if (_nav.Button(save, CachedText(ShowcaseAt(SaveButton), {}, [] { return Loc::T("archive.showcase.save"); }),
+                    *styles.Big)) {
         _session->PutShowcase(_selMedal.value_or(""), _selTitle.value_or(""), _selPostcard.value_or(""), _selPublic);
     }
     if (beside) {
-        FittedLabel(UiSkin::V(x + 460, ry + 8, pw - 476, 26), Loc::T("archive.showcase.hint"), styles.Small);
+        CachedFitted(ShowcaseAt(HintLine), {}, UiSkin::V(x + 460, ry + 8, pw - 476, 26), styles.Small,
+                     [] { return Loc::T("archive.showcase.hint"); });
     } else {
-        Gui::Label(UiSkin::V(x + 210, ry + 60, pw - 226, 26), Loc::T("archive.showcase.hint"), *styles.Small);
+        Gui::Label(UiSkin::V(x + 210, ry + 60, pw - 226, 26),
+                   CachedText(ShowcaseAt(HintLine), {}, [] { return Loc::T("archive.showcase.hint"); }), *styles.Small);
     }
 }
 
