@@ -234,6 +234,16 @@ public:
     /// The update flow finds the server's release at start-up and the title offers it.
     Routine UpdateCheck();
 
+    // --- The environmental damage scenario ---
+
+    Routine EnvironmentalDamageScenario();
+    /// One pass of the current seat between replays; the result goes to _envDamageLast.
+    Routine EnvDamagePass();
+    /// The accepted result lists a "TankDamaged" effect of that seat, detail and exact amount.
+    [[nodiscard]] static bool EnvDamageHit(const ResolveResult* result, int seat, std::string_view kind, int amount);
+
+    std::shared_ptr<const ResolveResult> _envDamageLast;
+
     // --- The duel ---
 
     Routine Duel();

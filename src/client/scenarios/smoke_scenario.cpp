@@ -16,7 +16,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"teams", 420.0f, true},
     {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
     {"weather", 900.0f, true},
-    {"envdamage", 180.0f, false},
+    {"envdamage", 180.0f, false, &SmokeRunner::EnvironmentalDamageScenario},
     {"weapons", 720.0f, true},
     {"occlusion", 240.0f, false},
     {"display", 300.0f, true},
