@@ -244,6 +244,55 @@ public:
 
     std::shared_ptr<const ResolveResult> _envDamageLast;
 
+    // --- Scripted shots: effect queries, laps and the aim search ---
+
+    /// Changes a battle state in place (the environment of a lap, a forecast, hit points).
+    using StateScript = std::function<void(BattleState&)>;
+    /// Scores a resolved action: 0 is the wanted outcome, smaller is better.
+    using ShotScore = std::function<int(const ResolveResult&)>;
+    /// The seat argument of the effect queries that matches every seat.
+    static constexpr int AnySeat = -99;
+    /// The worst score: nothing landed, or the wanted effect did not happen.
+    static constexpr int NoScore = 999;
+
+    /// Effects of the result's ordered list that match every given filter; 0 without a result or event.
+    [[nodiscard]] static int WxCount(const ResolveResult* r, std::optional<std::string_view> kind,
+                                     std::optional<std::string_view> stage, std::optional<std::string_view> detail,
+                                     int seat);
+    [[nodiscard]] static bool WxHas(const ResolveResult& r, std::string_view kind, int seat,
+                                    std::optional<std::string_view> detail);
+    /// Ten times the hex distance of the first landed effect of the command from the target plus the layer gap;
+    /// NoScore when nothing landed.
+    [[nodiscard]] static int WxNear(const ResolveResult& r, CellKey target);
+    /// 0 when the effect happened, else the landing distance plus 100.
+    [[nodiscard]] static int WxHit(const ResolveResult& r, std::string_view kind, int seat,
+                                   std::optional<std::string_view> detail, CellKey target);
+    /// The support cell of the seat's tank in the current battle.
+    [[nodiscard]] CellKey WxTank(int seat) const;
+    void WxFocus(CellKey cell);
+    void WxHudCheck(std::string_view label);
+    /// The next lap-closing pass found on a throw-away copy of the battle, with the script applied before it.
+    [[nodiscard]] std::shared_ptr<ResolveResult> WxSimulateLap(const StateScript& script);
+
+    Routine WxPass(StateScript script, std::optional<std::string> telegraphShot);
+    Routine WxCloseLap(StateScript script, std::optional<std::string> telegraphShot);
+    Routine WxTurnOf(int seat);
+    Routine WxAim(int seat, std::string weapon, CellKey target, ShotScore score);
+    Routine WxShoot(int seat, std::string weapon, CellKey target, ShotScore score, bool aimShot,
+                    std::optional<std::string> impactShot);
+    Routine WxFallShot(std::string name);
+    void WxOnFall(int seat, int layers, bool chute);
+    void WxRingCheck(std::string_view weapon);
+    void WxTanksOnTop(std::string_view label);
+
+    StateScript _wxHold;
+    std::shared_ptr<ResolveResult> _wxLast;
+    bool _wxClosed = false;
+    std::shared_ptr<FireCommand> _wxCmd;
+    int _wxScore = 2147483647;
+    int _wxFallSeat = -1;
+    Subscription _wxFall;
+
     // --- The duel ---
 
     Routine Duel();
