@@ -234,6 +234,19 @@ public:
     /// The update flow finds the server's release at start-up and the title offers it.
     Routine UpdateCheck();
 
+    // --- Battles on a fresh random sky-island map ---
+
+    /// Starts a two-seat human battle, without weather, on a new random "random-sky-islands" map with the fixed
+    /// seed of these scenarios and takes it over. False with the `missing` check failed when the map is not there,
+    /// and false when no battle runs; `starts` is checked on the start.
+    bool StartSkyIslands(std::string_view missing, std::string_view starts);
+
+    // --- The disaster scenario ---
+
+    Routine DisasterScenario();
+    Routine DisasterQuake();
+    Routine DisasterTornado();
+
     // --- The environmental damage scenario ---
 
     Routine EnvironmentalDamageScenario();

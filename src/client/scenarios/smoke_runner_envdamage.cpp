@@ -3,9 +3,6 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/hud_model.h"
-#include "client/app/maps/map_catalog.h"
-#include "client/app/maps/map_entry.h"
-#include "client/app/match/match_config.h"
 #include "client/app/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/ui/hud/status_hud.h"
@@ -29,8 +26,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::string_view BattlefieldSlug = "random-sky-islands";
-constexpr std::uint64_t BattlefieldSeed = 20261205;
 constexpr int Victim = 1;
 
 // The status badges the HUD draws for the victim on the state it shows.
@@ -82,24 +77,9 @@ Routine SmokeRunner::EnvDamagePass() {
 // Fire, floodwater and lightning written straight into the battle, each left to the world phase of one lap of
 // passes, and the damage compared with the rules.
 Routine SmokeRunner::EnvironmentalDamageScenario() {
-    std::shared_ptr<MapEntry> entry = MapCatalog::Find(BattlefieldSlug);
-    std::shared_ptr<const CompiledMap> map = entry != nullptr ? MapCatalog::Compile(entry.get()) : nullptr;
-    if (map == nullptr) {
-        Check(false, "random battlefield is available");
+    if (!StartSkyIslands("random battlefield is available", "environment damage battle starts")) {
         co_return;
     }
-    MatchConfig config;
-    config.SetMap(entry->Slug, entry->Name, map);
-    config.RandomizeMap = true;
-    config.FixedSeed = BattlefieldSeed;
-    config.PlayerCount = 2;
-    config.Seats[0] = SeatKind::Human;
-    config.Seats[1] = SeatKind::Human;
-    config.PassDevicePrompt = false;
-    config.Weather = WeatherMode::Off;
-    GameApp* app = App();
-    Check(app != nullptr && app->StartMatch(config), "environment damage battle starts");
-    AttachRound();
     BattleController* c = Controller();
     if (c == nullptr) {
         co_return;

@@ -25,7 +25,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"keyboard", 240.0f, true},
     {"camfocus", 600.0f, true},
     {"pip", 120.0f, false},
-    {"disaster", 180.0f, false},
+    {"disaster", 180.0f, false, &SmokeRunner::DisasterScenario},
     {"shellupdates", 360.0f, true},
     {"timer", 180.0f, true},
     {"spawns", 240.0f, true},
