@@ -247,6 +247,13 @@ public:
     Routine DisasterQuake();
     Routine DisasterTornado();
 
+    // --- The disaster weather and dirt rain scenarios ---
+
+    Routine DisasterWeatherScenario();
+    Routine DirtRainScenario();
+    /// Checks that dirt falls onto the cell, visibly and downwards; `source` starts each label and names the frames.
+    Routine CheckFallingDirt(CellKey cell, std::string source);
+
     // --- The environmental damage scenario ---
 
     Routine EnvironmentalDamageScenario();

@@ -38,7 +38,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"sky", 120.0f, false},
     {"opening", 120.0f, true},
     {"replay", 360.0f, true},
-    {"disasterweather", 180.0f, true},
+    {"disasterweather", 180.0f, true, &SmokeRunner::DisasterWeatherScenario},
     {"randommap", 120.0f, false},
     {"dirtrain", 180.0f, true},
     {"audio", 120.0f, false},
