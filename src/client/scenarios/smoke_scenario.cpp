@@ -40,7 +40,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"replay", 360.0f, true},
     {"disasterweather", 180.0f, true, &SmokeRunner::DisasterWeatherScenario},
     {"randommap", 120.0f, false},
-    {"dirtrain", 180.0f, true},
+    {"dirtrain", 180.0f, true, &SmokeRunner::DirtRainScenario},
     {"audio", 120.0f, false},
     {"daily", 170.0f, true, nullptr, nullptr, true},
 }};
