@@ -254,6 +254,18 @@ public:
     /// Checks that dirt falls onto the cell, visibly and downwards; `source` starts each label and names the frames.
     Routine CheckFallingDirt(CellKey cell, std::string source);
 
+    // --- The sky scenario and the sky frame probe ---
+
+    Routine SkyCheck();
+    /// Renders the camera once into a fresh 1280 x 720 picture, saves it under the output directory as `filename`,
+    /// sets `colours` to the distinct colours of a fixed grid of 30 samples and returns their mean brightness, 0 to
+    /// 1. The camera's target and the active target are always put back.
+    float SkyFrame(Camera& camera, const std::string& filename, int& colours);
+    /// The battle has an environment and a rain, downpour or storm sky.
+    [[nodiscard]] static bool WetSky(const BattleState& s);
+    /// Equal within a millionth of the larger magnitude (or a few of the smallest floats near 0).
+    [[nodiscard]] static bool SkyFloatEquals(float a, float b);
+
     // --- The environmental damage scenario ---
 
     Routine EnvironmentalDamageScenario();

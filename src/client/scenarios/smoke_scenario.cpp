@@ -35,7 +35,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"gfxfx", 600.0f, true},
     {"fun", 900.0f, true},
     {"hotseat", 240.0f, true},
-    {"sky", 120.0f, false},
+    {"sky", 120.0f, false, &SmokeRunner::SkyCheck},
     {"opening", 120.0f, true},
     {"replay", 360.0f, true},
     {"disasterweather", 180.0f, true, &SmokeRunner::DisasterWeatherScenario},
