@@ -21,6 +21,7 @@
 #include "client/ui/input/game_input.h"
 #include "client/world/fx/fx_quality.h"
 #include "core/battle/resolve_options.h"
+#include "core/env/sky.h"
 #include "core/hex/cell_key.h"
 #include "host/app/event.h"
 #include "host/async/routine.h"
@@ -324,6 +325,49 @@ public:
     int _wxScore = 2147483647;
     int _wxFallSeat = -1;
     Subscription _wxFall;
+
+    // --- The weather scenario ---
+
+    /// The forced wind of the dry storm.
+    static constexpr int WxWindX = -6;
+    static constexpr int WxWindZ = 10;
+
+    Routine WeatherScenario();
+    /// Both weather matches: four human seats on "sky-archipelago-wild-s", random weather, the test arsenal.
+    [[nodiscard]] std::unique_ptr<MatchConfig> WxConfig();
+    /// The dry storm: a dry-storm and heat-wave forecast, dry ground, the forced wind.
+    static void WxDry(BattleState& s);
+    /// The dry storm and a strike zone at the cell.
+    [[nodiscard]] static StateScript WxStrike(CellKey at);
+    /// A forecast of `first` and two downpours.
+    [[nodiscard]] static StateScript WxRainSky(Sky first);
+    /// The mean position, along (px, pz), of the fires that a dry lap under the wind (x, z) lights.
+    [[nodiscard]] double WxSpread(int x, int z, double px, double pz);
+    /// How much further along the wind the fires of a lap land than under the opposite wind.
+    [[nodiscard]] double WxWindEffect(int wx, int wz);
+    Routine WxDryFire();
+    Routine WxRain();
+    Routine WxRainShell();
+    Routine WxDugOut();
+    Routine WxQuake();
+    Routine WxSlope(CellKey near);
+    /// The held script as it is when the script runs, then a quake at the centre.
+    [[nodiscard]] StateScript WxQuakeScript(CellKey center);
+    [[nodiscard]] bool WxQuakeOk(CellKey center);
+    [[nodiscard]] std::optional<CellKey> WxQuakeCenter(CellKey fallback);
+    /// Some intact boulder has an open neighbour column whose ground lies more than one layer below it.
+    [[nodiscard]] static bool WxCanRoll(const BattleState& s);
+    Routine WxShells();
+    Routine WxBlind();
+    /// The living tank nearest to seat 0, other than seat 0; 1 when there is none.
+    [[nodiscard]] int WxNearestEnemy() const;
+    /// The first living tank other than seat 0 that is buried; -1 when none.
+    [[nodiscard]] static int WxBuried(const BattleState& s);
+    /// The battle's local weather holds an item of that kind.
+    [[nodiscard]] bool WxLocal(std::string_view kind) const;
+
+    /// The seat that fell out of the map in the dug-out case; -1 while none did.
+    int _wxFellSeat = -1;
 
     // --- The duel ---
 

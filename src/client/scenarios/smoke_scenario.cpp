@@ -15,7 +15,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"duel", 170.0f, true},
     {"teams", 420.0f, true},
     {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
-    {"weather", 900.0f, true},
+    {"weather", 900.0f, true, &SmokeRunner::WeatherScenario},
     {"envdamage", 180.0f, false, &SmokeRunner::EnvironmentalDamageScenario},
     {"weapons", 720.0f, true},
     {"occlusion", 240.0f, false},
