@@ -21,6 +21,7 @@
 #include "client/ui/input/game_input.h"
 #include "client/world/fx/fx_quality.h"
 #include "core/battle/resolve_options.h"
+#include "core/env/sky.h"
 #include "core/hex/cell_key.h"
 #include "host/app/event.h"
 #include "host/async/routine.h"
@@ -236,6 +237,140 @@ public:
 
     /// The update flow finds the server's release at start-up and the title offers it.
     Routine UpdateCheck();
+
+    // --- Battles on a fresh random sky-island map ---
+
+    /// Starts a two-seat human battle, without weather, on a new random "random-sky-islands" map with the fixed
+    /// seed of these scenarios and takes it over. False with the `missing` check failed when the map is not there,
+    /// and false when no battle runs; `starts` is checked on the start.
+    bool StartSkyIslands(std::string_view missing, std::string_view starts);
+
+    // --- The disaster scenario ---
+
+    Routine DisasterScenario();
+    Routine DisasterQuake();
+    Routine DisasterTornado();
+
+    // --- The disaster weather and dirt rain scenarios ---
+
+    Routine DisasterWeatherScenario();
+    Routine DirtRainScenario();
+    /// Checks that dirt falls onto the cell, visibly and downwards; `source` starts each label and names the frames.
+    Routine CheckFallingDirt(CellKey cell, std::string source);
+
+    // --- The sky scenario and the sky frame probe ---
+
+    Routine SkyCheck();
+    /// Renders the camera once into a fresh 1280 x 720 picture, saves it under the output directory as `filename`,
+    /// sets `colours` to the distinct colours of a fixed grid of 30 samples and returns their mean brightness, 0 to
+    /// 1. The camera's target and the active target are always put back.
+    float SkyFrame(Camera& camera, const std::string& filename, int& colours);
+    /// The battle has an environment and a rain, downpour or storm sky.
+    [[nodiscard]] static bool WetSky(const BattleState& s);
+    /// Equal within a millionth of the larger magnitude (or a few of the smallest floats near 0).
+    [[nodiscard]] static bool SkyFloatEquals(float a, float b);
+
+    // --- The environmental damage scenario ---
+
+    Routine EnvironmentalDamageScenario();
+    /// One pass of the current seat between replays; the result goes to _envDamageLast.
+    Routine EnvDamagePass();
+    /// The accepted result lists a "TankDamaged" effect of that seat, detail and exact amount.
+    [[nodiscard]] static bool EnvDamageHit(const ResolveResult* result, int seat, std::string_view kind, int amount);
+
+    std::shared_ptr<const ResolveResult> _envDamageLast;
+
+    // --- Scripted shots: effect queries, laps and the aim search ---
+
+    /// Changes a battle state in place (the environment of a lap, a forecast, hit points).
+    using StateScript = std::function<void(BattleState&)>;
+    /// Scores a resolved action: 0 is the wanted outcome, smaller is better.
+    using ShotScore = std::function<int(const ResolveResult&)>;
+    /// The seat argument of the effect queries that matches every seat.
+    static constexpr int AnySeat = -99;
+    /// The worst score: nothing landed, or the wanted effect did not happen.
+    static constexpr int NoScore = 999;
+
+    /// Effects of the result's ordered list that match every given filter; 0 without a result or event.
+    [[nodiscard]] static int WxCount(const ResolveResult* r, std::optional<std::string_view> kind,
+                                     std::optional<std::string_view> stage, std::optional<std::string_view> detail,
+                                     int seat);
+    [[nodiscard]] static bool WxHas(const ResolveResult& r, std::string_view kind, int seat,
+                                    std::optional<std::string_view> detail);
+    /// Ten times the hex distance of the first landed effect of the command from the target plus the layer gap;
+    /// NoScore when nothing landed.
+    [[nodiscard]] static int WxNear(const ResolveResult& r, CellKey target);
+    /// 0 when the effect happened, else the landing distance plus 100.
+    [[nodiscard]] static int WxHit(const ResolveResult& r, std::string_view kind, int seat,
+                                   std::optional<std::string_view> detail, CellKey target);
+    /// The support cell of the seat's tank in the current battle.
+    [[nodiscard]] CellKey WxTank(int seat) const;
+    void WxFocus(CellKey cell);
+    void WxHudCheck(std::string_view label);
+    /// The next lap-closing pass found on a throw-away copy of the battle, with the script applied before it.
+    [[nodiscard]] std::shared_ptr<ResolveResult> WxSimulateLap(const StateScript& script);
+
+    Routine WxPass(StateScript script, std::optional<std::string> telegraphShot);
+    Routine WxCloseLap(StateScript script, std::optional<std::string> telegraphShot);
+    Routine WxTurnOf(int seat);
+    Routine WxAim(int seat, std::string weapon, CellKey target, ShotScore score);
+    Routine WxShoot(int seat, std::string weapon, CellKey target, ShotScore score, bool aimShot,
+                    std::optional<std::string> impactShot);
+    Routine WxFallShot(std::string name);
+    void WxOnFall(int seat, int layers, bool chute);
+    void WxRingCheck(std::string_view weapon);
+    void WxTanksOnTop(std::string_view label);
+
+    StateScript _wxHold;
+    std::shared_ptr<ResolveResult> _wxLast;
+    bool _wxClosed = false;
+    std::shared_ptr<FireCommand> _wxCmd;
+    int _wxScore = 2147483647;
+    int _wxFallSeat = -1;
+    Subscription _wxFall;
+
+    // --- The weather scenario ---
+
+    /// The forced wind of the dry storm.
+    static constexpr int WxWindX = -6;
+    static constexpr int WxWindZ = 10;
+
+    Routine WeatherScenario();
+    /// Both weather matches: four human seats on "sky-archipelago-wild-s", random weather, the test arsenal.
+    [[nodiscard]] std::unique_ptr<MatchConfig> WxConfig();
+    /// The dry storm: a dry-storm and heat-wave forecast, dry ground, the forced wind.
+    static void WxDry(BattleState& s);
+    /// The dry storm and a strike zone at the cell.
+    [[nodiscard]] static StateScript WxStrike(CellKey at);
+    /// A forecast of `first` and two downpours.
+    [[nodiscard]] static StateScript WxRainSky(Sky first);
+    /// The mean position, along (px, pz), of the fires that a dry lap under the wind (x, z) lights.
+    [[nodiscard]] double WxSpread(int x, int z, double px, double pz);
+    /// How much further along the wind the fires of a lap land than under the opposite wind.
+    [[nodiscard]] double WxWindEffect(int wx, int wz);
+    Routine WxDryFire();
+    Routine WxRain();
+    Routine WxRainShell();
+    Routine WxDugOut();
+    Routine WxQuake();
+    Routine WxSlope(CellKey near);
+    /// The held script as it is when the script runs, then a quake at the centre.
+    [[nodiscard]] StateScript WxQuakeScript(CellKey center);
+    [[nodiscard]] bool WxQuakeOk(CellKey center);
+    [[nodiscard]] std::optional<CellKey> WxQuakeCenter(CellKey fallback);
+    /// Some intact boulder has an open neighbour column whose ground lies more than one layer below it.
+    [[nodiscard]] static bool WxCanRoll(const BattleState& s);
+    Routine WxShells();
+    Routine WxBlind();
+    /// The living tank nearest to seat 0, other than seat 0; 1 when there is none.
+    [[nodiscard]] int WxNearestEnemy() const;
+    /// The first living tank other than seat 0 that is buried; -1 when none.
+    [[nodiscard]] static int WxBuried(const BattleState& s);
+    /// The battle's local weather holds an item of that kind.
+    [[nodiscard]] bool WxLocal(std::string_view kind) const;
+
+    /// The seat that fell out of the map in the dug-out case; -1 while none did.
+    int _wxFellSeat = -1;
 
     // --- The duel ---
 

@@ -20,14 +20,6 @@ constexpr float Ffa8TimeScale = 3.0f;
 /// The sampled stretch ends after this many actions.
 constexpr size_t Ffa8SampledActions = 55;
 
-// The sky of the state is rain, downpour or storm.
-bool WetSky(const BattleState& s) {
-    if (!s.Env) {
-        return false;
-    }
-    return s.Env->Sky == Sky::Rain || s.Env->Sky == Sky::Downpour || s.Env->Sky == Sky::Storm;
-}
-
 }  // namespace
 
 Routine SmokeRunner::Ffa8() {
