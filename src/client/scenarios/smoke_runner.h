@@ -39,6 +39,7 @@ class Camera;
 class FireCommand;
 class GameCommand;
 class ResolveResult;
+class SmokeFun;
 class SmokeHudProbe;
 class TankView;
 struct MatchConfig;
@@ -234,6 +235,13 @@ public:
     /// The update flow finds the server's release at start-up and the title offers it.
     Routine UpdateCheck();
 
+    // --- Sound and feel ---
+
+    Routine AudioScenario();
+    Routine Fun();
+    /// Plays of the sound ids from `from` to `to`, both included, since start-up.
+    [[nodiscard]] static int FunSum(int from, int to);
+
     // --- The duel ---
 
     Routine Duel();
@@ -254,6 +262,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class SmokeFun;
+
     /// The start routine: the run's body, then the report when the body could not write it.
     Routine StartRun();
     Routine RunBody();
@@ -274,6 +284,7 @@ private:
     Subscription _log;
     Subscription _gui;
     Subscription _accepted;
+    std::unique_ptr<SmokeFun> _fun;
 };
 
 }  // namespace tarvik
