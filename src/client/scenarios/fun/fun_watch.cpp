@@ -100,20 +100,38 @@ void SmokeFun::FunOnGraded(int /*grade*/, glm::vec3 /*position*/) {
     }
 }
 
+void SmokeFun::FunOnCallout(CalloutKind /*kind*/, int /*seat*/, int /*step*/) {
+    ++_funSignals;
+}
+
+void SmokeFun::FunOnCard(int /*index*/, bool /*mvp*/) {
+    ++_funCards;
+}
+
+void SmokeFun::FunOnKillCam(bool on) {
+    // The end of a kill cam is not counted.
+    if (on) {
+        ++_funKillCams;
+    }
+}
+
+void SmokeFun::FunOnFall(int /*seat*/, int /*layers*/, bool /*chute*/) {
+    ++_funFalls;
+}
+
 Routine SmokeFun::FunWatch() {
     _funWatching = true;
     _quip.Last.fill(-100.0f);
     // Unsubscribed when the routine ends or is stopped.
     const Subscription graded =
         FeelSignals::ImpactGraded().Subscribe([this](int grade, glm::vec3 at) { FunOnGraded(grade, at); });
-    const Subscription callout = FeelSignals::Callout().Subscribe([this](CalloutKind, int, int) { ++_funSignals; });
-    const Subscription card = FeelSignals::AwardCardShown().Subscribe([this](int, bool) { ++_funCards; });
-    const Subscription killCam = FeelSignals::KillCam().Subscribe([this](bool on) {
-        if (on) {
-            ++_funKillCams;
-        }
-    });
-    const Subscription fall = FeelSignals::TankFall().Subscribe([this](int, int, bool) { ++_funFalls; });
+    const Subscription callout = FeelSignals::Callout().Subscribe(
+        [this](CalloutKind kind, int seat, int step) { FunOnCallout(kind, seat, step); });
+    const Subscription card =
+        FeelSignals::AwardCardShown().Subscribe([this](int index, bool mvp) { FunOnCard(index, mvp); });
+    const Subscription killCam = FeelSignals::KillCam().Subscribe([this](bool on) { FunOnKillCam(on); });
+    const Subscription fall =
+        FeelSignals::TankFall().Subscribe([this](int seat, int layers, bool chute) { FunOnFall(seat, layers, chute); });
     while (_funWatching) {
         if (FeelDirector* d = FeelDirector::Current()) {
             if (const CalloutFeed::Entry* cur = d->Callouts.Current(); cur != nullptr && !Holds(_funShown, cur->Kind)) {

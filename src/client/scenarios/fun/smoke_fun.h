@@ -117,6 +117,10 @@ public:
     Routine FunWatch();
     void FunQuips(const FeelDirector& director);
     void FunOnGraded(int grade, glm::vec3 position);
+    void FunOnCallout(CalloutKind kind, int seat, int step);
+    void FunOnCard(int index, bool mvp);
+    void FunOnKillCam(bool on);
+    void FunOnFall(int seat, int layers, bool chute);
     void FunCalloutChecks();
     void FunWatchChecks();
 
