@@ -36,6 +36,9 @@ public:
 
     /// The steady offset in use now.
     [[nodiscard]] float HoldNow() const { return _hold; }
+    /// Seconds since the running punch began, and its length (0 before the first punch).
+    [[nodiscard]] float Elapsed() const { return _time; }
+    [[nodiscard]] float Duration() const { return _duration; }
     [[nodiscard]] CameraRig* Rig() const;
 
 protected:

@@ -8,6 +8,7 @@
 #include "client/app/battle/battle_controller.h"
 #include "client/app/maps/game_launch_options.h"
 #include "client/app/session/battle_session.h"
+#include "client/scenarios/fun/smoke_fun.h"
 #include "client/scenarios/smoke_checks.h"
 #include "client/scenarios/smoke_hud_probe.h"
 #include "client/scenarios/smoke_scenario.h"

@@ -42,6 +42,7 @@ class GameCommand;
 class ProjectileView;
 class Renderer;
 class ResolveResult;
+class SmokeFun;
 class SmokeHudProbe;
 class TankView;
 struct TankState;
@@ -371,6 +372,12 @@ public:
 
     /// The seat that fell out of the map in the dug-out case; -1 while none did.
     int _wxFellSeat = -1;
+    // --- Sound and feel ---
+
+    Routine AudioScenario();
+    Routine Fun();
+    /// Plays of the sound ids from `from` to `to`, both included, since start-up.
+    [[nodiscard]] static int FunSum(int from, int to);
 
     // --- The duel ---
 
@@ -534,6 +541,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class SmokeFun;
+
     /// The start routine: the run's body, then the report when the body could not write it.
     Routine StartRun();
     Routine RunBody();
@@ -554,6 +563,7 @@ private:
     Subscription _log;
     Subscription _gui;
     Subscription _accepted;
+    std::unique_ptr<SmokeFun> _fun;
 };
 
 }  // namespace tarvik

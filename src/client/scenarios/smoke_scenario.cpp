@@ -33,7 +33,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"online", 900.0f, true},
     {"cinematic", 120.0f, true, &SmokeRunner::CinematicScenario},
     {"gfxfx", 600.0f, true},
-    {"fun", 900.0f, true},
+    {"fun", 900.0f, true, &SmokeRunner::Fun},
     {"hotseat", 240.0f, true, &SmokeRunner::Hotseat},
     {"sky", 120.0f, false, &SmokeRunner::SkyCheck},
     {"opening", 120.0f, true, &SmokeRunner::OpeningScenario},
@@ -41,7 +41,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"disasterweather", 180.0f, true, &SmokeRunner::DisasterWeatherScenario},
     {"randommap", 120.0f, false},
     {"dirtrain", 180.0f, true, &SmokeRunner::DirtRainScenario},
-    {"audio", 120.0f, false},
+    {"audio", 120.0f, false, &SmokeRunner::AudioScenario},
     {"daily", 170.0f, true, &SmokeRunner::DailyScenario, nullptr, true},
 }};
 
