@@ -342,6 +342,53 @@ public:
     bool _impactShot = false;
     bool _fallShot = false;
 
+    // --- Turn timer ---
+
+    static constexpr int TimerSeconds = 15;
+    Routine TimerCheck();
+
+    // --- Quit ---
+
+    Routine QuitCheck();
+    /// The quit veto of the quit check: notes the request and refuses it.
+    bool CancelQuitForCheck();
+    bool _quitRequested = false;
+
+    // --- Hot seat ---
+
+    Routine Hotseat();
+    /// Waits until the local player may act, then one easy-AI action for the current seat and its replay.
+    Routine HumanAct();
+
+    // --- Daily challenge and the opening ---
+
+    Routine DailyScenario();
+    /// The daily battle's checks: solo against the AI, a retry keeps seed and turn order, back to the setup.
+    Routine DailyRetry();
+    Routine OpeningScenario();
+
+    // --- Display ---
+
+    static constexpr std::string_view SelfTestFlag = "-tarvik-display-selftest";
+    Routine DisplayCheck();
+    /// Alt+Enter and F11 on the title.
+    Routine ToggleKeys();
+    /// The screen shown at each UI size: a layout check and a screenshot each.
+    Routine EachUiSize(std::string screen);
+    /// An eight-seat set: the setup, the HUD, the picker, the pause menu, the result and the shop at each size.
+    Routine DisplayBattle();
+    Routine OverviewShot();
+    /// Asks the display rules what a normal launch on this machine would apply.
+    void DisplaySelfTest();
+
+    // --- Keyboard ---
+
+    Routine Keyboard();
+    /// Title and setup navigation, and an invalid setup refused by keys too.
+    Routine MenuKeys();
+    /// The controls guide and the pause menu from the keyboard.
+    Routine GuideKeys();
+
 protected:
     void Start() override;
     void OnDestroy() override;

@@ -159,9 +159,14 @@ TEST_F(BattleControllerTest, TurnClockCountsCappedStepsAndPassesOnExpiry) {
     MatchConfig config = Config(SeatKind::Human, SeatKind::AiEasy);
     config.TurnSeconds = 30;
     Start(config);
+    ASSERT_NE(Controller->Clock(), nullptr) << "the first turn shows its limit before any frame";
+    EXPECT_EQ(Controller->Clock()->LimitSeconds(), 30);
+    float shownLeft = 0.0f;
+    float shownTotal = 0.0f;
+    ASSERT_TRUE(Controller->TryGetTurnTime(shownLeft, shownTotal));
+    EXPECT_FLOAT_EQ(shownLeft, 30.0f);
     Time::SetCaptureStep(1.0f);
     Tick(10);
-    ASSERT_NE(Controller->Clock(), nullptr);
     EXPECT_FLOAT_EQ(Controller->Clock()->SecondsLeft(), 30.0f - 10 * 0.25f);
     float left = 0.0f;
     float total = 0.0f;

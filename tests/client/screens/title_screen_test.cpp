@@ -162,11 +162,15 @@ TEST_P(ScreenPictures, OnACompactScreenRightAndLeftJumpBetweenPracticeAndTutoria
     EXPECT_EQ(title.Focus(), TitleScreen::TutorialFocus);
     frame(Key::Left);
     EXPECT_EQ(title.Focus(), TitleScreen::PracticeFocus);
-    // Down walks the menu in its order, passing over online play, which this build does not have.
+    // Down walks the menu in its order, online play included, so four presses reach the daily challenge.
     frame(Key::Down);
     EXPECT_EQ(title.Focus(), TitleScreen::SetupFocus);
     frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::OnlineFocus);
+    frame(Key::Down);
     EXPECT_EQ(title.Focus(), TitleScreen::TutorialFocus);
+    frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::DailyFocus);
     GameInput::SetSynthetic(nullptr);
     UiSkin::SetUserScale(1);
 }
@@ -194,7 +198,7 @@ TEST_P(ScreenPictures, WithoutAMapPracticeAndTheTutorialAreInactiveAndTheFooterT
     };
     Platform::SetSafe({0, 0, 1280, 720});
     frame(std::nullopt);
-    // The focus walks past quick practice, online play and the tutorial.
+    // The focus walks past quick practice and the tutorial.
     std::vector<int> seen;
     for (int i = 0; i < 6; ++i) {
         frame(Key::Down);

@@ -93,6 +93,8 @@ BattleController::BattleController(std::shared_ptr<BattleSession> session, Battl
         [this](const ResolveResult& result, const GameCommand& command) { OnAccepted(result, command); });
     _restartedSub = _session->Restarted.Subscribe([this] { OnRestarted(); });
     _presentedSub = world.EffectPresented.Subscribe([this](const EffectEvent& e) { _hud.Present(e); });
+    // The clock is there from the start, so that the first turn shows its limit before the first frame counts.
+    _clock = std::make_unique<TurnClock>(_session->Driver() != nullptr ? 0 : Config().TurnSeconds);
     ApplyPalette();
     InitAims();
     BeginTurn(true);
@@ -582,9 +584,6 @@ bool BattleController::TryGetTurnTime(float& secondsLeft, float& totalSeconds) c
 }
 
 void BattleController::TickTurnClock() {
-    if (_clock == nullptr) {
-        _clock = std::make_unique<TurnClock>(_session->Driver() != nullptr ? 0 : Config().TurnSeconds);
-    }
     if (!_clock->Enabled() || State()->IsEnded()) {
         return;
     }

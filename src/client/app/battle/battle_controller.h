@@ -113,7 +113,7 @@ public:
     [[nodiscard]] bool PassArmed() const;
     /// The current weapon's tier; "basic" for an unknown weapon.
     [[nodiscard]] std::string_view CurrentTier() const;
-    /// None before the first frame.
+    /// The local turn clock; off (limit 0) in online matches, whose server times the turns.
     [[nodiscard]] TurnClock* Clock() const { return _clock.get(); }
     /// The pending item needs only a confirmation.
     [[nodiscard]] bool ConfirmOnly() const { return _confirmOnly && Mode == InputMode::ItemTarget; }

@@ -6,6 +6,7 @@
 
 #include "client/app/display/display_policy.h"
 #include "client/app/display/display_settings.h"
+#include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
 #include "host/app/launch_options.h"
 #include "host/app/log.h"
@@ -37,8 +38,8 @@ bool DisplayController::TogglePressed() {
     if (KeyBindings::Down(KeyAction::ToggleFullScreen)) {
         return true;
     }
-    bool alt = Input::Held(Key::LeftAlt) || Input::Held(Key::RightAlt);
-    return alt && (Input::Down(Key::Return) || Input::Down(Key::KeypadEnter));
+    // Through the game's key layer like every other key, so scripted keys reach it too.
+    return GameInput::Alt() && (GameInput::Down(Key::Return) || GameInput::Down(Key::KeypadEnter));
 }
 
 int DisplayController::TogglePresses() {

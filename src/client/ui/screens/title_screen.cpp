@@ -174,8 +174,8 @@ void TitleScreen::Draw() {
              {})) {
         _app->OpenSetup();
     }
-    // There is no online play in this build: the button keeps its place in the menu and reads inactive.
-    Gui::SetEnabled(false);
+    // The online entry keeps its place in the menu and in the focus order, so the keys reach the entries below it
+    // the same way in every build; it opens the online hub once this build has one.
     (void)Mode(layout.Online, text.Online, TitleArt::Symbol::Online, {});
     Gui::SetEnabled(base && ready);
     if (Mode(layout.Tutorial, text.Tutorial, TitleArt::Symbol::Tutorial, {})) {

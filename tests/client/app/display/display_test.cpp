@@ -6,6 +6,7 @@
 #include "client/app/display/display_policy.h"
 #include "client/app/display/display_policy_cases.h"
 #include "client/app/display/display_settings.h"
+#include "client/ui/input/game_input.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/fx/fx_quality.h"
 #include "host/input/input_feed.h"
@@ -172,6 +173,16 @@ TEST_F(DisplayTest, TheToggleIsCountedButDoesNothingDuringAScenario) {
     Frames(1);
     EXPECT_EQ(DisplayController::TogglePresses(), 3);
     EXPECT_FALSE(page.On);
+
+    // Scripted keys reach the toggle the same way as the keyboard.
+    InputFeed::KeyChanged(Key::F11, false);
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    keys.Hold(Key::LeftAlt, 10.0f);
+    keys.Tap(Key::Return);
+    Frames(2);
+    GameInput::SetSynthetic(nullptr);
+    EXPECT_EQ(DisplayController::TogglePresses(), 4);
     Platform::SetPage(nullptr);
 }
 

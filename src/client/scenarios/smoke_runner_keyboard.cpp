@@ -1,0 +1,216 @@
+#include "client/app/battle/battle_controller.h"
+#include "client/app/match/match_config.h"
+#include "client/app/session/battle_session.h"
+#include "client/scenarios/smoke_runner.h"
+#include "client/ui/hud/aim_state.h"
+#include "client/ui/hud/battle_hud.h"
+#include "client/ui/hud/weapon_picker.h"
+#include "client/ui/screens/controls_guide.h"
+#include "client/ui/screens/setup_screen.h"
+#include "client/ui/screens/title_screen.h"
+#include "core/battle/local_battle.h"
+#include "core/contracts/action_resolved.h"
+#include "core/rules/ruleset.h"
+
+namespace tarvik {
+
+namespace {
+
+// The Start button is the setup screen's second control.
+constexpr int SetupStartControl = 1;
+// Long enough for an armed pass to lapse.
+constexpr float PassLapseSeconds = 1.7f;
+
+size_t HistoryLength(const BattleController* c) {
+    return c != nullptr ? c->Session().Battle().History().size() : 0;
+}
+
+// Whether the history holds an entry at `index` of the command type.
+bool EntryIs(const BattleController* c, size_t index, std::string_view type) {
+    if (c == nullptr || c->Session().Battle().History().size() <= index) {
+        return false;
+    }
+    const std::shared_ptr<ActionResolved>& entry = c->Session().Battle().History()[index];
+    return entry != nullptr && entry->CommandType == type;
+}
+
+bool SetupVisible(const GameApp* app) {
+    return app != nullptr && app->Setup() != nullptr && app->Setup()->Visible();
+}
+
+bool GuideVisible(const GameApp* app) {
+    return app != nullptr && app->Guide() != nullptr && app->Guide()->Visible();
+}
+
+bool Paused(const BattleController* c) {
+    return c != nullptr && c->Session().Paused;
+}
+
+}  // namespace
+
+Routine SmokeRunner::Keyboard() {
+    GameInput::SetSynthetic(&_keys);
+    co_await MenuKeys();
+    std::unique_ptr<MatchConfig> made = ConfigFor("three-islands");
+    if (!made) {
+        GameInput::SetSynthetic(nullptr);
+        co_return;
+    }
+    std::shared_ptr<MatchConfig> cfg = std::move(made);
+    cfg->PlayerCount = 2;
+    cfg->Seats[0] = SeatKind::Human;
+    cfg->Seats[1] = SeatKind::AiEasy;
+    co_await Begin(cfg);
+    co_await KeyTurn();
+    co_await GuideKeys();
+
+    BattleController* c = Controller();
+    if (c == nullptr) {
+        GameInput::SetSynthetic(nullptr);
+        co_return;
+    }
+    const AimState remembered = c->CurrentAim();
+    co_await Hold(Key::D, 0.4f);
+    co_await Hold(Key::W, 0.3f);
+    co_await Tap(Key::E, false);
+    c = Controller();
+    const AimState* aim = c != nullptr ? &c->CurrentAim() : nullptr;
+    Check(aim != nullptr && aim->Yaw10 != remembered.Yaw10, "D turns the barrel");
+    Check(aim != nullptr && aim->Pitch10 != remembered.Pitch10, "W raises the barrel");
+    Check(aim != nullptr && (aim->Power == remembered.Power + 1 || remembered.Power >= c->Rules().PowerMax),
+          "E raises power");
+
+    co_await Tap(Key::Tab, false);
+    c = Controller();
+    aim = c != nullptr ? &c->CurrentAim() : nullptr;
+    Check(aim != nullptr && (aim->WeaponId != remembered.WeaponId || c->Weapons().size() < 2), "Tab cycles the weapon");
+    co_await Tap(Key::Tab, true);
+    c = Controller();
+    aim = c != nullptr ? &c->CurrentAim() : nullptr;
+    Check(aim != nullptr && aim->WeaponId == remembered.WeaponId, "Shift+Tab cycles back");
+
+    co_await Tap(Key::B, false);
+    GameApp* app = App();
+    Check(app != nullptr && app->Hud() != nullptr && app->Hud()->Picker().Open, "B opens the weapon list");
+    co_await Tap(Key::Escape, false);
+    app = App();
+    Check(app != nullptr && app->Hud() != nullptr && !app->Hud()->Picker().Open, "Esc closes the weapon list");
+
+    size_t before = HistoryLength(Controller());
+    co_await Tap(Key::P, false);
+    c = Controller();
+    Check(c != nullptr && HistoryLength(c) == before && c->PassArmed(), "a single P only asks before passing");
+    co_await Wait(PassLapseSeconds);
+
+    co_await Tap(Key::M, false);
+    c = Controller();
+    Check(c != nullptr && c->Mode == InputMode::Move, "M enters move mode");
+    co_await Tap(Key::Right, false);
+    co_await Wait(0.3f);
+    co_await Shot("move-mode");
+    co_await Tap(Key::Return, false);
+    c = Controller();
+    const bool moved = HistoryLength(c) > before && EntryIs(c, before, "Move");
+    Check(moved, "arrow + Enter moves the tank");
+    if (!moved) {
+        co_await Tap(Key::Escape, false);
+    }
+    co_await WaitReplay();
+    co_await KeyTurn();
+
+    before = HistoryLength(Controller());
+    co_await Tap(Key::Space, false);
+    c = Controller();
+    Check(HistoryLength(c) > before && EntryIs(c, before, "Fire"), "Space fires");
+    co_await WaitReplay();
+    co_await Tap(Key::X, false);
+
+    GameInput::SetSynthetic(nullptr);
+    co_await SurrenderAllBut([](int seat) { return seat == 0; });
+    co_await Shot("result");
+}
+
+Routine SmokeRunner::MenuKeys() {
+    if (GameApp* app = App()) {
+        app->ExitToTitle();
+        if (app->Title() != nullptr) {
+            app->Title()->SetFocus(0);
+        }
+    }
+    co_await Wait::NextFrame();
+    co_await Tap(Key::Down, false);
+    co_await Tap(Key::Return, false);
+    Check(SetupVisible(App()), "Down + Enter opens Match Setup from the title");
+    co_await Tap(Key::Escape, false);
+    Check(!SetupVisible(App()), "Esc goes back to the title");
+
+    std::unique_ptr<MatchConfig> invalid = ConfigFor("twin-plateaus-m");
+    if (!invalid) {
+        co_return;
+    }
+    invalid->PlayerCount = 4;
+    invalid->Mode = MatchMode::Teams;
+    invalid->TeamCount = 2;
+    for (int seat = 0; seat < 4; ++seat) {
+        invalid->Teams[static_cast<size_t>(seat)] = 0;
+    }
+    const std::optional<std::string> reason = invalid->Validate();
+    GameApp* app = App();
+    const bool refused = app != nullptr && !app->StartMatch(*invalid);
+    Check(reason.has_value() && refused && App() != nullptr && App()->Battle() == nullptr,
+          "StartMatch refuses an invalid setup (" + reason.value_or("") + ")");
+
+    app = App();
+    if (app != nullptr && app->Setup() != nullptr) {
+        app->Setup()->Show(invalid.get());
+        app->Setup()->FocusControl(SetupStartControl);
+    }
+    co_await Wait::NextFrame();
+    co_await Tap(Key::Return, false);
+    co_await Wait::NextFrame();
+    app = App();
+    Check(app != nullptr && app->Battle() == nullptr && SetupVisible(app), "Enter on the disabled Start does nothing");
+    if (app != nullptr && app->Setup() != nullptr) {
+        app->Setup()->Hide();
+    }
+    co_await Wait::NextFrame();
+}
+
+Routine SmokeRunner::GuideKeys() {
+    co_await Tap(Key::F1, false);
+    GameApp* app = App();
+    Check(GuideVisible(app), "F1 opens the controls guide");
+    const int draws = app != nullptr && app->Hud() != nullptr ? app->Hud()->DrawCount : -1;
+    co_await Wait(0.3f);
+    co_await Shot("guide");
+    app = App();
+    Check(app != nullptr && app->Hud() != nullptr && app->Hud()->DrawCount == draws,
+          "guide is modal: the battle HUD beneath is not drawn");
+
+    if (app != nullptr && app->Guide() != nullptr) {
+        app->Guide()->ShowTab(true);
+    }
+    co_await Wait(0.2f);
+    co_await Shot("guide-touch");
+    app = App();
+    Check(app != nullptr && app->Guide() != nullptr && app->Guide()->TouchTab(), "guide shows the Touch section");
+    if (app != nullptr && app->Guide() != nullptr) {
+        app->Guide()->ShowTab(false);
+    }
+
+    co_await Tap(Key::Escape, false);
+    Check(!GuideVisible(App()), "Esc closes the controls guide");
+    co_await Tap(Key::Escape, false);
+    Check(Paused(Controller()), "Esc pauses");
+    const BattleController* battle = Controller();
+    co_await Tap(Key::F1, false);
+    Check(GuideVisible(App()) && Paused(Controller()), "F1 opens the guide over the pause menu");
+    co_await Tap(Key::Escape, false);
+    co_await Tap(Key::Escape, false);
+    app = App();
+    Check(!GuideVisible(app) && app != nullptr && app->Battle() != nullptr && !app->Battle()->Session().Paused &&
+              app->Battle() == battle,
+          "Esc closes the guide, then the pause menu (battle kept)");
+}
+
+}  // namespace tarvik
