@@ -169,7 +169,8 @@ std::string_view BattleController::CurrentTier() const {
 
 bool BattleController::CanAct() const {
     const BattleWorld* world = World();
-    return world != nullptr && !world->IsPlaying() && !_session->Paused && _session->IsHumanTurn() && HandoffSeat < 0;
+    return world != nullptr && !world->IsPlaying() && !_session->Paused && _session->IsHumanTurn() &&
+           State()->Version == _turnVersion && HandoffSeat < 0;
 }
 
 TankState* BattleController::CurrentTank() const {
