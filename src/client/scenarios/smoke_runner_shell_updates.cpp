@@ -67,9 +67,10 @@ Routine SmokeRunner::ShellUpdates() {
         }
         const CellKey target = WxTank(1);
         const DistinctShell shell = row;
-        co_await WxAim(0, weapon, target, [shell, target](const ResolveResult& r) {
+        const ShotScore score = [shell, target](const ResolveResult& r) {
             return WxHas(r, shell.Kind, AnySeat, shell.Detail) ? 0 : WxNear(r, target) + 100;
-        });
+        };
+        co_await WxAim(0, weapon, target, score);
         const bool found = _wxCmd != nullptr && _wxScore == 0;
         Check(found, weapon + ": found its distinctive effect");
         if (!found) {
