@@ -72,8 +72,8 @@ Routine SmokeRunner::GfxFire(int seat, std::string weapon, CellKey target, ShotS
     if (TankState* tank = c->State()->Tank(seat)) {
         tank->Ammo[weapon] = 2;
     }
-    co_await WxAim(seat, weapon, target, std::move(score));
-    co_await GfxSubmit(std::move(weapon), std::move(kind), std::move(name), aimShot, recoilShot);
+    co_await WxAim(seat, weapon, target, score);
+    co_await GfxSubmit(weapon, kind, name, aimShot, recoilShot);
 }
 
 Routine SmokeRunner::GfxSubmit(std::string weapon, std::string kind, std::string name, bool aimShot, bool recoilShot) {

@@ -17,8 +17,10 @@
 #include "client/ui/hud/weapon_picker.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/resolve_result.h"
+#include "core/battle/tank_state.h"
 #include "core/env/env_state.h"
 #include "core/env/local_weather.h"
+#include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 
 namespace tarvik {
@@ -65,32 +67,25 @@ Routine SmokeRunner::GfxFxScenario() {
     co_await GfxPicker();
 
     // Seat 0 shields its teammate, seat 2; seat 1 shoots into the shield; seat 2 hits seat 1; seat 3 nearly hits 0.
-    co_await GfxFire(
-        0, "shield_shell", WxTank(2),
-        [this](const ResolveResult& r) { return WxHit(r, "ShieldRaised", 2, {}, WxTank(2)); }, "ShieldRaised",
-        "shield-raised", true, false);
-    co_await GfxFire(
-        1, "standard", WxTank(2),
-        [this](const ResolveResult& r) { return WxHit(r, "ShieldAbsorbed", 2, {}, WxTank(2)); }, "ShieldAbsorbed",
-        "shield-absorbed", false, false);
-    co_await GfxFire(
-        2, "standard", WxTank(1),
-        [this](const ResolveResult& r) { return WxHit(r, "TankDamaged", 1, "direct", WxTank(1)); }, "TankDamaged",
-        "hit-direct", false, true);
+    // Scores are named before they are handed over: a routine keeps its own copy of each argument.
+    const ShotScore raised = [this](const ResolveResult& r) { return WxHit(r, "ShieldRaised", 2, {}, WxTank(2)); };
+    co_await GfxFire(0, "shield_shell", WxTank(2), raised, "ShieldRaised", "shield-raised", true, false);
+    const ShotScore absorbed = [this](const ResolveResult& r) { return WxHit(r, "ShieldAbsorbed", 2, {}, WxTank(2)); };
+    co_await GfxFire(1, "standard", WxTank(2), absorbed, "ShieldAbsorbed", "shield-absorbed", false, false);
+    const ShotScore direct = [this](const ResolveResult& r) { return WxHit(r, "TankDamaged", 1, "direct", WxTank(1)); };
+    co_await GfxFire(2, "standard", WxTank(1), direct, "TankDamaged", "hit-direct", false, true);
     auto nearMisses = std::make_shared<std::vector<NearMissRule::Hit>>();
-    co_await GfxFire(
-        3, "standard", WxTank(0),
-        [this, nearMisses](const ResolveResult& r) {
-            BattleController* now = Controller();
-            NearMissRule::Find(r.Event.get(), now != nullptr ? now->State().get() : nullptr, *nearMisses);
-            for (const NearMissRule::Hit& hit : *nearMisses) {
-                if (hit.Seat == 0) {
-                    return 0;
-                }
+    const ShotScore nearMiss = [this, nearMisses](const ResolveResult& r) {
+        BattleController* now = Controller();
+        NearMissRule::Find(r.Event.get(), now != nullptr ? now->State().get() : nullptr, *nearMisses);
+        for (const NearMissRule::Hit& hit : *nearMisses) {
+            if (hit.Seat == 0) {
+                return 0;
             }
-            return WxNear(r, WxTank(0)) + 100;
-        },
-        "Exploded", "near-miss", false, false);
+        }
+        return WxNear(r, WxTank(0)) + 100;
+    };
+    co_await GfxFire(3, "standard", WxTank(0), nearMiss, "Exploded", "near-miss", false, false);
 
     cfg = ConfigFor("sky-archipelago-wild-s");
     if (!cfg) {
@@ -108,17 +103,42 @@ Routine SmokeRunner::GfxFxScenario() {
     c->Session().AiSuspended = true;
     c->State()->WindX = 0;
     c->State()->WindZ = 0;
+    // The combos burn, flood and throw the tanks that stand near them; each staged effect starts with both tanks at
+    // full health so that the match lasts the whole gallery.
+    const auto restore = [this] {
+        if (BattleController* now = Controller()) {
+            for (TankState& tank : now->State()->Tanks) {
+                if (tank.Alive) {
+                    tank.Hp = now->Rules().MaxHp;
+                }
+            }
+        }
+    };
     for (const Combo& combo : Combos) {
+        restore();
         co_await GfxCombo(std::string(combo.ZoneWeapon), std::string(combo.ZoneKind), std::string(combo.ComboWeapon),
                           std::string(combo.Id));
     }
+    // The last combo can end the match (a bolt into a quake zone kills the tank that stands in it); the tornado and
+    // the shell it bends then play on the same map afresh.
+    c = Controller();
+    if (c != nullptr && c->Session().IsOver()) {
+        c->Restart();
+        co_await Wait::NextFrame();
+        c = Controller();
+        if (c == nullptr) {
+            co_return;
+        }
+        c->Session().AiSuspended = true;
+        c->State()->WindX = 0;
+        c->State()->WindZ = 0;
+    }
+    restore();
     const CellKey mid = GfxMid();
-    co_await GfxFire(
-        0, "twister", mid,
-        [mid](const ResolveResult& r) {
-            return WxHas(r, "LocalWeatherAdded", AnySeat, std::nullopt) ? WxNear(r, mid) : NoScore;
-        },
-        "LocalWeatherAdded", "deflect-tornado", false, false);
+    const ShotScore tornado = [mid](const ResolveResult& r) {
+        return WxHas(r, "LocalWeatherAdded", AnySeat, std::nullopt) ? WxNear(r, mid) : NoScore;
+    };
+    co_await GfxFire(0, "twister", mid, tornado, "LocalWeatherAdded", "deflect-tornado", false, false);
     co_await GfxDeflect(1, WxTank(0));
 }
 
@@ -177,12 +197,11 @@ Routine SmokeRunner::GfxPicker() {
 Routine SmokeRunner::GfxCombo(std::string zoneWeapon, std::string zoneKind, std::string comboWeapon,
                               std::string combo) {
     const CellKey mid = GfxMid();
-    co_await GfxFire(
-        0, zoneWeapon, mid,
-        [mid](const ResolveResult& r) {
-            return WxHas(r, "LocalWeatherAdded", AnySeat, std::nullopt) ? WxNear(r, mid) : NoScore;
-        },
-        "LocalWeatherAdded", "single-" + zoneWeapon, false, false);
+    const ShotScore zone = [mid](const ResolveResult& r) {
+        return WxHas(r, "LocalWeatherAdded", AnySeat, std::nullopt) ? WxNear(r, mid) : NoScore;
+    };
+    const std::string single = "single-" + zoneWeapon;
+    co_await GfxFire(0, zoneWeapon, mid, zone, "LocalWeatherAdded", single, false, false);
 
     std::optional<CellKey> centre;
     BattleController* c = Controller();
@@ -198,10 +217,11 @@ Routine SmokeRunner::GfxCombo(std::string zoneWeapon, std::string zoneKind, std:
         co_return;
     }
     const CellKey at = *centre;
-    co_await GfxFire(
-        1, comboWeapon, at,
-        [combo, at](const ResolveResult& r) { return WxHit(r, "DisasterInteraction", AnySeat, combo, at); },
-        "DisasterInteraction", "combo-" + combo, true, false);
+    const ShotScore interaction = [combo, at](const ResolveResult& r) {
+        return WxHit(r, "DisasterInteraction", AnySeat, combo, at);
+    };
+    const std::string name = "combo-" + combo;
+    co_await GfxFire(1, comboWeapon, at, interaction, "DisasterInteraction", name, true, false);
 }
 
 }  // namespace tarvik
