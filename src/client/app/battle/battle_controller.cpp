@@ -284,9 +284,16 @@ void BattleController::OnAccepted(const ResolveResult& result, const GameCommand
     const std::deque<EffectEvent>* effects = result.Event != nullptr ? &result.Event->OrderedEffects : nullptr;
     _hud.Begin(_session->PreviousState(), result.State, effects);
     // The world may finish its playback while it is being destroyed, after the controller is gone.
-    world->Play(result, command, [this, alive = std::weak_ptr<const bool>(_alive)] {
-        if (!alive.expired()) {
-            _hud.Finish();
+    // The turn that follows begins the moment its playback ends, so that the player may act at once; a playback
+    // cut short by a newer action leaves the turn start to that one.
+    const std::int64_t version = result.State != nullptr ? result.State->Version : -1;
+    world->Play(result, command, [this, version, alive = std::weak_ptr<const bool>(_alive)] {
+        if (alive.expired()) {
+            return;
+        }
+        _hud.Finish();
+        if (!_disposed && State()->Version == version && version != _turnVersion) {
+            BeginTurn(false);
         }
     });
 }
