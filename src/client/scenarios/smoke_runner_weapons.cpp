@@ -69,7 +69,8 @@ Routine SmokeRunner::Weapons() {
     for (const auto& item : rules->Items->All()) {
         arsenal.Items[*item->ItemId] = 2;
     }
-    cfg->StartInventories = std::vector<SeatInventory>{arsenal, SeatInventory{}};
+    // Seat 1 has no entry: it starts with the match's own inventory.
+    cfg->StartInventories = std::vector<SeatInventory>{arsenal};
     co_await Begin(cfg);
 
     BattleController* c = Controller();
@@ -158,7 +159,8 @@ Routine SmokeRunner::WeaponsV3() {
             arsenal.Ammo[*weapon->WeaponId] = 2;
         }
     }
-    cfg->StartInventories = std::vector<SeatInventory>{arsenal, SeatInventory{}};
+    // Seat 1 has no entry: it starts with the match's own inventory.
+    cfg->StartInventories = std::vector<SeatInventory>{arsenal};
     co_await Begin(cfg);
 
     BattleController* c = Controller();
