@@ -41,6 +41,8 @@ class FireCommand;
 class GameCommand;
 class ProjectileView;
 class Renderer;
+struct ItemDef;
+struct WeaponDef;
 class ResolveResult;
 class SmokeFun;
 class SmokeHudProbe;
@@ -378,6 +380,47 @@ public:
     Routine Fun();
     /// Plays of the sound ids from `from` to `to`, both included, since start-up.
     [[nodiscard]] static int FunSum(int from, int to);
+    // --- Spawns ---
+
+    /// Seeded free-for-all matches with random start cells.
+    static constexpr int FfaSeeds = 3;
+    Routine SpawnsScenario();
+    Routine OverviewStart(std::string name);
+    /// Every tank's start column in tank order, "q,r;" each.
+    [[nodiscard]] std::string LayoutKey() const;
+    void SpawnChecks(std::string_view label, std::shared_ptr<const std::vector<int32_t>> teamOf);
+
+    // --- Shell updates ---
+
+    Routine ShellUpdates();
+
+    // --- Weapons ---
+
+    Routine Weapons();
+    Routine WeaponsV3();
+    /// Passes other seats (and restarts an ended battle) until seat 0 may act.
+    Routine SeatZeroTurn();
+    Routine PassIfStillSeatZero();
+    /// The current aim from one easy-AI plan, clamped to the selected weapon.
+    void Aim(const WeaponDef& w);
+    Routine FlightShots(std::string weaponId);
+    Routine UseItemOnce(std::shared_ptr<ItemDef> d);
+
+    // --- Effects gallery ---
+
+    Routine GfxFxScenario();
+    Routine GfxPicker();
+    Routine GfxCombo(std::string zoneWeapon, std::string zoneKind, std::string comboWeapon, std::string combo);
+    Routine GfxFire(int seat, std::string weapon, CellKey target, ShotScore score, std::string kind, std::string name,
+                    bool aimShot, bool recoilShot);
+    Routine GfxSubmit(std::string weapon, std::string kind, std::string name, bool aimShot, bool recoilShot);
+    Routine GfxDeflect(int seat, CellKey target);
+    /// The first blast of the command itself that has a cell.
+    [[nodiscard]] static std::optional<CellKey> GfxBlast(const ResolveResult& result);
+    /// Halfway between the tanks of seats 0 and 1, each coordinate truncated.
+    [[nodiscard]] CellKey GfxMid() const;
+    static constexpr std::array<int, 5> GfxDeflectYaws = {0, -60, 60, -120, 120};
+    static constexpr float GfxPresentSeconds = 25.0f;
 
     // --- The duel ---
 

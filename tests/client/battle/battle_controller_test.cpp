@@ -75,6 +75,28 @@ TEST_F(BattleControllerTest, SecondHumanMustTakeTheDeviceBeforeActing) {
     EXPECT_EQ(Commands.size(), 2u);
 }
 
+TEST_F(BattleControllerTest, ATurnBeginsAsItsPlaybackEndsSoWhatThePlayerStartsThenStays) {
+    MatchConfig config = Config(SeatKind::Human, SeatKind::Human);
+    config.PassDevicePrompt = false;
+    Start(config, 0);
+    Tick();
+    ASSERT_TRUE(Controller->CanAct());
+
+    // A pass from outside the controller, played back without the controller's own update.
+    ASSERT_TRUE(Session->Submit(PassCommand(0)).Accepted);
+    EXPECT_FALSE(Controller->CanAct()) << "the next turn has not begun yet";
+    for (int i = 0; i < 60 * 10 && World->IsPlaying(); ++i) {
+        Frames(1);
+    }
+    ASSERT_FALSE(World->IsPlaying());
+    ASSERT_TRUE(Controller->CanAct());
+    EXPECT_EQ(Controller->CurrentSeat(), 1);
+
+    Controller->SetMode(InputMode::Move);
+    Tick();
+    EXPECT_EQ(Controller->Mode, InputMode::Move) << "the turn start does not undo what the player began";
+}
+
 TEST_F(BattleControllerTest, OneMoveATurnThroughMoveMode) {
     Start(Config(SeatKind::Human, SeatKind::AiEasy));
     Tick();

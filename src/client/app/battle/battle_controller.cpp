@@ -169,7 +169,8 @@ std::string_view BattleController::CurrentTier() const {
 
 bool BattleController::CanAct() const {
     const BattleWorld* world = World();
-    return world != nullptr && !world->IsPlaying() && !_session->Paused && _session->IsHumanTurn() && HandoffSeat < 0;
+    return world != nullptr && !world->IsPlaying() && !_session->Paused && _session->IsHumanTurn() &&
+           State()->Version == _turnVersion && HandoffSeat < 0;
 }
 
 TankState* BattleController::CurrentTank() const {
@@ -283,9 +284,16 @@ void BattleController::OnAccepted(const ResolveResult& result, const GameCommand
     const std::deque<EffectEvent>* effects = result.Event != nullptr ? &result.Event->OrderedEffects : nullptr;
     _hud.Begin(_session->PreviousState(), result.State, effects);
     // The world may finish its playback while it is being destroyed, after the controller is gone.
-    world->Play(result, command, [this, alive = std::weak_ptr<const bool>(_alive)] {
-        if (!alive.expired()) {
-            _hud.Finish();
+    // The turn that follows begins the moment its playback ends, so that the player may act at once; a playback
+    // cut short by a newer action leaves the turn start to that one.
+    const std::int64_t version = result.State != nullptr ? result.State->Version : -1;
+    world->Play(result, command, [this, version, alive = std::weak_ptr<const bool>(_alive)] {
+        if (alive.expired()) {
+            return;
+        }
+        _hud.Finish();
+        if (!_disposed && State()->Version == version && version != _turnVersion) {
+            BeginTurn(false);
         }
     });
 }

@@ -123,7 +123,8 @@ public:
     /// Island outline points of the overview framing.
     [[nodiscard]] const std::vector<glm::vec3>& IslandPoints() const { return _islandPoints; }
 
-    /// No playback, not paused, this device commands the current seat and no hand-off is pending.
+    /// No playback, not paused, this device commands the current seat, its turn has begun (the frame's update has
+    /// seen the latest state, so what the player starts is not undone by the turn start) and no hand-off is pending.
     [[nodiscard]] bool CanAct() const;
 
     /// Item id being targeted; none when not targeting.
