@@ -467,8 +467,6 @@ public:
 
     // --- Seat 0's turns ---
 
-    /// Passes the other seats' turns, and plays an ended battle again, until seat 0 may act or time is up.
-    Routine SeatZeroTurn();
     /// The current aim from one easy-AI plan (facing the nearest enemy when it plans no fire), clamped to the
     /// selected weapon; the weapon itself plays no part.
     void Aim(std::string_view weaponId);

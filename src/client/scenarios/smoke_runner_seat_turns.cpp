@@ -9,33 +9,6 @@
 
 namespace tarvik {
 
-Routine SmokeRunner::SeatZeroTurn() {
-    while (!TimeUp()) {
-        co_await WaitReplay();
-        BattleController* c = Controller();
-        if (c == nullptr) {
-            co_return;
-        }
-        BattleSession& session = c->Session();
-        if (session.IsOver()) {
-            // An ended battle is played again, so a walk through a plan survives eliminations.
-            c->Restart();
-            session.AiSuspended = true;
-            co_await Wait::NextFrame();
-            continue;
-        }
-        if (c->CurrentSeat() != 0) {
-            (void)session.Submit(PassCommand(c->CurrentSeat()));
-            co_await Wait::NextFrame();
-            continue;
-        }
-        if (c->CanAct()) {
-            co_return;
-        }
-        co_await Wait::NextFrame();
-    }
-}
-
 void SmokeRunner::Aim(std::string_view weaponId) {
     (void)weaponId;
     BattleController* c = Controller();
