@@ -37,12 +37,7 @@ protected:
         _code = code;
         _width = width;
         _height = height;
-        Loc::SetLanguage(std::string_view(code) == "ko" ? GameLanguage::Ko : GameLanguage::En, false);
-        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
-        Platform::SetDpi(0);
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
+        test::BeginPictureScreen(code, width, height);
         App = &Scene::Create("TarvikApp").Add<GameApp>();
         // Only this HUD draws: the application's own screens (its title) stay hidden.
         GameApp::HideGui = true;
