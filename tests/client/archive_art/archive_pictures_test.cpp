@@ -1,8 +1,6 @@
 // Sheets of the archive's pictures for a person to look at, written into build/test-pictures/archive/: every rank
 // insignia large and small, the icons, sixteen postcards (every rarity under every weather) and the five themes.
 // The checks catch pictures that came out empty or flat.
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "client/archive/art/postcard_art.h"
 #include "host/render/png.h"
 #include "host/render/texture.h"
+#include "support/ui_picture_fixture.h"
 
 namespace tarvik {
 namespace {
@@ -67,12 +66,7 @@ public:
         }
     }
 
-    void Save(const std::string& name) const {
-        std::filesystem::create_directories("build/test-pictures/archive");
-        const auto bytes = Png::Encode(_w, _h, _px);
-        std::ofstream out("build/test-pictures/archive/" + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void Save(const std::string& name) const { test::WriteTestPicture("archive", name, Png::Encode(_w, _h, _px)); }
 
 private:
     int _w;

@@ -1,6 +1,5 @@
 // Pictures of the sound panel and the sound corner button in English and Korean (build/test-pictures/audio/).
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -10,49 +9,30 @@
 #include "client/audio/sound_panel.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
-#include "client/ui/loc/loc.h"
-#include "host/app/launch_options.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
 #include "host/render/texture.h"
-#include "host/system/folders.h"
 #include "host/system/platform.h"
-#include "host/system/preferences.h"
+#include "support/ui_picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
-struct Size {
-    int W;
-    int H;
-};
-constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {844, 390}};
+using Size = test::PictureSize;
+constexpr const auto& Sizes = test::PictureSizes;
 
 class SoundPanelPicturesTest : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
-        _data = std::filesystem::temp_directory_path() /
-                ("tarvik-sound-panel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_data);
-        Folders::Override(_data, _data / "cache");
-        Preferences::Reload();
-        CommandLine::SetArgs({"-tarvik-lang", GetParam()});
-        Platform::SetDpi(0);
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
+        _data = test::BeginUiLanguage("tarvik-sound-panel-", GetParam());
         TextFit::ResetForTests();
         AudioPrefs::Reset();
     }
     void TearDown() override {
         AudioPrefs::Reset();
-        CommandLine::SetArgs({});
-        Platform::Reset();
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
+        test::EndUiLanguage();
         std::filesystem::remove_all(_data);
         GuiRenderFixture::TearDown();
     }
@@ -70,14 +50,7 @@ protected:
             Time::BeginFrame();
             pixels = Render(size.W, size.H, Color{0.18f, 0.32f, 0.42f, 1.0f});
         }
-        const std::string file =
-            name + "_" + GetParam() + "_" + std::to_string(size.W) + "x" + std::to_string(size.H) + ".png";
-        std::filesystem::create_directories("build/test-pictures/audio");
-        const std::vector<std::uint8_t> png = pixels->EncodeToPng();
-        std::ofstream("build/test-pictures/audio/" + file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        Rect first;
-        EXPECT_EQ(UiSkin::CountOffscreen(1, first), 0) << file << " " << first.X << "," << first.Y;
+        test::SaveUiPicture("audio", name, GetParam(), size, *pixels);
     }
 
 private:

@@ -2,8 +2,6 @@
 // feed, callout banner and the victim's last word), in English and Korean, at a desktop's 1280 x 720 and
 // 1920 x 1080 and a phone's 844 x 390, written into build/test-pictures/feel/ for a person to look at. The checks
 // catch rectangles that leave the screen.
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -22,6 +20,7 @@
 #include "host/render/render_texture.h"
 #include "host/render/texture.h"
 #include "host/system/platform.h"
+#include "support/ui_picture_fixture.h"
 
 namespace tarvik {
 namespace {
@@ -45,12 +44,7 @@ protected:
         _code = code;
         _width = width;
         _height = height;
-        Loc::SetLanguage(std::string_view(code) == "ko" ? GameLanguage::Ko : GameLanguage::En, false);
-        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
-        Platform::SetDpi(0);
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
+        test::BeginPictureScreen(code, width, height);
         StartBattle();
     }
 
@@ -78,12 +72,7 @@ protected:
         pixels.ReadPixels(0, 0, _width, _height, 0, 0);
         RenderTexture::SetActive(nullptr);
         camera->Target = nullptr;
-        std::filesystem::create_directories("build/test-pictures/feel");
-        std::vector<std::uint8_t> png = pixels.EncodeToPng();
-        const std::string name = "build/test-pictures/feel/" + scene + "_" + _code + "_" + std::to_string(_width) +
-                                 "x" + std::to_string(_height) + ".png";
-        std::ofstream(name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        test::WriteTestPicture("feel", test::PictureFile(scene, _code, {_width, _height}), pixels.EncodeToPng());
         Rect first;
         EXPECT_EQ(UiSkin::CountOffscreen(1.0f, first), 0)
             << scene << ": " << first.X << "," << first.Y << " " << first.Width << "x" << first.Height;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@
 #include "host/input/input_feed.h"
 #include "host/render/camera.h"
 #include "host/render/graphics.h"
+#include "host/render/light.h"
 #include "host/scene/scene.h"
+#include "host/system/platform.h"
 #include "host/system/resources.h"
 #include "support/host_gl_fixture.h"
 
@@ -54,6 +57,17 @@ inline std::shared_ptr<const CompiledMap> FlatIsland(bool ledge = false) {
     map->Spawns.push_back({.Seat = 0, .Support = CellKey(-3, 0, 1), .YawDeg = 0});
     map->Spawns.push_back({.Seat = 1, .Support = CellKey(3, 0, 1), .YawDeg = 180});
     return map;
+}
+
+/// A battle picture's screen: the texts in `code` ("ko" or English), a safe area of `width` x `height` at no display
+/// scaling, and a low sun over the island.
+inline void BeginPictureScreen(std::string_view code, int width, int height) {
+    Loc::SetLanguage(code == "ko" ? GameLanguage::Ko : GameLanguage::En, false);
+    Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
+    Platform::SetDpi(0);
+    SceneObject& sun = Scene::Create("Sun");
+    sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
+    sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
 }
 
 /// A local battle of a human seat 0 against a suspended AI on a flat island, shown in a battle world with a camera

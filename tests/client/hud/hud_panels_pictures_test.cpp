@@ -2,8 +2,6 @@
 // 1920 x 1080 and a phone's 844 x 390: the weather panel and seat list, the pause menu, the hot-seat hand-off, the
 // results (open and collapsed) and the tutorial panel. Pictures go to build/test-pictures/hud/ for a person to look
 // at; the checks catch rectangles that leave the screen and texts missing from the tables.
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -35,6 +33,7 @@
 #include "host/system/allocation_counter.h"
 #include "host/system/platform.h"
 #include "hud_fixture.h"
+#include "support/ui_picture_fixture.h"
 
 namespace tarvik {
 namespace {
@@ -49,12 +48,7 @@ protected:
         _code = code;
         _width = width;
         _height = height;
-        Loc::SetLanguage(std::string_view(code) == "ko" ? GameLanguage::Ko : GameLanguage::En, false);
-        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
-        Platform::SetDpi(0);
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
+        test::BeginPictureScreen(code, width, height);
         App = &Scene::Create("TarvikApp").Add<GameApp>();
         // Only the HUD under test draws: the application would show its title behind it.
         GameApp::HideGui = true;
@@ -157,12 +151,8 @@ protected:
         pixels.ReadPixels(0, 0, _width, _height, 0, 0);
         RenderTexture::SetActive(nullptr);
         camera->Target = nullptr;
-        std::filesystem::create_directories("build/test-pictures/hud");
-        std::vector<std::uint8_t> png = pixels.EncodeToPng();
-        const std::string name = "build/test-pictures/hud/panels_" + scene + "_" + _code + "_" +
-                                 std::to_string(_width) + "x" + std::to_string(_height) + ".png";
-        std::ofstream(name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        test::WriteTestPicture("hud", test::PictureFile("panels_" + scene, _code, {_width, _height}),
+                               pixels.EncodeToPng());
         Rect first;
         EXPECT_EQ(UiSkin::CountOffscreen(1.0f, first), 0)
             << scene << ": " << first.X << "," << first.Y << " " << first.Width << "x" << first.Height;

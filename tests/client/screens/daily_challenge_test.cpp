@@ -33,15 +33,13 @@
 #include "host/system/folders.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
+#include "support/ui_picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
-struct Size {
-    int W;
-    int H;
-};
-constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {844, 390}};
+using Size = test::PictureSize;
+constexpr const auto& Sizes = test::PictureSizes;
 
 // 2026-12-19 03:00 UTC, 12:00 of the challenge day 20261219.
 constexpr std::int64_t Noon = 1797638400 + 3 * 3600;
@@ -51,15 +49,7 @@ class DailyChallengeTest : public GuiRenderFixture, public ::testing::WithParamI
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
-        _data = std::filesystem::temp_directory_path() /
-                ("tarvik-daily-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_data);
-        Folders::Override(_data, _data / "cache");
-        Preferences::Reload();
-        CommandLine::SetArgs({"-tarvik-lang", GetParam()});
-        Platform::SetDpi(0);
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
+        _data = test::BeginUiLanguage("tarvik-daily-", GetParam());
         TitleOpening::SetMotionForTests(1);
         AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
         _now = Noon;
@@ -68,13 +58,8 @@ protected:
     }
     void TearDown() override {
         DailyChallenge::Clock = [] { return Time::UtcMillis() / 1000; };
-        CommandLine::SetArgs({});
-        Platform::Reset();
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
+        test::EndUiLanguage();
         TitleOpening::ResetForTests();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
         GuiRenderFixture::TearDown();
     }
 
@@ -118,14 +103,7 @@ protected:
             Time::BeginFrame();
             pixels = Render(size.W, size.H);
         }
-        const std::string file =
-            name + "_" + GetParam() + "_" + std::to_string(size.W) + "x" + std::to_string(size.H) + ".png";
-        std::filesystem::create_directories("build/test-pictures/screens");
-        const std::vector<std::uint8_t> png = pixels->EncodeToPng();
-        std::ofstream("build/test-pictures/screens/" + file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        Rect first;
-        EXPECT_EQ(UiSkin::CountOffscreen(1, first), 0) << file << " " << first.X << "," << first.Y;
+        test::SaveUiPicture("screens", name, GetParam(), size, *pixels);
     }
 
     std::int64_t _now = 0;

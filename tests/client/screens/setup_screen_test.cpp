@@ -3,7 +3,6 @@
 #include "client/ui/screens/setup_screen.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -24,39 +23,24 @@
 #include "host/system/folders.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
+#include "support/ui_picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
-struct Size {
-    int W;
-    int H;
-};
-constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {844, 390}};
+using Size = test::PictureSize;
+constexpr const auto& Sizes = test::PictureSizes;
 
 class SetupScreenTest : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
-        _data = std::filesystem::temp_directory_path() /
-                ("tarvik-setup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_data);
-        Folders::Override(_data, _data / "cache");
-        Preferences::Reload();
-        CommandLine::SetArgs({"-tarvik-lang", GetParam()});
-        Platform::SetDpi(0);
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
+        _data = test::BeginUiLanguage("tarvik-setup-", GetParam());
         AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
         Platform::SetSafe({0, 0, 1280, 720});
     }
     void TearDown() override {
-        CommandLine::SetArgs({});
-        Platform::Reset();
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
+        test::EndUiLanguage();
         GuiRenderFixture::TearDown();
     }
 
@@ -95,14 +79,7 @@ protected:
         });
         Time::BeginFrame();
         std::unique_ptr<Texture> pixels = Render(size.W, size.H);
-        const std::string file =
-            name + "_" + GetParam() + "_" + std::to_string(size.W) + "x" + std::to_string(size.H) + ".png";
-        std::filesystem::create_directories("build/test-pictures/screens");
-        const std::vector<std::uint8_t> png = pixels->EncodeToPng();
-        std::ofstream("build/test-pictures/screens/" + file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        Rect first;
-        EXPECT_EQ(UiSkin::CountOffscreen(1, first), 0) << file << " " << first.X << "," << first.Y;
+        test::SaveUiPicture("screens", name, GetParam(), size, *pixels);
     }
 
     std::filesystem::path _data;

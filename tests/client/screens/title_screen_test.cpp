@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -32,45 +31,29 @@
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
 #include "host/system/resources.h"
+#include "support/ui_picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
-struct Size {
-    int W;
-    int H;
-};
-
-constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {844, 390}};
+using Size = test::PictureSize;
+constexpr const auto& Sizes = test::PictureSizes;
 
 class ScreenPictures : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
-        _data = std::filesystem::temp_directory_path() /
-                ("tarvik-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_data);
-        Folders::Override(_data, _data / "cache");
-        Preferences::Reload();
-        CommandLine::SetArgs({"-tarvik-lang", GetParam()});
-        Platform::SetDpi(0);
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
+        _data = test::BeginUiLanguage("tarvik-screens-", GetParam());
         GameLaunchOptions::Reset();
         GameLaunchOptions::SetSuppressGuide(true);
         TitleOpening::SetMotionForTests(1);
         AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
     }
     void TearDown() override {
-        CommandLine::SetArgs({});
         GameLaunchOptions::Reset();
-        Platform::Reset();
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
+        test::EndUiLanguage();
         TitleOpening::ResetForTests();
         TitleArt::ResetForTests();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
         GuiRenderFixture::TearDown();
     }
 
@@ -87,14 +70,7 @@ protected:
         (void)Render(size.W, size.H);
         Time::BeginFrame();
         std::unique_ptr<Texture> pixels = Render(size.W, size.H);
-        const std::string file =
-            name + "_" + GetParam() + "_" + std::to_string(size.W) + "x" + std::to_string(size.H) + ".png";
-        std::filesystem::create_directories("build/test-pictures/screens");
-        std::vector<std::uint8_t> png = pixels->EncodeToPng();
-        std::ofstream("build/test-pictures/screens/" + file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        Rect first;
-        EXPECT_EQ(UiSkin::CountOffscreen(1, first), 0) << file << " " << first.X << "," << first.Y;
+        test::SaveUiPicture("screens", name, GetParam(), size, *pixels);
     }
 
     std::filesystem::path _data;

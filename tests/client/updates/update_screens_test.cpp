@@ -2,7 +2,6 @@
 // (pictures in build/test-pictures/updates/), and the banner taking the presses that land on it, so that the buttons
 // it lies over never see them.
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -25,29 +24,19 @@
 #include "host/system/folders.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
+#include "support/ui_picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
-struct Size {
-    int W;
-    int H;
-};
+using Size = test::PictureSize;
 constexpr Size Sizes[] = {{1280, 720}, {844, 390}};
 
 class UpdateScreensTest : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
-        _data = std::filesystem::temp_directory_path() /
-                ("tarvik-updates-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_data);
-        Folders::Override(_data, _data / "cache");
-        Preferences::Reload();
-        CommandLine::SetArgs({"-tarvik-lang", GetParam()});
-        Platform::SetDpi(0);
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
+        _data = test::BeginUiLanguage("tarvik-updates-", GetParam());
         _saved = BuildInfo::Current();
         BuildInfo build;
         build.Version = "0.1.0";
@@ -59,12 +48,7 @@ protected:
     void TearDown() override {
         Scene::Clear();
         BuildInfo::SetCurrent(_saved);
-        CommandLine::SetArgs({});
-        Platform::Reset();
-        Loc::ResetForTests();
-        UiSkin::ResetForTests();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
+        test::EndUiLanguage();
         GuiRenderFixture::TearDown();
         std::filesystem::remove_all(_data);
     }
@@ -99,14 +83,7 @@ protected:
     void Picture(const std::string& name, Size size, const std::function<void()>& draw) {
         UiSkin::ResetForTests();
         std::unique_ptr<Texture> pixels = Draw(size, draw);
-        const std::string file =
-            name + "_" + GetParam() + "_" + std::to_string(size.W) + "x" + std::to_string(size.H) + ".png";
-        std::filesystem::create_directories("build/test-pictures/updates");
-        const std::vector<std::uint8_t> png = pixels->EncodeToPng();
-        std::ofstream("build/test-pictures/updates/" + file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        Rect first;
-        EXPECT_EQ(UiSkin::CountOffscreen(1, first), 0) << file << " " << first.X << "," << first.Y;
+        test::SaveUiPicture("updates", name, GetParam(), size, *pixels);
     }
 
     std::filesystem::path _data;
