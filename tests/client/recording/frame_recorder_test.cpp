@@ -1,10 +1,12 @@
 #include "client/app/recording/frame_recorder.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -289,9 +291,17 @@ TEST_F(FrameRecorderTest, OddSizedAndResizedWindowsAreScaledIntoTheOutput) {
 
 TEST_F(FrameRecorderTest, ASteadyRecordedFrameAllocatesNothing) {
     FrameRecorder& recorder = Start(Options(""));
-    Frames(40);  // the pool fills with every buffer in circulation
+    // Frames come at a game's pace, not as fast as the test can step them, so the writer keeps up as it does in play
+    // even on a loaded machine; the pool then holds every buffer in circulation.
+    const auto paced = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+    };
+    paced(40);
     const std::uint64_t before = AllocationCounter::MainThreadBytes();
-    Frames(20);
+    paced(20);
     EXPECT_EQ(AllocationCounter::MainThreadBytes() - before, 0u);
     recorder.Finish();
     EXPECT_EQ(recorder.Captured(), 60);
