@@ -9,7 +9,7 @@ namespace tarvik {
 
 struct HttpResponse;
 
-/// One HTTP exchange through the host's client: no redirects followed, the whole-request time-out of the spec.
+/// One HTTP exchange through the host's client: no redirects followed, the request's own whole-request time-out.
 namespace HttpSend {
 
 /// The answer, 4xx and 5xx included; a transport failure gives status 0 with NetworkError. Fails only with
