@@ -1,3 +1,68 @@
 #include "client/online/rooms/lobby_maps.h"
+
+#include <exception>
+
+#include "client/net/api_exception.h"
+#include "client/online/downloaded_map.h"
+#include "client/online/game_api.h"
+#include "client/online/map_cache.h"
+#include "client/online/online_log.h"
+#include "client/online/online_session.h"
 #include "client/online/rooms/lobby_downloads.h"
-#include "client/online/rooms/room_entry.h"
+#include "client/ui/loc/loc.h"
+
+namespace tarvik::LobbyMaps {
+
+namespace {
+
+// Fetches run against the catalogue just listed: a cached file with the listed hash needs no request.
+constexpr bool FreshCatalog = true;
+
+Task<std::shared_ptr<const LobbyMap>> FetchOne(std::shared_ptr<OnlineSession> session, OfficialMap info,
+                                               CancelToken ct) {
+    return FetchAsync(std::move(session), std::move(info), std::move(ct));
+}
+
+}  // namespace
+
+Task<std::vector<std::shared_ptr<const LobbyMap>>> LoadAsync(std::shared_ptr<OnlineSession> session, CancelToken ct) {
+    std::shared_ptr<GameApi> api = session->Api;
+    std::vector<OfficialMap> list = co_await api->ListMapsAsync(ct);
+    std::function<Task<std::shared_ptr<const LobbyMap>>(OfficialMap, CancelToken)> fetch =
+        [session](OfficialMap info, CancelToken t) { return FetchOne(session, std::move(info), std::move(t)); };
+    co_return co_await LobbyDownloads::LoadAsync(std::move(list), std::move(fetch), ct);
+}
+
+Task<std::shared_ptr<const LobbyMap>> FetchAsync(std::shared_ptr<OnlineSession> session, OfficialMap info,
+                                                 CancelToken ct) {
+    auto entry = std::make_shared<LobbyMap>();
+    entry->Info = info;
+    std::exception_ptr failure;
+    try {
+        std::shared_ptr<const DownloadedMap> download = session->DownloadFor(info);
+        if (download == nullptr) {
+            download = co_await MapCache::FetchAsync(session->Api, info, ct, FreshCatalog);
+        }
+        ct.ThrowIfCancelled();
+        session->Downloads.insert_or_assign(info.VersionId.value_or(""), download);
+        entry->Map = download->Map;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const TaskCancelled&) {
+            throw;
+        } catch (const ApiException& e) {
+            OnlineLog::Failure("lobby.map", e);
+            entry->Error = e.Error().Describe();
+        } catch (...) {
+            OnlineLog::Failure("lobby.map", failure);
+            entry->Error = Loc::T("error.map_invalid");
+        }
+    }
+    co_return entry;
+}
+
+}  // namespace tarvik::LobbyMaps

@@ -144,7 +144,9 @@ private:
 
     void RoomCall(std::string label, RoomCallWork call);
     void EnterRoom(RoomView room, std::optional<std::string> code);
-    void Apply(RoomView room);
+    void Apply(std::shared_ptr<const RoomView> room);
+    void PollFailed(const std::exception_ptr& failure, const CancelToken& t, const RoomView* polled);
+    void ListPollFailed(const std::exception_ptr& failure, const CancelToken& t);
     void Announce(std::string matchId, bool resumed);
     [[nodiscard]] CancelToken Token() const { return _cts->Token(); }
 

@@ -55,6 +55,9 @@ struct RoomView {
     /// The pointer lives as long as this view.
     [[nodiscard]] const RoomSeatView* SeatOf(const std::optional<std::string>& userId) const;
 
+    /// User ids compared ignoring case; two absent ids are equal.
+    [[nodiscard]] static bool SameUser(const std::optional<std::string>& a, const std::optional<std::string>& b);
+
     /// The room of an answer: its "room" object when it has one, else the answer itself. Throws FormatError
     /// "Incomplete room view" without a non-empty "roomId" or without a "seats" array.
     [[nodiscard]] static RoomView From(const JsonView& answer);
