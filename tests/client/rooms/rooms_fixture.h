@@ -89,6 +89,15 @@ protected:
         return condition();
     }
 
+    /// Runs frames for that much wall time, so that answers on their way arrive.
+    void Settle(double wallSeconds = 0.6) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (std::chrono::steady_clock::now() < end) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
     template <class T>
     decltype(auto) Await(const Task<T>& task) {
         EXPECT_TRUE(Until([&] { return task.Done(); })) << "the task did not end";
