@@ -1,0 +1,1 @@
+#include "client/online/match/action_event_reader.h"

@@ -1,0 +1,1 @@
+#include "client/online/realtime/native_realtime_socket.h"

@@ -1,0 +1,1 @@
+#include "client/online/realtime/realtime_socket.h"

@@ -1,0 +1,1 @@
+#include "client/online/wire/wire_json.h"
