@@ -16,7 +16,8 @@ class ApiClient;
 /// What opens the realtime socket: a short-lived ticket and the socket's path on the server.
 struct SocketTicket {
     std::string Ticket;
-    /// "/rt/v1" unless the server named a path of its own (one beginning with "/").
+    /// The "url" the server named (a string, or an integer as digits); "/rt/v1" when it named none. The channel
+    /// uses it only when it begins with "/".
     std::string Path;
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,18 +48,25 @@ public:
     void Abort() override;
     void Close() override;
 
-    /// One connection attempt and what it owns.
-    struct Connection;
+    /// One connection: its WebSocket once connected and the cancellation of everything it runs.
+    struct Connection {
+        std::shared_ptr<WebSocket> Ws;
+        CancelSource Cancel;
+    };
 
 private:
     static Task<> ReceiveLoop(std::shared_ptr<NativeRealtimeSocket> self, std::shared_ptr<Connection> connection,
                               std::string url);
     static Task<> CloseLoop(std::shared_ptr<NativeRealtimeSocket> self, std::shared_ptr<Connection> connection);
+    /// Whether the connection is still the transport's own: an abandoned one changes nothing shared.
     [[nodiscard]] bool IsCurrent(const std::shared_ptr<Connection>& connection) const;
+    /// Ends a connection that failed: logged, and code 1006 unless one is known.
+    void Failed(const std::exception_ptr& failure);
     void Push(std::string text);
 
+    // Main thread only; the routines only compare it with the connection they started with.
     std::shared_ptr<Connection> _current;
-    std::optional<CancelSource> _cts;
+    // Shared with the routines wherever they resume.
     std::mutex _inboxLock;
     std::deque<std::string> _inbox;
     std::atomic<int> _state{static_cast<int>(SocketState::Closed)};

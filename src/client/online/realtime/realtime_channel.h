@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,7 @@ public:
                                                                  std::optional<std::string> apiBase,
                                                                  std::string matchId);
     RealtimeChannel(Passkey, std::shared_ptr<MatchHttp> http, std::optional<std::string> apiBase, std::string matchId);
+    ~RealtimeChannel();
     RealtimeChannel(const RealtimeChannel&) = delete;
     RealtimeChannel& operator=(const RealtimeChannel&) = delete;
 
@@ -92,8 +94,9 @@ public:
 private:
     static Task<> Open(std::shared_ptr<RealtimeChannel> self);
     void OpenNow();
+    void OpenFailed(const std::exception_ptr& failure);
     void DrainInbox();
-    void HandleFrame(const JsonView& frame);
+    void HandleFrame(std::string_view type, const JsonView& frame);
     void CheckTimers();
     void OnClosed(int code);
     void ScheduleRetry(double seconds);
