@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/online/match/match_sync_protocol.h"
 #include "client/online/match/match_sync_records.h"
 #include "client/online/wire/utc_time.h"
 

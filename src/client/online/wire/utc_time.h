@@ -5,12 +5,12 @@
 
 namespace tarvik {
 
-/// An instant in UTC, to the microsecond: what the server's time texts ("serverNow", "deadlineAt", ...) read as.
-using UtcTime = std::chrono::sys_time<std::chrono::microseconds>;
+/// An instant in UTC, to the millisecond: what the server's time texts ("serverNow", "deadlineAt", ...) read as.
+using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
 /// The instant `millis` milliseconds after 1970-01-01 UTC (the host's `Time::UtcMillis`).
 [[nodiscard]] constexpr UtcTime UtcFromMillis(std::int64_t millis) {
-    return UtcTime(std::chrono::microseconds(millis * 1000));
+    return UtcTime(std::chrono::milliseconds(millis));
 }
 
 /// Seconds from `from` to `to` (negative when `to` is earlier).

@@ -164,7 +164,7 @@ std::optional<UtcTime> ParseTime(std::string_view text) {
     int hour = 0;
     int minute = 0;
     int second = 0;
-    std::int64_t micros = 0;
+    std::int64_t millis = 0;
     if (at < text.size() && (text[at] == 'T' || text[at] == 't' || text[at] == ' ')) {
         ++at;
         if (!ReadDigits(text, at, 2, hour) || !Expect(text, at, ':') || !ReadDigits(text, at, 2, minute)) {
@@ -177,9 +177,9 @@ std::optional<UtcTime> ParseTime(std::string_view text) {
             if (Expect(text, at, '.')) {
                 int places = 0;
                 while (at < text.size() && IsDigit(text[at])) {
-                    // Digits past the microsecond are read and dropped.
-                    if (places < 6) {
-                        micros = micros * 10 + (text[at] - '0');
+                    // Digits past the millisecond are read and dropped.
+                    if (places < 3) {
+                        millis = millis * 10 + (text[at] - '0');
                     }
                     ++places;
                     ++at;
@@ -187,8 +187,8 @@ std::optional<UtcTime> ParseTime(std::string_view text) {
                 if (places == 0) {
                     return std::nullopt;
                 }
-                for (int p = places; p < 6; ++p) {
-                    micros *= 10;
+                for (int p = places; p < 3; ++p) {
+                    millis *= 10;
                 }
             }
         }
@@ -224,9 +224,9 @@ std::optional<UtcTime> ParseTime(std::string_view text) {
     if (at != text.size()) {
         return std::nullopt;
     }
-    UtcTime local = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::sys_days(date)) +
+    UtcTime local = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::sys_days(date)) +
                     std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second) +
-                    std::chrono::microseconds(micros);
+                    std::chrono::milliseconds(millis);
     return local - std::chrono::minutes(offsetMinutes);
 }
 
