@@ -13,11 +13,11 @@
 
 namespace tarvik {
 
-class LobbyMap;
+class IOnlineScreenHost;
 class LobbySession;
-class OnlineLobbyApp;
 class TouchKeyboardHandle;
 struct CreateRoomOptions;
+struct LobbyMap;
 struct MatchHistoryRow;
 
 /// The online lobby: the create-room form on the left (or the first compact tab), the join box with the invite
@@ -41,7 +41,7 @@ public:
     /// The back button, virtual units.
     static constexpr Rect BackRect{8, 8, 100, 44};
 
-    OnlineLobbyScreen(OnlineLobbyApp& app, std::shared_ptr<LobbySession> lobby);
+    OnlineLobbyScreen(IOnlineScreenHost& app, std::shared_ptr<LobbySession> lobby);
     ~OnlineLobbyScreen();
     OnlineLobbyScreen(const OnlineLobbyScreen&) = delete;
     OnlineLobbyScreen& operator=(const OnlineLobbyScreen&) = delete;
@@ -59,9 +59,8 @@ public:
     void SetCode(std::optional<std::string> code);
 
     // The create form, also driven from outside by the scenario runner.
-    /// The lobby map at the selected index; none when the index lies outside the list. Valid until the lobby's map
-    /// list is replaced.
-    [[nodiscard]] const LobbyMap* SelectedMap() const;
+    /// The lobby map at the selected index; none when the index lies outside the list.
+    [[nodiscard]] std::shared_ptr<const LobbyMap> SelectedMap() const;
     /// Selects the first ready map whose official slug is `slug` (exact); false, and nothing changes, without one.
     bool SelectMap(std::string_view slug);
     /// Players, clamped to the selected map's range when a ready map is selected.
@@ -169,7 +168,7 @@ private:
     bool _randomSpawns = true;
     bool _publicRoom = true;
     std::string _createPassword;
-    OnlineLobbyApp& _app;
+    IOnlineScreenHost& _app;
     std::shared_ptr<LobbySession> _lobby;
     MenuNav _nav;
     std::string _code;

@@ -9,10 +9,10 @@
 
 namespace tarvik {
 
+class IOnlineScreenHost;
 class LobbySession;
-class OnlineLobbyApp;
-class RoomSeatView;
-class RoomView;
+struct RoomSeatView;
+struct RoomView;
 
 /// The room the player sits in while the lobby session is in its room phase: the leave button, the room's title
 /// and settings, the invite code with a copy button, the seats (nickname, ready state, team, rank emblem, showcase
@@ -28,7 +28,7 @@ public:
     /// How long the copy button reads "copied", unscaled seconds.
     static constexpr float CopiedSeconds = 2.0f;
 
-    OnlineRoomScreen(OnlineLobbyApp& app, std::shared_ptr<LobbySession> lobby);
+    OnlineRoomScreen(IOnlineScreenHost& app, std::shared_ptr<LobbySession> lobby);
     ~OnlineRoomScreen();
     OnlineRoomScreen(const OnlineRoomScreen&) = delete;
     OnlineRoomScreen& operator=(const OnlineRoomScreen&) = delete;
@@ -78,7 +78,7 @@ private:
     [[nodiscard]] std::string Title(const RoomView& room, bool tall) const;
     [[nodiscard]] static int TakenSeats(const RoomView& room);
 
-    OnlineLobbyApp& _app;
+    IOnlineScreenHost& _app;
     std::shared_ptr<LobbySession> _lobby;
     MenuNav _nav;
     std::optional<std::string> _focusRoom;
