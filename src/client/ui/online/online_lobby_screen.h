@@ -15,7 +15,7 @@ namespace tarvik {
 
 class IOnlineScreenHost;
 class LobbySession;
-class TouchKeyboardHandle;
+class TouchKeyboard;
 struct CreateRoomOptions;
 struct LobbyMap;
 struct MatchHistoryRow;
@@ -173,7 +173,7 @@ private:
     MenuNav _nav;
     std::string _code;
     std::string _joinPassword;
-    std::shared_ptr<TouchKeyboardHandle> _textKeyboard;
+    std::unique_ptr<TouchKeyboard> _textKeyboard;
     InputKind _keyboardKind = InputKind::InviteCode;
     InputKind _editingKind = InputKind::InviteCode;
     std::shared_ptr<GuiStyle> _field;
