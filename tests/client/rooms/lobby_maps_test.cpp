@@ -4,6 +4,7 @@
 #include "client/app/maps/map_entry.h"
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
+#include "client/online/match/match_map_loader.h"
 #include "client/online/rooms/lobby_maps.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "core/maps/compiled_map.h"
@@ -26,11 +27,17 @@ class LobbyMapsTest : public test::RoomsTest {
 protected:
     void SetUp() override {
         RoomsTest::SetUp();
+        MatchMapLoader::Reset();
         State->AddMap("three-islands", IslandsVersion, CanonicalBytes("three-islands"));
         // A server that sends the wrong file for this version.
         State->AddMap("broken", BrokenVersion, CanonicalBytes("three-islands")).ServedBytes = "{}";
         OtherSlug = MapCatalog::Entries().back()->Slug;
         State->AddMap(OtherSlug, OtherVersion, CanonicalBytes(OtherSlug));
+    }
+
+    void TearDown() override {
+        MatchMapLoader::Reset();
+        RoomsTest::TearDown();
     }
 
     std::string OtherSlug;
@@ -52,6 +59,8 @@ TEST_F(LobbyMapsTest, EveryMapIsListedInOrderAndAFailedOneCarriesItsError) {
     EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Online] lobby.map ApiException http=0"))
         << (Logged.empty() ? "" : Logged.back().second);
 
+    EXPECT_EQ(MatchMapLoader::Peek(std::string(IslandsVersion)), maps[0]->Map) << "a match on it needs no load";
+    EXPECT_EQ(MatchMapLoader::Peek(std::string(BrokenVersion)), nullptr);
     // The downloads are kept by the account session: opening the lobby again costs the map list alone.
     EXPECT_EQ(Session->Downloads.count(IslandsVersion), 1u);
     EXPECT_EQ(Session->Downloads.count(BrokenVersion), 0u);

@@ -150,6 +150,7 @@ TEST(RoomAnswersTest, ListsHistoryActiveStateAndMatchIdReadLeniently) {
     EXPECT_DOUBLE_EQ(rows[0].Points, 2.5);
     EXPECT_EQ(rows[0].Outcome, "win");
     EXPECT_TRUE(rows[0].Forfeited);
+    EXPECT_FALSE(rows[0].EndedAt.has_value());
     EXPECT_EQ(rows[1].RoundLimit, 1);
     EXPECT_DOUBLE_EQ(rows[1].Points, 7.0);
     EXPECT_FALSE(rows[1].Outcome.has_value());
@@ -182,6 +183,21 @@ TEST(RoomAnswersTest, ListsHistoryActiveStateAndMatchIdReadLeniently) {
         JsonView::Parse(R"({"room":{"roomId":"r","seats":[],"inviteCode":"NOPE"},"inviteCode":"ABCD2345"})"), true);
     EXPECT_EQ(created.InviteCode, "ABCD2345");
     EXPECT_EQ(created.Seat, 0);
+}
+
+TEST(RoomAnswersTest, TimesWithoutAnOffsetAreUtcAndUnreadableOnesAbsent) {
+    const std::vector<MatchHistoryRow> rows = RoomApi::HistoryFrom(
+        JsonView::Parse(R"({"matches":[{"endedAt":"2026-12-28T21:30:00"},{"endedAt":"2026-12-29T06:30:00+09:00"},)"
+                        R"({"endedAt":"yesterday"},{"endedAt":""}]})"));
+    ASSERT_EQ(rows.size(), 4u);
+    const UtcTime expected = UtcFromMillis(1798493400000);  // 2026-12-28 21:30 UTC
+    EXPECT_EQ(rows[0].EndedAt, expected);
+    EXPECT_EQ(rows[1].EndedAt, expected);
+    EXPECT_FALSE(rows[2].EndedAt.has_value());
+    EXPECT_FALSE(rows[3].EndedAt.has_value());
+    const RoomView r =
+        RoomView::From(JsonView::Parse(R"({"roomId":"r","seats":[],"inviteExpiresAt":"2026-12-28T21:30:00Z"})"));
+    EXPECT_EQ(r.InviteExpiresAt, expected);
 }
 
 TEST(CreateRoomOptionsTest, TheBodyWritesItsMembersInOrderAndOnlyThoseThatApply) {

@@ -6,6 +6,7 @@
 #include "client/online/downloaded_map.h"
 #include "client/online/game_api.h"
 #include "client/online/map_cache.h"
+#include "client/online/match/match_map_loader.h"
 #include "client/online/online_log.h"
 #include "client/online/online_session.h"
 #include "client/online/rooms/lobby_downloads.h"
@@ -46,6 +47,7 @@ Task<std::shared_ptr<const LobbyMap>> FetchAsync(std::shared_ptr<OnlineSession> 
         ct.ThrowIfCancelled();
         session->Downloads.insert_or_assign(info.VersionId.value_or(""), download);
         entry->Map = download->Map;
+        MatchMapLoader::Remember(info.VersionId, download->Map);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,7 +1,7 @@
 #include "client/online/rooms/public_room_view.h"
 
 #include "client/net/json_view.h"
-#include "client/online/rooms/room_fields.h"
+#include "client/online/wire/wire_json.h"
 
 namespace tarvik {
 
@@ -11,9 +11,9 @@ PublicRoomView PublicRoomView::From(const JsonView& view) {
     row.MapVersionId = view["mapVersionId"].Str(std::nullopt);
     row.HostNickname = view["hostNickname"].Str("");
     row.Mode = view["mode"].Str("FreeForAll");
-    row.PlayerCount = RoomFields::Int(view["playerCount"], 0);
-    row.MaxPlayers = RoomFields::Int(view["maxPlayers"], 0);
-    row.TeamCount = RoomFields::Int(view["teamCount"], 0);
+    row.PlayerCount = WireJson::Int(view["playerCount"], 0);
+    row.MaxPlayers = WireJson::Int(view["maxPlayers"], 0);
+    row.TeamCount = WireJson::Int(view["teamCount"], 0);
     return row;
 }
 

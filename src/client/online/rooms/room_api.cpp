@@ -4,7 +4,7 @@
 #include "client/net/api_client.h"
 #include "client/net/api_path.h"
 #include "client/net/json_view.h"
-#include "client/online/rooms/room_fields.h"
+#include "client/online/wire/wire_json.h"
 #include "core/contracts/errors.h"
 #include "core/json/json_writer.h"
 
@@ -190,7 +190,7 @@ RoomEntry RoomApi::EntryFrom(const JsonView& answer, bool created) {
     if (created) {
         entry.InviteCode = answer["inviteCode"].Str(std::nullopt);
     }
-    entry.Seat = RoomFields::Int(answer["seat"], 0);
+    entry.Seat = WireJson::Int(answer["seat"], 0);
     return entry;
 }
 

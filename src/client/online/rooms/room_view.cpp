@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/net/json_view.h"
-#include "client/online/rooms/room_fields.h"
+#include "client/online/wire/wire_json.h"
 #include "core/contracts/errors.h"
 #include "core/text/text_case.h"
 
@@ -43,19 +43,19 @@ RoomView RoomView::From(const JsonView& answer) {
     r.HostUserId = room["hostUserId"].Str(std::nullopt);
     r.MapVersionId = room["mapVersionId"].Str(std::nullopt);
     r.RulesetId = room["rulesetId"].Str(std::nullopt);
-    r.RoundLimit = RoomFields::Int(room["roundLimit"], 1);
+    r.RoundLimit = WireJson::Int(room["roundLimit"], 1);
     r.Mode = room["mode"].Str("FreeForAll");
-    r.MaxPlayers = RoomFields::Int(room["maxPlayers"], 2);
-    r.TeamCount = RoomFields::Int(room["teamCount"], 0);
+    r.MaxPlayers = WireJson::Int(room["maxPlayers"], 2);
+    r.TeamCount = WireJson::Int(room["teamCount"], 0);
     // The settings are read from "options" only: keys of the same names beside them are another server's.
     const JsonView options = room["options"];
     r.Weather = options["weather"].Str("off");
     r.TestArsenal = options["testArsenal"].Bool(false);
     r.AutoStartWhenFull = options["autoStartWhenFull"].Bool(false);
     r.PublicRoom = options["publicRoom"].Bool(false);
-    r.TurnSeconds = RoomFields::Int(options["turnSeconds"], 0);
+    r.TurnSeconds = WireJson::Int(options["turnSeconds"], 0);
     r.SpawnMode = options["spawnMode"].Str("map");
-    r.InviteExpiresAt = RoomFields::Time(room["inviteExpiresAt"]);
+    r.InviteExpiresAt = WireJson::Time(room["inviteExpiresAt"]);
     r.MatchId = room["matchId"].Str(std::nullopt);
     r.ChatSeq = room["chatSeq"].Long(0);
     r.Seats.reserve(static_cast<std::size_t>(seats.Count()));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "client/online/rooms/room_seat_view.h"
+#include "client/online/wire/utc_time.h"
 
 namespace tarvik {
 
@@ -37,7 +37,7 @@ struct RoomView {
     /// "random" or "map".
     std::string SpawnMode = "map";
     /// UTC.
-    std::optional<std::chrono::sys_time<std::chrono::milliseconds>> InviteExpiresAt;
+    std::optional<UtcTime> InviteExpiresAt;
     /// Set once the room's match exists.
     std::optional<std::string> MatchId;
     /// The room chat's last sequence number.
