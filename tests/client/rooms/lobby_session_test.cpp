@@ -93,6 +93,24 @@ TEST_F(LobbySessionTest, OpeningWithoutActiveRoomStartsTheListAndLoadsMapsAndHis
     EXPECT_TRUE(Announced.empty());
 }
 
+TEST_F(LobbySessionTest, AFailedHistoryNeverFailsAnOpeningButAFailedMapListDoes) {
+    On("GET /api/v1/me/matches?limit=10", 500, R"({"code":"BOOM"})");
+    Lobby->Open(false);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Lobby->Maps.size(), 1u);
+    EXPECT_TRUE(Lobby->History.empty());
+    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.summary", 1, 0));
+    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Online] lobby.history ApiException http=500"));
+
+    Server.Misbehave(test::Misbehaviour::Answering("/api/v1/maps", test::ServerResponse::Error(404, "NO_MAPS")));
+    On("GET /api/v1/me/matches?limit=10", 200, R"({"matches":[{"matchId":"m-0"}]})");
+    Lobby->Open(false);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Lobby->Status, Loc::F("net.status.failed", Loc::T("net.lobby.label.resume"), "NO_MAPS (HTTP 404)"));
+    EXPECT_EQ(Lobby->Maps.size(), 1u) << "the previous list stays";
+    EXPECT_TRUE(Lobby->History.empty()) << "nothing is assigned when a load failed";
+}
+
 TEST_F(LobbySessionTest, OpeningWithAnActiveMatchResumesItOnlyWhenAsked) {
     On("GET /api/v1/me", 200, Me("null", R"("m-7")"));
     Lobby->Open(true);
@@ -196,6 +214,20 @@ TEST_F(LobbySessionTest, InviteCodesAreNormalisedAndAShortOneSendsNothing) {
     EXPECT_EQ(join->Json()["password"].Str(""), "pw");
     EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.seated", 2));
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Room);
+}
+
+TEST_F(LobbySessionTest, APublicRoomIsJoinedByItsId) {
+    Lobby->JoinPublic(std::nullopt);
+    Lobby->JoinPublic(std::string());
+    EXPECT_FALSE(Lobby->Busy);
+    On("POST /api/v1/rooms/p%201/join", 200, test::RoomJson("p 1", BobSeat + "," + AnnSeat, "", R"("seat":1)"));
+    Lobby->JoinPublic(std::string("p 1"));
+    EXPECT_EQ(Lobby->BusyLabel, Loc::T("net.lobby.label.join"));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.seated", 2));
+    ASSERT_NE(Lobby->Room, nullptr);
+    EXPECT_EQ(Lobby->Room->RoomId, "p 1");
+    EXPECT_EQ(Sent("POST", "/api/v1/rooms/p%201/join"), 1u);
 }
 
 TEST_F(LobbySessionTest, ARepeatedCreationKeepsItsIdempotencyKeyUntilItSucceeds) {
