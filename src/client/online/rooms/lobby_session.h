@@ -135,11 +135,11 @@ public:
     /// The player's text of a lobby failure: a lobby text for the codes the lobby knows, else the REST client's.
     [[nodiscard]] static std::string Describe(const ApiError& error);
 
+private:
     /// The busy runner: runs `work` with the current cancellation unless an operation runs already, and ends with
     /// the operation's failure text when it fails. `work` must not be a coroutine lambda with captures.
     void Run(std::string label, std::function<Task<>(CancelToken)> work);
 
-private:
     using RoomCallWork = std::function<Task<RoomView>(CancelToken)>;
 
     void RoomCall(std::string label, RoomCallWork call);
