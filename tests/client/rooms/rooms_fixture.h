@@ -43,7 +43,8 @@ protected:
         State = std::make_shared<GameServerState>();
         State->AddAccount(Token, "u-ann", "Ann");
         for (const char* pattern : {"/api/v1/me", "/api/v1/me/matches", "/api/v1/rooms", "/api/v1/rooms/*"}) {
-            Server.Route("*", pattern, [this](const ServerRequest& r) { return Dispatch(r); });
+            Server.Route("*", pattern,
+                         [handlers = _handlers](const ServerRequest& r) { return Dispatch(*handlers, r); });
         }
         AddGameRoutes(Server, State);
         Config.apiBaseUrl = Server.Origin() + "/";
@@ -63,7 +64,7 @@ protected:
     /// Answers "METHOD /path" (the path as sent, query included) with the handler from now on.
     void On(const std::string& request, RouteHandler handler) {
         std::lock_guard<std::mutex> lock(Server.StateMutex());
-        _handlers[request] = std::move(handler);
+        (*_handlers)[request] = std::move(handler);
     }
     void On(const std::string& request, int status, std::string json) {
         On(request, [status, json](const ServerRequest&) { return ServerResponse::Json(status, json); });
@@ -121,9 +122,12 @@ protected:
     std::shared_ptr<OnlineSession> Session;
 
 private:
-    ServerResponse Dispatch(const ServerRequest& r) {
-        const auto found = _handlers.find(r.Method + " " + r.Target);
-        if (found != _handlers.end()) {
+    using Handlers = std::map<std::string, RouteHandler>;
+
+    // Routes run on the server's thread, which may outlive the fixture's members by a moment: they share the table.
+    static ServerResponse Dispatch(const Handlers& handlers, const ServerRequest& r) {
+        const auto found = handlers.find(r.Method + " " + r.Target);
+        if (found != handlers.end()) {
             return found->second(r);
         }
         if (r.Method == "GET" && r.Target == "/api/v1/me") {
@@ -132,7 +136,7 @@ private:
         return ServerResponse::Error(404, "NOT_FOUND");
     }
 
-    std::map<std::string, RouteHandler> _handlers;
+    std::shared_ptr<Handlers> _handlers = std::make_shared<Handlers>();
     std::filesystem::path _data;
 };
 
