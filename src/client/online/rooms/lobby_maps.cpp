@@ -19,19 +19,16 @@ namespace {
 // Fetches run against the catalogue just listed: a cached file with the listed hash needs no request.
 constexpr bool FreshCatalog = true;
 
-Task<std::shared_ptr<const LobbyMap>> FetchOne(std::shared_ptr<OnlineSession> session, OfficialMap info,
-                                               CancelToken ct) {
-    return FetchAsync(std::move(session), std::move(info), std::move(ct));
-}
-
 }  // namespace
 
 Task<std::vector<std::shared_ptr<const LobbyMap>>> LoadAsync(std::shared_ptr<OnlineSession> session, CancelToken ct) {
     std::shared_ptr<GameApi> api = session->Api;
     std::vector<OfficialMap> list = co_await api->ListMapsAsync(ct);
     std::function<Task<std::shared_ptr<const LobbyMap>>(OfficialMap, CancelToken)> fetch =
-        [session](OfficialMap info, CancelToken t) { return FetchOne(session, std::move(info), std::move(t)); };
-    co_return co_await LobbyDownloads::LoadAsync(std::move(list), std::move(fetch), ct);
+        [session](OfficialMap info, CancelToken t) { return FetchAsync(session, std::move(info), std::move(t)); };
+    Task<std::vector<std::shared_ptr<const LobbyMap>>> loading =
+        LobbyDownloads::LoadAsync(std::move(list), std::move(fetch), ct);
+    co_return co_await loading;
 }
 
 Task<std::shared_ptr<const LobbyMap>> FetchAsync(std::shared_ptr<OnlineSession> session, OfficialMap info,
