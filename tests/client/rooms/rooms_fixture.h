@@ -105,6 +105,16 @@ protected:
         return task.Result();
     }
 
+    /// The server's complaints about what the client sent, one a line.
+    [[nodiscard]] std::string Complaints() {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        std::string all;
+        for (const std::string& c : State->Complaints) {
+            all += c + "\n";
+        }
+        return all;
+    }
+
     /// Requests whose target (path and query) is exactly this.
     [[nodiscard]] std::vector<ServerRequest> RequestsTo(const std::string& method, const std::string& target) const {
         std::vector<ServerRequest> found;
@@ -116,6 +126,8 @@ protected:
         return found;
     }
 
+    /// The fixture's own room routes answer; a derived fixture that brings the stand-in's clears it before SetUp.
+    bool OwnRoutes = true;
     TestServer Server;
     std::shared_ptr<GameServerState> State;
     ServerConfig Config;
