@@ -73,11 +73,9 @@ std::shared_ptr<LobbySession> LobbySession::Create(std::shared_ptr<OnlineSession
 LobbySession::LobbySession(Passkey, std::shared_ptr<OnlineSession> session)
     : Session(std::move(session)), Rooms(Session->Api->Client), _cts(std::make_unique<CancelSource>()) {}
 
-std::optional<std::string> LobbySession::MyUserId() const {
-    if (!Session->Profile.has_value()) {
-        return std::nullopt;
-    }
-    return Session->Profile->UserId;
+const std::optional<std::string>& LobbySession::MyUserId() const {
+    static const std::optional<std::string> None;
+    return Session->Profile.has_value() ? Session->Profile->UserId : None;
 }
 
 const RoomSeatView* LobbySession::MySeat() const {

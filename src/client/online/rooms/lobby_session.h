@@ -91,8 +91,8 @@ public:
     /// Raised synchronously inside the operation or poll that found the id.
     [[nodiscard]] Event<std::string, bool>& MatchReady() { return _matchReady; }
 
-    /// The signed-in account's user id; none without a profile.
-    [[nodiscard]] std::optional<std::string> MyUserId() const;
+    /// The signed-in account's user id; none without a profile. Valid until the profile changes.
+    [[nodiscard]] const std::optional<std::string>& MyUserId() const;
     /// The player's seat in the room; null outside a room or without a seat. Lives as long as Room.
     [[nodiscard]] const RoomSeatView* MySeat() const;
     /// The player hosts the current room (user ids compared ignoring case); false outside a room.
