@@ -45,6 +45,7 @@ TEST_F(WebSocketTest, ExchangesMessagesWithHandshakeHeadersAndReportsTheCloseCod
     EXPECT_FALSE(Next(*socket));
     ASSERT_TRUE(socket->CloseStatus());
     EXPECT_EQ(socket->CloseStatus()->Code, 4001);
+    EXPECT_TRUE(socket->CloseStatus()->FromPeer);
     EXPECT_EQ(socket->State(), WebSocketState::Closed);
     EXPECT_FALSE(socket->SendText("late"));
 }
@@ -89,6 +90,7 @@ TEST_F(WebSocketTest, FragmentsArriveAsOneMessageAndAbortDropsTheConnection) {
     socket->Abort();
     EXPECT_FALSE(Next(*socket));
     EXPECT_EQ(socket->CloseStatus()->Code, 1006);
+    EXPECT_FALSE(socket->CloseStatus()->FromPeer);
 }
 
 TEST_F(WebSocketTest, AMessageOverTheCapEndsTheConnection) {
@@ -103,6 +105,7 @@ TEST_F(WebSocketTest, AMessageOverTheCapEndsTheConnection) {
     socket->SendText("big:5000");
     EXPECT_FALSE(Next(*socket));
     EXPECT_EQ(socket->CloseStatus()->Code, 1009);
+    EXPECT_FALSE(socket->CloseStatus()->FromPeer);
 }
 
 TEST_F(WebSocketTest, SecureSocketsVerifyTheHostAndBadUrlsAreRefused) {
