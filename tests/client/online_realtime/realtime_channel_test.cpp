@@ -11,6 +11,7 @@
 #include "client/online/online_fixture.h"
 #include "client/online/realtime/realtime_channel.h"
 #include "client/online/realtime/realtime_socket.h"
+#include "host/net/web_socket.h"
 #include "support/mutation.h"
 
 namespace tarvik {
@@ -86,6 +87,7 @@ protected:
     void TearDown() override {
         Channel.reset();
         RealtimeSockets::SetFactory({});
+        WebSocket::Shutdown();
         OnlineTest::TearDown();
     }
 
@@ -130,6 +132,16 @@ protected:
         Socket->Inbox.push_back(R"({"type":"Subscribed","version":)" + std::to_string(version) + "}");
         UpdateAt(at);
         ASSERT_EQ(Channel->State(), ChannelState::Live);
+    }
+
+    // Runs frames and channel updates for that much wall time, with the clock standing.
+    void Settle(double wallSeconds) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Frame::Step();
+            Channel->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     [[nodiscard]] size_t TicketRequests() const { return Rt.RequestCount("/api/v1/matches/m-1/ws-ticket"); }
@@ -366,6 +378,24 @@ TEST_F(RealtimeChannelTest, AHandlerMayStopTheChannelWhileFramesAreDrained) {
     UpdateAt(2.0);
     Channel->Start();
     EXPECT_EQ(Channel->State(), ChannelState::Stopped);
+}
+
+TEST_F(RealtimeChannelTest, OverTheRealTransportTheServerReceivesTheAuthFrame) {
+    RealtimeSockets::SetFactory({});
+    Rt.WebSocketEcho("/echo");
+    AnswerTicket(test::ServerResponse::Json(200, R"({"ticket":"t\"1","url":"/echo"})"));
+    Time::SetRealSinceStartup(1.0);
+    Channel->Start();
+    ASSERT_TRUE(Pump([&] {
+        Channel->Update();
+        return !Rt.SocketMessages().empty();
+    }));
+    EXPECT_EQ(Rt.SocketMessages(), std::vector<std::string>{R"({"type":"Auth","ticket":"t\"1"})"});
+    // The echo comes back as a frame of a type the channel does not know: a sign of life, nothing more.
+    Settle(0.2);
+    EXPECT_EQ(Channel->State(), ChannelState::Connecting);
+    EXPECT_TRUE(Heard.empty());
+    Channel->Stop();
 }
 
 TEST_F(RealtimeChannelTest, AnyFrameTextLeavesTheChannelWorking) {
