@@ -20,6 +20,15 @@ protected:
         Server.WebSocketEcho("/echo");
     }
 
+    void TearDown() override {
+        // Lets the connection's routine end before the server goes.
+        if (Socket != nullptr) {
+            Socket->Abort();
+        }
+        Settle(0.05);
+        NetworkTest::TearDown();
+    }
+
     [[nodiscard]] std::string Url() const { return "ws" + Server.Origin().substr(4) + "/echo"; }
 
     // Runs frames until the condition holds; false after about 5 s of wall time.

@@ -396,6 +396,8 @@ TEST_F(RealtimeChannelTest, OverTheRealTransportTheServerReceivesTheAuthFrame) {
     EXPECT_EQ(Channel->State(), ChannelState::Connecting);
     EXPECT_TRUE(Heard.empty());
     Channel->Stop();
+    // The polite close is answered and the connection ends without waiting for its time-out.
+    Settle(0.1);
 }
 
 TEST_F(RealtimeChannelTest, AnyFrameTextLeavesTheChannelWorking) {
