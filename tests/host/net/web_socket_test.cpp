@@ -108,6 +108,20 @@ TEST_F(WebSocketTest, AMessageOverTheCapEndsTheConnection) {
     EXPECT_FALSE(socket->CloseStatus()->FromPeer);
 }
 
+TEST_F(WebSocketTest, KeepAlivePingsHoldAnIdleConnectionOpen) {
+    TestServer server;
+    server.WebSocketEcho("/rt");
+    WebSocket::Options options;
+    options.KeepAliveSeconds = 0.2;
+    std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false), options);
+    ASSERT_TRUE(socket);
+    // Silent for several idle limits: the peer's pongs count as traffic.
+    Settle(1.2);
+    EXPECT_EQ(socket->State(), WebSocketState::Open);
+    EXPECT_TRUE(socket->SendText("still here"));
+    EXPECT_EQ(Next(*socket)->Data, "still here");
+}
+
 TEST_F(WebSocketTest, SecureSocketsVerifyTheHostAndBadUrlsAreRefused) {
     TestServer good(TestServer::TlsFor());
     good.WebSocketEcho("/rt");
