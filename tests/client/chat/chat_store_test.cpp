@@ -6,8 +6,7 @@
 namespace tarvik {
 namespace {
 
-ChatMessage Msg(std::int64_t seq, std::string sender = "other", std::string kind = "text",
-                std::int64_t target = -1) {
+ChatMessage Msg(std::int64_t seq, std::string sender = "other", std::string kind = "text", std::int64_t target = -1) {
     ChatMessage m;
     m.Seq = seq;
     m.SenderId = std::move(sender);
