@@ -1,6 +1,7 @@
 #include "client/online/chat/chat_store.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "client/online/chat/chat_wire.h"
 #include "host/app/time.h"
@@ -100,7 +101,12 @@ void ChatStore::Mark(std::int64_t seq) {
         return;
     }
     Cursor = seq;
-    while (_ahead.erase(Cursor + 1) > 0) {
+    AbsorbAhead();
+}
+
+void ChatStore::AbsorbAhead() {
+    // The highest seq a server can name has no successor.
+    while (Cursor < std::numeric_limits<std::int64_t>::max() && _ahead.erase(Cursor + 1) > 0) {
         ++Cursor;
     }
 }
@@ -111,9 +117,7 @@ void ChatStore::Covered(std::int64_t upTo) {
     }
     Cursor = upTo;
     _ahead.erase(_ahead.begin(), _ahead.upper_bound(Cursor));
-    while (_ahead.erase(Cursor + 1) > 0) {
-        ++Cursor;
-    }
+    AbsorbAhead();
     LastSeq = std::max(LastSeq, Cursor);
 }
 

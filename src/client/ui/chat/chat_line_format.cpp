@@ -157,6 +157,11 @@ void Ensure() {
     GuiStyle field = Sized(skin->TextField, 16.0f);
     field.Alignment = TextAnchor::MiddleLeft;
     field.WordWrap = false;
+    // The panel lays its own backdrop under the field: the team colour shows through on the team channel.
+    for (GuiStyleState* state : {&field.Normal, &field.Hover, &field.Active, &field.Focused}) {
+        state->Background = nullptr;
+        state->BackgroundColor = Color::Clear();
+    }
     field.Focused.TextColor = Color::White();
     s.Field = field;
 }

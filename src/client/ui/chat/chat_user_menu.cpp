@@ -69,7 +69,9 @@ void ChatUserMenu::Draw(ChatClient& chat) {
     Gui::Label(titleRect, title, *titleStyle);
     const std::string subtitle =
         _reporting ? ChatTexts::ReportTitle() : ChatLineFormat::Shorten(ChatLineFormat::BodyOf(*target), SubtitleUnits);
-    Gui::Label(UiSkin::V(px + 16.0f, py + 38.0f, pw - 32.0f, 24.0f), subtitle, ChatLineFormat::Meta());
+    GuiStyle centred = ChatLineFormat::Meta();
+    centred.Alignment = TextAnchor::UpperCenter;
+    Gui::Label(UiSkin::V(px + 16.0f, py + 38.0f, pw - 32.0f, 24.0f), subtitle, centred);
 
     const GuiStyle& button = *UiSkin::Styles().Button;
     const auto row = [&](int i) {
