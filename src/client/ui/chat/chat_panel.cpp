@@ -274,6 +274,32 @@ void ChatPanel::Draw() {
     }
 }
 
+const ChatPanel::Texts& ChatPanel::Words() {
+    if (_words.Loc != Loc::Version()) {
+        _words.Loc = Loc::Version();
+        _words.Input = ChatTexts::Input();
+        _words.Quick = ChatTexts::Quick();
+        _words.All = ChatTexts::All();
+        _words.Team = ChatTexts::Team();
+        _words.Send = ChatTexts::Send();
+        _words.Hint = ChatTexts::KeyHint();
+        _words.HintNoTeam = ChatTexts::KeyHintNoTeam();
+        _words.HintWeb = ChatTexts::KeyHintWeb();
+        _words.Empty = ChatTexts::Empty();
+        if (!TextInputSupported()) {
+            _words.Empty += "\n" + ChatTexts::WebQuickOnly();
+        } else if (!ControlsGuide::PreferTouch()) {
+            _words.Empty += "\n" + ChatTexts::NameHint();
+        }
+        for (int team = 0; team < 2; ++team) {
+            for (int touch = 0; touch < 2; ++touch) {
+                _words.Placeholder[team][touch] = ChatTexts::Placeholder(team == 1, touch == 1);
+            }
+        }
+    }
+    return _words;
+}
+
 const std::string& ChatPanel::ToggleLabel(int unread) {
     const int key = std::min(unread, UnreadCap) * 2 + (Expanded ? 1 : 0);
     if (key == _toggleKey && Loc::Version() == _toggleLoc) {
@@ -316,7 +342,7 @@ void ChatPanel::DrawBar(float x, float y, float w) {
     float a = x + ToggleWidth + Gap;
     if (!InputOpen && TextAllowed()) {
         const Rect r = UiSkin::R(a, y, InputButtonWidth, BarHeight);
-        const std::string label = ChatTexts::Input();
+        const std::string& label = Words().Input;
         if (Gui::Button(r, label, *TextFit::Style(styles.Button, label, r.Width))) {
             OpenInput(TeamChannel);
         }
@@ -325,7 +351,7 @@ void ChatPanel::DrawBar(float x, float y, float w) {
 
     {
         const Rect r = UiSkin::R(a, y, QuickButtonWidth, BarHeight);
-        const std::string label = ChatTexts::Quick();
+        const std::string& label = Words().Quick;
         const bool wasEnabled = Gui::Enabled();
         Gui::SetEnabled(wasEnabled && _chat->CanSend());
         if (Gui::Button(r, label, *TextFit::Style(_quick.Open ? styles.Selected : styles.Button, label, r.Width))) {
@@ -337,7 +363,7 @@ void ChatPanel::DrawBar(float x, float y, float w) {
 
     if (_chat->TeamAvailable() && (InputOpen || _quick.Open || Expanded)) {
         const Rect r = UiSkin::R(a, y, ChannelButtonWidth, BarHeight);
-        const std::string label = TeamChannel ? ChatTexts::Team() : ChatTexts::All();
+        const std::string& label = TeamChannel ? Words().Team : Words().All;
         if (Gui::Button(r, label, *TextFit::Style(TeamChannel ? styles.Selected : styles.Button, label, r.Width))) {
             TeamChannel = !TeamChannel;
         }
@@ -347,9 +373,9 @@ void ChatPanel::DrawBar(float x, float y, float w) {
     if (!ControlsGuide::PreferTouch() && !InputOpen && !_quick.Open) {
         const float room = x + w - (a + Gap);
         if (room > 0.0f) {
-            const std::string hint = !TextInputSupported()    ? ChatTexts::KeyHintWeb()
-                                     : _chat->TeamAvailable() ? ChatTexts::KeyHint()
-                                                              : ChatTexts::KeyHintNoTeam();
+            const std::string& hint = !TextInputSupported()    ? Words().HintWeb
+                                      : _chat->TeamAvailable() ? Words().Hint
+                                                               : Words().HintNoTeam;
             const GuiStyle& meta = ChatLineFormat::Meta();
             const Rect r = UiSkin::V(a + Gap, y, room, BarHeight);
             const glm::vec2 size = meta.CalcSize(hint);
@@ -369,7 +395,7 @@ void ChatPanel::DrawInput(float x, float y, float w) {
     const Rect text{field.X + inset, field.Y, field.Width - 2.0f * inset, field.Height};
     if (UseTouchKeyboard()) {
         if (_input.empty()) {
-            Gui::Label(text, ChatTexts::Placeholder(team, true), HintStyle());
+            Gui::Label(text, Words().Placeholder[team ? 1 : 0][1], HintStyle());
         } else {
             Gui::Label(text, _input, ChatLineFormat::Field());
         }
@@ -385,12 +411,12 @@ void ChatPanel::DrawInput(float x, float y, float w) {
             _focusPending = false;
             _fieldFocused = Gui::FocusedField() == FieldName;
             if (_input.empty() && Gui::Composition().empty()) {
-                Gui::Label(text, ChatTexts::Placeholder(team, false), HintStyle());
+                Gui::Label(text, Words().Placeholder[team ? 1 : 0][0], HintStyle());
             }
         }
     }
     const Rect send = UiSkin::R(x + w - SendWidth, y, SendWidth, InputHeight);
-    const std::string label = ChatTexts::Send();
+    const std::string& label = Words().Send;
     if (Gui::Button(send, label, *TextFit::Style(UiSkin::Styles().Button, label, send.Width))) {
         if (!UseTouchKeyboard() && !Gui::Composition().empty()) {
             _input += Gui::Composition();
@@ -533,15 +559,9 @@ void ChatPanel::DrawHistory(float x, float y, float w, float h) {
     const float spacing = static_cast<float>(UiSkin::Px(2));
 
     if (lines.empty()) {
-        std::string text = ChatTexts::Empty();
-        if (!TextInputSupported()) {
-            text += "\n" + ChatTexts::WebQuickOnly();
-        } else if (!ControlsGuide::PreferTouch()) {
-            text += "\n" + ChatTexts::NameHint();
-        }
         GuiStyle meta = ChatLineFormat::Meta();
         meta.WordWrap = true;
-        Gui::Label(inner, text, meta);
+        Gui::Label(inner, Words().Empty, meta);
         return;
     }
 

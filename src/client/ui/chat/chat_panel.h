@@ -103,6 +103,23 @@ public:
     [[nodiscard]] static bool CapturesKeys();
 
 private:
+    /// The panel's own texts in the current language, made again only when the language changes.
+    struct Texts {
+        int Loc = -1;
+        std::string Input;
+        std::string Quick;
+        std::string All;
+        std::string Team;
+        std::string Send;
+        std::string Hint;
+        std::string HintNoTeam;
+        std::string HintWeb;
+        std::string Empty;
+        /// [team][touch]
+        std::string Placeholder[2][2];
+    };
+    const Texts& Words();
+
     void DrawBar(float x, float y, float w);
     void DrawInput(float x, float y, float w);
     void DrawHistory(float x, float y, float w, float h);
@@ -152,6 +169,7 @@ private:
     std::string _error;
     float _errorUntil = 0.0f;
     Subscription _sendFailedSub;
+    Texts _words;
 };
 
 }  // namespace tarvik
