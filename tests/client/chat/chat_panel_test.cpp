@@ -5,6 +5,9 @@
 #include "client/ui/chat/chat_texts.h"
 #include "client/ui/input/game_input.h"
 #include "host/app/time.h"
+#include "host/system/phone_services.h"
+#include "host/system/platform.h"
+#include "host/system/touch_keyboard.h"
 
 namespace tarvik {
 namespace {
@@ -194,6 +197,93 @@ TEST_F(ChatPanelKeysTest, ARightClickOnANameOpensTheUserMenu) {
     EXPECT_TRUE(ChatPanel::CapturesKeys());
     Tap(Key::Escape);
     EXPECT_FALSE(Panel->MenuOpen());
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+/// A phone whose on-screen keyboard the test types on.
+class FakePhone : public PhoneServices {
+public:
+    class Keyboard : public TouchKeyboard {
+    public:
+        explicit Keyboard(FakePhone& phone) : _phone(phone) {}
+        ~Keyboard() override { _phone.Open = nullptr; }
+        [[nodiscard]] std::string Text() const override { return Typed; }
+        [[nodiscard]] Status State() const override { return Now; }
+        void Hide() override { Hidden = true; }
+        std::string Typed;
+        Status Now = Status::Visible;
+        bool Hidden = false;
+
+    private:
+        FakePhone& _phone;
+    };
+
+    void Vibrate(int) override {}
+    void Share(std::string_view, std::string_view) override {}
+    bool StoreSecret(std::string_view, std::string_view) override { return false; }
+    std::optional<std::string> LoadSecret(std::string_view) override { return std::nullopt; }
+    void DeleteSecret(std::string_view) override {}
+    bool InstallPackage(std::string_view) override { return false; }
+    [[nodiscard]] bool TouchKeyboardSupported() const override { return true; }
+    std::unique_ptr<TouchKeyboard> OpenKeyboard(const TouchKeyboardRequest& request) override {
+        Request = request;
+        ++Opened;
+        auto keyboard = std::make_unique<Keyboard>(*this);
+        keyboard->Typed = request.Text;
+        Open = keyboard.get();
+        return keyboard;
+    }
+
+    TouchKeyboardRequest Request;
+    int Opened = 0;
+    Keyboard* Open = nullptr;
+};
+
+class ChatPanelPhoneTest : public test::ChatPanelTest {
+protected:
+    void SetUp() override {
+        ChatPanelTest::SetUp();
+        Platform::SetKind(PlatformKind::Android);
+        Platform::SetPhone(&Phone);
+    }
+    void TearDown() override {
+        ChatPanelTest::TearDown();
+        Platform::Reset();
+    }
+    FakePhone Phone;
+};
+
+TEST_F(ChatPanelPhoneTest, TheOnScreenKeyboardWritesAndSends) {
+    ASSERT_TRUE(ChatPanel::UseTouchKeyboard());
+    Enter();
+    Step();
+    ASSERT_TRUE(Panel->OpenInput(false));
+    ASSERT_NE(Phone.Open, nullptr);
+    EXPECT_EQ(Phone.Request.CharacterLimit, 120);
+    EXPECT_FALSE(Phone.Request.Multiline);
+    EXPECT_TRUE(ChatPanel::IsTyping());
+    Phone.Open->Typed = "폰에서 안녕";
+    Step();
+    EXPECT_EQ(Panel->InputText(), "폰에서 안녕");
+    Phone.Open->Now = TouchKeyboard::Status::Done;
+    Step();
+    EXPECT_EQ(Phone.Open, nullptr);
+    EXPECT_FALSE(Panel->InputOpen);
+    ASSERT_TRUE(Until([&] { return Chat->Delivered == 1; }));
+    EXPECT_EQ(RequestsOf("POST", "/api/v1/matches/M1/chat").back().Json()["text"].Str(""), "폰에서 안녕");
+
+    ASSERT_TRUE(Panel->OpenInput(false));
+    Phone.Open->Typed = "never mind";
+    Phone.Open->Now = TouchKeyboard::Status::Canceled;
+    Step();
+    EXPECT_FALSE(Panel->InputOpen);
+    EXPECT_EQ(Panel->InputText(), "never mind") << "a cancelled text stays for the next time";
+    EXPECT_EQ(Phone.Opened, 2);
 }
 
 }  // namespace

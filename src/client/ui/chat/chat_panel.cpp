@@ -699,9 +699,7 @@ bool ChatPanel::HandleKeys(bool allowEnter) {
     }
     if (_kb) {
         const std::string typed = _kb->Text();
-        if (!typed.empty()) {
-            _input = typed;
-        }
+        _input = typed;
         switch (_kb->State()) {
             case TouchKeyboard::Status::Canceled:
             case TouchKeyboard::Status::LostFocus:
@@ -709,7 +707,6 @@ bool ChatPanel::HandleKeys(bool allowEnter) {
                 CloseInput();
                 break;
             case TouchKeyboard::Status::Done:
-                _input = typed;
                 _kb.reset();
                 Submit();
                 break;
