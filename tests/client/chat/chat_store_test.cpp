@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "client/online/chat/chat_store.h"
 #include "host/app/time.h"
 
@@ -54,6 +56,16 @@ TEST_F(ChatStoreTest, CoveredJumpsTheCursorAndKeepsWhatLiesBeyond) {
     EXPECT_EQ(Store.Cursor, 13);
     Store.Covered(4);
     EXPECT_EQ(Store.Cursor, 13);
+}
+
+TEST_F(ChatStoreTest, TheHighestSeqAServerCanNameEndsTheCursor) {
+    constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    Store.Mark(Max);
+    Store.Covered(Max - 1);
+    EXPECT_EQ(Store.Cursor, Max);
+    EXPECT_FALSE(Store.HasGap());
+    EXPECT_TRUE(Store.Add(Msg(Max), true));
+    EXPECT_EQ(Store.Cursor, Max);
 }
 
 TEST_F(ChatStoreTest, DeleteMarkersBlankTheirTargetEvenBeforeItArrives) {
