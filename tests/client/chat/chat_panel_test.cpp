@@ -3,6 +3,7 @@
 #include "chat_panel_fixture.h"
 #include "client/online/chat/chat_errors.h"
 #include "client/ui/chat/chat_texts.h"
+#include "client/ui/chat/quick_chat_bar.h"
 #include "client/ui/input/game_input.h"
 #include "host/app/time.h"
 #include "host/system/phone_services.h"
@@ -145,6 +146,29 @@ TEST_F(ChatPanelKeysTest, QuickOnlyHidesTheInputButKeepsTheQuickBar) {
     Tap(Key::G);
     Tap(Key::G);
     EXPECT_FALSE(Panel->QuickOpen());
+}
+
+TEST_F(ChatPanelKeysTest, APressOnTheQuickBarIsNotTakenByTheLinesUnderIt) {
+    for (int i = 0; i < 30; ++i) {
+        Say(MatchChat, "u-ann", "line " + std::to_string(i));
+    }
+    Enter();
+    Panel->SetExpanded(true);
+    Tap(Key::G);
+    ASSERT_TRUE(Panel->QuickOpen());
+    const float bottom = UiSkin::Height() - Panel->Bottom - ChatPanel::BarHeight - 4.0f;
+    const float cw = (Panel->PanelWidth() - 12.0f) / 2.0f;
+    // The right column's first button, over the history's scroll bar.
+    const Rect hello = UiSkin::V(Panel->Left + 4.0f + cw + 4.0f, bottom - QuickChatBar::Height + 36.0f, cw, 42.0f);
+    const glm::vec2 at{hello.XMax() - 3.0f, hello.Y + hello.Height / 2.0f};
+    PointAt(at);
+    InputFeed::Button(PointerButton::Left, true, at);
+    Step();
+    InputFeed::Button(PointerButton::Left, false, at);
+    Step();
+    EXPECT_FALSE(Panel->QuickOpen());
+    ASSERT_TRUE(Until([&] { return Chat->Delivered == 1; }));
+    EXPECT_EQ(RequestsOf("POST", "/api/v1/matches/M1/chat").back().Json()["presetId"].Str(""), "thanks");
 }
 
 TEST_F(ChatPanelKeysTest, CollapsedLinesShowForEightSecondsAndFade) {

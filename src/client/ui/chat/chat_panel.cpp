@@ -247,14 +247,27 @@ void ChatPanel::Draw() {
         Gui::Label(UiSkin::V(x + 8.0f, y + 2.0f, w - 16.0f, 20.0f), *status, ChatLineFormat::Meta());
         y -= 2.0f;
     }
-    if (Expanded) {
-        const float h = std::min(0.45f * UiSkin::Height(), y - Top);
-        if (h >= MinHistory) {
-            y -= h;
-            DrawHistory(x, y, w, h);
+    {
+        // The quick bar and the menu are drawn after the lines, so the lines would take their presses first:
+        // under them, the lines see the pointer's events as already used.
+        GuiEvent& event = Gui::Event();
+        const bool masked = _pointerOnLayer && (event.IsMouse() || event.Type == GuiEventType::Wheel);
+        const GuiEventType type = event.Type;
+        if (masked) {
+            event.Type = GuiEventType::Used;
         }
-    } else {
-        y = DrawRecent(x, y, w);
+        if (Expanded) {
+            const float h = std::min(0.45f * UiSkin::Height(), y - Top);
+            if (h >= MinHistory) {
+                y -= h;
+                DrawHistory(x, y, w, h);
+            }
+        } else {
+            y = DrawRecent(x, y, w);
+        }
+        if (masked && event.Type == GuiEventType::Used) {
+            event.Type = type;
+        }
     }
     DrawnTop = y;
 
