@@ -171,6 +171,33 @@ TEST_F(ChatPanelKeysTest, APressOnTheQuickBarIsNotTakenByTheLinesUnderIt) {
     EXPECT_EQ(RequestsOf("POST", "/api/v1/matches/M1/chat").back().Json()["presetId"].Str(""), "thanks");
 }
 
+TEST_F(ChatPanelKeysTest, ALongPressOpensTheMenuUnlessThePointerMoved) {
+    Say(MatchChat, "u-ann", "hello");
+    Enter();
+    Panel->SetExpanded(true);
+    Step();
+    const Rect history = UiSkin::V(Panel->Left, Panel->DrawnTop, 10, 10);
+    const glm::vec2 name{history.X + UiSkin::Px(6) + 4.0f, history.Y + UiSkin::Px(6) + 6.0f};
+    PointAt(name);
+    InputFeed::Button(PointerButton::Left, true, name);
+    Run(0.4);
+    EXPECT_FALSE(Panel->MenuOpen());
+    Run(0.2);
+    EXPECT_TRUE(Panel->MenuOpen());
+    InputFeed::Button(PointerButton::Left, false, name);
+    Step();
+    Panel->CloseLayers();
+
+    InputFeed::Button(PointerButton::Left, true, name);
+    Step();
+    const glm::vec2 moved = name + glm::vec2(0.0f, 12.0f);
+    PointAt(moved);
+    Run(0.7);
+    EXPECT_FALSE(Panel->MenuOpen()) << "a press that travelled is a scroll";
+    InputFeed::Button(PointerButton::Left, false, moved);
+    Step();
+}
+
 TEST_F(ChatPanelKeysTest, CollapsedLinesShowForEightSecondsAndFade) {
     Enter();
     Step();
@@ -219,8 +246,14 @@ TEST_F(ChatPanelKeysTest, ARightClickOnANameOpensTheUserMenu) {
     Step();
     ASSERT_TRUE(Panel->MenuOpen());
     EXPECT_TRUE(ChatPanel::CapturesKeys());
+    // Down to the report button, into the reasons, back to the actions, and out.
+    Tap(Key::Down);
+    Tap(Key::Return, U'\r');
+    Tap(Key::Escape);
+    EXPECT_TRUE(Panel->MenuOpen());
     Tap(Key::Escape);
     EXPECT_FALSE(Panel->MenuOpen());
+    EXPECT_TRUE(RequestsOf("POST", "/api/v1/chat/reports").empty());
 }
 
 }  // namespace
