@@ -212,6 +212,18 @@ struct OnlineServerState {
     std::function<std::chrono::system_clock::time_point()> Clock;
     /// For ids.
     int64_t Counter = 0;
+    /// Every match started, in order.
+    std::vector<std::string> MatchOrder;
+    /// The user of each authorised socket.
+    std::map<const WebSocketPeer*, std::string> SocketUsers;
+    /// Bearer tokens of the bots' accounts, in the order they were added.
+    std::vector<std::string> BotTokens;
+    /// The last invite code the bots took from the invite file.
+    std::string InviteSeen;
+    /// Recent send times by sender and scope, for the chat's rate limit.
+    std::map<std::string, std::vector<std::chrono::system_clock::time_point>> ChatSends;
+    /// Work put off by the bots and the shop, with the time it is due.
+    std::vector<std::pair<std::chrono::system_clock::time_point, std::function<void(OnlineServerState&)>>> Deferred;
 
     [[nodiscard]] std::chrono::system_clock::time_point Now() const;
     /// The match a room started, or none.
