@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "client/net/dev_password_login.h"
 #include "client/net/http_request_spec.h"
 #include "client/net/http_send.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/json_view.h"
 #include "client/net/server_config.h"
-#include "client/net/dev_password_login.h"
 
 namespace tarvik::test {
 

@@ -32,8 +32,6 @@ namespace {
 
 using State = std::shared_ptr<OnlineServerState>;
 
-/// Time the clients get to present an action before the next turn's clock runs, in seconds.
-constexpr double PresentSeconds = 1.5;
 constexpr std::string_view SocketPath = "/rt/v1";
 constexpr std::string_view WrongHash = "0000000000000000000000000000000000000000000000000000000000000000";
 
@@ -155,7 +153,7 @@ void SetTurnClock(OnlineServerState& state, StandInMatch& match) {
         match.InputOpenAt = now;
         match.DeadlineAt = now + std::chrono::milliseconds(static_cast<long long>(state.ShopSeconds * 1000.0));
     } else if (match.Phase == "aim") {
-        match.InputOpenAt = now + std::chrono::milliseconds(static_cast<long long>(PresentSeconds * 1000.0));
+        match.InputOpenAt = now + std::chrono::milliseconds(static_cast<long long>(state.PresentSeconds * 1000.0));
         match.DeadlineAt.reset();
         if (match.TurnSeconds > 0) {
             match.DeadlineAt = *match.InputOpenAt + std::chrono::seconds(match.TurnSeconds);
@@ -192,10 +190,11 @@ void Commit(OnlineServerState& state, StandInMatch& match, std::shared_ptr<Battl
     std::string batch = w.ToString();
     batch.pop_back();
     batch += ",\"inputOpenAt\":" + TimeOrNull(match.InputOpenAt) + ",\"deadlineAt\":" + TimeOrNull(match.DeadlineAt);
-    for (const auto& [name, part] : {std::pair{"action", &parts.Action}, std::pair{"round", &parts.Round},
-                                     std::pair{"result", &parts.Result}, std::pair{"roundStart", &parts.RoundStart},
-                                     std::pair{"shop", &parts.Shop}, std::pair{"timeout", &parts.Timeout},
-                                     std::pair{"forfeit", &parts.Forfeit}, std::pair{"shopClosed", &parts.ShopClosed}}) {
+    for (const auto& [name, part] :
+         {std::pair{"action", &parts.Action}, std::pair{"round", &parts.Round}, std::pair{"result", &parts.Result},
+          std::pair{"roundStart", &parts.RoundStart}, std::pair{"shop", &parts.Shop},
+          std::pair{"timeout", &parts.Timeout}, std::pair{"forfeit", &parts.Forfeit},
+          std::pair{"shopClosed", &parts.ShopClosed}}) {
         if (!part->empty()) {
             batch += ",\"" + std::string(name) + "\":" + *part;
         }
@@ -345,8 +344,8 @@ void AfterAction(OnlineServerState& state, StandInMatch& match) {
     }
     match.Phase = "shop";
     parts.Kind = "RoundEnded";
-    parts.Shop = "{\"open\":true,\"wallets\":" + WalletsJson(match) +
-                 ",\"payouts\":" + PayoutsJson(match, creditsBefore) + "}";
+    parts.Shop =
+        "{\"open\":true,\"wallets\":" + WalletsJson(match) + ",\"payouts\":" + PayoutsJson(match, creditsBefore) + "}";
     Commit(state, match, match.Battle, parts);
 }
 
@@ -407,8 +406,8 @@ void StartRound(OnlineServerState& state, StandInMatch& match, std::vector<int32
     parts.RoundStart = "{\"roundNo\":" + std::to_string(match.Set->RoundNo) +
                        ",\"battle\":" + BattleStateCodec::EncodePublic(*battle) + "}";
     if (match.HeadVersion > 0) {
-        parts.ShopClosed = "{\"autoFinished\":" +
-                           Array(autoFinished, [](int32_t seat) { return std::to_string(seat); }) + "}";
+        parts.ShopClosed =
+            "{\"autoFinished\":" + Array(autoFinished, [](int32_t seat) { return std::to_string(seat); }) + "}";
         parts.Shop = "{\"open\":false,\"wallets\":" + WalletsJson(match) + "}";
     }
     match.Phase = "aim";
@@ -432,18 +431,18 @@ Resolved PlayShopCommand(OnlineServerState& state, StandInMatch& match, const st
     ShopResult result;
     std::string_view type;
     switch (command.Type()) {
-    case CommandType::Buy:
-        result = economy.Buy(commandId, static_cast<const BuyCommand*>(&command));
-        type = "buy";
-        break;
-    case CommandType::FinishShopping:
-        result = economy.FinishShopping(commandId, static_cast<const FinishShoppingCommand*>(&command));
-        type = "finish";
-        break;
-    default:
-        result = economy.Transfer(commandId, static_cast<const TransferCreditsCommand*>(&command));
-        type = "transfer";
-        break;
+        case CommandType::Buy:
+            result = economy.Buy(commandId, static_cast<const BuyCommand*>(&command));
+            type = "buy";
+            break;
+        case CommandType::FinishShopping:
+            result = economy.FinishShopping(commandId, static_cast<const FinishShoppingCommand*>(&command));
+            type = "finish";
+            break;
+        default:
+            result = economy.Transfer(commandId, static_cast<const TransferCreditsCommand*>(&command));
+            type = "transfer";
+            break;
     }
     if (!result.Accepted) {
         return {false, result.ErrorCode.value_or("REJECTED"), result.Detail};
@@ -814,8 +813,8 @@ void AddMatchRoutes(TestServer& server, const std::shared_ptr<OnlineServerState>
                                   const ServerRequest&) {
                      const std::string ticket = NewId(s, "ticket") + std::to_string(s.Now().time_since_epoch().count());
                      s.Tickets[ticket] = {a.UserId, m.MatchId};
-                     return ServerResponse::Json(200, "{\"ticket\":\"" + ticket + "\",\"url\":\"" +
-                                                          std::string(SocketPath) + "\"}");
+                     return ServerResponse::Json(
+                         200, "{\"ticket\":\"" + ticket + "\",\"url\":\"" + std::string(SocketPath) + "\"}");
                  }));
     WebSocketHandlers handlers;
     handlers.Opened = [state](const std::shared_ptr<WebSocketPeer>&) { ++state->SocketsOpened; };

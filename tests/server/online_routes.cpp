@@ -90,8 +90,8 @@ std::optional<JsonView> JsonBodyOf(OnlineServerState& state, const ServerRequest
     }
     const JsonView body = request.Json();
     if (!body.IsObject()) {
-        state.Game->Complaints.push_back(request.Method + " " + request.Path + ": body is not an object: " +
-                                         request.Body);
+        state.Game->Complaints.push_back(request.Method + " " + request.Path +
+                                         ": body is not an object: " + request.Body);
         return std::nullopt;
     }
     return body;
@@ -325,76 +325,74 @@ void AddRoomRoutes(TestServer& server, const State& state) {
                      w.EndArray().EndObject();
                      return ServerResponse::Json(200, w.ToString());
                  }));
-    server.Route("POST", "/api/v1/rooms",
-                 Signed(state, [](OnlineServerState& s, StandInAccount& a, const ServerRequest& r) {
-                     const std::optional<JsonView> body = JsonBodyOf(s, r);
-                     if (!body.has_value()) {
-                         return Refuse(400, "BAD_REQUEST");
-                     }
-                     const std::string key = r.Header("Idempotency-Key").value_or("");
-                     if (key.empty()) {
-                         s.Game->Complaints.push_back("room create without Idempotency-Key");
-                     }
-                     for (auto& [id, room] : s.Rooms) {
-                         if (!key.empty() && room.CreateKey == key && SameId(room.HostUserId, a.UserId)) {
-                             return room.CreateBody == r.Body ? ServerResponse::Json(200, room.CreateAnswer)
-                                                              : Refuse(409, "KEY_REUSED");
-                         }
-                     }
-                     const JsonView& b = *body;
-                     StandInRoom room;
-                     room.MapVersionId = b["mapVersionId"].Str("");
-                     room.RulesetId = b["rulesetId"].Str("");
-                     room.RoundLimit = static_cast<int32_t>(b["roundLimit"].Long(1));
-                     room.Mode = b["mode"].Str("FreeForAll");
-                     room.MaxPlayers = static_cast<int32_t>(b["maxPlayers"].Long(2));
-                     room.TeamCount = room.Mode == "Teams" ? static_cast<int32_t>(b["teamCount"].Long(2)) : 0;
-                     room.Weather = b["weather"].Str("off");
-                     room.TestArsenal = b["testArsenal"].Bool(false);
-                     room.PublicRoom = b["publicRoom"].Bool(false);
-                     room.Password = b["password"].Str("");
-                     room.AutoStartWhenFull = b["autoStartWhenFull"].Bool(false);
-                     room.TurnSeconds = static_cast<int32_t>(b["turnSeconds"].Long(0));
-                     room.SpawnMode = b["spawnMode"].Str("random");
-                     room.Economy = b["economy"].Str("flat");
-                     room.Mutators = b["mutators"].Bool(false);
-                     room.AiSeats = static_cast<int32_t>(b["aiSeats"].Long(0));
-                     const bool known = std::any_of(s.Game->Maps.begin(), s.Game->Maps.end(), [&](const auto& map) {
-                         return SameId(map.VersionId, room.MapVersionId);
-                     });
-                     if (!known) {
-                         return Refuse(404, "MAP_VERSION_NOT_RELEASED");
-                     }
-                     const bool teamsFit = room.Mode != "Teams" ||
-                                           (room.TeamCount >= 2 && room.TeamCount <= room.MaxPlayers);
-                     if (room.RulesetId.empty() || room.MaxPlayers < 2 || room.MaxPlayers > 8 || room.RoundLimit < 1 ||
-                         room.RoundLimit > 5 || !teamsFit || (room.Mode != "Teams" && room.Mode != "FreeForAll")) {
-                         return Refuse(400, "ROOM_OPTIONS_INVALID");
-                     }
-                     if (room.PublicRoom && b.Has("password")) {
-                         return Refuse(400, "ROOM_PASSWORD_NOT_ALLOWED");
-                     }
-                     if (!room.PublicRoom && !room.Password.empty() && !ValidPassword(room.Password)) {
-                         return Refuse(400, "ROOM_PASSWORD_REQUIRED");
-                     }
-                     if (s.RoomOfUser(a.UserId) != nullptr) {
-                         return Refuse(409, "ALREADY_IN_ROOM");
-                     }
-                     room.RoomId = NewId(s, "room");
-                     room.InviteCode = NewInviteCode(s);
-                     room.HostUserId = a.UserId;
-                     StandInSeat host = NextSeat(room);
-                     host.UserId = a.UserId;
-                     host.Nickname = a.Nickname;
-                     room.Seats.push_back(host);
-                     room.CreateKey = key;
-                     room.CreateBody = r.Body;
-                     StandInRoom& stored = s.Rooms[room.RoomId] = std::move(room);
-                     ServerResponse answer = RoomAnswer(s, stored, host.Seat, stored.InviteCode);
-                     stored.CreateAnswer = answer.Body;
-                     RefreshActivity(s);
-                     return answer;
-                 }));
+    server.Route(
+        "POST", "/api/v1/rooms", Signed(state, [](OnlineServerState& s, StandInAccount& a, const ServerRequest& r) {
+            const std::optional<JsonView> body = JsonBodyOf(s, r);
+            if (!body.has_value()) {
+                return Refuse(400, "BAD_REQUEST");
+            }
+            const std::string key = r.Header("Idempotency-Key").value_or("");
+            if (key.empty()) {
+                s.Game->Complaints.push_back("room create without Idempotency-Key");
+            }
+            for (auto& [id, room] : s.Rooms) {
+                if (!key.empty() && room.CreateKey == key && SameId(room.HostUserId, a.UserId)) {
+                    return room.CreateBody == r.Body ? ServerResponse::Json(200, room.CreateAnswer)
+                                                     : Refuse(409, "KEY_REUSED");
+                }
+            }
+            const JsonView& b = *body;
+            StandInRoom room;
+            room.MapVersionId = b["mapVersionId"].Str("");
+            room.RulesetId = b["rulesetId"].Str("");
+            room.RoundLimit = static_cast<int32_t>(b["roundLimit"].Long(1));
+            room.Mode = b["mode"].Str("FreeForAll");
+            room.MaxPlayers = static_cast<int32_t>(b["maxPlayers"].Long(2));
+            room.TeamCount = room.Mode == "Teams" ? static_cast<int32_t>(b["teamCount"].Long(2)) : 0;
+            room.Weather = b["weather"].Str("off");
+            room.TestArsenal = b["testArsenal"].Bool(false);
+            room.PublicRoom = b["publicRoom"].Bool(false);
+            room.Password = b["password"].Str("");
+            room.AutoStartWhenFull = b["autoStartWhenFull"].Bool(false);
+            room.TurnSeconds = static_cast<int32_t>(b["turnSeconds"].Long(0));
+            room.SpawnMode = b["spawnMode"].Str("random");
+            room.Economy = b["economy"].Str("flat");
+            room.Mutators = b["mutators"].Bool(false);
+            room.AiSeats = static_cast<int32_t>(b["aiSeats"].Long(0));
+            const bool known = std::any_of(s.Game->Maps.begin(), s.Game->Maps.end(),
+                                           [&](const auto& map) { return SameId(map.VersionId, room.MapVersionId); });
+            if (!known) {
+                return Refuse(404, "MAP_VERSION_NOT_RELEASED");
+            }
+            const bool teamsFit = room.Mode != "Teams" || (room.TeamCount >= 2 && room.TeamCount <= room.MaxPlayers);
+            if (room.RulesetId.empty() || room.MaxPlayers < 2 || room.MaxPlayers > 8 || room.RoundLimit < 1 ||
+                room.RoundLimit > 5 || !teamsFit || (room.Mode != "Teams" && room.Mode != "FreeForAll")) {
+                return Refuse(400, "ROOM_OPTIONS_INVALID");
+            }
+            if (room.PublicRoom && b.Has("password")) {
+                return Refuse(400, "ROOM_PASSWORD_NOT_ALLOWED");
+            }
+            if (!room.PublicRoom && !room.Password.empty() && !ValidPassword(room.Password)) {
+                return Refuse(400, "ROOM_PASSWORD_REQUIRED");
+            }
+            if (s.RoomOfUser(a.UserId) != nullptr) {
+                return Refuse(409, "ALREADY_IN_ROOM");
+            }
+            room.RoomId = NewId(s, "room");
+            room.InviteCode = NewInviteCode(s);
+            room.HostUserId = a.UserId;
+            StandInSeat host = NextSeat(room);
+            host.UserId = a.UserId;
+            host.Nickname = a.Nickname;
+            room.Seats.push_back(host);
+            room.CreateKey = key;
+            room.CreateBody = r.Body;
+            StandInRoom& stored = s.Rooms[room.RoomId] = std::move(room);
+            ServerResponse answer = RoomAnswer(s, stored, host.Seat, stored.InviteCode);
+            stored.CreateAnswer = answer.Body;
+            RefreshActivity(s);
+            return answer;
+        }));
     server.Route("POST", "/api/v1/rooms/join",
                  Signed(state, [](OnlineServerState& s, StandInAccount& a, const ServerRequest& r) {
                      const std::optional<JsonView> body = JsonBodyOf(s, r);
@@ -518,9 +516,8 @@ void AddRoomRoutes(TestServer& server, const State& state) {
                      long written = 0;
                      for (auto id = s.MatchOrder.rbegin(); id != s.MatchOrder.rend() && written < limit; ++id) {
                          const StandInMatch& match = s.Matches.at(*id);
-                         auto seat = std::find_if(match.Seats.begin(), match.Seats.end(), [&](const auto& m) {
-                             return SameId(m.UserId, a.UserId);
-                         });
+                         auto seat = std::find_if(match.Seats.begin(), match.Seats.end(),
+                                                  [&](const auto& m) { return SameId(m.UserId, a.UserId); });
                          if (match.Status != "ended" || seat == match.Seats.end()) {
                              continue;
                          }
@@ -674,9 +671,9 @@ ServerResponse ChatSend(OnlineServerState& s, bool room, const StandInAccount& a
     const auto retry = [&](std::string_view reason) {
         const auto wait = sends.empty() ? window : window - (now - sends.front());
         const long long seconds = std::max<long long>(1, std::chrono::ceil<std::chrono::seconds>(wait).count());
-        return Refuse(429, "CHAT_RATE_LIMITED",
-                      "{\"retryAfterSeconds\":" + std::to_string(seconds) + ",\"reason\":\"" + std::string(reason) +
-                          "\"}");
+        return Refuse(
+            429, "CHAT_RATE_LIMITED",
+            "{\"retryAfterSeconds\":" + std::to_string(seconds) + ",\"reason\":\"" + std::string(reason) + "\"}");
     };
     if (static_cast<int32_t>(sends.size()) >= s.ChatBurst) {
         return retry("burst");
@@ -730,28 +727,28 @@ void AddChatRoutes(TestServer& server, const State& state) {
                  Signed(state, [](OnlineServerState& s, StandInAccount& a, const ServerRequest&) {
                      return ServerResponse::Json(200, UserIdsJson(s.Mutes[a.UserId]));
                  }));
-    server.Route("PUT", "/api/v1/me/mutes",
-                 Signed(state, [](OnlineServerState& s, StandInAccount& a, const ServerRequest& r) {
-                     const std::optional<JsonView> body = JsonBodyOf(s, r);
-                     if (!body.has_value() || !(*body)["userIds"].IsArray()) {
-                         return Refuse(400, "CHAT_MUTES_INVALID");
-                     }
-                     std::vector<std::string> ids;
-                     for (const JsonView& id : (*body)["userIds"].Items()) {
-                         const std::optional<std::string> text = id.Str(std::nullopt);
-                         if (!text.has_value() || text->empty() || SameId(*text, a.UserId)) {
-                             return Refuse(400, "CHAT_MUTES_INVALID");
-                         }
-                         if (std::none_of(ids.begin(), ids.end(), [&](const auto& kept) { return SameId(kept, *text); })) {
-                             ids.push_back(*text);
-                         }
-                     }
-                     if (static_cast<int32_t>(ids.size()) > MaxMutes) {
-                         return Refuse(400, "CHAT_MUTES_INVALID", "{\"max\":200}");
-                     }
-                     s.Mutes[a.UserId] = ids;
-                     return ServerResponse::Json(200, UserIdsJson(ids));
-                 }));
+    server.Route(
+        "PUT", "/api/v1/me/mutes", Signed(state, [](OnlineServerState& s, StandInAccount& a, const ServerRequest& r) {
+            const std::optional<JsonView> body = JsonBodyOf(s, r);
+            if (!body.has_value() || !(*body)["userIds"].IsArray()) {
+                return Refuse(400, "CHAT_MUTES_INVALID");
+            }
+            std::vector<std::string> ids;
+            for (const JsonView& id : (*body)["userIds"].Items()) {
+                const std::optional<std::string> text = id.Str(std::nullopt);
+                if (!text.has_value() || text->empty() || SameId(*text, a.UserId)) {
+                    return Refuse(400, "CHAT_MUTES_INVALID");
+                }
+                if (std::none_of(ids.begin(), ids.end(), [&](const auto& kept) { return SameId(kept, *text); })) {
+                    ids.push_back(*text);
+                }
+            }
+            if (static_cast<int32_t>(ids.size()) > MaxMutes) {
+                return Refuse(400, "CHAT_MUTES_INVALID", "{\"max\":200}");
+            }
+            s.Mutes[a.UserId] = ids;
+            return ServerResponse::Json(200, UserIdsJson(ids));
+        }));
     server.Route("POST", "/api/v1/chat/reports",
                  Signed(state, [](OnlineServerState& s, StandInAccount& a, const ServerRequest& r) {
                      const std::optional<JsonView> body = JsonBodyOf(s, r);
@@ -940,15 +937,15 @@ void BotsGreet(OnlineServerState& state, const StandInMatch& match, bool ending)
     }
     const std::string first = bots.front().first;
     const std::string preset(ending ? ChatPresets::Gg : ChatPresets::Hello);
-    Later(state, 0.5, [scope, first, preset](OnlineServerState& s) { BotSays(s, scope, first, "all", -1, "", preset); });
+    Later(state, 0.5,
+          [scope, first, preset](OnlineServerState& s) { BotSays(s, scope, first, "all", -1, "", preset); });
     if (ending || match.Mode != "Teams") {
         return;
     }
     for (const auto& [botId, team] : bots) {
         const std::string note = std::string(BotTeamNote) + ": 팀 " + std::to_string(team + 1);
-        Later(state, 0.8, [scope, botId, team, note](OnlineServerState& s) {
-            BotSays(s, scope, botId, "team", team, note, {});
-        });
+        Later(state, 0.8,
+              [scope, botId, team, note](OnlineServerState& s) { BotSays(s, scope, botId, "team", team, note, {}); });
     }
 }
 

@@ -194,6 +194,8 @@ struct OnlineServerState {
     bool BotsIdle = false;
 
     // Rules of the stand-in.
+    /// Time the clients get to show an action before the next turn's clock runs, in seconds.
+    double PresentSeconds = 1.5;
     /// Time in the shop before unfinished seats are finished for them, in seconds.
     double ShopSeconds = 60.0;
     /// Turns run out in a row before a seat forfeits.

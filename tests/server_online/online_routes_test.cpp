@@ -1,16 +1,250 @@
 #include <gtest/gtest.h>
 
-#include "server/game_routes.h"
-#include "server/online_routes.h"
-#include "server/test_server.h"
+#include "client/app/match/client_rules.h"
+#include "core/ai/ai_profile.h"
+#include "core/battle/local_battle.h"
+#include "core/battle/shop_rules.h"
+#include "core/rules/ruleset.h"
+#include "server_online/online_fixture.h"
 
 namespace tarvik::test {
 namespace {
 
-TEST(OnlineRoutes, Declared) {
-    TestServer server;
-    OnlineStandIn online(server, std::make_shared<GameServerState>());
-    EXPECT_EQ(online.LastMatchId(), "");
+using OnlineRooms = OnlineServerTest;
+using OnlineMatches = OnlineServerTest;
+
+TEST_F(OnlineRooms, AnswerAsTheLobbyReadsThem) {
+    const std::string body = RoomBody(",\"autoStartWhenFull\":false");
+    const Answer created = CreateRoom(Alice, body);
+    ASSERT_EQ(created.Status, 200) << created.Text;
+    const std::string roomId = created.Json["room"]["roomId"].Str("");
+    const std::string code = created.Json["inviteCode"].Str("");
+    EXPECT_EQ(code.size(), 8u);
+    EXPECT_EQ(created.Json["seat"].Long(-1), 0);
+    EXPECT_EQ(created.Json["room"]["seats"].Count(), 1);
+    EXPECT_FALSE(created.Json["room"]["options"]["autoStartWhenFull"].Bool(true));
+    // A repeated create with the same key and body is the same room; the same key with another body is refused.
+    EXPECT_EQ(CreateRoom(Alice, body).Text, created.Text);
+    EXPECT_EQ(CreateRoom(Alice, RoomBody(",\"maxPlayers\":3")).Json["code"].Str(""), "KEY_REUSED");
+    EXPECT_EQ(CreateRoom(Alice, body, "key-2").Json["code"].Str(""), "ALREADY_IN_ROOM");
+    EXPECT_EQ(Call("GET", "/api/v1/me", Alice).Json["activeRoomId"].Str(""), roomId);
+    EXPECT_EQ(Call("GET", "/api/v1/rooms", Bob).Json["rooms"].Count(), 0);  // private
+
+    struct Case {
+        const char* Path;
+        std::string Body;
+        int64_t Status;
+        const char* Code;
+    };
+    const std::string join = "/api/v1/rooms/join";
+    for (const Case& c : {Case{join.c_str(), "{\"code\":\"ZZZZZZZZ\"}", 404, "INVITE_NOT_FOUND"},
+                          Case{"/api/v1/rooms/nope/join", "{}", 404, "ROOM_NOT_FOUND"}}) {
+        const Answer refused = Call("POST", c.Path, Bob, c.Body);
+        EXPECT_EQ(refused.Status, c.Status) << c.Path;
+        EXPECT_EQ(refused.Json["code"].Str(""), c.Code) << c.Path;
+    }
+    const Answer joined = Call("POST", join, Bob, "{\"code\":\"" + code + "\",\"supportsBurial\":true}");
+    ASSERT_EQ(joined.Status, 200) << joined.Text;
+    EXPECT_EQ(joined.Json["seat"].Long(-1), 1);
+    EXPECT_EQ(Call("GET", "/api/v1/rooms/" + roomId, Alice).Json["room"]["seats"].Count(), 2);
+
+    const std::string start = "/api/v1/rooms/" + roomId + "/start";
+    EXPECT_EQ(Call("POST", start, Bob, "{}").Json["code"].Str(""), "HOST_ONLY");
+    EXPECT_EQ(Call("POST", start, Alice, "{}").Json["code"].Str(""), "NOT_READY");
+    for (const char* token : {Alice, Bob}) {
+        const Answer ready = Call("PUT", "/api/v1/rooms/" + roomId + "/ready", token, "{\"ready\":true}");
+        EXPECT_EQ(ready.Status, 200) << ready.Text;
+    }
+    const Answer started = Call("POST", start, Alice, "{}");
+    ASSERT_EQ(started.Status, 200) << started.Text;
+    const std::string matchId = started.Json["matchId"].Str("");
+    EXPECT_FALSE(matchId.empty());
+    EXPECT_EQ(Call("GET", "/api/v1/rooms/" + roomId, Bob).Json["room"]["matchId"].Str(""), matchId);
+    EXPECT_EQ(Call("GET", "/api/v1/me", Bob).Json["activeMatchId"].Str(""), matchId);
+    EXPECT_EQ(Call("POST", "/api/v1/rooms/" + roomId + "/leave", Bob, "{}").Json["code"].Str(""), "ROOM_PLAYING");
+    EXPECT_EQ(Call("GET", "/api/v1/rooms/" + roomId, Alice, std::nullopt).Status, 200);
+    EXPECT_EQ(Call("GET", "/api/v1/rooms/" + roomId, "nobody").Status, 401);
+    EXPECT_TRUE(Game->Complaints.empty()) << Game->Complaints.front();
+}
+
+TEST_F(OnlineRooms, BotsFillARoomThatStartsByItselfAndAPrivatePasswordGuardsIt) {
+    const Answer created = CreateRoom(Alice, RoomBody(",\"maxPlayers\":3,\"password\":\"open sesame\""));
+    ASSERT_EQ(created.Status, 200) << created.Text;
+    const std::string code = created.Json["inviteCode"].Str("");
+    const Answer wrong = Call("POST", "/api/v1/rooms/join", Bob, "{\"code\":\"" + code + "\",\"password\":\"x\"}");
+    EXPECT_EQ(wrong.Json["code"].Str(""), "ROOM_PASSWORD_INVALID");
+    EXPECT_EQ(Online->SeatBots(code), 2);
+    const std::string roomId = created.Json["room"]["roomId"].Str("");
+    const Answer room = Call("GET", "/api/v1/rooms/" + roomId, Alice);
+    EXPECT_EQ(room.Json["room"]["seats"].Count(), 3);
+    EXPECT_EQ(room.Json["room"]["status"].Str(""), "playing");
+    EXPECT_FALSE(room.Json["room"]["matchId"].Str("").empty());
+    EXPECT_EQ(Online->SeatBots(code), 0);
+    EXPECT_EQ(CreateRoom(Bob, RoomBody(",\"password\":\"abc\"")).Json["code"].Str(""), "ROOM_PASSWORD_REQUIRED");
+    EXPECT_EQ(CreateRoom(Bob, RoomBody(",\"publicRoom\":true")).Json["code"].Str(""), "ROOM_PASSWORD_NOT_ALLOWED");
+}
+
+// Alice plays her turns with the computer's plan on her replica, a bot plays the other seat; every version the
+// sync brings replays onto the server's state hash, through both rounds, the shop and the end.
+TEST_F(OnlineMatches, AWholeSetReplaysOnTheServersHashThroughTheShop) {
+    const std::string matchId = MatchWithBots(RoomBody(",\"roundLimit\":2"));
+    ASSERT_FALSE(matchId.empty());
+    Replica replica{Map};
+    const std::shared_ptr<Ruleset> rules = ClientRules::For(Map.get(), true);
+    const std::vector<ShopOffer> offers = ShopRules::Offers(*rules, 2);
+    int commands = 0;
+    int bought = 0;
+    uint64_t seed = 7;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    Sync(replica, matchId);
+    while (replica.Status == "active" && std::chrono::steady_clock::now() < deadline && commands < 400) {
+        std::unique_ptr<GameCommand> command;
+        if (replica.Phase == "shop") {
+            if (bought == 0 && !offers.empty()) {
+                command = std::make_unique<BuyCommand>(0, offers.front().Id, 1);
+                ++bought;
+            } else {
+                command = std::make_unique<FinishShoppingCommand>();
+            }
+        } else if (replica.Phase == "aim" && replica.Battle->CurrentSeat == 0) {
+            command = LocalBattle(replica.Battle, rules).PlanAi(AiProfile::Easy(), seed++, -1);
+        }
+        if (command != nullptr) {
+            command->Seat = 0;
+            const std::string id = "cmd-" + std::to_string(++commands);
+            const Answer receipt = Call("POST", "/api/v1/matches/" + matchId + "/commands", Alice,
+                                        Envelope(id, replica.Version, replica.Battle->TurnNo, 0, std::move(command)));
+            if (receipt.Status == 200) {
+                EXPECT_EQ(receipt.Json["acceptedVersion"].Long(0), replica.Version + 1);
+                EXPECT_EQ(receipt.Json["result"].Str(""), "committed");
+                EXPECT_EQ(receipt.Json["commandId"].Str(""), id);
+            } else {
+                EXPECT_EQ(receipt.Status, 422) << receipt.Text;  // a plan the rules refuse, or a shop refusal
+            }
+        } else {
+            Settle(0.05);
+        }
+        Sync(replica, matchId);
+        ASSERT_EQ(replica.HashMismatches, 0) << replica.Mismatches.front();
+    }
+    EXPECT_EQ(replica.Status, "ended");
+    for (const char* kind : {"ActionResolved", "RoundEnded", "ShopAction", "RoundStarted", "MatchEnded"}) {
+        EXPECT_GT(replica.Kinds[kind], 0) << kind;
+    }
+    EXPECT_EQ(StateHasher::Compute(*replica.Battle), Online->StateHash(matchId));
+    // A fresh client's snapshot of the ended match carries the result and the same hash.
+    Replica fresh{Map};
+    Sync(fresh, matchId, Alice);
+    EXPECT_EQ(fresh.HashMismatches, 0);
+    const Answer history = Call("GET", "/api/v1/me/matches?limit=10", Alice);
+    ASSERT_EQ(history.Json["matches"].Count(), 1) << history.Text;
+    EXPECT_EQ(history.Json["matches"][0]["matchId"].Str(""), matchId);
+    EXPECT_TRUE(Call("GET", "/api/v1/me", Alice).Json["activeMatchId"].IsNull());
+    EXPECT_TRUE(Game->Complaints.empty()) << Game->Complaints.front();
+}
+
+// The faults a command must survive: a lost receipt, a 500, another device's claim; and the refusals by which
+// the client learns that its command is gone.
+TEST_F(OnlineMatches, NoCommandIsLostOrAppliedTwice) {
+    Online->With([](OnlineServerState& s) { s.BotsIdle = true; });
+    const std::string matchId = MatchWithBots(RoomBody());
+    Replica replica{Map};
+    Sync(replica, matchId);
+    // Alice must be the current seat for a pass; otherwise the idle bot's turn runs out first.
+    if (replica.Battle->CurrentSeat != 0) {
+        Online->With([&](OnlineServerState& s) { s.Matches.at(matchId).DeadlineAt = s.Now(); });
+        Settle(0.5);
+        Sync(replica, matchId);
+        EXPECT_EQ(replica.Kinds["TurnTimedOut"], 1);
+    }
+    ASSERT_EQ(replica.Battle->CurrentSeat, 0);
+    const std::string path = "/api/v1/matches/" + matchId + "/commands";
+    const int64_t before = replica.Version;
+    const std::string pass = Envelope("AbC-1", before, replica.Battle->TurnNo, 0, std::make_unique<PassCommand>());
+
+    Online->FailMatchRequests(2, matchId);
+    EXPECT_EQ(Call("POST", path, Alice, pass).Status, 500);
+    EXPECT_EQ(Call("POST", path, Alice, pass).Status, 500);
+    EXPECT_EQ(Online->HeadVersion(matchId), before);
+
+    Online->LoseNextReceipt();
+    EXPECT_EQ(Call("POST", path, Alice, pass).Status, 0);
+    EXPECT_EQ(Online->HeadVersion(matchId), before + 1);
+    const Answer resent = Call("POST", path, Alice, pass);
+    ASSERT_EQ(resent.Status, 200) << resent.Text;
+    EXPECT_EQ(resent.Json["acceptedVersion"].Long(0), before + 1);
+    EXPECT_EQ(Online->HeadVersion(matchId), before + 1);
+    Online->With([&](OnlineServerState& s) {
+        EXPECT_EQ(s.Matches.at(matchId).Committed, 1);
+        EXPECT_EQ(s.Matches.at(matchId).Repeated, 1);
+    });
+
+    struct Case {
+        std::string Body;
+        const char* Code;
+    };
+    Sync(replica, matchId);
+    const int32_t turn = replica.Battle->TurnNo;
+    const int32_t epoch = Online->ClaimFromOtherDevice(matchId, "alice");
+    EXPECT_EQ(epoch, 1);
+    for (const Case& c : {
+             Case{Envelope("abc-1", before + 5, turn, 0, std::make_unique<PassCommand>()), "KEY_REUSED"},
+             Case{Envelope("c-2", replica.Version, turn, 0, std::make_unique<PassCommand>()), "STALE_CONTROL"},
+             Case{Envelope("c-3", replica.Version - 1, turn, epoch, std::make_unique<PassCommand>()), "STALE_VERSION"},
+             Case{Envelope("c-4", replica.Version, turn, epoch, std::make_unique<FinishShoppingCommand>()),
+                  "WRONG_PHASE"},
+         }) {
+        const Answer refused = Call("POST", path, Alice, c.Body);
+        EXPECT_EQ(refused.Json["code"].Str(""), c.Code) << refused.Text;
+    }
+    EXPECT_EQ(Online->HeadVersion(matchId), before + 1);
+    const Answer claimed = Call("POST", "/api/v1/matches/" + matchId + "/claim-control", Alice, "{}");
+    EXPECT_EQ(claimed.Json["controlEpoch"].Long(-1), 2);
+    EXPECT_EQ(Call("GET", "/api/v1/matches/" + matchId + "/sync?after=0", Bob).Status, 404);
+    Sync(replica, matchId);
+    EXPECT_EQ(replica.HashMismatches, 0);
+}
+
+TEST_F(OnlineMatches, AWrongHashIsCaughtByTheReplayAndTheSnapshotIsRight) {
+    const std::string matchId = MatchWithBots(RoomBody());
+    Replica replica{Map};
+    Sync(replica, matchId);
+    Online->CorruptNextStateHash(matchId);
+    const int64_t start = replica.Version;
+    for (int i = 0; i < 100 && Online->HeadVersion(matchId) <= start; ++i) {
+        if (replica.Battle->CurrentSeat == 0) {
+            Call("POST", "/api/v1/matches/" + matchId + "/commands", Alice,
+                 Envelope("p", replica.Version, replica.Battle->TurnNo, 0, std::make_unique<PassCommand>()));
+        }
+        Settle(0.05);
+    }
+    Sync(replica, matchId);
+    EXPECT_EQ(replica.HashMismatches, 1);
+    Replica fresh{Map};
+    Sync(fresh, matchId);
+    EXPECT_EQ(fresh.HashMismatches, 0);
+}
+
+TEST_F(OnlineMatches, ARunOutTurnIsPassedAndThirdTimeForfeited) {
+    Online->With([](OnlineServerState& s) { s.BotsIdle = true; });
+    const std::string matchId = MatchWithBots(RoomBody(",\"turnSeconds\":30"));
+    Replica replica{Map};
+    for (int i = 0; i < 6 && replica.Status != "ended"; ++i) {
+        Online->ExpireDeadline(matchId);
+        Settle(0.4);
+        Sync(replica, matchId);
+    }
+    EXPECT_EQ(replica.Status, "ended");
+    EXPECT_EQ(replica.HashMismatches, 0);
+    const Answer sync = Call("GET", "/api/v1/matches/" + matchId + "/sync?after=1", Alice);
+    int forfeits = 0;
+    for (const JsonView& batch : sync.Json["events"].Items()) {
+        if (batch["timeout"].IsObject()) {
+            EXPECT_EQ(batch["kind"].Str(""), "TurnTimedOut");
+            forfeits += batch["timeout"]["forfeited"].Bool(false) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(forfeits, 1);
 }
 
 }  // namespace
