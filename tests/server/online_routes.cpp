@@ -7,9 +7,11 @@
 #include <regex>
 #include <sstream>
 
+#include "client/app/match/match_config.h"
 #include "core/contracts/chat_text.h"
 #include "core/contracts/chat_vocabulary.h"
 #include "core/json/json_writer.h"
+#include "core/maps/canonical/canonical_map_reader.h"
 #include "server/game_routes.h"
 #include "server/online_internal.h"
 #include "server/test_server.h"
@@ -202,6 +204,19 @@ std::string NewInviteCode(OnlineServerState& state) {
     }
 }
 
+// The map can seat that many players. A map whose bytes are no map (a test's placeholder) takes any room; its
+// match cannot start.
+bool FitsMap(const StandInMap& map, int32_t players) {
+    MatchConfig config;
+    try {
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(map.Bytes.data()), map.Bytes.size());
+        config.Map = CanonicalMapReader::FromBytes(bytes);
+    } catch (const std::exception&) {
+        return true;
+    }
+    return players >= config.MinPlayers() && players <= config.MaxPlayers();
+}
+
 bool ValidPassword(const std::string& password) {
     const int32_t units = ChatText::ScalarCount(password);
     if (units < 4 || units > 32 || password.front() == ' ' || password.back() == ' ') {
@@ -248,7 +263,11 @@ StandInSeat NextSeat(const StandInRoom& room) {
 void StartIfFull(OnlineServerState& state, StandInRoom& room) {
     if (room.Status == "waiting" && room.AutoStartWhenFull &&
         static_cast<int32_t>(room.Seats.size()) >= room.MaxPlayers) {
-        StartMatch(state, room);
+        try {
+            StartMatch(state, room);
+        } catch (const std::exception& error) {
+            state.Game->Complaints.push_back("room " + room.RoomId + " could not start: " + error.what());
+        }
     }
 }
 
@@ -359,10 +378,14 @@ void AddRoomRoutes(TestServer& server, const State& state) {
             room.Economy = b["economy"].Str("flat");
             room.Mutators = b["mutators"].Bool(false);
             room.AiSeats = static_cast<int32_t>(b["aiSeats"].Long(0));
-            const bool known = std::any_of(s.Game->Maps.begin(), s.Game->Maps.end(),
-                                           [&](const auto& map) { return SameId(map.VersionId, room.MapVersionId); });
-            if (!known) {
+            auto map = std::find_if(s.Game->Maps.begin(), s.Game->Maps.end(), [&](const StandInMap& published) {
+                return SameId(published.VersionId, room.MapVersionId);
+            });
+            if (map == s.Game->Maps.end()) {
                 return Refuse(404, "MAP_VERSION_NOT_RELEASED");
+            }
+            if (!FitsMap(*map, room.MaxPlayers)) {
+                return Refuse(400, "ROOM_OPTIONS_INVALID");
             }
             const bool teamsFit = room.Mode != "Teams" || (room.TeamCount >= 2 && room.TeamCount <= room.MaxPlayers);
             if (room.RulesetId.empty() || room.MaxPlayers < 2 || room.MaxPlayers > 8 || room.RoundLimit < 1 ||

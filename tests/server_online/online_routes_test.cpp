@@ -99,8 +99,9 @@ TEST_F(OnlineMatches, AWholeSetReplaysOnTheServersHashThroughTheShop) {
     Sync(replica, matchId);
     while (replica.Status == "active" && std::chrono::steady_clock::now() < deadline && commands < 400) {
         std::unique_ptr<GameCommand> command;
+        const bool buying = replica.Phase == "shop" && bought == 0 && !offers.empty();
         if (replica.Phase == "shop") {
-            if (bought == 0 && !offers.empty()) {
+            if (buying) {
                 command = std::make_unique<BuyCommand>(0, offers.front().Id, 1);
                 ++bought;
             } else {
@@ -118,8 +119,10 @@ TEST_F(OnlineMatches, AWholeSetReplaysOnTheServersHashThroughTheShop) {
                 EXPECT_EQ(receipt.Json["acceptedVersion"].Long(0), replica.Version + 1);
                 EXPECT_EQ(receipt.Json["result"].Str(""), "committed");
                 EXPECT_EQ(receipt.Json["commandId"].Str(""), id);
-            } else {
-                EXPECT_EQ(receipt.Status, 422) << receipt.Text;  // a plan the rules refuse, or a shop refusal
+            } else if (receipt.Status != 422) {
+                // A plan the rules refuse answers 422; a bot that acted first makes the command stale.
+                EXPECT_EQ(receipt.Json["code"].Str(""), "STALE_VERSION") << receipt.Text;
+                bought -= buying ? 1 : 0;
             }
         } else {
             Settle(0.05);
