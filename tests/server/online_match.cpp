@@ -147,6 +147,12 @@ int32_t ActiveSides(const StandInMatch& match) {
     return static_cast<int32_t>(sides.size());
 }
 
+// A seat that a person plays is still in the set.
+bool HumanLeft(const StandInMatch& match) {
+    return std::any_of(match.Seats.begin(), match.Seats.end(),
+                       [](const StandInMatchSeat& seat) { return !seat.Bot && !seat.Forfeited; });
+}
+
 void SetTurnClock(OnlineServerState& state, StandInMatch& match) {
     const auto now = state.Now();
     if (match.Phase == "shop") {
@@ -378,6 +384,11 @@ Resolved PlayCommand(OnlineServerState& state, StandInMatch& match, const GameCo
     }
     Commit(state, match, result.State, parts);
     AfterAction(state, match);
+    if (match.Status == "active" && !parts.Forfeit.empty() && !HumanLeft(match)) {
+        // Nobody is left to play against the bots: the match ends here.
+        BatchParts end;
+        EndMatch(state, match, end, "forfeit");
+    }
     return {true, {}, {}};
 }
 
@@ -810,7 +821,10 @@ void AddMatchRoutes(TestServer& server, const std::shared_ptr<OnlineServerState>
                  }));
     server.Route("POST", "/api/v1/matches/{id}/ws-ticket",
                  Seated(state, [](OnlineServerState& s, StandInMatch& m, StandInMatchSeat&, const StandInAccount& a,
-                                  const ServerRequest&) {
+                                  const ServerRequest& r) {
+                     if (r.Body != "{}") {
+                         s.Game->Complaints.push_back("ws-ticket body " + r.Body);
+                     }
                      const std::string ticket = NewId(s, "ticket") + std::to_string(s.Now().time_since_epoch().count());
                      s.Tickets[ticket] = {a.UserId, m.MatchId};
                      return ServerResponse::Json(

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "client/app/match/client_rules.h"
+#include "client/net/dev_password_login.h"
+#include "client/net/i_access_token_source.h"
+#include "client/net/server_config.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/local_battle.h"
 #include "core/battle/shop_rules.h"
 #include "core/rules/ruleset.h"
+#include "game/password_sign_in.h"
 #include "server_online/online_fixture.h"
 
 namespace tarvik::test {
@@ -82,6 +89,61 @@ TEST_F(OnlineRooms, BotsFillARoomThatStartsByItselfAndAPrivatePasswordGuardsIt) 
     EXPECT_EQ(Online->SeatBots(code), 0);
     EXPECT_EQ(CreateRoom(Bob, RoomBody(",\"password\":\"abc\"")).Json["code"].Str(""), "ROOM_PASSWORD_REQUIRED");
     EXPECT_EQ(CreateRoom(Bob, RoomBody(",\"publicRoom\":true")).Json["code"].Str(""), "ROOM_PASSWORD_NOT_ALLOWED");
+}
+
+TEST_F(OnlineRooms, TheInviteFileCallsTheBotsAndTheLastPersonLeavingEndsTheMatch) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tarvik-standin-invite.txt";
+    std::filesystem::remove(file);
+    Online->WatchInviteFile(file.string());
+    const Answer created = CreateRoom(Alice, RoomBody(",\"maxPlayers\":3"));
+    ASSERT_EQ(created.Status, 200) << created.Text;
+    std::ofstream(file) << created.Json["inviteCode"].Str("") << "\n";
+    Settle(0.5);
+    const std::string matchId = Online->MatchOfRoom(created.Json["room"]["roomId"].Str(""));
+    ASSERT_FALSE(matchId.empty());
+    Replica replica{Map};
+    Sync(replica, matchId);
+    EXPECT_EQ(replica.Battle->PlayerCount(), 3);
+    // Alice gives up; two bots alone do not play on.
+    const Answer surrendered = Call("POST", "/api/v1/matches/" + matchId + "/commands", Alice,
+                                    Envelope("give-up", Online->HeadVersion(matchId), replica.Battle->TurnNo, 0,
+                                             std::make_unique<SurrenderCommand>()));
+    if (surrendered.Json["code"].Str("") == "STALE_VERSION") {
+        Sync(replica, matchId);
+        Call("POST", "/api/v1/matches/" + matchId + "/commands", Alice,
+             Envelope("give-up-2", Online->HeadVersion(matchId), replica.Battle->TurnNo, 0,
+                      std::make_unique<SurrenderCommand>()));
+    }
+    Sync(replica, matchId);
+    EXPECT_EQ(replica.Status, "ended");
+    EXPECT_EQ(replica.HashMismatches, 0);
+    EXPECT_EQ(replica.Kinds["MatchEnded"], 1);
+    std::filesystem::remove(file);
+}
+
+TEST_F(OnlineRooms, TheTestBuildsSignInTradesAPasswordForTheAccountsToken) {
+    AddDevLoginRoute(Server, Game, {{"alice-user", {"pw-1", Alice}}});
+    DevPasswordLogin::SetTestSignIn(PasswordSignIn);
+    ServerConfig config;
+    config.apiBaseUrl = Server.Origin() + "/";
+    const auto token = [&](const std::string& user, const std::string& password) -> std::optional<std::string> {
+        std::shared_ptr<IAccessTokenSource> tokens;
+        if (!DevPasswordLogin::TryCreate(config, user, password, tokens)) {
+            return std::string("no sign-in");
+        }
+        Task<std::optional<std::string>> got = tokens->GetAccessTokenAsync(false, {});
+        EXPECT_TRUE(Await(got));
+        return got.Result();
+    };
+    EXPECT_EQ(token("alice-user", "pw-1"), std::optional<std::string>(Alice));
+    EXPECT_EQ(token("alice-user", "wrong"), std::nullopt);
+    EXPECT_EQ(token("", ""), std::optional<std::string>("no sign-in"));
+    DevPasswordLogin::SetTestSignIn(nullptr);
+    EXPECT_EQ(token("alice-user", "pw-1"), std::optional<std::string>("no sign-in"));
+    EXPECT_TRUE(Game->Complaints.empty()) << Game->Complaints.front();
+    const std::optional<ServerRequest> request = Server.LastRequest("/dev/token");
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->FormField("client_id"), "game-e2e");
 }
 
 // Alice plays her turns with the computer's plan on her replica, a bot plays the other seat; every version the
