@@ -1101,8 +1101,9 @@ std::string OnlineStandIn::LastMatchId() const {
     return _state->MatchOrder.empty() ? std::string() : _state->MatchOrder.back();
 }
 
-void OnlineStandIn::LoseNextReceipt(int times) {
-    _server.Misbehave(Misbehaviour::LosingAnswer("/api/v1/matches/", times));
+void OnlineStandIn::LoseNextReceipt(int times, std::string_view matchId) {
+    const std::string match = matchId.empty() ? LastMatchId() : std::string(matchId);
+    _server.Misbehave(Misbehaviour::LosingAnswer("/api/v1/matches/" + match + "/commands", times));
 }
 
 void OnlineStandIn::FailMatchRequests(int times, std::string_view matchId) {

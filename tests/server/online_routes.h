@@ -272,8 +272,9 @@ public:
     /// The id of the last match started; "" before.
     [[nodiscard]] std::string LastMatchId() const;
 
-    /// Commits the next `times` commands but loses their receipts: the connection drops before the answer.
-    void LoseNextReceipt(int times = 1);
+    /// Commits the next `times` commands of the match (the last one started when empty) but loses their receipts:
+    /// the connection drops before the answer.
+    void LoseNextReceipt(int times = 1, std::string_view matchId = {});
     /// Answers the next `times` requests under the match's path (every match when empty) with 500.
     void FailMatchRequests(int times, std::string_view matchId = {});
     /// Drops every realtime socket (of the match, or all): with this close code, or broken without one (0).

@@ -2,12 +2,27 @@
 
 #include <set>
 
+#include "client/net/api_client.h"
+#include "client/net/i_access_token_source.h"
+#include "client/online/match/match_endpoints.h"
+#include "client/online/realtime/realtime_channel.h"
 #include "server_online/online_fixture.h"
 
 namespace tarvik::test {
 namespace {
 
 using OnlineChat = OnlineServerTest;
+
+class FixedToken final : public IAccessTokenSource {
+public:
+    explicit FixedToken(std::string token) : _token(std::move(token)) {}
+    Task<std::optional<std::string>> GetAccessTokenAsync(bool, CancelToken) override {
+        return Tasks::FromResult(std::optional<std::string>(_token));
+    }
+
+private:
+    std::string _token;
+};
 using OnlineSocket = OnlineServerTest;
 
 TEST_F(OnlineChat, KeepsTeamsApartAnswersTheNonceAndGuardsItsLimits) {
@@ -193,6 +208,50 @@ TEST_F(OnlineSocket, SubscribesWithATicketAndAnnouncesVersionsAndChat) {
         EXPECT_EQ(s.SocketsSubscribed, 2);
         EXPECT_TRUE(s.Sockets.empty());
     });
+}
+
+// The client's own realtime channel against the stand-in's socket: live after its ticket, told of new versions,
+// and back after the server drops it.
+TEST_F(OnlineSocket, TheClientsChannelGoesLiveHearsVersionsAndComesBackAfterADrop) {
+    const std::string matchId = MatchWithBots(RoomBody());
+    auto api = ApiClient::Create(Server.Origin(), ApiAuthMode::Bearer, std::make_shared<FixedToken>(Alice));
+    auto channel = RealtimeChannel::Create(std::make_shared<MatchHttp>(api), Server.Origin() + "/", matchId);
+    std::vector<std::pair<int64_t, bool>> notices;
+    auto subscription = channel->Notice().Subscribe(
+        [&](int64_t version, bool subscribed) { notices.emplace_back(version, subscribed); });
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            channel->Update();
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    channel->Start();
+    ASSERT_TRUE(runUntil([&] { return channel->Live(); }));
+    ASSERT_FALSE(notices.empty());
+    EXPECT_TRUE(notices.front().second);
+    const int64_t subscribedAt = notices.front().first;
+    EXPECT_GE(subscribedAt, 1);
+
+    Replica replica{Map};
+    Sync(replica, matchId);
+    if (replica.Battle->CurrentSeat == 0) {
+        Call("POST", "/api/v1/matches/" + matchId + "/commands", Alice,
+             Envelope("c1", replica.Version, replica.Battle->TurnNo, 0, std::make_unique<PassCommand>()));
+    }
+    EXPECT_TRUE(runUntil([&] {
+        return std::any_of(notices.begin(), notices.end(),
+                           [&](const auto& n) { return !n.second && n.first > subscribedAt; });
+    }));
+
+    Online->DropSockets(0, matchId);
+    EXPECT_TRUE(runUntil([&] { return channel->Drops() == 1 && channel->Live(); }));
+    EXPECT_EQ(channel->Connects(), 2);
+    EXPECT_EQ(channel->LastCloseCode(), 1006);
+    channel->Stop();
+    Settle(0.2);
 }
 
 }  // namespace
