@@ -5,9 +5,9 @@
 #include <ctime>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "client/app/match/match_config.h"
+#include "client/app/match/match_set.h"
 #include "core/contracts/chat_text.h"
 #include "core/contracts/chat_vocabulary.h"
 #include "core/json/json_writer.h"
@@ -551,7 +551,7 @@ void AddRoomRoutes(TestServer& server, const State& state) {
                          w.Prop("mapVersionId", match.MapVersionId);
                          w.Prop("players", static_cast<int32_t>(match.Seats.size())).Prop("seat", seat->Seat);
                          w.Prop("placement", result["placements"][index].Long(0));
-                         w.Prop("points", static_cast<double>(result["points"][index].Long(0)));
+                         w.Prop("points", match.Set->Points(seat->Seat));
                          w.Prop("outcome", result["outcomes"][index].Str("loss"));
                          w.Prop("forfeited", seat->Forfeited).EndObject();
                          ++written;
