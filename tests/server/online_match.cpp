@@ -2,11 +2,13 @@
 // the client replays, the match endpoints and the realtime socket, and the bots' turns.
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "core/ai/ai_profile.h"
+#include "core/battle/archive_accumulator.h"
 #include "core/battle/battle_factory.h"
 #include "core/battle/battle_resolver.h"
 #include "core/battle/battle_setup.h"
@@ -329,6 +331,33 @@ std::string PayoutsJson(const StandInMatch& match, const std::vector<int32_t>& c
     return out + "]";
 }
 
+// A set that pays by deeds: the round's ledger from what each seat did, handed to the set before it records the
+// round (the last round pays nothing).
+void PayByDeeds(StandInMatch& match) {
+    if (match.Payroll == nullptr) {
+        return;
+    }
+    const MatchResult* result = match.Battle->Result.get();
+    if (match.Set->RoundNo < match.Set->Rounds()) {
+        std::vector<double> points = match.Set->SeatPoints;
+        for (const SeatPlacement& placement : result != nullptr ? result->Placements : std::vector<SeatPlacement>{}) {
+            if (placement.Seat >= 0 && static_cast<std::size_t>(placement.Seat) < points.size()) {
+                double& p = points[static_cast<std::size_t>(placement.Seat)];
+                p = std::nearbyint((p + placement.Points) * 10000.0) / 10000.0;
+            }
+        }
+        std::vector<int32_t> carried(match.Seats.size(), 0);
+        for (const SeatWallet& wallet : match.Set->Economy()->Wallets()) {
+            if (wallet.Seat >= 0 && static_cast<std::size_t>(wallet.Seat) < carried.size()) {
+                carried[static_cast<std::size_t>(wallet.Seat)] = wallet.Credits;
+            }
+        }
+        match.Set->PendingPayroll = CombatLedger::BuildFromSummary(&match.Payroll->Summary, &carried, &points);
+    }
+    match.Payroll->EndRound(match.Battle.get(), result != nullptr ? result->WinnerSeat : -1,
+                            result != nullptr ? result->WinnerTeam : -1, match.Battle->Mode == MatchMode::Teams);
+}
+
 // After a battle version: the round's end, and then the shop or the end of the set.
 void AfterAction(OnlineServerState& state, StandInMatch& match) {
     if (!match.Battle->IsEnded()) {
@@ -340,6 +369,7 @@ void AfterAction(OnlineServerState& state, StandInMatch& match) {
             creditsBefore.push_back(wallet.Credits);
         }
     }
+    PayByDeeds(match);
     match.Set->RecordRound(match.Battle.get());
     BatchParts parts;
     parts.Round = RoundJson(match);
@@ -371,6 +401,9 @@ Resolved PlayCommand(OnlineServerState& state, StandInMatch& match, const GameCo
     ResolveResult result = BattleResolver::Resolve(match.Battle, &command, *RulesNow(match));
     if (!result.Accepted) {
         return {false, result.ErrorCode.value_or("REJECTED"), result.ErrorDetail};
+    }
+    if (match.Payroll != nullptr) {
+        match.Payroll->Apply(match.Battle.get(), result.Event.get());
     }
     BatchParts parts;
     parts.Kind = std::string(kind);
@@ -423,6 +456,9 @@ void StartRound(OnlineServerState& state, StandInMatch& match, std::vector<int32
     }
     match.Phase = "aim";
     Commit(state, match, battle, parts);
+    if (match.Payroll != nullptr) {
+        match.Payroll->SeedFrom(match.Battle.get());
+    }
     SurrenderForfeited(state, match);
 }
 
@@ -787,6 +823,9 @@ void StartMatch(OnlineServerState& state, StandInRoom& room) {
         config->Teams[i] = std::max(0, entry.Team);
     }
     match.Set = std::make_shared<MatchSet>(config, *config->FixedSeed);
+    if (match.Set->IsSet() && config->EconomyMode == "payroll") {
+        match.Payroll = std::make_shared<ArchiveAccumulator>(config->PlayerCount);
+    }
 
     room.Status = "playing";
     room.MatchId = match.MatchId;

@@ -1106,6 +1106,13 @@ void OnlineStandIn::LoseNextReceipt(int times, std::string_view matchId) {
     _server.Misbehave(Misbehaviour::LosingAnswer("/api/v1/matches/" + match + "/commands", times));
 }
 
+void OnlineStandIn::HoldNextCommands(int times, bool commit, std::string_view matchId) {
+    const std::string match = matchId.empty() ? LastMatchId() : std::string(matchId);
+    Misbehaviour hold = Misbehaviour::Hanging("/api/v1/matches/" + match + "/commands", times);
+    hold.AfterRoute = commit;
+    _server.Misbehave(std::move(hold));
+}
+
 void OnlineStandIn::FailMatchRequests(int times, std::string_view matchId) {
     std::string prefix = "/api/v1/matches/" + std::string(matchId);
     _server.Misbehave(Misbehaviour::Answering(prefix, ServerResponse::Error(500, "INTERNAL"), times));

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace tarvik {
+class ArchiveAccumulator;
 class BattleState;
 class MatchSet;
 struct CompiledMap;
@@ -130,6 +131,8 @@ struct StandInMatch {
     std::shared_ptr<const CompiledMap> Map;
     /// The set: rulesets, economy, round results and points.
     std::shared_ptr<MatchSet> Set;
+    /// What each seat did this set, for the pay of a set that pays by deeds ("payroll"); none otherwise.
+    std::shared_ptr<ArchiveAccumulator> Payroll;
     /// The battle at HeadVersion (its Version is HeadVersion).
     std::shared_ptr<BattleState> Battle;
     int64_t HeadVersion = 0;
@@ -275,6 +278,10 @@ public:
     /// Commits the next `times` commands of the match (the last one started when empty) but loses their receipts:
     /// the connection drops before the answer.
     void LoseNextReceipt(int times = 1, std::string_view matchId = {});
+    /// Holds the next `times` commands of the match (the last one started when empty) without an answer until the
+    /// client gives up or the server stops (a client killed with its command in flight); with `commit` the command
+    /// is committed first.
+    void HoldNextCommands(int times = 1, bool commit = false, std::string_view matchId = {});
     /// Answers the next `times` requests under the match's path (every match when empty) with 500.
     void FailMatchRequests(int times, std::string_view matchId = {});
     /// Drops every realtime socket (of the match, or all): with this close code, or broken without one (0).

@@ -45,6 +45,8 @@ struct Replica {
     std::map<std::string, int> Kinds;
     int HashMismatches = 0;
     std::vector<std::string> Mismatches;
+    /// The payouts of the last round that paid.
+    std::vector<PayoutView> Payouts;
 
     /// Validates the sync as the client does and applies it.
     void Apply(const JsonView& sync, const std::string& matchId, int64_t after) {
@@ -70,6 +72,9 @@ struct Replica {
             }
             next->Version = b.Version;
             ++Kinds[b.Kind.value_or("?")];
+            if (b.Payouts.has_value()) {
+                Payouts = *b.Payouts;
+            }
             Check(*next, b.StateHash.value_or(""), b.Kind.value_or("?") + " v" + std::to_string(b.Version));
             Battle = next;
             Version = b.Version;
@@ -117,10 +122,16 @@ protected:
 
     Answer Call(const std::string& method, const std::string& path, const std::string& token,
                 std::optional<std::string> body = std::nullopt, HttpHeaders headers = {}) {
+        return CallWithin(10.0, method, path, token, std::move(body), std::move(headers));
+    }
+
+    /// Call with a time-out of its own: a request the server holds ends with status 0.
+    Answer CallWithin(double seconds, const std::string& method, const std::string& path, const std::string& token,
+                      std::optional<std::string> body = std::nullopt, HttpHeaders headers = {}) {
         HttpRequest request;
         request.Method = method;
         request.Url = Server.Url(path);
-        request.TimeoutSeconds = 10.0;
+        request.TimeoutSeconds = seconds;
         request.Headers = std::move(headers);
         request.Headers.Set("Authorization", "Bearer " + token);
         if (body.has_value()) {

@@ -8,6 +8,7 @@
 #include "client/net/i_access_token_source.h"
 #include "client/net/server_config.h"
 #include "core/ai/ai_profile.h"
+#include "core/battle/combat_ledger.h"
 #include "core/battle/local_battle.h"
 #include "core/battle/shop_rules.h"
 #include "core/rules/ruleset.h"
@@ -148,8 +149,11 @@ TEST_F(OnlineRooms, TheTestBuildsSignInTradesAPasswordForTheAccountsToken) {
 
 // Alice plays her turns with the computer's plan on her replica, a bot plays the other seat; every version the
 // sync brings replays onto the server's state hash, through both rounds, the shop and the end.
-TEST_F(OnlineMatches, AWholeSetReplaysOnTheServersHashThroughTheShop) {
-    const std::string matchId = MatchWithBots(RoomBody(",\"roundLimit\":2"));
+class OnlineSets : public OnlineServerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OnlineSets, AWholeSetReplaysOnTheServersHashThroughTheShop) {
+    const std::string economy = GetParam();
+    const std::string matchId = MatchWithBots(RoomBody(",\"roundLimit\":2,\"economy\":\"" + economy + "\""));
     ASSERT_FALSE(matchId.empty());
     Replica replica{Map};
     const std::shared_ptr<Ruleset> rules = ClientRules::For(Map.get(), true);
@@ -197,6 +201,16 @@ TEST_F(OnlineMatches, AWholeSetReplaysOnTheServersHashThroughTheShop) {
         EXPECT_GT(replica.Kinds[kind], 0) << kind;
     }
     EXPECT_EQ(StateHasher::Compute(*replica.Battle), Online->StateHash(matchId));
+    // Every seat was paid for the first round: the flat amount, or by deeds from the base pay up.
+    ASSERT_EQ(replica.Payouts.size(), 2u);
+    for (const PayoutView& payout : replica.Payouts) {
+        EXPECT_GT(payout.Total, 0) << payout.Seat;
+        if (economy == "payroll") {
+            EXPECT_EQ(payout.Base, CombatLedger::BasePay) << payout.Seat;
+        } else {
+            EXPECT_EQ(payout.Base, payout.Total) << payout.Seat;
+        }
+    }
     // A fresh client's snapshot of the ended match carries the result and the same hash.
     Replica fresh{Map};
     Sync(fresh, matchId, Alice);
@@ -208,21 +222,25 @@ TEST_F(OnlineMatches, AWholeSetReplaysOnTheServersHashThroughTheShop) {
     EXPECT_TRUE(Game->Complaints.empty()) << Game->Complaints.front();
 }
 
+INSTANTIATE_TEST_SUITE_P(Economies, OnlineSets, ::testing::Values("flat", "payroll"));
+
 // The faults a command must survive: a lost receipt, a 500, another device's claim; and the refusals by which
 // the client learns that its command is gone.
 TEST_F(OnlineMatches, NoCommandIsLostOrAppliedTwice) {
     Online->With([](OnlineServerState& s) { s.BotsIdle = true; });
     const std::string matchId = MatchWithBots(RoomBody());
     Replica replica{Map};
-    Sync(replica, matchId);
     // Alice must be the current seat for a pass; otherwise the idle bot's turn runs out first.
-    if (replica.Battle->CurrentSeat != 0) {
-        Online->With([&](OnlineServerState& s) { s.Matches.at(matchId).DeadlineAt = s.Now(); });
-        Settle(0.5);
+    const auto aliceTurn = [&] {
         Sync(replica, matchId);
-        EXPECT_EQ(replica.Kinds["TurnTimedOut"], 1);
-    }
-    ASSERT_EQ(replica.Battle->CurrentSeat, 0);
+        if (replica.Battle->CurrentSeat != 0) {
+            Online->With([&](OnlineServerState& s) { s.Matches.at(matchId).DeadlineAt = s.Now(); });
+            Settle(0.5);
+            Sync(replica, matchId);
+        }
+        ASSERT_EQ(replica.Battle->CurrentSeat, 0);
+    };
+    aliceTurn();
     const std::string path = "/api/v1/matches/" + matchId + "/commands";
     const int64_t before = replica.Version;
     const std::string pass = Envelope("AbC-1", before, replica.Battle->TurnNo, 0, std::make_unique<PassCommand>());
@@ -242,7 +260,23 @@ TEST_F(OnlineMatches, NoCommandIsLostOrAppliedTwice) {
     Online->With([&](OnlineServerState& s) {
         EXPECT_EQ(s.Matches.at(matchId).Committed, 1);
         EXPECT_EQ(s.Matches.at(matchId).Repeated, 1);
+        EXPECT_EQ(s.Matches.at(matchId).Receipts.size(), 1u);
     });
+
+    // A command in flight when the client dies: held and never applied, or applied with its answer held; the
+    // restarted client's resend is applied once either way.
+    aliceTurn();
+    const int64_t held = replica.Version;
+    const std::string next =
+        Envelope("c-held", replica.Version, replica.Battle->TurnNo, 0, std::make_unique<PassCommand>());
+    Online->HoldNextCommands(1, false);
+    EXPECT_EQ(CallWithin(1.0, "POST", path, Alice, next).Status, 0);
+    EXPECT_EQ(Online->HeadVersion(matchId), held);
+    Online->HoldNextCommands(1, true);
+    EXPECT_EQ(CallWithin(1.0, "POST", path, Alice, next).Status, 0);
+    EXPECT_EQ(Online->HeadVersion(matchId), held + 1);
+    EXPECT_EQ(Call("POST", path, Alice, next).Json["acceptedVersion"].Long(0), held + 1);
+    EXPECT_EQ(Online->HeadVersion(matchId), held + 1);
 
     struct Case {
         std::string Body;
@@ -262,7 +296,7 @@ TEST_F(OnlineMatches, NoCommandIsLostOrAppliedTwice) {
         const Answer refused = Call("POST", path, Alice, c.Body);
         EXPECT_EQ(refused.Json["code"].Str(""), c.Code) << refused.Text;
     }
-    EXPECT_EQ(Online->HeadVersion(matchId), before + 1);
+    EXPECT_EQ(Online->HeadVersion(matchId), held + 1);
     const Answer claimed = Call("POST", "/api/v1/matches/" + matchId + "/claim-control", Alice, "{}");
     EXPECT_EQ(claimed.Json["controlEpoch"].Long(-1), 2);
     EXPECT_EQ(Call("GET", "/api/v1/matches/" + matchId + "/sync?after=0", Bob).Status, 404);
