@@ -698,7 +698,11 @@ void BotTurn(OnlineServerState& state, StandInMatch& match) {
     if (plan == nullptr || !PlayCommand(state, match, *plan).Accepted) {
         PassCommand pass;
         pass.Seat = current;
-        PlayCommand(state, match, pass);
+        if (const Resolved passed = PlayCommand(state, match, pass); !passed.Accepted) {
+            // Not even a pass goes through: the bot waits for the next version instead of trying every tick.
+            state.Game->Complaints.push_back("bot of seat " + std::to_string(current) + " cannot pass: " + passed.Code);
+            match.InputOpenAt.reset();
+        }
     }
 }
 
@@ -749,7 +753,11 @@ void TimeOut(OnlineServerState& state, StandInMatch& match) {
         command = std::make_unique<PassCommand>();
     }
     command->Seat = seat->Seat;
-    PlayCommand(state, match, *command, "TurnTimedOut", notice);
+    if (const Resolved timedOut = PlayCommand(state, match, *command, "TurnTimedOut", notice); !timedOut.Accepted) {
+        state.Game->Complaints.push_back("the run-out turn of seat " + std::to_string(seat->Seat) +
+                                         " was refused: " + timedOut.Code);
+        match.DeadlineAt.reset();
+    }
 }
 
 }  // namespace

@@ -224,6 +224,49 @@ TEST_P(OnlineSets, AWholeSetReplaysOnTheServersHashThroughTheShop) {
 
 INSTANTIATE_TEST_SUITE_P(Economies, OnlineSets, ::testing::Values("flat", "payroll"));
 
+// Two people, each with a replica of their own, play a match through to its end on the same hash as the server.
+TEST_F(OnlineMatches, TwoPlayersEndOnTheServersHash) {
+    const Answer created = CreateRoom(Alice, RoomBody());
+    const Answer joined =
+        Call("POST", "/api/v1/rooms/join", Bob, "{\"code\":\"" + created.Json["inviteCode"].Str("") + "\"}");
+    ASSERT_EQ(joined.Status, 200) << joined.Text;
+    const std::string matchId = joined.Json["room"]["matchId"].Str("");
+    ASSERT_FALSE(matchId.empty());
+    const std::shared_ptr<Ruleset> rules = ClientRules::For(Map.get(), true);
+    std::map<std::string, Replica> replicas{{Alice, Replica{Map}}, {Bob, Replica{Map}}};
+    Answer sync = Call("GET", "/api/v1/matches/" + matchId + "/sync?after=0", Alice);
+    std::map<int64_t, std::string> tokens;
+    for (const JsonView& seat : sync.Json["seats"].Items()) {
+        tokens[seat["seat"].Long(-1)] = seat["userId"].Str("") == "alice" ? Alice : Bob;
+    }
+    uint64_t seed = 11;
+    for (int turn = 0; turn < 300; ++turn) {
+        for (auto& [token, replica] : replicas) {
+            Sync(replica, matchId, token);
+            ASSERT_EQ(replica.HashMismatches, 0) << replica.Mismatches.front();
+        }
+        Replica& mover = replicas.at(Alice);
+        if (mover.Status != "active") {
+            break;
+        }
+        const int32_t seat = mover.Battle->CurrentSeat;
+        std::unique_ptr<GameCommand> plan = LocalBattle(mover.Battle, rules).PlanAi(AiProfile::Easy(), seed++, -1);
+        const Answer receipt =
+            Call("POST", "/api/v1/matches/" + matchId + "/commands", tokens.at(seat),
+                 Envelope("t" + std::to_string(turn), mover.Version, mover.Battle->TurnNo, 0, std::move(plan)));
+        if (receipt.Status != 200) {
+            Call("POST", "/api/v1/matches/" + matchId + "/commands", tokens.at(seat),
+                 Envelope("p" + std::to_string(turn), mover.Version, mover.Battle->TurnNo, 0,
+                          std::make_unique<PassCommand>()));
+        }
+    }
+    EXPECT_EQ(replicas.at(Alice).Status, "ended");
+    EXPECT_GT(replicas.at(Alice).Kinds["ActionResolved"], 2);
+    EXPECT_EQ(replicas.at(Bob).Version, replicas.at(Alice).Version);
+    EXPECT_EQ(StateHasher::Compute(*replicas.at(Bob).Battle), Online->StateHash(matchId));
+    EXPECT_EQ(StateHasher::Compute(*replicas.at(Alice).Battle), Online->StateHash(matchId));
+}
+
 // The faults a command must survive: a lost receipt, a 500, another device's claim; and the refusals by which
 // the client learns that its command is gone.
 TEST_F(OnlineMatches, NoCommandIsLostOrAppliedTwice) {
