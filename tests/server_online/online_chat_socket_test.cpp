@@ -4,6 +4,7 @@
 
 #include "client/net/api_client.h"
 #include "client/net/i_access_token_source.h"
+#include "client/online/chat/chat_client.h"
 #include "client/online/match/match_endpoints.h"
 #include "client/online/realtime/realtime_channel.h"
 #include "server_online/online_fixture.h"
@@ -250,6 +251,49 @@ TEST_F(OnlineSocket, TheClientsChannelGoesLiveHearsVersionsAndComesBackAfterADro
     EXPECT_TRUE(runUntil([&] { return channel->Drops() == 1 && channel->Live(); }));
     EXPECT_EQ(channel->Connects(), 2);
     EXPECT_EQ(channel->LastCloseCode(), 1006);
+    channel->Stop();
+    Settle(0.2);
+}
+
+// The client's chat over the client's channel: the latest page brings the bot's greeting, a sent message is
+// delivered, and the bot's answer arrives as a pushed frame.
+TEST_F(OnlineSocket, TheClientsChatHearsTheBotThroughThePushedFrames) {
+    const std::string matchId = MatchWithBots(RoomBody());
+    Online->With([](OnlineServerState& s) { s.BotsIdle = true; });
+    auto api = ApiClient::Create(Server.Origin(), ApiAuthMode::Bearer, std::make_shared<FixedToken>(Alice));
+    auto channel = RealtimeChannel::Create(std::make_shared<MatchHttp>(api), Server.Origin(), matchId);
+    auto chat = ChatClient::Create(
+        api, [] { return std::optional<std::string>("alice"); }, [] { return std::optional<std::string>("Alice"); });
+    auto frames = channel->ChatFrame().Subscribe([&](const JsonView& frame) { chat->OnChatFrame(frame); });
+    auto notices = channel->Notice().Subscribe([&](int64_t, bool subscribed) {
+        if (subscribed) {
+            chat->OnSubscribed();
+        }
+    });
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            channel->Update();
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    const auto fromBot = [&](std::string_view part) {
+        const auto& visible = chat->Store.Visible();
+        return std::any_of(visible.begin(), visible.end(), [&](const ChatStore::MessagePtr& m) {
+            return !chat->Store.IsMine(*m) && (m->Text.find(part) != std::string::npos || m->PresetId == part);
+        });
+    };
+    Settle(0.8);  // the bot's greeting
+    channel->Start();
+    chat->Enter(ChatScope::Match, matchId, false, -1);
+    ASSERT_TRUE(runUntil([&] { return channel->Live() && fromBot("hello"); }));
+    std::string error;
+    ASSERT_TRUE(chat->Send("smoke chat n24680", false, error)) << error;
+    EXPECT_TRUE(runUntil([&] { return chat->Delivered == 1 && fromBot("n24680"); }));
+    EXPECT_GT(chat->FramesApplied, 0);
+    chat->Leave();
     channel->Stop();
     Settle(0.2);
 }
