@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <map>
 
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
@@ -122,7 +122,7 @@ std::string SeatsJson(const StandInMatch& match) {
         w.Prop("team", seat.Team).Prop("controlEpoch", seat.ControlEpoch).Prop("forfeited", seat.Forfeited);
         if (final.IsObject()) {
             w.Prop("placement", final["placements"][seat.Seat].Long(0));
-            w.Prop("points", static_cast<double>(match.Set->Points(seat.Seat)));
+            w.Prop("points", match.Set->Points(seat.Seat));
             w.Prop("outcome", final["outcomes"][seat.Seat].Str("loss"));
         }
         w.EndObject();
@@ -235,60 +235,37 @@ std::string RoundJson(const StandInMatch& match) {
 // The set's final standings: by points (a team's by its seats' sum), forfeited seats last.
 std::string FinalJson(OnlineServerState& state, const StandInMatch& match, std::string_view reason) {
     const bool teams = match.Mode == "Teams";
-    const auto score = [&](const StandInMatchSeat& seat) {
-        if (seat.Forfeited) {
-            return -1e9;
-        }
-        if (!teams) {
-            return match.Set->Points(seat.Seat);
-        }
-        double sum = 0;
-        for (const StandInMatchSeat& other : match.Seats) {
-            sum += other.Team == seat.Team && !other.Forfeited ? match.Set->Points(other.Seat) : 0.0;
-        }
-        return sum;
-    };
+    const auto sideOf = [&](const StandInMatchSeat& seat) { return teams ? seat.Team : seat.Seat; };
+    // Each side's score: a seat's points, or a team's sum; a side whose seats all gave up ranks last.
+    std::map<int32_t, double> scores;
+    std::map<int32_t, bool> playing;
+    for (const StandInMatchSeat& seat : match.Seats) {
+        scores[sideOf(seat)] += seat.Forfeited ? 0.0 : match.Set->Points(seat.Seat);
+        playing[sideOf(seat)] = playing[sideOf(seat)] || !seat.Forfeited;
+    }
+    for (auto& [side, score] : scores) {
+        score = playing[side] ? score : -1e9;
+    }
+    double best = -1e18;
+    for (const auto& [side, score] : scores) {
+        best = std::max(best, score);
+    }
+    const auto leaders = std::count_if(scores.begin(), scores.end(), [&](const auto& s) { return s.second == best; });
+    int32_t winner = -1;
     std::vector<int64_t> placements;
     std::vector<double> points;
     std::vector<std::string> outcomes;
-    double best = -1e18;
-    int leaders = 0;
     for (const StandInMatchSeat& seat : match.Seats) {
-        best = std::max(best, score(seat));
-    }
-    int32_t winnerSeat = -1;
-    int32_t winnerTeam = -1;
-    std::vector<int32_t> leaderSides;
-    for (const StandInMatchSeat& seat : match.Seats) {
-        int64_t place = 1;
-        for (const StandInMatchSeat& other : match.Seats) {
-            place += score(other) > score(seat) && (!teams || other.Team != seat.Team) ? 1 : 0;
-        }
-        placements.push_back(place);
+        const double score = scores.at(sideOf(seat));
+        placements.push_back(
+            1 + std::count_if(scores.begin(), scores.end(), [&](const auto& s) { return s.second > score; }));
         points.push_back(match.Set->Points(seat.Seat));
-        if (score(seat) == best) {
-            const int32_t side = teams ? seat.Team : seat.Seat;
-            if (std::find(leaderSides.begin(), leaderSides.end(), side) == leaderSides.end()) {
-                leaderSides.push_back(side);
-                ++leaders;
-            }
-            (teams ? winnerTeam : winnerSeat) = side;
-        }
-    }
-    for (const StandInMatchSeat& seat : match.Seats) {
-        const bool leading = score(seat) == best;
-        outcomes.push_back(leading ? (leaders > 1 ? "draw" : "win") : "loss");
-    }
-    if (leaders > 1) {
-        winnerSeat = -1;
-        winnerTeam = -1;
-    }
-    if (teams) {
-        winnerSeat = -1;
+        outcomes.push_back(score < best ? "loss" : leaders > 1 ? "draw" : "win");
+        winner = score == best && leaders == 1 ? sideOf(seat) : winner;
     }
     const auto integer = [](int64_t value) { return std::to_string(value); };
-    return "{\"reason\":\"" + std::string(reason) + "\",\"winnerSeat\":" + std::to_string(winnerSeat) +
-           ",\"winnerTeam\":" + std::to_string(winnerTeam) + ",\"placements\":" + Array(placements, integer) +
+    return "{\"reason\":\"" + std::string(reason) + "\",\"winnerSeat\":" + std::to_string(teams ? -1 : winner) +
+           ",\"winnerTeam\":" + std::to_string(teams ? winner : -1) + ",\"placements\":" + Array(placements, integer) +
            ",\"points\":" + Array(points, Number) + ",\"outcomes\":" + Array(outcomes, Text) + ",\"endedAt\":\"" +
            Iso(state.Now()) + "\"}";
 }

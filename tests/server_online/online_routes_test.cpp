@@ -265,6 +265,19 @@ TEST_F(OnlineMatches, TwoPlayersEndOnTheServersHash) {
     EXPECT_EQ(replicas.at(Bob).Version, replicas.at(Alice).Version);
     EXPECT_EQ(StateHasher::Compute(*replicas.at(Bob).Battle), Online->StateHash(matchId));
     EXPECT_EQ(StateHasher::Compute(*replicas.at(Alice).Battle), Online->StateHash(matchId));
+    // The result ranks the seats by their points: the higher one wins, or both draw.
+    const JsonView result = Call("GET", "/api/v1/matches/" + matchId + "/sync?after=0", Bob).Json["snapshot"]["result"];
+    const std::vector<std::string> outcomes = result["outcomes"].StrList();
+    ASSERT_EQ(outcomes.size(), 2u) << result.ToString();
+    const bool draw = outcomes[0] == "draw";
+    EXPECT_EQ(outcomes[1] == "draw", draw);
+    if (!draw) {
+        const int winner = outcomes[0] == "win" ? 0 : 1;
+        EXPECT_EQ(outcomes[1 - winner], "loss");
+        EXPECT_EQ(result["winnerSeat"].Long(-2), winner);
+        EXPECT_EQ(result["placements"][winner].Long(0), 1);
+        EXPECT_EQ(result["placements"][1 - winner].Long(0), 2);
+    }
 }
 
 // The faults a command must survive: a lost receipt, a 500, another device's claim; and the refusals by which
