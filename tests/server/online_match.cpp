@@ -351,8 +351,9 @@ void AfterAction(OnlineServerState& state, StandInMatch& match) {
     BatchParts parts;
     parts.Round = RoundJson(match);
     match.RoundJsons.push_back(parts.Round);
-    if (match.Set->SetOver() || match.Set->Economy() == nullptr || ActiveSides(match) < 2) {
-        EndMatch(state, match, parts, ActiveSides(match) < 2 && match.Seats.size() > 1 ? "forfeit" : "completed");
+    const bool givenUp = ActiveSides(match) < 2;
+    if (match.Set->SetOver() || match.Set->Economy() == nullptr || givenUp) {
+        EndMatch(state, match, parts, givenUp ? "forfeit" : "completed");
         return;
     }
     match.Phase = "shop";
@@ -372,9 +373,11 @@ struct Resolved {
     std::optional<std::string> Detail;
 };
 
-// Resolves a battle command and commits its version; then the round's end. `forfeit` marks the seat out of the set.
+// Resolves a battle command and commits its version; then the round's end. A surrender also takes the seat out of
+// the set, for `forfeitReason`.
 Resolved PlayCommand(OnlineServerState& state, StandInMatch& match, const GameCommand& command,
-                     std::string_view kind = "ActionResolved", std::string timeout = {}) {
+                     std::string_view kind = "ActionResolved", std::string timeout = {},
+                     std::string_view forfeitReason = "surrender") {
     ResolveResult result = BattleResolver::Resolve(match.Battle, &command, *RulesNow(match));
     if (!result.Accepted) {
         return {false, result.ErrorCode.value_or("REJECTED"), result.ErrorDetail};
@@ -389,7 +392,8 @@ Resolved PlayCommand(OnlineServerState& state, StandInMatch& match, const GameCo
     if (command.Type() == CommandType::Surrender) {
         if (StandInMatchSeat* seat = SeatAt(match, command.Seat); seat != nullptr && !seat->Forfeited) {
             seat->Forfeited = true;
-            parts.Forfeit = "{\"seat\":" + std::to_string(command.Seat) + ",\"reason\":\"surrender\"}";
+            parts.Forfeit =
+                "{\"seat\":" + std::to_string(command.Seat) + ",\"reason\":\"" + std::string(forfeitReason) + "\"}";
         }
     }
     Commit(state, match, result.State, parts);
@@ -730,7 +734,8 @@ void TimeOut(OnlineServerState& state, StandInMatch& match) {
         command = std::make_unique<PassCommand>();
     }
     command->Seat = seat->Seat;
-    if (const Resolved timedOut = PlayCommand(state, match, *command, "TurnTimedOut", notice); !timedOut.Accepted) {
+    if (const Resolved timedOut = PlayCommand(state, match, *command, "TurnTimedOut", notice, "timeout");
+        !timedOut.Accepted) {
         state.Game->Complaints.push_back("the run-out turn of seat " + std::to_string(seat->Seat) +
                                          " was refused: " + timedOut.Code);
         match.DeadlineAt.reset();
