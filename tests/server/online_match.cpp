@@ -422,7 +422,7 @@ void StartRound(OnlineServerState& state, StandInMatch& match, std::vector<int32
     if (match.Phase == "shop") {
         match.Set->BeginNextRound();
     }
-    BattleSetup setup = match.Set->CreateRoundSetup(state.Seed + static_cast<uint64_t>(match.Set->RoundNo));
+    BattleSetup setup = match.Set->CreateRoundSetup(match.Set->SetSeed + static_cast<uint64_t>(match.Set->RoundNo));
     const std::shared_ptr<const Ruleset> rules = RulesNow(match);
     std::shared_ptr<BattleState> battle = BattleFactory::Create(match.Map, rules.get(), &setup);
     battle->Version = match.HeadVersion + 1;
@@ -490,7 +490,7 @@ bool IsShopCommand(const GameCommand& command) {
            command.Type() == CommandType::TransferCredits;
 }
 
-std::string SnapshotJson(OnlineServerState& state, StandInMatch& match) {
+std::string SnapshotJson(const StandInMatch& match) {
     std::string out = "{\"version\":" + std::to_string(match.HeadVersion) + ",\"phase\":\"" + match.Phase +
                       "\",\"roundNo\":" + std::to_string(match.Set->RoundNo) +
                       ",\"roundLimit\":" + std::to_string(match.RoundLimit) + ",\"mode\":\"" + match.Mode + "\"";
@@ -506,7 +506,6 @@ std::string SnapshotJson(OnlineServerState& state, StandInMatch& match) {
     out += ",\"bounty\":{\"seat\":" + std::to_string(match.Set->BountySeat) +
            ",\"amount\":" + std::to_string(match.Set->BountyAmount) + "}";
     out += ",\"result\":" + (match.FinalJson.empty() ? std::string("null") : match.FinalJson);
-    static_cast<void>(state);
     return out + ",\"battle\":" + BattleStateCodec::EncodePublic(*match.Battle) + "}";
 }
 
@@ -527,7 +526,7 @@ ServerResponse SyncAnswer(OnlineServerState& state, StandInMatch& match, int64_t
     body += ",\"inputOpenAt\":" + TimeOrNull(match.InputOpenAt) + ",\"deadlineAt\":" + TimeOrNull(match.DeadlineAt);
     body += ",\"seats\":" + SeatsJson(match);
     if (snapshot) {
-        body += ",\"events\":[],\"snapshot\":" + SnapshotJson(state, match);
+        body += ",\"events\":[],\"snapshot\":" + SnapshotJson(match);
     } else {
         body += ",\"events\":[";
         for (int64_t version = after + 1; version <= match.HeadVersion; ++version) {

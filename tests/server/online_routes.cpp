@@ -647,6 +647,9 @@ ServerResponse ChatSend(OnlineServerState& s, bool room, const StandInAccount& a
     if (s.ChatDisabled) {
         return Refuse(403, "CHAT_DISABLED");
     }
+    if (room && s.Rooms.at(id).Status == "closed") {
+        return Refuse(409, "CHAT_CLOSED");
+    }
     if (auto ban = s.ChatBans.find(a.UserId); ban != s.ChatBans.end()) {
         return Refuse(403, "CHAT_BANNED",
                       ban->second.empty() ? std::optional<std::string>{} : "{\"until\":\"" + ban->second + "\"}");

@@ -119,6 +119,9 @@ TEST_F(OnlineRooms, TheInviteFileCallsTheBotsAndTheLastPersonLeavingEndsTheMatch
     EXPECT_EQ(replica.Status, "ended");
     EXPECT_EQ(replica.HashMismatches, 0);
     EXPECT_EQ(replica.Kinds["MatchEnded"], 1);
+    const Answer closed = Call("POST", "/api/v1/rooms/" + created.Json["room"]["roomId"].Str("") + "/chat", Alice,
+                               R"({"clientMsgId":"late","channel":"all","text":"anyone?"})");
+    EXPECT_EQ(closed.Json["code"].Str(""), "CHAT_CLOSED");
     std::filesystem::remove(file);
 }
 
