@@ -34,6 +34,8 @@ namespace {
 // The official maps the stand-in publishes, with their version ids.
 constexpr std::pair<std::string_view, std::string_view> OfficialMaps[] = {
     {"three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+    {"sky-archipelago-wild-s", "5a3c9e1d-7b2f-4c8a-9e6d-1f0b2a3c4d5e"},
+    {"twin-plateaus-m", "7c1e4b2a-3d5f-4a6b-8c9d-0e1f2a3b4c5d"},
 };
 
 // Accounts of the development sign-in: user name, bearer token, nickname.

@@ -28,6 +28,8 @@
 namespace tarvik::test {
 
 inline constexpr const char* MapVersion = "0f8fad5b-d9cb-469f-a165-70867728950e";
+/// A map with an environment, for weather.
+inline constexpr const char* WildMapVersion = "5a3c9e1d-7b2f-4c8a-9e6d-1f0b2a3c4d5e";
 inline constexpr const char* RulesetGuid = "6f1f1a52-0c59-4e1b-9d5b-3a2b9f0c7e11";
 inline constexpr const char* Alice = "t-alice";
 inline constexpr const char* Bob = "t-bob";
@@ -108,6 +110,11 @@ protected:
         const std::vector<uint8_t> bytes = CanonicalMap::ToBytes(*map);
         Game->AddMap("three-islands", MapVersion, std::string(bytes.begin(), bytes.end()));
         Map = CanonicalMapReader::FromBytes(bytes);
+        const std::shared_ptr<const CompiledMap> wild =
+            MapCatalog::Compile(MapCatalog::Find("sky-archipelago-wild-s").get());
+        const std::vector<uint8_t> wildBytes = CanonicalMap::ToBytes(*wild);
+        Game->AddMap("sky-archipelago-wild-s", WildMapVersion, std::string(wildBytes.begin(), wildBytes.end()));
+        WildMap = CanonicalMapReader::FromBytes(wildBytes);
         Online = std::make_unique<OnlineStandIn>(Server, Game);
         Online->With([](OnlineServerState& s) {
             s.BotThinkSeconds = 0.0;
@@ -196,6 +203,7 @@ protected:
     TestServer Server;
     std::shared_ptr<GameServerState> Game;
     std::shared_ptr<const CompiledMap> Map;
+    std::shared_ptr<const CompiledMap> WildMap;
     std::unique_ptr<OnlineStandIn> Online;
 };
 

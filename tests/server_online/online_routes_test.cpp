@@ -227,16 +227,25 @@ TEST_P(OnlineSets, AWholeSetReplaysOnTheServersHashThroughTheShop) {
 
 INSTANTIATE_TEST_SUITE_P(Economies, OnlineSets, ::testing::Values("flat", "payroll"));
 
-// Two people, each with a replica of their own, play a match through to its end on the same hash as the server.
-TEST_F(OnlineMatches, TwoPlayersEndOnTheServersHash) {
-    const Answer created = CreateRoom(Alice, RoomBody());
+// Two people, each with a replica of their own, play a match through to its end on the same hash as the server:
+// on a plain map, and on one with an environment under the wildest weather.
+class OnlineDuels : public OnlineServerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OnlineDuels, TwoPlayersEndOnTheServersHash) {
+    const bool wild = GetParam();
+    const std::shared_ptr<const CompiledMap> map = wild ? WildMap : Map;
+    std::string body = RoomBody(wild ? ",\"weather\":\"chaos\"" : "");
+    if (wild) {
+        body.replace(body.find(MapVersion), std::string(MapVersion).size(), WildMapVersion);
+    }
+    const Answer created = CreateRoom(Alice, body);
     const Answer joined =
         Call("POST", "/api/v1/rooms/join", Bob, "{\"code\":\"" + created.Json["inviteCode"].Str("") + "\"}");
     ASSERT_EQ(joined.Status, 200) << joined.Text;
     const std::string matchId = joined.Json["room"]["matchId"].Str("");
     ASSERT_FALSE(matchId.empty());
-    const std::shared_ptr<Ruleset> rules = ClientRules::For(Map.get(), true);
-    std::map<std::string, Replica> replicas{{Alice, Replica{Map}}, {Bob, Replica{Map}}};
+    const std::shared_ptr<Ruleset> rules = ClientRules::For(map.get(), true);
+    std::map<std::string, Replica> replicas{{Alice, Replica{map}}, {Bob, Replica{map}}};
     Answer sync = Call("GET", "/api/v1/matches/" + matchId + "/sync?after=0", Alice);
     std::map<int64_t, std::string> tokens;
     for (const JsonView& seat : sync.Json["seats"].Items()) {
@@ -281,7 +290,12 @@ TEST_F(OnlineMatches, TwoPlayersEndOnTheServersHash) {
         EXPECT_EQ(result["placements"][winner].Long(0), 1);
         EXPECT_EQ(result["placements"][1 - winner].Long(0), 2);
     }
+    if (wild) {
+        EXPECT_NE(replicas.at(Alice).Battle->Env, nullptr);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, OnlineDuels, ::testing::Values(false, true));
 
 // The faults a command must survive: a lost receipt, a 500, another device's claim; and the refusals by which
 // the client learns that its command is gone.
