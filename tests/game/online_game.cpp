@@ -13,14 +13,12 @@
 #include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
-#include "client/app/maps/map_catalog.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/server_config.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
 #include "client/updates/client_identity.h"
-#include "core/maps/canonical/canonical_map.h"
 #include "game/password_sign_in.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
@@ -67,16 +65,11 @@ void ConnectTexts() {
     tarvik::AppText::SetTeamNames([](int team) { return std::string(tarvik::SeatColors::TeamName(team)); });
 }
 
-void PublishMaps(tarvik::test::TestServer& server, tarvik::test::GameServerState& game) {
+void PublishMaps(tarvik::test::OnlineStandIn& online) {
     for (const auto& [slug, versionId] : OfficialMaps) {
-        const std::shared_ptr<tarvik::MapEntry> entry = tarvik::MapCatalog::Find(slug);
-        if (entry == nullptr) {
+        if (!online.PublishCatalogMap(slug, std::string(versionId))) {
             tarvik::Log::Warning("[OnlineGame] no map " + std::string(slug));
-            continue;
         }
-        const std::vector<uint8_t> bytes = tarvik::CanonicalMap::ToBytes(*tarvik::MapCatalog::Compile(entry.get()));
-        std::lock_guard guard(server.StateMutex());
-        game.AddMap(std::string(slug), std::string(versionId), std::string(bytes.begin(), bytes.end()));
     }
 }
 
@@ -115,7 +108,7 @@ int main(int argc, char** argv) {
             tarvik::ServerConfig::SetCurrent(serverConfig);
         }
     });
-    config.StartupHooks.emplace_back([&server, &game] { PublishMaps(server, *game); });
+    config.StartupHooks.emplace_back([&online] { PublishMaps(online); });
     config.StartupHooks.emplace_back(ConnectTexts);
     config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
     config.StartupHooks.emplace_back([] { tarvik::ClientIdentity::InstallOnLoad(); });

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <regex>
 
+#include "client/app/maps/map_catalog.h"
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
 #include "core/contracts/chat_text.h"
 #include "core/contracts/chat_vocabulary.h"
 #include "core/json/json_writer.h"
+#include "core/maps/canonical/canonical_map.h"
 #include "core/maps/canonical/canonical_map_reader.h"
 #include "server/game_routes.h"
 #include "server/online_internal.h"
@@ -1056,6 +1058,17 @@ OnlineStandIn::OnlineStandIn(TestServer& server, std::shared_ptr<GameServerState
 void OnlineStandIn::With(const std::function<void(OnlineServerState&)>& look) const {
     std::lock_guard guard(_server.StateMutex());
     look(*_state);
+}
+
+bool OnlineStandIn::PublishCatalogMap(std::string_view slug, std::string versionId) {
+    const std::shared_ptr<MapEntry> entry = MapCatalog::Find(slug);
+    if (entry == nullptr) {
+        return false;
+    }
+    const std::vector<uint8_t> bytes = CanonicalMap::ToBytes(*MapCatalog::Compile(entry.get()));
+    std::lock_guard guard(_server.StateMutex());
+    _game->AddMap(std::string(slug), std::move(versionId), std::string(bytes.begin(), bytes.end()));
+    return true;
 }
 
 std::string OnlineStandIn::AddBot() {

@@ -243,6 +243,7 @@ struct OnlineServerState {
 /// matches, mutes, the chat mode (PATCH /me) and reports; the realtime socket at /rt/v1; and the automated
 /// opponent, which joins through the invite file or SeatBots and plays its seats from a ticker. Commands are
 /// resolved with the core's resolver and economy, and written with its codecs.
+/// `state.Game` must be set.
 void AddOnlineRoutes(TestServer& server, std::shared_ptr<OnlineServerState> state);
 
 /// A handle on the online stand-in for tests: it adds the game and online routes to the server and plays the
@@ -259,6 +260,9 @@ public:
     /// Runs `look` under StateMutex with the state.
     void With(const std::function<void(OnlineServerState&)>& look) const;
 
+    /// Publishes the game's own map of that slug (compiled, as canonical bytes) under the version id, so that
+    /// rooms on it can play; false when the game has no such map.
+    bool PublishCatalogMap(std::string_view slug, std::string versionId);
     /// Adds an account of the automated opponent ("bot-N", nicknamed "Bot N") and returns its bearer token.
     std::string AddBot();
     /// Bots join the waiting room with this invite code (filling it unless BotsFillRoom is off); the number of

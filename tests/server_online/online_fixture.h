@@ -106,16 +106,19 @@ protected:
         Game = std::make_shared<GameServerState>();
         Game->AddAccount(Alice, "alice", "Alice");
         Game->AddAccount(Bob, "bob", "Bob");
-        const std::shared_ptr<const CompiledMap> map = MapCatalog::Compile(MapCatalog::Find("three-islands").get());
-        const std::vector<uint8_t> bytes = CanonicalMap::ToBytes(*map);
-        Game->AddMap("three-islands", MapVersion, std::string(bytes.begin(), bytes.end()));
-        Map = CanonicalMapReader::FromBytes(bytes);
-        const std::shared_ptr<const CompiledMap> wild =
-            MapCatalog::Compile(MapCatalog::Find("sky-archipelago-wild-s").get());
-        const std::vector<uint8_t> wildBytes = CanonicalMap::ToBytes(*wild);
-        Game->AddMap("sky-archipelago-wild-s", WildMapVersion, std::string(wildBytes.begin(), wildBytes.end()));
-        WildMap = CanonicalMapReader::FromBytes(wildBytes);
         Online = std::make_unique<OnlineStandIn>(Server, Game);
+        EXPECT_TRUE(Online->PublishCatalogMap("three-islands", MapVersion));
+        EXPECT_TRUE(Online->PublishCatalogMap("sky-archipelago-wild-s", WildMapVersion));
+        EXPECT_FALSE(Online->PublishCatalogMap("no-such-map", "00000000-0000-0000-0000-000000000000"));
+        // The maps as a client reads them from the published bytes.
+        Online->With([&](OnlineServerState&) {
+            const auto read = [](const StandInMap& published) {
+                return CanonicalMapReader::FromBytes(std::span<const uint8_t>(
+                    reinterpret_cast<const uint8_t*>(published.Bytes.data()), published.Bytes.size()));
+            };
+            Map = read(Game->Maps.at(0));
+            WildMap = read(Game->Maps.at(1));
+        });
         Online->With([](OnlineServerState& s) {
             s.BotThinkSeconds = 0.0;
             s.PresentSeconds = 0.0;
