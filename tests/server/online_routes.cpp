@@ -692,7 +692,7 @@ ServerResponse ChatSend(OnlineServerState& s, bool room, const StandInAccount& a
     }
     // The rate limit: a burst per window, and no repeat of the sender's last text within the window.
     const auto now = s.Now();
-    std::vector<Clock::time_point>& sends = s.ChatSends[receiptKey.substr(0, a.UserId.size()) + "|" + scope];
+    std::vector<Clock::time_point>& sends = s.ChatSends[a.UserId + "|" + scope];
     const auto window = std::chrono::milliseconds(static_cast<long long>(s.ChatWindowSeconds * 1000.0));
     sends.erase(std::remove_if(sends.begin(), sends.end(), [&](Clock::time_point t) { return now - t > window; }),
                 sends.end());
