@@ -75,6 +75,36 @@ TEST_F(OnlineRooms, AnswerAsTheLobbyReadsThem) {
     EXPECT_TRUE(Game->Complaints.empty()) << Game->Complaints.front();
 }
 
+TEST_F(OnlineRooms, APublicRoomIsListedJoinedFromTheListAndHandedOnWhenTheHostLeaves) {
+    // A public room sends no password.
+    const Answer created =
+        CreateRoom(Alice, std::string("{\"mapVersionId\":\"") + MapVersion + "\",\"rulesetId\":\"" + RulesetGuid +
+                              "\",\"roundLimit\":1,\"mode\":\"FreeForAll\","
+                              "\"maxPlayers\":3,\"weather\":\"off\",\"publicRoom\":true}");
+    ASSERT_EQ(created.Status, 200) << created.Text;
+    const std::string roomId = created.Json["room"]["roomId"].Str("");
+    const Answer list = Call("GET", "/api/v1/rooms", Bob);
+    ASSERT_EQ(list.Json["rooms"].Count(), 1) << list.Text;
+    const JsonView row = list.Json["rooms"][0];
+    EXPECT_EQ(row["roomId"].Str(""), roomId);
+    EXPECT_EQ(row["hostNickname"].Str(""), "Alice");
+    EXPECT_EQ(row["playerCount"].Long(0), 1);
+    EXPECT_EQ(row["maxPlayers"].Long(0), 3);
+    const Answer joined = Call("POST", "/api/v1/rooms/" + roomId + "/join", Bob, "{\"supportsBurial\":true}");
+    ASSERT_EQ(joined.Status, 200) << joined.Text;
+    EXPECT_EQ(joined.Json["seat"].Long(-1), 1);
+
+    EXPECT_EQ(Call("POST", "/api/v1/rooms/" + roomId + "/leave", Alice, "{}").Status, 204);
+    const Answer handedOn = Call("GET", "/api/v1/rooms/" + roomId, Bob);
+    EXPECT_EQ(handedOn.Json["room"]["hostUserId"].Str(""), "bob");
+    EXPECT_EQ(handedOn.Json["room"]["seats"].Count(), 1);
+    EXPECT_EQ(Call("GET", "/api/v1/rooms/" + roomId, Alice).Status, 404);
+    EXPECT_EQ(Call("POST", "/api/v1/rooms/" + roomId + "/leave", Bob, "{}").Status, 204);
+    EXPECT_EQ(Call("GET", "/api/v1/rooms/" + roomId, Bob).Status, 404);
+    EXPECT_EQ(Call("GET", "/api/v1/rooms", Bob).Json["rooms"].Count(), 0);
+    EXPECT_TRUE(Call("GET", "/api/v1/me", Bob).Json["activeRoomId"].IsNull());
+}
+
 TEST_F(OnlineRooms, BotsFillARoomThatStartsByItselfAndAPrivatePasswordGuardsIt) {
     const Answer created = CreateRoom(Alice, RoomBody(",\"maxPlayers\":3,\"password\":\"open sesame\""));
     ASSERT_EQ(created.Status, 200) << created.Text;
