@@ -42,9 +42,11 @@ protected:
         OnlineLog::Reset();
         State = std::make_shared<GameServerState>();
         State->AddAccount(Token, "u-ann", "Ann");
-        for (const char* pattern : {"/api/v1/me", "/api/v1/me/matches", "/api/v1/rooms", "/api/v1/rooms/*"}) {
-            Server.Route("*", pattern,
-                         [handlers = _handlers](const ServerRequest& r) { return Dispatch(*handlers, r); });
+        if (OwnRoutes) {
+            for (const char* pattern : {"/api/v1/me", "/api/v1/me/matches", "/api/v1/rooms", "/api/v1/rooms/*"}) {
+                Server.Route("*", pattern,
+                             [handlers = _handlers](const ServerRequest& r) { return Dispatch(*handlers, r); });
+            }
         }
         AddGameRoutes(Server, State);
         Config.apiBaseUrl = Server.Origin() + "/";
