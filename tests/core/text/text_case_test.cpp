@@ -21,7 +21,7 @@ TEST(TextCaseTest, EqualsIgnoringCaseComparesTheUpperCasedTexts) {
     EXPECT_FALSE(TextCase::EqualsIgnoringCase("u-ann", "u-ann "));
     EXPECT_FALSE(TextCase::EqualsIgnoringCase("u-ann", "u-bnn"));
     EXPECT_FALSE(TextCase::EqualsIgnoringCase("u-ann", "u-an"));
-    EXPECT_TRUE(TextCase::EqualsIgnoringCase("\xC4\xB1" "d", "ID")) << "U+0131 upper-cases to I";
+    EXPECT_TRUE(TextCase::EqualsIgnoringCase("\u0131d", "ID")) << "U+0131 upper-cases to I";
     EXPECT_TRUE(TextCase::EqualsIgnoringCase("a\xFF", "A\xFF"));
     EXPECT_FALSE(TextCase::EqualsIgnoringCase("a\xFF", "A\xFE"));
     EXPECT_FALSE(TextCase::EqualsIgnoringCase("\xFF", "\xEF\xBF\xBD")) << "an invalid byte is not U+FFFD";
