@@ -142,6 +142,10 @@ void AddMatchRoutes(TestServer& server, std::shared_ptr<MatchStandIn> match) {
         std::string id = Lower(envelope.CommandId.value_or(""));
         if (auto known = match->Receipts.find(id); known != match->Receipts.end()) {
             ++match->Repeated;
+            if (match->LoseReceipts > 0) {
+                --match->LoseReceipts;
+                return ServerResponse::Error(502, "BAD_GATEWAY");
+            }
             return ServerResponse::Json(200, Receipt(*envelope.CommandId, known->second));
         }
         if (match->Status != "active") {

@@ -35,6 +35,11 @@ protected:
         State->AddAccount("token-bob", "u-bob", "Bob");
         State->AddMap("three-islands", Match->MapVersionId, MapBytes(*Match->Server.Map));
         test::AddMatchRoutes(Server, Match);
+        SignIn();
+    }
+
+    /// A fresh account session, signed in as Ann.
+    void SignIn() {
         Session = OnlineSession::Create(Config, std::make_shared<test::FixedTokens>(std::string(Token)));
         PlayerProfile ann;
         ann.UserId = "u-ann";
@@ -313,6 +318,7 @@ TEST_F(OnlineMatchClientTest, SyncRefusalsEndTheMatchForThisClientByStatus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Status);
+        SignIn();  // a 401 signs the session out
         Server.Misbehave(test::Misbehaviour::Answering(Sync, test::ServerResponse::Error(c.Status, "NOPE"), 1));
         std::shared_ptr<OnlineMatchClient> client = Join();
         ASSERT_TRUE(Until([&] { return client->Blocked(); }));
