@@ -183,8 +183,12 @@ void AddMatchRoutes(TestServer& server, std::shared_ptr<MatchStandIn> match) {
         int32_t epoch = ++match->Players[static_cast<std::size_t>(seat)].ControlEpoch;
         return ServerResponse::Json(200, "{\"controlEpoch\":" + std::to_string(epoch) + "}");
     });
-    server.Route("POST", base + "ws-ticket",
-                 [](const ServerRequest&) { return ServerResponse::Error(404, "NOT_FOUND"); });
+    server.Route("POST", base + "ws-ticket", [match](const ServerRequest&) {
+        if (!match->ServeTickets) {
+            return ServerResponse::Error(404, "NOT_FOUND");
+        }
+        return ServerResponse::Json(200, R"({"ticket":"ticket-1","url":"/rt/v1"})");
+    });
 }
 
 }  // namespace tarvik::test

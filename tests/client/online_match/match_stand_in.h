@@ -49,6 +49,8 @@ struct MatchStandIn {
     int32_t LoseReceipts = 0;
     /// The next receipts say "pending" instead of "committed".
     int32_t BadReceipts = 0;
+    /// Socket tickets are handed out; otherwise they are refused with 404 and the client only polls.
+    bool ServeTickets = false;
 
     /// The seat whose turn it is passes, as another player's command would.
     void OpponentPasses();
@@ -60,8 +62,7 @@ struct MatchStandIn {
     [[nodiscard]] int32_t SeatOfToken(const std::string& token) const;
 };
 
-/// GET sync, POST commands, claim-control and ws-ticket (refused with 404, so the client only polls) of the
-/// stand-in match.
+/// GET sync, POST commands, claim-control and ws-ticket of the stand-in match.
 void AddMatchRoutes(TestServer& server, std::shared_ptr<MatchStandIn> match);
 
 }  // namespace tarvik::test
