@@ -1,9 +1,9 @@
 #include "client/online/match/match_model.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "client/online/match/match_sync.h"
+#include "client/online/wire/ordinal_text.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/battle_state_codec.h"
 #include "core/battle/snapshot_replay.h"
@@ -15,18 +15,6 @@
 namespace tarvik {
 
 namespace {
-
-bool SameHexIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 int32_t TankCount(const BattleState* battle) {
     return battle != nullptr ? battle->PlayerCount() : 0;
@@ -192,7 +180,7 @@ bool MatchModel::Matches(const BattleState* s, const std::optional<std::string>&
     if (!serverHash || serverHash->empty() || s == nullptr) {
         return true;
     }
-    return SameHexIgnoringCase(StateHasher::Compute(*s), *serverHash);
+    return OrdinalText::EqualsIgnoreCase(StateHasher::Compute(*s), *serverHash);
 }
 
 bool MatchModel::IsEnded() const {

@@ -1,8 +1,6 @@
 #include "client/online/match/online_match_client.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <limits>
 
 #include "client/net/api_error.h"
@@ -16,9 +14,11 @@
 #include "client/online/match/match_model.h"
 #include "client/online/match/match_sync.h"
 #include "client/online/match/match_sync_protocol.h"
+#include "client/online/match/running_flag.h"
 #include "client/online/online_log.h"
 #include "client/online/online_session.h"
 #include "client/online/realtime/realtime_channel.h"
+#include "client/online/wire/ordinal_text.h"
 #include "client/ui/loc/loc.h"
 #include "core/contracts/errors.h"
 #include "host/app/log.h"
@@ -35,21 +35,6 @@ double Now() {
 UtcTime UtcNow() {
     return UtcFromMillis(Time::UtcMillis());
 }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// Clears a routine's single-flight flag however the routine ends; the routine's frame keeps the client alive.
-struct FlagScope {
-    bool& Flag;
-    explicit FlagScope(bool& flag) : Flag(flag) { Flag = true; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-    ~FlagScope() { Flag = false; }
-};
 
 std::shared_ptr<ApiClient> ClientOf(const std::shared_ptr<OnlineSession>& session) {
     return session != nullptr && session->Api != nullptr ? session->Api->Client : nullptr;
@@ -320,7 +305,7 @@ Task<> OnlineMatchClient::SyncOnceAsync(std::shared_ptr<OnlineMatchClient> self)
     if (self->_syncing) {
         co_return;
     }
-    FlagScope syncing(self->_syncing);
+    RunningFlag syncing(self->_syncing);
     do {
         self->_syncAgain = false;
         const MatchModel* model = self->Model.get();
@@ -413,7 +398,7 @@ void OnlineMatchClient::ApplyHeader(const MatchSync& s) {
         return;
     }
     for (const SeatInfo& seat : Seats) {
-        if (seat.UserId && SameIgnoringCase(*seat.UserId, *user)) {
+        if (seat.UserId && OrdinalText::EqualsIgnoreCase(*seat.UserId, *user)) {
             MySeat = seat.Seat;
             ObserveEpoch(seat.ControlEpoch);
             return;

@@ -9,6 +9,7 @@
 #include "client/online/match/match_model.h"
 #include "client/online/match/match_sync_protocol.h"
 #include "client/online/match/online_match_client.h"
+#include "client/online/match/running_flag.h"
 #include "client/online/online_log.h"
 #include "client/ui/loc/loc.h"
 #include "core/battle/battle_state.h"
@@ -20,14 +21,6 @@
 namespace tarvik {
 
 namespace {
-
-struct FlagScope {
-    bool& Flag;
-    explicit FlagScope(bool& flag) : Flag(flag) { Flag = true; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-    ~FlagScope() { Flag = false; }
-};
 
 // What the send loop does after a failed send.
 enum class AfterFailure { End, RetryAfter, Resend };
@@ -88,7 +81,7 @@ Task<> OnlineMatchClient::SendLoop(std::shared_ptr<OnlineMatchClient> self) {
     if (self->_sending) {
         co_return;
     }
-    FlagScope sending(self->_sending);
+    RunningFlag sending(self->_sending);
     while (self->Pending != nullptr && !self->Stopped() && !self->Blocked()) {
         std::shared_ptr<PendingCommand> p = self->Pending;
         ++p->Attempts;

@@ -3,22 +3,11 @@
 #include "client/net/api_exception.h"
 #include "client/online/match/match_endpoints.h"
 #include "client/online/match/online_match_client.h"
+#include "client/online/match/running_flag.h"
 #include "client/online/online_log.h"
 #include "client/ui/loc/loc.h"
 
 namespace tarvik {
-
-namespace {
-
-struct FlagScope {
-    bool& Flag;
-    explicit FlagScope(bool& flag) : Flag(flag) { Flag = true; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-    ~FlagScope() { Flag = false; }
-};
-
-}  // namespace
 
 void OnlineMatchClient::ObserveEpoch(int32_t epoch) {
     if (!ControlClaimed) {
@@ -69,7 +58,7 @@ Task<> OnlineMatchClient::ClaimCore(std::shared_ptr<OnlineMatchClient> self) {
     if (self->_claiming) {
         co_return;
     }
-    FlagScope claiming(self->_claiming);
+    RunningFlag claiming(self->_claiming);
     std::exception_ptr failure;
     int32_t epoch = 0;
     try {
