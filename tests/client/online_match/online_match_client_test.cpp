@@ -305,6 +305,53 @@ TEST_F(OnlineMatchClientTest, AWrongStateHashLeadsToASnapshot) {
     EXPECT_EQ(StateHasher::Compute(*client->Model->Battle), ServerHash());
 }
 
+TEST_F(OnlineMatchClientTest, AClaimThatFailsKeepsThePromptAndSaysWhy) {
+    std::shared_ptr<OnlineMatchClient> client = Joined();
+    client->RequireClaim(std::nullopt);
+    const std::string claim = "/api/v1/matches/match-1/claim-control";
+    Server.Misbehave(
+        test::Misbehaviour::Answering(claim, test::ServerResponse::Json(200, R"({"controlEpoch":-1})"), 1));
+    std::size_t syncs = Server.RequestCount(Sync);
+    client->ClaimControl();
+    ASSERT_TRUE(Until([&] { return !client->Claiming(); }));
+    EXPECT_TRUE(client->NeedsClaim);
+    EXPECT_FALSE(client->ControlClaimed);
+    EXPECT_EQ(Messages, std::vector<std::string>{Loc::F("net.match.claim_failed", Loc::T("error.network"))});
+    EXPECT_TRUE(Until([&] { return Server.RequestCount(Sync) > syncs; })) << "an unreadable answer syncs";
+
+    Server.Misbehave(test::Misbehaviour::Answering(claim, test::ServerResponse::Error(403, "NOT_YOUR_SEAT"), 1));
+    client->ClaimControl();
+    ASSERT_TRUE(Until([&] { return !client->Claiming(); }));
+    EXPECT_TRUE(client->NeedsClaim);
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_NE(Messages[1], Messages[0]);
+    EXPECT_FALSE(client->Blocked());
+}
+
+TEST_F(OnlineMatchClientTest, FailingSyncsBackOffOneTwoAndFourSeconds) {
+    Server.Misbehave(test::Misbehaviour::Answering(Sync, test::ServerResponse::Error(500, "INTERNAL"), 3));
+    std::shared_ptr<OnlineMatchClient> client = Join();
+    ASSERT_TRUE(Until([&] { return client->SyncFailures() == 1; }));
+    double start = Time::RealSinceStartup();
+    ASSERT_TRUE(Until([&] { return client->Ready(); }));
+    // 1 s, 2 s and 4 s, each with up to half a second of jitter, and the frames the requests take.
+    double waited = Time::RealSinceStartup() - start;
+    EXPECT_GE(waited, 7.0);
+    EXPECT_LT(waited, 11.0);
+    EXPECT_EQ(Server.RequestCount(Sync), 4u);
+}
+
+TEST_F(OnlineMatchClientTest, NoCommandIsAcceptedBeforeTheModelReachesTheLastReceipt) {
+    std::shared_ptr<OnlineMatchClient> client = Joined();
+    Server.Misbehave(test::Misbehaviour::Slow(Sync, 0.5, 1));
+    ASSERT_TRUE(client->Submit(PassCommand(0)));
+    ASSERT_TRUE(Until([&] { return client->Pending == nullptr; }));
+    EXPECT_EQ(client->LastReceiptVersion, 2);
+    EXPECT_EQ(client->Model->Version, 1);
+    EXPECT_FALSE(client->Submit(PassCommand(0)));
+    ASSERT_TRUE(Until([&] { return client->Model->Version == 2; }));
+}
+
 TEST_F(OnlineMatchClientTest, SyncRefusalsEndTheMatchForThisClientByStatus) {
     struct Case {
         int Status;

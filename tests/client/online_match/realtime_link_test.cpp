@@ -158,5 +158,28 @@ TEST_F(RealtimeLinkTest, NoticesBringTurnsAtOnceAndPollingCarriesOnWhenTheSocket
     ASSERT_TRUE(Until([&] { return Client->Link == LinkState::Live; }));
 }
 
+TEST_F(RealtimeLinkTest, ALongPauseReopensTheSocketOnResumeAndAShortOneDoesNot) {
+    Client = OnlineMatchClient::Create(Session, Match->MatchId);
+    Client->Start(false);
+    ASSERT_TRUE(Until([&] { return Client->Ready() && !Socket->Sent.empty(); }));
+    Socket->Inbox.push_back(R"({"type":"Subscribed","version":1})");
+    ASSERT_TRUE(Until([&] { return Client->Link == LinkState::Live; }));
+
+    Time::SetUtcMillis(1'800'000'000'000);
+    Client->OnAppPaused();
+    Time::SetUtcMillis(1'800'000'004'000);
+    Client->OnAppResumed();
+    Frames(2);
+    EXPECT_EQ(Socket->Connects, 1);
+    EXPECT_EQ(Client->Realtime()->State(), ChannelState::Live);
+
+    Client->OnAppPaused();
+    Time::SetUtcMillis(1'800'000'010'000);
+    Client->OnAppResumed();
+    ASSERT_TRUE(Until([&] { return Socket->Connects == 2; }));
+    EXPECT_EQ(Client->Realtime()->Drops(), 1);
+    Time::SetUtcMillis(std::nullopt);
+}
+
 }  // namespace
 }  // namespace tarvik
