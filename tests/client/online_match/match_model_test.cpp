@@ -123,6 +123,18 @@ TEST_F(MatchModelTest, NewsWithoutAnActionCopiesTheStateAtTheNewVersion) {
     EXPECT_EQ(before->Version, timeout.Version - 1);
     EXPECT_EQ(StateHasher::CanonicalText(*step.After).size(), StateHasher::CanonicalText(*before).size());
     EXPECT_FALSE(model.IsForfeited(1));
+
+    // Skipped for a snapshot, the step still carries its news, without states.
+    ASSERT_TRUE(step.HasNews());
+    MatchStep news = step.NewsOnly();
+    EXPECT_EQ(news.Type, StepType::Info);
+    EXPECT_EQ(news.Kind, "TurnTimedOut");
+    EXPECT_EQ(news.Version, timeout.Version);
+    EXPECT_EQ(news.Timeout, timeout.Timeout);
+    EXPECT_EQ(news.Before, nullptr);
+    EXPECT_EQ(news.After, nullptr);
+    MatchStep plain = model.Apply(test::ServerBattle::News(model.Version + 1, "ShopAction"));
+    EXPECT_FALSE(plain.HasNews());
 }
 
 TEST_F(MatchModelTest, AnEventWhoseStateDisagreesIsFlaggedAndTheNextRunClearsTheFlag) {
