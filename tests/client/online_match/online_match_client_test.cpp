@@ -168,6 +168,41 @@ TEST_F(OnlineMatchClientTest, JoinsFromASnapshotAndPlaysItsOwnAndTheOpponentsTur
     EXPECT_TRUE(Complaints().empty()) << Complaints();
 }
 
+TEST_F(OnlineMatchClientTest, TwoClientsTakeTurnsToTheEndAndAgreeWithTheServer) {
+    std::shared_ptr<OnlineMatchClient> ann = Joined();
+    std::shared_ptr<OnlineSession> annSession = Session;
+    Session = OnlineSession::Create(Config, std::make_shared<test::FixedTokens>(std::string("token-bob")));
+    PlayerProfile bob;
+    bob.UserId = "U-BOB";  // user ids compare ignoring letter case
+    Session->Profile = bob;
+    std::shared_ptr<OnlineMatchClient> rival = Joined();
+    EXPECT_EQ(ann->MySeat, 0);
+    EXPECT_EQ(rival->MySeat, 1);
+
+    auto onTurn = [](const OnlineMatchClient& c) {
+        return c.Pending == nullptr && c.Model->Battle->CurrentSeat == c.MySeat &&
+               c.Model->Version >= c.LastReceiptVersion;
+    };
+    for (int turn = 0; turn < 6; ++turn) {
+        OnlineMatchClient& mover = turn % 2 == 0 ? *ann : *rival;
+        ASSERT_TRUE(Until([&] { return onTurn(mover); })) << turn;
+        if (turn == 5) {
+            ASSERT_TRUE(mover.Submit(SurrenderCommand(mover.MySeat)));
+        } else {
+            ASSERT_TRUE(mover.Submit(PassCommand(mover.MySeat)));
+        }
+    }
+    ASSERT_TRUE(Until([&] { return CaughtUp(*ann) && CaughtUp(*rival); }));
+    EXPECT_EQ(With([](auto& m) { return m.Committed; }), 6);
+    EXPECT_TRUE(ann->Model->Battle->IsEnded());
+    EXPECT_EQ(StateHasher::Compute(*ann->Model->Battle), ServerHash());
+    EXPECT_EQ(StateHasher::Compute(*rival->Model->Battle), ServerHash());
+    EXPECT_FALSE(ann->Model->HashMismatch || rival->Model->HashMismatch);
+    EXPECT_NE(rival->OwnCommandFor(7), nullptr);
+    EXPECT_EQ(ann->OwnCommandFor(7), nullptr);
+    EXPECT_TRUE(annSession->SignedIn());
+}
+
 // The receipt of a committed command is lost; the resends carry the same body and are answered from it.
 void OnlineMatchClientTest::ExpectCommittedOnce(const std::function<void(OnlineMatchClient&)>& fault, int sends) {
     std::shared_ptr<OnlineMatchClient> client = Joined();
