@@ -87,7 +87,7 @@ protected:
         return condition();
     }
     /// Runs frames for that much of the game's real clock.
-    void Pass(double seconds) {
+    void RunFor(double seconds) {
         int frames = static_cast<int>(seconds / 0.1);
         int i = 0;
         Until([&] { return ++i > frames; });
@@ -408,7 +408,7 @@ TEST_F(OnlineMatchClientTest, SyncRefusalsEndTheMatchForThisClientByStatus) {
         EXPECT_FALSE(client->Submit(PassCommand(0)));
         std::size_t syncs = Server.RequestCount(Sync);
         client->RetryNow();
-        Pass(5.0);
+        RunFor(5.0);
         EXPECT_EQ(Server.RequestCount(Sync), syncs) << "a blocked client polls no more";
         EXPECT_EQ(client->Realtime()->State(), ChannelState::Stopped);
         Leave(client);
@@ -426,7 +426,7 @@ TEST_F(OnlineMatchClientTest, RetryAfterBarsEverySyncUntilItHasPassed) {
     std::size_t syncs = Server.RequestCount(Sync);
     client->RetryNow();
     client->OnNotice(5, true);
-    Pass(25.0);
+    RunFor(25.0);
     EXPECT_EQ(Server.RequestCount(Sync), syncs);
     ASSERT_TRUE(Until([&] { return client->Ready(); }));
     EXPECT_EQ(client->SyncFailures(), 0);
