@@ -231,6 +231,16 @@ TEST_F(OnlineMatchClientTest, AConfirmationDroppedOnArrivalIsResentAndCommittedO
     EXPECT_EQ(With([](auto& m) { return m.Bodies.size(); }), 2u);
 }
 
+TEST_F(OnlineMatchClientTest, AConnectionCutBeforeTheAnswerIsResent) {
+    std::shared_ptr<OnlineMatchClient> client = Joined();
+    Server.Misbehave(test::Misbehaviour::Cutting(Commands, 0, 2));
+    ASSERT_TRUE(client->Submit(PassCommand(0)));
+    ASSERT_TRUE(Until([&] { return CaughtUp(*client); }));
+    EXPECT_EQ(Server.RequestCount(Commands), 3u);
+    EXPECT_EQ(client->Resends, 2);
+    EXPECT_EQ(With([](auto& m) { return m.Committed; }), 1);
+}
+
 TEST_F(OnlineMatchClientTest, ServerErrorsForAWhileAreRetriedWithTheSameBody) {
     std::shared_ptr<OnlineMatchClient> client = Joined();
     Server.Misbehave(test::Misbehaviour::Answering(Commands, test::ServerResponse::Error(500, "INTERNAL"), 3));
