@@ -44,6 +44,8 @@ private:
     IOnlineScreenHost& _app;
     std::shared_ptr<OnlineSession> _session;
     glm::vec2 _scroll{0.0f, 0.0f};
+    /// The focus the last pass saw: only a move of the focus scrolls its row into view.
+    int _keptFocus = -1;
 };
 
 }  // namespace tarvik

@@ -51,6 +51,7 @@ public:
     /// "-" for a missing or empty id, the id when at most 8 characters long, else its first 8.
     [[nodiscard]] static std::string Short(const std::optional<std::string>& id);
     [[nodiscard]] static std::string Short(std::string_view id);
+    [[nodiscard]] static std::string Short(const std::string& id) { return Short(std::string_view(id)); }
 
     [[nodiscard]] MenuNav& Nav() { return _nav; }
     [[nodiscard]] RankingScreen& Ranking() { return *_ranking; }
