@@ -1,0 +1,1 @@
+#include "client/ui/online/online_lobby_screen.h"

@@ -1,0 +1,1 @@
+#include "client/ui/online/online_room_screen.h"
