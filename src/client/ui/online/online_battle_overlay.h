@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "client/ui/kit/menu_nav.h"
 
 namespace tarvik {
 
+class BattleState;
 class IOnlineBattleView;
 class IOnlineScreenHost;
 class OnlineMatchClient;
+enum class ChatMode : std::int32_t;
 
 /// What is drawn over an online match: a status strip (link, whose turn, the clock), a banner while the connection is
 /// being re-established, the connecting panel before the battle exists, the blocking prompts (update required,
@@ -44,10 +47,17 @@ public:
     /// The link is reconnecting or the realtime channel retrying.
     [[nodiscard]] bool ReconnectBanner() const;
 
+    /// The menu or a prompt covers the match.
+    [[nodiscard]] bool Covering() const;
+
     /// Opens the menu with the forfeit unarmed.
     void OpenMenu();
     /// Keys of one frame; true when the overlay took them (else the battle HUD gets them).
     bool HandleKeys();
+    /// Called in each GUI pass before what lies under the overlay (the HUD, the online shop or result screen, the
+    /// match chat) is drawn: while the menu or a prompt covers the match, those are drawn disabled, so a press on
+    /// the menu reaches only the menu. `Draw` enables the controls again for its own.
+    void Shield();
     /// The full-screen panel while the battle does not exist yet.
     void DrawConnecting();
     /// The strip (when `statusStrip`), then the menu or the prompt.
@@ -55,8 +65,8 @@ public:
 
     /// The turn line and the clock line of the status strip.
     [[nodiscard]] StatusLines MatchModelInfo() const;
-    /// The chat display mode `d` steps from `mode` (0 all, 1 quick only, 2 off), wrapping in both directions.
-    [[nodiscard]] static int StepMode(int mode, int d);
+    /// The chat display mode `d` steps from `mode`: all, quick only, off, wrapping in both directions.
+    [[nodiscard]] static ChatMode StepMode(ChatMode mode, int d);
 
     [[nodiscard]] bool ConfirmingSurrender() const { return _confirmSurrender; }
     [[nodiscard]] MenuNav& MenuFocus() { return _menu; }
@@ -69,6 +79,8 @@ private:
     void DrawChatMode(float x, float y, float w);
     void WatchOnly();
     void Surrender();
+    /// The state the HUD shows, else the session's; none before the battle exists.
+    [[nodiscard]] const BattleState* ShownState() const;
     /// Whether the controller reports a running turn timer.
     [[nodiscard]] bool HudTurnTimer() const;
 

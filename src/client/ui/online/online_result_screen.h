@@ -45,6 +45,8 @@ public:
     [[nodiscard]] MenuNav& Nav() { return _nav; }
 
 private:
+    /// The presented final result, else the model's; none between rounds.
+    [[nodiscard]] const FinalView* FinalResult() const;
     /// The player's gains of this match from the archive, drawn from y0 down to maxY; advances y0.
     void DrawArchiveReveal(float x0, float& y0, float maxY);
 
