@@ -21,6 +21,7 @@
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/online/i_online_battle_view.h"
@@ -258,8 +259,9 @@ void OnlineBattleOverlay::DrawStatus() {
     if (ReconnectBanner()) {
         const Rect banner = UiSkin::V(x, y, StripWidth, BannerHeight);
         Fill(banner, BannerColor);
-        GuiText::Label(banner, Loc::T(c.Pending != nullptr ? "ui.b.overlay.lost_pending" : "ui.b.overlay.lost"),
-                       *styles.TinyCenter);
+        // Two short lines fit the banner; a long text is wrapped rather than run past its edges.
+        TextWrap::Label(banner, Loc::T(c.Pending != nullptr ? "ui.b.overlay.lost_pending" : "ui.b.overlay.lost"),
+                        *styles.TinyCenter);
         y += 50.0f;
     }
     if (WatchingOnly() && !Blocked()) {

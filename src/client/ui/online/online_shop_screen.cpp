@@ -33,6 +33,12 @@ constexpr float OffersTop = 120.0f;
 /// Room the title, the lines above the offers and the done row take from the offers' height.
 constexpr float OffersChrome = 220.0f;
 constexpr float MaxRowPitch = 54.0f;
+/// The lowest row pitch whose button text stays legible and touchable.
+constexpr float MinRowPitch = 40.0f;
+/// A third column only when its buttons stay this wide.
+constexpr float MinOfferWidth = 380.0f;
+/// Pixels the scrolled offers leave at the right for the scroll bar.
+constexpr float ScrollBarRoomPx = 16.0f;
 constexpr float DoneWidth = 260.0f;
 
 // A button of the focus ring that takes input only while `enabled`.
@@ -169,31 +175,59 @@ void OnlineShopScreen::Draw() {
 
 void OnlineShopScreen::DrawOffers(float w, float h) {
     const UiStyles& styles = UiSkin::Styles();
-    // A copy: a purchase may not change the list, but the list is rebuilt when the session appears.
-    const std::vector<ShopOffer> offers = Offers();
+    const std::vector<ShopOffer>& offers = Offers();
     const WalletView* wallet = Wallet();
     const int n = static_cast<int>(offers.size());
-    const int rows = (n + 1) / 2;
-    const float pitch = std::min(MaxRowPitch, (h - OffersChrome) / static_cast<float>(std::max(1, rows)));
-    const float b = (w - 48.0f) / 2.0f;
+    // Two columns, or three where they stay wide enough; rows never shrink below a legible button, and what does not
+    // fit above the done button scrolls.
+    const int columns = (w - Margin) / 3.0f - Margin >= MinOfferWidth ? 3 : 2;
+    const int rows = (n + columns - 1) / columns;
+    const float area = h - OffersChrome;
+    const float pitch = std::min(MaxRowPitch, std::max(MinRowPitch, area / static_cast<float>(std::max(1, rows))));
+    const bool scrolls = pitch * static_cast<float>(rows) > area;
+    const float s = UiSkin::Scale();
+    Rect view;
+    float b = (w - Margin * static_cast<float>(columns + 1)) / static_cast<float>(columns);
+    if (scrolls) {
+        view = UiSkin::R(Margin, OffersTop, w - 2.0f * Margin, area);
+        _scroll = Gui::BeginScrollView(view, _scroll, pitch * static_cast<float>(rows) * s);
+        b = ((view.Width - ScrollBarRoomPx) / s - Margin * static_cast<float>(columns - 1)) /
+            static_cast<float>(columns);
+    }
     const bool canSend = CanSend();
-    const ShopOffer* bought = nullptr;
+    int bought = -1;
+    int focusedRow = -1;
     for (int i = 0; i < n; ++i) {
         const ShopOffer& o = offers[static_cast<std::size_t>(i)];
         const std::string name = o.IsItem ? CatalogTexts::ItemName(o.Id) : CatalogTexts::WeaponName(o.Id);
         const int owned = wallet != nullptr ? Count(o.IsItem ? &wallet->Items : &wallet->Ammo, o.Id) : 0;
         const std::string label = Loc::F("ui.b.oshop.offer", name, o.PackSize, o.Price, owned);
-        const Rect r = UiSkin::R(Margin + (b + Margin) * static_cast<float>(i % 2),
-                                 OffersTop + pitch * static_cast<float>(i / 2), b, pitch - 6.0f);
+        const float cx = (b + Margin) * static_cast<float>(i % columns);
+        const float cy = pitch * static_cast<float>(i / columns);
+        const Rect r = scrolls ? Rect{cx * s, cy * s, b * s, (pitch - 6.0f) * s}
+                               : UiSkin::R(Margin + cx, OffersTop + cy, b, pitch - 6.0f);
+        if (_nav.Focus() == _nav.NextIndex()) {
+            focusedRow = i / columns;
+        }
         TextFit::StylePtr fitted;
         const std::string shown = TextFit::Fit(styles.Button, label, r.Width, fitted);
         const bool affordable = wallet != nullptr && wallet->Credits >= o.Price;
         if (NavButton(_nav, r, shown, *fitted, canSend && affordable)) {
-            bought = &o;
+            bought = i;
         }
     }
-    if (bought != nullptr) {
-        Buy(bought);
+    if (scrolls) {
+        Gui::EndScrollView();
+        // A keyboard move onto a row out of view scrolls it in.
+        if (_nav.ShowFocus() && focusedRow >= 0 && _nav.Focus() != _keptFocus) {
+            const float top = static_cast<float>(focusedRow) * pitch * s;
+            const float bottom = top + pitch * s;
+            _scroll = top < _scroll ? top : (bottom > _scroll + view.Height ? bottom - view.Height : _scroll);
+        }
+    }
+    _keptFocus = _nav.Focus();
+    if (bought >= 0) {
+        Buy(&offers[static_cast<std::size_t>(bought)]);
     }
 }
 
