@@ -270,8 +270,9 @@ void OnlineScreen::DrawSignedOut(float x, float& r, float w) {
 void OnlineScreen::DrawStatus(float w, float h) {
     const UiStyles& styles = UiSkin::Styles();
     const float reserve = UpdateBanner::FooterReserve;
-    const std::string text =
-        _session->Busy ? "<color=#ffd24d>" + _session->BusyLabel + "...</color>" : _session->Status;
+    // The status carries the server's words and the player's nickname: shown as written, never as markup.
+    const std::string text = _session->Busy ? "<color=#ffd24d>" + LiteralText::Of(_session->BusyLabel) + "...</color>"
+                                            : LiteralText::Of(_session->Status);
     TextWrap::Label(UiSkin::R(Margin, h - StatusRise, w - 180.0f - reserve, 44.0f), text, Wrap());
     if (_session->Busy && NavButton(_nav, UiSkin::R(w - 150.0f - reserve, h - StatusRise, BackWidth, 44.0f),
                                     Loc::T("hud.cancel"), *styles.Button)) {
