@@ -93,19 +93,20 @@ void OnlineMapList::DrawBody(float x, float y, float w, float h, MenuNav& nav) {
     const float s = UiSkin::Scale();
     const float r = compact ? CompactRowHeight : RowHeight;
     const Rect view = UiSkin::R(x, y + BodyTop, w, h - BodyTop - LobbyRoom);
-    // A copy: a press in a row may start an operation that replaces the list.
-    const std::vector<OfficialMap> maps = _session->Maps;
+    const std::vector<OfficialMap>& maps = _session->Maps;
     const float contentHeight = r * static_cast<float>(maps.size()) * s;
     _scroll.y = Gui::BeginScrollView(view, _scroll.y, contentHeight);
     const float rowWidth = (view.Width - RowInsetPx) / s;
     const int focusBefore = nav.Focus();
     const int firstButton = nav.NextIndex();
+    // A press acts after the list is drawn: an operation it starts may replace the list.
+    RowPress press;
     for (std::size_t i = 0; i < maps.size(); ++i) {
         const float top = static_cast<float>(i) * r;
-        if (compact) {
-            DrawCompactRow(maps[i], top, rowWidth, nav);
-        } else {
-            DrawRow(maps[i], top, rowWidth, nav);
+        const RowAction action =
+            compact ? DrawCompactRow(maps[i], top, rowWidth, nav) : DrawRow(maps[i], top, rowWidth, nav);
+        if (action != RowAction::None && press.Action == RowAction::None) {
+            press = {action, i};
         }
     }
     Gui::EndScrollView();
@@ -122,9 +123,23 @@ void OnlineMapList::DrawBody(float x, float y, float w, float h, MenuNav& nav) {
         }
     }
     _keptFocus = focusBefore;
+    if (press.Action != RowAction::None) {
+        Act(maps[press.Index], press.Action);
+    }
 }
 
-void OnlineMapList::DrawRow(const OfficialMap& m, float y, float w, MenuNav& nav) {
+void OnlineMapList::Act(OfficialMap m, RowAction action) {
+    if (action == RowAction::Download) {
+        _session->Download(std::move(m));
+        return;
+    }
+    const std::shared_ptr<const DownloadedMap> local = _session->DownloadFor(m);
+    if (local != nullptr) {
+        _app.StartPracticeOnMap(local->Map, local->Label());
+    }
+}
+
+OnlineMapList::RowAction OnlineMapList::DrawRow(const OfficialMap& m, float y, float w, MenuNav& nav) {
     const UiStyles& styles = UiSkin::Styles();
     const std::shared_ptr<const DownloadedMap> local = _session->DownloadFor(m);
     FittedLabel(Row(y, 0, 2, w, 30),
@@ -145,11 +160,12 @@ void OnlineMapList::DrawRow(const OfficialMap& m, float y, float w, MenuNav& nav
     }
     // The state shares its row with the buttons: it keeps clear of them.
     FittedLabel(Row(y, 0, 56, std::min(w / 2.0f, w - 368.0f), 24), state, styles.Small);
-    DrawRowButtons(m, Row(y, w - 360, 54, 170, 48), Row(y, w - 180, 54, 180, 48), false, nav);
+    const RowAction action = DrawRowButtons(m, Row(y, w - 360, 54, 170, 48), Row(y, w - 180, 54, 180, 48), false, nav);
     Gui::DrawTexture(Row(y, 0, 108, w, 1), *UiSkin::Tex(SeparatorColor));
+    return action;
 }
 
-void OnlineMapList::DrawCompactRow(const OfficialMap& m, float y, float w, MenuNav& nav) {
+OnlineMapList::RowAction OnlineMapList::DrawCompactRow(const OfficialMap& m, float y, float w, MenuNav& nav) {
     const UiStyles& styles = UiSkin::Styles();
     const std::shared_ptr<const DownloadedMap> local = _session->DownloadFor(m);
     FittedLabel(Row(y, 0, 2, w, 30), LiteralText::Of(m.Title), styles.Label);
@@ -158,12 +174,13 @@ void OnlineMapList::DrawCompactRow(const OfficialMap& m, float y, float w, MenuN
     FittedLabel(Row(y, 0, 56, w, 24), Loc::T(local != nullptr ? "online.verified" : "ui.b.maps.not_downloaded"),
                 styles.Small);
     const float b = (w - 8.0f) / 2.0f;
-    DrawRowButtons(m, Row(y, 0, 84, b, 48), Row(y, b + 8, 84, b, 48), true, nav);
+    const RowAction action = DrawRowButtons(m, Row(y, 0, 84, b, 48), Row(y, b + 8, 84, b, 48), true, nav);
     Gui::DrawTexture(Row(y, 0, 140, w, 1), *UiSkin::Tex(SeparatorColor));
+    return action;
 }
 
-void OnlineMapList::DrawRowButtons(const OfficialMap& m, const Rect& download, const Rect& practice, bool fit,
-                                   MenuNav& nav) {
+OnlineMapList::RowAction OnlineMapList::DrawRowButtons(const OfficialMap& m, const Rect& download, const Rect& practice,
+                                                       bool fit, MenuNav& nav) {
     const UiStyles& styles = UiSkin::Styles();
     const std::shared_ptr<const DownloadedMap> local = _session->DownloadFor(m);
     const bool idle = !_session->Busy;
@@ -178,10 +195,9 @@ void OnlineMapList::DrawRowButtons(const OfficialMap& m, const Rect& download, c
     const bool fetch = NavButton(nav, download, downloadText, *downloadStyle, idle);
     const bool play = NavButton(nav, practice, practiceText, *practiceStyle, idle && local != nullptr);
     if (fetch) {
-        _session->Download(m);
-    } else if (play && local != nullptr) {
-        _app.StartPracticeOnMap(local->Map, local->Label());
+        return RowAction::Download;
     }
+    return play && local != nullptr ? RowAction::Practice : RowAction::None;
 }
 
 }  // namespace tarvik
