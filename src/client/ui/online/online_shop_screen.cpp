@@ -264,7 +264,9 @@ std::string OnlineShopScreen::RoundLine() const {
     }
     const std::vector<std::int32_t>& places = *round->Placements;
     std::string parts;
-    for (std::size_t s = 0; s < places.size(); ++s) {
+    // No battle has more seats than the model keeps; a longer list from the server is not read past them.
+    const std::size_t seats = std::min(places.size(), static_cast<std::size_t>(MatchModel::MaxSeats));
+    for (std::size_t s = 0; s < seats; ++s) {
         const double points =
             round->SetPoints.has_value() && s < round->SetPoints->size() ? (*round->SetPoints)[s] : 0.0;
         const std::string part = Loc::F("ui.b.oshop.place_total", LiteralText::Of(_ob.SeatName(static_cast<int>(s))),
