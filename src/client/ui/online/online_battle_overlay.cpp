@@ -54,6 +54,13 @@ bool NavButton(MenuNav& nav, const Rect& r, std::string_view label, const GuiSty
     return pressed && enabled && was;
 }
 
+// Seconds left in whole seconds, rounded up; 0 for the past.
+int WholeSeconds(double seconds) {
+    const double up = std::max(0.0, std::ceil(seconds));
+    return up >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                      : static_cast<int>(up);
+}
+
 void Fill(const Rect& r, Color c) {
     Gui::DrawTexture(r, *UiSkin::Tex(c));
 }
@@ -205,34 +212,71 @@ OnlineBattleOverlay::StatusLines OnlineBattleOverlay::MatchModelInfo() const {
     return lines;
 }
 
+OnlineBattleOverlay::StripKey OnlineBattleOverlay::StripKeyNow(bool hudTimer) const {
+    const OnlineMatchClient& c = _ob.Client();
+    StripKey key;
+    key.Link = static_cast<int>(c.Link);
+    key.Loc = Loc::Version();
+    key.Pending = c.Pending != nullptr;
+    key.Spectating = _ob.Spectating();
+    const MatchModel* model = _ob.Model();
+    if (model == nullptr || model->Battle == nullptr) {
+        return key;
+    }
+    const BattleState* shown = ShownState();
+    key.Seat = (shown != nullptr ? *shown : *model->Battle).CurrentSeat;
+    const BattleController* controller = _ob.Controller();
+    if (!_ob.CaughtUp() || (controller != nullptr && controller->Hud().IsReplaying())) {
+        key.Turn = 1;
+    } else if (model->IsEnded()) {
+        key.Turn = 2;
+    } else if (model->IsShop()) {
+        key.Turn = 3;
+    } else {
+        key.Turn = key.Seat == _ob.MySeat() ? 4 : 5;
+    }
+    const double seconds = _ob.DeadlineSeconds();
+    if (!hudTimer && !std::isnan(seconds) && !model->IsEnded()) {
+        key.Clock = WholeSeconds(seconds);
+    }
+    return key;
+}
+
 void OnlineBattleOverlay::DrawStatus() {
     const OnlineMatchClient& c = _ob.Client();
     const bool hudTimer = HudTurnTimer();
-    StatusLines info = MatchModelInfo();
-    if (hudTimer) {
-        info.Clock.clear();
+    // The strip is drawn in every frame of the match: its text is made again only when what it says changed.
+    const StripKey key = StripKeyNow(hudTimer);
+    if (!_stripBuilt || !(key == _stripKey)) {
+        _stripBuilt = true;
+        _stripKey = key;
+        StatusLines info = MatchModelInfo();
+        if (hudTimer) {
+            info.Clock.clear();
+        }
+        switch (c.Link) {
+            case LinkState::Live:
+                _stripText = "<color=#7CFC7C>●</color> " + Loc::T("online.live");
+                break;
+            case LinkState::Polling:
+                _stripText = "<color=#ffd24d>●</color> " + Loc::T("online.unstable");
+                break;
+            default:
+                _stripText = "<color=#ff9090>●</color> " + Loc::T("online.connecting");
+                break;
+        }
+        _stripLines = 1;
+        if (!info.Turn.empty()) {
+            _stripText += "\n" + info.Turn;
+            ++_stripLines;
+        }
+        if (!info.Clock.empty()) {
+            _stripText += "\n" + info.Clock;
+            ++_stripLines;
+        }
     }
-    std::string text;
-    switch (c.Link) {
-        case LinkState::Live:
-            text = "<color=#7CFC7C>●</color> " + Loc::T("online.live");
-            break;
-        case LinkState::Polling:
-            text = "<color=#ffd24d>●</color> " + Loc::T("online.unstable");
-            break;
-        default:
-            text = "<color=#ff9090>●</color> " + Loc::T("online.connecting");
-            break;
-    }
-    int lines = 1;
-    if (!info.Turn.empty()) {
-        text += "\n" + info.Turn;
-        ++lines;
-    }
-    if (!info.Clock.empty()) {
-        text += "\n" + info.Clock;
-        ++lines;
-    }
+    const std::string& text = _stripText;
+    const int lines = _stripLines;
     const float w = UiSkin::Width();
     const float h = UiSkin::Height();
     const float height = 8.0f + LineHeight * static_cast<float>(lines);

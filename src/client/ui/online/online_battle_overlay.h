@@ -73,6 +73,21 @@ public:
     [[nodiscard]] MenuNav& PromptFocus() { return _prompt; }
 
 private:
+    /// What the status strip says, so that its text is made only when that changes.
+    struct StripKey {
+        int Link = 0;
+        /// 0 no battle, 1 catching up, 2 over, 3 shop, 4 my turn, 5 another seat's turn.
+        int Turn = 0;
+        int Seat = -1;
+        bool Spectating = false;
+        bool Pending = false;
+        /// Whole seconds shown; -1 for no clock.
+        int Clock = -1;
+        int Loc = -1;
+        bool operator==(const StripKey&) const = default;
+    };
+
+    [[nodiscard]] StripKey StripKeyNow(bool hudTimer) const;
     void DrawStatus();
     void DrawPrompt();
     void DrawMenu();
@@ -93,6 +108,10 @@ private:
     int _spectatePrompt = 0;
     bool _menuOpen = false;
     int _reconnectBannerFrames = 0;
+    StripKey _stripKey;
+    bool _stripBuilt = false;
+    std::string _stripText;
+    int _stripLines = 1;
 };
 
 }  // namespace tarvik

@@ -121,7 +121,16 @@ void OnlineResultScreen::Draw() {
                        *styles.SmallCenter);
     }
     float y = p.Y + RowsTop;
-    for (const std::string& row : Rows(final, round)) {
+    // The rows are made again only when the results or the language change, not in every frame.
+    const RowsKey key{final,          round,
+                      _ob.Model(),    _ob.Model() != nullptr ? _ob.Model()->Version : -1,
+                      Loc::Version(), _ob.Client().Seats.size()};
+    if (!_rowsBuilt || !(key == _rowsKey)) {
+        _rowsBuilt = true;
+        _rowsKey = key;
+        _rows = Rows(final, round);
+    }
+    for (const std::string& row : _rows) {
         const Rect r = UiSkin::V(p.X + 24.0f, y, std::min(RowWidth, p.Width - 40.0f), 30.0f);
         TextFit::StylePtr fitted;
         const std::string shown = TextFit::Fit(styles.Small, row, r.Width, fitted);
