@@ -75,6 +75,18 @@ TEST_F(OnlineScreenTest, ButtonsStartTheSessionsOperationsAndBackHides) {
     EXPECT_FALSE(Hub->Visible());
 }
 
+TEST_F(OnlineScreenTest, TheRankingButtonShowsTheGradeOnceTheBoardIsIn) {
+    MakeHub();
+    EXPECT_EQ(Hub->RankingLabel(), Loc::T("rank.title"));
+    RankingAnswer = R"({"me":{"nickname":"Ann","rankCode":"major"},"leaders":[]})";
+    Hub->Show();
+    ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+    ASSERT_TRUE(SignIn());
+    Session->RefreshRanking();
+    ASSERT_TRUE(Until([&] { return !Session->RankingLoading && Session->Ranking.has_value(); }));
+    EXPECT_EQ(Hub->RankingLabel(), Loc::F("rank.button_grade", Loc::T("rank.major")));
+}
+
 TEST_F(OnlineScreenTest, NarrowScreensDropTheArchiveButton) {
     // 600 pixels wide at scale 1: 600 units, the ranking button 600 - 354 = 246 wide, capped at 180.
     Width = 600;

@@ -146,10 +146,7 @@ void OnlineScreen::DrawButtons(float w) {
     bool openArchive = false;
     if (_session->SignedIn()) {
         const float rw = std::min(RankingMax, w - 354.0f);
-        const std::optional<RankingBoard>& board = _session->Ranking;
-        const std::string label = board.has_value() && board->Me.has_value()
-                                      ? Loc::F("rank.button_grade", board->Me->Label())
-                                      : Loc::T("rank.title");
+        const std::string label = RankingLabel();
         const Rect r = UiSkin::R(RankingLeft, TopRow, rw, TopRowHeight);
         TextFit::StylePtr fitted;
         const std::string shown = TextFit::Fit(styles.Button, label, r.Width, fitted);
@@ -170,6 +167,12 @@ void OnlineScreen::DrawButtons(float w) {
     if (back) {
         Hide();
     }
+}
+
+std::string OnlineScreen::RankingLabel() const {
+    const std::optional<RankingBoard>& board = _session->Ranking;
+    return board.has_value() && board->Me.has_value() ? Loc::F("rank.button_grade", board->Me->Label())
+                                                      : Loc::T("rank.title");
 }
 
 void OnlineScreen::DrawAccount(const Rect& a) {

@@ -57,6 +57,8 @@ public:
     [[nodiscard]] RankingScreen& Ranking() { return *_ranking; }
     [[nodiscard]] ArchiveScreen& Archive() { return *_archive; }
     [[nodiscard]] OnlineMapList& Maps() { return *_maps; }
+    /// The ranking button's text: the player's grade once the board is loaded.
+    [[nodiscard]] std::string RankingLabel() const;
     /// The nickname being edited.
     [[nodiscard]] const std::string& Nickname() const { return _nickname; }
 
