@@ -1,1 +1,578 @@
 #include "client/ui/online/online_lobby_screen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "client/audio/sound_corner.h"
+#include "client/net/web_bridge.h"
+#include "client/app/match/match_config.h"
+#include "client/online/online_presence.h"
+#include "client/online/online_session.h"
+#include "client/online/rooms/lobby_session.h"
+#include "client/ui/input/key_bindings.h"
+#include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/literal_text.h"
+#include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/text_wrap.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "client/ui/online/i_online_screen_host.h"
+#include "client/ui/online/online_screen.h"
+#include "client/ui/online/update_banner.h"
+#include "client/ui/texts/texts.h"
+#include "core/math/rounding.h"
+#include "core/text/text_case.h"
+#include "core/text/utf16.h"
+#include "host/app/time.h"
+#include "host/gui/gui.h"
+#include "host/system/phone_services.h"
+#include "host/system/platform.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr Color Backdrop{0.03f, 0.06f, 0.12f, 0.86f};
+constexpr std::string_view BusyOpen = "<color=#ffd24d>";
+constexpr std::string_view ColorClose = "</color>";
+constexpr float RoomRow = 48.0f;
+constexpr float HistoryRow = 28.0f;
+
+struct EntrySpec {
+    std::string_view Name;
+    std::string_view TitleKey;
+    int Limit;
+    bool Masked;
+};
+
+constexpr EntrySpec Entries[] = {
+    {"InviteCode", "online.input_invite", OnlineLobbyScreen::CodeLimit, false},
+    {"CreatePassword", "online.input_create_password", OnlineLobbyScreen::PasswordLimit, true},
+    {"JoinPassword", "online.input_join_password", OnlineLobbyScreen::PasswordLimit, true},
+};
+
+const EntrySpec& SpecOf(OnlineLobbyScreen::InputKind kind) {
+    return Entries[static_cast<std::size_t>(kind)];
+}
+
+void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
+    TextFit::StylePtr fitted;
+    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
+    GuiText::Label(r, shown, *fitted);
+}
+
+bool FittedButton(MenuNav& nav, const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
+    TextFit::StylePtr fitted;
+    const std::string shown = TextFit::Fit(style, text, r.Width - 12, fitted);
+    return nav.Button(r, shown, *fitted);
+}
+
+int Wrap(int value, int count) {
+    return ((value % count) + count) % count;
+}
+
+bool SameIdIgnoringCase(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (!a.has_value() || !b.has_value()) {
+        return false;
+    }
+    return TextCase::LowerInvariant(*a) == TextCase::LowerInvariant(*b);
+}
+
+// "MM-dd HH:mm" in the device's zone.
+std::string LocalStamp(std::chrono::sys_time<std::chrono::milliseconds> utc) {
+    const std::int64_t millis = utc.time_since_epoch().count();
+    const auto local = std::chrono::sys_seconds(std::chrono::seconds(millis / 1000 - (millis % 1000 < 0 ? 1 : 0) +
+                                                                     Time::LocalOffsetSeconds(millis)));
+    const auto day = std::chrono::floor<std::chrono::days>(local);
+    const std::chrono::year_month_day date(day);
+    const std::chrono::hh_mm_ss clock(local - day);
+    return fmt::format("{:02}-{:02} {:02}:{:02}", static_cast<unsigned>(date.month()),
+                       static_cast<unsigned>(date.day()), clock.hours().count(), clock.minutes().count());
+}
+
+}  // namespace
+
+OnlineLobbyScreen::OnlineLobbyScreen(IOnlineScreenHost& app, std::shared_ptr<LobbySession> lobby)
+    : _testArsenal(MatchConfig::TestArsenalDefault), _app(app), _lobby(std::move(lobby)) {}
+
+OnlineLobbyScreen::~OnlineLobbyScreen() = default;
+
+void OnlineLobbyScreen::SetCode(std::optional<std::string> code) {
+    _code = code.value_or(std::string());
+}
+
+void OnlineLobbyScreen::ResetFocus() {
+    _focusPending = true;
+    _joinPassword.clear();
+    _createPassword.clear();
+}
+
+std::string OnlineLobbyScreen::WeatherLabel(std::string_view id) {
+    for (std::string_view known : WeatherIds) {
+        if (known == id) {
+            return Loc::T("weather.level." + std::string(id));
+        }
+    }
+    return std::string(id);
+}
+
+std::string OnlineLobbyScreen::SpawnModeLabel(std::string_view id) {
+    return Loc::T(id == "random" ? "mode.spawn_random" : "mode.spawn_map");
+}
+
+// --- The screen ---------------------------------------------------------------------------------------------------
+
+void OnlineLobbyScreen::Draw() {
+    PollTextKeyboard();
+    if (Gui::IsRepaint()) {
+        const glm::vec2 screen = Gui::ScreenSize();
+        Gui::DrawTexture(Rect{0, 0, screen.x, screen.y}, *UiSkin::Tex(Backdrop));
+    }
+    const UiStyles& st = UiSkin::Styles();
+    const float w = UiSkin::Width();
+    const float h = UiSkin::Height();
+    const bool compact = h < CompactBelow;
+    _nav.Begin();
+    // The host may swap screens, so the press acts once the pass is drawn.
+    const bool close =
+        FittedButton(_nav, UiSkin::R(BackRect.X, BackRect.Y, BackRect.Width, BackRect.Height),
+                     Loc::T("ui.b.common.back"), st.Button);
+    const float left = SoundCorner::HeaderLeft(BackRect);
+    const bool wasEnabled = Gui::Enabled();
+    Gui::SetEnabled(wasEnabled && !_lobby->Busy);
+    if (compact) {
+        DrawCompact(w, h, left);
+    } else {
+        DrawWide(w, h, left);
+    }
+    Gui::SetEnabled(wasEnabled);
+    DrawStatus(w, h);
+    _nav.End();
+    PlaceInitialFocus(compact);
+    if (close) {
+        _app.CloseOnlineLobby();
+    }
+}
+
+void OnlineLobbyScreen::DrawWide(float w, float h, float left) {
+    const UiStyles& st = UiSkin::Styles();
+    const std::string header = "<b>" + Loc::T("online.lobby") + "</b>  <size=" + std::to_string(UiSkin::Px(15)) + ">" +
+                               HeaderText() + "</size>";
+    FittedLabel(UiSkin::V(left, 8, w - 480 - left, 44), header, st.Label);
+    const OnlinePresence* presence = _lobby->Session != nullptr ? _lobby->Session->Presence.get() : nullptr;
+    FittedLabel(UiSkin::V(w - 470, 8, 450, 44), presence != nullptr ? presence->Label() : std::string(),
+                st.SmallCenter);
+    const float a = std::floor(0.55f * w);
+    DrawCreate(8, 60, a - 8, h - 130);
+    const float x = a + 8;
+    const float cw = w - a - 16;
+    DrawJoin(x, 60, cw, 150);
+    const float c = h - 288;
+    const float d = std::max(145.0f, 0.68f * c);
+    DrawPublicRooms(x, 218, cw, d);
+    if (c - d > 45) {
+        DrawHistory(x, d + 222, cw, c - d - 4);
+    }
+}
+
+void OnlineLobbyScreen::DrawCompact(float w, float h, float left) {
+    const UiStyles& st = UiSkin::Styles();
+    const OnlineSession* session = _lobby->Session.get();
+    const OnlinePresence* presence = session != nullptr ? session->Presence.get() : nullptr;
+    std::string header = presence != nullptr ? presence->Label() : std::string();
+    if (session != nullptr && session->Ranking.has_value() && session->Ranking->Me.has_value()) {
+        header = session->Ranking->Me->Label() + "  " + header;
+    }
+    FittedLabel(UiSkin::V(left, 8, w - left - 8, 44), header, st.SmallCenter);
+    const float tab = (w - 24) / 2;
+    if (FittedButton(_nav, UiSkin::R(8, 60, tab, 44), Loc::T("ui.b.lobby.create"),
+                     _compactFind ? st.Button : st.Selected)) {
+        _compactFind = false;
+    }
+    if (FittedButton(_nav, UiSkin::R(tab + 16, 60, tab, 44), Loc::T("online.public_rooms"),
+                     _compactFind ? st.Selected : st.Button)) {
+        _compactFind = true;
+    }
+    if (!_compactFind) {
+        DrawCompactCreate(8, 110, w - 16, h - 180);
+        return;
+    }
+    DrawJoin(8, 110, w - 16, 126);
+    DrawPublicRooms(8, 244, w - 16, std::max(96.0f, h - 314));
+}
+
+std::string OnlineLobbyScreen::HeaderText() const {
+    const OnlineSession* session = _lobby->Session.get();
+    if (session == nullptr) {
+        return {};
+    }
+    std::string text = session->Profile.has_value() ? LiteralText::Of(session->Profile->Nickname.value_or("")) : std::string();
+    if (session->Ranking.has_value() && session->Ranking->Me.has_value()) {
+        text += "  " + session->Ranking->Me->Label();
+    }
+    return text;
+}
+
+void OnlineLobbyScreen::DrawStatus(float w, float h) {
+    const UiStyles& st = UiSkin::Styles();
+    const float f = UpdateBanner::FooterReserve;
+    const std::string text = _lobby->Busy ? std::string(BusyOpen) + _lobby->BusyLabel + "..." + std::string(ColorClose)
+                                          : _lobby->Status;
+    TextWrap::Label(UiSkin::V(12, h - 62, w - 180 - f, 50), text, *st.SmallWrap);
+    if (_lobby->Busy && FittedButton(_nav, UiSkin::R(w - 150 - f, h - 60, 130, 44), Loc::T("hud.cancel"), st.Button)) {
+        _lobby->Cancel();
+    }
+}
+
+void OnlineLobbyScreen::PlaceInitialFocus(bool compact) {
+    if (!Gui::IsRepaint() || !_focusPending || _createIndex < 0) {
+        return;
+    }
+    if (compact) {
+        if (_compactFind) {
+            return;
+        }
+        _nav.SetFocus(_createIndex);
+    } else {
+        _nav.SetFocus(_resumeIndex >= 0 ? _resumeIndex : _createIndex);
+    }
+    _focusPending = false;
+}
+
+void OnlineLobbyScreen::HandleKeys() {
+    if (KeyBindings::Down(KeyAction::Cancel)) {
+        if (FieldFocused()) {
+            Gui::FocusField({});
+        } else {
+            _app.CloseOnlineLobby();
+        }
+        return;
+    }
+    if (!FieldFocused()) {
+        _nav.HandleKeys();
+        return;
+    }
+    if (KeyBindings::Down(KeyAction::Confirm)) {
+        if (_editingKind == InputKind::CreatePassword) {
+            TryCreate();
+        } else {
+            TryJoin();
+        }
+    }
+}
+
+// --- Join box -------------------------------------------------------------------------------------------------------
+
+void OnlineLobbyScreen::DrawJoin(float x, float y, float w, float h) {
+    const UiStyles& st = UiSkin::Styles();
+    Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
+    FittedLabel(UiSkin::V(x + 10, y + 4, w - 20, 28), Loc::T("online.join_by_code"), st.LabelBold);
+    const float fw = (w - 150) / 2;
+    DrawEntry(InputKind::InviteCode, Rect{x + 10, y + 38, fw, 48});
+    if (_focusField) {
+        _focusField = false;
+        BeginEntry(InputKind::InviteCode);
+    }
+    DrawEntry(InputKind::JoinPassword, Rect{x + 18 + fw, y + 38, fw, 48});
+    if (FittedButton(_nav, UiSkin::R(x + w - 122, y + 38, 112, 48), Loc::T("online.join"), st.Button)) {
+        TryJoin();
+    }
+    _resumeIndex = -1;
+    const std::optional<std::string>& active = _lobby->ActiveMatchId;
+    if (!active.has_value() || active->empty()) {
+        TextWrap::Label(UiSkin::V(x + 10, y + 96, w - 20, 44), Loc::T("online.code_hint"), *st.Tiny);
+        return;
+    }
+    _resumeIndex = _nav.NextIndex();
+    if (FittedButton(_nav, UiSkin::R(x + 10, y + 94, w - 20, 48), Loc::T("online.rejoin"), st.Big)) {
+        _app.ResumeOnlineMatch(*active);
+    }
+}
+
+void OnlineLobbyScreen::TryJoin() {
+    if (Utf16::Length(LobbySession::NormalizeCode(_code)) == LobbySession::InviteCodeLength) {
+        std::string password = std::move(_joinPassword);
+        _joinPassword.clear();
+        _lobby->Join(_code, std::move(password));
+        return;
+    }
+    _lobby->Notice(Loc::T("ui.b.lobby.code_needed"));
+    _focusField = true;
+}
+
+// --- Public rooms ---------------------------------------------------------------------------------------------------
+
+void OnlineLobbyScreen::DrawPublicRooms(float x, float y, float w, float h) {
+    const UiStyles& st = UiSkin::Styles();
+    Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
+    FittedLabel(UiSkin::V(x + 10, y + 4, w - 260, 32), Loc::T("online.public_rooms"), st.LabelBold);
+    const int count = static_cast<int>(_lobby->PublicRooms.size());
+    const int n = std::max(1, static_cast<int>(std::floor((h - 42) / RoomRow)));
+    const int pages = std::max(1, (count + n - 1) / n);
+    _roomPage = std::clamp(_roomPage, 0, pages - 1);
+    if (_nav.Button(UiSkin::R(x + w - 240, y + 4, 38, 32), "<", *st.Button)) {
+        _roomPage = Wrap(_roomPage - 1, pages);
+    }
+    GuiText::Label(UiSkin::V(x + w - 200, y + 4, 56, 32), fmt::format("{}/{}", _roomPage + 1, pages),
+                   *st.SmallCenter);
+    if (_nav.Button(UiSkin::R(x + w - 142, y + 4, 32, 32), ">", *st.Button)) {
+        _roomPage = Wrap(_roomPage + 1, pages);
+    }
+    if (FittedButton(_nav, UiSkin::R(x + w - 106, y + 4, 98, 32), Loc::T("online.refresh"), st.Button)) {
+        _lobby->RefreshRooms();
+    }
+    const Rect note = UiSkin::V(x + 10, y + 44, w - 20, 42);
+    if (!_lobby->PublicRoomsAvailable) {
+        TextWrap::Label(note, Loc::T("online.rooms_unavailable"), *st.SmallWrap);
+        return;
+    }
+    if (count == 0) {
+        TextWrap::Label(note, Loc::T("online.rooms_empty"), *st.SmallWrap);
+        return;
+    }
+    const int first = _roomPage * n;
+    const int last = std::min(count, first + n);
+    for (int i = first; i < last; ++i) {
+        const Rect r = UiSkin::R(x + 8, y + 40 + RoomRow * static_cast<float>(i - first), w - 16, 44);
+        const std::string line = PublicRoomLine(i);
+        if (_nav.Button(r, line, *TextFit::Style(st.Button, line, r.Width - 12))) {
+            // The list may be replaced by the call, so the id is copied first.
+            std::optional<std::string> id = _lobby->PublicRooms[static_cast<std::size_t>(i)].RoomId;
+            _lobby->JoinPublic(std::move(id));
+            return;
+        }
+    }
+}
+
+std::string OnlineLobbyScreen::PublicRoomLine(int index) const {
+    const PublicRoomView& room = _lobby->PublicRooms[static_cast<std::size_t>(index)];
+    const std::string mode = Loc::T(room.Mode == "Teams" ? "ui.b.common.teams" : "ui.b.common.ffa_short");
+    return LiteralText::Of(room.HostNickname) + " · " + MapTitle(room.MapVersionId) + " · " + mode + "  " +
+           std::to_string(room.PlayerCount) + "/" + std::to_string(room.MaxPlayers);
+}
+
+// --- History --------------------------------------------------------------------------------------------------------
+
+void OnlineLobbyScreen::DrawHistory(float x, float y, float w, float h) {
+    const UiStyles& st = UiSkin::Styles();
+    Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
+    FittedLabel(UiSkin::V(x + 10, y + 4, w - 140, 28), Loc::T("online.recent"), st.LabelBold);
+    if (FittedButton(_nav, UiSkin::R(x + w - 120, y + 4, 110, 36), Loc::T("online.refresh"), st.Button)) {
+        _lobby->RefreshHistory();
+    }
+    float line = y + 46;
+    if (_lobby->History.empty()) {
+        GuiText::Label(UiSkin::V(x + 10, line, w - 20, 26), Loc::T("ui.b.lobby.history_empty"), *st.Small);
+        return;
+    }
+    for (const MatchHistoryRow& row : _lobby->History) {
+        if (line + HistoryRow > y + h) {
+            break;
+        }
+        FittedLabel(UiSkin::V(x + 10, line, w - 20, 26), HistoryLine(row), st.Small);
+        line += HistoryRow;
+    }
+}
+
+std::string OnlineLobbyScreen::HistoryLine(const MatchHistoryRow& row) const {
+    std::string text = row.EndedAt.has_value() ? LocalStamp(*row.EndedAt) : std::string();
+    text += "  ";
+    const std::string_view outcome = row.Outcome.has_value() ? std::string_view(*row.Outcome) : std::string_view();
+    if (outcome == "win") {
+        text += "<color=#7CFC7C>" + Loc::T("ui.b.common.win") + "</color>";
+    } else if (outcome == "draw") {
+        text += Loc::T("ui.b.common.draw");
+    } else {
+        text += "<color=#ff9a8a>" + Loc::T("ui.b.common.loss") + "</color>";
+    }
+    if (row.Forfeited) {
+        text += " (" + Loc::T("hud.forfeit") + ")";
+    }
+    text += " · " + Texts::Place(row.Placement);
+    const bool teams = row.Mode.has_value() && *row.Mode == "Teams";
+    text += " · " + Loc::F("ui.b.lobby.history_mode", row.Players,
+                           Loc::T(teams ? "ui.b.common.teams" : "ui.b.common.ffa_short"));
+    if (row.RoundLimit >= 2) {
+        text += Loc::T("ui.b.common.three_rounds_tag");
+    }
+    text += " · " + MapTitle(row.MapVersionId);
+    // Points are shown in hundredths, rounded as a single-precision value with halves to even.
+    const float hundredths = static_cast<float>(row.Points * 100.0);
+    const float rounded = RoundHalfEven(hundredths);
+    const int points = std::isfinite(rounded) ? static_cast<int>(std::clamp(rounded, -2.0e9f, 2.0e9f)) : 0;
+    text += " · " + Loc::F("ui.b.common.points", points);
+    return text;
+}
+
+std::string OnlineLobbyScreen::MapTitle(const std::optional<std::string>& versionId) const {
+    for (const std::shared_ptr<const LobbyMap>& map : _lobby->Maps) {
+        if (map != nullptr && SameIdIgnoringCase(map->Info.VersionId, versionId)) {
+            return map->Title();
+        }
+    }
+    return Loc::F("ui.b.lobby.map_fallback", OnlineScreen::Short(versionId));
+}
+
+// --- Text entry -----------------------------------------------------------------------------------------------------
+
+bool OnlineLobbyScreen::PopupTextInput() {
+    switch (Platform::Kind()) {
+        case PlatformKind::Web:
+            return true;
+        case PlatformKind::Android:
+            return Platform::Phone() != nullptr && Platform::Phone()->TouchKeyboardSupported();
+        default:
+            return false;
+    }
+}
+
+std::string_view OnlineLobbyScreen::EntryName(InputKind kind) {
+    return SpecOf(kind).Name;
+}
+
+std::string OnlineLobbyScreen::EntryTitle(InputKind kind) {
+    return Loc::T(SpecOf(kind).TitleKey);
+}
+
+int OnlineLobbyScreen::EntryLimit(InputKind kind) {
+    return SpecOf(kind).Limit;
+}
+
+const std::string& OnlineLobbyScreen::EntryValue(InputKind kind) const {
+    switch (kind) {
+        case InputKind::CreatePassword:
+            return _createPassword;
+        case InputKind::JoinPassword:
+            return _joinPassword;
+        default:
+            return _code;
+    }
+}
+
+void OnlineLobbyScreen::SetEntryValue(InputKind kind, std::optional<std::string> text) {
+    std::string value(Utf16::Cut(text.value_or(std::string()), static_cast<std::size_t>(EntryLimit(kind))));
+    switch (kind) {
+        case InputKind::CreatePassword:
+            _createPassword = std::move(value);
+            break;
+        case InputKind::JoinPassword:
+            _joinPassword = std::move(value);
+            break;
+        default:
+            _code = TextCase::UpperInvariant(value);
+            break;
+    }
+}
+
+bool OnlineLobbyScreen::FieldFocused() const {
+    const std::string_view focused = Gui::FocusedField();
+    if (focused.empty()) {
+        return false;
+    }
+    return std::any_of(std::begin(Entries), std::end(Entries),
+                       [&](const EntrySpec& spec) { return spec.Name == focused; });
+}
+
+const GuiStyle& OnlineLobbyScreen::Field() {
+    const float scale = UiSkin::Scale();
+    if (_field == nullptr || std::abs(_fieldScale - scale) > 1e-4f) {
+        auto style = std::make_shared<GuiStyle>(UiSkin::Skin()->TextField);
+        style->FontSize = UiSkin::Px(24);
+        style->Alignment = TextAnchor::MiddleCenter;
+        style->Normal.TextColor = Color::White();
+        style->Focused.TextColor = Color::White();
+        _field = std::move(style);
+        _fieldScale = scale;
+    }
+    return *_field;
+}
+
+void OnlineLobbyScreen::DrawEntry(InputKind kind, const Rect& virtualRect) {
+    const UiStyles& st = UiSkin::Styles();
+    const EntrySpec& spec = SpecOf(kind);
+    const Rect r = UiSkin::R(virtualRect.X, virtualRect.Y, virtualRect.Width, virtualRect.Height);
+    const std::string& value = EntryValue(kind);
+    if (PopupTextInput()) {
+        std::string shown;
+        if (value.empty()) {
+            shown = EntryTitle(kind);
+        } else if (spec.Masked) {
+            shown.assign(Utf16::Length(value), '*');
+        } else {
+            shown = value;
+        }
+        if (_nav.Button(r, shown, *TextFit::Style(st.Button, shown, r.Width - 12))) {
+            BeginEntry(kind);
+        }
+        return;
+    }
+    const bool activated = _nav.Slot(r);
+    std::string text = value;
+    const bool changed = spec.Masked ? Gui::PasswordField(r, text, spec.Name, spec.Limit, Field())
+                                     : Gui::TextField(r, text, spec.Name, spec.Limit, Field());
+    if (changed) {
+        SetEntryValue(kind, std::move(text));
+    }
+    if (activated) {
+        Gui::FocusField(spec.Name);
+    }
+    const bool focused = Gui::FocusedField() == spec.Name;
+    if (focused) {
+        _editingKind = kind;
+    }
+    if (EntryValue(kind).empty() && !focused) {
+        FittedLabel(r, EntryTitle(kind), st.SmallCenter);
+    }
+}
+
+void OnlineLobbyScreen::BeginEntry(InputKind kind) {
+    const EntrySpec& spec = SpecOf(kind);
+    const std::string& value = EntryValue(kind);
+    if (Platform::Kind() == PlatformKind::Web) {
+        std::weak_ptr<bool> alive = _alive;
+        WebBridge::OpenText(EntryTitle(kind), value, spec.Limit, spec.Masked, Loc::T("online.input_ok"),
+                            Loc::T("hud.cancel"), [this, alive, kind](std::string text) {
+                                if (!alive.expired()) {
+                                    SetEntryValue(kind, std::move(text));
+                                }
+                            });
+        return;
+    }
+    PhoneServices* phone = Platform::Kind() == PlatformKind::Android ? Platform::Phone() : nullptr;
+    if (phone != nullptr && phone->TouchKeyboardSupported()) {
+        TouchKeyboardRequest request;
+        request.Text = value;
+        request.Placeholder = EntryTitle(kind);
+        request.CharacterLimit = spec.Limit;
+        request.AutoCorrect = false;
+        request.Multiline = false;
+        request.Secure = spec.Masked;
+        _keyboardKind = kind;
+        _textKeyboard = phone->OpenKeyboard(request);
+        return;
+    }
+    Gui::FocusField(spec.Name);
+}
+
+void OnlineLobbyScreen::PollTextKeyboard() {
+    if (_textKeyboard == nullptr) {
+        return;
+    }
+    switch (_textKeyboard->State()) {
+        case TouchKeyboard::Status::Done:
+            SetEntryValue(_keyboardKind, _textKeyboard->Text());
+            _textKeyboard.reset();
+            break;
+        case TouchKeyboard::Status::Canceled:
+        case TouchKeyboard::Status::LostFocus:
+            _textKeyboard.reset();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace tarvik

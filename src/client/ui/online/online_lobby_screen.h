@@ -101,6 +101,8 @@ public:
     /// weather, turn time, spawns, economy, mutators, AI seats, test arsenal); the rows' own conditions are not
     /// checked.
     void StepRule(int rule, int step);
+    /// The text of a public room's row.
+    [[nodiscard]] std::string PublicRoomLine(int index) const;
     /// The history line of a finished match, as the list shows it.
     [[nodiscard]] std::string HistoryLine(const MatchHistoryRow& row) const;
     /// The title of the lobby map of a version id, or the short id.
@@ -127,7 +129,6 @@ private:
     void DrawHistory(float x, float y, float w, float h);
     void PlaceInitialFocus(bool compact);
     [[nodiscard]] std::string HeaderText() const;
-    [[nodiscard]] std::string PublicRoomLine(int index) const;
 
     // Text entry.
     void DrawEntry(InputKind kind, const Rect& virtualRect);
@@ -147,6 +148,7 @@ private:
     void DrawCompactRule(int index, float x, float& y, float w, bool live);
     void ApplyStep(Rule rule, int step);
     [[nodiscard]] std::string RuleLabel(Rule rule) const;
+    [[nodiscard]] bool RuleOpen(Rule rule) const;
     [[nodiscard]] bool ReadyMapSelected() const;
     [[nodiscard]] bool TestArsenalAllowed() const;
     [[nodiscard]] bool CanCreateTeams() const;
@@ -183,6 +185,8 @@ private:
     int _resumeIndex = -1;
     int _roomPage = 0;
     bool _compactFind = false;
+    /// Tells the web prompt's late answer whether the screen still exists.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace tarvik

@@ -84,7 +84,7 @@ private:
     std::optional<std::string> _focusRoom;
     bool _focusReady = false;
     bool _couldStart = false;
-    float _copiedUntil = 0.0f;
+    double _copiedUntil = 0.0;
     int _seatPage = 0;
 };
 
