@@ -32,6 +32,11 @@ struct StandInAccount {
     std::map<std::string, std::vector<std::pair<std::string, int32_t>>> Entries;
     std::vector<std::string> HintsOwned;
     std::vector<std::string> ChallengesClaimed;
+    /// The waiting or playing room and the running match of the account; the online routes keep them.
+    std::optional<std::string> ActiveRoomId;
+    std::optional<std::string> ActiveMatchId;
+    /// The chat mode of the account's preferences ("all", "quickOnly", "off"); none until set.
+    std::optional<std::string> ChatMode;
 };
 
 /// One published map version: the canonical bytes and their hash.
@@ -84,7 +89,8 @@ struct GameServerState {
     StandInMap& AddMap(std::string slug, std::string versionId, std::string bytes);
 };
 
-/// The game server's routes under /api/v1: session bootstrap, the profile, sign-out, the session context,
+/// The game server's routes under /api/v1: session bootstrap, the profile (with the active room and match and the
+/// chat preferences; PATCH takes a nickname or preferences.chat.mode), sign-out, the session context,
 /// official maps and their content (entity tag, 304), rulesets (304), ranking, tutorial, presence and the archive.
 /// Every route but the session context wants a known bearer token and answers 401 {"code":"UNAUTHENTICATED"}
 /// otherwise.

@@ -16,6 +16,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -98,6 +99,11 @@ struct RouteEntry {
     std::string Method;
     std::string Pattern;
     RouteHandler Handler;
+};
+
+struct SocketRouteEntry {
+    std::string Path;
+    WebSocketHandlers Handlers;
 };
 
 bool Match(const RouteEntry& route, const ServerRequest& request, std::map<std::string, std::string>& params) {
@@ -214,6 +220,7 @@ struct TestServer::Impl {
     mutable std::mutex Lock;  // routes, faults, the request log
     std::vector<RouteEntry> Routes;
     std::vector<std::string> EchoPaths;
+    std::vector<SocketRouteEntry> SocketRoutes;
     std::vector<Misbehaviour> Faults;
     std::vector<ServerRequest> Log;
     std::vector<std::string> Messages;
@@ -259,9 +266,177 @@ struct TestServer::Impl {
         std::lock_guard guard(Lock);
         return std::find(EchoPaths.begin(), EchoPaths.end(), path) != EchoPaths.end();
     }
+    std::optional<WebSocketHandlers> SocketRoute(const std::string& path) {
+        std::lock_guard guard(Lock);
+        for (const SocketRouteEntry& route : SocketRoutes) {
+            if (route.Path == path) {
+                return route.Handlers;
+            }
+        }
+        return std::nullopt;
+    }
 };
 
 namespace {
+
+constexpr std::size_t MaxSocketMessageBytes = 64 * 1024;
+
+// One socket of a WebSocketRoute. It keeps the HTTP session that owns the stream alive; every operation runs on the
+// server's thread, and the handlers under the state lock.
+template <class Stream>
+class SocketPeer final : public WebSocketPeer, public std::enable_shared_from_this<SocketPeer<Stream>> {
+public:
+    SocketPeer(TestServer::Impl& server, std::shared_ptr<void> owner, Stream& stream, ServerRequest request,
+               WebSocketHandlers handlers)
+        : _server(server),
+          _owner(std::move(owner)),
+          _ws(stream),
+          _request(std::move(request)),
+          _handlers(std::move(handlers)) {
+        _ws.read_message_max(MaxSocketMessageBytes);
+    }
+
+    void Start(http::request<http::string_body> message) {
+        auto self = this->shared_from_this();
+        _ws.async_accept(message, [self](beast::error_code ec) {
+            if (ec) {
+                self->_open = false;
+                self->_ended = true;
+                return;
+            }
+            self->Call(self->_handlers.Opened);
+            self->ReadNext();
+        });
+    }
+
+    [[nodiscard]] const ServerRequest& Request() const override { return _request; }
+
+    void Send(std::string text) override {
+        auto self = this->shared_from_this();
+        asio::post(_server.Context, [self, text = std::move(text)]() mutable {
+            if (!self->_open) {
+                return;
+            }
+            self->_out.push_back(std::move(text));
+            self->WriteNext();
+        });
+    }
+
+    void Close(int code, std::string reason) override {
+        auto self = this->shared_from_this();
+        asio::post(_server.Context, [self, code, reason = std::move(reason)]() mutable {
+            if (!self->_open || self->_closing) {
+                return;
+            }
+            self->_closing = true;
+            self->_closeCode = code;
+            self->_closeReason = std::move(reason);
+            self->WriteNext();
+        });
+    }
+
+    void Drop() override {
+        auto self = this->shared_from_this();
+        asio::post(_server.Context, [self] {
+            if (self->_ended) {
+                return;
+            }
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->_ws.next_layer()).socket().shutdown(Tcp::socket::shutdown_both, ignored);
+            beast::get_lowest_layer(self->_ws.next_layer()).socket().close(ignored);
+            self->End();
+        });
+    }
+
+    [[nodiscard]] bool IsOpen() const override { return _open; }
+
+private:
+    void Call(const std::function<void(const std::shared_ptr<WebSocketPeer>&)>& handler) {
+        if (!handler) {
+            return;
+        }
+        std::lock_guard guard(_server.State);
+        try {
+            handler(this->shared_from_this());
+        } catch (const std::exception&) {
+        }
+    }
+
+    void ReadNext() {
+        auto self = this->shared_from_this();
+        _in.consume(_in.size());
+        _ws.async_read(_in, [self](beast::error_code ec, std::size_t) {
+            if (ec) {
+                self->End();
+                return;
+            }
+            std::string text = beast::buffers_to_string(self->_in.data());
+            if (self->_handlers.Received) {
+                std::lock_guard guard(self->_server.State);
+                try {
+                    self->_handlers.Received(self, text);
+                } catch (const std::exception&) {
+                }
+            }
+            self->ReadNext();
+        });
+    }
+
+    void WriteNext() {
+        if (_writing || _ended) {
+            return;
+        }
+        auto self = this->shared_from_this();
+        if (_out.empty()) {
+            if (_closing && !_closeSent) {
+                _closeSent = true;
+                _writing = true;
+                _ws.async_close(websocket::close_reason(static_cast<websocket::close_code>(_closeCode), _closeReason),
+                                [self](beast::error_code) {
+                                    self->_writing = false;
+                                    self->End();
+                                });
+            }
+            return;
+        }
+        _writing = true;
+        _ws.text(true);
+        _ws.async_write(asio::buffer(_out.front()), [self](beast::error_code ec, std::size_t) {
+            self->_writing = false;
+            self->_out.pop_front();
+            if (ec) {
+                self->End();
+                return;
+            }
+            self->WriteNext();
+        });
+    }
+
+    void End() {
+        _open = false;
+        if (_ended) {
+            return;
+        }
+        _ended = true;
+        _out.clear();
+        Call(_handlers.Closed);
+    }
+
+    TestServer::Impl& _server;
+    std::shared_ptr<void> _owner;
+    websocket::stream<Stream&> _ws;
+    ServerRequest _request;
+    WebSocketHandlers _handlers;
+    beast::flat_buffer _in;
+    std::deque<std::string> _out;
+    std::atomic<bool> _open{true};
+    bool _ended = false;
+    bool _writing = false;
+    bool _closing = false;
+    bool _closeSent = false;
+    int _closeCode = 1000;
+    std::string _closeReason;
+};
 
 template <class Stream>
 class Session : public std::enable_shared_from_this<Session<Stream>> {
@@ -314,12 +489,36 @@ private:
             return Echo(std::move(message));
         }
         std::optional<Misbehaviour> fault = _server.TakeFault(request.Path);
-        if (fault && fault->Hang) {
+        if (websocket::is_upgrade(message) && (!fault || fault->AfterRoute)) {
+            if (std::optional<WebSocketHandlers> handlers = _server.SocketRoute(request.Path)) {
+                auto peer = std::make_shared<SocketPeer<Stream>>(_server, this->shared_from_this(), *_stream, request,
+                                                                 std::move(*handlers));
+                peer->Start(std::move(message));
+                return;
+            }
+        }
+        if (fault && fault->Hang && !fault->AfterRoute) {
             // Held open until the client gives up or the server stops.
             _timer.expires_at(asio::steady_timer::time_point::max());
             auto self = this->shared_from_this();
             _timer.async_wait([self](beast::error_code) {});
             return;
+        }
+        if (fault && fault->AfterRoute) {
+            // The work is done now; only what goes back is changed below.
+            ServerResponse done = _server.Answer(request);
+            if (!fault->Answer) {
+                fault->Answer = std::move(done);
+            }
+            if (fault->CutAfterBodyBytes == std::size_t{0}) {
+                return Shut();
+            }
+            if (fault->Hang) {
+                _timer.expires_at(asio::steady_timer::time_point::max());
+                auto self = this->shared_from_this();
+                _timer.async_wait([self](beast::error_code) {});
+                return;
+            }
         }
         auto respond = [self = this->shared_from_this(), fault, request]() mutable {
             ServerResponse response = fault && fault->Answer ? *fault->Answer : self->_server.Answer(request);
@@ -490,6 +689,38 @@ void TestServer::WebSocketEcho(std::string path) {
     _impl->EchoPaths.push_back(std::move(path));
 }
 
+void TestServer::WebSocketRoute(std::string path, WebSocketHandlers handlers) {
+    std::lock_guard guard(_impl->Lock);
+    _impl->SocketRoutes.push_back({std::move(path), std::move(handlers)});
+}
+
+void TestServer::Every(double seconds, std::function<void()> task) {
+    auto timer = std::make_shared<asio::steady_timer>(_impl->Context);
+    auto period = std::chrono::microseconds(static_cast<long long>(std::max(0.001, seconds) * 1e6));
+    auto shared = std::make_shared<std::function<void()>>(std::move(task));
+    auto tick = std::make_shared<std::function<void()>>();
+    Impl* impl = _impl.get();
+    // The tick holds itself only weakly; the timer's pending wait keeps it alive until the server stops.
+    std::weak_ptr<std::function<void()>> weakTick = tick;
+    *tick = [impl, timer, period, shared, weakTick] {
+        timer->expires_after(period);
+        timer->async_wait([impl, shared, again = weakTick.lock()](beast::error_code ec) {
+            if (ec) {
+                return;
+            }
+            {
+                std::lock_guard guard(impl->State);
+                try {
+                    (*shared)();
+                } catch (const std::exception&) {
+                }
+            }
+            (*again)();
+        });
+    };
+    asio::post(_impl->Context, [tick] { (*tick)(); });
+}
+
 void TestServer::Misbehave(Misbehaviour misbehaviour) {
     std::lock_guard guard(_impl->Lock);
     _impl->Faults.push_back(std::move(misbehaviour));
@@ -610,6 +841,15 @@ Misbehaviour Misbehaviour::Cutting(std::string pathPrefix, std::size_t bodyBytes
     Misbehaviour fault;
     fault.PathPrefix = std::move(pathPrefix);
     fault.CutAfterBodyBytes = bodyBytes;
+    fault.Times = times;
+    return fault;
+}
+
+Misbehaviour Misbehaviour::LosingAnswer(std::string pathPrefix, int times) {
+    Misbehaviour fault;
+    fault.PathPrefix = std::move(pathPrefix);
+    fault.AfterRoute = true;
+    fault.CutAfterBodyBytes = 0;
     fault.Times = times;
     return fault;
 }

@@ -69,6 +69,9 @@ struct Misbehaviour {
     double DelaySeconds = 0.0;
     /// Never answers; the connection stays open until the client gives up or the server stops.
     bool Hang = false;
+    /// The route runs first and its changes stay; only its answer is replaced, delayed, held or cut (a receipt
+    /// lost on the way back).
+    bool AfterRoute = false;
     /// Sends the headers (with the whole body's length) and this many bytes of the body, then drops the connection.
     std::optional<std::size_t> CutAfterBodyBytes;
 
@@ -76,6 +79,33 @@ struct Misbehaviour {
     [[nodiscard]] static Misbehaviour Hanging(std::string pathPrefix, int times = 0);
     [[nodiscard]] static Misbehaviour Slow(std::string pathPrefix, double seconds, int times = 1);
     [[nodiscard]] static Misbehaviour Cutting(std::string pathPrefix, std::size_t bodyBytes, int times = 1);
+    /// The route runs, then the connection drops before a byte of its answer: the work is done, the answer lost.
+    [[nodiscard]] static Misbehaviour LosingAnswer(std::string pathPrefix, int times = 1);
+};
+
+/// One accepted WebSocket of a WebSocketRoute. Its operations may be called from any thread; they run on the
+/// server's thread in call order and do nothing once the socket has ended.
+class WebSocketPeer {
+public:
+    virtual ~WebSocketPeer() = default;
+    /// The upgrade request.
+    [[nodiscard]] virtual const ServerRequest& Request() const = 0;
+    /// Sends one text message.
+    virtual void Send(std::string text) = 0;
+    /// Closes politely with this close code and reason.
+    virtual void Close(int code, std::string reason = {}) = 0;
+    /// Drops the connection without a close message (the client sees a broken connection).
+    virtual void Drop() = 0;
+    /// The socket is still open.
+    [[nodiscard]] virtual bool IsOpen() const = 0;
+};
+
+/// What a WebSocketRoute does with its sockets. Each runs on the server's thread under StateMutex.
+struct WebSocketHandlers {
+    std::function<void(const std::shared_ptr<WebSocketPeer>&)> Opened;
+    std::function<void(const std::shared_ptr<WebSocketPeer>&, const std::string& text)> Received;
+    /// After a close from either side or a broken connection.
+    std::function<void(const std::shared_ptr<WebSocketPeer>&)> Closed;
 };
 
 /// The other end for tests: real HTTP/1.1 on 127.0.0.1 at a free port, state in memory, on a thread of its own.
@@ -114,6 +144,11 @@ public:
     /// A WebSocket end point that sends back every message; "close:CODE" makes it close with that code,
     /// "big:N" makes it send a message of N bytes and "frag:N" one of N bytes in frames of 64.
     void WebSocketEcho(std::string path);
+    /// A WebSocket end point whose messages go to the handlers; text messages up to 64 KiB.
+    void WebSocketRoute(std::string path, WebSocketHandlers handlers);
+    /// Runs the task on the server's thread under StateMutex every `seconds`, from `seconds` after the call, until
+    /// the server stops. Failures of the task are swallowed.
+    void Every(double seconds, std::function<void()> task);
     /// Every message the echo end points received, in order.
     [[nodiscard]] std::vector<std::string> SocketMessages() const;
 

@@ -1,5 +1,7 @@
 #include "client/net/dev_password_login.h"
 
+#include <utility>
+
 #include "client/net/server_config.h"
 #include "client/updates/build_info.h"
 
@@ -14,6 +16,11 @@ bool& DevelopmentBuild() {
     static bool development = true;
 #endif
     return development;
+}
+
+DevPasswordLogin::TestSignIn& InstalledSignIn() {
+    static DevPasswordLogin::TestSignIn signIn;
+    return signIn;
 }
 
 }  // namespace
@@ -32,9 +39,18 @@ bool DevFeatures() {
     return IsDevelopmentBuild() && BuildInfo::Current().IsDev() && ServerConfig::Current().environment == "dev";
 }
 
-bool TryCreate(const ServerConfig&, std::string_view, std::string_view, std::shared_ptr<IAccessTokenSource>& tokens) {
+void SetTestSignIn(TestSignIn signIn) {
+    InstalledSignIn() = std::move(signIn);
+}
+
+bool TryCreate(const ServerConfig& config, std::string_view user, std::string_view password,
+               std::shared_ptr<IAccessTokenSource>& tokens) {
     tokens.reset();
-    return false;
+    if (!InstalledSignIn() || user.empty() || password.empty()) {
+        return false;
+    }
+    tokens = InstalledSignIn()(config, user, password);
+    return tokens != nullptr;
 }
 
 }  // namespace DevPasswordLogin

@@ -287,6 +287,11 @@ private:
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
         timeouts.handshake_timeout =
             std::chrono::milliseconds(static_cast<long>(std::max(1.0, _options.ConnectTimeoutSeconds) * 1000.0));
+        if (_options.KeepAliveSeconds > 0.0) {
+            // Beast pings after half the idle time and drops the connection after all of it.
+            timeouts.idle_timeout = std::chrono::milliseconds(static_cast<long>(_options.KeepAliveSeconds * 2000.0));
+            timeouts.keep_alive_pings = true;
+        }
         _stream->set_option(timeouts);
         _stream->read_message_max(_options.MaxMessageBytes);
         HttpHeaders headers = _options.Headers;
@@ -357,6 +362,7 @@ private:
         bool peerClosed = ec == websocket::error::closed || (_closing && ec == asio::error::operation_aborted &&
                                                              _stream->reason().code != websocket::close_code::none);
         if (peerClosed) {
+            close.FromPeer = true;
             close.Code = _stream->reason().code;
             close.Reason = std::string(_stream->reason().reason.c_str());
         } else if (ec == websocket::error::message_too_big) {

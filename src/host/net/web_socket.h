@@ -26,6 +26,9 @@ struct WebSocketClose {
     /// 1009 when a message went over the size cap).
     int Code = 1006;
     std::string Reason;
+    /// The peer sent a close frame (its Code is then the frame's, 0 for a frame without one); false when the
+    /// connection broke, was aborted or went over the size cap.
+    bool FromPeer = false;
 };
 
 /// A WebSocket client for ws and wss URLs (the host name of a wss URL is verified against its certificate).
@@ -41,6 +44,9 @@ public:
         std::size_t MaxMessageBytes = 1 << 20;
         /// The handshake, connection included.
         double ConnectTimeoutSeconds = 20.0;
+        /// When above 0: a ping goes out after this many seconds without traffic, and a connection silent for
+        /// twice as long is dropped (code 1006).
+        double KeepAliveSeconds = 0.0;
     };
 
     /// Opens a connection. Fails with a std::runtime_error naming the cause (refused URL, connection,

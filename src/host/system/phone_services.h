@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "host/system/touch_keyboard.h"
 
 namespace tarvik {
 
@@ -19,6 +22,13 @@ public:
     virtual void DeleteSecret(std::string_view alias) = 0;
     /// Hands a downloaded package to the system's installer; false when it refused.
     virtual bool InstallPackage(std::string_view filePath) = 0;
+    /// Whether the phone has an on-screen keyboard the game can open.
+    [[nodiscard]] virtual bool TouchKeyboardSupported() const { return false; }
+    /// Opens the on-screen keyboard; none when it cannot.
+    [[nodiscard]] virtual std::unique_ptr<TouchKeyboard> OpenKeyboard(const TouchKeyboardRequest& request) {
+        (void)request;
+        return nullptr;
+    }
 };
 
 /// The web page the game runs in. Off the web there is none; tests install a fake through Platform::SetPage.

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +267,14 @@ TEST_F(GameAppTest, RematchesLeaveTheSceneAsTheyFoundIt) {
 // A player may rematch all evening: after the first few have warmed every pool and cache, more of them must not
 // make the process grow. The address sanitizer holds freed memory back on purpose, so it measures nothing here.
 #if !defined(__SANITIZE_ADDRESS__)
+// The software GL driver's raster threads keep caches whose size follows how the machine schedules them (tens of MB
+// on a busy machine). Rasterising on the calling thread leaves a heap that only the game grows; the driver reads this
+// when its first context is made, so it is set before any test runs.
+const bool SoftwareDriverOnOneThread = [] {
+    setenv("LP_NUM_THREADS", "0", 0);
+    return true;
+}();
+
 /// Bytes of the heap in use by every thread (the GL driver's included), whatever the pages the allocator keeps.
 [[nodiscard]] long long HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
@@ -273,6 +282,7 @@ TEST_F(GameAppTest, RematchesLeaveTheSceneAsTheyFoundIt) {
 }
 
 TEST_F(GameAppTest, FiftyRematchesKeepMemoryLevel) {
+    static_cast<void>(SoftwareDriverOnOneThread);
     GameApp& app = StartApp();
     ASSERT_TRUE(app.StartMatch(Practice(app)));
     Frames(2);

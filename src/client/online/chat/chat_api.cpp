@@ -1,0 +1,3 @@
+#include "client/online/chat/chat_api.h"
+
+namespace tarvik {}  // namespace tarvik

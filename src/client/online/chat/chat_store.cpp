@@ -1,0 +1,3 @@
+#include "client/online/chat/chat_store.h"
+
+namespace tarvik {}  // namespace tarvik

@@ -1,0 +1,3 @@
+#include "client/online/chat/chat_wire.h"
+
+namespace tarvik {}  // namespace tarvik

@@ -1,0 +1,1 @@
+#include "client/online/match/match_model.h"

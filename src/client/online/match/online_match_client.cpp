@@ -1,0 +1,1 @@
+#include "client/online/match/online_match_client.h"

@@ -1,0 +1,1 @@
+#include "client/online/rooms/create_room_options.h"

@@ -1,0 +1,1 @@
+#include "client/online/rooms/lobby_map.h"

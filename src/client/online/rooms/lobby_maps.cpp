@@ -1,0 +1,3 @@
+#include "client/online/rooms/lobby_maps.h"
+#include "client/online/rooms/lobby_downloads.h"
+#include "client/online/rooms/room_entry.h"

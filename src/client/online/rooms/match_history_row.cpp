@@ -1,0 +1,1 @@
+#include "client/online/rooms/match_history_row.h"

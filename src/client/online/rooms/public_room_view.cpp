@@ -1,0 +1,1 @@
+#include "client/online/rooms/public_room_view.h"

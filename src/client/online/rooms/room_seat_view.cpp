@@ -1,0 +1,1 @@
+#include "client/online/rooms/room_seat_view.h"

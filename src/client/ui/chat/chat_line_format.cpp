@@ -1,0 +1,3 @@
+#include "client/ui/chat/chat_line_format.h"
+
+namespace tarvik {}  // namespace tarvik

@@ -1,0 +1,3 @@
+#include "client/ui/chat/chat_panel.h"
+
+namespace tarvik {}  // namespace tarvik

@@ -1,0 +1,3 @@
+#include "client/ui/chat/clipboard.h"
+
+namespace tarvik {}  // namespace tarvik

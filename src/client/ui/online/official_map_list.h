@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "host/gui/rect.h"
+
+namespace tarvik {
+
+class IOnlineScreenHost;
+class MenuNav;
+class OnlineSession;
+struct OfficialMap;
+
+/// The right-hand panel of the online hub: the server's official maps with version, hash and size, whether each is
+/// verified in the local map cache, buttons to download or re-check a map and to practise on a verified one, a
+/// refresh button, and the button into the online lobby. Its buttons join the hub's focus ring in drawing order.
+/// Virtual units. Main thread only.
+class OnlineMapList {
+public:
+    /// Height of a row in the wide layout.
+    static constexpr float RowHeight = 112.0f;
+    /// Height of a row on short screens.
+    static constexpr float CompactRowHeight = 144.0f;
+    /// Screens lower than this take the compact layout.
+    static constexpr float CompactBelow = 600.0f;
+
+    OnlineMapList(IOnlineScreenHost& app, std::shared_ptr<OnlineSession> session);
+
+    /// The whole panel over `a` (virtual units), its buttons in `nav`.
+    void Draw(const Rect& a, MenuNav& nav);
+
+    /// The list's scroll position in pixels.
+    [[nodiscard]] glm::vec2 Scroll() const { return _scroll; }
+
+private:
+    void DrawBody(float x, float y, float w, float h, MenuNav& nav);
+    void DrawRow(const OfficialMap& m, float y, float w, MenuNav& nav);
+    void DrawCompactRow(const OfficialMap& m, float y, float w, MenuNav& nav);
+    /// The row's download and practice buttons at row offsets; acts on them last.
+    void DrawRowButtons(const OfficialMap& m, const Rect& download, const Rect& practice, bool fit, MenuNav& nav);
+
+    IOnlineScreenHost& _app;
+    std::shared_ptr<OnlineSession> _session;
+    glm::vec2 _scroll{0.0f, 0.0f};
+};
+
+}  // namespace tarvik
