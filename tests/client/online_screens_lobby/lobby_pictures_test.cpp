@@ -38,10 +38,28 @@ protected:
                 false, std::nullopt,
                 Korean() ? "맵 파일이 손상되었습니다 (해시 불일치)" : "The map file is damaged (hash mismatch)"),
         };
-        const char* hostsEn[] = {"Commodore Bartholomew Fitzgerald", "Mina", "xX_ShellStorm_Xx", "Olu", "Rafaela",
-                                 "Tomasz Wiśniewski", "Kai", "<b>Eve</b>", "Jun", "Priya Ramanathan", "Zed"};
-        const char* hostsKo[] = {"해적선장바르톨로뮤피츠제럴드", "민아", "포탄폭풍", "올루", "라파엘라",
-                                 "토마시", "카이", "<b>이브</b>", "준", "프리야", "제드"};
+        const char* hostsEn[] = {"Commodore Bartholomew Fitzgerald",
+                                 "Mina",
+                                 "xX_ShellStorm_Xx",
+                                 "Olu",
+                                 "Rafaela",
+                                 "Tomasz Wiśniewski",
+                                 "Kai",
+                                 "<b>Eve</b>",
+                                 "Jun",
+                                 "Priya Ramanathan",
+                                 "Zed"};
+        const char* hostsKo[] = {"해적선장바르톨로뮤피츠제럴드",
+                                 "민아",
+                                 "포탄폭풍",
+                                 "올루",
+                                 "라파엘라",
+                                 "토마시",
+                                 "카이",
+                                 "<b>이브</b>",
+                                 "준",
+                                 "프리야",
+                                 "제드"};
         Lobby->PublicRoomsAvailable = true;
         Lobby->PublicRooms.clear();
         for (int i = 0; i < 11; ++i) {
@@ -74,9 +92,17 @@ protected:
 
     /// A room of eight seats: six taken, with ranks, medals, a long name and a name holding markup.
     RoomView EightSeats(bool teams, bool autoStart) {
-        const char* en[] = {"Captain Annabelle Longshot", "Commodore Bartholomew Fitzgerald", "Mina", "<b>Eve</b>",
-                            "xX_ShellStorm_Xx", "Priya Ramanathan"};
-        const char* ko[] = {"바다건너온포병대장김철수", "해적선장바르톨로뮤피츠제럴드", "민아", "<b>이브</b>", "포탄폭풍",
+        const char* en[] = {"Captain Annabelle Longshot",
+                            "Commodore Bartholomew Fitzgerald",
+                            "Mina",
+                            "<b>Eve</b>",
+                            "xX_ShellStorm_Xx",
+                            "Priya Ramanathan"};
+        const char* ko[] = {"바다건너온포병대장김철수",
+                            "해적선장바르톨로뮤피츠제럴드",
+                            "민아",
+                            "<b>이브</b>",
+                            "포탄폭풍",
                             "프리야라마나탄"};
         const char* ranks[] = {"first_lieutenant", "colonel", "trainee", "corporal", "captain", "brigadier_general"};
         const int seatsTaken[] = {0, 1, 2, 4, 5, 7};

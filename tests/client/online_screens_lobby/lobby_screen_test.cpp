@@ -264,8 +264,8 @@ TEST_F(LobbyScreenTest, OtherPlayersNamesAreShownAsTyped) {
     room.PlayerCount = 3;
     room.MaxPlayers = 8;
     Lobby->PublicRooms = {room};
-    EXPECT_EQ(Screen().PublicRoomLine(0), LiteralText::Of(room.HostNickname) + " · Storm Reef · " +
-                                              Loc::T("ui.b.common.teams") + "  3/8")
+    EXPECT_EQ(Screen().PublicRoomLine(0),
+              LiteralText::Of(room.HostNickname) + " · Storm Reef · " + Loc::T("ui.b.common.teams") + "  3/8")
         << "the map is found ignoring case";
     room.MapVersionId = "99999999-dddd-4ddd-8ddd-000000000009";
     room.Mode = "FreeForAll";
@@ -277,8 +277,8 @@ TEST_F(LobbyScreenTest, HistoryLines) {
     StandardMaps();
     Time::SetLocalOffsetSeconds(9 * 3600);
     MatchHistoryRow row;
-    row.EndedAt = std::chrono::sys_days(std::chrono::year{2026} / 3 / 1) + std::chrono::hours(23) +
-                  std::chrono::minutes(30);
+    row.EndedAt =
+        std::chrono::sys_days(std::chrono::year{2026} / 3 / 1) + std::chrono::hours(23) + std::chrono::minutes(30);
     row.Outcome = "win";
     row.Placement = 1;
     row.Players = 4;
@@ -286,11 +286,10 @@ TEST_F(LobbyScreenTest, HistoryLines) {
     row.RoundLimit = 3;
     row.MapVersionId = "11111111-aaaa-4aaa-8aaa-000000000001";
     row.Points = 0.125;
-    EXPECT_EQ(Screen().HistoryLine(row), "03-02 08:30  <color=#7CFC7C>" + Loc::T("ui.b.common.win") + "</color> · " +
-                                             Texts::Place(1) + " · " +
-                                             Loc::F("ui.b.lobby.history_mode", 4, Loc::T("ui.b.common.ffa_short")) +
-                                             Loc::T("ui.b.common.three_rounds_tag") + " · Harbour · " +
-                                             Loc::F("ui.b.common.points", 12))
+    EXPECT_EQ(Screen().HistoryLine(row),
+              "03-02 08:30  <color=#7CFC7C>" + Loc::T("ui.b.common.win") + "</color> · " + Texts::Place(1) + " · " +
+                  Loc::F("ui.b.lobby.history_mode", 4, Loc::T("ui.b.common.ffa_short")) +
+                  Loc::T("ui.b.common.three_rounds_tag") + " · Harbour · " + Loc::F("ui.b.common.points", 12))
         << "12.5 points round to even";
     row.EndedAt.reset();
     row.Outcome = "abandoned";
@@ -298,9 +297,9 @@ TEST_F(LobbyScreenTest, HistoryLines) {
     row.RoundLimit = 1;
     row.Points = 0.135;
     const std::string line = Screen().HistoryLine(row);
-    EXPECT_EQ(line.rfind("  <color=#ff9a8a>" + Loc::T("ui.b.common.loss") + "</color> (" + Loc::T("hud.forfeit") + ")",
-                         0),
-              0u)
+    EXPECT_EQ(
+        line.rfind("  <color=#ff9a8a>" + Loc::T("ui.b.common.loss") + "</color> (" + Loc::T("hud.forfeit") + ")", 0),
+        0u)
         << line;
     EXPECT_EQ(line.find(Loc::T("ui.b.common.three_rounds_tag")), std::string::npos);
     EXPECT_NE(line.find(Loc::F("ui.b.common.points", 14)), std::string::npos);

@@ -174,9 +174,8 @@ protected:
             return ServerResponse::Json(200, "{}");
         });
         Server.Route("POST", "/api/v1/rooms", room);
-        Server.Route("GET", "/api/v1/rooms", [](const ServerRequest&) {
-            return ServerResponse::Json(200, R"({"rooms":[]})");
-        });
+        Server.Route("GET", "/api/v1/rooms",
+                     [](const ServerRequest&) { return ServerResponse::Json(200, R"({"rooms":[]})"); });
     }
 
     bool SignIn() {

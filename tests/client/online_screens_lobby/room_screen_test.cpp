@@ -144,8 +144,7 @@ TEST_F(RoomScreenTest, SeatTextsShowNamesAsTyped) {
     EXPECT_EQ(Screen().SeatText(room, 2), Loc::F("ui.b.room.seat_no", 3) + " · <b>Ann " + Loc::T("ui.b.room.me_tag") +
                                               "</b>  <color=#ffd24d>" + Loc::T("online.waiting") + "</color>")
         << "the own seat, found ignoring case";
-    EXPECT_EQ(Screen().SeatText(room, 1),
-              "<color=#8aa0b8>" + Loc::F("ui.b.room.seat_empty", 2) + "</color>");
+    EXPECT_EQ(Screen().SeatText(room, 1), "<color=#8aa0b8>" + Loc::F("ui.b.room.seat_empty", 2) + "</color>");
     room.AutoStartWhenFull = true;
     EXPECT_EQ(Screen().SeatText(room, 2).find("<color"), std::string::npos) << "no ready state";
 }

@@ -19,22 +19,6 @@
 
 namespace tarvik {
 
-/// The form's rules in the wide form's order.
-enum class OnlineLobbyScreen::Rule : std::uint8_t {
-    RoomType,
-    Players,
-    Mode,
-    TeamCount,
-    Rounds,
-    Weather,
-    TurnTime,
-    Spawns,
-    Economy,
-    Mutators,
-    AiSeats,
-    TestArsenal,
-};
-
 namespace {
 
 using Rule = OnlineLobbyScreen::Rule;
@@ -356,9 +340,9 @@ void OnlineLobbyScreen::DrawMapRows(float x, float y, float w, float h) {
         const std::string title = map->Title() + " <size=" + std::to_string(UiSkin::Px(12)) + ">v" +
                                   std::to_string(map->Info.VersionNo) + "</size>";
         FittedLabel(UiSkin::V(x + 8, ry, w - 80, 0.55f * rh), title, st.Small);
-        const std::string sub = map->Ready()
-                                    ? Loc::F("ui.b.lobby.map_sub", map->PlayersLabel(), map->SizeLabel())
-                                    : "<color=#ff9090>" + map->Error.value_or(Loc::T("ui.b.common.loading")) + "</color>";
+        const std::string sub =
+            map->Ready() ? Loc::F("ui.b.lobby.map_sub", map->PlayersLabel(), map->SizeLabel())
+                         : "<color=#ff9090>" + map->Error.value_or(Loc::T("ui.b.common.loading")) + "</color>";
         FittedLabel(UiSkin::V(x + 8, ry + 0.45f * rh, w - 80, 0.5f * rh), sub, st.Tiny);
         if (map->Format2()) {
             const Rect badge = UiSkin::V(x + w - 76, ry + (rh - 4) / 2 - 10, 68, 20);
@@ -372,8 +356,8 @@ void OnlineLobbyScreen::DrawMapRows(float x, float y, float w, float h) {
 int OnlineLobbyScreen::Row(const Rect& virtualRect, std::string_view label, bool enabled) {
     const bool wasEnabled = Gui::Enabled();
     Gui::SetEnabled(wasEnabled && enabled);
-    const int step = FittedStepper(
-        _nav, UiSkin::R(virtualRect.X, virtualRect.Y, virtualRect.Width, virtualRect.Height), label);
+    const int step =
+        FittedStepper(_nav, UiSkin::R(virtualRect.X, virtualRect.Y, virtualRect.Width, virtualRect.Height), label);
     const bool counted = Gui::Enabled();
     Gui::SetEnabled(wasEnabled);
     return counted ? step : 0;
@@ -448,9 +432,8 @@ void OnlineLobbyScreen::DrawCompactCreate(float x, float y, float w, float h) {
         }
         const Rect r = UiSkin::R(x + 8, y + 6 + CompactRow * static_cast<float>(i - first), cw, 44);
         TextFit::StylePtr fitted;
-        const std::string label =
-            TextFit::Fit(i == _mapIndex ? st.Selected : st.Button, map->Title() + "  " + map->PlayersLabel(),
-                         r.Width - 12, fitted);
+        const std::string label = TextFit::Fit(i == _mapIndex ? st.Selected : st.Button,
+                                               map->Title() + "  " + map->PlayersLabel(), r.Width - 12, fitted);
         Gui::SetEnabled(wasEnabled && map->Ready());
         const bool pressed = _nav.Button(r, label, *fitted);
         Gui::SetEnabled(wasEnabled);
@@ -458,8 +441,8 @@ void OnlineLobbyScreen::DrawCompactCreate(float x, float y, float w, float h) {
             Select(i);
         }
     }
-    const int mapStep = Row(Rect{x + 8, y + h - 46, cw, 40}, Loc::F("online.map_page", _compactMapPage + 1, pages),
-                            true);
+    const int mapStep =
+        Row(Rect{x + 8, y + h - 46, cw, 40}, Loc::F("online.map_page", _compactMapPage + 1, pages), true);
     _compactMapPage = Wrap(mapStep + pages + _compactMapPage, pages);
 
     const float rx = x + cw + 16;
@@ -471,8 +454,8 @@ void OnlineLobbyScreen::DrawCompactCreate(float x, float y, float w, float h) {
     for (int i = 2 * _compactRulePage; i < std::min(total, 2 * _compactRulePage + 2); ++i) {
         DrawCompactRule(i, rx, ry, rw, live);
     }
-    const int pageStep = Row(Rect{rx, y + 110, rw, 40},
-                             Loc::F("online.settings_page", _compactRulePage + 1, CompactRulePages), true);
+    const int pageStep =
+        Row(Rect{rx, y + 110, rw, 40}, Loc::F("online.settings_page", _compactRulePage + 1, CompactRulePages), true);
     _compactRulePage = Wrap(pageStep + _compactRulePage + CompactRulePages, CompactRulePages);
 
     _createIndex = _nav.NextIndex();

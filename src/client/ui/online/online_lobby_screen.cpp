@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "client/app/match/match_config.h"
 #include "client/audio/sound_corner.h"
 #include "client/net/web_bridge.h"
-#include "client/app/match/match_config.h"
 #include "client/online/online_presence.h"
 #include "client/online/online_session.h"
 #include "client/online/rooms/lobby_session.h"
@@ -81,11 +81,20 @@ bool SameIdIgnoringCase(const std::optional<std::string>& a, const std::optional
     return TextCase::LowerInvariant(*a) == TextCase::LowerInvariant(*b);
 }
 
+std::string UpperCode(std::string value) {
+    for (char& c : value) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return value;
+}
+
 // "MM-dd HH:mm" in the device's zone.
 std::string LocalStamp(std::chrono::sys_time<std::chrono::milliseconds> utc) {
     const std::int64_t millis = utc.time_since_epoch().count();
-    const auto local = std::chrono::sys_seconds(std::chrono::seconds(millis / 1000 - (millis % 1000 < 0 ? 1 : 0) +
-                                                                     Time::LocalOffsetSeconds(millis)));
+    const auto local = std::chrono::sys_seconds(
+        std::chrono::seconds(millis / 1000 - (millis % 1000 < 0 ? 1 : 0) + Time::LocalOffsetSeconds(millis)));
     const auto day = std::chrono::floor<std::chrono::days>(local);
     const std::chrono::year_month_day date(day);
     const std::chrono::hh_mm_ss clock(local - day);
@@ -137,9 +146,8 @@ void OnlineLobbyScreen::Draw() {
     const bool compact = h < CompactBelow;
     _nav.Begin();
     // The host may swap screens, so the press acts once the pass is drawn.
-    const bool close =
-        FittedButton(_nav, UiSkin::R(BackRect.X, BackRect.Y, BackRect.Width, BackRect.Height),
-                     Loc::T("ui.b.common.back"), st.Button);
+    const bool close = FittedButton(_nav, UiSkin::R(BackRect.X, BackRect.Y, BackRect.Width, BackRect.Height),
+                                    Loc::T("ui.b.common.back"), st.Button);
     const float left = SoundCorner::HeaderLeft(BackRect);
     const bool wasEnabled = Gui::Enabled();
     Gui::SetEnabled(wasEnabled && !_lobby->Busy);
@@ -209,7 +217,8 @@ std::string OnlineLobbyScreen::HeaderText() const {
     if (session == nullptr) {
         return {};
     }
-    std::string text = session->Profile.has_value() ? LiteralText::Of(session->Profile->Nickname.value_or("")) : std::string();
+    std::string text =
+        session->Profile.has_value() ? LiteralText::Of(session->Profile->Nickname.value_or("")) : std::string();
     if (session->Ranking.has_value() && session->Ranking->Me.has_value()) {
         text += "  " + session->Ranking->Me->Label();
     }
@@ -219,8 +228,8 @@ std::string OnlineLobbyScreen::HeaderText() const {
 void OnlineLobbyScreen::DrawStatus(float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     const float f = UpdateBanner::FooterReserve;
-    const std::string text = _lobby->Busy ? std::string(BusyOpen) + _lobby->BusyLabel + "..." + std::string(ColorClose)
-                                          : _lobby->Status;
+    const std::string text =
+        _lobby->Busy ? std::string(BusyOpen) + _lobby->BusyLabel + "..." + std::string(ColorClose) : _lobby->Status;
     TextWrap::Label(UiSkin::V(12, h - 62, w - 180 - f, 50), text, *st.SmallWrap);
     if (_lobby->Busy && FittedButton(_nav, UiSkin::R(w - 150 - f, h - 60, 130, 44), Loc::T("hud.cancel"), st.Button)) {
         _lobby->Cancel();
@@ -316,8 +325,7 @@ void OnlineLobbyScreen::DrawPublicRooms(float x, float y, float w, float h) {
     if (_nav.Button(UiSkin::R(x + w - 240, y + 4, 38, 32), "<", *st.Button)) {
         _roomPage = Wrap(_roomPage - 1, pages);
     }
-    GuiText::Label(UiSkin::V(x + w - 200, y + 4, 56, 32), fmt::format("{}/{}", _roomPage + 1, pages),
-                   *st.SmallCenter);
+    GuiText::Label(UiSkin::V(x + w - 200, y + 4, 56, 32), fmt::format("{}/{}", _roomPage + 1, pages), *st.SmallCenter);
     if (_nav.Button(UiSkin::R(x + w - 142, y + 4, 32, 32), ">", *st.Button)) {
         _roomPage = Wrap(_roomPage + 1, pages);
     }
@@ -462,7 +470,7 @@ void OnlineLobbyScreen::SetEntryValue(InputKind kind, std::optional<std::string>
             _joinPassword = std::move(value);
             break;
         default:
-            _code = TextCase::UpperInvariant(value);
+            _code = UpperCode(value);
             break;
     }
 }

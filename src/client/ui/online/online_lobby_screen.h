@@ -30,6 +30,22 @@ public:
     /// The three text entries of the screen.
     enum class InputKind : std::uint8_t { InviteCode = 0, CreatePassword = 1, JoinPassword = 2 };
 
+    /// The create form's rules, in the wide form's order.
+    enum class Rule : std::uint8_t {
+        RoomType,
+        Players,
+        Mode,
+        TeamCount,
+        Rounds,
+        Weather,
+        TurnTime,
+        Spawns,
+        Economy,
+        Mutators,
+        AiSeats,
+        TestArsenal,
+    };
+
     /// Weather level ids, indexed by the form's weather choice.
     static constexpr std::array<std::string_view, 4> WeatherIds{"off", "calm", "random", "chaos"};
     /// Below this virtual height the compact layout is used.
@@ -97,9 +113,7 @@ public:
     /// Stores a typed entry as the text field, the touch keyboard or the web prompt would.
     void SetEntryValue(InputKind kind, std::optional<std::string> text);
     [[nodiscard]] const std::string& EntryValue(InputKind kind) const;
-    /// Steps a rule as its stepper would (the wide form's row order: room type, players, mode, team count, rounds,
-    /// weather, turn time, spawns, economy, mutators, AI seats, test arsenal); the rows' own conditions are not
-    /// checked.
+    /// Steps a rule as its stepper would (by its index in Rule); the rows' own conditions are not checked.
     void StepRule(int rule, int step);
     /// The text of a public room's row.
     [[nodiscard]] std::string PublicRoomLine(int index) const;
@@ -118,8 +132,6 @@ public:
     void TryCreate();
 
 private:
-    enum class Rule : std::uint8_t;
-
     // The screen.
     void DrawWide(float w, float h, float left);
     void DrawCompact(float w, float h, float left);

@@ -163,9 +163,9 @@ std::string OnlineRoomScreen::Settings(const RoomView& room) const {
     }
     const std::string mode = room.Teams() ? Loc::F("ui.b.room.teams_mode", room.TeamCount) : Loc::T("mode.ffa");
     const std::string rounds = Loc::T(room.RoundLimit > 1 ? "ui.b.room.three_rounds" : "mode.one_round");
-    const std::string weather = room.Weather == "off" ? std::string()
-                                                      : " · " + Loc::F("ui.b.lobby.weather",
-                                                                       OnlineLobbyScreen::WeatherLabel(room.Weather));
+    const std::string weather =
+        room.Weather == "off" ? std::string()
+                              : " · " + Loc::F("ui.b.lobby.weather", OnlineLobbyScreen::WeatherLabel(room.Weather));
     const int turn = room.TurnSeconds <= 0 ? 30 : room.TurnSeconds;
     const std::string arsenal = room.TestArsenal ? " · " + Loc::T("mode.all_shells_test") : std::string();
     return "<size=" + std::to_string(UiSkin::Px(15)) + ">" + *mapName + " · " + mode + " · " +
@@ -257,8 +257,7 @@ void OnlineRoomScreen::Draw() {
     DrawActions(*room, 0.6f * w + 32, 132, 0.4f * w - 48);
     _nav.End();
     const float f = UpdateBanner::FooterReserve;
-    const std::string status =
-        _lobby->Busy ? "<color=#ffd24d>" + _lobby->BusyLabel + "...</color>" : _lobby->Status;
+    const std::string status = _lobby->Busy ? "<color=#ffd24d>" + _lobby->BusyLabel + "...</color>" : _lobby->Status;
     TextWrap::Label(UiSkin::V(16, h - 62, w - 480 - f, 50), status, *st.SmallWrap);
     const OnlineSession* session = _lobby->Session.get();
     const OnlinePresence* presence = session != nullptr ? session->Presence.get() : nullptr;
