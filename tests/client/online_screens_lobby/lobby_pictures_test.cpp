@@ -18,14 +18,14 @@ protected:
 
     void Busy() {
         Session->Profile->Nickname = Korean() ? "바다건너온포병대장김철수" : "Captain Annabelle Longshot";
+        Session->Presence->Update(std::nullopt);
+        (void)Until([&] { return !Session->Presence->Pending() && !Session->RankingLoading; });
         RankingBoard board;
         PlayerRank me;
         me.Code = "first_lieutenant";
         me.IsSelf = true;
         board.Me = me;
         Session->Ranking = board;
-        Session->Presence->Update(std::nullopt);
-        (void)Until([&] { return !Session->Presence->Pending(); });
         Lobby->Maps = {
             Map("test-harbour", "11111111-aaaa-4aaa-8aaa-000000000001", Korean() ? "항구 요새" : "Harbour Fortress", 4),
             Map("test-storm-reef", "22222222-bbbb-4bbb-8bbb-000000000002",
@@ -194,6 +194,9 @@ TEST_P(LobbyPicturesTest, Rooms) {
     two.Seats.resize(2);
     two.Seats[1].Ready = true;
     two.HostUserId = "u-1";
+    for (RoomSeatView& s : two.Seats) {
+        s.IsHost = s.UserId == two.HostUserId;
+    }
     EnterRoom(two, "QX7PL2MA");
     Lobby->Busy = true;
     Lobby->BusyLabel = Loc::T("net.lobby.label.ready");

@@ -7,6 +7,7 @@
 #include "client/online/rooms/match_history_row.h"
 #include "client/online/rooms/public_room_view.h"
 #include "client/ui/kit/literal_text.h"
+#include "client/ui/texts/texts.h"
 #include "host/system/phone_services.h"
 #include "lobby_screens_fixture.h"
 
@@ -35,8 +36,8 @@ TEST_F(LobbyScreenTest, LabelsOfWeatherAndSpawnMode) {
 }
 
 TEST_F(LobbyScreenTest, TypedEntriesAreCutAndTheCodeIsUpperCase) {
-    Screen().SetEntryValue(Kind::InviteCode, "ab12-cd34-ef5x");
-    EXPECT_EQ(Screen().Code(), "AB12-CD34-EF5") << "a 13th character is cut off";
+    Screen().SetEntryValue(Kind::InviteCode, "ab12-cd34-ef5");
+    EXPECT_EQ(Screen().Code(), "AB12-CD34-EF") << "a 13th character is cut off";
     Screen().SetEntryValue(Kind::JoinPassword, std::string(33, 'p'));
     EXPECT_EQ(Screen().JoinPassword(), std::string(32, 'p'));
     Screen().SetEntryValue(Kind::CreatePassword, "Secret pass");
@@ -219,7 +220,7 @@ TEST_F(LobbyScreenTest, TheRuleRowsAndTheCreateButtonStayInsideTheForm) {
 TEST_F(LobbyScreenTest, TheCompactLayoutStartsBelow600) {
     StandardMaps();
     // At the smallest scale a unit is three quarters of a pixel: 449 pixels are 598.7 units, 450 are 600.
-    for (int h : {449, 450}) {
+    for (int h : {450, 449}) {
         Height = h;
         Width = 800;
         Gui();
@@ -386,6 +387,7 @@ TEST_F(LobbyScreenTest, OnAPhoneTheEntriesOpenTheTouchKeyboard) {
     Platform::SetKind(PlatformKind::Android);
     Platform::SetPhone(&phone);
     ASSERT_TRUE(OnlineLobbyScreen::PopupTextInput());
+    Gui();
     const float x = std::floor(0.55f * UiSkin::Width()) + 8;
     ClickAt(x + 30, 60 + 60);
     ASSERT_EQ(phone.Requests.size(), 1u);

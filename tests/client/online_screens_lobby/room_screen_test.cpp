@@ -88,6 +88,7 @@ TEST_F(RoomScreenTest, TheTeamStepperWrapsFromNoTeam) {
     ASSERT_EQ(Sent("/api/v1/rooms/r-1/team"), 1u);
     EXPECT_EQ(Server.LastRequest("/api/v1/rooms/r-1/team")->Body, R"({"team":1})");
     EnterRoom(room);
+    Gui();  // the stepper comes back with the seat
     ClickAt(ActionsX() + 10, stepperY);
     ASSERT_EQ(Sent("/api/v1/rooms/r-1/team"), 2u);
     EXPECT_EQ(Server.LastRequest("/api/v1/rooms/r-1/team")->Body, R"({"team":3})") << "left gives the last team";
@@ -170,9 +171,12 @@ TEST_F(RoomScreenTest, TheInviteCodeIsCopiedOrHidden) {
     EnterRoom(Room(4, MyId, {Seat(0, MyId, "Ann")}));
     Gui();
     const float copyX = UiSkin::Width() - 190 + 20;
-    EXPECT_FALSE(Covered(copyX, 90)) << "no copy button without a code";
-    EnterRoom(Room(4, MyId, {Seat(0, MyId, "Ann")}), "QX7PL2MA");
     Gui::SetClipboard("");
+    ClickAt(copyX, 90);
+    EXPECT_EQ(Gui::Clipboard(), "") << "no copy button without a code";
+    EXPECT_EQ(Lobby->Status, "");
+    EnterRoom(Room(4, MyId, {Seat(0, MyId, "Ann")}), "QX7PL2MA");
+    Gui();
     ClickAt(copyX, 90);
     EXPECT_EQ(Gui::Clipboard(), "QX7PL2MA");
     EXPECT_EQ(Lobby->Status, Loc::T("ui.b.room.code_copied"));

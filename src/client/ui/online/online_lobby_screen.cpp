@@ -280,11 +280,12 @@ void OnlineLobbyScreen::DrawJoin(float x, float y, float w, float h) {
     Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
     FittedLabel(UiSkin::V(x + 10, y + 4, w - 20, 28), Loc::T("online.join_by_code"), st.LabelBold);
     const float fw = (w - 150) / 2;
-    DrawEntry(InputKind::InviteCode, Rect{x + 10, y + 38, fw, 48});
+    // The entry opens before the field is drawn: a field keeps the focus only when it is drawn after getting it.
     if (_focusField) {
         _focusField = false;
         BeginEntry(InputKind::InviteCode);
     }
+    DrawEntry(InputKind::InviteCode, Rect{x + 10, y + 38, fw, 48});
     DrawEntry(InputKind::JoinPassword, Rect{x + 18 + fw, y + 38, fw, 48});
     if (FittedButton(_nav, UiSkin::R(x + w - 122, y + 38, 112, 48), Loc::T("online.join"), st.Button)) {
         TryJoin();
@@ -343,10 +344,20 @@ void OnlineLobbyScreen::DrawPublicRooms(float x, float y, float w, float h) {
     }
     const int first = _roomPage * n;
     const int last = std::min(count, first + n);
+    // The rows of a page share the font of the longest one, so that the list reads as one.
+    const float textWidth = UiSkin::V(0, 0, w - 16, 0).Width - 12;
+    TextFit::StylePtr rowStyle = st.Button;
+    for (int i = first; i < last; ++i) {
+        const TextFit::StylePtr fitted = TextFit::Style(st.Button, PublicRoomLine(i), textWidth);
+        if (fitted->PixelSize() < rowStyle->PixelSize()) {
+            rowStyle = fitted;
+        }
+    }
     for (int i = first; i < last; ++i) {
         const Rect r = UiSkin::R(x + 8, y + 40 + RoomRow * static_cast<float>(i - first), w - 16, 44);
-        const std::string line = PublicRoomLine(i);
-        if (_nav.Button(r, line, *TextFit::Style(st.Button, line, r.Width - 12))) {
+        TextFit::StylePtr fitted;
+        const std::string line = TextFit::Fit(rowStyle, PublicRoomLine(i), textWidth, fitted);
+        if (_nav.Button(r, line, *fitted)) {
             // The list may be replaced by the call, so the id is copied first.
             std::optional<std::string> id = _lobby->PublicRooms[static_cast<std::size_t>(i)].RoomId;
             _lobby->JoinPublic(std::move(id));

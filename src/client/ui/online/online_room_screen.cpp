@@ -320,14 +320,16 @@ void OnlineRoomScreen::DrawSeats(const RoomView& room, float x, float y, float w
 void OnlineRoomScreen::DrawSeat(const RoomView& room, int seat, float x, float top, float w, float rowHeight) {
     const UiStyles& st = UiSkin::Styles();
     float v = x + 12;
+    // The emblem and the medal sit on the middle of the text, however tall the rows are.
+    const float middle = top + (rowHeight - 4) / 2;
     if (const RoomSeatView* s = SeatAt(room, seat)) {
         if (!s->RankCode.empty()) {
-            ArchiveArt::Draw(UiSkin::V(v, top + 4, 26, 26), s->RankCode);
+            ArchiveArt::Draw(UiSkin::V(v, middle - 13, 26, 26), s->RankCode);
             v = x + 44;
         }
         if (!s->ShowcaseMedal.empty()) {
-            Fill(UiSkin::V(v, top + 7, 20, 20), MedalColour(s->ShowcaseMedalTier));
-            GuiText::Label(UiSkin::V(v, top + 8, 20, 18), std::to_string(s->ShowcaseMedalTier), *st.TinyCenter);
+            Fill(UiSkin::V(v, middle - 10, 20, 20), MedalColour(s->ShowcaseMedalTier));
+            GuiText::Label(UiSkin::V(v, middle - 9, 20, 18), std::to_string(s->ShowcaseMedalTier), *st.TinyCenter);
             v += 26;
         }
     }
