@@ -5,6 +5,7 @@
 
 #include "client/online/rooms/match_history_row.h"
 #include "client/online/rooms/public_room_view.h"
+#include "host/system/allocation_counter.h"
 #include "lobby_screens_fixture.h"
 #include "support/ui_picture_fixture.h"
 
@@ -133,10 +134,13 @@ protected:
     void Save(const std::string& name, test::PictureSize size) {
         Width = size.W;
         Height = size.H;
-        // Two frames: the first places the focus and fits the texts.
+        // Two frames: the first places the focus and fits the texts. A second a frame, so that the screens read
+        // the player counts again.
+        Time::SetCaptureStep(1.0f);
         Gui();
         Gui();
         test::SaveUiPicture("online_lobby", name, GetParam(), size, *Picture());
+        Time::SetCaptureStep(std::nullopt);
     }
 };
 
@@ -204,6 +208,26 @@ TEST_P(LobbyPicturesTest, Rooms) {
         Save("room_guest_busy", size);
     }
     Lobby->Busy = false;
+}
+
+TEST_P(LobbyPicturesTest, SteadyFramesAllocateNothing) {
+    Busy();
+    const auto steady = [&](const char* what) {
+        Gui();
+        Gui();
+        const std::uint64_t before = AllocationCounter::MainThreadAllocations();
+        Gui();
+        EXPECT_EQ(AllocationCounter::MainThreadAllocations() - before, 0u) << what;
+    };
+    steady("the lobby");
+    Width = 844;
+    Height = 390;
+    steady("the compact lobby");
+    EnterRoom(EightSeats(false, false), "QX7PL2MA");
+    steady("the room");
+    Width = 1280;
+    Height = 720;
+    steady("the wide room");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LobbyPicturesTest, ::testing::Values("en", "ko"));

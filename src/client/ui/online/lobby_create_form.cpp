@@ -14,6 +14,7 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/online/online_lobby_screen.h"
+#include "client/ui/online/online_lobby_screen_texts.h"
 #include "core/rules/turn_time_options.h"
 #include "host/gui/gui.h"
 
@@ -48,18 +49,37 @@ int Wrap(int value, int count) {
     return ((value % count) + count) % count;
 }
 
-void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
+// The form's kept texts, above the screen's own slots.
+enum Slot : std::uint32_t {
+    SlotTitle = 0x100000,
+    SlotMapsNote,
+    SlotCreate,
+    SlotNote,
+    SlotMapPage,
+    SlotRulesPage,
+    SlotNoPassword,
+    SlotBadge,
+    SlotRules = 0x110000,
+    SlotCompactRules = 0x120000,
+    SlotMapTitles = 0x130000,
+    SlotMapSubs = 0x140000,
+    SlotCompactMaps = 0x150000,
+};
+
+std::uint32_t SlotOf(Slot base, std::size_t index) {
+    return base + static_cast<std::uint32_t>(index);
 }
 
-// A stepper whose label is shrunk to the room between its arrows.
-int FittedStepper(MenuNav& nav, const Rect& r, std::string_view label) {
-    const float arrows = 2 * std::min(1.1f * r.Height, r.Width / 4.0f);
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(UiSkin::Styles().SmallCenter, label, r.Width - arrows, fitted);
-    return nav.Stepper(r, shown, *fitted);
+// What a map's row shows of it.
+TextKey MapKey(const LobbyMap& map) {
+    return TextKey()
+        .Add(map.Info.Slug)
+        .Add(map.Info.Title)
+        .Add(map.Info.VersionNo)
+        .Add(map.Error)
+        .Add(static_cast<const void*>(map.Map.get()))
+        .Add(std::int64_t{map.MinPlayers()})
+        .Add(std::int64_t{map.MaxPlayers()});
 }
 
 void Fill(const Rect& r, Color c) {
@@ -308,7 +328,8 @@ void OnlineLobbyScreen::TryCreate() {
 void OnlineLobbyScreen::DrawCreate(float x, float y, float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
-    FittedLabel(UiSkin::V(x + 10, y + 4, w - 20, 28), Loc::T("ui.b.lobby.create_title"), st.LabelBold);
+    _texts->Label(SlotTitle, {}, UiSkin::V(x + 10, y + 4, w - 20, 28), st.LabelBold,
+                  [] { return Loc::T("ui.b.lobby.create_title"); });
     const float a = std::floor(0.52f * w);
     DrawMapRows(x + 6, y + 36, a - 8, h - 44);
     DrawRules(x + a, y + 36, w - a - 6, h - 44);
@@ -318,8 +339,9 @@ void OnlineLobbyScreen::DrawMapRows(float x, float y, float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     const auto& maps = _lobby->Maps;
     if (maps.empty()) {
-        const std::string note = Loc::T(_lobby->Busy ? "ui.b.lobby.maps_loading" : "ui.b.lobby.maps_none");
-        TextWrap::Label(UiSkin::V(x + 6, y, w, 52), note, *st.SmallWrap);
+        const bool busy = _lobby->Busy;
+        _texts->Wrapped(SlotMapsNote, TextKey().Add(std::int64_t{busy}), UiSkin::V(x + 6, y, w, 52), *st.SmallWrap,
+                        [&] { return Loc::T(busy ? "ui.b.lobby.maps_loading" : "ui.b.lobby.maps_none"); });
         return;
     }
     const float rh = std::min(MapRowMax, h / static_cast<float>(std::max<std::size_t>(1, maps.size())));
@@ -337,27 +359,54 @@ void OnlineLobbyScreen::DrawMapRows(float x, float y, float w, float h) {
         if (pressed) {
             Select(static_cast<int>(i));
         }
-        const std::string title = map->Title() + " <size=" + std::to_string(UiSkin::Px(12)) + ">v" +
-                                  std::to_string(map->Info.VersionNo) + "</size>";
-        FittedLabel(UiSkin::V(x + 8, ry, w - 80, 0.55f * rh), title, st.Small);
-        const std::string sub =
-            map->Ready() ? Loc::F("ui.b.lobby.map_sub", map->PlayersLabel(), map->SizeLabel())
-                         : "<color=#ff9090>" + map->Error.value_or(Loc::T("ui.b.common.loading")) + "</color>";
-        FittedLabel(UiSkin::V(x + 8, ry + 0.45f * rh, w - 80, 0.5f * rh), sub, st.Tiny);
+        const TextKey key = MapKey(*map);
+        _texts->Label(SlotOf(SlotMapTitles, i), key, UiSkin::V(x + 8, ry, w - 80, 0.55f * rh), st.Small, [&] {
+            return map->Title() + " <size=" + std::to_string(UiSkin::Px(12)) + ">v" +
+                   std::to_string(map->Info.VersionNo) + "</size>";
+        });
+        _texts->Label(SlotOf(SlotMapSubs, i), key, UiSkin::V(x + 8, ry + 0.45f * rh, w - 80, 0.5f * rh), st.Tiny, [&] {
+            if (map->Ready()) {
+                return Loc::F("ui.b.lobby.map_sub", map->PlayersLabel(), map->SizeLabel());
+            }
+            return "<color=#ff9090>" + map->Error.value_or(Loc::T("ui.b.common.loading")) + "</color>";
+        });
         if (map->Format2()) {
             const Rect badge = UiSkin::V(x + w - 76, ry + (rh - 4) / 2 - 10, 68, 20);
             Fill(badge, BadgeFill);
-            const std::string wild = Loc::T("ui.b.lobby.wild_badge");
-            GuiText::Label(badge, wild, *TextFit::Style(st.SmallCenter, wild, badge.Width));
+            const ScreenTexts::Shown& wild = _texts->Shrink(SlotBadge, {}, st.SmallCenter, badge.Width,
+                                                            [] { return Loc::T("ui.b.lobby.wild_badge"); });
+            GuiText::Label(badge, wild.Text, *wild.Style);
         }
     }
 }
 
-int OnlineLobbyScreen::Row(const Rect& virtualRect, std::string_view label, bool enabled) {
+TextKey OnlineLobbyScreen::FormKey() const {
+    const std::shared_ptr<const LobbyMap> map = SelectedMap();
+    const bool ready = map != nullptr && map->Ready();
+    return TextKey()
+        .Add(std::int64_t{_publicRoom})
+        .Add(std::int64_t{_players})
+        .Add(std::int64_t{ready ? map->MinPlayers() : 2})
+        .Add(std::int64_t{ready ? map->MaxPlayers() : 2})
+        .Add(std::int64_t{ready && map->Format2()})
+        .Add(std::int64_t{_teams})
+        .Add(std::int64_t{_teamCount})
+        .Add(std::int64_t{_rounds})
+        .Add(std::int64_t{_weather})
+        .Add(std::int64_t{_turnSeconds})
+        .Add(std::int64_t{_randomSpawns})
+        .Add(std::int64_t{_payroll})
+        .Add(std::int64_t{_mutators})
+        .Add(std::int64_t{_aiSeats})
+        .Add(std::int64_t{_testArsenal});
+}
+
+int OnlineLobbyScreen::Row(std::uint32_t slot, const Rect& virtualRect, Rule rule, bool enabled) {
     const bool wasEnabled = Gui::Enabled();
     Gui::SetEnabled(wasEnabled && enabled);
-    const int step =
-        FittedStepper(_nav, UiSkin::R(virtualRect.X, virtualRect.Y, virtualRect.Width, virtualRect.Height), label);
+    const int step = _texts->Stepper(_nav, slot, FormKey(),
+                                     UiSkin::R(virtualRect.X, virtualRect.Y, virtualRect.Width, virtualRect.Height),
+                                     [&] { return RuleLabel(rule); });
     const bool counted = Gui::Enabled();
     Gui::SetEnabled(wasEnabled);
     return counted ? step : 0;
@@ -374,7 +423,8 @@ void OnlineLobbyScreen::DrawRules(float x, float y, float w, float h) {
     const int rows = RuleCount - 1 + (_publicRoom ? 0 : 1) + (arsenal ? 1 : 0);
     const float rh = std::min(RuleRowMax, (h - CreateFooter) / static_cast<float>(rows));
     auto row = [&](Rule rule) {
-        const int step = Row(Rect{x + 4, y, w - 8, rh - 4}, RuleLabel(rule), live && RuleOpen(rule));
+        const int step = Row(SlotOf(SlotRules, static_cast<std::size_t>(rule)), Rect{x + 4, y, w - 8, rh - 4}, rule,
+                             live && RuleOpen(rule));
         y += rh;
         ApplyStep(rule, step);
     };
@@ -397,12 +447,11 @@ void OnlineLobbyScreen::DrawRules(float x, float y, float w, float h) {
     }
     _createIndex = _nav.NextIndex();
     Gui::SetEnabled(live && CanCreateTeams());
-    TextFit::StylePtr fitted;
-    const Rect create = UiSkin::R(x + 4, y + 8, w - 8, 60);
-    const std::string label = TextFit::Fit(st.Big, Loc::T("ui.b.lobby.create"), create.Width - 12, fitted);
-    const bool pressed = _nav.Button(create, label, *fitted);
+    const bool pressed = _texts->Button(_nav, SlotCreate, {}, UiSkin::R(x + 4, y + 8, w - 8, 60), st.Big,
+                                        [] { return Loc::T("ui.b.lobby.create"); });
     Gui::SetEnabled(wasEnabled);
-    TextWrap::Label(UiSkin::V(x + 4, y + 72, w - 8, 44), Loc::T("ui.b.lobby.rules_note"), *st.SmallWrap);
+    _texts->Wrapped(SlotNote, {}, UiSkin::V(x + 4, y + 72, w - 8, 44), *st.SmallWrap,
+                    [] { return Loc::T("ui.b.lobby.rules_note"); });
     if (pressed) {
         TryCreate();
     }
@@ -421,8 +470,9 @@ void OnlineLobbyScreen::DrawCompactCreate(float x, float y, float w, float h) {
     const int pages = std::max(1, (count + n - 1) / n);
     _compactMapPage = std::clamp(_compactMapPage, 0, pages - 1);
     if (maps.empty()) {
-        const std::string note = Loc::T(_lobby->Busy ? "ui.b.lobby.maps_loading" : "ui.b.lobby.maps_none");
-        TextWrap::Label(UiSkin::V(x + 8, y + 8, cw, 48), note, *st.SmallWrap);
+        const bool busy = _lobby->Busy;
+        _texts->Wrapped(SlotMapsNote, TextKey().Add(std::int64_t{busy}), UiSkin::V(x + 8, y + 8, cw, 48), *st.SmallWrap,
+                        [&] { return Loc::T(busy ? "ui.b.lobby.maps_loading" : "ui.b.lobby.maps_none"); });
     }
     const int first = _compactMapPage * n;
     for (int i = first; i < std::min(count, first + n); ++i) {
@@ -431,19 +481,21 @@ void OnlineLobbyScreen::DrawCompactCreate(float x, float y, float w, float h) {
             continue;
         }
         const Rect r = UiSkin::R(x + 8, y + 6 + CompactRow * static_cast<float>(i - first), cw, 44);
-        TextFit::StylePtr fitted;
-        const std::string label = TextFit::Fit(i == _mapIndex ? st.Selected : st.Button,
-                                               map->Title() + "  " + map->PlayersLabel(), r.Width - 12, fitted);
         Gui::SetEnabled(wasEnabled && map->Ready());
-        const bool pressed = _nav.Button(r, label, *fitted);
+        const bool pressed = _texts->Button(_nav, SlotOf(SlotCompactMaps, static_cast<std::size_t>(i)), MapKey(*map), r,
+                                            i == _mapIndex ? st.Selected : st.Button,
+                                            [&] { return map->Title() + "  " + map->PlayersLabel(); });
         Gui::SetEnabled(wasEnabled);
         if (pressed) {
             Select(i);
         }
     }
-    const int mapStep =
-        Row(Rect{x + 8, y + h - 46, cw, 40}, Loc::F("online.map_page", _compactMapPage + 1, pages), true);
-    _compactMapPage = Wrap(mapStep + pages + _compactMapPage, pages);
+    const TextKey mapPage = TextKey().Add(std::int64_t{_compactMapPage}).Add(std::int64_t{pages});
+    const int mapStep = _texts->Stepper(_nav, SlotMapPage, mapPage, UiSkin::R(x + 8, y + h - 46, cw, 40),
+                                        [&] { return Loc::F("online.map_page", _compactMapPage + 1, pages); });
+    if (Gui::Enabled()) {
+        _compactMapPage = Wrap(mapStep + pages + _compactMapPage, pages);
+    }
 
     const float rx = x + cw + 16;
     const float rw = w - cw - 24;
@@ -454,16 +506,17 @@ void OnlineLobbyScreen::DrawCompactCreate(float x, float y, float w, float h) {
     for (int i = 2 * _compactRulePage; i < std::min(total, 2 * _compactRulePage + 2); ++i) {
         DrawCompactRule(i, rx, ry, rw, live);
     }
-    const int pageStep =
-        Row(Rect{rx, y + 110, rw, 40}, Loc::F("online.settings_page", _compactRulePage + 1, CompactRulePages), true);
-    _compactRulePage = Wrap(pageStep + _compactRulePage + CompactRulePages, CompactRulePages);
+    const int pageStep = _texts->Stepper(
+        _nav, SlotRulesPage, TextKey().Add(std::int64_t{_compactRulePage}), UiSkin::R(rx, y + 110, rw, 40),
+        [&] { return Loc::F("online.settings_page", _compactRulePage + 1, CompactRulePages); });
+    if (Gui::Enabled()) {
+        _compactRulePage = Wrap(pageStep + _compactRulePage + CompactRulePages, CompactRulePages);
+    }
 
     _createIndex = _nav.NextIndex();
     Gui::SetEnabled(live && CanCreateTeams());
-    const Rect create = UiSkin::R(rx, y + h - 60, rw, 54);
-    TextFit::StylePtr fitted;
-    const std::string label = TextFit::Fit(st.Big, Loc::T("ui.b.lobby.create"), create.Width - 12, fitted);
-    const bool pressed = _nav.Button(create, label, *fitted);
+    const bool pressed = _texts->Button(_nav, SlotCreate, {}, UiSkin::R(rx, y + h - 60, rw, 54), st.Big,
+                                        [] { return Loc::T("ui.b.lobby.create"); });
     Gui::SetEnabled(wasEnabled);
     if (pressed) {
         TryCreate();
@@ -480,8 +533,8 @@ void OnlineLobbyScreen::DrawCompactRule(int index, float x, float& y, float w, b
     }
     if (index == CompactPassword) {
         if (_publicRoom) {
-            FittedLabel(UiSkin::V(r.X, r.Y, r.Width, r.Height), Loc::T("online.public_no_password_short"),
-                        st.SmallCenter);
+            _texts->Label(SlotNoPassword, {}, UiSkin::V(r.X, r.Y, r.Width, r.Height), st.SmallCenter,
+                          [] { return Loc::T("online.public_no_password_short"); });
             return;
         }
         const bool wasEnabled = Gui::Enabled();
@@ -491,7 +544,7 @@ void OnlineLobbyScreen::DrawCompactRule(int index, float x, float& y, float w, b
         return;
     }
     const Rule rule = CompactRules[index];
-    const int step = Row(r, RuleLabel(rule), live && RuleOpen(rule));
+    const int step = Row(SlotOf(SlotCompactRules, static_cast<std::size_t>(index)), r, rule, live && RuleOpen(rule));
     ApplyStep(rule, step);
 }
 

@@ -20,6 +20,8 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/online/i_online_screen_host.h"
+#include "client/ui/online/online_lobby_screen_ids.h"
+#include "client/ui/online/online_lobby_screen_texts.h"
 #include "client/ui/online/online_screen.h"
 #include "client/ui/online/update_banner.h"
 #include "client/ui/texts/texts.h"
@@ -58,27 +60,37 @@ const EntrySpec& SpecOf(OnlineLobbyScreen::InputKind kind) {
     return Entries[static_cast<std::size_t>(kind)];
 }
 
-void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
+// The kept texts of the screen; the create form's slots lie above FormSlots.
+enum Slot : std::uint32_t {
+    SlotBack,
+    SlotHeader,
+    SlotPresence,
+    SlotTabCreate,
+    SlotTabFind,
+    SlotStatus,
+    SlotCancel,
+    SlotJoinTitle,
+    SlotJoin,
+    SlotCodeHint,
+    SlotRejoin,
+    SlotRoomsTitle,
+    SlotRoomsPage,
+    SlotRoomsRefresh,
+    SlotRoomsNote,
+    SlotHistoryTitle,
+    SlotHistoryRefresh,
+    SlotHistoryEmpty,
+    SlotEntry = 0x100,
+    SlotPlaceholder = 0x200,
+    SlotRoomRows = 0x10000,
+    SlotHistoryRows = 0x20000,
+};
 
-bool FittedButton(MenuNav& nav, const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width - 12, fitted);
-    return nav.Button(r, shown, *fitted);
-}
+// The players counts change only with a pulse every few seconds; reading them allocates, so they are read seldom.
+constexpr double PresenceRefreshSeconds = 1.0;
 
 int Wrap(int value, int count) {
     return ((value % count) + count) % count;
-}
-
-bool SameIdIgnoringCase(const std::optional<std::string>& a, const std::optional<std::string>& b) {
-    if (!a.has_value() || !b.has_value()) {
-        return false;
-    }
-    return TextCase::LowerInvariant(*a) == TextCase::LowerInvariant(*b);
 }
 
 std::string UpperCode(std::string value) {
@@ -105,7 +117,10 @@ std::string LocalStamp(std::chrono::sys_time<std::chrono::milliseconds> utc) {
 }  // namespace
 
 OnlineLobbyScreen::OnlineLobbyScreen(IOnlineScreenHost& app, std::shared_ptr<LobbySession> lobby)
-    : _testArsenal(MatchConfig::TestArsenalDefault), _app(app), _lobby(std::move(lobby)) {}
+    : _testArsenal(MatchConfig::TestArsenalDefault),
+      _app(app),
+      _lobby(std::move(lobby)),
+      _texts(std::make_unique<ScreenTexts>()) {}
 
 OnlineLobbyScreen::~OnlineLobbyScreen() = default;
 
@@ -146,8 +161,10 @@ void OnlineLobbyScreen::Draw() {
     const bool compact = h < CompactBelow;
     _nav.Begin();
     // The host may swap screens, so the press acts once the pass is drawn.
-    const bool close = FittedButton(_nav, UiSkin::R(BackRect.X, BackRect.Y, BackRect.Width, BackRect.Height),
-                                    Loc::T("ui.b.common.back"), st.Button);
+    const bool close =
+        _texts->Button(_nav, SlotBack, {}, UiSkin::R(BackRect.X, BackRect.Y, BackRect.Width, BackRect.Height),
+                       st.Button, [] { return Loc::T("ui.b.common.back"); });
+    RefreshPresence();
     const float left = SoundCorner::HeaderLeft(BackRect);
     const bool wasEnabled = Gui::Enabled();
     Gui::SetEnabled(wasEnabled && !_lobby->Busy);
@@ -167,12 +184,13 @@ void OnlineLobbyScreen::Draw() {
 
 void OnlineLobbyScreen::DrawWide(float w, float h, float left) {
     const UiStyles& st = UiSkin::Styles();
-    const std::string header = "<b>" + Loc::T("online.lobby") + "</b>  <size=" + std::to_string(UiSkin::Px(15)) + ">" +
-                               HeaderText() + "</size>";
-    FittedLabel(UiSkin::V(left, 8, w - 480 - left, 44), header, st.Label);
-    const OnlinePresence* presence = _lobby->Session != nullptr ? _lobby->Session->Presence.get() : nullptr;
-    FittedLabel(UiSkin::V(w - 470, 8, 450, 44), presence != nullptr ? presence->Label() : std::string(),
-                st.SmallCenter);
+    _texts->Label(SlotHeader, HeaderKey().Add(std::int64_t{UiSkin::Px(15)}), UiSkin::V(left, 8, w - 480 - left, 44),
+                  st.Label, [&] {
+                      return "<b>" + Loc::T("online.lobby") + "</b>  <size=" + std::to_string(UiSkin::Px(15)) + ">" +
+                             HeaderText() + "</size>";
+                  });
+    _texts->Label(SlotPresence, TextKey().Add(_presence), UiSkin::V(w - 470, 8, 450, 44), st.SmallCenter,
+                  [&] { return _presence; });
     const float a = std::floor(0.55f * w);
     DrawCreate(8, 60, a - 8, h - 130);
     const float x = a + 8;
@@ -189,19 +207,19 @@ void OnlineLobbyScreen::DrawWide(float w, float h, float left) {
 void OnlineLobbyScreen::DrawCompact(float w, float h, float left) {
     const UiStyles& st = UiSkin::Styles();
     const OnlineSession* session = _lobby->Session.get();
-    const OnlinePresence* presence = session != nullptr ? session->Presence.get() : nullptr;
-    std::string header = presence != nullptr ? presence->Label() : std::string();
-    if (session != nullptr && session->Ranking.has_value() && session->Ranking->Me.has_value()) {
-        header = session->Ranking->Me->Label() + "  " + header;
-    }
-    FittedLabel(UiSkin::V(left, 8, w - left - 8, 44), header, st.SmallCenter);
+    _texts->Label(SlotHeader, HeaderKey().Add(_presence), UiSkin::V(left, 8, w - left - 8, 44), st.SmallCenter, [&] {
+        if (session != nullptr && session->Ranking.has_value() && session->Ranking->Me.has_value()) {
+            return session->Ranking->Me->Label() + "  " + _presence;
+        }
+        return _presence;
+    });
     const float tab = (w - 24) / 2;
-    if (FittedButton(_nav, UiSkin::R(8, 60, tab, 44), Loc::T("ui.b.lobby.create"),
-                     _compactFind ? st.Button : st.Selected)) {
+    if (_texts->Button(_nav, SlotTabCreate, {}, UiSkin::R(8, 60, tab, 44), _compactFind ? st.Button : st.Selected,
+                       [] { return Loc::T("ui.b.lobby.create"); })) {
         _compactFind = false;
     }
-    if (FittedButton(_nav, UiSkin::R(tab + 16, 60, tab, 44), Loc::T("online.public_rooms"),
-                     _compactFind ? st.Selected : st.Button)) {
+    if (_texts->Button(_nav, SlotTabFind, {}, UiSkin::R(tab + 16, 60, tab, 44), _compactFind ? st.Selected : st.Button,
+                       [] { return Loc::T("online.public_rooms"); })) {
         _compactFind = true;
     }
     if (!_compactFind) {
@@ -210,6 +228,29 @@ void OnlineLobbyScreen::DrawCompact(float w, float h, float left) {
     }
     DrawJoin(8, 110, w - 16, 126);
     DrawPublicRooms(8, 244, w - 16, std::max(96.0f, h - 314));
+}
+
+TextKey OnlineLobbyScreen::HeaderKey() const {
+    TextKey key;
+    const OnlineSession* session = _lobby->Session.get();
+    if (session != nullptr && session->Profile.has_value()) {
+        key.Add(session->Profile->Nickname);
+    }
+    if (session != nullptr && session->Ranking.has_value() && session->Ranking->Me.has_value()) {
+        key.Add(session->Ranking->Me->Code);
+    }
+    return key;
+}
+
+void OnlineLobbyScreen::RefreshPresence() {
+    const double now = Time::UnscaledNow();
+    if (_presenceAt >= 0 && now >= _presenceAt && now < _presenceAt + PresenceRefreshSeconds) {
+        return;
+    }
+    _presenceAt = now;
+    const OnlineSession* session = _lobby->Session.get();
+    const OnlinePresence* presence = session != nullptr ? session->Presence.get() : nullptr;
+    _presence = presence != nullptr ? presence->Label() : std::string();
 }
 
 std::string OnlineLobbyScreen::HeaderText() const {
@@ -228,10 +269,13 @@ std::string OnlineLobbyScreen::HeaderText() const {
 void OnlineLobbyScreen::DrawStatus(float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     const float f = UpdateBanner::FooterReserve;
-    const std::string text =
-        _lobby->Busy ? std::string(BusyOpen) + _lobby->BusyLabel + "..." + std::string(ColorClose) : _lobby->Status;
-    TextWrap::Label(UiSkin::V(12, h - 62, w - 180 - f, 50), text, *st.SmallWrap);
-    if (_lobby->Busy && FittedButton(_nav, UiSkin::R(w - 150 - f, h - 60, 130, 44), Loc::T("hud.cancel"), st.Button)) {
+    const bool busy = _lobby->Busy;
+    const TextKey key = TextKey().Add(std::int64_t{busy}).Add(busy ? _lobby->BusyLabel : _lobby->Status);
+    _texts->Wrapped(SlotStatus, key, UiSkin::V(12, h - 62, w - 180 - f, 50), *st.SmallWrap, [&] {
+        return busy ? std::string(BusyOpen) + _lobby->BusyLabel + "..." + std::string(ColorClose) : _lobby->Status;
+    });
+    if (busy && _texts->Button(_nav, SlotCancel, {}, UiSkin::R(w - 150 - f, h - 60, 130, 44), st.Button,
+                               [] { return Loc::T("hud.cancel"); })) {
         _lobby->Cancel();
     }
 }
@@ -278,7 +322,8 @@ void OnlineLobbyScreen::HandleKeys() {
 void OnlineLobbyScreen::DrawJoin(float x, float y, float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
-    FittedLabel(UiSkin::V(x + 10, y + 4, w - 20, 28), Loc::T("online.join_by_code"), st.LabelBold);
+    _texts->Label(SlotJoinTitle, {}, UiSkin::V(x + 10, y + 4, w - 20, 28), st.LabelBold,
+                  [] { return Loc::T("online.join_by_code"); });
     const float fw = (w - 150) / 2;
     // The entry opens before the field is drawn: a field keeps the focus only when it is drawn after getting it.
     if (_focusField) {
@@ -287,17 +332,20 @@ void OnlineLobbyScreen::DrawJoin(float x, float y, float w, float h) {
     }
     DrawEntry(InputKind::InviteCode, Rect{x + 10, y + 38, fw, 48});
     DrawEntry(InputKind::JoinPassword, Rect{x + 18 + fw, y + 38, fw, 48});
-    if (FittedButton(_nav, UiSkin::R(x + w - 122, y + 38, 112, 48), Loc::T("online.join"), st.Button)) {
+    if (_texts->Button(_nav, SlotJoin, {}, UiSkin::R(x + w - 122, y + 38, 112, 48), st.Button,
+                       [] { return Loc::T("online.join"); })) {
         TryJoin();
     }
     _resumeIndex = -1;
     const std::optional<std::string>& active = _lobby->ActiveMatchId;
     if (!active.has_value() || active->empty()) {
-        TextWrap::Label(UiSkin::V(x + 10, y + 96, w - 20, 44), Loc::T("online.code_hint"), *st.Tiny);
+        _texts->Wrapped(SlotCodeHint, {}, UiSkin::V(x + 10, y + 96, w - 20, 44), *st.Tiny,
+                        [] { return Loc::T("online.code_hint"); });
         return;
     }
     _resumeIndex = _nav.NextIndex();
-    if (FittedButton(_nav, UiSkin::R(x + 10, y + 94, w - 20, 48), Loc::T("online.rejoin"), st.Big)) {
+    if (_texts->Button(_nav, SlotRejoin, {}, UiSkin::R(x + 10, y + 94, w - 20, 48), st.Big,
+                       [] { return Loc::T("online.rejoin"); })) {
         _app.ResumeOnlineMatch(*active);
     }
 }
@@ -318,7 +366,8 @@ void OnlineLobbyScreen::TryJoin() {
 void OnlineLobbyScreen::DrawPublicRooms(float x, float y, float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
-    FittedLabel(UiSkin::V(x + 10, y + 4, w - 260, 32), Loc::T("online.public_rooms"), st.LabelBold);
+    _texts->Label(SlotRoomsTitle, {}, UiSkin::V(x + 10, y + 4, w - 260, 32), st.LabelBold,
+                  [] { return Loc::T("online.public_rooms"); });
     const int count = static_cast<int>(_lobby->PublicRooms.size());
     const int n = std::max(1, static_cast<int>(std::floor((h - 42) / RoomRow)));
     const int pages = std::max(1, (count + n - 1) / n);
@@ -326,44 +375,70 @@ void OnlineLobbyScreen::DrawPublicRooms(float x, float y, float w, float h) {
     if (_nav.Button(UiSkin::R(x + w - 240, y + 4, 38, 32), "<", *st.Button)) {
         _roomPage = Wrap(_roomPage - 1, pages);
     }
-    GuiText::Label(UiSkin::V(x + w - 200, y + 4, 56, 32), fmt::format("{}/{}", _roomPage + 1, pages), *st.SmallCenter);
+    const TextKey pageKey = TextKey().Add(std::int64_t{_roomPage}).Add(std::int64_t{pages});
+    GuiText::Label(UiSkin::V(x + w - 200, y + 4, 56, 32),
+                   _texts->Text(SlotRoomsPage, pageKey, [&] { return fmt::format("{}/{}", _roomPage + 1, pages); }),
+                   *st.SmallCenter);
     if (_nav.Button(UiSkin::R(x + w - 142, y + 4, 32, 32), ">", *st.Button)) {
         _roomPage = Wrap(_roomPage + 1, pages);
     }
-    if (FittedButton(_nav, UiSkin::R(x + w - 106, y + 4, 98, 32), Loc::T("online.refresh"), st.Button)) {
+    if (_texts->Button(_nav, SlotRoomsRefresh, {}, UiSkin::R(x + w - 106, y + 4, 98, 32), st.Button,
+                       [] { return Loc::T("online.refresh"); })) {
         _lobby->RefreshRooms();
     }
     const Rect note = UiSkin::V(x + 10, y + 44, w - 20, 42);
-    if (!_lobby->PublicRoomsAvailable) {
-        TextWrap::Label(note, Loc::T("online.rooms_unavailable"), *st.SmallWrap);
-        return;
-    }
-    if (count == 0) {
-        TextWrap::Label(note, Loc::T("online.rooms_empty"), *st.SmallWrap);
+    if (!_lobby->PublicRoomsAvailable || count == 0) {
+        const bool available = _lobby->PublicRoomsAvailable;
+        _texts->Wrapped(SlotRoomsNote, TextKey().Add(std::int64_t{available}), note, *st.SmallWrap,
+                        [&] { return Loc::T(available ? "online.rooms_empty" : "online.rooms_unavailable"); });
         return;
     }
     const int first = _roomPage * n;
     const int last = std::min(count, first + n);
     // The rows of a page share the font of the longest one, so that the list reads as one.
     const float textWidth = UiSkin::V(0, 0, w - 16, 0).Width - 12;
+    const TextKey maps = MapsKey();
     TextFit::StylePtr rowStyle = st.Button;
     for (int i = first; i < last; ++i) {
-        const TextFit::StylePtr fitted = TextFit::Style(st.Button, PublicRoomLine(i), textWidth);
-        if (fitted->PixelSize() < rowStyle->PixelSize()) {
-            rowStyle = fitted;
+        const ScreenTexts::Shown& shrunk =
+            _texts->Shrink(SlotRoomRows + static_cast<std::uint32_t>(i), RoomKey(i, maps), st.Button, textWidth,
+                           [&] { return PublicRoomLine(i); });
+        if (shrunk.Style->PixelSize() < rowStyle->PixelSize()) {
+            rowStyle = shrunk.Style;
         }
     }
     for (int i = first; i < last; ++i) {
         const Rect r = UiSkin::R(x + 8, y + 40 + RoomRow * static_cast<float>(i - first), w - 16, 44);
-        TextFit::StylePtr fitted;
-        const std::string line = TextFit::Fit(rowStyle, PublicRoomLine(i), textWidth, fitted);
-        if (_nav.Button(r, line, *fitted)) {
+        // Fitted again in the page's shared style; the slot above the row's own keeps that.
+        const std::uint32_t slot = SlotRoomRows + 0x8000 + static_cast<std::uint32_t>(i);
+        const ScreenTexts::Shown& shown =
+            _texts->Fit(slot, RoomKey(i, maps), rowStyle, textWidth, [&] { return PublicRoomLine(i); });
+        if (_nav.Button(r, shown.Text, *shown.Style)) {
             // The list may be replaced by the call, so the id is copied first.
             std::optional<std::string> id = _lobby->PublicRooms[static_cast<std::size_t>(i)].RoomId;
             _lobby->JoinPublic(std::move(id));
             return;
         }
     }
+}
+
+TextKey OnlineLobbyScreen::MapsKey() const {
+    TextKey key;
+    for (const std::shared_ptr<const LobbyMap>& map : _lobby->Maps) {
+        if (map != nullptr) {
+            key.Add(map->Info.VersionId).Add(map->Info.Slug).Add(map->Info.Title);
+        }
+    }
+    return key;
+}
+
+TextKey OnlineLobbyScreen::RoomKey(int index, TextKey key) const {
+    const PublicRoomView& room = _lobby->PublicRooms[static_cast<std::size_t>(index)];
+    return key.Add(room.HostNickname)
+        .Add(room.MapVersionId)
+        .Add(room.Mode)
+        .Add(std::int64_t{room.PlayerCount})
+        .Add(std::int64_t{room.MaxPlayers});
 }
 
 std::string OnlineLobbyScreen::PublicRoomLine(int index) const {
@@ -378,20 +453,37 @@ std::string OnlineLobbyScreen::PublicRoomLine(int index) const {
 void OnlineLobbyScreen::DrawHistory(float x, float y, float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Panel);
-    FittedLabel(UiSkin::V(x + 10, y + 4, w - 140, 28), Loc::T("online.recent"), st.LabelBold);
-    if (FittedButton(_nav, UiSkin::R(x + w - 120, y + 4, 110, 36), Loc::T("online.refresh"), st.Button)) {
+    _texts->Label(SlotHistoryTitle, {}, UiSkin::V(x + 10, y + 4, w - 140, 28), st.LabelBold,
+                  [] { return Loc::T("online.recent"); });
+    if (_texts->Button(_nav, SlotHistoryRefresh, {}, UiSkin::R(x + w - 120, y + 4, 110, 36), st.Button,
+                       [] { return Loc::T("online.refresh"); })) {
         _lobby->RefreshHistory();
     }
     float line = y + 46;
     if (_lobby->History.empty()) {
-        GuiText::Label(UiSkin::V(x + 10, line, w - 20, 26), Loc::T("ui.b.lobby.history_empty"), *st.Small);
+        _texts->Label(SlotHistoryEmpty, {}, UiSkin::V(x + 10, line, w - 20, 26), st.Small,
+                      [] { return Loc::T("ui.b.lobby.history_empty"); });
         return;
     }
+    const TextKey maps = MapsKey();
+    std::uint32_t slot = SlotHistoryRows;
     for (const MatchHistoryRow& row : _lobby->History) {
         if (line + HistoryRow > y + h) {
             break;
         }
-        FittedLabel(UiSkin::V(x + 10, line, w - 20, 26), HistoryLine(row), st.Small);
+        TextKey key = maps;
+        key.Add(row.EndedAt.has_value() ? row.EndedAt->time_since_epoch().count() : std::int64_t{-1})
+            .Add(std::int64_t{
+                row.EndedAt.has_value() ? Time::LocalOffsetSeconds(row.EndedAt->time_since_epoch().count()) : 0})
+            .Add(row.Outcome)
+            .Add(std::int64_t{row.Forfeited})
+            .Add(std::int64_t{row.Placement})
+            .Add(row.Mode)
+            .Add(std::int64_t{row.Players})
+            .Add(std::int64_t{row.RoundLimit})
+            .Add(row.MapVersionId)
+            .Add(row.Points);
+        _texts->Label(slot++, key, UiSkin::V(x + 10, line, w - 20, 26), st.Small, [&] { return HistoryLine(row); });
         line += HistoryRow;
     }
 }
@@ -428,7 +520,7 @@ std::string OnlineLobbyScreen::HistoryLine(const MatchHistoryRow& row) const {
 
 std::string OnlineLobbyScreen::MapTitle(const std::optional<std::string>& versionId) const {
     for (const std::shared_ptr<const LobbyMap>& map : _lobby->Maps) {
-        if (map != nullptr && SameIdIgnoringCase(map->Info.VersionId, versionId)) {
+        if (map != nullptr && LobbyIds::Same(map->Info.VersionId, versionId)) {
             return map->Title();
         }
     }
@@ -515,25 +607,25 @@ void OnlineLobbyScreen::DrawEntry(InputKind kind, const Rect& virtualRect) {
     const Rect r = UiSkin::R(virtualRect.X, virtualRect.Y, virtualRect.Width, virtualRect.Height);
     const std::string& value = EntryValue(kind);
     if (PopupTextInput()) {
-        std::string shown;
-        if (value.empty()) {
-            shown = EntryTitle(kind);
-        } else if (spec.Masked) {
-            shown.assign(Utf16::Length(value), '*');
-        } else {
-            shown = value;
-        }
-        if (_nav.Button(r, shown, *TextFit::Style(st.Button, shown, r.Width - 12))) {
+        const ScreenTexts::Shown& shown = _texts->Shrink(
+            SlotEntry + static_cast<std::uint32_t>(kind), TextKey().Add(value), st.Button, r.Width - 12, [&] {
+                if (value.empty()) {
+                    return EntryTitle(kind);
+                }
+                return spec.Masked ? std::string(Utf16::Length(value), '*') : value;
+            });
+        if (_nav.Button(r, shown.Text, *shown.Style)) {
             BeginEntry(kind);
         }
         return;
     }
     const bool activated = _nav.Slot(r);
-    std::string text = value;
-    const bool changed = spec.Masked ? Gui::PasswordField(r, text, spec.Name, spec.Limit, Field())
-                                     : Gui::TextField(r, text, spec.Name, spec.Limit, Field());
+    // One buffer for every field, so that a steady frame copies into memory it already has.
+    _edit.assign(value);
+    const bool changed = spec.Masked ? Gui::PasswordField(r, _edit, spec.Name, spec.Limit, Field())
+                                     : Gui::TextField(r, _edit, spec.Name, spec.Limit, Field());
     if (changed) {
-        SetEntryValue(kind, std::move(text));
+        SetEntryValue(kind, _edit);
     }
     if (activated) {
         Gui::FocusField(spec.Name);
@@ -543,7 +635,8 @@ void OnlineLobbyScreen::DrawEntry(InputKind kind, const Rect& virtualRect) {
         _editingKind = kind;
     }
     if (EntryValue(kind).empty() && !focused) {
-        FittedLabel(r, EntryTitle(kind), st.SmallCenter);
+        _texts->Label(SlotPlaceholder + static_cast<std::uint32_t>(kind), {}, r, st.SmallCenter,
+                      [&] { return EntryTitle(kind); });
     }
 }
 

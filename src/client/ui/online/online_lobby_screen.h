@@ -15,6 +15,8 @@ namespace tarvik {
 
 class IOnlineScreenHost;
 class LobbySession;
+class ScreenTexts;
+class TextKey;
 class TouchKeyboard;
 struct CreateRoomOptions;
 struct LobbyMap;
@@ -141,6 +143,13 @@ private:
     void DrawHistory(float x, float y, float w, float h);
     void PlaceInitialFocus(bool compact);
     [[nodiscard]] std::string HeaderText() const;
+    /// What the header shows besides the fixed texts.
+    [[nodiscard]] TextKey HeaderKey() const;
+    /// What of the lobby maps the titles of rooms and matches depend on.
+    [[nodiscard]] TextKey MapsKey() const;
+    [[nodiscard]] TextKey RoomKey(int index, TextKey maps) const;
+    [[nodiscard]] TextKey FormKey() const;
+    void RefreshPresence();
 
     // Text entry.
     void DrawEntry(InputKind kind, const Rect& virtualRect);
@@ -155,7 +164,7 @@ private:
     void DrawMapRows(float x, float y, float w, float h);
     void DrawRules(float x, float y, float w, float h);
     /// One rule row's stepper; its step, counted only while the GUI is enabled for it.
-    int Row(const Rect& virtualRect, std::string_view label, bool enabled);
+    int Row(std::uint32_t slot, const Rect& virtualRect, Rule rule, bool enabled);
     void DrawCompactCreate(float x, float y, float w, float h);
     void DrawCompactRule(int index, float x, float& y, float w, bool live);
     void ApplyStep(Rule rule, int step);
@@ -197,6 +206,13 @@ private:
     int _resumeIndex = -1;
     int _roomPage = 0;
     bool _compactFind = false;
+    /// The texts drawn frame after frame, built again only when what they show changes.
+    std::unique_ptr<ScreenTexts> _texts;
+    /// The presence counts' label, read again every second.
+    std::string _presence;
+    double _presenceAt = -1;
+    /// The text fields' editing buffer.
+    std::string _edit;
     /// Tells the web prompt's late answer whether the screen still exists.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -19,6 +19,8 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/online/online_lobby_screen.h"
+#include "client/ui/online/online_lobby_screen_ids.h"
+#include "client/ui/online/online_lobby_screen_texts.h"
 #include "client/ui/online/online_screen.h"
 #include "client/ui/online/update_banner.h"
 #include "core/text/text_case.h"
@@ -37,28 +39,32 @@ constexpr Color MedalGold{0.95f, 0.72f, 0.20f, 1.0f};
 constexpr Color MedalSilver{0.80f, 0.83f, 0.88f, 1.0f};
 constexpr Color MedalBronze{0.80f, 0.50f, 0.30f, 1.0f};
 
-bool SameIdIgnoringCase(const std::optional<std::string>& a, const std::optional<std::string>& b) {
-    if (!a.has_value() || !b.has_value()) {
-        return false;
-    }
-    return TextCase::LowerInvariant(*a) == TextCase::LowerInvariant(*b);
-}
-
 int Wrap(int value, int count) {
     return ((value % count) + count) % count;
 }
 
-void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
+// The kept texts of the screen.
+enum Slot : std::uint32_t {
+    SlotLeave,
+    SlotTitle,
+    SlotStatus,
+    SlotPresence,
+    SlotCodeHidden,
+    SlotCodeCaption,
+    SlotCode,
+    SlotCopy,
+    SlotSeatsPage,
+    SlotTeam,
+    SlotProgress,
+    SlotAutoHint,
+    SlotReady,
+    SlotStart,
+    SlotHint,
+    SlotSeats = 0x10000,
+};
 
-bool FittedButton(MenuNav& nav, const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width - 12, fitted);
-    return nav.Button(r, shown, *fitted);
-}
+// The players counts change only with a pulse every few seconds; reading them allocates, so they are read seldom.
+constexpr double PresenceRefreshSeconds = 1.0;
 
 void Fill(const Rect& r, Color c) {
     if (Gui::IsRepaint()) {
@@ -76,7 +82,7 @@ Color MedalColour(int tier) {
 }  // namespace
 
 OnlineRoomScreen::OnlineRoomScreen(IOnlineScreenHost& app, std::shared_ptr<LobbySession> lobby)
-    : _app(app), _lobby(std::move(lobby)) {}
+    : _app(app), _lobby(std::move(lobby)), _texts(std::make_unique<ScreenTexts>()) {}
 
 OnlineRoomScreen::~OnlineRoomScreen() = default;
 
@@ -121,13 +127,19 @@ void OnlineRoomScreen::Leave() {
     _lobby->Leave();
 }
 
+const std::optional<std::string>& OnlineRoomScreen::MyId() const {
+    static const std::optional<std::string> none;
+    const OnlineSession* session = _lobby->Session.get();
+    return session != nullptr && session->Profile.has_value() ? session->Profile->UserId : none;
+}
+
 int OnlineRoomScreen::TakenSeats(const RoomView& room) {
     return static_cast<int>(room.Seats.size());
 }
 
 int OnlineRoomScreen::MinSeats(const RoomView& room) const {
     for (const std::shared_ptr<const LobbyMap>& map : _lobby->Maps) {
-        if (map != nullptr && map->Ready() && SameIdIgnoringCase(map->Info.VersionId, room.MapVersionId)) {
+        if (map != nullptr && map->Ready() && LobbyIds::Same(map->Info.VersionId, room.MapVersionId)) {
             return std::min(map->MinPlayers(), room.MaxPlayers);
         }
     }
@@ -154,7 +166,7 @@ const RoomSeatView* OnlineRoomScreen::SeatAt(const RoomView& room, int seat) {
 std::string OnlineRoomScreen::Settings(const RoomView& room) const {
     std::optional<std::string> mapName;
     for (const std::shared_ptr<const LobbyMap>& map : _lobby->Maps) {
-        if (map != nullptr && SameIdIgnoringCase(map->Info.VersionId, room.MapVersionId)) {
+        if (map != nullptr && LobbyIds::Same(map->Info.VersionId, room.MapVersionId)) {
             mapName = map->Title();
         }
     }
@@ -194,7 +206,7 @@ std::string OnlineRoomScreen::SeatText(const RoomView& room, int seat) const {
     std::string text = Loc::F("ui.b.room.seat_no", seat + 1) + " · ";
     // Nicknames are the players' own: any markup in them is shown as typed.
     const std::string name = LiteralText::Of(s->Nickname);
-    if (SameIdIgnoringCase(s->UserId, _lobby->MyUserId())) {
+    if (LobbyIds::Same(s->UserId, MyId())) {
         text += "<b>" + name + " " + Loc::T("ui.b.room.me_tag") + "</b>";
     } else {
         text += name;
@@ -247,25 +259,65 @@ void OnlineRoomScreen::Draw() {
     _nav.Begin();
     const bool wasEnabled = Gui::Enabled();
     Gui::SetEnabled(wasEnabled && !_lobby->Busy);
-    const bool leave = FittedButton(_nav, UiSkin::R(LeaveRect.X, LeaveRect.Y, LeaveRect.Width, LeaveRect.Height),
-                                    Loc::T("online.leave"), st.Button);
+    const bool leave =
+        _texts->Button(_nav, SlotLeave, {}, UiSkin::R(LeaveRect.X, LeaveRect.Y, LeaveRect.Width, LeaveRect.Height),
+                       st.Button, [] { return Loc::T("online.leave"); });
     Gui::SetEnabled(wasEnabled);
     const float left = SoundCorner::HeaderLeft(LeaveRect);
-    FittedLabel(UiSkin::V(left, 8, w - 10 - left, 44), Title(*room, h >= 600), st.Label);
+    const bool tall = h >= 600;
+    _texts->Label(SlotTitle, TitleKey(*room, tall), UiSkin::V(left, 8, w - 10 - left, 44), st.Label,
+                  [&] { return Title(*room, tall); });
     DrawCode(w);
     DrawSeats(*room, 16, 132, 0.6f * w, h - 220);
     DrawActions(*room, 0.6f * w + 32, 132, 0.4f * w - 48);
     _nav.End();
     const float f = UpdateBanner::FooterReserve;
-    const std::string status = _lobby->Busy ? "<color=#ffd24d>" + _lobby->BusyLabel + "...</color>" : _lobby->Status;
-    TextWrap::Label(UiSkin::V(16, h - 62, w - 480 - f, 50), status, *st.SmallWrap);
-    const OnlineSession* session = _lobby->Session.get();
-    const OnlinePresence* presence = session != nullptr ? session->Presence.get() : nullptr;
-    FittedLabel(UiSkin::V(w - 465 - f, h - 62, 450, 50), presence != nullptr ? presence->Label() : std::string(),
-                st.SmallCenter);
+    const bool busy = _lobby->Busy;
+    const TextKey statusKey = TextKey().Add(std::int64_t{busy}).Add(busy ? _lobby->BusyLabel : _lobby->Status);
+    _texts->Wrapped(SlotStatus, statusKey, UiSkin::V(16, h - 62, w - 480 - f, 50), *st.SmallWrap,
+                    [&] { return busy ? "<color=#ffd24d>" + _lobby->BusyLabel + "...</color>" : _lobby->Status; });
+    RefreshPresence();
+    _texts->Label(SlotPresence, TextKey().Add(_presence), UiSkin::V(w - 465 - f, h - 62, 450, 50), st.SmallCenter,
+                  [&] { return _presence; });
     if (leave) {
         Leave();
     }
+}
+
+void OnlineRoomScreen::RefreshPresence() {
+    const double now = Time::UnscaledNow();
+    if (_presenceAt >= 0 && now >= _presenceAt && now < _presenceAt + PresenceRefreshSeconds) {
+        return;
+    }
+    _presenceAt = now;
+    const OnlineSession* session = _lobby->Session.get();
+    const OnlinePresence* presence = session != nullptr ? session->Presence.get() : nullptr;
+    _presence = presence != nullptr ? presence->Label() : std::string();
+}
+
+TextKey OnlineRoomScreen::TitleKey(const RoomView& room, bool tall) const {
+    TextKey key;
+    for (const std::shared_ptr<const LobbyMap>& map : _lobby->Maps) {
+        if (map != nullptr) {
+            key.Add(map->Info.VersionId).Add(map->Info.Slug).Add(map->Info.Title);
+        }
+    }
+    const OnlineSession* session = _lobby->Session.get();
+    if (session != nullptr && session->Ranking.has_value() && session->Ranking->Me.has_value()) {
+        key.Add(session->Ranking->Me->Code);
+    }
+    return key.Add(std::int64_t{tall})
+        .Add(std::int64_t{UiSkin::Px(15)})
+        .Add(std::int64_t{room.PublicRoom})
+        .Add(room.MapVersionId)
+        .Add(room.Mode)
+        .Add(std::int64_t{room.TeamCount})
+        .Add(std::int64_t{room.MaxPlayers})
+        .Add(std::int64_t{room.RoundLimit})
+        .Add(room.Weather)
+        .Add(std::int64_t{room.TurnSeconds})
+        .Add(room.SpawnMode)
+        .Add(std::int64_t{room.TestArsenal});
 }
 
 void OnlineRoomScreen::DrawCode(float w) {
@@ -273,20 +325,28 @@ void OnlineRoomScreen::DrawCode(float w) {
     Gui::Box(UiSkin::R(16, 60, w - 32, 62), {}, *st.Panel);
     const std::optional<std::string>& code = _lobby->InviteCode;
     if (!code.has_value() || code->empty()) {
-        FittedLabel(UiSkin::V(28, 60, w - 60, 62), Loc::T("ui.b.room.code_hidden"), st.Small);
+        _texts->Label(SlotCodeHidden, {}, UiSkin::V(28, 60, w - 60, 62), st.Small,
+                      [] { return Loc::T("ui.b.room.code_hidden"); });
         return;
     }
+    const auto caption = [] { return Loc::T("online.invite_code"); };
     if (UiSkin::Height() < 600) {
-        FittedLabel(UiSkin::V(28, 60, 118, 62), Loc::T("online.invite_code"), st.Label);
-        FittedLabel(UiSkin::V(150, 60, std::max(60.0f, w - 340), 62), *code, st.LabelBold);
+        _texts->Label(SlotCodeCaption, {}, UiSkin::V(28, 60, 118, 62), st.Label, caption);
+        _texts->Label(SlotCode, TextKey().Add(*code), UiSkin::V(150, 60, std::max(60.0f, w - 340), 62), st.LabelBold,
+                      [&] { return *code; });
     } else {
-        FittedLabel(UiSkin::V(28, 60, 220, 62), Loc::T("online.invite_code"), st.Label);
-        GuiText::Label(UiSkin::V(200, 60, 360, 62),
-                       "<size=" + std::to_string(UiSkin::Px(34)) + "><b>" + *code + "</b></size>", *st.Label);
+        _texts->Label(SlotCodeCaption, {}, UiSkin::V(28, 60, 220, 62), st.Label, caption);
+        const TextKey key = TextKey().Add(*code).Add(std::int64_t{UiSkin::Px(34)});
+        GuiText::Label(
+            UiSkin::V(200, 60, 360, 62),
+            _texts->Text(SlotCode, key,
+                         [&] { return "<size=" + std::to_string(UiSkin::Px(34)) + "><b>" + *code + "</b></size>"; }),
+            *st.Label);
     }
     const double now = Time::UnscaledNow();
-    const std::string label = Loc::T(now < _copiedUntil ? "online.copied" : "online.copy");
-    if (FittedButton(_nav, UiSkin::R(w - 190, 68, 160, 46), label, st.Button)) {
+    const bool copied = now < _copiedUntil;
+    if (_texts->Button(_nav, SlotCopy, TextKey().Add(std::int64_t{copied}), UiSkin::R(w - 190, 68, 160, 46), st.Button,
+                       [&] { return Loc::T(copied ? "online.copied" : "online.copy"); })) {
         Clipboard::Copy(*code);
         _copiedUntil = now + CopiedSeconds;
         _lobby->Notice(Loc::T("ui.b.room.code_copied"));
@@ -311,8 +371,11 @@ void OnlineRoomScreen::DrawSeats(const RoomView& room, float x, float y, float w
     }
     if (paged) {
         const Rect r = UiSkin::R(x + 8, y + h - 42, w - 16, 36);
-        const std::string label = Loc::F("online.seats_page", _seatPage + 1, pages);
-        const int step = _nav.Stepper(r, label, *TextFit::Style(st.SmallCenter, label, r.Width * 0.5f));
+        const TextKey key = TextKey().Add(std::int64_t{_seatPage}).Add(std::int64_t{pages});
+        const ScreenTexts::Shown& label = _texts->Shrink(SlotSeatsPage, key, st.SmallCenter, r.Width * 0.5f, [&] {
+            return Loc::F("online.seats_page", _seatPage + 1, pages);
+        });
+        const int step = _nav.Stepper(r, label.Text, *label.Style);
         _seatPage = Wrap(_seatPage + step + pages, pages);
     }
 }
@@ -333,13 +396,30 @@ void OnlineRoomScreen::DrawSeat(const RoomView& room, int seat, float x, float t
             v += 26;
         }
     }
-    FittedLabel(UiSkin::V(v, top, x + w - 12 - v, rowHeight - 4), SeatText(room, seat), st.Label);
+    _texts->Label(SlotSeats + static_cast<std::uint32_t>(seat), SeatKey(room, seat),
+                  UiSkin::V(v, top, x + w - 12 - v, rowHeight - 4), st.Label, [&] { return SeatText(room, seat); });
+}
+
+TextKey OnlineRoomScreen::SeatKey(const RoomView& room, int seat) const {
+    TextKey key =
+        TextKey().Add(std::int64_t{seat}).Add(std::int64_t{room.Teams()}).Add(std::int64_t{room.AutoStartWhenFull});
+    const RoomSeatView* s = SeatAt(room, seat);
+    if (s == nullptr) {
+        return key;
+    }
+    return key.Add(s->Nickname)
+        .Add(s->UserId)
+        .Add(MyId())
+        .Add(std::int64_t{s->IsHost})
+        .Add(std::int64_t{s->Team})
+        .Add(std::int64_t{s->Ready});
 }
 
 void OnlineRoomScreen::TeamStepper(const RoomView& room, const RoomSeatView& mine, float x, float y, float w) {
     const UiStyles& st = UiSkin::Styles();
     const int team = std::max(0, mine.Team);
-    const std::string label = Loc::F("ui.b.room.team", SeatColors::TeamName(team));
+    const std::string& label = _texts->Text(SlotTeam, TextKey().Add(std::int64_t{team}),
+                                            [&] { return Loc::F("ui.b.room.team", SeatColors::TeamName(team)); });
     const bool wasEnabled = Gui::Enabled();
     // A room that names no teams offers none to step through.
     Gui::SetEnabled(wasEnabled && room.TeamCount > 0);
@@ -353,10 +433,13 @@ void OnlineRoomScreen::TeamStepper(const RoomView& room, const RoomSeatView& min
 
 void OnlineRoomScreen::DrawAutoStart(const RoomView& room, float x, float y, float w) {
     const UiStyles& st = UiSkin::Styles();
-    FittedLabel(UiSkin::V(x, y, w, 52), Loc::F("online.auto_start_progress", TakenSeats(room), room.MaxPlayers),
-                st.LabelBold);
-    TextWrap::Label(UiSkin::V(x, y + 54, w, 60),
-                    Loc::T(room.Teams() ? "online.auto_start_teams_hint" : "online.auto_start_hint"), *st.SmallWrap);
+    const int taken = TakenSeats(room);
+    _texts->Label(SlotProgress, TextKey().Add(std::int64_t{taken}).Add(std::int64_t{room.MaxPlayers}),
+                  UiSkin::V(x, y, w, 52), st.LabelBold,
+                  [&] { return Loc::F("online.auto_start_progress", taken, room.MaxPlayers); });
+    const bool teams = room.Teams();
+    _texts->Wrapped(SlotAutoHint, TextKey().Add(std::int64_t{teams}), UiSkin::V(x, y + 54, w, 60), *st.SmallWrap,
+                    [&] { return Loc::T(teams ? "online.auto_start_teams_hint" : "online.auto_start_hint"); });
     const RoomSeatView* mine = _lobby->MySeat();
     if (room.Teams() && mine != nullptr) {
         const bool wasEnabled = Gui::Enabled();
@@ -380,8 +463,9 @@ void OnlineRoomScreen::DrawActions(const RoomView& room, float x, float y, float
         _focusReady = false;
     }
     Gui::SetEnabled(idle && mine != nullptr);
-    const std::string ready = Loc::T(mine != nullptr && mine->Ready ? "online.unready" : "online.ready");
-    const bool toggle = FittedButton(_nav, UiSkin::R(x, y, w, 56), ready, st.Big);
+    const bool isReady = mine != nullptr && mine->Ready;
+    const bool toggle = _texts->Button(_nav, SlotReady, TextKey().Add(std::int64_t{isReady}), UiSkin::R(x, y, w, 56),
+                                       st.Big, [&] { return Loc::T(isReady ? "online.unready" : "online.ready"); });
     Gui::SetEnabled(idle);
     if (mine != nullptr && room.Teams()) {
         TeamStepper(room, *mine, x, y + 66, w);
@@ -392,11 +476,18 @@ void OnlineRoomScreen::DrawActions(const RoomView& room, float x, float y, float
     }
     _couldStart = canStart;
     Gui::SetEnabled(idle && canStart);
-    const std::string start = Loc::T(_lobby->IsHost() ? "online.start_match" : "online.host_starts");
-    const bool begin = FittedButton(_nav, UiSkin::R(x, y + 126, w, 60), start, st.Big);
+    const bool host = _lobby->IsHost();
+    const bool begin =
+        _texts->Button(_nav, SlotStart, TextKey().Add(std::int64_t{host}), UiSkin::R(x, y + 126, w, 60), st.Big,
+                       [&] { return Loc::T(host ? "online.start_match" : "online.host_starts"); });
     Gui::SetEnabled(wasEnabled);
     if (!(ChatBelowActions && UiSkin::Height() < ShortScreenHeight)) {
-        TextWrap::Label(UiSkin::V(x, y + 194, w, 60), Hint(room), *st.SmallWrap);
+        const TextKey key = TextKey()
+                                .Add(std::int64_t{host})
+                                .Add(std::int64_t{TakenSeats(room)})
+                                .Add(std::int64_t{MinSeats(room)})
+                                .Add(std::int64_t{room.AllReady()});
+        _texts->Wrapped(SlotHint, key, UiSkin::V(x, y + 194, w, 60), *st.SmallWrap, [&] { return Hint(room); });
     }
     if (toggle) {
         ToggleReady();
