@@ -174,10 +174,11 @@ TEST_P(LobbyPicturesTest, CompactFindTabAndLoading) {
     ClickAt((UiSkin::Width() - 24) / 2 + 40, 80);
     ASSERT_TRUE(LobbyScreen->CompactFind());
     Save("lobby_find", phone);
+    ClickAt(40, 80);
+    ASSERT_FALSE(LobbyScreen->CompactFind());
     Lobby->Maps.clear();
     Lobby->Busy = true;
     Lobby->BusyLabel = Loc::T("net.lobby.label.resume");
-    ClickAt(40, 80);
     Save("lobby_loading", phone);
     Save("lobby_loading", test::PictureSizes[0]);
     Lobby->Busy = false;
