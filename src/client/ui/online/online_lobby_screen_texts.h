@@ -72,7 +72,7 @@ public:
     template <class Build>
     const Shown& Fit(std::uint32_t slot, const TextKey& key, const TextFit::StylePtr& style, float widthPx,
                      Build&& build) {
-        Entry& e = _entries[slot];
+        Entry& e = Slot(slot);
         if (Stale(e, key, style.get(), widthPx)) {
             e.Out.Text = TextFit::Fit(style, build(), widthPx, e.Out.Style);
         }
@@ -83,7 +83,7 @@ public:
     template <class Build>
     const Shown& Shrink(std::uint32_t slot, const TextKey& key, const TextFit::StylePtr& style, float widthPx,
                         Build&& build) {
-        Entry& e = _entries[slot];
+        Entry& e = Slot(slot);
         if (Stale(e, key, style.get(), widthPx)) {
             e.Out.Text = build();
             e.Out.Style = TextFit::Style(style, e.Out.Text, widthPx);
@@ -95,7 +95,7 @@ public:
     template <class Build>
     const std::string& Wrap(std::uint32_t slot, const TextKey& key, const GuiStyle& style, float widthPx,
                             Build&& build) {
-        Entry& e = _entries[slot];
+        Entry& e = Slot(slot);
         if (Stale(e, key, &style, widthPx)) {
             e.Out.Text = TextWrap::Wrap(build(), &style, widthPx);
         }
@@ -105,7 +105,7 @@ public:
     /// The slot's text from `build()`, as it stands.
     template <class Build>
     const std::string& Text(std::uint32_t slot, const TextKey& key, Build&& build) {
-        Entry& e = _entries[slot];
+        Entry& e = Slot(slot);
         if (Stale(e, key, nullptr, 0)) {
             e.Out.Text = build();
         }
@@ -156,6 +156,9 @@ private:
         float Width = 0;
         Shown Out;
     };
+
+    /// The slot's entry, made empty on first use.
+    Entry& Slot(std::uint32_t slot) { return _entries.try_emplace(slot).first->second; }
 
     static bool Stale(Entry& e, const TextKey& key, const void* style, float width) {
         // A rebuilt skin may put a new style where an old one was, so the skin's build counts as well as the style.
