@@ -79,7 +79,15 @@ TEST_F(NativeRealtimeSocketTest, MessagesGoOutInOrderAndComeBackWhole) {
     EXPECT_EQ(Next(), std::string(4000, 'f'));
     Socket->Send("big:4096");
     EXPECT_EQ(Next().size(), NativeRealtimeSocket::MaxFrameBytes);
-    EXPECT_EQ(Server.SocketMessages(), (std::vector<std::string>{"one", "two", "frag:4000", "big:4096"}));
+    // Binary messages are read as UTF-8 text too; bytes that start no character and lone surrogates become
+    // U+FFFD, so no malformed text reaches the frame reader.
+    Socket->Send("bin:41ff42eda08043");
+    EXPECT_EQ(Next(),
+              "A\xEF\xBF\xBD"
+              "B\xEF\xBF\xBD"
+              "C");
+    EXPECT_EQ(Server.SocketMessages(),
+              (std::vector<std::string>{"one", "two", "frag:4000", "big:4096", "bin:41ff42eda08043"}));
     EXPECT_EQ(Socket->CloseCode(), 0);
 }
 

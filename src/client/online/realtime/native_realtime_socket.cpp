@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/online/online_log.h"
+#include "core/text/utf16.h"
 #include "host/net/web_socket.h"
 
 namespace tarvik {
@@ -112,6 +113,11 @@ void NativeRealtimeSocket::Failed(const std::exception_ptr& failure) {
 }
 
 void NativeRealtimeSocket::Push(std::string text) {
+    // Decoded as UTF-8: a byte that starts no character, or a lone surrogate, becomes U+FFFD, so what the channel
+    // hands on is well-formed text.
+    if (!Utf16::IsWellFormed(text)) {
+        text = Utf16::ToWellFormed(text);
+    }
     std::lock_guard<std::mutex> lock(_inboxLock);
     _inbox.push_back(std::move(text));
 }
