@@ -271,6 +271,21 @@ TEST_F(ChatClientTest, AnAnswerForTheLastAccountChangesNothing) {
     EXPECT_FALSE(Chat->Notice().has_value());
 }
 
+TEST_F(ChatClientTest, LateFailuresOfTheLastAccountShowNoNotice) {
+    Say(MatchChat, "u-ann", "rude");
+    EnterMatch();
+    Server.Misbehave(test::Misbehaviour::Answering("/api/v1/chat/reports", test::ServerResponse::Error(400, "NOPE")));
+    Server.Misbehave(test::Misbehaviour::Answering("/api/v1/me", test::ServerResponse::Error(400, "NOPE")));
+    Chat->Report(Chat->Store.Find(1).get(), "abuse", std::nullopt);
+    Chat->SetMode(ChatMode::QuickOnly);
+    Chat->ResetAccount();
+    Run(1.0);
+    EXPECT_EQ(RequestsOf("POST", "/api/v1/chat/reports").size(), 1u);
+    EXPECT_EQ(RequestsOf("PATCH", "/api/v1/me").size(), 1u);
+    EXPECT_FALSE(Chat->Notice().has_value()) << "the next player hears nothing of the last one's settings";
+    EXPECT_EQ(Chat->Mode, ChatMode::All);
+}
+
 TEST_F(ChatClientTest, ReportsAreSentForOtherPlayersLinesOnly) {
     Say(MatchChat, "u-ann", "rude");
     Say(MatchChat, "server", "notice", "system");

@@ -130,6 +130,13 @@ protected:
         auto pixels = std::make_unique<Texture>(w, h);
         pixels->ReadPixels(0, 0, w, h, 0, 0);
         RenderTexture::SetActive(nullptr);
+        // The screen behind the game is opaque: blending leaves its alpha below 1 under translucent boxes, which
+        // a picture viewer would show lighter than the game does.
+        std::vector<Color32> opaque(pixels->Pixels().begin(), pixels->Pixels().end());
+        for (Color32& c : opaque) {
+            c.A = 255;
+        }
+        pixels->SetPixels(opaque);
         return pixels;
     }
 

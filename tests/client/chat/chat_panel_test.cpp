@@ -232,6 +232,38 @@ TEST_F(ChatPanelKeysTest, TheHistoryNeedsFortyUnitsOfRoom) {
     EXPECT_EQ(Panel->DrawnTop, barTop);
 }
 
+TEST_F(ChatPanelKeysTest, ScrollingUpStopsTheHistoryFollowingNewLines) {
+    Enter();
+    const auto line = [&](std::int64_t seq) {
+        ChatMessage m;
+        m.Seq = seq;
+        m.Id = "m" + std::to_string(seq);
+        m.SenderId = "u-ann";
+        m.SenderName = "Ann";
+        m.Text = "line " + std::to_string(seq);
+        Chat->Store.Add(m, true);
+    };
+    for (int i = 1; i <= 40; ++i) {
+        line(i);
+    }
+    Panel->SetExpanded(true);
+    Step();
+    EXPECT_TRUE(Panel->FollowsNewLines());
+    const Rect history = UiSkin::V(Panel->Left + 20.0f, Panel->DrawnTop + 20.0f, 10, 10);
+    PointAt({history.X, history.Y});
+    InputFeed::Wheel({0.0f, 3.0f});
+    Step();
+    Step();
+    EXPECT_FALSE(Panel->FollowsNewLines()) << "one wheel pass is enough";
+    line(41);
+    Step();
+    EXPECT_FALSE(Panel->FollowsNewLines()) << "a new line does not pull the view down";
+    InputFeed::Wheel({0.0f, -100.0f});
+    Step();
+    Step();
+    EXPECT_TRUE(Panel->FollowsNewLines()) << "back at the bottom it follows again";
+}
+
 TEST_F(ChatPanelKeysTest, ARightClickOnANameOpensTheUserMenu) {
     Say(MatchChat, "u-ann", "hello");
     Enter();

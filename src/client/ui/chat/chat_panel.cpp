@@ -298,12 +298,9 @@ const ChatPanel::Texts& ChatPanel::Words() {
         _words.Hint = ChatTexts::KeyHint();
         _words.HintNoTeam = ChatTexts::KeyHintNoTeam();
         _words.HintWeb = ChatTexts::KeyHintWeb();
-        _words.Empty = ChatTexts::Empty();
-        if (!TextInputSupported()) {
-            _words.Empty += "\n" + ChatTexts::WebQuickOnly();
-        } else if (!ControlsGuide::PreferTouch()) {
-            _words.Empty += "\n" + ChatTexts::NameHint();
-        }
+        _words.Empty = ChatTexts::Empty() + "\n";
+        _words.EmptyWeb = _words.Empty + ChatTexts::WebQuickOnly();
+        _words.EmptyKeys = _words.Empty + ChatTexts::NameHint();
         for (int team = 0; team < 2; ++team) {
             for (int touch = 0; touch < 2; ++touch) {
                 _words.Placeholder[team][touch] = ChatTexts::Placeholder(team == 1, touch == 1);
@@ -574,7 +571,12 @@ void ChatPanel::DrawHistory(float x, float y, float w, float h) {
     if (lines.empty()) {
         GuiStyle meta = ChatLineFormat::Meta();
         meta.WordWrap = true;
-        Gui::Label(inner, Words().Empty, meta);
+        // The hint follows the controls in use: a player who picks up a pad or a mouse mid-match sees it change.
+        const Texts& words = Words();
+        const std::string& empty = !TextInputSupported()          ? words.EmptyWeb
+                                   : ControlsGuide::PreferTouch() ? words.Empty
+                                                                  : words.EmptyKeys;
+        Gui::Label(inner, empty, meta);
         return;
     }
 

@@ -88,6 +88,8 @@ public:
     [[nodiscard]] const std::string& ToggleText() const { return _toggleText; }
     [[nodiscard]] bool ToggleFits() const { return _toggleFits; }
     [[nodiscard]] const std::string& InputText() const { return _input; }
+    /// The history keeps the newest line in view (it stops once the player scrolls up).
+    [[nodiscard]] bool FollowsNewLines() const { return _stickBottom; }
     /// The status line's text, or none.
     [[nodiscard]] std::optional<std::string> StatusText() const;
     /// The toggle's label for that many unread lines (cached until the count, the layout or the language change).
@@ -114,7 +116,10 @@ private:
         std::string Hint;
         std::string HintNoTeam;
         std::string HintWeb;
+        /// The empty history's text and line break, then with the browser's or the keyboard's hint.
         std::string Empty;
+        std::string EmptyWeb;
+        std::string EmptyKeys;
         /// [team][touch]
         std::string Placeholder[2][2];
     };
