@@ -44,6 +44,8 @@ TEST_F(LobbyScreenTest, TypedEntriesAreCutAndTheCodeIsUpperCase) {
     EXPECT_EQ(Screen().CreatePassword(), "Secret pass") << "passwords keep their case";
     Screen().SetEntryValue(Kind::CreatePassword, std::string(31, 'k') + "한국");
     EXPECT_EQ(Screen().CreatePassword(), std::string(31, 'k') + "한") << "a cut keeps whole characters";
+    Screen().SetEntryValue(Kind::InviteCode, "çode");
+    EXPECT_EQ(Screen().Code(), "ÇODE") << "upper-cased beyond ASCII";
     Screen().SetEntryValue(Kind::InviteCode, std::nullopt);
     EXPECT_EQ(Screen().Code(), "");
     Screen().SetCode("kept as-is");

@@ -93,15 +93,6 @@ int Wrap(int value, int count) {
     return ((value % count) + count) % count;
 }
 
-std::string UpperCode(std::string value) {
-    for (char& c : value) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return value;
-}
-
 // "MM-dd HH:mm" in the device's zone.
 std::string LocalStamp(std::chrono::sys_time<std::chrono::milliseconds> utc) {
     const std::int64_t millis = utc.time_since_epoch().count();
@@ -573,7 +564,7 @@ void OnlineLobbyScreen::SetEntryValue(InputKind kind, std::optional<std::string>
             _joinPassword = std::move(value);
             break;
         default:
-            _code = UpperCode(value);
+            _code = TextCase::UpperInvariant(value);
             break;
     }
 }
