@@ -43,20 +43,20 @@ constexpr std::string_view ColorClose = "</color>";
 constexpr float RoomRow = 48.0f;
 constexpr float HistoryRow = 28.0f;
 
-struct EntrySpec {
+struct EntryTraits {
     std::string_view Name;
     std::string_view TitleKey;
     int Limit;
     bool Masked;
 };
 
-constexpr EntrySpec Entries[] = {
+constexpr EntryTraits Entries[] = {
     {"InviteCode", "online.input_invite", OnlineLobbyScreen::CodeLimit, false},
     {"CreatePassword", "online.input_create_password", OnlineLobbyScreen::PasswordLimit, true},
     {"JoinPassword", "online.input_join_password", OnlineLobbyScreen::PasswordLimit, true},
 };
 
-const EntrySpec& SpecOf(OnlineLobbyScreen::InputKind kind) {
+const EntryTraits& TraitsOf(OnlineLobbyScreen::InputKind kind) {
     return Entries[static_cast<std::size_t>(kind)];
 }
 
@@ -532,15 +532,15 @@ bool OnlineLobbyScreen::PopupTextInput() {
 }
 
 std::string_view OnlineLobbyScreen::EntryName(InputKind kind) {
-    return SpecOf(kind).Name;
+    return TraitsOf(kind).Name;
 }
 
 std::string OnlineLobbyScreen::EntryTitle(InputKind kind) {
-    return Loc::T(SpecOf(kind).TitleKey);
+    return Loc::T(TraitsOf(kind).TitleKey);
 }
 
 int OnlineLobbyScreen::EntryLimit(InputKind kind) {
-    return SpecOf(kind).Limit;
+    return TraitsOf(kind).Limit;
 }
 
 const std::string& OnlineLobbyScreen::EntryValue(InputKind kind) const {
@@ -575,7 +575,7 @@ bool OnlineLobbyScreen::FieldFocused() const {
         return false;
     }
     return std::any_of(std::begin(Entries), std::end(Entries),
-                       [&](const EntrySpec& spec) { return spec.Name == focused; });
+                       [&](const EntryTraits& entry) { return entry.Name == focused; });
 }
 
 const GuiStyle& OnlineLobbyScreen::Field() {
@@ -594,7 +594,7 @@ const GuiStyle& OnlineLobbyScreen::Field() {
 
 void OnlineLobbyScreen::DrawEntry(InputKind kind, const Rect& virtualRect) {
     const UiStyles& st = UiSkin::Styles();
-    const EntrySpec& spec = SpecOf(kind);
+    const EntryTraits& entry = TraitsOf(kind);
     const Rect r = UiSkin::R(virtualRect.X, virtualRect.Y, virtualRect.Width, virtualRect.Height);
     const std::string& value = EntryValue(kind);
     if (PopupTextInput()) {
@@ -603,7 +603,7 @@ void OnlineLobbyScreen::DrawEntry(InputKind kind, const Rect& virtualRect) {
                 if (value.empty()) {
                     return EntryTitle(kind);
                 }
-                return spec.Masked ? std::string(Utf16::Length(value), '*') : value;
+                return entry.Masked ? std::string(Utf16::Length(value), '*') : value;
             });
         if (_nav.Button(r, shown.Text, *shown.Style)) {
             BeginEntry(kind);
@@ -613,15 +613,15 @@ void OnlineLobbyScreen::DrawEntry(InputKind kind, const Rect& virtualRect) {
     const bool activated = _nav.Slot(r);
     // One buffer for every field, so that a steady frame copies into memory it already has.
     _edit.assign(value);
-    const bool changed = spec.Masked ? Gui::PasswordField(r, _edit, spec.Name, spec.Limit, Field())
-                                     : Gui::TextField(r, _edit, spec.Name, spec.Limit, Field());
+    const bool changed = entry.Masked ? Gui::PasswordField(r, _edit, entry.Name, entry.Limit, Field())
+                                      : Gui::TextField(r, _edit, entry.Name, entry.Limit, Field());
     if (changed) {
         SetEntryValue(kind, _edit);
     }
     if (activated) {
-        Gui::FocusField(spec.Name);
+        Gui::FocusField(entry.Name);
     }
-    const bool focused = Gui::FocusedField() == spec.Name;
+    const bool focused = Gui::FocusedField() == entry.Name;
     if (focused) {
         _editingKind = kind;
     }
@@ -632,11 +632,11 @@ void OnlineLobbyScreen::DrawEntry(InputKind kind, const Rect& virtualRect) {
 }
 
 void OnlineLobbyScreen::BeginEntry(InputKind kind) {
-    const EntrySpec& spec = SpecOf(kind);
+    const EntryTraits& entry = TraitsOf(kind);
     const std::string& value = EntryValue(kind);
     if (Platform::Kind() == PlatformKind::Web) {
         std::weak_ptr<bool> alive = _alive;
-        WebBridge::OpenText(EntryTitle(kind), value, spec.Limit, spec.Masked, Loc::T("online.input_ok"),
+        WebBridge::OpenText(EntryTitle(kind), value, entry.Limit, entry.Masked, Loc::T("online.input_ok"),
                             Loc::T("hud.cancel"), [this, alive, kind](std::string text) {
                                 if (!alive.expired()) {
                                     SetEntryValue(kind, std::move(text));
@@ -649,15 +649,15 @@ void OnlineLobbyScreen::BeginEntry(InputKind kind) {
         TouchKeyboardRequest request;
         request.Text = value;
         request.Placeholder = EntryTitle(kind);
-        request.CharacterLimit = spec.Limit;
+        request.CharacterLimit = entry.Limit;
         request.AutoCorrect = false;
         request.Multiline = false;
-        request.Secure = spec.Masked;
+        request.Secure = entry.Masked;
         _keyboardKind = kind;
         _textKeyboard = phone->OpenKeyboard(request);
         return;
     }
-    Gui::FocusField(spec.Name);
+    Gui::FocusField(entry.Name);
 }
 
 void OnlineLobbyScreen::PollTextKeyboard() {
