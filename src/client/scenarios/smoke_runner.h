@@ -236,6 +236,22 @@ public:
 
     int _seeFixtureHeight = 0;
 
+    // --- The PIP, the aim range and the wind arrow ---
+
+    Routine PipCheck();
+    /// The drawn trajectory against a simulated shot of the current aim: its ground range and its projected length.
+    void CheckAimRange();
+    Routine CheckPipAndWindDirections(Ref<BattlefieldPip> pip);
+
+    // --- The random sky-island map and its trees ---
+
+    Routine RandomMapScenario();
+    /// Height shading of the random islands on two scratch cells, with and without it.
+    void CheckReliefShading();
+    Routine CheckLowerIslandSinkhole();
+    Routine CheckRandomTrees();
+    Routine CheckClassicTree();
+
     // --- The update scenario ---
 
     /// The update flow finds the server's release at start-up and the title offers it.
