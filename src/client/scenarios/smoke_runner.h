@@ -47,6 +47,7 @@ class ResolveResult;
 class SmokeFun;
 class SmokeHudProbe;
 class TankView;
+class TerrainGrid;
 struct TankState;
 struct MatchConfig;
 
@@ -251,6 +252,13 @@ public:
     Routine CheckLowerIslandSinkhole();
     Routine CheckRandomTrees();
     Routine CheckClassicTree();
+    /// The tank's column has a standable support at least four layers below its own.
+    [[nodiscard]] static bool HasLowerIsland(const BattleState& s, CellKey support);
+    /// The lowest and highest column top of the terrain; (0, 0) without cells.
+    [[nodiscard]] static std::pair<int, int> ColumnTopRange(const TerrainGrid& terrain);
+    /// One-cell move targets round a support in the order they are tried: by direction, then one layer down, level
+    /// and one up.
+    [[nodiscard]] static std::vector<CellKey> MoveSteps(CellKey from);
 
     // --- The update scenario ---
 

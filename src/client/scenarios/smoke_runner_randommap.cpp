@@ -29,6 +29,7 @@
 #include "core/battle/resolve_options.h"
 #include "core/battle/resolve_result.h"
 #include "core/contracts/game_command.h"
+#include "core/hex/hex_coord.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/islands/random_island_map.h"
@@ -126,14 +127,9 @@ Routine SmokeRunner::RandomMapScenario() {
     int highest = std::numeric_limits<int>::min();
     bool allLower = true;
     for (const TankState& tank : state->Tanks) {
-        const CellKey support = tank.Support;
-        lowest = std::min(lowest, support.Layer);
-        highest = std::max(highest, support.Layer);
-        const std::vector<CellKey> supports =
-            SurfaceQuery::StandableSupports(state->Terrain, state->Bounds(), support.Q, support.R, state->TankHeight());
-        const bool lower = std::any_of(supports.begin(), supports.end(),
-                                       [&](const CellKey& k) { return k.Layer <= support.Layer - 4; });
-        allLower = allLower && lower;
+        lowest = std::min(lowest, tank.Support.Layer);
+        highest = std::max(highest, tank.Support.Layer);
+        allLower = allLower && HasLowerIsland(*state, tank.Support);
     }
     Check(allLower, "all starting tanks have a separate lower island beneath them");
     Check(highest - lowest > 1, "main islands start at different elevations");
@@ -155,26 +151,7 @@ Routine SmokeRunner::RandomMapScenario() {
         co_return;
     }
 
-    std::map<std::pair<int, int>, int> tops;
-    for (const auto& cell : c->Session().Map()->Terrain.Cells()) {
-        const std::pair<int, int> column{cell.Key.Q, cell.Key.R};
-        const auto found = tops.find(column);
-        if (found == tops.end()) {
-            tops.emplace(column, cell.Key.Layer);
-        } else {
-            found->second = std::max(found->second, cell.Key.Layer);
-        }
-    }
-    int lo = 0;
-    int hi = 0;
-    if (!tops.empty()) {
-        lo = std::numeric_limits<int>::max();
-        hi = std::numeric_limits<int>::min();
-        for (const auto& [column, top] : tops) {
-            lo = std::min(lo, top);
-            hi = std::max(hi, top);
-        }
-    }
+    const auto [lo, hi] = ColumnTopRange(c->Session().Map()->Terrain);
     Check(hi - lo > 3,
           "generated battlefield has hills and valleys (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
 
@@ -239,6 +216,45 @@ Routine SmokeRunner::RandomMapScenario() {
         }
     }
     co_await CheckClassicTree();
+}
+
+bool SmokeRunner::HasLowerIsland(const BattleState& s, CellKey support) {
+    const std::vector<CellKey> supports =
+        SurfaceQuery::StandableSupports(s.Terrain, s.Bounds(), support.Q, support.R, s.TankHeight());
+    return std::any_of(supports.begin(), supports.end(),
+                       [&](const CellKey& k) { return k.Layer <= support.Layer - 4; });
+}
+
+std::pair<int, int> SmokeRunner::ColumnTopRange(const TerrainGrid& terrain) {
+    std::map<std::pair<int, int>, int> tops;
+    for (const auto& cell : terrain.Cells()) {
+        const auto [found, added] = tops.try_emplace({cell.Key.Q, cell.Key.R}, cell.Key.Layer);
+        if (!added) {
+            found->second = std::max(found->second, cell.Key.Layer);
+        }
+    }
+    if (tops.empty()) {
+        return {0, 0};
+    }
+    int lo = std::numeric_limits<int>::max();
+    int hi = std::numeric_limits<int>::min();
+    for (const auto& [column, top] : tops) {
+        lo = std::min(lo, top);
+        hi = std::max(hi, top);
+    }
+    return {lo, hi};
+}
+
+std::vector<CellKey> SmokeRunner::MoveSteps(CellKey from) {
+    std::vector<CellKey> steps;
+    const HexCoord hex{from.Q, from.R};
+    for (int d = 0; d < HexCoord::DirectionCount; ++d) {
+        const HexCoord next = hex.Neighbor(d);
+        for (const int offset : {-1, 0, 1}) {
+            steps.push_back({next.Q, next.R, from.Layer + offset});
+        }
+    }
+    return steps;
 }
 
 void SmokeRunner::CheckReliefShading() {
@@ -334,19 +350,14 @@ Routine SmokeRunner::CheckLowerIslandSinkhole() {
     std::unique_ptr<MoveCommand> move;
     {
         const std::shared_ptr<BattleState> state = c->State();
-        const HexCoord hex{landedAt.Q, landedAt.R};
-        for (int d = 0; d < HexCoord::DirectionCount && move == nullptr; ++d) {
-            const HexCoord next = hex.Neighbor(d);
-            for (const int offset : {-1, 0, 1}) {
-                auto candidate =
-                    std::make_unique<MoveCommand>(1, std::vector<CellKey>{{next.Q, next.R, landedAt.Layer + offset}});
-                const ResolveResult tried =
-                    BattleResolver::Resolve(state, candidate.get(), *c->Session().Rules, ResolveOptions::Simulation());
-                const TankState* moved = tried.Accepted && tried.State != nullptr ? tried.State->Tank(1) : nullptr;
-                if (moved != nullptr && moved->Support != landedAt) {
-                    move = std::move(candidate);
-                    break;
-                }
+        for (const CellKey& step : MoveSteps(landedAt)) {
+            auto candidate = std::make_unique<MoveCommand>(1, std::vector<CellKey>{step});
+            const ResolveResult tried =
+                BattleResolver::Resolve(state, candidate.get(), *c->Session().Rules, ResolveOptions::Simulation());
+            const TankState* moved = tried.Accepted && tried.State != nullptr ? tried.State->Tank(1) : nullptr;
+            if (moved != nullptr && moved->Support != landedAt) {
+                move = std::move(candidate);
+                break;
             }
         }
     }
