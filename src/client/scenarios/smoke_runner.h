@@ -398,6 +398,10 @@ public:
 
     Routine Weapons();
     Routine WeaponsV3();
+    /// Seat 0 selects, aims and fires each weapon once, photographing the first of each family in flight. `v3` adds
+    /// the checks of the added weapons: area rings while aiming, fired labels marked "(rules-v3)", tanks on top after
+    /// a lift or a warp, and the picker photographed at the first disaster weapon rather than at the first weapon.
+    Routine FireEachWeapon(std::vector<std::shared_ptr<WeaponDef>> weapons, bool v3);
     /// Passes other seats (and restarts an ended battle) until seat 0 may act.
     Routine SeatZeroTurn();
     Routine PassIfStillSeatZero();
