@@ -349,6 +349,20 @@ TEST(ResourceMapsTest, SmallTwoSeatDuelsHaveShortRanges) {
     }
 }
 
+TEST(ResourceMapsTest, TheWildFortressHasThinGroundUnderOneStart) {
+    // Seat 1 starts on a lid over a shaft to the open sky beneath: ground dug out under it drops it off the island.
+    const CompiledMap& map = *Load("cloud-fortress-wild-l").Map;
+    const CellKey& start = map.SpawnForSeat(1)->Support;
+    int thickness = 0;
+    int32_t layer = start.Layer;
+    while (layer >= map.Bounds.MinLayer && map.Terrain.IsSolid(start.Q, start.R, layer)) {
+        ++thickness;
+        --layer;
+    }
+    EXPECT_LE(thickness, 4);
+    EXPECT_FALSE(SurfaceQuery::FirstSolidAtOrBelow(map.Terrain, start.Q, start.R, layer, map.Bounds.MinLayer));
+}
+
 // The stormy small island stages its set pieces on named cells.
 class WildArchipelagoTest : public ::testing::Test {
 protected:
