@@ -40,6 +40,7 @@ class Camera;
 class FireCommand;
 class GameCommand;
 class ProjectileView;
+class OcclusionFader;
 class Renderer;
 struct ItemDef;
 struct WeaponDef;
@@ -235,6 +236,36 @@ public:
     void Tower(CellKey support, int toCamera, int height, std::vector<CellKey>& solid);
 
     int _seeFixtureHeight = 0;
+
+    // --- The occlusion scenario ---
+
+    Routine OcclusionScenario();
+    Routine CheckClearTank();
+    Routine CheckPartialOcclusion();
+    Routine CheckFoliageCover();
+    Routine CheckSimilarColorCover(int seat, int width, int height);
+    /// A higher see-through level fades more round the seat's tank.
+    Routine CheckSeeThroughLevels(int seat);
+    /// With the see-through off the seat's tank still shows and nothing far from it changes.
+    Routine CheckSeeThroughOff(int seat, Color team, std::string label);
+    Routine CheckOccludedTank(int seat);
+    Routine CheckNeverHidden();
+    /// Grows a fixture round seat 0's tank until it hides the tank, then checks it shows at every level.
+    Routine NeverHiddenCase(std::string name, int fromHeight, int toHeight, SeeFixture fixture);
+    Routine CheckWindowBeside();
+    Routine CheckPanStability();
+    [[nodiscard]] TankView* SeeTank(int seat) const;
+    [[nodiscard]] Camera* SeeCamera() const;
+    [[nodiscard]] OcclusionFader* SeeFader() const;
+    /// Raises the seat's tank clear of the island's cover, hides the other seat's and focuses the rig on it.
+    void LiftTank(int seat, float height);
+    /// The lifted tank back at its rest position, the other shown again, the view on the active tank.
+    Routine PutBack(int seat);
+    /// Pixels within the tank's radius of its centre that have the team's colour.
+    [[nodiscard]] int InsideTankColour(const std::vector<Color32>& frame, const Camera& camera, const TankView& tank,
+                                       const Color& team) const;
+
+    glm::vec3 _seeRest{0.0f};
 
     // --- The update scenario ---
 
