@@ -163,6 +163,8 @@ TEST_P(LobbyPicturesTest, Lobby) {
     for (const test::PictureSize& size : test::PictureSizes) {
         Save("lobby_private", size);
     }
+    // The lowest wide layout, where all thirteen rules share the form's height.
+    Save("lobby_private_low", test::PictureSize{1066, 450});
 }
 
 TEST_P(LobbyPicturesTest, CompactFindTabAndLoading) {

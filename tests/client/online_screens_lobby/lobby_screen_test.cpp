@@ -321,6 +321,18 @@ TEST_F(LobbyScreenTest, CancelFirstLeavesTheFieldThenTheLobby) {
     EXPECT_EQ(Host.Closed, 1);
 }
 
+TEST_F(LobbyScreenTest, TheKeyboardFocusOpensAnEntry) {
+    StandardMaps();
+    Gui();
+    Gui();
+    // The invite code's slot follows the create form's button in the focus ring.
+    Screen().Nav().SetFocus(Screen().CreateIndex() + 1);
+    Press(Key::Return);
+    EXPECT_EQ(Gui::FocusedField(), "InviteCode");
+    Gui();
+    EXPECT_EQ(Gui::FocusedField(), "InviteCode") << "and keeps it";
+}
+
 TEST_F(LobbyScreenTest, ConfirmInAFieldCreatesOrJoins) {
     StandardMaps();
     ASSERT_TRUE(Screen().SelectMap("test-harbour"));

@@ -610,16 +610,16 @@ void OnlineLobbyScreen::DrawEntry(InputKind kind, const Rect& virtualRect) {
         }
         return;
     }
-    const bool activated = _nav.Slot(r);
+    // Focused before the field is drawn: a field keeps the focus only when it is drawn after getting it.
+    if (_nav.Slot(r)) {
+        Gui::FocusField(entry.Name);
+    }
     // One buffer for every field, so that a steady frame copies into memory it already has.
     _edit.assign(value);
     const bool changed = entry.Masked ? Gui::PasswordField(r, _edit, entry.Name, entry.Limit, Field())
                                       : Gui::TextField(r, _edit, entry.Name, entry.Limit, Field());
     if (changed) {
         SetEntryValue(kind, _edit);
-    }
-    if (activated) {
-        Gui::FocusField(entry.Name);
     }
     const bool focused = Gui::FocusedField() == entry.Name;
     if (focused) {

@@ -38,6 +38,7 @@ constexpr float PagedBelow = 40.0f;
 constexpr Color MedalGold{0.95f, 0.72f, 0.20f, 1.0f};
 constexpr Color MedalSilver{0.80f, 0.83f, 0.88f, 1.0f};
 constexpr Color MedalBronze{0.80f, 0.50f, 0.30f, 1.0f};
+constexpr Color MedalFigure{0.08f, 0.08f, 0.10f, 1.0f};
 
 int Wrap(int value, int count) {
     return ((value % count) + count) % count;
@@ -392,12 +393,24 @@ void OnlineRoomScreen::DrawSeat(const RoomView& room, int seat, float x, float t
         }
         if (!s->ShowcaseMedal.empty()) {
             Fill(UiSkin::V(v, middle - 10, 20, 20), MedalColour(s->ShowcaseMedalTier));
-            GuiText::Label(UiSkin::V(v, middle - 9, 20, 18), std::to_string(s->ShowcaseMedalTier), *st.TinyCenter);
+            GuiText::Label(UiSkin::V(v, middle - 9, 20, 18), std::to_string(s->ShowcaseMedalTier), MedalText());
             v += 26;
         }
     }
     _texts->Label(SlotSeats + static_cast<std::uint32_t>(seat), SeatKey(room, seat),
                   UiSkin::V(v, top, x + w - 12 - v, rowHeight - 4), st.Label, [&] { return SeatText(room, seat); });
+}
+
+const GuiStyle& OnlineRoomScreen::MedalText() {
+    // Dark figures: the skin's light text does not read on the gold and silver squares.
+    const std::uint64_t skin = UiSkin::Generation();
+    if (_medalText == nullptr || _medalSkin != skin) {
+        auto style = std::make_shared<GuiStyle>(*UiSkin::Styles().TinyCenter);
+        style->Normal.TextColor = MedalFigure;
+        _medalText = std::move(style);
+        _medalSkin = skin;
+    }
+    return *_medalText;
 }
 
 TextKey OnlineRoomScreen::SeatKey(const RoomView& room, int seat) const {
