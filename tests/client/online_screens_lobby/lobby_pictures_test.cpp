@@ -176,6 +176,9 @@ TEST_P(LobbyPicturesTest, CompactFindTabAndLoading) {
     ClickAt((UiSkin::Width() - 24) / 2 + 40, 80);
     ASSERT_TRUE(LobbyScreen->CompactFind());
     Save("lobby_find", phone);
+    Lobby->ActiveMatchId = "m-1";
+    Save("lobby_find_rejoin", phone);
+    Lobby->ActiveMatchId.reset();
     ClickAt(40, 80);
     ASSERT_FALSE(LobbyScreen->CompactFind());
     Lobby->Maps.clear();

@@ -366,6 +366,28 @@ TEST_F(LobbyScreenTest, ARunningMatchOffersRejoinWithTheFirstFocus) {
     EXPECT_EQ(Screen().Nav().Focus(), Screen().CreateIndex()) << "without one the create button";
 }
 
+TEST_F(LobbyScreenTest, OnALowScreenTheRejoinButtonPushesThePublicRoomsDown) {
+    Lobby->PublicRoomsAvailable = true;
+    for (int i = 0; i < 9; ++i) {
+        PublicRoomView room;
+        room.RoomId = "p-" + std::to_string(i);
+        Lobby->PublicRooms.push_back(room);
+    }
+    Lobby->ActiveMatchId = "m-7";
+    Width = 844;
+    Height = 390;
+    Gui();
+    ClickAt((UiSkin::Width() - 24) / 2 + 40, 80);
+    ASSERT_TRUE(Screen().CompactFind());
+    const float w = UiSkin::Width() - 16;
+    // The rooms' title row sits below the whole rejoin button (110 + 94 + 48).
+    ClickAt(8 + w - 130, 268 + 20);
+    EXPECT_EQ(Screen().RoomPage(), 1) << "the next page";
+    ClickAt(40, 110 + 94 + 44);
+    ASSERT_EQ(Host.Resumed.size(), 1u) << "the rejoin button's lower edge is its own";
+    EXPECT_EQ(Sent("/api/v1/rooms/p-"), 0u);
+}
+
 /// A phone whose on-screen keyboard the test answers.
 class KeyboardPhone : public PhoneServices {
 public:
