@@ -128,12 +128,6 @@ void OnlineRoomScreen::Leave() {
     _lobby->Leave();
 }
 
-const std::optional<std::string>& OnlineRoomScreen::MyId() const {
-    static const std::optional<std::string> none;
-    const OnlineSession* session = _lobby->Session.get();
-    return session != nullptr && session->Profile.has_value() ? session->Profile->UserId : none;
-}
-
 int OnlineRoomScreen::TakenSeats(const RoomView& room) {
     return static_cast<int>(room.Seats.size());
 }
@@ -207,7 +201,7 @@ std::string OnlineRoomScreen::SeatText(const RoomView& room, int seat) const {
     std::string text = Loc::F("ui.b.room.seat_no", seat + 1) + " · ";
     // Nicknames are the players' own: any markup in them is shown as typed.
     const std::string name = LiteralText::Of(s->Nickname);
-    if (LobbyIds::Same(s->UserId, MyId())) {
+    if (LobbyIds::Same(s->UserId, _lobby->MyUserId())) {
         text += "<b>" + name + " " + Loc::T("ui.b.room.me_tag") + "</b>";
     } else {
         text += name;
@@ -422,7 +416,7 @@ TextKey OnlineRoomScreen::SeatKey(const RoomView& room, int seat) const {
     }
     return key.Add(s->Nickname)
         .Add(s->UserId)
-        .Add(MyId())
+        .Add(_lobby->MyUserId())
         .Add(std::int64_t{s->IsHost})
         .Add(std::int64_t{s->Team})
         .Add(std::int64_t{s->Ready});

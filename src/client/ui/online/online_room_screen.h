@@ -86,8 +86,6 @@ private:
     void RefreshPresence();
     /// The style of a showcase medal's tier figure.
     [[nodiscard]] const GuiStyle& MedalText();
-    /// The signed-in account's user id; none without a profile.
-    [[nodiscard]] const std::optional<std::string>& MyId() const;
 
     IOnlineScreenHost& _app;
     std::shared_ptr<LobbySession> _lobby;
