@@ -163,6 +163,8 @@ TEST_P(LobbyPicturesTest, Lobby) {
     for (const test::PictureSize& size : test::PictureSizes) {
         Save("lobby_private", size);
     }
+    // The lowest wide layout, where all thirteen rules share the form's height.
+    Save("lobby_private_low", test::PictureSize{1066, 450});
 }
 
 TEST_P(LobbyPicturesTest, CompactFindTabAndLoading) {
@@ -174,6 +176,9 @@ TEST_P(LobbyPicturesTest, CompactFindTabAndLoading) {
     ClickAt((UiSkin::Width() - 24) / 2 + 40, 80);
     ASSERT_TRUE(LobbyScreen->CompactFind());
     Save("lobby_find", phone);
+    Lobby->ActiveMatchId = "m-1";
+    Save("lobby_find_rejoin", phone);
+    Lobby->ActiveMatchId.reset();
     ClickAt(40, 80);
     ASSERT_FALSE(LobbyScreen->CompactFind());
     Lobby->Maps.clear();

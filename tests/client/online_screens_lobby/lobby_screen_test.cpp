@@ -321,6 +321,18 @@ TEST_F(LobbyScreenTest, CancelFirstLeavesTheFieldThenTheLobby) {
     EXPECT_EQ(Host.Closed, 1);
 }
 
+TEST_F(LobbyScreenTest, TheKeyboardFocusOpensAnEntry) {
+    StandardMaps();
+    Gui();
+    Gui();
+    // The invite code's slot follows the create form's button in the focus ring.
+    Screen().Nav().SetFocus(Screen().CreateIndex() + 1);
+    Press(Key::Return);
+    EXPECT_EQ(Gui::FocusedField(), "InviteCode");
+    Gui();
+    EXPECT_EQ(Gui::FocusedField(), "InviteCode") << "and keeps it";
+}
+
 TEST_F(LobbyScreenTest, ConfirmInAFieldCreatesOrJoins) {
     StandardMaps();
     ASSERT_TRUE(Screen().SelectMap("test-harbour"));
@@ -352,6 +364,28 @@ TEST_F(LobbyScreenTest, ARunningMatchOffersRejoinWithTheFirstFocus) {
     Gui();
     EXPECT_EQ(Screen().ResumeIndex(), -1);
     EXPECT_EQ(Screen().Nav().Focus(), Screen().CreateIndex()) << "without one the create button";
+}
+
+TEST_F(LobbyScreenTest, OnALowScreenTheRejoinButtonPushesThePublicRoomsDown) {
+    Lobby->PublicRoomsAvailable = true;
+    for (int i = 0; i < 9; ++i) {
+        PublicRoomView room;
+        room.RoomId = "p-" + std::to_string(i);
+        Lobby->PublicRooms.push_back(room);
+    }
+    Lobby->ActiveMatchId = "m-7";
+    Width = 844;
+    Height = 390;
+    Gui();
+    ClickAt((UiSkin::Width() - 24) / 2 + 40, 80);
+    ASSERT_TRUE(Screen().CompactFind());
+    const float w = UiSkin::Width() - 16;
+    // The rooms' title row sits below the whole rejoin button (110 + 94 + 48).
+    ClickAt(8 + w - 130, 268 + 20);
+    EXPECT_EQ(Screen().RoomPage(), 1) << "the next page";
+    ClickAt(40, 110 + 94 + 44);
+    ASSERT_EQ(Host.Resumed.size(), 1u) << "the rejoin button's lower edge is its own";
+    EXPECT_EQ(Sent("/api/v1/rooms/p-"), 0u);
 }
 
 /// A phone whose on-screen keyboard the test answers.

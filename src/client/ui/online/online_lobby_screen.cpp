@@ -42,6 +42,8 @@ constexpr std::string_view BusyOpen = "<color=#ffd24d>";
 constexpr std::string_view ColorClose = "</color>";
 constexpr float RoomRow = 48.0f;
 constexpr float HistoryRow = 28.0f;
+constexpr float CompactJoin = 126.0f;
+constexpr float CompactJoinWithRejoin = 150.0f;
 
 struct EntryTraits {
     std::string_view Name;
@@ -217,8 +219,11 @@ void OnlineLobbyScreen::DrawCompact(float w, float h, float left) {
         DrawCompactCreate(8, 110, w - 16, h - 180);
         return;
     }
-    DrawJoin(8, 110, w - 16, 126);
-    DrawPublicRooms(8, 244, w - 16, std::max(96.0f, h - 314));
+    // The rejoin button stands below the code fields: the box grows to hold it, and the rooms move down.
+    const std::optional<std::string>& active = _lobby->ActiveMatchId;
+    const float join = active.has_value() && !active->empty() ? CompactJoinWithRejoin : CompactJoin;
+    DrawJoin(8, 110, w - 16, join);
+    DrawPublicRooms(8, 118 + join, w - 16, std::max(96.0f, h - 188 - join));
 }
 
 TextKey OnlineLobbyScreen::HeaderKey() const {
@@ -610,16 +615,16 @@ void OnlineLobbyScreen::DrawEntry(InputKind kind, const Rect& virtualRect) {
         }
         return;
     }
-    const bool activated = _nav.Slot(r);
+    // Focused before the field is drawn: a field keeps the focus only when it is drawn after getting it.
+    if (_nav.Slot(r)) {
+        Gui::FocusField(entry.Name);
+    }
     // One buffer for every field, so that a steady frame copies into memory it already has.
     _edit.assign(value);
     const bool changed = entry.Masked ? Gui::PasswordField(r, _edit, entry.Name, entry.Limit, Field())
                                       : Gui::TextField(r, _edit, entry.Name, entry.Limit, Field());
     if (changed) {
         SetEntryValue(kind, _edit);
-    }
-    if (activated) {
-        Gui::FocusField(entry.Name);
     }
     const bool focused = Gui::FocusedField() == entry.Name;
     if (focused) {

@@ -38,6 +38,7 @@ constexpr float PagedBelow = 40.0f;
 constexpr Color MedalGold{0.95f, 0.72f, 0.20f, 1.0f};
 constexpr Color MedalSilver{0.80f, 0.83f, 0.88f, 1.0f};
 constexpr Color MedalBronze{0.80f, 0.50f, 0.30f, 1.0f};
+constexpr Color MedalFigure{0.08f, 0.08f, 0.10f, 1.0f};
 
 int Wrap(int value, int count) {
     return ((value % count) + count) % count;
@@ -127,12 +128,6 @@ void OnlineRoomScreen::Leave() {
     _lobby->Leave();
 }
 
-const std::optional<std::string>& OnlineRoomScreen::MyId() const {
-    static const std::optional<std::string> none;
-    const OnlineSession* session = _lobby->Session.get();
-    return session != nullptr && session->Profile.has_value() ? session->Profile->UserId : none;
-}
-
 int OnlineRoomScreen::TakenSeats(const RoomView& room) {
     return static_cast<int>(room.Seats.size());
 }
@@ -206,7 +201,7 @@ std::string OnlineRoomScreen::SeatText(const RoomView& room, int seat) const {
     std::string text = Loc::F("ui.b.room.seat_no", seat + 1) + " · ";
     // Nicknames are the players' own: any markup in them is shown as typed.
     const std::string name = LiteralText::Of(s->Nickname);
-    if (LobbyIds::Same(s->UserId, MyId())) {
+    if (LobbyIds::Same(s->UserId, _lobby->MyUserId())) {
         text += "<b>" + name + " " + Loc::T("ui.b.room.me_tag") + "</b>";
     } else {
         text += name;
@@ -392,12 +387,24 @@ void OnlineRoomScreen::DrawSeat(const RoomView& room, int seat, float x, float t
         }
         if (!s->ShowcaseMedal.empty()) {
             Fill(UiSkin::V(v, middle - 10, 20, 20), MedalColour(s->ShowcaseMedalTier));
-            GuiText::Label(UiSkin::V(v, middle - 9, 20, 18), std::to_string(s->ShowcaseMedalTier), *st.TinyCenter);
+            GuiText::Label(UiSkin::V(v, middle - 9, 20, 18), std::to_string(s->ShowcaseMedalTier), MedalText());
             v += 26;
         }
     }
     _texts->Label(SlotSeats + static_cast<std::uint32_t>(seat), SeatKey(room, seat),
                   UiSkin::V(v, top, x + w - 12 - v, rowHeight - 4), st.Label, [&] { return SeatText(room, seat); });
+}
+
+const GuiStyle& OnlineRoomScreen::MedalText() {
+    // Dark figures: the skin's light text does not read on the gold and silver squares.
+    const std::uint64_t skin = UiSkin::Generation();
+    if (_medalText == nullptr || _medalSkin != skin) {
+        auto style = std::make_shared<GuiStyle>(*UiSkin::Styles().TinyCenter);
+        style->Normal.TextColor = MedalFigure;
+        _medalText = std::move(style);
+        _medalSkin = skin;
+    }
+    return *_medalText;
 }
 
 TextKey OnlineRoomScreen::SeatKey(const RoomView& room, int seat) const {
@@ -409,7 +416,7 @@ TextKey OnlineRoomScreen::SeatKey(const RoomView& room, int seat) const {
     }
     return key.Add(s->Nickname)
         .Add(s->UserId)
-        .Add(MyId())
+        .Add(_lobby->MyUserId())
         .Add(std::int64_t{s->IsHost})
         .Add(std::int64_t{s->Team})
         .Add(std::int64_t{s->Ready});

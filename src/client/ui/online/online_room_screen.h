@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace tarvik {
 
+struct GuiStyle;
 class IOnlineScreenHost;
 class LobbySession;
 class ScreenTexts;
@@ -82,8 +84,8 @@ private:
     [[nodiscard]] TextKey TitleKey(const RoomView& room, bool tall) const;
     [[nodiscard]] TextKey SeatKey(const RoomView& room, int seat) const;
     void RefreshPresence();
-    /// The signed-in account's user id; none without a profile.
-    [[nodiscard]] const std::optional<std::string>& MyId() const;
+    /// The style of a showcase medal's tier figure.
+    [[nodiscard]] const GuiStyle& MedalText();
 
     IOnlineScreenHost& _app;
     std::shared_ptr<LobbySession> _lobby;
@@ -98,6 +100,8 @@ private:
     /// The presence counts' label, read again every second.
     std::string _presence;
     double _presenceAt = -1;
+    std::shared_ptr<const GuiStyle> _medalText;
+    std::uint64_t _medalSkin = 0;
 };
 
 }  // namespace tarvik
