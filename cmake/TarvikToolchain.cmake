@@ -13,7 +13,8 @@ endif()
 
 find_program(TARVIK_MOLD mold)
 if(TARVIK_MOLD)
-    add_link_options(-fuse-ld=mold)
+    # Debug information is nine tenths of every program; compressed, a build of all the tests fits a third of the disk.
+    add_link_options(-fuse-ld=mold -Wl,--compress-debug-sections=zlib)
 endif()
 
 # Operation order is part of the rules: no contraction into fused multiply-adds, no fast-math.
