@@ -1,10 +1,120 @@
+// The game with the online stand-in in the same process: its development sign-in trades a user and password for a
+// stand-in account, the official maps are the game's own, and the automated opponent joins the room whose invite
+// code the scenario writes out. With "-tarvikApi=" the game talks to another copy's stand-in instead of its own, so
+// that two copies can play each other; "-tarvik-standin-origin-out=PATH" writes this copy's server address.
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/app/app_text.h"
+#include "client/app/boot.h"
+#include "client/app/diagnostics/client_diagnostics.h"
 #include "client/net/dev_password_login.h"
+#include "client/net/server_config.h"
+#include "client/scenarios/smoke_runner.h"
+#include "client/ui/kit/seat_colors.h"
+#include "client/ui/loc/loc.h"
+#include "client/updates/client_identity.h"
 #include "game/password_sign_in.h"
+#include "host/app/app.h"
+#include "host/app/launch_options.h"
+#include "host/app/log.h"
 #include "server/game_routes.h"
 #include "server/online_routes.h"
 #include "server/test_server.h"
 
-int main() {
+namespace {
+
+// The official maps the stand-in publishes, with their version ids.
+constexpr std::pair<std::string_view, std::string_view> OfficialMaps[] = {
+    {"three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+    {"sky-archipelago-wild-s", "5a3c9e1d-7b2f-4c8a-9e6d-1f0b2a3c4d5e"},
+    {"twin-plateaus-m", "7c1e4b2a-3d5f-4a6b-8c9d-0e1f2a3b4c5d"},
+};
+
+// Accounts of the development sign-in: user name, bearer token, nickname.
+constexpr std::string_view Users[][3] = {
+    {"smoke", "standin-token-smoke", "Smoke"},
+    {"smoke-2", "standin-token-smoke-2", "Smoke Two"},
+};
+
+std::string ArgAfter(const std::vector<std::string>& args, std::string_view prefix) {
+    for (const std::string& arg : args) {
+        if (arg.starts_with(prefix)) {
+            return arg.substr(prefix.size());
+        }
+    }
+    return {};
+}
+
+std::string ArgFollowing(const std::vector<std::string>& args, std::string_view flag) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == flag) {
+            return args[i + 1];
+        }
+    }
+    return {};
+}
+
+void ConnectTexts() {
+    tarvik::AppText::SetLookup([](std::string_view key) { return tarvik::Loc::T(key); });
+    tarvik::AppText::SetTeamNames([](int team) { return std::string(tarvik::SeatColors::TeamName(team)); });
+}
+
+void PublishMaps(tarvik::test::OnlineStandIn& online) {
+    for (const auto& [slug, versionId] : OfficialMaps) {
+        if (!online.PublishCatalogMap(slug, std::string(versionId))) {
+            tarvik::Log::Warning("[OnlineGame] no map " + std::string(slug));
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tarvik::LaunchOptions options = tarvik::LaunchOptions::FromMain(argc, argv);
+    const std::vector<std::string>& args = options.Args;
+    const bool ownServer = ArgAfter(args, "-tarvikApi=").empty();
+    // The password of the stand-in's accounts; the environment may set another.
+    const char* password = std::getenv("TARVIK_STANDIN_PASSWORD");
+    const std::string devPassword = password != nullptr && *password != '\0' ? password : "tarvik-dev";
+
+    tarvik::test::TestServer server;
+    auto game = std::make_shared<tarvik::test::GameServerState>();
+    std::map<std::string, std::pair<std::string, std::string>> passwords;
+    for (const auto& user : Users) {
+        game->AddAccount(std::string(user[1]), std::string(user[0]), std::string(user[2]));
+        passwords[std::string(user[0])] = {devPassword, std::string(user[1])};
+    }
+    tarvik::test::OnlineStandIn online(server, game);
+    tarvik::test::AddDevLoginRoute(server, game, passwords);
+    if (const std::string invite = ArgFollowing(args, "-tarvik-online-invite-out"); ownServer && !invite.empty()) {
+        online.WatchInviteFile(invite);
+    }
+    if (const std::string out = ArgAfter(args, "-tarvik-standin-origin-out="); !out.empty()) {
+        std::ofstream(out) << server.Origin();
+    }
     tarvik::DevPasswordLogin::SetTestSignIn(tarvik::test::PasswordSignIn);
-    return 0;
+
+    tarvik::AppConfig config;
+    config.StartupHooks.emplace_back([&server, ownServer] {
+        if (ownServer) {
+            tarvik::ServerConfig serverConfig = tarvik::ServerConfig::Load();
+            serverConfig.apiBaseUrl = server.Origin();
+            tarvik::ServerConfig::SetCurrent(serverConfig);
+        }
+    });
+    config.StartupHooks.emplace_back([&online] { PublishMaps(online); });
+    config.StartupHooks.emplace_back(ConnectTexts);
+    config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
+    config.StartupHooks.emplace_back([] { tarvik::ClientIdentity::InstallOnLoad(); });
+    config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::SmokeRunner::Init()); });
+    config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
+    const int code = tarvik::App::Run(options, config);
+    tarvik::DevPasswordLogin::SetTestSignIn(nullptr);
+    return code;
 }

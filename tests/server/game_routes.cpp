@@ -79,7 +79,9 @@ std::string ProfileBody(const StandInAccount& account, bool withActivity) {
     w.BeginObject();
     WriteUser(w, account);
     if (withActivity) {
-        w.Name("activeRoomId").Null().Name("activeMatchId").Null();
+        w.Prop("activeRoomId", account.ActiveRoomId).Prop("activeMatchId", account.ActiveMatchId);
+        w.Name("preferences").BeginObject().Name("chat").BeginObject().Prop("mode", account.ChatMode);
+        w.EndObject().EndObject();
     }
     w.Prop("gameSessionId", account.GameSessionId).EndObject();
     return w.ToString();
@@ -115,6 +117,14 @@ void AddSessionRoutes(TestServer& server, const State& state) {
                      const std::optional<JsonView> body = JsonBody(s, r);
                      if (!body.has_value()) {
                          return BadRequest();
+                     }
+                     if (const JsonView mode = (*body)["preferences"]["chat"]["mode"]; mode.Raw() != nullptr) {
+                         const std::string name = mode.Str("");
+                         if (name != "all" && name != "quickOnly" && name != "off") {
+                             return ServerResponse::Error(400, "PREFERENCES_INVALID");
+                         }
+                         a.ChatMode = name;
+                         return ServerResponse::Empty(204);
                      }
                      const std::string nickname = (*body)["nickname"].Str("");
                      if (nickname.empty() || nickname.size() > 24 * 4) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace tarvik {
+class ArchiveAccumulator;
 class BattleState;
 class MatchSet;
 struct CompiledMap;
@@ -130,6 +131,8 @@ struct StandInMatch {
     std::shared_ptr<const CompiledMap> Map;
     /// The set: rulesets, economy, round results and points.
     std::shared_ptr<MatchSet> Set;
+    /// What each seat did this set, for the pay of a set that pays by deeds ("payroll"); none otherwise.
+    std::shared_ptr<ArchiveAccumulator> Payroll;
     /// The battle at HeadVersion (its Version is HeadVersion).
     std::shared_ptr<BattleState> Battle;
     int64_t HeadVersion = 0;
@@ -194,6 +197,8 @@ struct OnlineServerState {
     bool BotsIdle = false;
 
     // Rules of the stand-in.
+    /// Time the clients get to show an action before the next turn's clock runs, in seconds.
+    double PresentSeconds = 1.5;
     /// Time in the shop before unfinished seats are finished for them, in seconds.
     double ShopSeconds = 60.0;
     /// Turns run out in a row before a seat forfeits.
@@ -212,6 +217,18 @@ struct OnlineServerState {
     std::function<std::chrono::system_clock::time_point()> Clock;
     /// For ids.
     int64_t Counter = 0;
+    /// Every match started, in order.
+    std::vector<std::string> MatchOrder;
+    /// The user of each authorised socket.
+    std::map<const WebSocketPeer*, std::string> SocketUsers;
+    /// Bearer tokens of the bots' accounts, in the order they were added.
+    std::vector<std::string> BotTokens;
+    /// The last invite code the bots took from the invite file.
+    std::string InviteSeen;
+    /// Recent send times by sender and scope, for the chat's rate limit.
+    std::map<std::string, std::vector<std::chrono::system_clock::time_point>> ChatSends;
+    /// Work put off by the bots and the shop, with the time it is due.
+    std::vector<std::pair<std::chrono::system_clock::time_point, std::function<void(OnlineServerState&)>>> Deferred;
 
     [[nodiscard]] std::chrono::system_clock::time_point Now() const;
     /// The match a room started, or none.
@@ -226,6 +243,7 @@ struct OnlineServerState {
 /// matches, mutes, the chat mode (PATCH /me) and reports; the realtime socket at /rt/v1; and the automated
 /// opponent, which joins through the invite file or SeatBots and plays its seats from a ticker. Commands are
 /// resolved with the core's resolver and economy, and written with its codecs.
+/// `state.Game` must be set.
 void AddOnlineRoutes(TestServer& server, std::shared_ptr<OnlineServerState> state);
 
 /// A handle on the online stand-in for tests: it adds the game and online routes to the server and plays the
@@ -242,6 +260,9 @@ public:
     /// Runs `look` under StateMutex with the state.
     void With(const std::function<void(OnlineServerState&)>& look) const;
 
+    /// Publishes the game's own map of that slug (compiled, as canonical bytes) under the version id, so that
+    /// rooms on it can play; false when the game has no such map.
+    bool PublishCatalogMap(std::string_view slug, std::string versionId);
     /// Adds an account of the automated opponent ("bot-N", nicknamed "Bot N") and returns its bearer token.
     std::string AddBot();
     /// Bots join the waiting room with this invite code (filling it unless BotsFillRoom is off); the number of
@@ -258,8 +279,13 @@ public:
     /// The id of the last match started; "" before.
     [[nodiscard]] std::string LastMatchId() const;
 
-    /// Commits the next `times` commands but loses their receipts: the connection drops before the answer.
-    void LoseNextReceipt(int times = 1);
+    /// Commits the next `times` commands of the match (the last one started when empty) but loses their receipts:
+    /// the connection drops before the answer.
+    void LoseNextReceipt(int times = 1, std::string_view matchId = {});
+    /// Holds the next `times` commands of the match (the last one started when empty) without an answer until the
+    /// client gives up or the server stops (a client killed with its command in flight); with `commit` the command
+    /// is committed first.
+    void HoldNextCommands(int times = 1, bool commit = false, std::string_view matchId = {});
     /// Answers the next `times` requests under the match's path (every match when empty) with 500.
     void FailMatchRequests(int times, std::string_view matchId = {});
     /// Drops every realtime socket (of the match, or all): with this close code, or broken without one (0).

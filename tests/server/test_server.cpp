@@ -579,7 +579,16 @@ private:
                                     [self, socket](beast::error_code) {});
                 return;
             }
-            if (text.starts_with("big:")) {
+            bool binary = false;
+            if (text.starts_with("bin:")) {
+                // The bytes written in hexadecimal after the prefix, sent back as one binary message.
+                std::string bytes;
+                for (std::size_t at = 4; at + 1 < text.size(); at += 2) {
+                    bytes += static_cast<char>(std::stoi(text.substr(at, 2), nullptr, 16));
+                }
+                text = std::move(bytes);
+                binary = true;
+            } else if (text.starts_with("big:")) {
                 text = std::string(static_cast<std::size_t>(std::stoul(text.substr(4))), 'x');
             } else if (text.starts_with("frag:")) {
                 // Sent as many small frames of one message.
@@ -588,7 +597,7 @@ private:
                 text = std::string(static_cast<std::size_t>(std::stoul(text.substr(5))), 'f');
             }
             self->_echoOut = std::move(text);
-            socket->text(true);
+            socket->text(!binary);
             socket->async_write(asio::buffer(self->_echoOut),
                                 [self, socket](beast::error_code writeError, std::size_t) {
                                     if (!writeError) {

@@ -142,7 +142,8 @@ public:
     void Route(std::string method, std::string pattern, RouteHandler handler);
 
     /// A WebSocket end point that sends back every message; "close:CODE" makes it close with that code,
-    /// "big:N" makes it send a message of N bytes and "frag:N" one of N bytes in frames of 64.
+    /// "big:N" makes it send a message of N bytes, "frag:N" one of N bytes in frames of 64 and "bin:HEX" the
+    /// bytes written in hexadecimal as a binary message.
     void WebSocketEcho(std::string path);
     /// A WebSocket end point whose messages go to the handlers; text messages up to 64 KiB.
     void WebSocketRoute(std::string path, WebSocketHandlers handlers);

@@ -6,14 +6,24 @@
 
 namespace tarvik::TextCase {
 
-std::string LowerInvariant(std::string_view utf8) {
+namespace {
+
+char32_t ToLower(char32_t c) {
+    return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+}
+
+char32_t ToUpper(char32_t c) {
+    return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
+}
+
+std::string MapCase(std::string_view utf8, char32_t (*map)(char32_t)) {
     std::string out;
     out.reserve(utf8.size());
     size_t pos = 0;
     while (pos < utf8.size()) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte < 0x80) {
-            out.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : static_cast<char>(byte));
+            out.push_back(static_cast<char>(map(byte)));
             ++pos;
             continue;
         }
@@ -22,12 +32,25 @@ std::string LowerInvariant(std::string_view utf8) {
         if (invalid) {
             out.append(utf8.substr(pos, d.Bytes));
         } else {
-            Utf16::AppendCodePoint(out,
-                                   static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(d.CodePoint))));
+            Utf16::AppendCodePoint(out, map(d.CodePoint));
         }
         pos += d.Bytes;
     }
     return out;
+}
+
+}  // namespace
+
+std::string LowerInvariant(std::string_view utf8) {
+    return MapCase(utf8, ToLower);
+}
+
+std::string UpperInvariant(std::string_view utf8) {
+    return MapCase(utf8, ToUpper);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a == b || UpperInvariant(a) == UpperInvariant(b);
 }
 
 }  // namespace tarvik::TextCase

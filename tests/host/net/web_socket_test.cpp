@@ -45,6 +45,7 @@ TEST_F(WebSocketTest, ExchangesMessagesWithHandshakeHeadersAndReportsTheCloseCod
     EXPECT_FALSE(Next(*socket));
     ASSERT_TRUE(socket->CloseStatus());
     EXPECT_EQ(socket->CloseStatus()->Code, 4001);
+    EXPECT_TRUE(socket->CloseStatus()->FromPeer);
     EXPECT_EQ(socket->State(), WebSocketState::Closed);
     EXPECT_FALSE(socket->SendText("late"));
 }
@@ -89,6 +90,7 @@ TEST_F(WebSocketTest, FragmentsArriveAsOneMessageAndAbortDropsTheConnection) {
     socket->Abort();
     EXPECT_FALSE(Next(*socket));
     EXPECT_EQ(socket->CloseStatus()->Code, 1006);
+    EXPECT_FALSE(socket->CloseStatus()->FromPeer);
 }
 
 TEST_F(WebSocketTest, AMessageOverTheCapEndsTheConnection) {
@@ -103,6 +105,21 @@ TEST_F(WebSocketTest, AMessageOverTheCapEndsTheConnection) {
     socket->SendText("big:5000");
     EXPECT_FALSE(Next(*socket));
     EXPECT_EQ(socket->CloseStatus()->Code, 1009);
+    EXPECT_FALSE(socket->CloseStatus()->FromPeer);
+}
+
+TEST_F(WebSocketTest, KeepAlivePingsHoldAnIdleConnectionOpen) {
+    TestServer server;
+    server.WebSocketEcho("/rt");
+    WebSocket::Options options;
+    options.KeepAliveSeconds = 0.2;
+    std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false), options);
+    ASSERT_TRUE(socket);
+    // Silent for several idle limits: the peer's pongs count as traffic.
+    Settle(1.2);
+    EXPECT_EQ(socket->State(), WebSocketState::Open);
+    EXPECT_TRUE(socket->SendText("still here"));
+    EXPECT_EQ(Next(*socket)->Data, "still here");
 }
 
 TEST_F(WebSocketTest, SecureSocketsVerifyTheHostAndBadUrlsAreRefused) {

@@ -15,6 +15,7 @@
 #include "client/online/chat/chat_outbox.h"
 #include "client/online/chat/chat_store.h"
 #include "client/online/chat/chat_wire.h"
+#include "client/online/wire/utc_time.h"
 #include "host/app/event.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
@@ -58,8 +59,8 @@ namespace ChatQuickPresets {
 /// The chat of one room or match at a time: loads the newest page, catches up on missed messages by sequence
 /// number, applies live frames, sends through an outbox, gates sending with readable reasons, and keeps the
 /// account-wide chat settings (display mode, mutes, reports). Never throws to its callers: outcomes become state
-/// and 4-second notices. Times called "now" are the unscaled frame clock in seconds; ban times are UTC
-/// milliseconds. Main thread; made through Create, since its requests hold it weakly across their waits.
+/// and 4-second notices. Times called "now" are the unscaled frame clock in seconds; ban times are UTC. Main thread;
+/// made through Create, since its requests hold it weakly across their waits.
 class ChatClient : public std::enable_shared_from_this<ChatClient> {
     struct Passkey {};
 
@@ -114,8 +115,8 @@ public:
     ChatMode Mode = ChatMode::All;
     bool Closed = false;
     bool Disabled = false;
-    /// End of a chat ban, UTC milliseconds.
-    std::optional<std::int64_t> BannedUntil;
+    /// End of a chat ban.
+    std::optional<UtcTime> BannedUntil;
     float CooldownUntil = 0.0f;
     /// Messages queued, receipts applied, live frames that added a message, catch-ups started.
     int Sent = 0;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/online/wire/utc_time.h"
+
 namespace tarvik {
 
 class ApiError;
@@ -30,8 +32,8 @@ inline constexpr std::int32_t MaxRetryAfterSeconds = 3600;
 [[nodiscard]] std::int32_t RetryAfterSeconds(const ApiError& error);
 /// The server refused a repeated text (details "reason" is exactly "duplicate").
 [[nodiscard]] bool DuplicateReason(const ApiError& error);
-/// The end of a ban from the details' "until", as UTC milliseconds.
-[[nodiscard]] std::optional<std::int64_t> BannedUntil(const ApiError& error);
+/// The end of a ban from the details' "until".
+[[nodiscard]] std::optional<UtcTime> BannedUntil(const ApiError& error);
 
 }  // namespace ChatErrors
 }  // namespace tarvik

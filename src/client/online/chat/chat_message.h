@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "client/online/chat/chat_wire.h"
+#include "client/online/wire/utc_time.h"
 
 namespace tarvik {
 
 class JsonView;
 
 /// One chat message as the server sends it in history pages, receipts and realtime frames. Read leniently: a
-/// missing or mistyped member keeps its default. Times are milliseconds since 1970-01-01 UTC.
+/// missing or mistyped member keeps its default.
 struct ChatMessage {
     /// "id", else "messageId".
     std::optional<std::string> Id;
@@ -31,7 +32,7 @@ struct ChatMessage {
     /// The sequence number that a "delete" message removes; -1 when none.
     std::int64_t TargetSeq = -1;
     bool Deleted = false;
-    std::optional<std::int64_t> CreatedAtUtcMillis;
+    std::optional<UtcTime> CreatedAt;
     /// Not on the wire: the client's unscaled frame clock (seconds) when the message arrived; -1000 for history.
     float ReceivedAt = -1000.0f;
 
@@ -42,9 +43,9 @@ struct ChatMessage {
 
     /// The message of a JSON object; a view that is not an object gives a message with every default.
     [[nodiscard]] static ChatMessage From(const JsonView& view);
-    /// A date and time ("2026-05-01T12:00:00", fractions, "Z" or an offset; none means UTC) as UTC
-    /// milliseconds; none for a missing, empty or unparsable text.
-    [[nodiscard]] static std::optional<std::int64_t> ParseTime(std::optional<std::string_view> text);
+    /// A date and time ("2026-05-01T12:00:00", fractions, "Z" or an offset; none means UTC) in UTC; none for a
+    /// missing, empty or unparsable text.
+    [[nodiscard]] static std::optional<UtcTime> ParseTime(std::optional<std::string_view> text);
 };
 
 /// One history response.
@@ -69,7 +70,7 @@ struct ChatReceipt {
     /// The text as stored, possibly masked by the server; none when the answer has none.
     std::optional<std::string> Text;
     bool Masked = false;
-    std::optional<std::int64_t> CreatedAtUtcMillis;
+    std::optional<UtcTime> CreatedAt;
 
     [[nodiscard]] static ChatReceipt From(const JsonView& view);
 };

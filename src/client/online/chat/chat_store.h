@@ -68,6 +68,9 @@ public:
     [[nodiscard]] const std::vector<MessagePtr>& Messages() const { return _messages; }
 
 private:
+    /// Moves the cursor over the seqs seen beyond it that now follow on.
+    void AbsorbAhead();
+
     std::vector<MessagePtr> _messages;
     std::set<std::int64_t> _deletedSeqs;
     std::set<std::int64_t> _ahead;

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "client/net/backoff.h"
 #include "client/online/online_log.h"
+#include "core/text/utf16.h"
 #include "host/net/web_socket.h"
 
 namespace tarvik {
@@ -16,8 +16,6 @@ constexpr int CodeAbnormal = 1006;
 constexpr int CodeNormal = 1000;
 // What the host reports when a message went over the size cap.
 constexpr int CodeTooBig = 1009;
-// How often the polite close looks whether the socket has closed.
-constexpr double ClosePollSeconds = 0.05;
 
 }  // namespace
 
@@ -101,6 +99,9 @@ Task<> NativeRealtimeSocket::ReceiveLoop(std::shared_ptr<NativeRealtimeSocket> s
     }
     if (self->IsCurrent(connection)) {
         self->_state.store(static_cast<int>(SocketState::Closed));
+        if (connection->Closing) {
+            self->Abort();
+        }
     }
     connection->Ws.reset();
 }
@@ -112,6 +113,11 @@ void NativeRealtimeSocket::Failed(const std::exception_ptr& failure) {
 }
 
 void NativeRealtimeSocket::Push(std::string text) {
+    // Decoded as UTF-8: a byte that starts no character, or a lone surrogate, becomes U+FFFD, so what the channel
+    // hands on is well-formed text.
+    if (!Utf16::IsWellFormed(text)) {
+        text = Utf16::ToWellFormed(text);
+    }
     std::lock_guard<std::mutex> lock(_inboxLock);
     _inbox.push_back(std::move(text));
 }
@@ -157,33 +163,15 @@ void NativeRealtimeSocket::Close() {
     if (connection == nullptr) {
         return;
     }
-    CloseLoop(shared_from_this(), std::move(connection)).Detach();
-}
-
-Task<> NativeRealtimeSocket::CloseLoop(std::shared_ptr<NativeRealtimeSocket> self,
-                                       std::shared_ptr<Connection> connection) {
-    std::shared_ptr<WebSocket> ws = connection->Ws;
-    if (ws != nullptr && ws->State() == WebSocketState::Open) {
-        ws->Close(CodeNormal, "bye");
-        // The close frame goes out with the messages queued before it; the server's reply is not awaited
-        // beyond the time-out.
-        double waited = 0.0;
-        std::exception_ptr failure;
-        try {
-            while (waited < CloseTimeoutSeconds && ws->State() != WebSocketState::Closed) {
-                co_await Backoff::Delay(ClosePollSeconds);
-                waited += ClosePollSeconds;
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure != nullptr) {
-            OnlineLog::Failure("socket.close", failure);
-        }
+    if (connection->Ws == nullptr || connection->Ws->State() != WebSocketState::Open) {
+        Abort();
+        return;
     }
-    if (self->IsCurrent(connection)) {
-        self->Abort();
-    }
+    // The close frame goes out after the messages queued before it. The receive routine drops the connection
+    // when the server's reply ends it, or when the time-out cancels it first.
+    connection->Closing = true;
+    connection->Ws->Close(CodeNormal, "bye");
+    connection->Cancel.CancelAfter(CloseTimeoutSeconds);
 }
 
 }  // namespace tarvik

@@ -52,12 +52,13 @@ public:
     struct Connection {
         std::shared_ptr<WebSocket> Ws;
         CancelSource Cancel;
+        /// The polite close was sent: the connection is dropped once it ends or its time is up.
+        bool Closing = false;
     };
 
 private:
     static Task<> ReceiveLoop(std::shared_ptr<NativeRealtimeSocket> self, std::shared_ptr<Connection> connection,
                               std::string url);
-    static Task<> CloseLoop(std::shared_ptr<NativeRealtimeSocket> self, std::shared_ptr<Connection> connection);
     /// Whether the connection is still the transport's own: an abandoned one changes nothing shared.
     [[nodiscard]] bool IsCurrent(const std::shared_ptr<Connection>& connection) const;
     /// Ends a connection that failed: logged, and code 1006 unless one is known.

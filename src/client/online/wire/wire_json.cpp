@@ -1,5 +1,6 @@
 #include "client/online/wire/wire_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -37,6 +38,52 @@ std::string_view Trim(std::string_view text) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Whether a well-formed unsigned decimal text that is out of the double range is too small rather than too large:
+// the power of ten of its first significant digit is below zero.
+bool Underflows(std::string_view text) {
+    size_t at = 0;
+    std::int64_t power = 0;
+    bool significant = false;
+    while (at < text.size() && IsDigit(text[at])) {
+        if (significant || text[at] != '0') {
+            significant = true;
+            ++power;
+        }
+        ++at;
+    }
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && IsDigit(text[at]) && !significant) {
+            if (text[at] != '0') {
+                significant = true;
+            } else {
+                --power;
+            }
+            ++at;
+        }
+        while (at < text.size() && IsDigit(text[at])) {
+            ++at;
+        }
+    }
+    std::int64_t exponent = 0;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        bool negative = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            ++at;
+        }
+        constexpr std::int64_t Cap = 1'000'000'000;
+        while (at < text.size() && IsDigit(text[at])) {
+            exponent = std::min<std::int64_t>(Cap, exponent * 10 + (text[at] - '0'));
+            ++at;
+        }
+        if (negative) {
+            exponent = -exponent;
+        }
+    }
+    return power + exponent <= 0;
 }
 
 // A decimal floating-point text: sign, digits with one optional point (at least one digit), optional exponent.
@@ -84,7 +131,16 @@ std::optional<double> ParseDecimal(std::string_view text) {
     // The sign was taken off above because from_chars refuses a leading "+".
     double value = 0.0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    if (end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if (error == std::errc::result_out_of_range) {
+        // Too small for a double reads as zero, as any decimal parser gives it; too large is refused.
+        if (!Underflows(text)) {
+            return std::nullopt;
+        }
+        value = 0.0;
+    } else if (error != std::errc() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return negative ? -value : value;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/gui/gui_style.h"
 #include "host/render/color.h"
@@ -32,6 +33,8 @@ inline constexpr size_t MaxCachedHeights = 600;
 [[nodiscard]] const GuiStyle& Meta();
 [[nodiscard]] const GuiStyle& Field();
 [[nodiscard]] const GuiStyle& Plain();
+/// The plain style as a shared object, for the text-fitting caches.
+[[nodiscard]] const std::shared_ptr<const GuiStyle>& PlainShared();
 
 /// Rebuilds the styles when the UI scale, the skin's font or the language changed (forgetting the heights).
 void Ensure();
@@ -50,6 +53,19 @@ void Ensure();
 [[nodiscard]] float Height(const std::shared_ptr<const ChatMessage>& m, bool mine, bool withTime, float width);
 /// Width taken by the name (and time) in front of the body, in screen pixels.
 [[nodiscard]] float LeadWidth(const ChatMessage& m, bool mine, bool withTime);
+/// The text when it has at most maxUnits UTF-16 units; else its longest prefix of whole characters (grapheme
+/// clusters) within maxUnits - 1 units, followed by "…".
+[[nodiscard]] std::string Shorten(std::string_view text, size_t maxUnits);
+/// The name, body and time texts of a line, cached with its height.
+struct LineTexts {
+    std::string Name;
+    std::string Body;
+    std::string Time;
+    /// Single-line widths in screen pixels.
+    float NameWidth = 0.0f;
+    float TimeWidth = 0.0f;
+};
+[[nodiscard]] const LineTexts& TextsOf(const std::shared_ptr<const ChatMessage>& m, bool mine);
 /// Empties the height cache.
 void Forget();
 /// Drops the styles and caches (tests).

@@ -9,32 +9,18 @@
 #include <vector>
 
 #include "client/online/chat/chat_outbox.h"
+#include "client/ui/chat/chat_keys.h"
 #include "client/ui/chat/chat_user_menu.h"
 #include "client/ui/chat/quick_chat_bar.h"
 #include "host/app/event.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
-#include "host/input/key.h"
 
 namespace tarvik {
 
 class ChatClient;
 class TouchKeyboard;
 struct ChatMessage;
-
-/// The keys of the chat panel, read from the keyboard and the synthetic source directly (not through the game
-/// key layer, so they work while typing).
-namespace ChatKeys {
-inline constexpr Key OpenTeam = Key::T;
-inline constexpr Key Quick = Key::G;
-[[nodiscard]] bool Down(Key key);
-[[nodiscard]] bool Held(Key key);
-/// Return or keypad Enter went down, with no Alt held.
-[[nodiscard]] bool Enter();
-[[nodiscard]] bool Escape();
-/// The slot of a digit that went down (1 to 9 give 0 to 8, 0 gives 9); -1 when none.
-[[nodiscard]] int QuickSlot();
-}  // namespace ChatKeys
 
 /// The collapsible chat box over the room screen and an online battle: the scrollable history (expanded) or the
 /// last lines fading out (collapsed), the input field with its send button, the bar (toggle with unread badge,
@@ -102,10 +88,12 @@ public:
     [[nodiscard]] const std::string& ToggleText() const { return _toggleText; }
     [[nodiscard]] bool ToggleFits() const { return _toggleFits; }
     [[nodiscard]] const std::string& InputText() const { return _input; }
+    /// The history keeps the newest line in view (it stops once the player scrolls up).
+    [[nodiscard]] bool FollowsNewLines() const { return _stickBottom; }
     /// The status line's text, or none.
     [[nodiscard]] std::optional<std::string> StatusText() const;
-    /// The toggle's label for that many unread lines.
-    [[nodiscard]] std::string ToggleLabel(int unread);
+    /// The toggle's label for that many unread lines (cached until the count, the layout or the language change).
+    const std::string& ToggleLabel(int unread);
 
     /// False only in the web player.
     [[nodiscard]] static bool TextInputSupported();
@@ -117,6 +105,26 @@ public:
     [[nodiscard]] static bool CapturesKeys();
 
 private:
+    /// The panel's own texts in the current language, made again only when the language changes.
+    struct Texts {
+        int Loc = -1;
+        std::string Input;
+        std::string Quick;
+        std::string All;
+        std::string Team;
+        std::string Send;
+        std::string Hint;
+        std::string HintNoTeam;
+        std::string HintWeb;
+        /// The empty history's text and line break, then with the browser's or the keyboard's hint.
+        std::string Empty;
+        std::string EmptyWeb;
+        std::string EmptyKeys;
+        /// [team][touch]
+        std::string Placeholder[2][2];
+    };
+    const Texts& Words();
+
     void DrawBar(float x, float y, float w);
     void DrawInput(float x, float y, float w);
     void DrawHistory(float x, float y, float w, float h);
@@ -161,9 +169,12 @@ private:
     bool _submitPending = false;
     bool _refocusAfterMenu = false;
     std::unique_ptr<TouchKeyboard> _kb;
+    /// The pointer lies on the quick bar or the menu in this pass.
+    bool _pointerOnLayer = false;
     std::string _error;
     float _errorUntil = 0.0f;
     Subscription _sendFailedSub;
+    Texts _words;
 };
 
 }  // namespace tarvik

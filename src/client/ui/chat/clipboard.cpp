@@ -1,3 +1,13 @@
 #include "client/ui/chat/clipboard.h"
 
-namespace tarvik {}  // namespace tarvik
+#include "host/gui/gui.h"
+
+namespace tarvik::Clipboard {
+
+void Copy(std::string_view text) {
+    if (!text.empty()) {
+        Gui::SetClipboard(text);
+    }
+}
+
+}  // namespace tarvik::Clipboard

@@ -19,6 +19,12 @@ public:
     int Draw(float x, float bottom, float w, bool team, bool touch);
     /// The button label of a slot: with a keyboard its key digit and two spaces first.
     [[nodiscard]] static std::string Label(int slot, bool touch);
+
+private:
+    /// The labels and headers drawn, made again when the language changes.
+    int _loc = -1;
+    std::string _labels[2][10];
+    std::string _headers[2][2];
 };
 
 }  // namespace tarvik
