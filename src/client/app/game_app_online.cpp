@@ -327,7 +327,8 @@ bool GameApp::UpdateOnline() {
         } else if (OnlineShowingResult()) {
             const std::shared_ptr<OnlineResultScreen> result = _onlineResult;
             result->HandleKeys();
-        } else if (!overlay->HandleKeys() && hud != nullptr) {
+        } else if (!overlay->HandleKeys() && hud != nullptr && _onlineMatch == match && _battle == battle) {
+            // The overlay may have left the match without taking the keys: the HUD needs its battle.
             hud->HandleInput();
         }
     }

@@ -15,6 +15,7 @@
 #include "client/online/match/match_step.h"
 #include "client/online/match/match_sync_records.h"
 #include "client/online/match/online_match_client.h"
+#include "client/ui/kit/literal_text.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
 #include "core/battle/battle_state.h"
@@ -98,7 +99,8 @@ std::string OnlineBattle::NickOf(int32_t seat) const {
 }
 
 std::string OnlineBattle::FullSeatName(int32_t seat) const {
-    std::string nick = NickOf(seat);
+    // Nicknames are players' own texts: markup in them prints as written.
+    std::string nick = LiteralText::Of(NickOf(seat));
     if (seat == MySeat()) {
         return Loc::F("app.online.name_me", nick);
     }
@@ -110,10 +112,10 @@ std::string OnlineBattle::SeatName(int seat) const {
         return Loc::T("chat.ui.me");
     }
     std::string nick = NickOf(seat);
-    if (Utf16::Length(nick) < LongName) {
-        return nick;
+    if (Utf16::Length(nick) >= LongName) {
+        nick = std::string(Utf16::Cut(nick, ShortName)) + "…";
     }
-    return std::string(Utf16::Cut(nick, ShortName)) + "…";
+    return LiteralText::Of(nick);
 }
 
 std::string OnlineBattle::StoryName(int seat) const {
