@@ -14,6 +14,7 @@
 #include "client/online/match/online_match_client.h"
 #include "client/online/match/pending_command.h"
 #include "client/online/online_session.h"
+#include "client/online/wire/utc_time.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/loc/loc.h"
 #include "core/battle/resolve_errors.h"
@@ -25,7 +26,7 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-OnlineMatchClient::UtcTime Now(double offsetSeconds) {
+UtcTime Now(double offsetSeconds) {
     return std::chrono::time_point_cast<std::chrono::milliseconds>(
         Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(offsetSeconds * 1000.0)));
 }
