@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/boot.h"
@@ -14,6 +15,7 @@
 #include "client/app/match/match_config.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/session/online_battle.h"
+#include "client/hud/hud_fixture.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/server_config.h"
 #include "client/online/match/match_model.h"
@@ -24,16 +26,25 @@
 #include "client/ui/loc/loc.h"
 #include "client/ui/online/online_screen.h"
 #include "client/ui/screens/controls_guide.h"
+#include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
+#include "client/world/scene/name_tag_layout.h"
 #include "core/battle/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "game/password_sign_in.h"
 #include "host/app/time.h"
+#include "host/gui/gui_renderer.h"
+#include "host/gui/gui_runner.h"
 #include "host/input/key.h"
+#include "host/render/camera.h"
 #include "host/render/graphics.h"
+#include "host/render/render_texture.h"
+#include "host/render/texture.h"
 #include "host/scene/scene.h"
+#include "host/system/platform.h"
 #include "server_online/online_fixture.h"
 #include "support/host_gl_fixture.h"
+#include "support/ui_picture_fixture.h"
 
 namespace tarvik::test {
 namespace {
@@ -282,6 +293,64 @@ TEST_F(OnlineAppTest, ATimeOutThatForfeitsTheSeatIsAnnouncedOnce) {
     EXPECT_NE(std::find(toasts.begin(), toasts.end(), timedOut), toasts.end()) << toasts.size();
     EXPECT_EQ(std::find(toasts.begin(), toasts.end(), Loc::T("app.online.you_forfeited")), toasts.end());
 }
+
+}  // namespace
+}  // namespace tarvik::test
+
+namespace tarvik::test {
+namespace {
+
+using PictureCase = std::tuple<const char*, int, int>;
+
+/// An online battle as the player sees it: the world, the HUD, the chat and the match overlay.
+class OnlineAppPictures : public OnlineAppTest, public ::testing::WithParamInterface<PictureCase> {
+protected:
+    void Picture(const std::string& scene) {
+        const auto [code, width, height] = GetParam();
+        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        Frames(1);
+        auto target = std::make_shared<RenderTexture>(width, height);
+        tarvik::Camera* camera = App->Rig()->Camera();
+        camera->Target = target;
+        camera->Render();
+        App->World()->Tags->Update(camera, App->World()->Tanks());
+        camera->Target = nullptr;
+        GameApp::HideGui = false;
+        Time::BeginFrame();
+        // The first pass publishes the rectangles that the second one's hit tests read; only the second is painted.
+        for (int pass = 0; pass < 2; ++pass) {
+            RenderTexture::SetActive(target.get());
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(width, height), {});
+            if (pass == 1) {
+                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(width, height)))
+                    << GuiRenderer::LastError();
+            }
+        }
+        GameApp::HideGui = true;
+        Texture pixels(width, height);
+        pixels.ReadPixels(0, 0, width, height, 0, 0);
+        RenderTexture::SetActive(nullptr);
+        SaveUiPicture("online_app", scene, code, {width, height}, pixels);
+    }
+};
+
+TEST_P(OnlineAppPictures, AnOnlineBattleOnThePlayersTurn) {
+    const auto [code, width, height] = GetParam();
+    BeginPictureScreen(code, width, height);
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn();
+    ASSERT_NE(driver, nullptr);
+    Picture("online_battle");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OnlineAppPictures,
+                         ::testing::Values(PictureCase{"en", 1280, 720}, PictureCase{"ko", 1280, 720},
+                                           PictureCase{"en", 844, 390}, PictureCase{"ko", 844, 390}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "x" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
 
 }  // namespace
 }  // namespace tarvik::test
