@@ -30,6 +30,7 @@ std::shared_ptr<SeatNotice> Notice(int32_t seat, bool forfeited) {
 
 TEST_F(MatchModelTest, SnapshotDecodesTheServersStateAtItsHeadVersion) {
     MatchModel model(Server.Map);
+    model.Payouts.emplace_back();  // the last round's payouts, which a snapshot does not carry
     MatchSync sync = Server.Snapshot();
     MatchStep step = model.ApplySnapshot(sync);
 
@@ -46,6 +47,7 @@ TEST_F(MatchModelTest, SnapshotDecodesTheServersStateAtItsHeadVersion) {
     EXPECT_EQ(model.SetPoints, std::vector<double>(2, 0.0));
     EXPECT_EQ(model.Forfeited, std::vector<bool>(2, false));
     EXPECT_EQ(model.Phase, "aim");
+    EXPECT_EQ(model.Payouts.size(), 1u);
 }
 
 TEST_F(MatchModelTest, AWrongOrMissingHashIsReportedOnlyWhenGiven) {

@@ -27,7 +27,7 @@ std::string Receipt(const std::string& commandId, int64_t version, std::string_v
     return w.ToString();
 }
 
-std::string Batch(const MatchStandIn& m, const ActionResolved& action, bool corrupt) {
+std::string Batch(const MatchStandIn& m, const ActionResolved& action, bool corrupt, bool timedOut = false) {
     const BattleState& state = *m.Server.State();
     std::string hash = corrupt ? std::string(64, '0') : StateHasher::Compute(state);
     JsonWriter w;
@@ -43,6 +43,9 @@ std::string Batch(const MatchStandIn& m, const ActionResolved& action, bool corr
     // The action goes in as the contract's own text.
     std::string text = w.ToString();
     text.pop_back();
+    if (timedOut) {
+        text += ",\"timeout\":{\"seat\":0,\"consecutive\":1,\"forfeited\":false}";
+    }
     return text + ",\"action\":" + ActionResolvedJson::Write(action) + "}";
 }
 
@@ -60,7 +63,9 @@ ServerResponse Refuse(int status, std::string_view code, std::optional<std::stri
 
 void MatchStandIn::OpponentPasses() {
     std::shared_ptr<const ActionResolved> action = Server.Pass();
-    Batches.push_back(Batch(*this, *action, false));
+    Batches.push_back(Batch(*this, *action, CorruptNextHash, TimeOutNext));
+    CorruptNextHash = false;
+    TimeOutNext = false;
 }
 
 int32_t MatchStandIn::SeatOfToken(const std::string& token) const {

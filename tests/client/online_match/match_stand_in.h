@@ -45,6 +45,8 @@ struct MatchStandIn {
     // Faults.
     /// The next batch written carries a wrong state hash.
     bool CorruptNextHash = false;
+    /// The next opponent's batch also tells of a time-out of seat 0.
+    bool TimeOutNext = false;
     /// The next commands are committed, but their answer is a 502 from the gateway: the receipt is lost.
     int32_t LoseReceipts = 0;
     /// The next receipts say "pending" instead of "committed".

@@ -341,13 +341,50 @@ TEST_F(OnlineMatchClientTest, AWrongStateHashLeadsToASnapshot) {
     ASSERT_GE(afters.size(), 3u);
     EXPECT_EQ(afters[1], 1) << "the events after the receipt";
     EXPECT_EQ(afters[2], 0) << "then the snapshot";
-    // The replayed step that disagreed is dropped for the snapshot's reset.
+    // The replayed step that disagreed is dropped for the snapshot's reset; only news would stay before it.
     std::vector<MatchStep> steps = client->DrainSteps();
     ASSERT_FALSE(steps.empty());
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].Type, StepType::Info) << i;
+        EXPECT_EQ(steps[i].Before, nullptr) << i;
+        EXPECT_EQ(steps[i].After, nullptr) << i;
+    }
     EXPECT_EQ(steps.back().Type, StepType::Reset);
     EXPECT_TRUE(steps.back().Snapshot);
     EXPECT_EQ(steps.back().Version, 2);
     EXPECT_EQ(StateHasher::Compute(*client->Model->Battle), ServerHash());
+}
+
+TEST_F(OnlineMatchClientTest, ASnapshotTakingOverQueuedStepsKeepsOnlyTheirNews) {
+    std::shared_ptr<OnlineMatchClient> client = Joined();
+    // Two versions in one sync: a time-out the player must still see, then a state that disagrees.
+    With([](auto& m) {
+        m.TimeOutNext = true;
+        m.OpponentPasses();
+        m.CorruptNextHash = true;
+        m.OpponentPasses();
+    });
+    client->OnNotice(3, false);
+    // The first sync's answer, the events after it, then the snapshot.
+    ASSERT_TRUE(Until([&] {
+        return CaughtUp(*client) && !client->Model->HashMismatch &&
+               With([](auto& m) { return m.SyncAfters.size(); }) >= 3;
+    }));
+    EXPECT_EQ(With([](auto& m) { return m.SyncAfters; }), (std::vector<int64_t>{0, 1, 0}));
+    std::vector<MatchStep> steps = client->DrainSteps();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].Type, StepType::Info);
+    EXPECT_EQ(steps[0].Version, 2);
+    EXPECT_EQ(steps[0].Kind, "ActionResolved");
+    ASSERT_NE(steps[0].Timeout, nullptr);
+    EXPECT_EQ(steps[0].Timeout->Seat, 0);
+    EXPECT_EQ(steps[0].Before, nullptr);
+    EXPECT_EQ(steps[0].After, nullptr);
+    EXPECT_EQ(steps[0].Action, nullptr);
+    EXPECT_EQ(steps[1].Type, StepType::Reset);
+    EXPECT_EQ(steps[1].Version, 3);
+    EXPECT_TRUE(steps[1].Snapshot);
+    EXPECT_FALSE(client->Model->HashMismatch);
 }
 
 TEST_F(OnlineMatchClientTest, AClaimThatFailsKeepsThePromptAndSaysWhy) {

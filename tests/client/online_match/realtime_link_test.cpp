@@ -141,6 +141,12 @@ TEST_F(RealtimeLinkTest, NoticesBringTurnsAtOnceAndPollingCarriesOnWhenTheSocket
     Socket->Inbox.push_back(R"({"type":"MatchAdvanced","version":2})");
     EXPECT_LT(SecondsUntil([&] { return Client->Model->Version == 2; }), 1.0);
     EXPECT_EQ(Client->HighestNotice, 2);
+    // Kept fresh by its pongs, the live channel lets the next poll wait its 15 s.
+    const std::string sync = "/api/v1/matches/match-1/sync";
+    std::size_t syncs = Server.RequestCount(sync);
+    double quiet = SecondsUntil([&] { return Server.RequestCount(sync) > syncs; });
+    EXPECT_GT(quiet, 13.0);
+    EXPECT_LT(quiet, 16.0);
 
     // The connection breaks: polling alone keeps the match going, and the seat's command is committed once.
     Socket->Drop();

@@ -158,6 +158,16 @@ TEST_F(LobbySessionTest, OpeningWithAnActiveRoomReentersIt) {
     EXPECT_EQ(Announced, (std::vector<std::pair<std::string, bool>>{{"m-3", false}}));
     EXPECT_NE(Lobby->Status, Loc::T("net.lobby.back_in_room"));
     EXPECT_TRUE(Lobby->Maps.empty());
+
+    // Whoever takes the match may send the lobby back at once; the opening still ends there.
+    Subscription back =
+        Lobby->MatchReady().Subscribe([this](const std::string&, bool) { Lobby->BackToLobby(std::string("gone")); });
+    Lobby->BackToLobby(std::nullopt);
+    Lobby->Open(false);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Announced.size(), 2u);
+    EXPECT_EQ(Lobby->Status, "gone");
+    EXPECT_TRUE(Lobby->Maps.empty());
 }
 
 TEST_F(LobbySessionTest, TheBusyRunnerDropsRequestsAndNamesEveryEnding) {

@@ -15,6 +15,7 @@
 #include "client/ui/hud/control_panel.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/seat_list.h"
+#include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
@@ -322,7 +323,8 @@ void BattleController::ApplyPalette() {
     for (int seat = 0; seat < s.PlayerCount(); ++seat) {
         std::string name;
         if (_session->Driver() != nullptr) {
-            name = _session->Driver()->SeatName(seat);
+            // Players' own names: every label of the HUD shows them as written, never as markup.
+            name = LiteralText::Of(_session->Driver()->SeatName(seat));
         }
         if (name.empty()) {
             name = Texts::SeatName(seat, Config().IsAi(seat));

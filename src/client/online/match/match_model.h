@@ -10,6 +10,7 @@
 #include "client/online/match/match_step.h"
 #include "client/online/match/match_sync_records.h"
 #include "client/online/wire/utc_time.h"
+#include "core/battle/battle_setup.h"
 
 namespace tarvik {
 
@@ -25,7 +26,7 @@ struct MatchSync;
 class MatchModel {
 public:
     /// Seats a battle can have; the server's seat numbers at or above it are ignored.
-    static constexpr int32_t MaxSeats = 8;
+    static constexpr int32_t MaxSeats = BattleSetup::MaxPlayers;
 
     explicit MatchModel(std::shared_ptr<const CompiledMap> map);
     ~MatchModel();

@@ -158,9 +158,11 @@ Task<> LobbySession::OpenCore(std::shared_ptr<LobbySession> self, bool autoResum
     }
     if (HasText(active.RoomId) && !HasText(active.MatchId)) {
         RoomView room = co_await self->Rooms.GetAsync(*active.RoomId, ct);
+        // Entering a room that already has its match announces that match: the match screen takes over. Judged by
+        // the room entered, since whoever takes the match may already have moved the lobby on.
+        const bool hasMatch = HasText(room.MatchId);
         self->EnterRoom(std::move(room), std::nullopt);
-        // Entering a room that already has its match announced that match: the match screen takes over.
-        if (self->Room != nullptr && HasText(self->Room->MatchId)) {
+        if (hasMatch) {
             co_return;
         }
         self->Status = Loc::T("net.lobby.back_in_room");

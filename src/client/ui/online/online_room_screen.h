@@ -11,6 +11,8 @@ namespace tarvik {
 
 class IOnlineScreenHost;
 class LobbySession;
+class ScreenTexts;
+class TextKey;
 struct RoomSeatView;
 struct RoomView;
 
@@ -77,6 +79,11 @@ private:
     void TeamStepper(const RoomView& room, const RoomSeatView& mine, float x, float y, float w);
     [[nodiscard]] std::string Title(const RoomView& room, bool tall) const;
     [[nodiscard]] static int TakenSeats(const RoomView& room);
+    [[nodiscard]] TextKey TitleKey(const RoomView& room, bool tall) const;
+    [[nodiscard]] TextKey SeatKey(const RoomView& room, int seat) const;
+    void RefreshPresence();
+    /// The signed-in account's user id; none without a profile.
+    [[nodiscard]] const std::optional<std::string>& MyId() const;
 
     IOnlineScreenHost& _app;
     std::shared_ptr<LobbySession> _lobby;
@@ -84,8 +91,13 @@ private:
     std::optional<std::string> _focusRoom;
     bool _focusReady = false;
     bool _couldStart = false;
-    float _copiedUntil = 0.0f;
+    double _copiedUntil = 0.0;
     int _seatPage = 0;
+    /// The texts drawn frame after frame, built again only when what they show changes.
+    std::unique_ptr<ScreenTexts> _texts;
+    /// The presence counts' label, read again every second.
+    std::string _presence;
+    double _presenceAt = -1;
 };
 
 }  // namespace tarvik
