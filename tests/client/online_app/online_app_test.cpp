@@ -23,7 +23,9 @@
 #include "client/online/match/online_match_client.h"
 #include "client/online/online_session.h"
 #include "client/ui/input/game_input.h"
+#include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
+#include "client/ui/online/online_battle_overlay.h"
 #include "client/ui/online/online_screen.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/world/camera/camera_rig.h"
@@ -214,7 +216,7 @@ TEST_F(OnlineAppTest, CancelLeavesAMatchThatIsStillConnecting) {
     Frames(2);
 }
 
-TEST_F(OnlineAppTest, TheGuidePausesAnOnlineBattleOnlyWhileItIsOpen) {
+TEST_F(OnlineAppTest, TheGuidePausesAnOnlineBattleOnlyWhileOpenAndOtherPausesOpenTheMenu) {
     SignIn();
     const std::string matchId = MatchWithBots(RoomBody());
     ASSERT_FALSE(matchId.empty());
@@ -228,6 +230,13 @@ TEST_F(OnlineAppTest, TheGuidePausesAnOnlineBattleOnlyWhileItIsOpen) {
     Frames(1);
     ASSERT_NE(App->Battle(), nullptr);
     EXPECT_FALSE(App->Battle()->Session().Paused);
+    ASSERT_NE(App->OnlineOverlay(), nullptr);
+    EXPECT_FALSE(App->OnlineOverlay()->MenuOpen());
+    // Any other pause is taken back at once, and the match menu opens in its place.
+    App->Battle()->SetPaused(true);
+    Frames(1);
+    EXPECT_FALSE(App->Battle()->Session().Paused);
+    EXPECT_TRUE(App->OnlineOverlay()->MenuOpen());
 }
 
 TEST_F(OnlineAppTest, SigningInAsAnotherPlayerGivesAFreshChat) {
@@ -337,6 +346,8 @@ protected:
 TEST_P(OnlineAppPictures, AnOnlineBattleOnThePlayersTurn) {
     const auto [code, width, height] = GetParam();
     BeginPictureScreen(code, width, height);
+    // The skin keeps the last test's screen size until it is told otherwise.
+    UiSkin::ResetForTests();
     SignIn();
     OnlineBattle* driver = PlayUntilMyTurn();
     ASSERT_NE(driver, nullptr);
