@@ -47,6 +47,7 @@ class ResolveResult;
 class SmokeFun;
 class SmokeHudProbe;
 class TankView;
+class TerrainGrid;
 struct TankState;
 struct MatchConfig;
 
@@ -235,6 +236,29 @@ public:
     void Tower(CellKey support, int toCamera, int height, std::vector<CellKey>& solid);
 
     int _seeFixtureHeight = 0;
+
+    // --- The PIP, the aim range and the wind arrow ---
+
+    Routine PipCheck();
+    /// The drawn trajectory against a simulated shot of the current aim: its ground range and its projected length.
+    void CheckAimRange();
+    Routine CheckPipAndWindDirections(Ref<BattlefieldPip> pip);
+
+    // --- The random sky-island map and its trees ---
+
+    Routine RandomMapScenario();
+    /// Height shading of the random islands on two scratch cells, with and without it.
+    void CheckReliefShading();
+    Routine CheckLowerIslandSinkhole();
+    Routine CheckRandomTrees();
+    Routine CheckClassicTree();
+    /// The tank's column has a standable support at least four layers below its own.
+    [[nodiscard]] static bool HasLowerIsland(const BattleState& s, CellKey support);
+    /// The lowest and highest column top of the terrain; (0, 0) without cells.
+    [[nodiscard]] static std::pair<int, int> ColumnTopRange(const TerrainGrid& terrain);
+    /// One-cell move targets round a support in the order they are tried: by direction, then one layer down, level
+    /// and one up.
+    [[nodiscard]] static std::vector<CellKey> MoveSteps(CellKey from);
 
     // --- The update scenario ---
 

@@ -74,7 +74,7 @@ TEST_F(SmokeRunTest, AnUnknownScenarioEndsWithAFatalReportAfterTheTitleShot) {
 }
 
 TEST_F(SmokeRunTest, AScenarioWithoutATitleShotStartsNumberingAtItsOwnPictures) {
-    CommandLine::SetArgs({"-tarvik-smoke", Dir.string(), "-tarvik-smoke-scenario", "pip"});
+    CommandLine::SetArgs({"-tarvik-smoke", Dir.string(), "-tarvik-smoke-scenario", "occlusion"});
     SmokeRunner* runner = SmokeRunner::Init();
     ASSERT_NE(runner, nullptr);
     tarvik::Boot::OnAfterSceneLoad();
