@@ -15,6 +15,9 @@
 #include "client/app/match/match_config.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/session/online_battle.h"
+#include "client/audio/corner_screen.h"
+#include "client/audio/music_mode.h"
+#include "client/audio/tarvik_audio.h"
 #include "client/hud/hud_fixture.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/server_config.h"
@@ -28,6 +31,8 @@
 #include "client/ui/online/online_battle_overlay.h"
 #include "client/ui/online/online_screen.h"
 #include "client/ui/screens/controls_guide.h"
+#include "client/updates/content_refresh.h"
+#include "client/updates/update_controller.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/name_tag_layout.h"
@@ -155,6 +160,22 @@ TEST_F(OnlineAppTest, ADevSignInOpensTheHubAndTheLobby) {
     EXPECT_TRUE(App->Online()->Visible());
     App->OpenOnlineLobby(false);
     EXPECT_EQ(App->Lobby(), lobby);
+}
+
+TEST_F(OnlineAppTest, SigningInRefreshesTheContentAndTheSoundCornerFollowsTheOnlineScreens) {
+    ASSERT_NE(App->Updates(), nullptr);
+    const ContentRefresh& content = App->Updates()->Content();
+    EXPECT_FALSE(content.Running());
+    SignIn();
+    ASSERT_TRUE(Until([&] { return content.Running() || content.FinishedAt() >= 0.0f; }));
+    const TarvikAudio* audio = TarvikAudio::Instance();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::None) << "the hub";
+    App->OpenOnlineLobby(false);
+    EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::Lobby);
+    App->StartOnlineMatch("m-none", false);
+    EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::Connecting);
+    EXPECT_EQ(TarvikAudio::ModeOf(App, App->Battle()), MusicMode::Menu);
 }
 
 TEST_F(OnlineAppTest, TheLobbyStaysClosedWithoutASignIn) {
