@@ -44,6 +44,7 @@
 #include "core/battle/battle_state.h"
 #include "host/app/app.h"
 #include "host/app/time.h"
+#include "host/gui/gui.h"
 
 namespace tarvik {
 namespace {
@@ -351,6 +352,11 @@ bool GameApp::DrawOnline() {
         const std::shared_ptr<OnlineBattle> match = _onlineMatch;
         const std::shared_ptr<OnlineBattleOverlay> overlay = _onlineOverlay;
         const std::shared_ptr<BattleController> battle = _battle;
+        // Under the match menu or a prompt, what lies below is drawn disabled: a press there reaches only the menu.
+        const bool wasEnabled = Gui::Enabled();
+        if (battle != nullptr) {
+            overlay->Shield();
+        }
         if (battle == nullptr) {
             overlay->DrawConnecting();
         } else if (OnlineShopOpen()) {
@@ -364,12 +370,14 @@ bool GameApp::DrawOnline() {
         }
         // Drawing may have left the match: what follows needs it.
         if (_onlineMatch != match) {
+            Gui::SetEnabled(wasEnabled);
             return true;
         }
         DrawMatchChat();
         if (_onlineMatch == match && _battle != nullptr) {
             overlay->Draw(!OnlineShowingResult());
         }
+        Gui::SetEnabled(wasEnabled);
         return true;
     }
     if (!_lobbyVisible || _lobby == nullptr) {
