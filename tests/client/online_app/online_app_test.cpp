@@ -373,6 +373,8 @@ TEST_P(OnlineAppPictures, AnOnlineBattleOnThePlayersTurn) {
     OnlineBattle* driver = PlayUntilMyTurn();
     ASSERT_NE(driver, nullptr);
     Picture("online_battle");
+    App->OnlineOverlay()->OpenMenu();
+    Picture("online_menu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OnlineAppPictures,
