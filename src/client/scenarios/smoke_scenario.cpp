@@ -18,7 +18,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"weather", 900.0f, true, &SmokeRunner::WeatherScenario},
     {"envdamage", 180.0f, false, &SmokeRunner::EnvironmentalDamageScenario},
     {"weapons", 720.0f, true, &SmokeRunner::Weapons},
-    {"occlusion", 240.0f, false},
+    {"occlusion", 240.0f, false, &SmokeRunner::OcclusionScenario},
     {"display", 300.0f, true, &SmokeRunner::DisplayCheck},
     {"ffa8", 330.0f, true, &SmokeRunner::Ffa8},
     {"quit", 120.0f, false, &SmokeRunner::QuitCheck},

@@ -78,6 +78,12 @@ TEST_P(MatchScreenPictures, Shop) {
     Battle.Round->SetPoints = std::vector<double>{0.75, 1.0, 0.25, 0.5, 0.0, 0.125};
     Draw = [this] { Shop->Draw(); };
     Write("shop");
+    // As the match shows it, with the chat panel at the left.
+    Draw = [this] {
+        Shop->LeftReserve = std::min(360.0f, 0.3f * UiSkin::Width()) + 8.0f;
+        Shop->Draw();
+    };
+    Write("shop_beside_chat");
 }
 
 TEST_P(MatchScreenPictures, ResultOfEightSeats) {

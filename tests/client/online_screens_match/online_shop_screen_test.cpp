@@ -80,6 +80,39 @@ TEST_F(ShopTest, FFinishesShoppingOnce) {
     EXPECT_EQ(Battle.Client().Pending, nullptr);
 }
 
+// Offers sit row by row in two columns, three where each stays 380 wide, at most 54 units apart; where they would
+// shrink below a legible 40 units the rows keep 40 and the list scrolls.
+TEST_F(ShopTest, OffersLayOutInColumnsAndNeverShrinkBelowALegibleRow) {
+    MakeMatch(2, 100000);
+    MakeSession();
+    const std::vector<ShopOffer> offers = Shop->Offers();
+    ASSERT_GE(offers.size(), 24u);
+    struct Case {
+        int W;
+        int H;
+        int Columns;
+        bool Scrolls;
+    };
+    for (const Case c : {Case{1920, 1080, 3, false}, Case{844, 390, 2, true}}) {
+        Width = c.W;
+        Height = c.H;
+        Gui();
+        const float rows = std::ceil(static_cast<float>(offers.size()) / static_cast<float>(c.Columns));
+        const float fitted = (UiSkin::Height() - 220.0f) / rows;
+        EXPECT_EQ(fitted < 40.0f, c.Scrolls);
+        const float pitch = std::clamp(fitted, 40.0f, 54.0f);
+        const float b = (UiSkin::Width() - 16.0f * static_cast<float>(c.Columns + 1)) / static_cast<float>(c.Columns);
+        for (const int i : {1, 2, 4, 5}) {
+            SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + " offer " + std::to_string(i));
+            Battle.Client().Pending.reset();
+            ClickAt(16.0f + (b + 16.0f) * static_cast<float>(i % c.Columns) + 40.0f,
+                    120.0f + pitch * static_cast<float>(i / c.Columns) + (pitch - 6.0f) / 2.0f);
+            ASSERT_NE(PendingBuy(), nullptr);
+            EXPECT_EQ(PendingBuy()->WeaponId, offers[static_cast<std::size_t>(i)].Id);
+        }
+    }
+}
+
 TEST_F(ShopTest, TheRoundLineShowsSetPointsAsHundredthsAndNamesAsWritten) {
     MakeMatch(3);
     Battle.Seat = 2;

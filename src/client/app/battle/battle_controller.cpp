@@ -105,6 +105,8 @@ BattleController::BattleController(std::shared_ptr<BattleSession> session, Battl
     // Last, so that the controller sees each action before the chronicle records it. The chronicle attaches the
     // battle's feel (shake, kill cam, callouts and the HUD's feeds) to this world.
     MatchChronicle::Attach(_session, &world);
+    // The chronicle deals the AI seats their personas for a new match, and the seat names go by them.
+    ApplyPalette();
 }
 
 BattleController::~BattleController() = default;

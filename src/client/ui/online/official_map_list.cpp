@@ -159,7 +159,7 @@ OnlineMapList::RowAction OnlineMapList::DrawRow(const OfficialMap& m, float y, f
         state = "<color=#aaaaaa>" + Loc::T("ui.b.maps.not_downloaded") + "</color>";
     }
     // The state shares its row with the buttons: it keeps clear of them.
-    FittedLabel(Row(y, 0, 56, std::min(w / 2.0f, w - 368.0f), 24), state, styles.Small);
+    FittedLabel(Row(y, 0, 56, std::max(0.0f, std::min(w / 2.0f, w - 368.0f)), 24), state, styles.Small);
     const RowAction action = DrawRowButtons(m, Row(y, w - 360, 54, 170, 48), Row(y, w - 180, 54, 180, 48), false, nav);
     Gui::DrawTexture(Row(y, 0, 108, w, 1), *UiSkin::Tex(SeparatorColor));
     return action;

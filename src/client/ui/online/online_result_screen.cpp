@@ -148,7 +148,7 @@ void OnlineResultScreen::Draw() {
         leave = NavButton(_nav, UiSkin::R(cx - 230.0f, b, 220.0f, 52.0f), Loc::T("online.to_lobby"), styles.Big);
         view = NavButton(_nav, UiSkin::R(cx + 10.0f, b, 220.0f, 52.0f), Loc::T("ui.b.result.view_map"), styles.Button);
     } else {
-        GuiText::Label(UiSkin::V(p.X + 24.0f, b, p.Width - 48.0f, 50.0f), Loc::T("ui.b.result.waiting_shop"),
+        GuiText::Label(UiSkin::V(p.X + 24.0f, b, RowWidth, 50.0f), Loc::T("ui.b.result.waiting_shop"),
                        *styles.SmallCenter);
     }
     _nav.End();
