@@ -400,10 +400,12 @@ private:
             return;
         }
         _writing = true;
+        // The message being written leaves the queue first: an end while it is on the wire clears the queue.
+        _sending = std::move(_out.front());
+        _out.pop_front();
         _ws.text(true);
-        _ws.async_write(asio::buffer(_out.front()), [self](beast::error_code ec, std::size_t) {
+        _ws.async_write(asio::buffer(_sending), [self](beast::error_code ec, std::size_t) {
             self->_writing = false;
-            self->_out.pop_front();
             if (ec) {
                 self->End();
                 return;
@@ -429,6 +431,7 @@ private:
     WebSocketHandlers _handlers;
     beast::flat_buffer _in;
     std::deque<std::string> _out;
+    std::string _sending;
     std::atomic<bool> _open{true};
     bool _ended = false;
     bool _writing = false;
