@@ -349,8 +349,8 @@ Routine SmokeRunner::CheckLowerIslandSinkhole() {
     }
     co_await Wait(0.8f);
     co_await Shot("lower-island-landing");
-    // The see-through check of the landed tank (walled in on its lower island) runs here once the runner carries
-    // the occlusion checks.
+    // The landed tank, walled in on its lower island, must still show through the terrain.
+    co_await CheckOccludedTank(1);
 
     if ((c = Controller()) == nullptr) {
         co_return;

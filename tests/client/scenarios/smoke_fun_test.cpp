@@ -166,7 +166,6 @@ TEST_F(SmokeFunBattleTest, LoweredCopiesSetOnlyTheNamedLivingTanksToOneHitPoint)
     const std::shared_ptr<BattleState> lowered = SmokeFun::FunLowered(s, 0);
     EXPECT_EQ(lowered->Tank(0)->Hp, s.Tank(0)->Hp) << "the actor keeps its hit points";
     EXPECT_EQ(lowered->Tank(1)->Hp, 1);
-    EXPECT_EQ(SmokeFun::FunLowered(s, 0, 1)->Tank(1)->Hp, s.Tank(1)->Hp) << "a fall target keeps its hit points";
     const std::shared_ptr<BattleState> pair = SmokeFun::FunLoweredPair(s, 0, 1);
     EXPECT_EQ(pair->Tank(0)->Hp, 1);
     EXPECT_EQ(pair->Tank(1)->Hp, 1);

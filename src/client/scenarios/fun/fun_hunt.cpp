@@ -152,7 +152,6 @@ Routine SmokeFun::HuntCallouts(int maxActions, float maxSeconds) {
         }
 
         _funPairOf.clear();
-        _funFallOf.clear();
         auto cands = std::make_shared<std::vector<std::shared_ptr<GameCommand>>>(FunCandidates(seat));
         co_await FunAimedCandidates(seat, cands);
 
@@ -167,10 +166,9 @@ Routine SmokeFun::HuntCallouts(int maxActions, float maxSeconds) {
             const std::shared_ptr<BattleState> state = c->State();
             const GameCommand* candidate = (*cands)[i].get();
             auto pair = _funPairOf.find(candidate);
-            auto fall = _funFallOf.find(candidate);
-            const std::shared_ptr<BattleState> base =
-                pair != _funPairOf.end() ? FunLoweredPair(*state, pair->second / 16, pair->second % 16)
-                                         : FunLowered(*state, seat, fall != _funFallOf.end() ? fall->second : -1);
+            const std::shared_ptr<BattleState> base = pair != _funPairOf.end()
+                                                          ? FunLoweredPair(*state, pair->second / 16, pair->second % 16)
+                                                          : FunLowered(*state, seat);
             const Clock::time_point begin = Clock::now();
             ResolveResult result = BattleResolver::Resolve(base, candidate, *c->Session().Rules, SmokeRunner::FunSim());
             _funSimMs += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
@@ -201,8 +199,7 @@ Routine SmokeFun::HuntCallouts(int maxActions, float maxSeconds) {
         const std::shared_ptr<BattleState> live = c->State();
         if (picked.Event) {
             for (const EffectEvent& e : picked.Event->OrderedEffects) {
-                // A tank that fell off the island did so with the hit points it has.
-                if (e.Kind == "TankEliminated" && !SourceCursor::IsFallKill(e.Detail.value_or(""))) {
+                if (e.Kind == "TankEliminated") {
                     if (TankState* tank = live->Tank(e.Seat)) {
                         tank->Hp = 1;
                     }

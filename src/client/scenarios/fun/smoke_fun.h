@@ -87,9 +87,8 @@ public:
 
     // --- Callout candidates ---
 
-    /// A clone in which every living tank but the actor's, and but the one of seat `keep` when it is not negative,
-    /// has 1 hit point.
-    [[nodiscard]] static std::shared_ptr<BattleState> FunLowered(const BattleState& state, int actor, int keep = -1);
+    /// A clone in which every living tank but the actor's has 1 hit point.
+    [[nodiscard]] static std::shared_ptr<BattleState> FunLowered(const BattleState& state, int actor);
     /// A clone in which the living tanks of seats a and b have 1 hit point.
     [[nodiscard]] static std::shared_ptr<BattleState> FunLoweredPair(const BattleState& state, int a, int b);
     /// Weapons of the catalogue with a blast reach of at least 2, widest first, at most 6.
@@ -150,9 +149,6 @@ private:
     std::mt19937 _funRng{RngSeed};
     std::vector<CalloutKind> _funScripted;
     std::map<const GameCommand*, int> _funPairOf;
-    /// Fall-kill candidates by the seat they are aimed at: that tank keeps its hit points in the simulation, since a
-    /// tank at 1 hit point dies of the blast or the landing before it can fall off the island.
-    std::map<const GameCommand*, int> _funFallOf;
     std::vector<CalloutHit> _funHits;
     int _funSims = 0;
     double _funSimMs = 0.0;
