@@ -50,6 +50,7 @@ class SmokeHudProbe;
 class TankView;
 struct TankState;
 struct MatchConfig;
+class ChatClient;
 class OnlineBattle;
 class OnlineMatchClient;
 class OnlineShopScreen;
@@ -566,6 +567,8 @@ public:
     Routine RoomChatChecks();
     Routine ChatTurnChecks(OnlineBattle* ob);
     Routine ChatEndChecks(OnlineBattle* ob);
+    /// The application's chat client, looked up afresh after every wait; none outside online play.
+    [[nodiscard]] ChatClient* ChatNow() const;
     /// Remembers the chat's catch-up count right before the forced drop.
     void NoteChatBeforeDrop();
     /// "n" and a random number from 10000 to 99998.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -61,6 +62,10 @@ const ChatMessage* FirstFromOthers(ChatStore& store, std::string_view nonce) {
     return nullptr;
 }
 
+bool InScope(const ChatClient* chat, ChatScope scope) {
+    return chat != nullptr && chat->Active() && chat->Scope == scope;
+}
+
 Routine WaitFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         co_await Wait::NextFrame();
@@ -68,6 +73,11 @@ Routine WaitFrames(int frames) {
 }
 
 }  // namespace
+
+ChatClient* SmokeRunner::ChatNow() const {
+    const GameApp* app = App();
+    return app != nullptr ? app->Chat() : nullptr;
+}
 
 std::string SmokeRunner::NewChatNonce() {
     std::random_device source;
@@ -88,8 +98,12 @@ Routine SmokeRunner::RoomChatChecks() {
         Check(false, "chat: no chat client in the waiting room");
         co_return;
     }
-    const std::shared_ptr<ChatClient> chat = app->Chat()->shared_from_this();
-    co_await WaitUntil([chat] { return chat->Active() && chat->Scope == ChatScope::Room; }, DeliverySeconds);
+    ChatClient* chat = app->Chat();
+    co_await WaitUntil([this] { return InScope(ChatNow(), ChatScope::Room); }, DeliverySeconds);
+    chat = ChatNow();
+    if (chat == nullptr) {
+        co_return;
+    }
     Check(chat->Active() && chat->Scope == ChatScope::Room,
           "chat: room scope entered (" + chat->ScopeId.value_or("") + ")");
 
@@ -98,7 +112,12 @@ Routine SmokeRunner::RoomChatChecks() {
     app = App();
     const bool queued =
         app != nullptr && app->ChatUi() != nullptr && app->ChatUi()->SubmitText("smoke room " + *_chatNonce, false);
-    co_await WaitUntil([chat, delivered] { return chat->Delivered > delivered; }, DeliverySeconds);
+    co_await WaitUntil([this, delivered] { return ChatNow() == nullptr || ChatNow()->Delivered > delivered; },
+                       DeliverySeconds);
+    chat = ChatNow();
+    if (chat == nullptr) {
+        co_return;
+    }
     Check(queued && chat->Delivered > delivered, "chat: room message delivered (" + std::to_string(chat->Delivered) +
                                                      " delivered, " + chat->Notice().value_or("") + ")");
 
@@ -117,9 +136,13 @@ Routine SmokeRunner::ChatTurnChecks(OnlineBattle* ob) {
         Check(false, "chat: no chat client in the online battle");
         co_return;
     }
-    const std::shared_ptr<ChatClient> chat = app->Chat()->shared_from_this();
+    ChatClient* chat = app->Chat();
     const std::shared_ptr<OnlineMatchClient> client = ob->Client;
-    co_await WaitUntil([chat] { return chat->Active() && chat->Scope == ChatScope::Match; }, DeliverySeconds);
+    co_await WaitUntil([this] { return InScope(ChatNow(), ChatScope::Match); }, DeliverySeconds);
+    chat = ChatNow();
+    if (chat == nullptr) {
+        co_return;
+    }
     Check(chat->Active() && chat->Scope == ChatScope::Match && client != nullptr && chat->ScopeId == client->MatchId,
           "chat: match scope entered");
 
@@ -131,7 +154,12 @@ Routine SmokeRunner::ChatTurnChecks(OnlineBattle* ob) {
     int delivered = chat->Delivered;
     app = App();
     bool queued = app != nullptr && app->ChatUi() != nullptr && app->ChatUi()->SubmitText(text, false);
-    co_await WaitUntil([chat, delivered] { return chat->Delivered > delivered; }, DeliverySeconds);
+    co_await WaitUntil([this, delivered] { return ChatNow() == nullptr || ChatNow()->Delivered > delivered; },
+                       DeliverySeconds);
+    chat = ChatNow();
+    if (chat == nullptr) {
+        co_return;
+    }
     bool listed = false;
     for (const auto& m : chat->Store.Visible()) {
         listed = listed || (m != nullptr && chat->Store.IsMine(*m) && m->Text.find(nonce) != std::string::npos);
@@ -146,6 +174,10 @@ Routine SmokeRunner::ChatTurnChecks(OnlineBattle* ob) {
     app = App();
     const bool quickOpened = app != nullptr && app->ChatUi() != nullptr && app->ChatUi()->QuickOpen();
     co_await Tap(Key::Digit1, false);
+    chat = ChatNow();
+    if (chat == nullptr) {
+        co_return;
+    }
     app = App();
     const bool quickClosed = app != nullptr && app->ChatUi() != nullptr && !app->ChatUi()->QuickOpen();
     const std::vector<ChatPreset>& presets = ChatQuickPresets::All();
@@ -160,7 +192,12 @@ Routine SmokeRunner::ChatTurnChecks(OnlineBattle* ob) {
         if (chat->TeamAvailable() && app != nullptr && app->ChatUi() != nullptr) {
             queued = app->ChatUi()->SubmitText("smoke team " + nonce, true);
         }
-        co_await WaitUntil([chat, delivered] { return chat->Delivered > delivered; }, DeliverySeconds);
+        co_await WaitUntil([this, delivered] { return ChatNow() == nullptr || ChatNow()->Delivered > delivered; },
+                           DeliverySeconds);
+        chat = ChatNow();
+        if (chat == nullptr) {
+            co_return;
+        }
         Check(queued && chat->Delivered > delivered,
               "chat: team message delivered (team " + std::to_string(chat->MyTeam) + ")");
     }
@@ -210,9 +247,18 @@ Routine SmokeRunner::ChatEndChecks(OnlineBattle* ob) {
     if (app == nullptr || app->Chat() == nullptr || !_chatNonce.has_value()) {
         co_return;
     }
-    const std::shared_ptr<ChatClient> chat = app->Chat()->shared_from_this();
+    ChatClient* chat = app->Chat();
     const std::string nonce = *_chatNonce;
-    co_await WaitUntil([chat, nonce] { return FirstFromOthers(chat->Store, nonce) != nullptr; }, ReplySeconds);
+    // A named condition: a temporary that owns a string must not end inside the co_await expression.
+    const std::string* wanted = &nonce;
+    std::function<bool()> replied = [this, wanted] {
+        return ChatNow() == nullptr || FirstFromOthers(ChatNow()->Store, *wanted) != nullptr;
+    };
+    co_await WaitUntil(std::move(replied), ReplySeconds);
+    chat = ChatNow();
+    if (chat == nullptr) {
+        co_return;
+    }
 
     const ChatMessage* reply = FirstFromOthers(chat->Store, nonce);
     std::string label = "chat: bot replied to the text";
@@ -267,7 +313,9 @@ Routine SmokeRunner::ChatEndChecks(OnlineBattle* ob) {
     if (app != nullptr && app->ChatUi() != nullptr) {
         app->ChatUi()->SetExpanded(false);
     }
-    chat->Store.Unread = std::max(chat->Store.Unread, BadgeUnread);
+    if (ChatClient* now = ChatNow()) {
+        now->Store.Unread = std::max(now->Store.Unread, BadgeUnread);
+    }
     co_await WaitFrames(2);
     app = App();
     const ChatPanel* panel = app != nullptr ? app->ChatUi() : nullptr;
