@@ -74,7 +74,15 @@ inline void WriteTestPicture(const std::string& area, const std::string& file, c
 inline void SaveUiPicture(const std::string& area, const std::string& name, std::string_view lang, PictureSize size,
                           const Texture& pixels) {
     const std::string file = PictureFile(name, lang, size);
-    WriteTestPicture(area, file, pixels.EncodeToPng());
+    // The screen behind the game is opaque: blending leaves alpha below 1 under translucent boxes, which a picture
+    // viewer would show lighter than the game does.
+    std::vector<Color32> opaque(pixels.Pixels().begin(), pixels.Pixels().end());
+    for (Color32& c : opaque) {
+        c.A = 255;
+    }
+    Texture picture(pixels.Width(), pixels.Height());
+    picture.SetPixels(opaque);
+    WriteTestPicture(area, file, picture.EncodeToPng());
     Rect first;
     EXPECT_EQ(UiSkin::CountOffscreen(1, first), 0) << file << " " << first.X << "," << first.Y;
 }

@@ -41,6 +41,7 @@ class Camera;
 class FireCommand;
 class GameCommand;
 class ProjectileView;
+class OcclusionFader;
 class Renderer;
 struct ItemDef;
 struct WeaponDef;
@@ -48,6 +49,7 @@ class ResolveResult;
 class SmokeFun;
 class SmokeHudProbe;
 class TankView;
+class TerrainGrid;
 struct TankState;
 struct MatchConfig;
 class ChatClient;
@@ -241,6 +243,59 @@ public:
 
     int _seeFixtureHeight = 0;
 
+    // --- The PIP, the aim range and the wind arrow ---
+
+    Routine PipCheck();
+    /// The drawn trajectory against a simulated shot of the current aim: its ground range and its projected length.
+    void CheckAimRange();
+    Routine CheckPipAndWindDirections(Ref<BattlefieldPip> pip);
+
+    // --- The random sky-island map and its trees ---
+
+    Routine RandomMapScenario();
+    /// Height shading of the random islands on two scratch cells, with and without it.
+    void CheckReliefShading();
+    Routine CheckLowerIslandSinkhole();
+    Routine CheckRandomTrees();
+    Routine CheckClassicTree();
+    /// The tank's column has a standable support at least four layers below its own.
+    [[nodiscard]] static bool HasLowerIsland(const BattleState& s, CellKey support);
+    /// The lowest and highest column top of the terrain; (0, 0) without cells.
+    [[nodiscard]] static std::pair<int, int> ColumnTopRange(const TerrainGrid& terrain);
+    /// One-cell move targets round a support in the order they are tried: by direction, then one layer down, level
+    /// and one up.
+    [[nodiscard]] static std::vector<CellKey> MoveSteps(CellKey from);
+
+    // --- The occlusion scenario ---
+
+    Routine OcclusionScenario();
+    Routine CheckClearTank();
+    Routine CheckPartialOcclusion();
+    Routine CheckFoliageCover();
+    Routine CheckSimilarColorCover(int seat, int width, int height);
+    /// A higher see-through level fades more round the seat's tank.
+    Routine CheckSeeThroughLevels(int seat);
+    /// With the see-through off the seat's tank still shows and nothing far from it changes.
+    Routine CheckSeeThroughOff(int seat, Color team, std::string label);
+    Routine CheckOccludedTank(int seat);
+    Routine CheckNeverHidden();
+    /// Grows a fixture round seat 0's tank until it hides the tank, then checks it shows at every level.
+    Routine NeverHiddenCase(std::string name, int fromHeight, int toHeight, SeeFixture fixture);
+    Routine CheckWindowBeside();
+    Routine CheckPanStability();
+    [[nodiscard]] TankView* SeeTank(int seat) const;
+    [[nodiscard]] Camera* SeeCamera() const;
+    [[nodiscard]] OcclusionFader* SeeFader() const;
+    /// Raises the seat's tank clear of the island's cover, hides the other seat's and focuses the rig on it.
+    void LiftTank(int seat, float height);
+    /// The lifted tank back at its rest position, the other shown again, the view on the active tank.
+    Routine PutBack(int seat);
+    /// Pixels within the tank's radius of its centre that have the team's colour.
+    [[nodiscard]] int InsideTankColour(const std::vector<Color32>& frame, const Camera& camera, const TankView& tank,
+                                       const Color& team) const;
+
+    glm::vec3 _seeRest{0.0f};
+
     // --- The update scenario ---
 
     /// The update flow finds the server's release at start-up and the title offers it.
@@ -403,6 +458,10 @@ public:
 
     Routine Weapons();
     Routine WeaponsV3();
+    /// Seat 0 selects, aims and fires each weapon once, photographing the first of each family in flight. `v3` adds
+    /// the checks of the added weapons: area rings while aiming, fired labels marked "(rules-v3)", tanks on top after
+    /// a lift or a warp, and the picker photographed at the first disaster weapon rather than at the first weapon.
+    Routine FireEachWeapon(std::vector<std::shared_ptr<WeaponDef>> weapons, bool v3);
     /// Passes other seats (and restarts an ended battle) until seat 0 may act.
     Routine SeatZeroTurn();
     Routine PassIfStillSeatZero();

@@ -20,6 +20,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/local_battle.h"
 #include "core/battle/seat_inventory.h"
+#include "core/battle/status_view.h"
 #include "core/contracts/game_command.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/item_def.h"
@@ -36,6 +37,12 @@ namespace {
 
 size_t HistorySize(BattleController* c) {
     return c != nullptr ? c->Session().Battle().History().size() : 0;
+}
+
+// Seat 0 has no trajectory to show: jammed, or buried under dirt that its shell would meet at once.
+bool CannotPreview(BattleController& c) {
+    const BattleState& s = *c.State();
+    return StatusView::PreviewTicks(s, c.Rules(), 0) <= 0 || StatusView::IsBuried(s, s.Tank(0));
 }
 
 // The history grew past `before` and its first new entry is a shot.
@@ -82,44 +89,7 @@ Routine SmokeRunner::Weapons() {
     Check(weapons.size() > 23, "ruleset offers " + std::to_string(weapons.size()) + " weapons");
     Time::SetScale(2.5f);
 
-    std::set<std::string> families;
-    bool first = true;
-    for (const auto& weapon : weapons) {
-        if (TimeUp()) {
-            break;
-        }
-        co_await SeatZeroTurn();
-        c = Controller();
-        if (c == nullptr) {
-            break;
-        }
-        const std::string id = *weapon->WeaponId;
-        c->SelectWeapon(id);
-        if (first) {
-            first = false;
-            if (GameApp* app = App(); app != nullptr && app->Hud() != nullptr) {
-                app->Hud()->Picker().Show();
-                co_await Wait(0.3f);
-                co_await Shot("weapon-picker");
-                if (app = App(); app != nullptr && app->Hud() != nullptr) {
-                    app->Hud()->Picker().Hide();
-                }
-            }
-        }
-        c = Controller();
-        if (c == nullptr) {
-            break;
-        }
-        Aim(*weapon);
-        const size_t before = HistorySize(c);
-        c->Fire();
-        const bool fired = FiredSince(c, before);
-        Check(fired, "fired " + id);
-        if (HistorySize(c) > before && families.insert(weapon->Family).second) {
-            co_await FlightShots(id);
-        }
-        co_await WaitReplay();
-    }
+    co_await FireEachWeapon(weapons, false);
 
     for (const auto& item : rules->Items->All()) {
         if (TimeUp()) {
@@ -173,62 +143,79 @@ Routine SmokeRunner::WeaponsV3() {
                                                           std::to_string(firstGeneration->Weapons->All().size()));
     Time::SetScale(2.5f);
 
-    std::set<std::string> families;
-    bool pickerShot = false;
-    for (const auto& weapon : added) {
-        if (TimeUp()) {
-            break;
-        }
-        co_await SeatZeroTurn();
-        c = Controller();
-        if (c == nullptr) {
-            break;
-        }
-        const std::string id = *weapon->WeaponId;
-        c->SelectWeapon(id);
-        if (!pickerShot && weapon->Tier == "disaster") {
-            pickerShot = true;
-            if (GameApp* app = App(); app != nullptr && app->Hud() != nullptr) {
-                app->Hud()->Picker().Show();
-                co_await Wait(0.3f);
-                co_await Shot("weapon-picker-disaster");
-                if (app = App(); app != nullptr && app->Hud() != nullptr) {
-                    app->Hud()->Picker().Hide();
-                }
-            }
-        }
-        c = Controller();
-        if (c == nullptr) {
-            break;
-        }
-        Aim(*weapon);
-        if (CatalogTextsV3::AreaRadius(weapon.get()) >= 0) {
-            co_await Wait(0.25f);
-            BattleWorld* world = World();
-            SceneObject* area = world != nullptr ? world->Object().Find("StatusRings/Area") : nullptr;
-            LineRenderer* ring = area != nullptr ? area->Get<LineRenderer>() : nullptr;
-            Check(ring != nullptr && ring->Enabled(), id + ": area ring while aiming");
-        }
-        c = Controller();
-        if (c == nullptr) {
-            break;
-        }
-        const size_t before = HistorySize(c);
-        c->Fire();
-        Check(FiredSince(c, before), "fired " + id + " (rules-v3)");
-        if (HistorySize(c) > before && families.insert(weapon->Family).second) {
-            co_await FlightShots(id);
-        }
-        co_await WaitReplay();
-        if (id == "liftshell" || id == "warpshell") {
-            WxTanksOnTop("after " + id);
-        }
-    }
+    co_await FireEachWeapon(added, true);
 
     Time::SetScale(1.0f);
     co_await SeatZeroTurn();
     co_await SurrenderAllBut([](int seat) { return seat == 0; });
     co_await Shot("result-v3");
+}
+
+Routine SmokeRunner::FireEachWeapon(std::vector<std::shared_ptr<WeaponDef>> weapons, bool v3) {
+    std::set<std::string> families;
+    bool pickerShot = false;
+    for (const auto& weapon : weapons) {
+        if (TimeUp()) {
+            break;
+        }
+        co_await SeatZeroTurn();
+        BattleController* c = Controller();
+        if (c == nullptr) {
+            break;
+        }
+        const std::string id = *weapon->WeaponId;
+        const bool area = v3 && CatalogTextsV3::AreaRadius(weapon.get()) >= 0;
+        // Once seat 0 stands by its target, its own status shells reach it too: jammed it sees no trajectory, buried
+        // its shell meets the dirt at once, and either way an area ring has no end point to hover at. It then starts
+        // over on a fresh battle to aim the next area weapon.
+        if (area && CannotPreview(*c)) {
+            c->Restart();
+            if (BattleController* now = Controller()) {
+                now->Session().AiSuspended = true;
+            }
+            co_await Wait::NextFrame();
+            co_await SeatZeroTurn();
+            if ((c = Controller()) == nullptr) {
+                break;
+            }
+        }
+        c->SelectWeapon(id);
+        if (!pickerShot && (!v3 || weapon->Tier == "disaster")) {
+            pickerShot = true;
+            if (GameApp* app = App(); app != nullptr && app->Hud() != nullptr) {
+                app->Hud()->Picker().Show();
+                co_await Wait(0.3f);
+                co_await Shot(v3 ? "weapon-picker-disaster" : "weapon-picker");
+                if (app = App(); app != nullptr && app->Hud() != nullptr) {
+                    app->Hud()->Picker().Hide();
+                }
+            }
+        }
+        if (Controller() == nullptr) {
+            break;
+        }
+        Aim(*weapon);
+        if (area) {
+            co_await Wait(0.25f);
+            BattleWorld* world = World();
+            SceneObject* rings = world != nullptr ? world->Object().Find("StatusRings/Area") : nullptr;
+            LineRenderer* ring = rings != nullptr ? rings->Get<LineRenderer>() : nullptr;
+            Check(ring != nullptr && ring->Enabled(), id + ": area ring while aiming");
+        }
+        if ((c = Controller()) == nullptr) {
+            break;
+        }
+        const size_t before = HistorySize(c);
+        c->Fire();
+        Check(FiredSince(c, before), "fired " + id + (v3 ? " (rules-v3)" : ""));
+        if (HistorySize(c) > before && families.insert(weapon->Family).second) {
+            co_await FlightShots(id);
+        }
+        co_await WaitReplay();
+        if (v3 && (id == "liftshell" || id == "warpshell")) {
+            WxTanksOnTop("after " + id);
+        }
+    }
 }
 
 Routine SmokeRunner::SeatZeroTurn() {

@@ -16,6 +16,11 @@ char32_t ToUpper(char32_t c) {
     return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
 }
 
+// Invalid bytes and lone surrogates are no text to map: they are kept as they are.
+bool IsKept(const Utf16::Decoded& d) {
+    return (d.Bytes == 1 && d.CodePoint >= 0x80) || Utf16::IsSurrogate(d.CodePoint) || d.Bytes == 6;
+}
+
 std::string MapCase(std::string_view utf8, char32_t (*map)(char32_t)) {
     std::string out;
     out.reserve(utf8.size());
@@ -28,8 +33,7 @@ std::string MapCase(std::string_view utf8, char32_t (*map)(char32_t)) {
             continue;
         }
         const Utf16::Decoded d = Utf16::DecodeAt(utf8, pos);
-        const bool invalid = d.Bytes == 1 || Utf16::IsSurrogate(d.CodePoint) || d.Bytes == 6;
-        if (invalid) {
+        if (IsKept(d)) {
             out.append(utf8.substr(pos, d.Bytes));
         } else {
             Utf16::AppendCodePoint(out, map(d.CodePoint));
@@ -50,7 +54,35 @@ std::string UpperInvariant(std::string_view utf8) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a == b || UpperInvariant(a) == UpperInvariant(b);
+    // Character by character, so that comparing ids each frame allocates nothing.
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[j]);
+        if (x < 0x80 && y < 0x80) {
+            if (ToUpper(x) != ToUpper(y)) {
+                return false;
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        const Utf16::Decoded da = Utf16::DecodeAt(a, i);
+        const Utf16::Decoded db = Utf16::DecodeAt(b, j);
+        const bool keptA = IsKept(da);
+        const bool keptB = IsKept(db);
+        if (keptA || keptB) {
+            if (keptA != keptB || a.substr(i, da.Bytes) != b.substr(j, db.Bytes)) {
+                return false;
+            }
+        } else if (ToUpper(da.CodePoint) != ToUpper(db.CodePoint)) {
+            return false;
+        }
+        i += da.Bytes;
+        j += db.Bytes;
+    }
+    return i == a.size() && j == b.size();
 }
 
 }  // namespace tarvik::TextCase

@@ -12,7 +12,8 @@ namespace TextCase {
 [[nodiscard]] std::string LowerInvariant(std::string_view utf8);
 /// Every code point mapped to its simple upper case; invalid bytes and lone surrogates are kept.
 [[nodiscard]] std::string UpperInvariant(std::string_view utf8);
-/// The texts are equal once both are upper-cased as UpperInvariant does (an ordinal comparison ignoring case).
+/// The texts are equal once both are upper-cased as UpperInvariant does (an ordinal comparison ignoring case);
+/// allocates nothing.
 [[nodiscard]] bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace TextCase

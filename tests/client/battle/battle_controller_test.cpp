@@ -15,6 +15,16 @@ namespace {
 
 using BattleControllerTest = BattleTest;
 
+TEST_F(BattleControllerTest, SeatNamesFollowThePersonasDealtForTheMatch) {
+    // The chronicle deals the AI seats their personas as the controller starts; every seed deals its own.
+    for (const std::uint64_t seed : {5ULL, 6ULL, 7ULL, 8ULL}) {
+        MatchConfig config = Config(SeatKind::AiEasy, SeatKind::AiEasy);
+        Start(std::move(config), -1, seed);
+        EXPECT_EQ(Controller->SeatName(0), Texts::SeatName(0, true)) << "seed " << seed;
+        EXPECT_EQ(Controller->SeatName(1), Texts::SeatName(1, true)) << "seed " << seed;
+    }
+}
+
 TEST_F(BattleControllerTest, HumanShotPlaysBackThenTheAiSeatAnswers) {
     Start(Config(SeatKind::Human, SeatKind::AiEasy));
     Tick();

@@ -6,6 +6,7 @@
 
 #include "client/battle/battle_fixture.h"
 #include "core/battle/battle_state.h"
+#include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"
 #include "core/hex/hex_coord.h"
 #include "core/rules/ruleset.h"
@@ -126,6 +127,32 @@ TEST(SmokeFunCandidatesTest, AddWeaponsGroupsByWeaponAndSkipsWhatTheTankCannotFi
     EXPECT_EQ(SmokeFun::FunDescribe(PassCommand(1)), "Pass");
 }
 
+TEST(SmokeFunHuntTest, AMultiKillTrickShotStandsForTheDoubleKill) {
+    EffectEvent kill;
+    kill.Kind = "TankEliminated";
+    EffectEvent damage;
+    damage.Kind = "TankDamaged";
+    struct Case {
+        const char* Name;
+        CalloutHit Hit;
+        CalloutKind Wanted;
+    };
+    const Case cases[] = {
+        {"a double kill", {CalloutKind::DoubleKill, 0, 2, &kill}, CalloutKind::DoubleKill},
+        {"a fall kill", {CalloutKind::FallKill, 0, 1, &kill}, CalloutKind::FallKill},
+        {"a nature kill", {CalloutKind::NatureKill, 1, 1, &kill}, CalloutKind::NatureKill},
+        {"two kills counted by a trick shot", {CalloutKind::TrickShot, 0, 2, &kill}, CalloutKind::DoubleKill},
+        {"three kills too", {CalloutKind::TrickShot, 0, 3, &kill}, CalloutKind::DoubleKill},
+        {"a revenge or cliff push on one kill", {CalloutKind::TrickShot, 0, 1, &kill}, CalloutKind::None},
+        {"a long shot", {CalloutKind::TrickShot, 0, 11, &damage}, CalloutKind::None},
+        {"a trick shot without trigger", {CalloutKind::TrickShot, 0, 2, nullptr}, CalloutKind::None},
+        {"an unwanted kind", {CalloutKind::FirstKill, 0, 1, &kill}, CalloutKind::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SmokeFun::FunWantedKind(c.Hit), c.Wanted) << c.Name;
+    }
+}
+
 class SmokeFunBattleTest : public BattleTest {
 protected:
     void SetUp() override {
@@ -139,6 +166,7 @@ TEST_F(SmokeFunBattleTest, LoweredCopiesSetOnlyTheNamedLivingTanksToOneHitPoint)
     const std::shared_ptr<BattleState> lowered = SmokeFun::FunLowered(s, 0);
     EXPECT_EQ(lowered->Tank(0)->Hp, s.Tank(0)->Hp) << "the actor keeps its hit points";
     EXPECT_EQ(lowered->Tank(1)->Hp, 1);
+    EXPECT_EQ(SmokeFun::FunLowered(s, 0, 1)->Tank(1)->Hp, s.Tank(1)->Hp) << "a fall target keeps its hit points";
     const std::shared_ptr<BattleState> pair = SmokeFun::FunLoweredPair(s, 0, 1);
     EXPECT_EQ(pair->Tank(0)->Hp, 1);
     EXPECT_EQ(pair->Tank(1)->Hp, 1);

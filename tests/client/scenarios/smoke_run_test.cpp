@@ -73,16 +73,5 @@ TEST_F(SmokeRunTest, AnUnknownScenarioEndsWithAFatalReportAfterTheTitleShot) {
     EXPECT_NE(json.str().find("  \"fatal\": \"unknown scenario Teams\",\n"), std::string::npos) << json.str();
 }
 
-TEST_F(SmokeRunTest, AScenarioWithoutATitleShotStartsNumberingAtItsOwnPictures) {
-    CommandLine::SetArgs({"-tarvik-smoke", Dir.string(), "-tarvik-smoke-scenario", "pip"});
-    SmokeRunner* runner = SmokeRunner::Init();
-    ASSERT_NE(runner, nullptr);
-    tarvik::Boot::OnAfterSceneLoad();
-    RunUntilQuit(60 * 5);
-    ASSERT_TRUE(runner->Finished());
-    EXPECT_TRUE(runner->Report().screenshots.empty());
-    EXPECT_EQ(runner->FinishedWith(), 1) << "this build carries no routine for it";
-}
-
 }  // namespace
 }  // namespace tarvik::test

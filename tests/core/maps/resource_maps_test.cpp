@@ -9,12 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "core/battle/battle_factory.h"
+#include "core/battle/battle_setup.h"
+#include "core/battle/battle_state.h"
+#include "core/battle/environment_config.h"
+#include "core/effects/hex_wind.h"
 #include "core/env/env_names.h"
+#include "core/env/fire_embers.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_issue.h"
 #include "core/maps/validation/map_load_result.h"
 #include "core/maps/validation/map_validator.h"
+#include "core/rules/environment_rules.h"
+#include "core/rules/object_shapes.h"
+#include "core/rules/object_types.h"
+#include "core/rules/ruleset.h"
+#include "core/rules/weather_v3_rules.h"
 #include "core/terrain/material_catalog.h"
 #include "core/terrain/surface_query.h"
 #include "map_test_sources.h"
@@ -338,6 +349,20 @@ TEST(ResourceMapsTest, SmallTwoSeatDuelsHaveShortRanges) {
     }
 }
 
+TEST(ResourceMapsTest, TheWildFortressHasThinGroundUnderOneStart) {
+    // Seat 1 starts on a lid over a shaft to the open sky beneath: ground dug out under it drops it off the island.
+    const CompiledMap& map = *Load("cloud-fortress-wild-l").Map;
+    const CellKey& start = map.SpawnForSeat(1)->Support;
+    int thickness = 0;
+    int32_t layer = start.Layer;
+    while (layer >= map.Bounds.MinLayer && map.Terrain.IsSolid(start.Q, start.R, layer)) {
+        ++thickness;
+        --layer;
+    }
+    EXPECT_LE(thickness, 4);
+    EXPECT_FALSE(SurfaceQuery::FirstSolidAtOrBelow(map.Terrain, start.Q, start.R, layer, map.Bounds.MinLayer));
+}
+
 // The stormy small island stages its set pieces on named cells.
 class WildArchipelagoTest : public ::testing::Test {
 protected:
@@ -425,6 +450,37 @@ TEST_F(WildArchipelagoTest, SeatsTwoAndOneAreTargetsOfSeatZero) {
                                                        Seat(seat).Layer + 1))
             << "seat " << seat << " must be open to the sky";
     }
+}
+
+TEST_F(WildArchipelagoTest, StormWindBlowsEmbersFromTheWestTreeOntoCover) {
+    // The weather scenario's dry storm blows (-6, 10) over the tree on the west knoll. Its crown touches nothing but
+    // itself, so the wind can only show in the embers: some must land on cover downwind, none upwind.
+    const std::shared_ptr<const CompiledMap> map = Load("sky-archipelago-wild-s").Map;
+    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
+    BattleSetup setup = BattleSetup::FreeForAll(4, 20261203, 0);
+    setup.Environment = EnvironmentConfig::With(WeatherMode::Random, false);
+    const std::shared_ptr<BattleState> state = BattleFactory::Create(map, rules.get(), &setup);
+    ASSERT_NE(state, nullptr);
+    const MapObject* tree = nullptr;
+    for (const MapObject* object : map->Objects.All()) {
+        if (object->Type == ObjectTypes::TreeM && Distance(object->Base, CellKey(-2, -3, 0)) == 0) {
+            tree = object;
+        }
+    }
+    ASSERT_NE(tree, nullptr);
+    const std::vector<CellKey> crown = ObjectShapes::Canopy(tree->Type, tree->Base, tree->Height);
+    const int32_t downwind = HexWind::Sector(-6, 10);
+    const auto coverHit = [&](int32_t dir) {
+        int hits = 0;
+        for (const CellKey& leaf : crown) {
+            const std::optional<CellKey> target =
+                FireEmbers::Target(*state, *rules, leaf, dir, *rules->Environment->V3);
+            hits += target.has_value() && std::find(crown.begin(), crown.end(), *target) == crown.end() ? 1 : 0;
+        }
+        return hits;
+    };
+    EXPECT_GT(coverHit(downwind), 0);
+    EXPECT_EQ(coverHit((downwind + 3) % 6), 0);
 }
 
 }  // namespace

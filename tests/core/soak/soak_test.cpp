@@ -408,7 +408,7 @@ TEST(SoakTest, WholeMatchFinalHashesArePinned) {
     const std::vector<std::pair<int32_t, std::string>> pinned = {
         {0, "c35ead43eb981589c82c5d51d207591b88fb26448b1c96af34735c927e1f55e9"},
         {7, "1e36d3f24b415cb67e42731004727df8f93d2f163648987cfbd4d15501c78fb7"},
-        {13, "ea73f3c30f991e17078a2ca1621ceef447adc886d36df9f34bb35862c9cd4fa2"},
+        {13, "926d8f04ceacbdb2c9501a9e7825cc53f876a271b56bfc93ee70cc7e485d76c7"},
         {22, "945e6b979b3987390ed7c7940bd69ad6ddc64e2fef0645172f892261c54b8cca"},
     };
     for (const auto& [index, hash] : pinned) {

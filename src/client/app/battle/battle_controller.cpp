@@ -12,6 +12,7 @@
 #include "client/ui/hud/control_panel.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/seat_list.h"
+#include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
@@ -101,6 +102,8 @@ BattleController::BattleController(std::shared_ptr<BattleSession> session, Battl
     // Last, so that the controller sees each action before the chronicle records it. The chronicle attaches the
     // battle's feel (shake, kill cam, callouts and the HUD's feeds) to this world.
     MatchChronicle::Attach(_session, &world);
+    // The chronicle deals the AI seats their personas for a new match, and the seat names go by them.
+    ApplyPalette();
 }
 
 BattleController::~BattleController() = default;
@@ -319,7 +322,8 @@ void BattleController::ApplyPalette() {
     for (int seat = 0; seat < s.PlayerCount(); ++seat) {
         std::string name;
         if (_session->Driver() != nullptr) {
-            name = _session->Driver()->SeatName(seat);
+            // Players' own names: every label of the HUD shows them as written, never as markup.
+            name = LiteralText::Of(_session->Driver()->SeatName(seat));
         }
         if (name.empty()) {
             name = Texts::SeatName(seat, Config().IsAi(seat));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,18 +8,15 @@
 #include <vector>
 
 #include "client/online/match/match_step.h"
+#include "client/online/match/match_sync_records.h"
+#include "client/online/wire/utc_time.h"
+#include "core/battle/battle_setup.h"
 
 namespace tarvik {
 
 class BattleState;
 struct CompiledMap;
-struct FinalView;
-struct MatchBatch;
 struct MatchSync;
-struct PayoutView;
-struct RoundView;
-struct SeatNotice;
-struct WalletView;
 
 /// The client's replica of one online match: the battle state at a version, the phase, round, wallets, payouts,
 /// bounty, series points, forfeits and results. It changes only by what the server sent in a sync: a full
@@ -29,10 +25,8 @@ struct WalletView;
 /// with the server's state hash. Every application yields the match steps the battle driver presents.
 class MatchModel {
 public:
-    using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
-
     /// Seats a battle can have; the server's seat numbers at or above it are ignored.
-    static constexpr int32_t MaxSeats = 8;
+    static constexpr int32_t MaxSeats = BattleSetup::MaxPlayers;
 
     explicit MatchModel(std::shared_ptr<const CompiledMap> map);
     ~MatchModel();

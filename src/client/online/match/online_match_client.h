@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -12,7 +11,9 @@
 #include <vector>
 
 #include "client/online/match/match_step.h"
+#include "client/online/match/match_sync_records.h"
 #include "client/online/match/pending_command.h"
+#include "client/online/wire/utc_time.h"
 #include "host/app/event.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
@@ -27,7 +28,6 @@ class OnlineSession;
 class RealtimeChannel;
 struct CompiledMap;
 struct MatchSync;
-struct SeatInfo;
 
 /// What the connection to the match looks like to the player.
 enum class LinkState : int32_t {
@@ -53,8 +53,6 @@ class OnlineMatchClient final : public std::enable_shared_from_this<OnlineMatchC
     struct Passkey {};
 
 public:
-    using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
-
     /// Seconds between polls while the channel is not fresh, and while it is.
     static constexpr double PollSeconds = 2.0;
     static constexpr double LivePollSeconds = 15.0;

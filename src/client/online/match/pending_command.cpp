@@ -1,9 +1,8 @@
 #include "client/online/match/pending_command.h"
 
-#include <cctype>
-
 #include "client/net/json_view.h"
 #include "client/online/online_log.h"
+#include "client/online/wire/ordinal_text.h"
 #include "core/contracts/command_json.h"
 #include "core/contracts/errors.h"
 #include "core/json/json_writer.h"
@@ -15,16 +14,15 @@ namespace {
 
 constexpr std::string_view KeyPrefix = "Tarvik.Online.PendingCommand.";
 
+// Ids on the wire are ASCII; the locale plays no part.
 std::string Lower(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
     return lower;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Lower(a) == Lower(b);
 }
 
 void FlushOrLog(std::string_view operation) {
@@ -70,7 +68,7 @@ std::shared_ptr<PendingCommand> Load(std::string_view matchId, std::string_view 
     JsonView entry = JsonView::Parse(Preferences::GetString(KeyOf(userId)));
     std::optional<std::string> storedUser = entry["userId"].Str(std::nullopt);
     std::optional<std::string> storedMatch = entry["matchId"].Str(std::nullopt);
-    if (!storedUser || !SameIgnoringCase(*storedUser, userId) || storedMatch != std::string(matchId)) {
+    if (!storedUser || !OrdinalText::EqualsIgnoreCase(*storedUser, userId) || storedMatch != std::string(matchId)) {
         return nullptr;
     }
     auto p = std::make_shared<PendingCommand>();
@@ -85,7 +83,7 @@ std::shared_ptr<PendingCommand> Load(std::string_view matchId, std::string_view 
     }
     try {
         CommandEnvelope envelope = CommandJson::Parse(p->Body, 0);
-        bool consistent = envelope.CommandId && SameIgnoringCase(*envelope.CommandId, p->CommandId) &&
+        bool consistent = envelope.CommandId && OrdinalText::EqualsIgnoreCase(*envelope.CommandId, p->CommandId) &&
                           envelope.ExpectedVersion == p->ExpectedVersion && envelope.ControlEpoch == p->ControlEpoch &&
                           envelope.Command != nullptr;
         if (!consistent) {

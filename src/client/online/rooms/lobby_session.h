@@ -91,8 +91,8 @@ public:
     /// Raised synchronously inside the operation or poll that found the id.
     [[nodiscard]] Event<std::string, bool>& MatchReady() { return _matchReady; }
 
-    /// The signed-in account's user id; none without a profile.
-    [[nodiscard]] std::optional<std::string> MyUserId() const;
+    /// The signed-in account's user id; none without a profile. Valid until the profile changes.
+    [[nodiscard]] const std::optional<std::string>& MyUserId() const;
     /// The player's seat in the room; null outside a room or without a seat. Lives as long as Room.
     [[nodiscard]] const RoomSeatView* MySeat() const;
     /// The player hosts the current room (user ids compared ignoring case); false outside a room.
@@ -135,16 +135,18 @@ public:
     /// The player's text of a lobby failure: a lobby text for the codes the lobby knows, else the REST client's.
     [[nodiscard]] static std::string Describe(const ApiError& error);
 
+private:
     /// The busy runner: runs `work` with the current cancellation unless an operation runs already, and ends with
     /// the operation's failure text when it fails. `work` must not be a coroutine lambda with captures.
     void Run(std::string label, std::function<Task<>(CancelToken)> work);
 
-private:
     using RoomCallWork = std::function<Task<RoomView>(CancelToken)>;
 
     void RoomCall(std::string label, RoomCallWork call);
     void EnterRoom(RoomView room, std::optional<std::string> code);
-    void Apply(RoomView room);
+    void Apply(std::shared_ptr<const RoomView> room);
+    void PollFailed(const std::exception_ptr& failure, const CancelToken& t, const RoomView* polled);
+    void ListPollFailed(const std::exception_ptr& failure, const CancelToken& t);
     void Announce(std::string matchId, bool resumed);
     [[nodiscard]] CancelToken Token() const { return _cts->Token(); }
 

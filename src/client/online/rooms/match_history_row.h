@@ -1,8 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
+
+#include "client/online/wire/utc_time.h"
 
 namespace tarvik {
 
@@ -12,7 +13,7 @@ class JsonView;
 struct MatchHistoryRow {
     std::optional<std::string> MatchId;
     /// UTC; none when missing or unreadable.
-    std::optional<std::chrono::sys_time<std::chrono::milliseconds>> EndedAt;
+    std::optional<UtcTime> EndedAt;
     std::optional<std::string> Mode;
     int RoundLimit = 1;
     std::optional<std::string> MapVersionId;

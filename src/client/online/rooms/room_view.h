@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "client/online/rooms/room_seat_view.h"
+#include "client/online/wire/utc_time.h"
 
 namespace tarvik {
 
@@ -37,7 +37,7 @@ struct RoomView {
     /// "random" or "map".
     std::string SpawnMode = "map";
     /// UTC.
-    std::optional<std::chrono::sys_time<std::chrono::milliseconds>> InviteExpiresAt;
+    std::optional<UtcTime> InviteExpiresAt;
     /// Set once the room's match exists.
     std::optional<std::string> MatchId;
     /// The room chat's last sequence number.
@@ -54,6 +54,9 @@ struct RoomView {
     /// The first seat whose user id equals the given one ignoring case (two absent ids are equal); null for none.
     /// The pointer lives as long as this view.
     [[nodiscard]] const RoomSeatView* SeatOf(const std::optional<std::string>& userId) const;
+
+    /// User ids compared ignoring case; two absent ids are equal.
+    [[nodiscard]] static bool SameUser(const std::optional<std::string>& a, const std::optional<std::string>& b);
 
     /// The room of an answer: its "room" object when it has one, else the answer itself. Throws FormatError
     /// "Incomplete room view" without a non-empty "roomId" or without a "seats" array.

@@ -59,10 +59,10 @@ bool Usable(const WeaponDef& weapon, const TankState& tank) {
 
 }  // namespace
 
-std::shared_ptr<BattleState> SmokeFun::FunLowered(const BattleState& state, int actor) {
+std::shared_ptr<BattleState> SmokeFun::FunLowered(const BattleState& state, int actor, int keep) {
     std::shared_ptr<BattleState> clone = state.Clone();
     for (TankState& tank : clone->Tanks) {
-        if (tank.Alive && tank.Seat != actor) {
+        if (tank.Alive && tank.Seat != actor && tank.Seat != keep) {
             tank.Hp = 1;
         }
     }
@@ -312,7 +312,11 @@ Routine SmokeFun::FunAimedCandidates(int seat, std::shared_ptr<std::vector<std::
             if (me == nullptr) {
                 co_return;
             }
+            const size_t from = list->size();
             FunAddWeapons(*c->Session().Rules, seat, *me, *aims, FunFallWeapons(*c->Session().Rules), *list);
+            for (size_t n = from; n < list->size(); ++n) {
+                _funFallOf[(*list)[n].get()] = far[k];
+            }
         }
     }
 }

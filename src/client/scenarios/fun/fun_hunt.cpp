@@ -93,13 +93,23 @@ CalloutKind SmokeFun::FunWantedIn(const ActionResolved* event, const BattleState
     const bool firstKillDone = round != nullptr && round->TotalKills > 0;
     ComboRules::Evaluate(event, before, firstKillDone, nullptr, _funHits);
     for (const CalloutHit& hit : _funHits) {
-        const bool wanted = std::find(SmokeRunner::FunWanted.begin(), SmokeRunner::FunWanted.end(), hit.Kind) !=
-                            SmokeRunner::FunWanted.end();
-        if (wanted && !Scripted(hit.Kind)) {
-            return hit.Kind;
+        const CalloutKind wanted = FunWantedKind(hit);
+        if (wanted != CalloutKind::None && !Scripted(wanted)) {
+            return wanted;
         }
     }
     return CalloutKind::None;
+}
+
+CalloutKind SmokeFun::FunWantedKind(const CalloutHit& hit) {
+    if (std::find(SmokeRunner::FunWanted.begin(), SmokeRunner::FunWanted.end(), hit.Kind) !=
+        SmokeRunner::FunWanted.end()) {
+        return hit.Kind;
+    }
+    // Of the trick tags only the multi-kill sits on an elimination with a value above 1.
+    const bool multiKill = hit.Kind == CalloutKind::TrickShot && hit.Step >= 2 && hit.Trigger != nullptr &&
+                           hit.Trigger->Kind == "TankEliminated";
+    return multiKill ? CalloutKind::DoubleKill : CalloutKind::None;
 }
 
 std::string SmokeFun::FunDescribe(const GameCommand& command) {
@@ -142,6 +152,7 @@ Routine SmokeFun::HuntCallouts(int maxActions, float maxSeconds) {
         }
 
         _funPairOf.clear();
+        _funFallOf.clear();
         auto cands = std::make_shared<std::vector<std::shared_ptr<GameCommand>>>(FunCandidates(seat));
         co_await FunAimedCandidates(seat, cands);
 
@@ -156,9 +167,10 @@ Routine SmokeFun::HuntCallouts(int maxActions, float maxSeconds) {
             const std::shared_ptr<BattleState> state = c->State();
             const GameCommand* candidate = (*cands)[i].get();
             auto pair = _funPairOf.find(candidate);
-            const std::shared_ptr<BattleState> base = pair != _funPairOf.end()
-                                                          ? FunLoweredPair(*state, pair->second / 16, pair->second % 16)
-                                                          : FunLowered(*state, seat);
+            auto fall = _funFallOf.find(candidate);
+            const std::shared_ptr<BattleState> base =
+                pair != _funPairOf.end() ? FunLoweredPair(*state, pair->second / 16, pair->second % 16)
+                                         : FunLowered(*state, seat, fall != _funFallOf.end() ? fall->second : -1);
             const Clock::time_point begin = Clock::now();
             ResolveResult result = BattleResolver::Resolve(base, candidate, *c->Session().Rules, SmokeRunner::FunSim());
             _funSimMs += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
@@ -189,7 +201,8 @@ Routine SmokeFun::HuntCallouts(int maxActions, float maxSeconds) {
         const std::shared_ptr<BattleState> live = c->State();
         if (picked.Event) {
             for (const EffectEvent& e : picked.Event->OrderedEffects) {
-                if (e.Kind == "TankEliminated") {
+                // A tank that fell off the island did so with the hit points it has.
+                if (e.Kind == "TankEliminated" && !SourceCursor::IsFallKill(e.Detail.value_or(""))) {
                     if (TankState* tank = live->Tank(e.Seat)) {
                         tank->Hp = 1;
                     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/session/battle_session.h"
 #include "client/audio/sfx_director.h"
 #include "client/audio/tarvik_audio.h"
 #include "client/feel/callout_feed.h"
@@ -16,6 +17,7 @@
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
+#include "core/battle/local_battle.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {
@@ -134,16 +136,27 @@ Routine SmokeFun::FunWatch() {
         FeelSignals::TankFall().Subscribe([this](int seat, int layers, bool chute) { FunOnFall(seat, layers, chute); });
     while (_funWatching) {
         if (FeelDirector* d = FeelDirector::Current()) {
-            if (const CalloutFeed::Entry* cur = d->Callouts.Current(); cur != nullptr && !Holds(_funShown, cur->Kind)) {
-                const CalloutKind kind = cur->Kind;
-                _funShown.push_back(kind);
-                if (Holds(std::vector<CalloutKind>(SmokeRunner::FunWanted.begin(), SmokeRunner::FunWanted.end()),
-                          kind) &&
-                    !Holds(_funShot, kind)) {
-                    _funShot.push_back(kind);
-                    co_await Wait::RealSeconds(CalloutShotDelay);
-                    co_await _r.Shot("callout-" + KindName(kind));
+            const CalloutFeed::Entry* cur = d->Callouts.Current();
+            std::optional<CalloutKind> seen;
+            if (cur != nullptr && cur->Start != _funEntryStart) {
+                _funEntryStart = cur->Start;
+                if (!Holds(_funShown, cur->Kind)) {
+                    _funShown.push_back(cur->Kind);
+                    seen = cur->Kind;
                 }
+                if (cur->Kind == CalloutKind::TrickShot && !Holds(_funShown, CalloutKind::DoubleKill) &&
+                    PlayingMultiKill()) {
+                    _funShown.push_back(CalloutKind::DoubleKill);
+                    seen = CalloutKind::DoubleKill;
+                }
+            }
+            if (seen.has_value() &&
+                Holds(std::vector<CalloutKind>(SmokeRunner::FunWanted.begin(), SmokeRunner::FunWanted.end()), *seen) &&
+                !Holds(_funShot, *seen)) {
+                const CalloutKind kind = *seen;
+                _funShot.push_back(kind);
+                co_await Wait::RealSeconds(CalloutShotDelay);
+                co_await _r.Shot("callout-" + KindName(kind));
             }
             if (FeelDirector* now = FeelDirector::Current()) {
                 FunQuips(*now);
@@ -159,9 +172,24 @@ Routine SmokeFun::FunWatch() {
     }
 }
 
+bool SmokeFun::PlayingMultiKill() {
+    BattleController* c = _r.Controller();
+    if (c == nullptr || c->Session().Battle().History().empty()) {
+        return false;
+    }
+    const ActionResolved* action = c->Session().Battle().History().back().get();
+    std::vector<CalloutHit> hits;
+    ComboRules::Evaluate(action, c->Session().PreviousState().get(), false, nullptr, hits);
+    return std::any_of(hits.begin(), hits.end(),
+                       [](const CalloutHit& hit) { return FunWantedKind(hit) == CalloutKind::DoubleKill; });
+}
+
 void SmokeFun::FunCalloutChecks() {
     for (const CalloutKind kind : SmokeRunner::FunWanted) {
-        _r.Check(Holds(_funShown, kind), "callout shown: " + CalloutTexts::Title(kind, 2) + " (" + KindName(kind) +
+        // The double kill is announced by its trick shot.
+        const CalloutKind shownAs = kind == CalloutKind::DoubleKill ? CalloutKind::TrickShot : kind;
+        _r.Check(Holds(_funShown, kind), "callout shown: " + CalloutTexts::Title(shownAs, 2) + " (" + KindName(kind) +
+                                             (shownAs != kind ? " as " + KindName(shownAs) : std::string()) +
                                              (Scripted(kind) ? ", scripted" : ", not scripted") + ")");
     }
     _r.Check(_funSignals > 0, fmt::format("callout signals raised: {} ({})", _funSignals, KindList(_funShown)));

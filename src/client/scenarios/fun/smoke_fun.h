@@ -87,8 +87,9 @@ public:
 
     // --- Callout candidates ---
 
-    /// A clone in which every living tank but the actor's has 1 hit point.
-    [[nodiscard]] static std::shared_ptr<BattleState> FunLowered(const BattleState& state, int actor);
+    /// A clone in which every living tank but the actor's, and but the one of seat `keep` when it is not negative,
+    /// has 1 hit point.
+    [[nodiscard]] static std::shared_ptr<BattleState> FunLowered(const BattleState& state, int actor, int keep = -1);
     /// A clone in which the living tanks of seats a and b have 1 hit point.
     [[nodiscard]] static std::shared_ptr<BattleState> FunLoweredPair(const BattleState& state, int a, int b);
     /// Weapons of the catalogue with a blast reach of at least 2, widest first, at most 6.
@@ -110,6 +111,10 @@ public:
                                                                 bool doubleKillDone);
     /// The first wanted, not yet scripted callout the action raises; None when there is none.
     [[nodiscard]] CalloutKind FunWantedIn(const ActionResolved* event, const BattleState* before);
+    /// The wanted kind a callout hit stands for, or None. Several kills by one shot carry a multi-kill trick tag, and
+    /// the combo rules then announce them as a trick shot that counts the kills on the last one: that is the double
+    /// kill here.
+    [[nodiscard]] static CalloutKind FunWantedKind(const CalloutHit& hit);
     [[nodiscard]] static std::string FunDescribe(const GameCommand& command);
 
     // --- Feel watcher and checks ---
@@ -121,6 +126,8 @@ public:
     void FunOnCard(int index, bool mvp);
     void FunOnKillCam(bool on);
     void FunOnFall(int seat, int layers, bool chute);
+    /// The action now playing earns a multi-kill trick shot.
+    [[nodiscard]] bool PlayingMultiKill();
     void FunCalloutChecks();
     void FunWatchChecks();
 
@@ -143,6 +150,9 @@ private:
     std::mt19937 _funRng{RngSeed};
     std::vector<CalloutKind> _funScripted;
     std::map<const GameCommand*, int> _funPairOf;
+    /// Fall-kill candidates by the seat they are aimed at: that tank keeps its hit points in the simulation, since a
+    /// tank at 1 hit point dies of the blast or the landing before it can fall off the island.
+    std::map<const GameCommand*, int> _funFallOf;
     std::vector<CalloutHit> _funHits;
     int _funSims = 0;
     double _funSimMs = 0.0;
@@ -151,6 +161,8 @@ private:
     bool _funWatching = false;
     std::vector<CalloutKind> _funShown;
     std::vector<CalloutKind> _funShot;
+    /// Start time of the callout entry the watcher looked at last.
+    float _funEntryStart = -1.0f;
     FunQuipBook _quip;
     int _funMaxVoices = 0;
     int _funSignals = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -35,15 +36,26 @@ public:
     [[nodiscard]] glm::vec2 Scroll() const { return _scroll; }
 
 private:
+    enum class RowAction : int { None, Download, Practice };
+    struct RowPress {
+        RowAction Action = RowAction::None;
+        std::size_t Index = 0;
+    };
+
     void DrawBody(float x, float y, float w, float h, MenuNav& nav);
-    void DrawRow(const OfficialMap& m, float y, float w, MenuNav& nav);
-    void DrawCompactRow(const OfficialMap& m, float y, float w, MenuNav& nav);
-    /// The row's download and practice buttons at row offsets; acts on them last.
-    void DrawRowButtons(const OfficialMap& m, const Rect& download, const Rect& practice, bool fit, MenuNav& nav);
+    /// A row at its top y and width (UI units); what its buttons were pressed for.
+    RowAction DrawRow(const OfficialMap& m, float y, float w, MenuNav& nav);
+    RowAction DrawCompactRow(const OfficialMap& m, float y, float w, MenuNav& nav);
+    /// The row's download and practice buttons, at pixel rectangles of the scroll area.
+    RowAction DrawRowButtons(const OfficialMap& m, const Rect& download, const Rect& practice, bool fit, MenuNav& nav);
+    /// Starts what a row's button was pressed for.
+    void Act(OfficialMap m, RowAction action);
 
     IOnlineScreenHost& _app;
     std::shared_ptr<OnlineSession> _session;
     glm::vec2 _scroll{0.0f, 0.0f};
+    /// The focus the last pass saw: only a move of the focus scrolls its row into view.
+    int _keptFocus = -1;
 };
 
 }  // namespace tarvik

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "client/ui/kit/menu_nav.h"
 
 namespace tarvik {
 
+class BattleState;
 class IOnlineBattleView;
 class IOnlineScreenHost;
 class OnlineMatchClient;
+enum class ChatMode : std::int32_t;
 
 /// What is drawn over an online match: a status strip (link, whose turn, the clock), a banner while the connection is
 /// being re-established, the connecting panel before the battle exists, the blocking prompts (update required,
@@ -44,10 +47,17 @@ public:
     /// The link is reconnecting or the realtime channel retrying.
     [[nodiscard]] bool ReconnectBanner() const;
 
+    /// The menu or a prompt covers the match.
+    [[nodiscard]] bool Covering() const;
+
     /// Opens the menu with the forfeit unarmed.
     void OpenMenu();
     /// Keys of one frame; true when the overlay took them (else the battle HUD gets them).
     bool HandleKeys();
+    /// Called in each GUI pass before what lies under the overlay (the HUD, the online shop or result screen, the
+    /// match chat) is drawn: while the menu or a prompt covers the match, those are drawn disabled, so a press on
+    /// the menu reaches only the menu. `Draw` enables the controls again for its own.
+    void Shield();
     /// The full-screen panel while the battle does not exist yet.
     void DrawConnecting();
     /// The strip (when `statusStrip`), then the menu or the prompt.
@@ -55,20 +65,37 @@ public:
 
     /// The turn line and the clock line of the status strip.
     [[nodiscard]] StatusLines MatchModelInfo() const;
-    /// The chat display mode `d` steps from `mode` (0 all, 1 quick only, 2 off), wrapping in both directions.
-    [[nodiscard]] static int StepMode(int mode, int d);
+    /// The chat display mode `d` steps from `mode`: all, quick only, off, wrapping in both directions.
+    [[nodiscard]] static ChatMode StepMode(ChatMode mode, int d);
 
     [[nodiscard]] bool ConfirmingSurrender() const { return _confirmSurrender; }
     [[nodiscard]] MenuNav& MenuFocus() { return _menu; }
     [[nodiscard]] MenuNav& PromptFocus() { return _prompt; }
 
 private:
+    /// What the status strip says, so that its text is made only when that changes.
+    struct StripKey {
+        int Link = 0;
+        /// 0 no battle, 1 catching up, 2 over, 3 shop, 4 my turn, 5 another seat's turn.
+        int Turn = 0;
+        int Seat = -1;
+        bool Spectating = false;
+        bool Pending = false;
+        /// Whole seconds shown; -1 for no clock.
+        int Clock = -1;
+        int Loc = -1;
+        bool operator==(const StripKey&) const = default;
+    };
+
+    [[nodiscard]] StripKey StripKeyNow(bool hudTimer) const;
     void DrawStatus();
     void DrawPrompt();
     void DrawMenu();
     void DrawChatMode(float x, float y, float w);
     void WatchOnly();
     void Surrender();
+    /// The state the HUD shows, else the session's; none before the battle exists.
+    [[nodiscard]] const BattleState* ShownState() const;
     /// Whether the controller reports a running turn timer.
     [[nodiscard]] bool HudTurnTimer() const;
 
@@ -81,6 +108,10 @@ private:
     int _spectatePrompt = 0;
     bool _menuOpen = false;
     int _reconnectBannerFrames = 0;
+    StripKey _stripKey;
+    bool _stripBuilt = false;
+    std::string _stripText;
+    int _stripLines = 1;
 };
 
 }  // namespace tarvik

@@ -15,6 +15,8 @@ namespace tarvik {
 
 class IOnlineScreenHost;
 class LobbySession;
+class ScreenTexts;
+class TextKey;
 class TouchKeyboard;
 struct CreateRoomOptions;
 struct LobbyMap;
@@ -29,6 +31,22 @@ class OnlineLobbyScreen {
 public:
     /// The three text entries of the screen.
     enum class InputKind : std::uint8_t { InviteCode = 0, CreatePassword = 1, JoinPassword = 2 };
+
+    /// The create form's rules, in the wide form's order.
+    enum class Rule : std::uint8_t {
+        RoomType,
+        Players,
+        Mode,
+        TeamCount,
+        Rounds,
+        Weather,
+        TurnTime,
+        Spawns,
+        Economy,
+        Mutators,
+        AiSeats,
+        TestArsenal,
+    };
 
     /// Weather level ids, indexed by the form's weather choice.
     static constexpr std::array<std::string_view, 4> WeatherIds{"off", "calm", "random", "chaos"};
@@ -97,10 +115,10 @@ public:
     /// Stores a typed entry as the text field, the touch keyboard or the web prompt would.
     void SetEntryValue(InputKind kind, std::optional<std::string> text);
     [[nodiscard]] const std::string& EntryValue(InputKind kind) const;
-    /// Steps a rule as its stepper would (the wide form's row order: room type, players, mode, team count, rounds,
-    /// weather, turn time, spawns, economy, mutators, AI seats, test arsenal); the rows' own conditions are not
-    /// checked.
+    /// Steps a rule as its stepper would (by its index in Rule); the rows' own conditions are not checked.
     void StepRule(int rule, int step);
+    /// The text of a public room's row.
+    [[nodiscard]] std::string PublicRoomLine(int index) const;
     /// The history line of a finished match, as the list shows it.
     [[nodiscard]] std::string HistoryLine(const MatchHistoryRow& row) const;
     /// The title of the lobby map of a version id, or the short id.
@@ -116,8 +134,6 @@ public:
     void TryCreate();
 
 private:
-    enum class Rule : std::uint8_t;
-
     // The screen.
     void DrawWide(float w, float h, float left);
     void DrawCompact(float w, float h, float left);
@@ -127,7 +143,13 @@ private:
     void DrawHistory(float x, float y, float w, float h);
     void PlaceInitialFocus(bool compact);
     [[nodiscard]] std::string HeaderText() const;
-    [[nodiscard]] std::string PublicRoomLine(int index) const;
+    /// What the header shows besides the fixed texts.
+    [[nodiscard]] TextKey HeaderKey() const;
+    /// What of the lobby maps the titles of rooms and matches depend on.
+    [[nodiscard]] TextKey MapsKey() const;
+    [[nodiscard]] TextKey RoomKey(int index, TextKey maps) const;
+    [[nodiscard]] TextKey FormKey() const;
+    void RefreshPresence();
 
     // Text entry.
     void DrawEntry(InputKind kind, const Rect& virtualRect);
@@ -142,11 +164,12 @@ private:
     void DrawMapRows(float x, float y, float w, float h);
     void DrawRules(float x, float y, float w, float h);
     /// One rule row's stepper; its step, counted only while the GUI is enabled for it.
-    int Row(const Rect& virtualRect, std::string_view label, bool enabled);
+    int Row(std::uint32_t slot, const Rect& virtualRect, Rule rule, bool enabled);
     void DrawCompactCreate(float x, float y, float w, float h);
     void DrawCompactRule(int index, float x, float& y, float w, bool live);
     void ApplyStep(Rule rule, int step);
     [[nodiscard]] std::string RuleLabel(Rule rule) const;
+    [[nodiscard]] bool RuleOpen(Rule rule) const;
     [[nodiscard]] bool ReadyMapSelected() const;
     [[nodiscard]] bool TestArsenalAllowed() const;
     [[nodiscard]] bool CanCreateTeams() const;
@@ -183,6 +206,15 @@ private:
     int _resumeIndex = -1;
     int _roomPage = 0;
     bool _compactFind = false;
+    /// The texts drawn frame after frame, built again only when what they show changes.
+    std::unique_ptr<ScreenTexts> _texts;
+    /// The presence counts' label, read again every second.
+    std::string _presence;
+    double _presenceAt = -1;
+    /// The text fields' editing buffer.
+    std::string _edit;
+    /// Tells the web prompt's late answer whether the screen still exists.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace tarvik

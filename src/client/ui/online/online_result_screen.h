@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@ namespace tarvik {
 
 class IOnlineBattleView;
 class IOnlineScreenHost;
+class MatchModel;
 struct FinalView;
 struct RoundView;
 
@@ -45,6 +48,19 @@ public:
     [[nodiscard]] MenuNav& Nav() { return _nav; }
 
 private:
+    /// What the rows are made of.
+    struct RowsKey {
+        const FinalView* Final = nullptr;
+        const RoundView* Round = nullptr;
+        const MatchModel* Model = nullptr;
+        std::int64_t Version = -1;
+        int Loc = -1;
+        std::size_t Seats = 0;
+        bool operator==(const RowsKey&) const = default;
+    };
+
+    /// The presented final result, else the model's; none between rounds.
+    [[nodiscard]] const FinalView* FinalResult() const;
     /// The player's gains of this match from the archive, drawn from y0 down to maxY; advances y0.
     void DrawArchiveReveal(float x0, float& y0, float maxY);
 
@@ -53,6 +69,9 @@ private:
     MenuNav _nav;
     bool _hidden = false;
     bool _discoveriesAsked = false;
+    RowsKey _rowsKey;
+    bool _rowsBuilt = false;
+    std::vector<std::string> _rows;
 };
 
 }  // namespace tarvik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,8 +10,11 @@
 
 namespace tarvik {
 
+struct GuiStyle;
 class IOnlineScreenHost;
 class LobbySession;
+class ScreenTexts;
+class TextKey;
 struct RoomSeatView;
 struct RoomView;
 
@@ -77,6 +81,11 @@ private:
     void TeamStepper(const RoomView& room, const RoomSeatView& mine, float x, float y, float w);
     [[nodiscard]] std::string Title(const RoomView& room, bool tall) const;
     [[nodiscard]] static int TakenSeats(const RoomView& room);
+    [[nodiscard]] TextKey TitleKey(const RoomView& room, bool tall) const;
+    [[nodiscard]] TextKey SeatKey(const RoomView& room, int seat) const;
+    void RefreshPresence();
+    /// The style of a showcase medal's tier figure.
+    [[nodiscard]] const GuiStyle& MedalText();
 
     IOnlineScreenHost& _app;
     std::shared_ptr<LobbySession> _lobby;
@@ -84,8 +93,15 @@ private:
     std::optional<std::string> _focusRoom;
     bool _focusReady = false;
     bool _couldStart = false;
-    float _copiedUntil = 0.0f;
+    double _copiedUntil = 0.0;
     int _seatPage = 0;
+    /// The texts drawn frame after frame, built again only when what they show changes.
+    std::unique_ptr<ScreenTexts> _texts;
+    /// The presence counts' label, read again every second.
+    std::string _presence;
+    double _presenceAt = -1;
+    std::shared_ptr<const GuiStyle> _medalText;
+    std::uint64_t _medalSkin = 0;
 };
 
 }  // namespace tarvik

@@ -51,11 +51,14 @@ public:
     /// "-" for a missing or empty id, the id when at most 8 characters long, else its first 8.
     [[nodiscard]] static std::string Short(const std::optional<std::string>& id);
     [[nodiscard]] static std::string Short(std::string_view id);
+    [[nodiscard]] static std::string Short(const std::string& id) { return Short(std::string_view(id)); }
 
     [[nodiscard]] MenuNav& Nav() { return _nav; }
     [[nodiscard]] RankingScreen& Ranking() { return *_ranking; }
     [[nodiscard]] ArchiveScreen& Archive() { return *_archive; }
     [[nodiscard]] OnlineMapList& Maps() { return *_maps; }
+    /// The ranking button's text: the player's grade once the board is loaded.
+    [[nodiscard]] std::string RankingLabel() const;
     /// The nickname being edited.
     [[nodiscard]] const std::string& Nickname() const { return _nickname; }
 

@@ -56,6 +56,10 @@ private:
     std::optional<std::vector<ShopOffer>> _offers;
     std::vector<ShopOffer> _none;
     int _buys = 0;
+    /// Scroll of the offers, in pixels, when they do not fit.
+    float _scroll = 0.0f;
+    /// The focus the last pass saw: only a move of the focus scrolls its row into view.
+    int _keptFocus = -1;
 };
 
 }  // namespace tarvik
