@@ -16,6 +16,9 @@
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
 #include "client/audio/tarvik_audio.h"
+#include "client/online/online_presence.h"
+#include "client/online/online_session.h"
+#include "client/online/player_profile.h"
 #include "client/online/tutorial_completion.h"
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/hud_probe.h"
@@ -26,6 +29,7 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/kit/web_page_bridge.h"
 #include "client/ui/loc/loc.h"
+#include "client/ui/online/online_screen.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/daily_challenge.h"
 #include "client/ui/screens/display_options_screen.h"
@@ -116,6 +120,7 @@ void GameApp::Awake() {
     _display = std::make_shared<DisplayOptionsScreen>();
     _updates = &UpdateController::Attach(*this);
     _bannerGui = Gui::AddCallback(BannerGuiDepth, [this] { DrawBannerGui(); });
+    WatchAppNotices();
     if (TryStartPlaytestPayload()) {
         return;
     }
@@ -142,6 +147,10 @@ void GameApp::OnDestroy() {
     _gui.Reset();
     _bannerGui.Reset();
     _language.Reset();
+    _appPaused.Reset();
+    _appFocus.Reset();
+    _appQuitting.Reset();
+    StopOnlineMatch();
     EndBattle();
     ReleaseRetired();
 }
@@ -191,6 +200,9 @@ void GameApp::Update() {
 void GameApp::Step() {
     // Parts dropped during the last frame were kept for callers still inside them; none is running now.
     ReleaseRetired();
+    if (_online != nullptr && _online->Session() != nullptr && _online->Session()->Presence != nullptr) {
+        _online->Session()->Presence->Update(_onlineMatchId);
+    }
     // A blocking update prompt takes all input, also in the middle of a battle.
     if (UpdateController* updates = Updates(); updates != nullptr && updates->Blocking()) {
         updates->HandleKeys();
@@ -207,6 +219,9 @@ void GameApp::Step() {
     }
     if (_guidePaused) {
         ResumeAfterGuide();
+    }
+    if (UpdateOnline()) {
+        return;
     }
     if (_battle != nullptr) {
         StepBattle();
@@ -232,6 +247,8 @@ void GameApp::StepGuideOverlays() {
     if (_shop != nullptr) {
         _shop->HoldTimer(Time::UnscaledDelta());
     }
+    // An online match keeps syncing under the overlays.
+    TickOnlineInBackground();
     if (_display != nullptr && _display->Visible()) {
         _display->HandleKeys();
     } else if (_guide != nullptr) {
@@ -275,6 +292,11 @@ void GameApp::StepFront() {
     if (_setup->Visible()) {
         const std::shared_ptr<SetupScreen> setup = _setup;
         setup->HandleKeys();
+        return;
+    }
+    if (_online != nullptr && _online->Visible()) {
+        const std::shared_ptr<OnlineScreen> online = _online;
+        online->HandleKeys();
         return;
     }
     if (KeyBindings::Down(KeyAction::Guide)) {
@@ -357,6 +379,9 @@ bool GameApp::DrawScreens() {
         }
         return false;
     }
+    if (DrawOnline()) {
+        return false;
+    }
     if (_battle != nullptr) {
         DrawBattle();
         return false;
@@ -369,6 +394,11 @@ bool GameApp::DrawScreens() {
     if (_setup != nullptr && _setup->Visible()) {
         const std::shared_ptr<SetupScreen> setup = _setup;
         setup->Draw();
+        return false;
+    }
+    if (_online != nullptr && _online->Visible()) {
+        const std::shared_ptr<OnlineScreen> online = _online;
+        online->Draw();
         return false;
     }
     if (_title != nullptr) {
@@ -442,6 +472,9 @@ bool GameApp::Launch(MatchConfig cfg) {
     EndBattle();
     DropShop();
     _setup->Hide();
+    if (_online != nullptr) {
+        _online->Hide();
+    }
     if (cfg.ChallengeDay == 0) {
         _lastConfig = std::make_unique<MatchConfig>(cfg.Clone());
     }
@@ -491,6 +524,9 @@ void GameApp::StartPracticeOnMap(std::shared_ptr<const CompiledMap> map, std::st
     _map = std::move(map);
     MapName = std::move(label);
     MapError.clear();
+    if (_online != nullptr) {
+        _online->Hide();
+    }
     Launch(MatchConfig::QuickPractice(MapName, MapName, _map));
 }
 
@@ -528,6 +564,9 @@ bool GameApp::LoadMapJson(std::string_view json) {
 void GameApp::OpenSetup() {
     EndBattle();
     DropShop();
+    if (_online != nullptr) {
+        _online->Hide();
+    }
     _setup->Show(_lastConfig.get());
 }
 
@@ -615,8 +654,17 @@ void GameApp::StartTutorial() {
     _guide->Hide();
     _guideOffered = true;
     _tutorial = std::make_shared<TutorialOverlay>(*_battle);
-    // Remembered on the device until an account tells the server; no one is signed in from this app yet.
-    _tutorialDone = _tutorial->Completed.Subscribe([] { TutorialCompletion::Mark(std::nullopt); });
+    _tutorialDone = _tutorial->Completed.Subscribe([this] {
+        const std::shared_ptr<OnlineSession> session = _online != nullptr ? _online->Session() : nullptr;
+        std::optional<std::string> user;
+        if (session != nullptr && session->Profile.has_value()) {
+            user = session->Profile->UserId;
+        }
+        TutorialCompletion::Mark(user);
+        if (session != nullptr) {
+            session->RefreshRanking();
+        }
+    });
 }
 
 void GameApp::DisposeTutorial() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/app/match/battle_mode.h"
+#include "client/ui/online/i_online_screen_host.h"
 #include "host/app/event.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
@@ -16,13 +17,26 @@ namespace tarvik {
 
 class BattleController;
 class BattleHud;
+class ChatClient;
+class ChatPanel;
 class BattleWorld;
 class Camera;
 class CameraRig;
 class ControlsGuide;
 class DailyChallenge;
 class DisplayOptionsScreen;
+class LobbySession;
 class MatchSet;
+class OnlineBattle;
+class OnlineBattleOverlay;
+class OnlineBattleView;
+class OnlineLobbyScreen;
+class OnlineMatchClient;
+class OnlineResultScreen;
+class OnlineRoomScreen;
+class OnlineScreen;
+class OnlineSession;
+class OnlineShopScreen;
 class SetupScreen;
 class ShopScreen;
 class TitleScreen;
@@ -34,12 +48,14 @@ struct MatchConfig;
 /// The one long-lived owner of everything the player sees around the rules: the front-end screens, the local set of
 /// rounds and the battle being shown (session, controller, world and HUD). It lives on the persistent object
 /// "TarvikApp". Which screen owns a frame is decided every frame from which of its parts are present, in a fixed
-/// priority: daily challenge, guide or display options, battle, shop, setup, title.
+/// priority: daily challenge, guide or display options, online screens, battle, shop, setup, online hub, title.
+/// Online play adds the hub, the lobby and room screens, the online match and the chat placed over them
+/// (game_app_online.cpp).
 ///
 /// Screens, the HUD and the controller may end themselves from inside their own calls (a result button that exits
 /// to the title, a shop that continues to the next round). What they drop is kept alive until the next frame, so a
 /// caller that is still running never stands on freed memory. Main thread only.
-class GameApp final : public Behaviour {
+class GameApp final : public Behaviour, public IOnlineScreenHost {
 public:
     GameApp();
     ~GameApp() override;
@@ -67,7 +83,7 @@ public:
     [[nodiscard]] BattleController* Battle() const { return _battle.get(); }
     /// The same, shared: a weak handle to it tells a new battle from an old one at a reused address.
     [[nodiscard]] const std::shared_ptr<BattleController>& SharedBattle() const { return _battle; }
-    [[nodiscard]] BattleHud* Hud() const { return _hud.get(); }
+    [[nodiscard]] BattleHud* Hud() const override { return _hud.get(); }
     /// The scene root of the battle being shown; none between battles.
     [[nodiscard]] BattleWorld* World() const;
     /// The between-rounds shop while it is open.
@@ -88,7 +104,7 @@ public:
     [[nodiscard]] const MatchConfig* LastConfig() const { return _lastConfig.get(); }
     /// The daily challenge's status line; empty without one.
     [[nodiscard]] std::string DailyStatus() const;
-    [[nodiscard]] bool CanQuit() const { return true; }
+    [[nodiscard]] bool CanQuit() const override { return true; }
     /// The first-time controls guide was offered in this run.
     [[nodiscard]] bool GuideOffered() const { return _guideOffered; }
     /// The battle was paused because the controls guide or the display options opened.
@@ -110,7 +126,7 @@ public:
     /// Practice against the computer or a hot-seat match on the current map; nothing without one.
     void StartBattle(BattleMode mode);
     /// Practice on a given map, which becomes the current one; nothing for none.
-    void StartPracticeOnMap(std::shared_ptr<const CompiledMap> map, std::string label);
+    void StartPracticeOnMap(std::shared_ptr<const CompiledMap> map, std::string label) override;
     void StartTutorial();
     void StartDailyChallenge();
     void OpenSetup();
@@ -124,11 +140,58 @@ public:
     /// Drops the battle: tutorial, controller, world (destroyed at the end of the frame) and HUD.
     void EndBattle();
     void DisposeTutorial();
-    void OpenGuide();
-    void OpenDisplaySettings();
+    void OpenGuide() override;
+    void OpenDisplaySettings() override;
     /// Unpauses a battle that the guide or the display options paused.
     void ResumeAfterGuide();
-    void QuitGame();
+    void QuitGame() override;
+
+    // --- Online play ---
+
+    /// The online hub; none before online play was first opened.
+    [[nodiscard]] OnlineScreen* Online() const override { return _online.get(); }
+    [[nodiscard]] ChatClient* Chat() const override { return _chat.get(); }
+    [[nodiscard]] ChatPanel* ChatUi() const { return _chatPanel.get(); }
+    [[nodiscard]] LobbySession* Lobby() const { return _lobby.get(); }
+    [[nodiscard]] OnlineLobbyScreen* LobbyScreen() const { return _lobbyUi.get(); }
+    [[nodiscard]] OnlineRoomScreen* RoomScreen() const { return _roomUi.get(); }
+    /// The lobby or the room screen owns the frame.
+    [[nodiscard]] bool LobbyVisible() const { return _lobbyVisible; }
+    /// The online battle driver of the match in play; none outside one.
+    [[nodiscard]] OnlineBattle* OnlineMatch() const { return _onlineMatch.get(); }
+    [[nodiscard]] OnlineBattleOverlay* OnlineOverlay() const { return _onlineOverlay.get(); }
+    [[nodiscard]] tarvik::OnlineShopScreen* OnlineShopScreen() const { return _onlineShop.get(); }
+    [[nodiscard]] OnlineResultScreen* OnlineResult() const { return _onlineResult.get(); }
+    /// An online match's battle has ended and its playback has finished: the result shows.
+    [[nodiscard]] bool OnlineShowingResult() const;
+    /// The result shows, the presented phase is the shop and no final result was presented.
+    [[nodiscard]] bool OnlineShopOpen() const;
+
+    /// Opens the online hub, made with its account session on first use.
+    void OpenOnline();
+    /// A test build's password sign-in; false (and nothing changes) when the build has none. The password is passed
+    /// on and kept nowhere here.
+    bool StartDevOnlineLogin(std::string user, std::string password);
+    /// Only while the hub's session is signed in.
+    void OpenOnlineLobby(bool autoResume) override;
+    void CloseOnlineLobby() override;
+    void ResumeOnlineMatch(std::string matchId) override;
+    /// Nothing when the match in play already has this id.
+    void StartOnlineMatch(std::string matchId, bool resumed);
+    /// Ends the match objects; the lobby screens keep their state.
+    void StopOnlineMatch();
+    /// Stops the match and its battle and goes back to the lobby, saying whether the match still runs.
+    void LeaveOnlineMatch() override;
+    /// The online match's configuration: its map, seats and teams, one round, a fixed seed.
+    [[nodiscard]] MatchConfig OnlineConfig() const;
+    /// The battle view, controller and HUD of the online match's session.
+    void BuildOnlineBattle();
+    /// Ticks the match client while the guide or the display options cover the screen.
+    void TickOnlineInBackground();
+    /// The online part of the input step; true when it handled the frame.
+    bool UpdateOnline();
+    /// The online part of the drawing step; true when it drew.
+    bool DrawOnline();
 
     // --- Steps of the flow, open to tests ---
 
@@ -197,6 +260,42 @@ private:
     /// The update banner's pass: it lies over every screen, so it takes pointer events before them.
     Subscription _bannerGui;
     Subscription _language;
+
+    // The online half.
+    void EnsureChat();
+    void WatchChatAccount();
+    void HookMatchChat(const std::shared_ptr<OnlineMatchClient>& client);
+    void LeaveMatchChat();
+    void LeaveRoomChat();
+    bool UpdateRoomChat();
+    void DrawRoomChat();
+    bool UpdateMatchChat();
+    void DrawMatchChat();
+    void ResumeChat();
+    void WatchAppNotices();
+
+    std::shared_ptr<ChatClient> _chat;
+    std::shared_ptr<ChatPanel> _chatPanel;
+    std::shared_ptr<OnlineSession> _chatSession;
+    std::optional<std::string> _chatUser;
+    std::shared_ptr<OnlineScreen> _online;
+    std::shared_ptr<LobbySession> _lobby;
+    std::shared_ptr<OnlineLobbyScreen> _lobbyUi;
+    std::shared_ptr<OnlineRoomScreen> _roomUi;
+    bool _lobbyVisible = false;
+    std::shared_ptr<OnlineBattle> _onlineMatch;
+    std::shared_ptr<OnlineBattleView> _onlineView;
+    std::shared_ptr<OnlineBattleOverlay> _onlineOverlay;
+    std::shared_ptr<tarvik::OnlineShopScreen> _onlineShop;
+    std::shared_ptr<OnlineResultScreen> _onlineResult;
+    /// The match id the presence pulse reports; none outside an online match.
+    std::optional<std::string> _onlineMatchId;
+    Subscription _matchReady;
+    Subscription _chatFrames;
+    Subscription _chatNotices;
+    Subscription _appPaused;
+    Subscription _appFocus;
+    Subscription _appQuitting;
 };
 
 }  // namespace tarvik

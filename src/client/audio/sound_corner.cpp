@@ -1,5 +1,8 @@
 #include "client/audio/sound_corner.h"
 
+#include "client/ui/online/online_lobby_screen.h"
+#include "client/ui/online/online_room_screen.h"
+
 namespace tarvik::SoundCorner {
 namespace {
 
@@ -30,12 +33,12 @@ Rect Slot(CornerScreen screen, float /*w*/, float h) {
         case CornerScreen::PausedBattle:
             return {Gap, h - BottomInset, W, H};
         case CornerScreen::Lobby:
+            return After(OnlineLobbyScreen::BackRect);
         case CornerScreen::Room:
+            return After(OnlineRoomScreen::LeaveRect);
         case CornerScreen::None:
             break;
     }
-    // The online lobby and room place the button beside their own back buttons; without those screens there is
-    // none to place it by.
     return {};
 }
 

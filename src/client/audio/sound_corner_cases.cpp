@@ -1,10 +1,15 @@
 #include "client/audio/sound_corner_cases.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "client/audio/sound_corner.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/language/language_selector.h"
+#include "client/ui/online/online_lobby_screen.h"
+#include "client/ui/online/online_room_screen.h"
 #include "client/ui/screens/title_layout.h"
 #include "core/math/rounding.h"
 
@@ -41,8 +46,23 @@ std::vector<Rect> BusyRects(CornerScreen screen, float w, float h) {
             const float d = std::min(h - 8.0f, PauseMenuHeight);
             return {{(w - PauseMenuWidth) / 2.0f, (h - d) / 2.0f, PauseMenuWidth, d}};
         }
-        case CornerScreen::Lobby:
-        case CornerScreen::Room:
+        case CornerScreen::Lobby: {
+            const Rect back = OnlineLobbyScreen::BackRect;
+            const float left = SoundCorner::HeaderLeft(back);
+            const float f = std::floor(0.55f * w);
+            return {back,
+                    {left, 8.0f, std::max(1.0f, w - 20.0f - left), 44.0f},
+                    {8.0f, 60.0f, f - 8.0f, h - 130.0f},
+                    {f + 8.0f, 60.0f, w - f - 16.0f, 150.0f}};
+        }
+        case CornerScreen::Room: {
+            const Rect leave = OnlineRoomScreen::LeaveRect;
+            const float left = SoundCorner::HeaderLeft(leave);
+            return {leave,
+                    {left, 8.0f, std::max(1.0f, w - 10.0f - left), 44.0f},
+                    {16.0f, 60.0f, w - 32.0f, 62.0f},
+                    {16.0f, 132.0f, 0.6f * w, h - 220.0f}};
+        }
         case CornerScreen::None:
             break;
     }
@@ -70,9 +90,9 @@ void CheckSlot(std::vector<std::string>& failures, const std::string& tag, Corne
 
 std::vector<std::string> Run() {
     std::vector<std::string> failures;
-    // The online lobby, room and connecting dialog come with online play; these are the screens this build draws.
-    constexpr std::array<CornerScreen, 3> screens = {CornerScreen::Title, CornerScreen::Connecting,
-                                                     CornerScreen::PausedBattle};
+    constexpr std::array<CornerScreen, 5> screens = {CornerScreen::Title, CornerScreen::Lobby, CornerScreen::Room,
+                                                     CornerScreen::Connecting, CornerScreen::PausedBattle};
+    constexpr std::array<CornerScreen, 3> stripScreens = {CornerScreen::Title, CornerScreen::Lobby, CornerScreen::Room};
     for (const glm::vec2 size : Screens) {
         for (const float user : UserScales) {
             const float scale = UiSkin::ComputeScale(size.y, size.x, size.y, 0.0f, user, 0.0f);
@@ -86,10 +106,12 @@ std::vector<std::string> Run() {
             }
             const float s = std::min(w - 16.0f, StripWidth);
             const Rect strip{(w - s) / 2.0f, StripTop, s, StripHeight};
-            const Rect slot = SoundCorner::Free(CornerScreen::Title, w, h, strip);
-            if (slot.Width > 0.0f && slot.X < strip.X + strip.Width && slot.X + slot.Width > strip.X &&
-                slot.Y < StripTop + StripHeight && slot.Y + slot.Height > StripTop) {
-                failures.push_back(tag + " Title: corner overlaps the update strip");
+            for (const CornerScreen screen : stripScreens) {
+                const Rect slot = SoundCorner::Free(screen, w, h, strip);
+                if (slot.Width > 0.0f && slot.X < strip.X + strip.Width && slot.X + slot.Width > strip.X &&
+                    slot.Y < StripTop + StripHeight && slot.Y + slot.Height > StripTop) {
+                    failures.push_back(tag + " " + CornerScreenName(screen) + ": corner overlaps the update strip");
+                }
             }
         }
     }

@@ -21,9 +21,11 @@
 #include "client/audio/sfx_router.h"
 #include "client/audio/sound_corner.h"
 #include "client/audio/sound_panel.h"
+#include "client/online/rooms/lobby_session.h"
 #include "client/ui/hud/hud_probe.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/online/online_screen.h"
 #include "client/ui/online/update_banner.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/display_options_screen.h"
@@ -230,6 +232,9 @@ MusicMode TarvikAudio::ModeOf(const GameApp* app, const BattleController* battle
     if (battle == nullptr) {
         return app->Shop() != nullptr ? MusicMode::Shop : MusicMode::Menu;
     }
+    if (app->OnlineShopOpen()) {
+        return MusicMode::Shop;
+    }
     const BattleWorld* world = battle->World();
     const bool playing = world != nullptr && world->IsPlaying();
     if (battle->Session().IsOver() && !playing) {
@@ -258,13 +263,22 @@ CornerScreen TarvikAudio::CornerScreenNow() const {
     if (app->Updates() != nullptr && app->Updates()->Blocking()) {
         return CornerScreen::None;
     }
+    if (app->OnlineMatch() != nullptr) {
+        return app->Battle() == nullptr ? CornerScreen::Connecting : CornerScreen::None;
+    }
     if (const BattleController* battle = app->Battle()) {
         return battle->Session().Paused ? CornerScreen::PausedBattle : CornerScreen::None;
+    }
+    if (app->LobbyVisible() && app->Lobby() != nullptr) {
+        return app->Lobby()->Phase == LobbyPhase::Room ? CornerScreen::Room : CornerScreen::Lobby;
     }
     if (app->Shop() != nullptr) {
         return CornerScreen::None;
     }
     if (app->Setup() != nullptr && app->Setup()->Visible()) {
+        return CornerScreen::None;
+    }
+    if (app->Online() != nullptr && app->Online()->Visible()) {
         return CornerScreen::None;
     }
     return CornerScreen::Title;

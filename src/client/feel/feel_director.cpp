@@ -4,6 +4,7 @@
 
 #include "client/app/session/battle_driver.h"
 #include "client/app/session/battle_session.h"
+#include "client/app/session/online_battle.h"
 #include "client/archive/chronicle_data.h"
 #include "client/archive/match_chronicle.h"
 #include "client/feel/callout_texts.h"
@@ -11,6 +12,7 @@
 #include "client/feel/feel_signals.h"
 #include "client/feel/haptic_feedback.h"
 #include "client/feel/impact_grader.h"
+#include "client/online/match/online_match_client.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
@@ -313,8 +315,19 @@ float FeelDirector::FastForwardScale() const {
 }
 
 bool FeelDirector::SlowMotionFair() const {
-    // Online play brings its own rules here (queued match steps, the local player's turn); every battle this
-    // build drives is played on the device.
+    BattleSession* session = Session();
+    const auto* online = session != nullptr ? dynamic_cast<const OnlineBattle*>(session->Driver()) : nullptr;
+    if (online == nullptr) {
+        return true;
+    }
+    // Catching up with the server must not be slowed, nor may slow motion eat into the player's own turn.
+    if (online->Client == nullptr || online->Client->QueuedSteps() > 0) {
+        return false;
+    }
+    const std::shared_ptr<BattleState> state = session->State();
+    if (state != nullptr && !state->IsEnded()) {
+        return state->CurrentSeat != online->MySeat();
+    }
     return true;
 }
 
@@ -504,9 +517,10 @@ bool FeelDirector::IsLocalSeat(int seat) const {
     if (seat < 0 || session == nullptr) {
         return false;
     }
-    // A driven battle's own seat is the online player's, whose branch comes with online play.
     if (session->Driver() != nullptr) {
-        return false;
+        // Online, only the player's own seat while the player still plays; any other driver has none.
+        const auto* online = dynamic_cast<const OnlineBattle*>(session->Driver());
+        return online != nullptr && online->Client != nullptr && !online->Spectating() && seat == online->MySeat();
     }
     return !session->IsAiSeat(seat);
 }

@@ -258,6 +258,8 @@ public:
     Routine CheckLowerIslandSinkhole();
     Routine CheckRandomTrees();
     Routine CheckClassicTree();
+    /// The highest support layer of the tanks less the lowest; 0 without tanks.
+    [[nodiscard]] static int SupportSpread(std::span<const TankState> tanks);
     /// The tank's column has a standable support at least four layers below its own.
     [[nodiscard]] static bool HasLowerIsland(const BattleState& s, CellKey support);
     /// The lowest and highest column top of the terrain; (0, 0) without cells.

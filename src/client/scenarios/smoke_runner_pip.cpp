@@ -135,16 +135,17 @@ Routine SmokeRunner::PipCheck() {
     CheckAimRange();
 
     Camera* camera = MainCamera(c);
-    if (camera == nullptr) {
-        co_return;
+    if (camera != nullptr) {
+        const glm::vec3 before = camera->Object().Transform().Position();
+        c->Rig()->Orbit(35.0f, 7.0f);
+        co_await Wait(1.2f);
+        c = Controller();
+        camera = MainCamera(c);
+        Check(camera != nullptr && glm::length(camera->Object().Transform().Position() - before) > 0.05f,
+              "camera moves during the trajectory check");
+    } else {
+        Check(false, "camera moves during the trajectory check");
     }
-    const glm::vec3 before = camera->Object().Transform().Position();
-    c->Rig()->Orbit(35.0f, 7.0f);
-    co_await Wait(1.2f);
-    c = Controller();
-    camera = MainCamera(c);
-    Check(camera != nullptr && glm::length(camera->Object().Transform().Position() - before) > 0.05f,
-          "camera moves during the trajectory check");
     CheckAimRange();
 
     world = World();
@@ -289,6 +290,8 @@ Routine SmokeRunner::CheckPipAndWindDirections(Ref<BattlefieldPip> pipRef) {
         BattlefieldPip* pip = pipRef.Get();
         Camera* camera = MainCamera(c);
         if (c == nullptr || pip == nullptr || camera == nullptr) {
+            // The overview went with its battle: nothing rendered at this heading.
+            Check(false, "PIP renders at camera heading " + heading);
             co_return;
         }
         Check(pip->RenderOnce(), "PIP renders at camera heading " + heading);

@@ -123,16 +123,12 @@ Routine SmokeRunner::RandomMapScenario() {
     Check(regenerated.Map != nullptr && HashOf(c->Session().Map()) == HashOf(regenerated.Map),
           "fixed map seed reproduces the same terrain");
 
-    int lowest = std::numeric_limits<int>::max();
-    int highest = std::numeric_limits<int>::min();
     bool allLower = true;
     for (const TankState& tank : state->Tanks) {
-        lowest = std::min(lowest, tank.Support.Layer);
-        highest = std::max(highest, tank.Support.Layer);
         allLower = allLower && HasLowerIsland(*state, tank.Support);
     }
     Check(allLower, "all starting tanks have a separate lower island beneath them");
-    Check(highest - lowest > 1, "main islands start at different elevations");
+    Check(SupportSpread(state->Tanks) > 1, "main islands start at different elevations");
 
     if (!c->InOverview()) {
         c->ToggleOverview();
@@ -151,7 +147,8 @@ Routine SmokeRunner::RandomMapScenario() {
         co_return;
     }
 
-    const auto [lo, hi] = ColumnTopRange(c->Session().Map()->Terrain);
+    const std::shared_ptr<const CompiledMap> played = c->Session().Map();
+    const auto [lo, hi] = played != nullptr ? ColumnTopRange(played->Terrain) : std::pair<int, int>(0, 0);
     Check(hi - lo > 3,
           "generated battlefield has hills and valleys (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
 
@@ -203,19 +200,31 @@ Routine SmokeRunner::RandomMapScenario() {
     co_await CheckRandomTrees();
     co_await CheckLowerIslandSinkhole();
 
-    if ((c = Controller()) != nullptr && !c->Session().IsOver()) {
-        std::unique_ptr<GameCommand> planned = c->Session().Battle().PlanAi(AiProfile::Normal(), FixedAiSeed, -1);
-        if (planned != nullptr && planned->Type() == CommandType::Fire) {
-            const ResolveResult result = c->Session().Submit(*planned);
-            Check(result.Accepted, "a shot resolves on the generated map");
-            if (result.Accepted) {
-                co_await WaitReplay();
-            }
-        } else {
-            Check(false, "AI planned a shot on the generated map");
+    // An ended or vanished battle plans nothing, which fails like a plan that is not a shot.
+    c = Controller();
+    std::unique_ptr<GameCommand> planned = c != nullptr && !c->Session().IsOver()
+                                               ? c->Session().Battle().PlanAi(AiProfile::Normal(), FixedAiSeed, -1)
+                                               : nullptr;
+    if (planned != nullptr && planned->Type() == CommandType::Fire) {
+        const ResolveResult result = c->Session().Submit(*planned);
+        Check(result.Accepted, "a shot resolves on the generated map");
+        if (result.Accepted) {
+            co_await WaitReplay();
         }
+    } else {
+        Check(false, "AI planned a shot on the generated map");
     }
     co_await CheckClassicTree();
+}
+
+int SmokeRunner::SupportSpread(std::span<const TankState> tanks) {
+    if (tanks.empty()) {
+        return 0;
+    }
+    const auto [lowest, highest] =
+        std::minmax_element(tanks.begin(), tanks.end(),
+                            [](const TankState& a, const TankState& b) { return a.Support.Layer < b.Support.Layer; });
+    return highest->Support.Layer - lowest->Support.Layer;
 }
 
 bool SmokeRunner::HasLowerIsland(const BattleState& s, CellKey support) {
@@ -371,7 +380,9 @@ Routine SmokeRunner::CheckLowerIslandSinkhole() {
     if (result.Accepted) {
         co_await WaitReplay();
     }
-    Check(WxTank(1) != landedAt, "the landed tank changes position");
+    c = Controller();
+    const TankState* moved = c != nullptr ? c->State()->Tank(1) : nullptr;
+    Check(moved != nullptr && moved->Support != landedAt, "the landed tank changes position");
     WxHudCheck("lower-island move");
     CheckPipFrame();
     if ((c = Controller()) != nullptr) {

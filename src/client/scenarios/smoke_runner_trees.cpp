@@ -205,7 +205,7 @@ Routine SmokeRunner::CheckRandomTrees() {
         }
         co_await Wait::NextFrame();
     }
-    Check(motion == nullptr || !motion->AnyActive(), "tree toppling animation completes");
+    Check(motion != nullptr && !motion->AnyActive(), "tree toppling animation completes");
 
     world = World();
     if (world == nullptr || world->Env() == nullptr || world->Terrain() == nullptr) {

@@ -3,6 +3,7 @@
 #include "client/app/game_app.h"
 #include "client/net/api_client.h"
 #include "client/online/online_session.h"
+#include "client/ui/online/online_screen.h"
 #include "client/ui/online/update_banner.h"
 #include "client/ui/online/update_screen.h"
 #include "client/ui/screens/controls_guide.h"
@@ -157,7 +158,8 @@ void UpdateController::Update() {
 }
 
 std::shared_ptr<OnlineSession> UpdateController::HubSession() const {
-    return nullptr;
+    const OnlineScreen* hub = _app != nullptr ? _app->Online() : nullptr;
+    return hub != nullptr ? hub->Session() : nullptr;
 }
 
 void UpdateController::TrackSignIn() {

@@ -94,6 +94,8 @@ TEST(SoundCornerTest, SlotsSitBesideBackButtonsAndInTheCorners) {
     EXPECT_EQ(SoundCorner::Slot(CornerScreen::PausedBattle, 1600, 900), (Rect{8, 848, 112, 40}));
     EXPECT_EQ(SoundCorner::Slot(CornerScreen::Title, 1280, 720), (Rect{8, 8, 112, 40}));
     EXPECT_EQ(SoundCorner::Slot(CornerScreen::None, 1280, 720).Width, 0.0f);
+    EXPECT_EQ(SoundCorner::Slot(CornerScreen::Lobby, 1280, 720), (Rect{116, 10, 112, 40}));
+    EXPECT_EQ(SoundCorner::Slot(CornerScreen::Room, 844, 390), (Rect{146, 10, 112, 40}));
     EXPECT_EQ(SoundCorner::Free(CornerScreen::Title, 1280, 720, {140, 6, 620, 46}), (Rect{8, 8, 112, 40}));
     EXPECT_EQ(SoundCorner::Free(CornerScreen::Title, 1280, 720, {8, 6, 500, 46}).Width, 0.0f);
 }

@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -5,6 +6,7 @@
 
 #include "client/scenarios/smoke_runner.h"
 #include "core/battle/battle_state.h"
+#include "core/battle/tank_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/terrain/terrain_cell.h"
@@ -41,6 +43,22 @@ TEST(SmokeRandomMap, ALowerIslandLiesFourLayersBelowWithRoomForTheTank) {
     alone->Map = map;
     alone->Terrain.Set({0, 0, 12}, TerrainCell("soil", 10));
     EXPECT_FALSE(SmokeRunner::HasLowerIsland(*alone, {0, 0, 12}));
+}
+
+TEST(SmokeRandomMap, SupportSpreadIsTheGapBetweenTheLowestAndHighestTank) {
+    const auto tanksAt = [](std::initializer_list<int> layers) {
+        std::vector<TankState> tanks;
+        for (const int layer : layers) {
+            TankState& tank = tanks.emplace_back();
+            tank.Support = {0, 0, layer};
+        }
+        return tanks;
+    };
+    // The elevation check needs more than 1: supports at 5 and 6 fail it, a spread of 2 passes.
+    EXPECT_EQ(SmokeRunner::SupportSpread(tanksAt({5, 6, 6, 5})), 1);
+    EXPECT_EQ(SmokeRunner::SupportSpread(tanksAt({7, 5, 6})), 2);
+    EXPECT_EQ(SmokeRunner::SupportSpread(tanksAt({9})), 0);
+    EXPECT_EQ(SmokeRunner::SupportSpread({}), 0) << "no tanks, no spread";
 }
 
 TEST(SmokeRandomMap, ColumnTopRangeTakesEachColumnsHighestCell) {

@@ -1,14 +1,17 @@
 #include "client/app/battle/battle_controller.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "client/app/battle/status_presenter.h"
 #include "client/app/match/match_config.h"
 #include "client/app/session/battle_driver.h"
 #include "client/app/session/battle_session.h"
+#include "client/app/session/online_battle.h"
 #include "client/app/session/turn_clock.h"
 #include "client/archive/match_chronicle.h"
+#include "client/online/match/match_model.h"
 #include "client/ui/hud/control_panel.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/seat_list.h"
@@ -586,12 +589,36 @@ bool BattleController::TryGetTurnTime(float& secondsLeft, float& totalSeconds) c
     if (State()->IsEnded() || world == nullptr || world->IsPlaying() || _hud.IsReplaying() || HandoffSeat >= 0) {
         return false;
     }
-    // Online matches time their turns on the server; their driver reports the deadline once it exists.
+    // Online matches time their turns on the server.
+    if (const auto* online = dynamic_cast<const OnlineBattle*>(_session->Driver()); online != nullptr) {
+        return OnlineTurnTime(*online, secondsLeft, totalSeconds);
+    }
     if (_clock == nullptr || !_clock->Enabled() || _session->Driver() != nullptr || _session->IsAiSeat(CurrentSeat())) {
         return false;
     }
     secondsLeft = _clock->SecondsLeft();
     totalSeconds = static_cast<float>(_clock->LimitSeconds());
+    return true;
+}
+
+bool BattleController::OnlineTurnTime(const OnlineBattle& driver, float& secondsLeft, float& totalSeconds) {
+    secondsLeft = 0.0f;
+    totalSeconds = 0.0f;
+    const std::shared_ptr<MatchModel>& model = driver.Model();
+    if (model == nullptr || model->IsShop() || model->IsEnded() || !model->InputOpenAt.has_value() ||
+        !model->DeadlineAt.has_value()) {
+        return false;
+    }
+    const double seconds = driver.DeadlineSeconds();
+    if (std::isnan(seconds)) {
+        return false;
+    }
+    const double total = std::chrono::duration<double>(*model->DeadlineAt - *model->InputOpenAt).count();
+    if (total <= 0.0) {
+        return false;
+    }
+    totalSeconds = static_cast<float>(total);
+    secondsLeft = static_cast<float>(std::clamp(seconds, 0.0, total));
     return true;
 }
 

@@ -31,6 +31,7 @@ class CameraRig;
 class CellHighlighter;
 class GameCommand;
 class MoveMode;
+class OnlineBattle;
 class ResolveResult;
 class TurnClock;
 struct MatchConfig;
@@ -195,6 +196,9 @@ public:
     [[nodiscard]] std::string SeatName(int seat) const;
     /// The turn clock for the HUD; false (both 0) when there is none to show.
     bool TryGetTurnTime(float& secondsLeft, float& totalSeconds) const;
+    /// An online turn's time by the server's deadline: false (both 0) without a model, in the shop or after the
+    /// end, without an input-open time or deadline, or while the driver is behind the client.
+    static bool OnlineTurnTime(const OnlineBattle& driver, float& secondsLeft, float& totalSeconds);
 
 private:
     void Submit(const GameCommand& command);

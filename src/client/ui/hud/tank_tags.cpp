@@ -12,6 +12,8 @@
 #include "client/app/battle/status_presenter.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
+#include "client/app/session/online_battle.h"
+#include "client/online/match/match_model.h"
 #include "client/ui/hud/feel_styles.h"
 #include "client/ui/hud/status_hud.h"
 #include "client/ui/kit/text_fit.h"
@@ -147,7 +149,17 @@ void TankTags::Draw(BattleController& controller) {
         const Rect safe = UiSkin::Safe();
         const float bob = std::sin(static_cast<float>(Time::UnscaledNow()) * 5.0f) * 4.0f;
         const Ruleset& rules = controller.Rules();
-        const MatchSet* match = controller.Session().Match().get();
+        // An online match's bounty is the server's; a local set keeps its own.
+        int32_t bountySeat = -1;
+        int32_t bountyAmount = 0;
+        const auto* online = dynamic_cast<const OnlineBattle*>(controller.Session().Driver());
+        if (online != nullptr && online->Model() != nullptr) {
+            bountySeat = online->Model()->BountySeat;
+            bountyAmount = online->Model()->BountyAmount;
+        } else if (const MatchSet* match = controller.Session().Match().get(); match != nullptr) {
+            bountySeat = match->BountySeat;
+            bountyAmount = match->BountyAmount;
+        }
         const TagStyles& styles = Styles();
         for (TankView* view : world->Tanks()) {
             if (view == nullptr || !view->Object().ActiveInScene()) {
@@ -171,11 +183,10 @@ void TankTags::Draw(BattleController& controller) {
             const glm::vec2 g{(p.x - safe.X) / scale, (p.y - safe.Y) / scale + 12.0f};
             UiSkin::OutlinedLabel(UiSkin::V(g.x - 92.0f, g.y - 46.0f, LabelW, NameH), name.Text, *name.Fitted,
                                   Lighten(controller.SeatColor(seat), a));
-            // The online match model's bounty takes the place of the local set's once online battles exist.
-            if (match != nullptr && match->BountySeat == seat && match->BountyAmount > 0 && tank->Alive) {
+            if (bountySeat == seat && bountyAmount > 0 && tank->Alive) {
                 const Rect r = UiSkin::V(g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f);
                 if (!UiSkin::OverlapsHud(r)) {
-                    UiSkin::OutlinedLabel(r, Bounty(match->BountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
+                    UiSkin::OutlinedLabel(r, Bounty(bountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
                 }
             }
             if (active) {

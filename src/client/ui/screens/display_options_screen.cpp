@@ -5,6 +5,7 @@
 #include "client/app/diagnostics/client_diagnostics.h"
 #include "client/app/display/display_policy.h"
 #include "client/app/display/display_settings.h"
+#include "client/ui/chat/clipboard.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
@@ -247,7 +248,7 @@ void DisplayOptionsScreen::DrawIssues() {
     }
     Gui::SetEnabled(wasEnabled && count > 0);
     if (_logNav.Button(UiSkin::R(cx, py + 254, bw, 48), Text("ui.diagnostics.copy"), *st.Button)) {
-        Gui::SetClipboard(entry);
+        Clipboard::Copy(entry);
     }
     Gui::SetEnabled(wasEnabled && count > 0 && _issue > 0);
     if (_logNav.Button(UiSkin::R(cx, py + 202, 64, 44), "◀", *st.Button)) {

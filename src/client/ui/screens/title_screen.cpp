@@ -174,9 +174,9 @@ void TitleScreen::Draw() {
              {})) {
         _app->OpenSetup();
     }
-    // The online entry keeps its place in the menu and in the focus order, so the keys reach the entries below it
-    // the same way in every build; it opens the online hub once this build has one.
-    (void)Mode(layout.Online, text.Online, TitleArt::Symbol::Online, {});
+    if (Mode(layout.Online, text.Online, TitleArt::Symbol::Online, {})) {
+        _app->OpenOnline();
+    }
     Gui::SetEnabled(base && ready);
     if (Mode(layout.Tutorial, text.Tutorial, TitleArt::Symbol::Tutorial, {})) {
         _app->StartTutorial();
