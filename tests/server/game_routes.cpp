@@ -246,7 +246,7 @@ void AddAccountRoutes(TestServer& server, const State& state) {
                      w.Name("me")
                          .BeginObject()
                          .Prop("nickname", a.Nickname)
-                         .Prop("rankCode", "bronze")
+                         .Prop("rankCode", "corporal")
                          .Prop("position", int64_t{2});
                      w.Prop("score", int64_t{1200})
                          .Prop("wins", int64_t{3})
@@ -262,7 +262,7 @@ void AddAccountRoutes(TestServer& server, const State& state) {
                          .EndObject();
                      w.BeginObject()
                          .Prop("nickname", a.Nickname)
-                         .Prop("rankCode", "bronze")
+                         .Prop("rankCode", "corporal")
                          .Prop("position", int64_t{2})
                          .Prop("isSelf", true)
                          .EndObject();
@@ -298,7 +298,7 @@ std::string SnapshotBody(const StandInAccount& a) {
         .Prop("shards", a.Shards)
         .Prop("theme", a.Theme)
         .EndObject();
-    w.Name("rank").BeginObject().Prop("code", "bronze").Prop("position", int64_t{2}).EndObject();
+    w.Name("rank").BeginObject().Prop("code", "corporal").Prop("position", int64_t{2}).EndObject();
     w.Name("showcase").BeginObject().Prop("medal", a.ShowcaseMedal).Prop("title", a.ShowcaseTitle);
     w.Prop("postcardId", a.ShowcasePostcardId).Prop("public", a.ShowcasePublic).EndObject();
     w.Prop("practiceTransferred", a.PracticeTransferred);

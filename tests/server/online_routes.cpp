@@ -121,7 +121,7 @@ std::string RoomJson(OnlineServerState& state, const StandInRoom& room) {
     for (const StandInSeat& seat : room.Seats) {
         w.BeginObject().Prop("seat", seat.Seat).Prop("userId", seat.UserId).Prop("nickname", seat.Nickname);
         w.Prop("ready", seat.Ready).Prop("team", seat.Team).Prop("isHost", SameId(seat.UserId, room.HostUserId));
-        w.Prop("rankCode", seat.Bot ? "bronze" : "trainee").Prop("careerLevel", seat.Bot ? 3 : 1).EndObject();
+        w.Prop("rankCode", seat.Bot ? "corporal" : "trainee").Prop("careerLevel", seat.Bot ? 3 : 1).EndObject();
     }
     w.EndArray().EndObject();
     return w.ToString();

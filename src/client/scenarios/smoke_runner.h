@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -51,6 +52,10 @@ class TankView;
 class TerrainGrid;
 struct TankState;
 struct MatchConfig;
+class ChatClient;
+class OnlineBattle;
+class OnlineMatchClient;
+class OnlineShopScreen;
 
 /// Severity of a log line as the runner counts it.
 enum class SmokeLogType : unsigned char { Plain, Warning, Error, Assert, Exception };
@@ -575,6 +580,61 @@ public:
     Routine MenuKeys();
     /// The controls guide and the pause menu from the keyboard.
     Routine GuideKeys();
+    // --- Online play ---
+
+    /// Own turns the online scenario plays before this seat surrenders, unless "-tarvik-online-max-turns" says.
+    static constexpr int OnlineMaxTurns = 30;
+
+    /// The scenario "online": sign-in, lobby, room, chat, one match against the server's opponent, history.
+    Routine OnlineMatch();
+    /// One frame, then every frame while the lobby session is busy.
+    Routine WaitLobby();
+    /// Surrenders a match that an earlier run left running.
+    Routine AbandonLeftover(std::string matchId);
+    /// Plays the started match to its end with one forced network drop, and checks it.
+    Routine PlayOnline(OnlineBattle* ob);
+    /// One opening of the set shop: a purchase, then this seat finishes.
+    Routine OnlineShop();
+    /// After the keyboard scenario: the title opens the online screen by keys, and Esc closes it.
+    Routine OnlineScreenCheck();
+    /// The application's online shop screen; none outside an online match.
+    [[nodiscard]] OnlineShopScreen* ShopOf() const;
+    /// The first 8 characters of a longer id, else the id itself.
+    [[nodiscard]] static std::optional<std::string> OnlineIdShort(const std::optional<std::string>& id);
+    /// Some argument equals `flag` exactly.
+    [[nodiscard]] static bool HasFlag(std::span<const std::string> args, std::string_view flag);
+    [[nodiscard]] static bool HasFlag(std::string_view flag);
+    /// User and password of "-tarvik-online-dev-login USER PASSWORD"; both none unless two arguments follow it.
+    [[nodiscard]] static std::pair<std::optional<std::string>, std::optional<std::string>> DevLoginArgs(
+        std::span<const std::string> args);
+    /// The argument after `name` when it is a whole decimal integer; none otherwise.
+    [[nodiscard]] static std::optional<int> IntArg(std::span<const std::string> args, std::string_view name);
+    /// The driver while it is still the application's online match; else none.
+    [[nodiscard]] OnlineBattle* LiveOnline(const OnlineBattle* ob) const;
+    /// The check on a left-over match: it passes only when the client says the match has ended.
+    void CheckLeftover(const OnlineMatchClient* client, const std::string& matchId);
+
+    // --- Online chat ---
+
+    /// Made by the room check and reused by the match checks; every typed message carries it.
+    std::optional<std::string> _chatNonce;
+    bool _chatTeamsRoom = false;
+    /// The chat's catch-up count at the forced drop; -1 before it.
+    int _chatCatchUpsAtDrop = -1;
+
+    /// The team note of the server's opponent contains this.
+    static constexpr std::string_view BotTeamNote = "봇 팀 메모";
+
+    Routine RoomChatChecks();
+    Routine ChatTurnChecks(OnlineBattle* ob);
+    Routine ChatEndChecks(OnlineBattle* ob);
+    /// The application's chat client, looked up afresh after every wait; none outside online play.
+    [[nodiscard]] ChatClient* ChatNow() const;
+    /// Remembers the chat's catch-up count right before the forced drop.
+    void NoteChatBeforeDrop();
+    /// "n" and a random number from 10000 to 99998.
+    [[nodiscard]] static std::string NewChatNonce();
+
     // --- Performance budgets ---
 
     static constexpr int MinIdleFrames = 60;

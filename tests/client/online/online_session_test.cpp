@@ -74,7 +74,7 @@ TEST_F(OnlineSessionTest, SignInBootstrapsLoadsTheMapsAndTheRanking) {
     EXPECT_EQ(Session->BusyLabel, Loc::T("net.session.label.dev_login"));
     EXPECT_EQ(Session->Maps.size(), 1u);
     ASSERT_TRUE(Session->Ranking.has_value());
-    EXPECT_EQ(Session->Ranking->Me->Code, "bronze");
+    EXPECT_EQ(Session->Ranking->Me->Code, "corporal");
     EXPECT_EQ(Server.RequestCount("/api/v1/me"), 0u) << "a bootstrap with a nickname needs no profile read";
     const auto bootstrap = Server.LastRequest("/api/v1/sessions/bootstrap");
     EXPECT_EQ(bootstrap->Json()["deviceLabel"].Str(""), OnlineSession::DeviceLabel());
