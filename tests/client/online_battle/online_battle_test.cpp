@@ -17,9 +17,16 @@
 #include "client/online/wire/utc_time.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/loc/loc.h"
+#include "core/battle/battle_factory.h"
+#include "core/battle/battle_setup.h"
+#include "core/battle/battle_state.h"
 #include "core/battle/resolve_errors.h"
 #include "core/battle/resolve_result.h"
 #include "core/contracts/game_command.h"
+#include "core/hex/hex_coord.h"
+#include "core/maps/compiled_map.h"
+#include "core/rules/ruleset.h"
+#include "core/terrain/terrain_cell.h"
 
 namespace tarvik {
 namespace {
@@ -103,6 +110,35 @@ TEST_F(OnlineBattleTest, CommandsOutsideTheOwnTurnAreRejectedAndNotSent) {
     EXPECT_FALSE(result.Accepted);
     EXPECT_EQ(result.ErrorCode, ResolveErrors::NotYourTurn);
     EXPECT_EQ(Client->Pending, waiting);
+}
+
+TEST_F(OnlineBattleTest, TheSeatWaitsForTheSyncAfterAReceipt) {
+    auto map = std::make_shared<CompiledMap>();
+    map->Bounds = {.Radius = 4, .MinLayer = 0, .MaxLayer = 12};
+    for (int32_t q = -4; q <= 4; ++q) {
+        for (int32_t r = -4; r <= 4; ++r) {
+            if (HexCoord::Distance(q, r, 0, 0) <= 4) {
+                map->Terrain.Set({q, r, 0}, TerrainCell("soil", 30));
+            }
+        }
+    }
+    map->Spawns.push_back({.Seat = 0, .Support = {-2, 0, 0}, .YawDeg = 0});
+    map->Spawns.push_back({.Seat = 1, .Support = {2, 0, 0}, .YawDeg = 0});
+    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
+    BattleSetup setup = BattleSetup::FreeForAll(2, 3, 0);
+    auto model = std::make_shared<MatchModel>(nullptr);
+    model->Battle = BattleFactory::Create(map, rules.get(), &setup);
+    model->Version = 4;
+    Client->Model = model;
+    Driver->PresentedVersion = 4;
+    ASSERT_EQ(model->Battle->CurrentSeat, 0);
+    EXPECT_TRUE(Driver->CanCommand(0));
+    // The server took a command as version 5; until the sync shows it, the client would refuse another.
+    Client->LastReceiptVersion = 5;
+    EXPECT_FALSE(Driver->CanCommand(0));
+    model->Version = 5;
+    Driver->PresentedVersion = 5;
+    EXPECT_TRUE(Driver->CanCommand(0));
 }
 
 TEST_F(OnlineBattleTest, TheTurnClockRunsFromTheServersInputOpenTimeToItsDeadline) {

@@ -148,6 +148,11 @@ bool OnlineBattle::CanCommand(int seat) const {
     if (model->Phase != AimPhase || model->IsForfeited(seat)) {
         return false;
     }
+    // After a receipt and before the sync that brings its version the client refuses every command: the seat waits
+    // for the server's answer to be shown rather than have a second command turned away.
+    if (model->Version < Client->LastReceiptVersion) {
+        return false;
+    }
     const std::shared_ptr<BattleState>& battle = model->Battle;
     return battle != nullptr && battle->CurrentSeat == seat && !battle->IsEnded();
 }
