@@ -13,6 +13,7 @@
 #include "client/feel/haptic_feedback.h"
 #include "client/feel/impact_grader.h"
 #include "client/online/match/online_match_client.h"
+#include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
@@ -187,7 +188,8 @@ void FeelDirector::RefreshSeats() {
         int n = std::min(static_cast<int>(state->Tanks.size()), MaxSeats);
         IBattleDriver* driver = session->Driver();
         for (int i = 0; i < n; ++i) {
-            std::string name = driver != nullptr ? driver->SeatName(i) : std::string();
+            // A driver's names are players' own: the callouts and feeds show them as written, never as markup.
+            std::string name = driver != nullptr ? LiteralText::Of(driver->SeatName(i)) : std::string();
             _names.push_back(!name.empty() ? std::move(name) : Texts::SeatName(i, session->IsAiSeat(i)));
         }
         _colors = SeatColors::Build(*state);

@@ -84,8 +84,8 @@ bool UpdateController::OnTitle() const {
     }
     const bool setup = _app->Setup() != nullptr && _app->Setup()->Visible();
     const bool guide = _app->Guide() != nullptr && _app->Guide()->Visible();
-    // The online hub and lobby come with online play; until then neither can be showing.
-    return !setup && !guide;
+    const bool hub = _app->Online() != nullptr && _app->Online()->Visible();
+    return !setup && !guide && !hub && !_app->LobbyVisible();
 }
 
 bool UpdateController::Blocking() const {

@@ -37,6 +37,7 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/name_tag_layout.h"
 #include "core/battle/battle_state.h"
+#include "core/contracts/action_resolved.h"
 #include "core/contracts/game_command.h"
 #include "game/password_sign_in.h"
 #include "host/app/time.h"
@@ -171,8 +172,16 @@ TEST_F(OnlineAppTest, SigningInRefreshesTheContentAndTheSoundCornerFollowsTheOnl
     const TarvikAudio* audio = TarvikAudio::Instance();
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::None) << "the hub";
+    // Neither the hub nor the lobby is the title screen: the banner's card keeps its place off the title's.
+    EXPECT_FALSE(App->Updates()->OnTitle()) << "the hub";
     App->OpenOnlineLobby(false);
     EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::Lobby);
+    EXPECT_FALSE(App->Updates()->OnTitle()) << "the lobby";
+    App->CloseOnlineLobby();
+    App->Online()->Hide();
+    EXPECT_TRUE(App->Updates()->OnTitle()) << "back on the title";
+    App->OpenOnline();
+    App->OpenOnlineLobby(false);
     App->StartOnlineMatch("m-none", false);
     EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::Connecting);
     EXPECT_EQ(TarvikAudio::ModeOf(App, App->Battle()), MusicMode::Menu);
@@ -201,6 +210,29 @@ TEST_F(OnlineAppTest, AMatchStartsOnceAndItsBattleIsBuiltFromTheServersState) {
     EXPECT_EQ(first->Controller, App->Battle());
     EXPECT_EQ(&App->Battle()->Session(), first->Session.get());
     EXPECT_EQ(App->Battle()->Session().Driver(), first);
+}
+
+TEST_F(OnlineAppTest, TheMusicFollowsTheOnlineShopBetweenRounds) {
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn();
+    ASSERT_NE(driver, nullptr);
+    BattleController* battle = App->Battle();
+    EXPECT_EQ(TarvikAudio::ModeOf(App, battle), MusicMode::Aiming);
+    // The round has ended on this device: the server's shop phase plays the shop music, its final result the
+    // result music.
+    BattleState& state = *battle->State();
+    const std::string phase = state.Phase;
+    state.Phase = std::string(PhaseNames::Ended);
+    ASSERT_FALSE(App->World()->IsPlaying());
+    EXPECT_EQ(TarvikAudio::ModeOf(App, battle), MusicMode::Result) << "the round's result";
+    driver->PresentedPhase = "shop";
+    EXPECT_TRUE(App->OnlineShopOpen());
+    EXPECT_EQ(TarvikAudio::ModeOf(App, battle), MusicMode::Shop);
+    driver->PresentedFinal = std::make_shared<FinalView>();
+    EXPECT_EQ(TarvikAudio::ModeOf(App, battle), MusicMode::Result) << "the set is over";
+    driver->PresentedFinal = nullptr;
+    driver->PresentedPhase = "aim";
+    state.Phase = phase;
 }
 
 TEST_F(OnlineAppTest, TheConfigurationHasAtLeastTwoPlayersAndIgnoresSeatsNoBattleHas) {

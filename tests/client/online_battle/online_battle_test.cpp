@@ -82,8 +82,11 @@ TEST_F(OnlineBattleTest, SeatNamesAreCutAfterEightCharactersAndPrintAsWritten) {
     EXPECT_EQ(Driver->SeatName(3), "P4");
     EXPECT_EQ(Driver->SeatName(4), "P5");
     EXPECT_EQ(Driver->NickOf(2), "Starlight");
-    EXPECT_EQ(Driver->SeatName(5), LiteralText::Of("<b>Bo</…"));
-    EXPECT_EQ(Driver->FullSeatName(5), LiteralText::Of("<b>Bo</b>"));
+    // The names are the players' own texts, which every screen makes literal once; the chronicle's story names
+    // go into headlines as they are, so they come literal already.
+    EXPECT_EQ(Driver->SeatName(5), "<b>Bo</…");
+    EXPECT_EQ(Driver->FullSeatName(5), "<b>Bo</b>");
+    EXPECT_EQ(Driver->StoryName(5), LiteralText::Of("<b>Bo</b>"));
 }
 
 TEST_F(OnlineBattleTest, ASeatWithoutNicknameIsNamedByNumber) {

@@ -99,8 +99,7 @@ std::string OnlineBattle::NickOf(int32_t seat) const {
 }
 
 std::string OnlineBattle::FullSeatName(int32_t seat) const {
-    // Nicknames are players' own texts: markup in them prints as written.
-    std::string nick = LiteralText::Of(NickOf(seat));
+    std::string nick = NickOf(seat);
     if (seat == MySeat()) {
         return Loc::F("app.online.name_me", nick);
     }
@@ -115,11 +114,12 @@ std::string OnlineBattle::SeatName(int seat) const {
     if (Utf16::Length(nick) >= LongName) {
         nick = std::string(Utf16::Cut(nick, ShortName)) + "…";
     }
-    return LiteralText::Of(nick);
+    return nick;
 }
 
 std::string OnlineBattle::StoryName(int seat) const {
-    return FullSeatName(seat);
+    // The chronicle puts story names straight into its headlines: markup in a nickname prints as written.
+    return LiteralText::Of(FullSeatName(seat));
 }
 
 std::shared_ptr<const Ruleset> OnlineBattle::RulesForState(const BattleState* state) {
@@ -242,14 +242,14 @@ void OnlineBattle::Note(const MatchStep& step) {
     }
     if (step.Timeout != nullptr) {
         const SeatNotice& notice = *step.Timeout;
-        const std::string name = FullSeatName(notice.Seat);
+        const std::string name = LiteralText::Of(FullSeatName(notice.Seat));
         Banner(Loc::F(notice.Forfeited ? "app.battle.timeout_forfeit" : "app.battle.timeout_pass", name),
                BannerSeconds);
     }
     if (step.Forfeit != nullptr && step.Forfeit->Reason != TimeoutReason) {
         const SeatNotice& notice = *step.Forfeit;
         Banner(notice.Seat == MySeat() ? Loc::T("app.online.you_forfeited")
-                                       : Loc::F("app.online.forfeited", FullSeatName(notice.Seat)),
+                                       : Loc::F("app.online.forfeited", LiteralText::Of(FullSeatName(notice.Seat))),
                BannerSeconds);
     }
 }

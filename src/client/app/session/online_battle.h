@@ -70,7 +70,7 @@ public:
 
     /// The seat's nickname, "P" + (seat + 1) without one, or the persona's localised name.
     [[nodiscard]] std::string NickOf(int32_t seat) const;
-    /// The nickname, for the own seat as "name (me)".
+    /// The nickname, for the own seat as "name (me)". Outside text: made literal by whoever puts it into markup.
     [[nodiscard]] std::string FullSeatName(int32_t seat) const;
 
     /// The default ruleset for none; the base ruleset with the id's mutator applied; the id's ruleset; else the
@@ -85,7 +85,9 @@ public:
     /// The client's step every frame; then, when the view is idle, presents the next step.
     void Tick(float deltaSeconds, bool viewBusy) override;
     /// "Me" for the own seat; the nickname, cut to 7 characters and "…" when it has 9 or more.
+    /// Outside text, as FullSeatName.
     [[nodiscard]] std::string SeatName(int seat) const override;
+    /// FullSeatName made literal, for the chronicle's headlines.
     [[nodiscard]] std::string StoryName(int seat) const override;
 
     /// Presents at most one step, or collapses a backlog of more than MaxBacklog steps.
