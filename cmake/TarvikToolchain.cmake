@@ -17,10 +17,24 @@ if(TARVIK_MOLD)
     add_link_options(-fuse-ld=mold -Wl,--compress-debug-sections=zlib)
 endif()
 
+# Each link of a test program holds the whole game's objects with their debug information: too many at once and a
+# machine without much memory ends them. One link at a time for every 3 GiB.
+cmake_host_system_information(RESULT TARVIK_MEMORY_MIB QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR TARVIK_DEFAULT_LINK_JOBS "${TARVIK_MEMORY_MIB} / 3072")
+if(TARVIK_DEFAULT_LINK_JOBS LESS 1)
+    set(TARVIK_DEFAULT_LINK_JOBS 1)
+endif()
+set(TARVIK_LINK_JOBS "${TARVIK_DEFAULT_LINK_JOBS}" CACHE STRING "How many programs are linked at once")
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS tarvik_link=${TARVIK_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK tarvik_link)
+
 # Operation order is part of the rules: no contraction into fused multiply-adds, no fast-math.
 add_compile_options(-ffp-contract=off -fno-fast-math -fpch-preprocess)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra>
                     $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+# Debug information stays beside each object file instead of being copied into every program: links need a fraction
+# of the memory and the build a fraction of the disk.
+add_compile_options(-gsplit-dwarf)
 # Relative paths in debug info and macros, so cached objects fit every checkout.
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=. -fmacro-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
