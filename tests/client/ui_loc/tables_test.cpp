@@ -1,9 +1,12 @@
 // The two localisation tables hold together: the same keys, the same placeholders, every key the client's source
-// names literally, and every catalogue family the interface looks up by id.
+// names literally, given the arguments its texts use, and every catalogue family the interface looks up by id.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -105,21 +108,84 @@ std::optional<std::filesystem::path> SourceRoot() {
     return std::nullopt;
 }
 
-TEST_F(LocTablesTest, EveryLiteralKeyOfTheClientIsInTheEnglishTable) {
-    std::optional<std::filesystem::path> root = SourceRoot();
-    ASSERT_TRUE(root) << "source tree not found";
-    // Loc calls, the app shell's calls and the designated key fields of its name tables.
-    const std::regex call(
-        R"re((?:Loc::(T|F|FNamed|Plural|Has|TIn)\((?:GameLanguage::\w+,\s*)?|AppText::[TF]\(|\.Key = )"([a-z0-9_.]+)")re");
-    int found = 0;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(*root / "src" / "client")) {
+// The client's C++ sources, each with its path.
+std::vector<std::pair<std::filesystem::path, std::string>> ClientSources(const std::filesystem::path& root) {
+    std::vector<std::pair<std::filesystem::path, std::string>> sources;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(root / "src" / "client")) {
         if (file.path().extension() != ".cpp" && file.path().extension() != ".h") {
             continue;
         }
         std::ifstream in(file.path());
         std::stringstream text;
         text << in.rdbuf();
-        const std::string source = text.str();
+        sources.emplace_back(file.path(), text.str());
+    }
+    return sources;
+}
+
+// The arguments of the call or braced list that opens at `open`, split at its top-level commas; strings and
+// character literals are skipped whole.
+std::vector<std::string> Arguments(const std::string& source, size_t open) {
+    std::vector<std::string> arguments;
+    std::string current;
+    int depth = 0;
+    for (size_t at = open; at < source.size(); ++at) {
+        const char c = source[at];
+        if (c == '"' || c == '\'') {
+            const size_t start = at;
+            for (++at; at < source.size() && source[at] != c; ++at) {
+                at += source[at] == '\\' ? 1 : 0;
+            }
+            current += source.substr(start, at - start + 1);
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '{') {
+            if (depth++ == 0) {
+                continue;
+            }
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (--depth == 0) {
+                arguments.push_back(current);
+                return arguments;
+            }
+        } else if (c == ',' && depth == 1) {
+            arguments.push_back(current);
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    return arguments;
+}
+
+std::set<std::string> PlaceholderSet(const std::string* text) {
+    std::set<std::string> names;
+    if (text != nullptr) {
+        for (const std::string& name : LocFormat::Placeholders(*text)) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+std::set<std::string> Indices(size_t count) {
+    std::set<std::string> indices;
+    for (size_t i = 0; i < count; ++i) {
+        indices.insert(std::to_string(i));
+    }
+    return indices;
+}
+
+TEST_F(LocTablesTest, EveryLiteralKeyOfTheClientIsInTheEnglishTable) {
+    std::optional<std::filesystem::path> root = SourceRoot();
+    ASSERT_TRUE(root) << "source tree not found";
+    // Loc calls, the app shell's calls, the cached and archive lookups, the screens' own short lookups and the
+    // designated key fields of its name tables.
+    const std::regex call(
+        R"re((?:Loc::(T|F|FNamed|Plural|Has|TIn)\((?:GameLanguage::\w+,\s*)?|AppText::[TF]\(|LocText::Of\(|ArchiveScreenText::OfCode\(|\b(?:Text|Line)\(|\.Key = )"([a-z0-9_]+\.[a-z0-9_.]+)")re");
+    int found = 0;
+    for (const auto& [path, source] : ClientSources(*root)) {
+        const std::filesystem::path& file = path;
         for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator(); ++it) {
             ++found;
             const std::string key = (*it)[2].str();
@@ -128,16 +194,67 @@ TEST_F(LocTablesTest, EveryLiteralKeyOfTheClientIsInTheEnglishTable) {
                 const std::vector<std::string> keys = En().Keys();
                 EXPECT_TRUE(
                     std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return k.starts_with(key); }))
-                    << key << " in " << file.path();
+                    << key << " in " << file;
             } else if ((*it)[1].str() == "Plural") {
-                EXPECT_TRUE(En().Has(key + ".one") && En().Has(key + ".other")) << key << " in " << file.path();
+                EXPECT_TRUE(En().Has(key + ".one") && En().Has(key + ".other")) << key << " in " << file;
             } else {
-                EXPECT_TRUE(En().Has(key)) << key << " in " << file.path();
+                EXPECT_TRUE(En().Has(key)) << key << " in " << file;
             }
         }
     }
     // The scan must see the calls at all.
     EXPECT_GT(found, 20);
+}
+
+TEST_F(LocTablesTest, EveryLiteralKeyIsGivenTheArgumentsItsTextsUse) {
+    std::optional<std::filesystem::path> root = SourceRoot();
+    ASSERT_TRUE(root) << "source tree not found";
+    const std::regex call(R"re((Loc::(?:T|F|FNamed|Plural)|AppText::[TF]|LocText::Of)\(\s*"([a-z0-9_.]+)")re");
+    const std::regex name(R"re(\{\s*"([a-z0-9_]+)")re");
+    int checked = 0;
+    for (const auto& [file, source] : ClientSources(*root)) {
+        for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator(); ++it) {
+            const std::string function = (*it)[1].str();
+            const std::string key = (*it)[2].str();
+            const std::vector<std::string> arguments =
+                Arguments(source, static_cast<size_t>(it->position(0)) + function.size());
+            ASSERT_FALSE(arguments.empty()) << key << " in " << file;
+            std::set<std::string> given;
+            std::vector<std::string> keys = {key};
+            bool exact = true;
+            if (function == "Loc::F") {
+                given = Indices(arguments.size() - 1);
+            } else if (function == "AppText::F" && arguments.size() == 2) {
+                // The shell passes its arguments as one braced list.
+                const size_t open = source.find('{', static_cast<size_t>(it->position(0)));
+                given = Indices(Arguments(source, open).size());
+            } else if (function == "Loc::Plural" && arguments.size() >= 2) {
+                given = Indices(arguments.size() - 2);
+                given.insert("n");
+                keys = {key + ".one", key + ".other"};
+                exact = false;
+            } else if (function == "Loc::FNamed" && arguments.size() == 2) {
+                for (auto n = std::sregex_iterator(arguments[1].begin(), arguments[1].end(), name);
+                     n != std::sregex_iterator(); ++n) {
+                    given.insert((*n)[1].str());
+                }
+                exact = false;
+            }
+            for (const std::string& k : keys) {
+                for (const LocTable* table : {&En(), &Ko()}) {
+                    const std::set<std::string> used = PlaceholderSet(table->TryGet(k));
+                    if (exact) {
+                        EXPECT_EQ(used, given) << k << " in " << file;
+                    } else {
+                        EXPECT_TRUE(std::includes(given.begin(), given.end(), used.begin(), used.end()))
+                            << k << " in " << file;
+                    }
+                }
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500);
 }
 
 TEST_F(LocTablesTest, EveryCatalogueFamilyIsPresent) {
