@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     // Each only with its switch on the command line.
     config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::SmokeRunner::Init()); });
     config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::FrameRecorder::Init()); });
+    config.Icon = "Desktop/tarvik";
     config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
     return tarvik::App::Run(options, config);
 }

@@ -8,6 +8,7 @@
 #include "client/app/battle/battle_controller.h"
 #include "client/app/maps/game_launch_options.h"
 #include "client/app/session/battle_session.h"
+#include "client/feel/camera_punch.h"
 #include "client/scenarios/fun/smoke_fun.h"
 #include "client/scenarios/smoke_checks.h"
 #include "client/scenarios/smoke_hud_probe.h"
@@ -25,6 +26,7 @@
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/scene/scene.h"
+#include "host/scene/scene_object.h"
 
 namespace tarvik {
 
@@ -77,6 +79,25 @@ float SmokeRunner::RigShakeTime(const BattleController* c) {
 float SmokeRunner::RigShakeDur(const BattleController* c) {
     CameraRig* rig = c != nullptr ? c->Rig() : nullptr;
     return rig != nullptr ? rig->ShakeDuration() : 0.0f;
+}
+
+namespace {
+
+const CameraPunch* PunchOf(const BattleController* c) {
+    CameraRig* rig = c != nullptr ? c->Rig() : nullptr;
+    return rig != nullptr ? rig->Object().Get<CameraPunch>() : nullptr;
+}
+
+}  // namespace
+
+float SmokeRunner::PunchTime(const BattleController* c) {
+    const CameraPunch* punch = PunchOf(c);
+    return punch != nullptr ? punch->Elapsed() : 0.0f;
+}
+
+float SmokeRunner::PunchDur(const BattleController* c) {
+    const CameraPunch* punch = PunchOf(c);
+    return punch != nullptr ? punch->Duration() : 0.0f;
 }
 
 SmokeRunner::SmokeRunner(std::string dir, std::string scenario)

@@ -124,6 +124,9 @@ public:
     /// The camera rig's running shake: seconds it has lasted and its length; 0 without a rig.
     [[nodiscard]] static float RigShakeTime(const BattleController* c);
     [[nodiscard]] static float RigShakeDur(const BattleController* c);
+    /// The camera punch's running punch: seconds since it began and its length; 0 without a rig or punch.
+    [[nodiscard]] static float PunchTime(const BattleController* c);
+    [[nodiscard]] static float PunchDur(const BattleController* c);
 
     SmokeRunner(std::string dir, std::string scenario);
     ~SmokeRunner() override;

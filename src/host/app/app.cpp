@@ -1,8 +1,14 @@
 #include "host/app/app.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "host/app/frame.h"
 #include "host/app/log.h"
@@ -17,10 +23,14 @@
 #include "host/input/input_feed.h"
 #include "host/net/http_client.h"
 #include "host/net/web_socket.h"
+#include "host/render/color.h"
+#include "host/render/image_file.h"
 #include "host/render/rendering.h"
+#include "host/render/texture.h"
 #include "host/scene/scene.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
+#include "host/system/resources.h"
 
 namespace tarvik {
 namespace {
@@ -65,6 +75,34 @@ void HoldFrameRate(std::chrono::steady_clock::time_point frameStart) {
     if (seconds > 0.0) {
         std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(seconds));
     }
+}
+
+// The picture's rows run from the bottom; the window wants them from the top.
+void SetWindowIcon(Window& window, const char* resource) {
+    if (resource == nullptr) {
+        return;
+    }
+    const std::optional<std::vector<std::uint8_t>> bytes = Resources::ReadBytes(resource);
+    if (!bytes.has_value()) {
+        return;
+    }
+    const std::unique_ptr<Texture> picture = ImageFile::Decode(*bytes);
+    if (picture == nullptr) {
+        Log::Warning(std::string("the window icon ") + resource + " cannot be read");
+        return;
+    }
+    const int width = picture->Width();
+    const int height = picture->Height();
+    const std::span<const Color32> pixels = picture->Pixels();
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(pixels.size() * 4);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const Color32 c = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x];
+            rgba.insert(rgba.end(), {c.R, c.G, c.B, c.A});
+        }
+    }
+    window.SetIcon(rgba, width, height);
 }
 
 void TearDown() {
@@ -113,6 +151,9 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     if (!window) {
         std::fprintf(stderr, "tarvik: %s\n", error.c_str());
         return 1;
+    }
+    if (!options.Headless) {
+        SetWindowIcon(*window, config.Icon);
     }
     Platform::SetDpi(options.Headless ? 0.0f : 96.0f);
     Subscription input = FrameHooks::Add(

@@ -15,6 +15,8 @@ struct AppConfig {
     /// Runs once after the hooks, with the window open and the scene empty (no camera, no light).
     std::function<void()> Boot;
     const char* Title = "Tarvik";
+    /// Resource name of the window's icon picture (a PNG); none, or a missing file, leaves the desktop's default.
+    const char* Icon = nullptr;
 };
 
 /// The application: opens the window, runs frames until asked to quit, then tears down.

@@ -64,7 +64,10 @@ TEST(RecordOptions, NamesAndPresetsAreMadeSafe) {
     EXPECT_EQ(RecordOptions::Safe("Duel-3.final"), "Duel-3.final");
     EXPECT_EQ(RecordOptions::Safe(""), "session");
     EXPECT_EQ(RecordOptions::Safe("\"$(rm)\""), "___rm__");
-    EXPECT_EQ(RecordOptions::Safe("가"), "_");  // one mark for the one unit the character counts
+    // Letters and digits of any script stay; a character that takes two UTF-16 units gets a mark for each.
+    EXPECT_EQ(RecordOptions::Safe("결승 ٣"), "결승_٣");
+    EXPECT_EQ(RecordOptions::Safe("a\u00A0b"), "a_b");
+    EXPECT_EQ(RecordOptions::Safe("\U0001F600x"), "__x");
 
     std::optional<RecordOptions> o =
         Parse({"-tarvik-record", "/tmp/r", "-tarvik-record-name", "a b", "-tarvik-record-preset", "very fast;rm"});

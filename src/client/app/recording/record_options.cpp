@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <utf8proc.h>
+
 #include "core/text/utf16.h"
 
 namespace tarvik {
@@ -12,6 +14,7 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view SwitchPrefix = "-tarvik-";
+constexpr char32_t FirstBeyondOneUnit = 0x10000;
 constexpr std::string_view SmokeFlag = "-tarvik-smoke";
 constexpr std::string_view SmokeScenarioFlag = "-tarvik-smoke-scenario";
 
@@ -19,8 +22,27 @@ bool Has(std::span<const std::string> args, std::string_view name) {
     return std::find(args.begin(), args.end(), name) != args.end();
 }
 
+// The letters and decimal digits of every script, as far as one UTF-16 unit holds them: a character beyond it is
+// judged unit by unit, and a lone surrogate is neither.
+bool IsLetterOrDigit(char32_t c) {
+    if (c >= FirstBeyondOneUnit) {
+        return false;
+    }
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
+        case UTF8PROC_CATEGORY_LU:
+        case UTF8PROC_CATEGORY_LL:
+        case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM:
+        case UTF8PROC_CATEGORY_LO:
+        case UTF8PROC_CATEGORY_ND:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool KeptInName(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return IsLetterOrDigit(c) || c == '-' || c == '.';
 }
 
 std::string AbsolutePath(const std::string& dir) {
@@ -132,7 +154,7 @@ std::string RecordOptions::Safe(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         Utf16::Decoded c = Utf16::DecodeAt(text, at);
         if (KeptInName(c.CodePoint)) {
-            safe.push_back(static_cast<char>(c.CodePoint));
+            safe.append(text.substr(at, c.Bytes));
         } else {
             // One mark for each UTF-16 unit the character counts.
             safe.append(c.Units, '_');

@@ -8,17 +8,13 @@
 #include "client/audio/tarvik_audio.h"
 #include "client/feel/callout_feed.h"
 #include "client/feel/callout_texts.h"
-#include "client/feel/camera_punch.h"
 #include "client/feel/feel_director.h"
 #include "client/feel/feel_settings.h"
 #include "client/feel/feel_signals.h"
 #include "client/feel/quip_director.h"
 #include "client/scenarios/fun/smoke_fun.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/world/camera/camera_rig.h"
-#include "client/world/scene/battle_world.h"
 #include "core/battle/local_battle.h"
-#include "host/scene/scene_object.h"
 
 namespace tarvik {
 
@@ -80,15 +76,12 @@ void SmokeFun::FunQuips(const FeelDirector& director) {
 }
 
 void SmokeFun::FunOnGraded(int /*grade*/, glm::vec3 /*position*/) {
-    BattleController* c = _r.Controller();
-    BattleWorld* world = c != nullptr ? c->World() : nullptr;
-    CameraRig* rig = world != nullptr ? world->Rig() : nullptr;
-    if (rig == nullptr) {
+    const BattleController* c = _r.Controller();
+    if (c == nullptr || c->Rig() == nullptr) {
         return;
     }
-    const bool shaking = rig->ShakeTime() <= 0.0f && rig->ShakeDuration() > 0.0f;
-    const CameraPunch* punch = rig->Object().Get<CameraPunch>();
-    const bool punched = punch != nullptr && punch->Elapsed() <= 0.0f && punch->Duration() > 0.0f;
+    const bool shaking = SmokeRunner::RigShakeTime(c) <= 0.0f && SmokeRunner::RigShakeDur(c) > 0.0f;
+    const bool punched = SmokeRunner::PunchTime(c) <= 0.0f && SmokeRunner::PunchDur(c) > 0.0f;
     if (FeelSettings::Shake()) {
         ++_onGrades;
         if (shaking) {
