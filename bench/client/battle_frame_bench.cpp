@@ -173,7 +173,8 @@ public:
         _times.Bytes += allocated;
         bool quiet = _events == events && !_eventBefore;
         _eventBefore = _events != events;
-        bool steady = playing ? flying && _world->ReplayTick() >= 0.0f : !_world->IsPlaying();
+        // The frame that drops the world has none left to ask.
+        bool steady = _world != nullptr && (playing ? flying && _world->ReplayTick() >= 0.0f : !_world->IsPlaying());
         if (quiet && steady) {
             ++_times.SteadyFrames;
             _times.SteadyBytes += allocated;

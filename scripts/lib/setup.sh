@@ -10,8 +10,13 @@ tarvik_install_packages() {
     local wanted missing=() lists=("$TARVIK_ROOT/scripts/packages.txt")
     for list in "$@"; do lists+=("$TARVIK_ROOT/scripts/$list"); done
     mapfile -t wanted < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
+    # A name that an installed package provides counts as installed: some distributions of Node.js bring npm along.
+    local provided
+    provided="$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+        awk -F'|' '$1 ~ /^ii/ && $2 != "" {print $2}' | tr ',' '\n' | sed -E 's/^ *//; s/ *\(.*//; s/:.*//')"
     for pkg in "${wanted[@]}"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" &&
+            ! grep -qxF "$pkg" <<<"$provided"; then
             missing+=("$pkg")
         fi
     done 2>/dev/null

@@ -12,18 +12,22 @@ namespace {
 
 std::vector<std::filesystem::path> DefaultRoots() {
     std::vector<std::filesystem::path> roots;
+    // An installed game (bin/tarvik beside share/tarvik) reads its own copy first, even while the tree it was built
+    // from is still there.
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path installed = executable.parent_path().parent_path() / "share" / "tarvik";
+        if (std::filesystem::is_directory(installed, error)) {
+            roots.push_back(std::move(installed));
+        }
+    }
 #ifdef TARVIK_BUILD_RESOURCES_DIR
     roots.emplace_back(TARVIK_BUILD_RESOURCES_DIR);
 #endif
 #ifdef TARVIK_SOURCE_RESOURCES_DIR
     roots.emplace_back(TARVIK_SOURCE_RESOURCES_DIR);
 #endif
-    // The installed game: bin/tarvik beside share/tarvik.
-    std::error_code error;
-    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        roots.push_back(executable.parent_path().parent_path() / "share" / "tarvik");
-    }
     return roots;
 }
 
