@@ -118,6 +118,10 @@ void Cover(const Rect& box) {
 
 // Floating texts keep a little air off the labels they step around.
 constexpr float FeedGap = 2.0f;
+// The row a floating text is drawn in, and how many of them step around one another.
+constexpr float FeedRowW = 160.0f;
+constexpr float FeedRowH = 32.0f;
+constexpr size_t FeedTexts = 16;
 // Floating texts never rise above this virtual y.
 constexpr float FeedTop = 120.0f;
 
@@ -279,8 +283,8 @@ void TankTags::DrawFeed(const BattleController& controller, const Camera& camera
     }
     const double now = Time::UnscaledNow();
     const GuiStyle& style = *UiSkin::Styles().CenterBold;
-    // The tags drawn this pass and the banner, which is drawn later over everything here.
-    std::array<Rect, 2 * MaxSeats + 2> keepOff{};
+    // The tags drawn this pass, the banner (drawn later over everything here) and the texts drawn before each one.
+    std::array<Rect, 2 * MaxSeats + 2 + FeedTexts> keepOff{};
     const std::span<const Rect> tags = DrawnTags();
     std::copy(tags.begin(), tags.end(), keepOff.begin());
     size_t count = tags.size();
@@ -288,7 +292,6 @@ void TankTags::DrawFeed(const BattleController& controller, const Camera& camera
         keepOff[count] = CalloutLayer::BannerRect(*director);
         count += 1;
     }
-    const std::span<const Rect> obstacles(keepOff.data(), count);
     for (const FloatingTextFeed::Entry& entry : world->Feed->Entries()) {
         const auto age = static_cast<float>(now - entry.Born);
         const glm::vec3 at = entry.Position + glm::vec3(0.0f, age * 0.6f, 0.0f);
@@ -301,11 +304,20 @@ void TankTags::DrawFeed(const BattleController& controller, const Camera& camera
         if (alpha <= 0.0f) {
             continue;
         }
-        // Only the text itself steps around other labels, not the whole width it may take.
-        const float width = std::min(style.CalcSize(entry.Text).x / std::max(UiSkin::Scale(), 0.01f) + 8.0f, 160.0f);
-        const Rect ink = LabelClearance::KeepClear({v.x - width / 2.0f, std::max(v.y - 100.0f, FeedTop), width, 32.0f},
-                                                   obstacles, FeedTop, UiSkin::Height(), FeedGap);
-        UiSkin::OutlinedLabel(UiSkin::V(v.x - 80.0f, ink.Y, 160.0f, 32.0f), entry.Text, style,
+        // Only the ink steps around other labels: the text's own width and height, centred in its row.
+        const float scale = std::max(UiSkin::Scale(), 0.01f);
+        const glm::vec2 size = style.CalcSize(entry.Text) / scale;
+        const float width = std::min(size.x + 4.0f, FeedRowW);
+        const float height = std::min(size.y, FeedRowH);
+        const float inset = (FeedRowH - height) / 2.0f;
+        const Rect ink = LabelClearance::KeepClear(
+            {v.x - width / 2.0f, std::max(v.y - 100.0f, FeedTop) + inset, width, height},
+            std::span<const Rect>(keepOff.data(), count), FeedTop + inset, UiSkin::Height(), FeedGap);
+        if (count < keepOff.size()) {
+            keepOff[count] = ink;
+            count += 1;
+        }
+        UiSkin::OutlinedLabel(UiSkin::V(v.x - FeedRowW / 2.0f, ink.Y - inset, FeedRowW, FeedRowH), entry.Text, style,
                               {entry.Color.R, entry.Color.G, entry.Color.B, alpha});
     }
 }
