@@ -7,14 +7,17 @@
 #include "client/app/battle/battle_controller.h"
 #include "client/feel/feel_director.h"
 #include "client/ui/hud/feel_styles.h"
+#include "client/ui/hud/label_clearance.h"
 #include "client/ui/hud/loc_text.h"
 #include "client/ui/hud/popper_view.h"
 #include "client/ui/hud/seat_list.h"
+#include "client/ui/hud/tank_tags.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
+#include "client/world/scene/name_tag_layout.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/battle/battle_state.h"
@@ -33,6 +36,8 @@ constexpr float ShotLighten = 0.35f;
 constexpr int ThreatSeats = 8;
 constexpr float BubbleWidth = 230.0f;
 constexpr float BubbleTextWidth = 214.0f;
+// The tail under a bubble's box.
+constexpr float BubbleTail = 8.0f;
 constexpr Color BubbleBox{0.97f, 0.97f, 0.94f, 1.0f};
 constexpr Color FeedPlate{0.05f, 0.07f, 0.1f, 1.0f};
 constexpr float FeedWidth = 330.0f;
@@ -79,11 +84,6 @@ void Fill(const Rect& r, Color c, float alpha) {
     Gui::SetTint(WithAlpha(c, alpha));
     Gui::DrawTexture(r, *UiSkin::Tex({1.0f, 1.0f, 1.0f, 1.0f}));
     Gui::SetTint(saved);
-}
-
-bool Meets(const Rect& a, const Rect& b) {
-    return a.Width > 0.0f && a.Height > 0.0f && b.Width > 0.0f && b.Height > 0.0f && a.X < b.X + b.Width &&
-           b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
 }
 
 bool ViewShown(const TankView* view) {
@@ -167,7 +167,10 @@ void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirecto
                            c.B + (1.0f - c.B) * ShotLighten, i == 0 ? 0.95f : 0.5f};
         FeelStyles::ShadowLabel(UiSkin::V(g.x - 30.0f, g.y - 18.0f, 60.0f, 36.0f), "×", *FeelStyles::Marker(), colour);
         if (i == 0) {
-            FeelStyles::ShadowLabel(UiSkin::V(g.x - 60.0f, g.y + 12.0f, 120.0f, 22.0f),
+            // The mark stays on its cell; its caption steps off the tanks' tags.
+            const Rect caption = LabelClearance::KeepClear({g.x - 60.0f, g.y + 12.0f, 120.0f, 22.0f},
+                                                           TankTags::DrawnTags(), 0.0f, UiSkin::Height(), 2.0f);
+            FeelStyles::ShadowLabel(UiSkin::V(caption.X, caption.Y, caption.Width, caption.Height),
                                     LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter, colour);
         }
     }
@@ -211,13 +214,17 @@ bool CalloutLayer::PlaceBubble(BattleController& controller, const FeelDirector&
     const float h = BubbleHeight(slot, LocText::Of(bubble.Text), BubbleTextWidth);
     const float boxH = h + 12.0f;
     const float x = std::clamp(g.x - 115.0f, 4.0f, UiSkin::Width() - 234.0f);
-    float y = std::max(g.y - 70.0f - boxH, TopHud);
-    // A bubble never hides under the banner: while one shows, the bubble waits below it.
-    const Rect banner = BannerRect(director);
-    if (Meets(banner, {x, y, BubbleWidth, boxH + 8.0f})) {
-        y = banner.Y + banner.Height + BannerGap;
-    }
-    box = {x, y, BubbleWidth, boxH};
+    const float y = std::max(g.y - 70.0f - boxH, TopHud);
+    // A bubble, tail included, never hides under the banner nor covers a tank's tag: it climbs over them while it
+    // stays out of the top HUD band, and otherwise waits below them.
+    std::array<Rect, 2 * NameTagLayout::MaxSeats + 2> keepOff{BannerRect(director)};
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    const size_t count = 1 + std::min(tags.size(), keepOff.size() - 1);
+    std::copy_n(tags.begin(), count - 1, keepOff.begin() + 1);
+    const Rect clear =
+        LabelClearance::KeepClear({x, y, BubbleWidth, boxH + BubbleTail}, std::span<const Rect>(keepOff.data(), count),
+                                  TopHud, UiSkin::Height(), BannerGap);
+    box = {x, clear.Y, BubbleWidth, boxH};
     return true;
 }
 

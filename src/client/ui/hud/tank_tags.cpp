@@ -13,8 +13,11 @@
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/session/online_battle.h"
+#include "client/feel/feel_director.h"
 #include "client/online/match/match_model.h"
+#include "client/ui/hud/callout_layer.h"
 #include "client/ui/hud/feel_styles.h"
+#include "client/ui/hud/label_clearance.h"
 #include "client/ui/hud/status_hud.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -93,6 +96,35 @@ const FittedName& FitName(const BattleController& controller, int seat, const Te
     return entry;
 }
 
+/// The boxes the tags of the current GUI pass cover; a name and a marker for each seat at most.
+struct Drawn {
+    std::array<Rect, 2 * MaxSeats + 1> Boxes{};
+    size_t Count = 0;
+    std::int64_t Frame = -1;
+};
+
+Drawn& DrawnBoxes() {
+    static Drawn drawn;
+    return drawn;
+}
+
+void Cover(const Rect& box) {
+    Drawn& drawn = DrawnBoxes();
+    if (drawn.Count < drawn.Boxes.size()) {
+        drawn.Boxes[drawn.Count] = box;
+        drawn.Count += 1;
+    }
+}
+
+// Floating texts keep a little air off the labels they step around.
+constexpr float FeedGap = 2.0f;
+// The row a floating text is drawn in, and how many of them step around one another.
+constexpr float FeedRowW = 160.0f;
+constexpr float FeedRowH = 32.0f;
+constexpr size_t FeedTexts = 16;
+// Floating texts never rise above this virtual y.
+constexpr float FeedTop = 120.0f;
+
 Color Lighten(Color c, float alpha) {
     return {c.R + (1.0f - c.R) * 0.25f, c.G + (1.0f - c.G) * 0.25f, c.B + (1.0f - c.B) * 0.25f, alpha};
 }
@@ -133,6 +165,9 @@ void TankTags::Draw(BattleController& controller) {
     if (camera == nullptr || world == nullptr) {
         return;
     }
+    Drawn& drawn = DrawnBoxes();
+    drawn.Count = 0;
+    drawn.Frame = Time::FrameCount();
     EnsureStyles();
     const float scale = UiSkin::Scale();
     if (world->Tags != nullptr) {
@@ -192,6 +227,8 @@ void TankTags::Draw(BattleController& controller) {
             if (active) {
                 DrawMarker(layout, seat, g, bob, safe);
             }
+            // The name down to the bar: a dead tank's tag is its name alone.
+            Cover({g.x - NameW / 2.0f, g.y - 46.0f, NameW, tank->Alive ? 39.0f : NameH});
             if (tank->Alive) {
                 DrawHp(UiSkin::V(g.x - BarW / 2.0f, g.y - 18.0f, BarW, BarH),
                        static_cast<float>(tank->Hp) / static_cast<float>(std::max(1, rules.MaxHp)));
@@ -214,6 +251,8 @@ void TankTags::DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point
     const Rect r = UiSkin::V(m.x - 30.0f, m.y - 44.0f + bob, 60.0f, 44.0f);
     if (!UiSkin::OverlapsHud(r)) {
         UiSkin::OutlinedLabel(r, "▼", *Styles().Marker, Color::White());
+        // Covered over the whole bob, so that texts stepping around it hold still.
+        Cover({m.x - 30.0f, m.y - 48.0f, 60.0f, 52.0f});
     }
 }
 
@@ -244,6 +283,15 @@ void TankTags::DrawFeed(const BattleController& controller, const Camera& camera
     }
     const double now = Time::UnscaledNow();
     const GuiStyle& style = *UiSkin::Styles().CenterBold;
+    // The tags drawn this pass, the banner (drawn later over everything here) and the texts drawn before each one.
+    std::array<Rect, 2 * MaxSeats + 2 + FeedTexts> keepOff{};
+    const std::span<const Rect> tags = DrawnTags();
+    std::copy(tags.begin(), tags.end(), keepOff.begin());
+    size_t count = tags.size();
+    if (const FeelDirector* director = FeelDirector::Current(); director != nullptr && director->World() == world) {
+        keepOff[count] = CalloutLayer::BannerRect(*director);
+        count += 1;
+    }
     for (const FloatingTextFeed::Entry& entry : world->Feed->Entries()) {
         const auto age = static_cast<float>(now - entry.Born);
         const glm::vec3 at = entry.Position + glm::vec3(0.0f, age * 0.6f, 0.0f);
@@ -253,9 +301,33 @@ void TankTags::DrawFeed(const BattleController& controller, const Camera& camera
         }
         const glm::vec2 v = UiSkin::ScreenToVirtual({screen.x, screen.y});
         const float alpha = FeelStyles::TextAlpha(1.5f * (1.0f - age / FloatingTextFeed::Lifetime));
-        UiSkin::OutlinedLabel(UiSkin::V(v.x - 80.0f, std::max(v.y - 100.0f, 120.0f), 160.0f, 32.0f), entry.Text, style,
+        if (alpha <= 0.0f) {
+            continue;
+        }
+        // Only the ink steps around other labels: the text's own width and height, centred in its row.
+        const float scale = std::max(UiSkin::Scale(), 0.01f);
+        const glm::vec2 size = style.CalcSize(entry.Text) / scale;
+        const float width = std::min(size.x + 4.0f, FeedRowW);
+        const float height = std::min(size.y, FeedRowH);
+        const float inset = (FeedRowH - height) / 2.0f;
+        const Rect ink = LabelClearance::KeepClear(
+            {v.x - width / 2.0f, std::max(v.y - 100.0f, FeedTop) + inset, width, height},
+            std::span<const Rect>(keepOff.data(), count), FeedTop + inset, UiSkin::Height(), FeedGap);
+        if (count < keepOff.size()) {
+            keepOff[count] = ink;
+            count += 1;
+        }
+        UiSkin::OutlinedLabel(UiSkin::V(v.x - FeedRowW / 2.0f, ink.Y - inset, FeedRowW, FeedRowH), entry.Text, style,
                               {entry.Color.R, entry.Color.G, entry.Color.B, alpha});
     }
+}
+
+std::span<const Rect> TankTags::DrawnTags() {
+    const Drawn& drawn = DrawnBoxes();
+    if (drawn.Frame != Time::FrameCount()) {
+        return {};
+    }
+    return {drawn.Boxes.data(), drawn.Count};
 }
 
 }  // namespace tarvik

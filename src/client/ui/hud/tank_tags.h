@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <glm/vec2.hpp>
 
 #include "host/gui/rect.h"
@@ -39,7 +41,11 @@ public:
     /// The bar rect (GUI pixels) after the 6-pixel minimum height.
     [[nodiscard]] static Rect HpRect(const Rect& rect);
     static void DrawHp(const Rect& rect, float fraction);
+    /// Draws the floating texts, each kept off the tags drawn before it and off the callout banner.
     static void DrawFeed(const BattleController& controller, const Camera& camera);
+    /// What the tags of this frame's GUI pass cover, virtual units: each name with its bar, and the turn marker;
+    /// empty in a frame that drew no tags. Other world labels keep off these.
+    [[nodiscard]] static std::span<const Rect> DrawnTags();
     static void EnsureStyles();
 };
 
