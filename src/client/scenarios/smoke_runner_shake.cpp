@@ -260,7 +260,8 @@ Routine SmokeRunner::Shake() {
     }
     Log::Info(fmt::format("[Shake] seed {}, {} frames", seed, frames));
 
-    // The random clicks find the title's Quit too: the game keeps running until the run has ended.
+    // The random clicks find the title's Quit too: the game keeps running until the run has ended. A stop from the
+    // system (an interrupt) is refused as well, so a run is ended early only by being killed.
     Subscription veto = tarvik::App::AddQuitVeto([this] { return Finished(); });
     _shakeError.reset();
     Subscription errors = Log::Subscribe([this](LogLevel level, std::string_view text) {
