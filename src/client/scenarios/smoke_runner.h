@@ -583,6 +583,18 @@ public:
     Routine MenuKeys();
     /// The controls guide and the pause menu from the keyboard.
     Routine GuideKeys();
+    // --- Random input ---
+
+    /// Seeded random keys, clicks, drags, wheel, text and window sizes for "-tarvik-shake-frames N" frames (1200
+    /// unless set) from "-tarvik-shake-seed S" (1 unless set), across every screen it reaches; a screen left
+    /// unchanged for long is backed out of with Esc. Fails on any logged error, saying the seed and the frame.
+    Routine Shake();
+
+    /// The frame of the shake being played, counted from its start.
+    std::int64_t _shakeFrame = 0;
+    /// The frame and text of the first error logged during the shake.
+    std::optional<std::string> _shakeError;
+
     // --- Online play ---
 
     /// Own turns the online scenario plays before this seat surrenders, unless "-tarvik-online-max-turns" says.

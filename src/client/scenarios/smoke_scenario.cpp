@@ -11,7 +11,7 @@ namespace {
 
 // Scenarios other than the duel carry their routine once they are built into the runner; until then the dispatch
 // ends their runs with a fatal report.
-constexpr std::array<SmokeScenario, 31> Table = {{
+constexpr std::array<SmokeScenario, 32> Table = {{
     {"duel", 170.0f, true},
     {"teams", 420.0f, true, &SmokeRunner::Teams},
     {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
@@ -43,6 +43,7 @@ constexpr std::array<SmokeScenario, 31> Table = {{
     {"dirtrain", 180.0f, true, &SmokeRunner::DirtRainScenario},
     {"audio", 120.0f, false, &SmokeRunner::AudioScenario},
     {"daily", 170.0f, true, &SmokeRunner::DailyScenario, nullptr, true},
+    {"shake", 170.0f, true, &SmokeRunner::Shake},
 }};
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -146,6 +147,32 @@ PointerButton ButtonOf(Uint8 button) {
             return PointerButton::Middle;
         default:
             return PointerButton::Left;
+    }
+}
+
+SDL_Scancode ScancodeOf(Key key) {
+    for (int code = SDL_SCANCODE_UNKNOWN + 1; code < SDL_NUM_SCANCODES; ++code) {
+        if (KeyOf(static_cast<SDL_Scancode>(code)) == key) {
+            return static_cast<SDL_Scancode>(code);
+        }
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+Uint8 SdlButtonOf(PointerButton button) {
+    switch (button) {
+        case PointerButton::Right:
+            return SDL_BUTTON_RIGHT;
+        case PointerButton::Middle:
+            return SDL_BUTTON_MIDDLE;
+        default:
+            return SDL_BUTTON_LEFT;
+    }
+}
+
+void Push(SDL_Event& event) {
+    if (SDL_PushEvent(&event) < 0) {
+        Log::Warning(std::string("an input event was dropped: ") + SDL_GetError());
     }
 }
 
@@ -352,6 +379,66 @@ void Window::SetTextInput(bool on, glm::ivec2 caretTopLeft) {
         SDL_StopTextInput();
         InputFeed::Composition({});
     }
+}
+
+void Window::PushKey(Key key, bool down) {
+    if (key == Key::None) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(_impl->Handle);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = ScancodeOf(key);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    Push(event);
+}
+
+void Window::PushText(std::string_view utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SDL_GetWindowID(_impl->Handle);
+    std::size_t length = std::min(utf8.size(), sizeof(event.text.text) - 1);
+    // Never end inside a character: back off over continuation bytes.
+    while (length > 0 && length < utf8.size() && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    if (length == 0) {
+        return;
+    }
+    std::memcpy(event.text.text, utf8.data(), length);
+    Push(event);
+}
+
+void Window::PushPointer(glm::vec2 position) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = SDL_GetWindowID(_impl->Handle);
+    event.motion.x = static_cast<Sint32>(position.x);
+    event.motion.y = static_cast<Sint32>(position.y);
+    Push(event);
+}
+
+void Window::PushButton(PointerButton button, bool down, glm::vec2 position) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(_impl->Handle);
+    event.button.button = SdlButtonOf(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<Sint32>(position.x);
+    event.button.y = static_cast<Sint32>(position.y);
+    Push(event);
+}
+
+void Window::PushWheel(glm::ivec2 notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = SDL_GetWindowID(_impl->Handle);
+    event.wheel.x = notches.x;
+    event.wheel.y = notches.y;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(event);
 }
 
 void Window::PumpEvents() {

@@ -8,6 +8,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "host/input/input.h"
+#include "host/input/key.h"
+
 namespace tarvik {
 
 struct WindowOptions {
@@ -70,6 +73,17 @@ public:
 
     /// Text input (and so the input method) is on only while a text field has focus.
     void SetTextInput(bool on, glm::ivec2 caretTopLeft = {0, 0});
+
+    // Input made up by the game itself (an unattended driver): each is put on the system's event queue, and the next
+    // `PumpEvents` reads it exactly as one the system sent. Positions are in window points, y down.
+
+    /// A key going down or up; a key with no place on the keyboard (`Key::None`) is ignored.
+    void PushKey(Key key, bool down);
+    /// Typed text; cut at a character boundary to what one system event holds (31 bytes).
+    void PushText(std::string_view utf8);
+    void PushPointer(glm::vec2 position);
+    void PushButton(PointerButton button, bool down, glm::vec2 position);
+    void PushWheel(glm::ivec2 notches);
 
 private:
     struct Impl;

@@ -155,11 +155,13 @@ TEST_F(SmokeRunnerTest, ChecksGoToTheirListsAndShotsAreNumbered) {
 }
 
 TEST_F(SmokeRunnerTest, TheScenarioTableMatchesNamesExactly) {
-    EXPECT_EQ(SmokeScenarios::All().size(), 31u);
+    EXPECT_EQ(SmokeScenarios::All().size(), 32u);
     EXPECT_EQ(SmokeScenarios::Find("Teams"), nullptr);
     ASSERT_NE(SmokeScenarios::Find("teams"), nullptr);
     EXPECT_FLOAT_EQ(SmokeScenarios::Find("teams")->TimeLimitSeconds, 420.0f);
     EXPECT_TRUE(SmokeScenarios::Find("daily")->KeepsDefaultLimit);
+    ASSERT_NE(SmokeScenarios::Find("shake"), nullptr);
+    EXPECT_NE(SmokeScenarios::Find("shake")->Run, nullptr);
     int withoutTitle = 0;
     for (const SmokeScenario& row : SmokeScenarios::All()) {
         withoutTitle += row.TitleShot ? 0 : 1;
