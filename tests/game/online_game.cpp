@@ -1,13 +1,22 @@
 // The game with the online stand-in in the same process: its development sign-in trades a user and password for a
 // stand-in account, the official maps are the game's own, and the automated opponent joins the room whose invite
 // code the scenario writes out. With "-tarvikApi=" the game talks to another copy's stand-in instead of its own, so
-// that two copies can play each other; "-tarvik-standin-origin-out=PATH" writes this copy's server address.
+// that two copies can play each other; "-tarvik-standin-origin-out=PATH" writes this copy's server address. With
+// "-tarvik-online-peer" the opponent is that other copy and the automated opponent stays out of the room.
+// "-tarvik-standin-linger=PATH" keeps the stand-in serving after the game has ended until that file appears (the
+// other copy is done, at most ten minutes); the stand-in then prints each match's version and state hash.
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "client/app/app_text.h"
@@ -65,6 +74,28 @@ void ConnectTexts() {
     tarvik::AppText::SetTeamNames([](int team) { return std::string(tarvik::SeatColors::TeamName(team)); });
 }
 
+// Serves the other copy until it is done: the file appears, or the time runs out.
+void Linger(const std::string& doneFile) {
+    constexpr auto Longest = std::chrono::minutes(10);
+    constexpr auto Poll = std::chrono::milliseconds(200);
+    const auto until = std::chrono::steady_clock::now() + Longest;
+    std::error_code error;
+    while (!std::filesystem::exists(doneFile, error) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(Poll);
+    }
+}
+
+// One line per match, as the clients log their own end: the match id, its head version and state hash.
+void PrintMatches(const tarvik::test::OnlineStandIn& online) {
+    std::vector<std::string> ids;
+    online.With([&ids](tarvik::test::OnlineServerState& state) { ids = state.MatchOrder; });
+    for (const std::string& id : ids) {
+        std::printf("[StandIn] match %s v%lld state hash %s\n", id.c_str(),
+                    static_cast<long long>(online.HeadVersion(id)), online.StateHash(id).c_str());
+    }
+    std::fflush(stdout);
+}
+
 void PublishMaps(tarvik::test::OnlineStandIn& online) {
     for (const auto& [slug, versionId] : OfficialMaps) {
         if (!online.PublishCatalogMap(slug, std::string(versionId))) {
@@ -92,7 +123,9 @@ int main(int argc, char** argv) {
     }
     tarvik::test::OnlineStandIn online(server, game);
     tarvik::test::AddDevLoginRoute(server, game, passwords);
-    if (const std::string invite = ArgFollowing(args, "-tarvik-online-invite-out"); ownServer && !invite.empty()) {
+    const bool peer = std::find(args.begin(), args.end(), "-tarvik-online-peer") != args.end();
+    if (const std::string invite = ArgFollowing(args, "-tarvik-online-invite-out");
+        ownServer && !peer && !invite.empty()) {
         online.WatchInviteFile(invite);
     }
     if (const std::string out = ArgAfter(args, "-tarvik-standin-origin-out="); !out.empty()) {
@@ -116,5 +149,9 @@ int main(int argc, char** argv) {
     config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
     const int code = tarvik::App::Run(options, config);
     tarvik::DevPasswordLogin::SetTestSignIn(nullptr);
+    if (const std::string done = ArgAfter(args, "-tarvik-standin-linger="); ownServer && !done.empty()) {
+        Linger(done);
+        PrintMatches(online);
+    }
     return code;
 }

@@ -606,6 +606,10 @@ public:
     Routine WaitLobby();
     /// Surrenders a match that an earlier run left running.
     Routine AbandonLeftover(std::string matchId);
+    /// Waits for an invite code in the file of "-tarvik-online-invite-in" and joins that room from the lobby screen.
+    Routine JoinInvitedRoom(std::string inviteFile);
+    /// Waits in the room until the match starts (the host presses start whenever allowed), then plays it.
+    Routine WaitForMatch(bool host);
     /// Plays the started match to its end with one forced network drop, and checks it.
     Routine PlayOnline(OnlineBattle* ob);
     /// One opening of the set shop: a purchase, then this seat finishes.
@@ -628,6 +632,12 @@ public:
     [[nodiscard]] OnlineBattle* LiveOnline(const OnlineBattle* ob) const;
     /// The check on a left-over match: it passes only when the client says the match has ended.
     void CheckLeftover(const OnlineMatchClient* client, const std::string& matchId);
+    /// The set as it ended, one line for comparing two players' runs: match id, version, state hash, reason,
+    /// winner and the rounds played.
+    [[nodiscard]] static std::string OnlineSetLine(const OnlineMatchClient& client);
+    /// The opponent is another copy of the game ("-tarvik-online-peer" or "-tarvik-online-invite-in"), not the
+    /// server's automated opponent.
+    bool _onlinePeer = false;
 
     // --- Online chat ---
 

@@ -3,15 +3,19 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/game_app.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/session/online_battle.h"
+#include "client/archive/award_ceremony.h"
 #include "client/online/match/match_model.h"
 #include "client/online/match/match_sync_records.h"
 #include "client/online/match/online_match_client.h"
@@ -35,6 +39,9 @@
 #include "core/battle/local_battle.h"
 #include "core/battle/state_hasher.h"
 #include "core/contracts/game_command.h"
+#include "core/json/json_writer.h"
+#include "core/rules/turn_time_options.h"
+#include "core/text/utf16.h"
 #include "host/app/launch_options.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
@@ -45,6 +52,11 @@ namespace {
 
 constexpr std::string_view DevLoginFlag = "-tarvik-online-dev-login";
 constexpr std::string_view InviteOutFlag = "-tarvik-online-invite-out";
+constexpr std::string_view InviteInFlag = "-tarvik-online-invite-in";
+constexpr std::string_view PeerFlag = "-tarvik-online-peer";
+constexpr std::string_view RoundsFlag = "-tarvik-online-rounds";
+constexpr std::string_view TurnSecondsFlag = "-tarvik-online-turn-seconds";
+constexpr std::string_view AiFlag = "-tarvik-online-ai";
 constexpr std::string_view MapFlag = "-tarvik-online-map";
 constexpr std::string_view PlayersFlag = "-tarvik-online-players";
 constexpr std::string_view TeamsFlag = "-tarvik-online-teams";
@@ -56,10 +68,13 @@ constexpr std::size_t ShortIdLength = 8;
 // Waits, on the run clock.
 constexpr float LeftoverSeconds = 60.0f;
 constexpr float BotJoinSeconds = 180.0f;
+constexpr float InviteSeconds = 180.0f;
 constexpr float RoomPollSeconds = 0.5f;
 constexpr float MatchSeconds = 600.0f;
 constexpr float DropSettleSeconds = 20.0f;
 constexpr float ResultSeconds = 60.0f;
+// Longest the award cards may cover the result panel.
+constexpr float CeremonySeconds = 30.0f;
 
 LobbySession* LobbyOf(const GameApp* app) {
     return app != nullptr ? app->Lobby() : nullptr;
@@ -75,6 +90,47 @@ bool OnlineScreenVisible(const GameApp* app) {
 
 std::string PendingId(const OnlineMatchClient& client) {
     return client.Pending != nullptr ? client.Pending->CommandId : std::string();
+}
+
+// The invite code the host wrote, once the file holds a whole one; "" before.
+std::string ReadInviteCode(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string code = LobbySession::NormalizeCode(text);
+    return Utf16::Length(code) == LobbySession::InviteCodeLength ? code : std::string();
+}
+
+// Replaces the file in one step, so that a reader never sees half a code.
+bool WriteInviteCode(const std::string& path, const std::string& code) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << code;
+        out.flush();
+        if (!out) {
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+// The profile that plans this seat's shots: "-tarvik-online-ai" easy (the default), normal or hard.
+AiProfile OnlineAi() {
+    const std::string name = SmokeRunner::ArgValue(AiFlag).value_or("easy");
+    if (name == "hard") {
+        return AiProfile::Hard();
+    }
+    return name == "normal" ? AiProfile::Normal() : AiProfile::Easy();
+}
+
+std::string Points(const std::vector<double>& points) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        text += (i > 0 ? " " : "") + JsonWriter::FormatDouble(points[i]);
+    }
+    return text + "]";
 }
 
 }  // namespace
@@ -138,6 +194,23 @@ OnlineBattle* SmokeRunner::LiveOnline(const OnlineBattle* ob) const {
     return app != nullptr && ob != nullptr && app->OnlineMatch() == ob ? app->OnlineMatch() : nullptr;
 }
 
+std::string SmokeRunner::OnlineSetLine(const OnlineMatchClient& client) {
+    const std::shared_ptr<MatchModel>& model = client.Model;
+    if (model == nullptr) {
+        return "match " + client.MatchId + " without a model";
+    }
+    const std::string hash = model->Battle != nullptr ? StateHasher::Compute(*model->Battle) : "-";
+    std::string line = "match " + client.MatchId + " v" + std::to_string(model->Version) + " hash " + hash + ": ";
+    if (model->Final == nullptr) {
+        return line + "no result";
+    }
+    const FinalView& final = *model->Final;
+    line += final.Reason.value_or("?") + ", winner seat " + std::to_string(final.WinnerSeat) + " team " +
+            std::to_string(final.WinnerTeam) + ", rounds " + std::to_string(model->Rounds.size()) + " of " +
+            std::to_string(model->RoundLimit);
+    return line + ", points " + Points(final.Points.value_or(std::vector<double>{}));
+}
+
 void SmokeRunner::CheckLeftover(const OnlineMatchClient* client, const std::string& matchId) {
     // A match the surrender did not end is still running on the server: the room that follows would be refused.
     const bool ended = client != nullptr && !client->Active();
@@ -166,6 +239,8 @@ Routine SmokeRunner::OnlineMatch() {
     std::string password = std::move(login.second).value_or("");
     login.second.reset();
     const std::string inviteFile = ArgValue(args, InviteOutFlag).value_or("");
+    const std::string inviteIn = ArgValue(args, InviteInFlag).value_or("");
+    _onlinePeer = !inviteIn.empty() || HasFlag(args, PeerFlag);
 
     GameApp* app = App();
     const bool started = app != nullptr && app->StartDevOnlineLogin(user.value_or(""), std::move(password));
@@ -214,11 +289,18 @@ Routine SmokeRunner::OnlineMatch() {
           "lobby: " + std::to_string(maps) + " official maps, " + std::to_string(history) + " recent matches");
     co_await Shot("lobby");
 
+    _chatTeamsRoom = HasFlag(args, TeamsFlag);
+    if (!inviteIn.empty()) {
+        // Another player's room: it starts as this player fills it, so there is no waiting room to chat in.
+        co_await JoinInvitedRoom(inviteIn);
+        co_await WaitForMatch(false);
+        co_return;
+    }
+
     // The room.
     app = App();
     lobby = LobbyOf(app);
     OnlineLobbyScreen* screen = app != nullptr ? app->LobbyScreen() : nullptr;
-    _chatTeamsRoom = HasFlag(args, TeamsFlag);
     std::optional<CreateRoomOptions> options;
     if (lobby != nullptr && screen != nullptr) {
         const std::string slug = ArgValue(args, MapFlag).value_or(std::string(DefaultMap));
@@ -230,6 +312,16 @@ Routine SmokeRunner::OnlineMatch() {
         }
         if (_chatTeamsRoom) {
             screen->SetTeams(true, TeamCount);
+        }
+        if (const std::optional<int> rounds = IntArg(args, RoundsFlag);
+            rounds.has_value() && (*rounds > 1) != (screen->Rounds() > 1)) {
+            screen->StepRule(static_cast<int>(OnlineLobbyScreen::Rule::Rounds), 1);
+        }
+        // A slow machine plays behind the server's clock: a longer turn keeps its seat from timing out.
+        if (const std::optional<int> seconds = IntArg(args, TurnSecondsFlag)) {
+            for (std::size_t i = 0; i < TurnTimeOptions::Online.size() && screen->TurnSeconds() != *seconds; ++i) {
+                screen->StepRule(static_cast<int>(OnlineLobbyScreen::Rule::TurnTime), 1);
+            }
         }
         const std::shared_ptr<const LobbyMap> selected = screen->SelectedMap();
         _report.map = "online:" + (selected != nullptr ? selected->Info.Slug : std::string("?"));
@@ -254,19 +346,40 @@ Routine SmokeRunner::OnlineMatch() {
     }
 
     co_await RoomChatChecks();
+    co_await Shot("room-waiting");
 
-    if (!inviteFile.empty()) {
-        std::ofstream out(inviteFile, std::ios::binary | std::ios::trunc);
-        out << code;
-        out.flush();
-        if (!out) {
-            Log::Warning("[Smoke] cannot write the invite code to " + inviteFile);
-        }
+    if (!inviteFile.empty() && !WriteInviteCode(inviteFile, code)) {
+        Log::Warning("[Smoke] cannot write the invite code to " + inviteFile);
     }
+    co_await WaitForMatch(true);
+}
 
-    // Waiting for the opponent.
+Routine SmokeRunner::JoinInvitedRoom(std::string inviteFile) {
+    const float deadline = SmokeNow() + InviteSeconds;
+    std::string code = ReadInviteCode(inviteFile);
+    while (code.empty() && SmokeNow() < deadline && !TimeUp()) {
+        co_await Wait(RoomPollSeconds);
+        code = ReadInviteCode(inviteFile);
+    }
+    GameApp* app = App();
+    OnlineLobbyScreen* screen = app != nullptr ? app->LobbyScreen() : nullptr;
+    if (!code.empty() && screen != nullptr) {
+        screen->SetCode(code);
+        screen->TryJoin();
+        co_await WaitLobby();
+    }
+    app = App();
+    const LobbySession* lobby = LobbyOf(app);
+    const bool joined = InRoom(lobby) || (app != nullptr && app->OnlineMatch() != nullptr);
+    Check(joined, "room joined, invite " + (code.empty() ? std::string("(none)") : code) + " (" +
+                      (lobby != nullptr ? lobby->Status : std::string()) + ")");
+}
+
+Routine SmokeRunner::WaitForMatch(bool host) {
     const float deadline = SmokeNow() + BotJoinSeconds;
     bool roomShot = false;
+    GameApp* app = nullptr;
+    LobbySession* lobby = nullptr;
     while (true) {
         app = App();
         lobby = LobbyOf(app);
@@ -290,8 +403,9 @@ Routine SmokeRunner::OnlineMatch() {
     app = App();
     lobby = LobbyOf(app);
     OnlineBattle* ob = app != nullptr ? app->OnlineMatch() : nullptr;
-    Check(ob != nullptr, "bot joined and the match started (" +
-                             std::to_string(lobby != nullptr ? lobby->RoomPolls : 0) + " room polls)");
+    const std::string who = host && !_onlinePeer ? "bot joined" : host ? "the other player joined" : "joined";
+    Check(ob != nullptr,
+          who + " and the match started (" + std::to_string(lobby != nullptr ? lobby->RoomPolls : 0) + " room polls)");
     if (ob == nullptr) {
         co_return;
     }
@@ -340,6 +454,7 @@ Routine SmokeRunner::PlayOnline(OnlineBattle* ob) {
         co_return;
     }
     const int maxTurns = IntArg(CommandLine::Args(), MaxTurnsFlag).value_or(OnlineMaxTurns);
+    const AiProfile ai = OnlineAi();
     const float playDeadline = SmokeNow() + MatchSeconds;
     while (App() != nullptr && App()->Battle() == nullptr && SmokeNow() < playDeadline && !TimeUp()) {
         co_await Wait::NextFrame();
@@ -394,7 +509,7 @@ Routine SmokeRunner::PlayOnline(OnlineBattle* ob) {
         if (myTurns > maxTurns) {
             command = std::make_unique<SurrenderCommand>(seat);
         } else {
-            command = c->Session().Battle().PlanAi(AiProfile::Easy(), _aiSeed, -1);
+            command = c->Session().Battle().PlanAi(ai, _aiSeed, -1);
             ++_aiSeed;
         }
         if (!dropped && myTurns == 1) {
@@ -451,6 +566,12 @@ Routine SmokeRunner::PlayOnline(OnlineBattle* ob) {
     }
     co_await Wait(1.0f);
     co_await Shot("result");
+    // The result panel itself, once the award cards over it have run.
+    const float ceremonyDeadline = SmokeNow() + CeremonySeconds;
+    while (AwardCeremony::Showing() && SmokeNow() < ceremonyDeadline && !TimeUp()) {
+        co_await Wait::NextFrame();
+    }
+    co_await Shot("result-panel");
 
     const std::shared_ptr<MatchModel> end = client->Model;
     const bool final = end != nullptr && end->Final != nullptr;
@@ -461,6 +582,15 @@ Routine SmokeRunner::PlayOnline(OnlineBattle* ob) {
     Log::Info("[Smoke] online final v" + version + " client state hash " + hash);
     Check(end != nullptr && !end->HashMismatch,
           "state hash matches the server at v" + version + " (client hash " + hash + ")");
+    // Two players' runs of one set are compared by this line.
+    Log::Info("[Smoke] online set " + OnlineSetLine(*client));
+    if (_onlinePeer) {
+        const std::size_t rounds = end != nullptr ? end->Rounds.size() : 0;
+        const int limit = end != nullptr ? end->RoundLimit : 0;
+        const bool whole = final && end->Final->Reason == "completed" && static_cast<int>(rounds) == limit;
+        Check(whole, "set played whole: " + std::to_string(rounds) + " of " + std::to_string(limit) + " rounds (" +
+                         (final ? end->Final->Reason.value_or("?") : std::string("no result")) + ")");
+    }
     OnlineBattle* live = LiveOnline(ob);
     const int presented = live != nullptr ? live->ActionsPresented : 0;
     const int collapses = live != nullptr ? live->Collapses : 0;
@@ -502,6 +632,7 @@ Routine SmokeRunner::OnlineShop() {
         static_cast<void>(shop->Buy(&shop->Offers().front()));
     }
     co_await Wait(1.0f);
+    co_await Shot("shop");
     shop = ShopOf();
     if (shop != nullptr) {
         static_cast<void>(shop->Finish());

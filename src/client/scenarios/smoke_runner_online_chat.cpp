@@ -37,6 +37,8 @@ constexpr int NonceEnd = 99999;
 constexpr int BadgeUnread = 12;
 constexpr float OffscreenTolerance = 2.0f;
 constexpr float RoomPanelGap = 8.0f;
+// What another copy of the game types at its first turn, with its own nonce.
+constexpr std::string_view PeerText = "smoke chat ";
 
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";
@@ -248,7 +250,8 @@ Routine SmokeRunner::ChatEndChecks(OnlineBattle* ob) {
         co_return;
     }
     ChatClient* chat = app->Chat();
-    const std::string nonce = *_chatNonce;
+    // Against another player the reply is that player's own message, which carries its nonce, not ours.
+    const std::string nonce = _onlinePeer ? std::string(PeerText) : *_chatNonce;
     // A named condition: a temporary that owns a string must not end inside the co_await expression.
     const std::string* wanted = &nonce;
     std::function<bool()> replied = [this, wanted] {
@@ -261,7 +264,7 @@ Routine SmokeRunner::ChatEndChecks(OnlineBattle* ob) {
     }
 
     const ChatMessage* reply = FirstFromOthers(chat->Store, nonce);
-    std::string label = "chat: bot replied to the text";
+    std::string label = _onlinePeer ? "chat: the other player's text arrived" : "chat: bot replied to the text";
     if (reply != nullptr) {
         label += " ('" + reply->Text + "' from " + reply->SenderName.value_or("") + ")";
     }
@@ -280,7 +283,8 @@ Routine SmokeRunner::ChatEndChecks(OnlineBattle* ob) {
         }
         noteSeen = noteSeen || m->Text.find(BotTeamNote) != std::string::npos;
     }
-    Check(quick, "chat: bot quick chat seen ('hello' / 'gg')");
+    Check(quick,
+          _onlinePeer ? "chat: the other player's quick chat seen" : "chat: bot quick chat seen ('hello' / 'gg')");
     label = "chat: no team message of another team";
     if (leak != nullptr) {
         label += " (leak: '" + leak->Text + "' team " + std::to_string(leak->Team) + ")";
