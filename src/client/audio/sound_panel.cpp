@@ -95,15 +95,23 @@ void SoundPanel::HandleKeys(const std::shared_ptr<BattleController>& battle) {
     }
 }
 
+const std::string& SoundPanel::CornerText() {
+    return LocText::Of(AudioPrefs::Muted() ? "audio.corner.off" : "audio.corner.on");
+}
+
+std::shared_ptr<const GuiStyle> SoundPanel::CornerStyle(const std::string& text, float buttonWidthPx) {
+    // Fitted inside the rounded border: fitted to the whole width, the text runs over the button's edges.
+    const float textWidth = buttonWidthPx - 2.0f * static_cast<float>(UiSkin::Px(CornerTextInset));
+    return TextFit::Style(UiSkin::Styles().Button, text, textWidth);
+}
+
 void SoundPanel::DrawCorner(const std::shared_ptr<BattleController>& battle, const Rect& slot) {
     if (Visible || slot.Width <= 0.0f) {
         return;
     }
-    const UiStyles& styles = UiSkin::Styles();
-    const std::string& text = LocText::Of(AudioPrefs::Muted() ? "audio.corner.off" : "audio.corner.on");
+    const std::string& text = CornerText();
     const Rect r = UiSkin::R(slot.X, slot.Y, slot.Width, slot.Height);
-    const TextFit::StylePtr style = TextFit::Style(styles.Button, text, r.Width);
-    if (Gui::Button(r, text, *style)) {
+    if (Gui::Button(r, text, *CornerStyle(text, r.Width))) {
         Open(battle);
     }
 }

@@ -9,6 +9,7 @@
 namespace tarvik {
 
 class BattleController;
+struct GuiStyle;
 
 /// The modal sound dialog: a slider per channel, a mute and a close button, and keys (F7 mutes, Shift+F7 opens and
 /// closes, F8 picks a row, F9 and F10 turn it down and up). Opening it over a local battle pauses that battle;
@@ -19,6 +20,8 @@ public:
     static constexpr float H = 380.0f;
     /// Volume steps of the keys.
     static constexpr float Step = 0.05f;
+    /// Virtual units the corner button's text keeps clear of each side: its rounded border.
+    static constexpr float CornerTextInset = 10.0f;
 
     /// "0%", "5%", ... "100%".
     [[nodiscard]] static const std::array<std::string, 21>& Percents();
@@ -37,6 +40,10 @@ public:
     /// Each frame: F7 mutes (with Shift: toggles the panel); F8 to F10 work the visible panel.
     void HandleKeys(const std::shared_ptr<BattleController>& battle);
 
+    /// The corner button's label ("audio.corner.on" or "audio.corner.off") and the button style shrunk so that it
+    /// fits a button this many pixels wide inside its border.
+    [[nodiscard]] static const std::string& CornerText();
+    [[nodiscard]] static std::shared_ptr<const GuiStyle> CornerStyle(const std::string& text, float buttonWidthPx);
     /// The corner button at a slot in virtual units; nothing while the panel is visible or for an empty slot.
     void DrawCorner(const std::shared_ptr<BattleController>& battle, const Rect& slot);
     /// The panel, while visible; consumes the mouse events behind it.

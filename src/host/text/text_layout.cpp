@@ -115,6 +115,11 @@ void TextLayout::Build(std::string_view text, const TextFormat& format, std::vec
             }
             const bool tab = c == U'\t';
             Font::Glyph source = font->Resolve(tab ? U' ' : c, span.Bold);
+            // Joiners, variation selectors and tags only steer how their neighbours look (an emoji's colour
+            // form, a flag); without a font that draws them they take no room rather than show a box.
+            if (source.Index == 0 && utf8proc_get_property(code)->ignorable) {
+                continue;
+            }
             const GlyphImage& image = atlas.Glyph(*source.Face, source.Index, size, source.Thicken);
             item.Image = &image;
             item.Advance = tab ? image.Advance * TabSpaces : image.Advance;

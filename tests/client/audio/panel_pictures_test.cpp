@@ -12,6 +12,7 @@
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
+#include "host/gui/gui_style.h"
 #include "host/render/texture.h"
 #include "host/system/platform.h"
 #include "support/ui_picture_fixture.h"
@@ -66,6 +67,16 @@ TEST_P(SoundPanelPicturesTest, ThePanelAndTheCornerFitEveryScreen) {
         panel.Visible = false;
         AudioPrefs::SetMuted(size.W == 844);
         Picture("sound_corner", size, [&] {
+            // Both labels keep clear of the button's rounded border.
+            const Rect r = UiSkin::R(0.0f, 0.0f, SoundCorner::W, SoundCorner::H);
+            const float inside = r.Width - 2.0f * static_cast<float>(UiSkin::Px(SoundPanel::CornerTextInset));
+            for (const bool muted : {false, true}) {
+                AudioPrefs::SetMuted(muted);
+                const std::string& text = SoundPanel::CornerText();
+                EXPECT_LE(SoundPanel::CornerStyle(text, r.Width)->CalcSize(text).x, inside + 0.5f)
+                    << text << " at " << size.W << "x" << size.H;
+            }
+            AudioPrefs::SetMuted(size.W == 844);
             panel.DrawCorner(nullptr, SoundCorner::Slot(CornerScreen::Title, UiSkin::Width(), UiSkin::Height()));
             panel.DrawCorner(nullptr, SoundCorner::Slot(CornerScreen::PausedBattle, UiSkin::Width(), UiSkin::Height()));
         });

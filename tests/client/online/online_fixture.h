@@ -13,7 +13,9 @@
 #include "client/net/server_config.h"
 #include "client/online/online_log.h"
 #include "client/ui/loc/loc.h"
+#include "host/async/main_thread.h"
 #include "host/net/http_client.h"
+#include "host/net/web_socket.h"
 #include "host/system/folders.h"
 #include "host/system/preferences.h"
 #include "server/game_routes.h"
@@ -55,7 +57,10 @@ protected:
     }
 
     void TearDown() override {
+        // Requests and sockets still in flight end as cancelled before their waiters run for the last time.
         HttpClient::Shutdown();
+        WebSocket::Shutdown();
+        MainThread::RunPending();
         Folders::Override(std::nullopt, std::nullopt);
         Preferences::Reload();
         std::error_code ignored;

@@ -30,6 +30,7 @@
 #include "client/ui/loc/loc.h"
 #include "client/ui/online/online_battle_overlay.h"
 #include "client/ui/online/online_screen.h"
+#include "client/ui/online/update_banner.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/updates/content_refresh.h"
 #include "client/updates/update_controller.h"
@@ -185,6 +186,27 @@ TEST_F(OnlineAppTest, SigningInRefreshesTheContentAndTheSoundCornerFollowsTheOnl
     App->StartOnlineMatch("m-none", false);
     EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::Connecting);
     EXPECT_EQ(TarvikAudio::ModeOf(App, App->Battle()), MusicMode::Menu);
+}
+
+// The content card lies in the bottom right corner, where the battle HUD has Pass, Focus and Overview: it keeps
+// off a match, and shows again once the match is left while its summary lasts.
+TEST_F(OnlineAppTest, TheContentCardOfASignInNeverCoversTheBattle) {
+    SignIn();
+    const ContentRefresh& content = App->Updates()->Content();
+    ASSERT_TRUE(Until([&] { return !content.Running() && content.FinishedAt() >= 0.0f; }));
+    const auto cardShown = [&] {
+        // A frame just after the refresh ended: its summary is still due.
+        Time::SetRealSinceStartup(content.FinishedAt() + 1.0);
+        GameApp::HideGui = false;
+        Time::BeginFrame();
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(1280.0f, 720.0f), {});
+        GameApp::HideGui = true;
+        Time::SetRealSinceStartup(std::nullopt);
+        return UpdateBanner::FooterReserve > 0.0f;
+    };
+    EXPECT_TRUE(cardShown()) << "on the hub";
+    ASSERT_NE(PlayUntilMyTurn(), nullptr);
+    EXPECT_FALSE(cardShown()) << "over the battle";
 }
 
 TEST_F(OnlineAppTest, TheLobbyStaysClosedWithoutASignIn) {
@@ -394,6 +416,32 @@ protected:
         RenderTexture::SetActive(nullptr);
         SaveUiPicture("online_app", scene, code, {width, height}, pixels);
     }
+    /// The screens drawn over the title's camera.
+    void GuiPicture(const std::string& scene) {
+        const auto [code, width, height] = GetParam();
+        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        Frames(1);
+        auto target = std::make_shared<RenderTexture>(width, height);
+        tarvik::Camera* camera = App->Rig()->Camera();
+        camera->Target = target;
+        camera->Render();
+        camera->Target = nullptr;
+        GameApp::HideGui = false;
+        Time::BeginFrame();
+        for (int pass = 0; pass < 2; ++pass) {
+            RenderTexture::SetActive(target.get());
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(width, height), {});
+            if (pass == 1) {
+                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(width, height)))
+                    << GuiRenderer::LastError();
+            }
+        }
+        GameApp::HideGui = true;
+        Texture pixels(width, height);
+        pixels.ReadPixels(0, 0, width, height, 0, 0);
+        RenderTexture::SetActive(nullptr);
+        SaveUiPicture("online_app", scene, code, {width, height}, pixels);
+    }
 };
 
 TEST_P(OnlineAppPictures, AnOnlineBattleOnThePlayersTurn) {
@@ -407,6 +455,17 @@ TEST_P(OnlineAppPictures, AnOnlineBattleOnThePlayersTurn) {
     Picture("online_battle");
     App->OnlineOverlay()->OpenMenu();
     Picture("online_menu");
+}
+
+TEST_P(OnlineAppPictures, TheHubOverTheTitle) {
+    const auto [code, width, height] = GetParam();
+    BeginPictureScreen(code, width, height);
+    UiSkin::ResetForTests();
+    SignIn();
+    ASSERT_TRUE(Until([&] { return !App->Online()->Session()->Busy; }));
+    // The title's sound corner is not drawn over the hub: the hub's title stays clear.
+    EXPECT_EQ(TarvikAudio::Instance()->CornerScreenNow(), CornerScreen::None);
+    GuiPicture("hub");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OnlineAppPictures,

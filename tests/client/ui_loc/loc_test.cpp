@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "client/support/loc_fixture.h"
 #include "client/ui/loc/loc.h"
 
@@ -52,6 +57,53 @@ TEST_F(LocLanguageTest, AFailingStoreHookIsLoggedAndSkipped) {
     EXPECT_EQ(Loc::Source(), LanguageSource::System);
     EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Loc] Steam language unavailable: offline"));
     EXPECT_TRUE(LoggedLine(LogLevel::Info, "[Loc] language en (System)"));
+}
+
+struct LocaleCase {
+    const char* All;
+    const char* Messages;
+    const char* Lang;
+    std::optional<std::string> Expected;
+};
+
+// The desktop reads the locale variables; a machine left in the default locale gets an English game, not the
+// fallback for an unknown device language.
+TEST_F(LocLanguageTest, TheDesktopLanguageComesFromTheLocaleAndTheDefaultLocaleIsEnglish) {
+    const std::vector<LocaleCase> cases{
+        {nullptr, nullptr, nullptr, "en"},   {nullptr, nullptr, "C", "en"},
+        {nullptr, nullptr, "C.UTF-8", "en"}, {"POSIX", nullptr, "ko_KR.UTF-8", "en"},
+        {"", nullptr, "ko_KR.UTF-8", "ko"},  {nullptr, "de_DE@euro", "ko_KR.UTF-8", "de"},
+        {"C", nullptr, "ko_KR.UTF-8", "en"}, {nullptr, nullptr, "_x", std::nullopt},
+    };
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    LanguageSettings::SetSystemLanguageForTests(std::nullopt, true);
+    for (const LocaleCase& c : cases) {
+        const char* values[] = {c.All, c.Messages, c.Lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i] != nullptr) {
+                setenv(names[i], values[i], 1);
+            } else {
+                unsetenv(names[i]);
+            }
+        }
+        EXPECT_EQ(LanguageSettings::SystemLanguageSafe(), c.Expected) << (c.Lang != nullptr ? c.Lang : "(none)");
+    }
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANG");
+    Loc::ResetForTests();
+    EXPECT_EQ(Loc::Current(), GameLanguage::En) << "a first start with no locale set";
+    EXPECT_EQ(Loc::Source(), LanguageSource::System);
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i]) {
+            setenv(names[i], saved[i]->c_str(), 1);
+        }
+    }
 }
 
 TEST_F(LocLanguageTest, CodesParseLeniently) {

@@ -1,5 +1,9 @@
 #include "host/net/web_socket.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "server/test_server.h"
 #include "support/network_test.h"
 
@@ -141,6 +145,35 @@ TEST_F(WebSocketTest, SecureSocketsVerifyTheHostAndBadUrlsAreRefused) {
         EXPECT_TRUE(connect.Failed()) << url;
     }
     EXPECT_EQ(otherHost.RequestCount(), 0u);
+}
+
+// The peer drops the connection instead of answering our close while a receive waits: the socket still ends, and
+// once the last handle goes nothing of it is left (the leak check of the sanitizer run sees to that).
+TEST_F(WebSocketTest, APeerThatDropsTheConnectionDuringOurCloseEndsTheSocket) {
+    TestServer server;
+    std::atomic<int> dropped{0};
+    test::WebSocketHandlers handlers;
+    handlers.Received = [&](const std::shared_ptr<test::WebSocketPeer>& peer, const std::string&) {
+        // Long enough for the close frame to arrive behind the message; it is never read.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        peer->Drop();
+        ++dropped;
+    };
+    server.WebSocketRoute("/rt", handlers);
+    {
+        std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false));
+        ASSERT_TRUE(socket);
+        Task<std::optional<WebSocketMessage>> waiting = socket->Receive();
+        EXPECT_TRUE(socket->SendText("bye"));
+        socket->Close(1000, "leaving");
+        ASSERT_TRUE(Await(waiting));
+        EXPECT_FALSE(waiting.Result());
+        EXPECT_EQ(socket->State(), WebSocketState::Closed);
+        ASSERT_TRUE(socket->CloseStatus());
+        EXPECT_FALSE(socket->CloseStatus()->FromPeer) << socket->CloseStatus()->Reason;
+        EXPECT_EQ(dropped.load(), 1);
+    }
+    Settle(0.3);
 }
 
 TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownEndsIt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/text/font.h"
+#include "host/text/font_face.h"
 #include "host/text/glyph_atlas.h"
 
 namespace tarvik {
@@ -132,6 +133,21 @@ TEST_F(TextLayoutTest, BrokenUtf8DrawsReplacementAndGoesOn) {
     layout.Build(text, Format(20), _scratch);
     EXPECT_EQ(layout.Glyphs().size(), 4u);
     EXPECT_EQ(layout.Glyphs().back().Offset, 3u);
+}
+
+// Chat carries emoji as the phones send them: with colour selectors, joiners and flag tags around the pictures.
+TEST_F(TextLayoutTest, EmojiDrawFromAnInstalledFontAndTheirInvisibleJoinersTakeNoRoom) {
+    const char32_t thumbsUp = U'\U0001F44D';
+    ASSERT_EQ(_font->MainFace()->GlyphIndex(thumbsUp), 0u) << "the test needs an emoji the font lacks";
+    EXPECT_NE(_font->Resolve(thumbsUp, false).Index, 0u) << "no installed font draws emoji";
+    EXPECT_NE(_font->Resolve(U'\U0001F600', true).Index, 0u);
+    TextLayout joined;
+    TextLayout bare;
+    joined.Build("a\U000E0067\U000E0062\U000E007Fb", Format(24), _scratch);
+    bare.Build("ab", Format(24), _scratch);
+    EXPECT_EQ(joined.Width(), bare.Width()) << "tags no font has draw nothing";
+    EXPECT_EQ(joined.Glyphs().size(), 2u);
+    EXPECT_EQ(joined.Glyphs().back().Offset, 13u) << "offsets stay those of the text";
 }
 
 TEST_F(TextLayoutTest, CacheReturnsTheSameLayoutUntilItAges) {

@@ -41,8 +41,11 @@ SystemLanguageOverride& PinnedSystemLanguage() {
     return pinned;
 }
 
-// The POSIX locale variables in the order the C library consults them for messages: "ko_KR.UTF-8" gives "ko";
-// "C" and "POSIX" say nothing about a language.
+// The messages language of the C library's default locale.
+constexpr std::string_view PosixDefaultLanguage = "en";
+
+// The POSIX locale variables in the order the C library consults them for messages: "ko_KR.UTF-8" gives "ko".
+// "C" and "POSIX", and no variable at all, are the default locale, whose messages are English.
 std::optional<std::string> LanguageFromEnvironment() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
@@ -51,7 +54,7 @@ std::optional<std::string> LanguageFromEnvironment() {
         }
         std::string_view locale(value);
         if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) {
-            return std::nullopt;
+            return std::string(PosixDefaultLanguage);
         }
         size_t end = locale.find_first_of("_.@-");
         std::string code = TextCase::LowerInvariant(locale.substr(0, end));
@@ -60,7 +63,7 @@ std::optional<std::string> LanguageFromEnvironment() {
         }
         return code;
     }
-    return std::nullopt;
+    return std::string(PosixDefaultLanguage);
 }
 
 bool HasArg(const std::vector<std::string>& args, std::string_view flag) {

@@ -65,7 +65,8 @@ void MarkToastSeen();
 [[nodiscard]] bool MarkersRequested();
 /// The first-run language toast is to be offered.
 [[nodiscard]] bool ToastPending();
-/// The device's language as a lower-case ISO 639 code, none when unknown.
+/// The device's language as a lower-case ISO 639 code, none when unknown. On the desktop it comes from the locale
+/// variables; the default locale ("C", "POSIX" or none set) speaks English.
 [[nodiscard]] std::optional<std::string> SystemLanguageSafe();
 /// The process's arguments.
 [[nodiscard]] std::vector<std::string> Args();

@@ -135,7 +135,9 @@ void UpdateBanner::DrawContent() {
     const float now = static_cast<float>(Time::RealSinceStartup());
     const bool summary =
         !content.Running() && content.FinishedAt() >= 0.0f && now - content.FinishedAt() < SummarySeconds;
-    if (!content.Running() && !summary) {
+    // The card's corner is the battle HUD's action buttons: a refresh that runs on into a match (a sign-in's, a
+    // resumed match) goes on unseen there, and its card returns with the next screen while its summary lasts.
+    if ((!content.Running() && !summary) || _c.InMatch()) {
         return;
     }
     const float w = UiSkin::Width();

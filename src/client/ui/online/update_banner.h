@@ -10,8 +10,8 @@ class UpdateController;
 
 /// What the update flow shows over the other screens while the update screen is not blocking: the version line on
 /// the title screen, a strip at the top announcing an update, or a card at the bottom right with the content
-/// refresh. It lies over live buttons, so a press on any part of it is taken here and reaches nothing below.
-/// Virtual units. Main thread.
+/// refresh (never over a match, whose HUD has its buttons there). It lies over live buttons, so a press on any part of
+/// it is taken here and reaches nothing below. Virtual units. Main thread.
 class UpdateBanner {
 public:
     static constexpr float SummarySeconds = 4.0f;
