@@ -135,7 +135,7 @@ ShaderProgram::ShaderProgram(const std::string& name, const ShaderDescription& d
         throw std::runtime_error(fmt::format("shader \"{}\" does not link: {}", name, log.c_str()));
     }
 
-    static constexpr BuiltinName builtins[] = {
+    static constexpr BuiltinName Builtins[] = {
         {"tv_ObjectToWorld", static_cast<int>(Builtin::ObjectToWorld)},
         {"tv_WorldToView", static_cast<int>(Builtin::WorldToView)},
         {"tv_ViewToClip", static_cast<int>(Builtin::ViewToClip)},
@@ -171,7 +171,7 @@ ShaderProgram::ShaderProgram(const std::string& name, const ShaderDescription& d
         if (u.Location < 0 || u.Floats == 0) {
             continue;
         }
-        for (const BuiltinName& builtin : builtins) {
+        for (const BuiltinName& builtin : Builtins) {
             if (builtin.Name == uniformName) {
                 u.Kind = static_cast<Builtin>(builtin.Kind);
             }
