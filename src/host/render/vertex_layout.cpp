@@ -28,7 +28,8 @@ void DescribeInstances(std::uint32_t buffer) {
     constexpr auto Stride = static_cast<GLsizei>(sizeof(glm::mat4));
     for (int column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(Instance + column);
-        glVertexAttribPointer(Instance + column, 4, GL_FLOAT, GL_FALSE, Stride, At(sizeof(glm::vec4) * column));
+        glVertexAttribPointer(Instance + column, 4, GL_FLOAT, GL_FALSE, Stride,
+                              gpu::BufferOffset(sizeof(glm::vec4) * column));
         glVertexAttribDivisor(Instance + column, 1);
     }
 }
