@@ -7,6 +7,7 @@
 
 #include "client/net/http_result.h"
 #include "client/ui/loc/loc.h"
+#include "core/text/ascii_blank.h"
 
 namespace tarvik {
 
@@ -42,18 +43,9 @@ constexpr std::array CodeTexts = {
     CodeText{.Code = "ROOM_PASSWORD_NOT_ALLOWED", .Key = "online.public_no_password"},
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 // A whole decimal 32-bit number with an optional sign and white space around it.
 std::optional<std::int32_t> ParseSeconds(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
+    text = AsciiBlank::Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

@@ -7,28 +7,14 @@
 #include "core/contracts/errors.h"
 #include "core/json/json_writer.h"
 #include "core/json/mini_json.h"
+#include "core/text/ascii_blank.h"
 
 namespace tarvik {
 
 namespace {
 
-constexpr bool IsBlank(char c) {
-    // The white space a number may carry around it: tab to carriage return, and space.
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::optional<int64_t> ParseWholeDecimal(std::string_view text) {
-    text = Trim(text);
+    text = AsciiBlank::Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -69,7 +55,7 @@ const JsonView JsonView::Empty;
 JsonView::JsonView(JsonValue value) : _node(std::make_shared<const JsonValue>(std::move(value))) {}
 
 JsonView JsonView::Parse(std::optional<std::string_view> text) {
-    if (!text.has_value() || Trim(*text).empty()) {
+    if (!text.has_value() || AsciiBlank::Trim(*text).empty()) {
         return Empty;
     }
     try {

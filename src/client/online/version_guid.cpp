@@ -1,5 +1,7 @@
 #include "client/online/version_guid.h"
 
+#include "core/text/ascii_blank.h"
+
 namespace tarvik {
 
 namespace {
@@ -8,10 +10,6 @@ constexpr size_t DigitCount = 32;
 // Where the 8-4-4-4-12 form has its hyphens.
 constexpr std::array<size_t, 4> HyphenAt = {8, 13, 18, 23};
 constexpr size_t HyphenatedLength = 36;
-
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 std::optional<char> LowerHex(char c) {
     if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) {
@@ -33,12 +31,7 @@ std::optional<VersionGuid> VersionGuid::Parse(const std::optional<std::string>& 
 }
 
 std::optional<VersionGuid> VersionGuid::Parse(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
+    text = AsciiBlank::Trim(text);
     if (text.size() >= 2 &&
         ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')'))) {
         text = text.substr(1, text.size() - 2);

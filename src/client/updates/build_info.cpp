@@ -7,6 +7,7 @@
 #include "client/ui/loc/loc.h"
 #include "core/contracts/chat_vocabulary.h"
 #include "core/json/json_writer.h"
+#include "core/text/ascii_blank.h"
 #include "host/app/launch_options.h"
 #include "host/system/resources.h"
 
@@ -24,18 +25,9 @@ std::int32_t Narrow(std::int64_t value) {
     return static_cast<std::int32_t>(value);
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 // Decimal text as a 32-bit number: white space around it and one sign allowed, nothing else.
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
+    text = AsciiBlank::Trim(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-') {

@@ -18,7 +18,7 @@
 namespace tarvik {
 namespace {
 
-const std::shared_ptr<const Ruleset>& RequireRules(const std::shared_ptr<const Ruleset>& rules) {
+std::shared_ptr<const Ruleset> RequireRules(std::shared_ptr<const Ruleset> rules) {
     if (rules == nullptr) {
         throw ArgumentError("rules is missing");
     }
@@ -29,14 +29,14 @@ const std::shared_ptr<const Ruleset>& RequireRules(const std::shared_ptr<const R
 
 LocalBattle::LocalBattle(const std::shared_ptr<const CompiledMap>& map, std::shared_ptr<const Ruleset> rules,
                          uint64_t seed, int32_t firstSeat)
-    : _rules(RequireRules(rules)), _state(BattleFactory::Create(map, _rules.get(), seed, firstSeat)) {}
+    : _rules(RequireRules(std::move(rules))), _state(BattleFactory::Create(map, _rules.get(), seed, firstSeat)) {}
 
 LocalBattle::LocalBattle(const std::shared_ptr<const CompiledMap>& map, std::shared_ptr<const Ruleset> rules,
                          BattleSetup& setup)
-    : _rules(RequireRules(rules)), _state(BattleFactory::Create(map, _rules.get(), &setup)) {}
+    : _rules(RequireRules(std::move(rules))), _state(BattleFactory::Create(map, _rules.get(), &setup)) {}
 
 LocalBattle::LocalBattle(std::shared_ptr<BattleState> state, std::shared_ptr<const Ruleset> rules)
-    : _rules(RequireRules(rules)), _state(std::move(state)) {
+    : _rules(RequireRules(std::move(rules))), _state(std::move(state)) {
     if (_state == nullptr) {
         throw ArgumentError("state is missing");
     }

@@ -150,9 +150,9 @@ CommandEnvelope Parse(std::string_view text, int32_t seat) {
     envelope.TurnNo = fields.Int(object, "turnNo", 0, false);
     envelope.ControlEpoch = fields.Int(object, "controlEpoch", 0, false);
     const std::optional<std::string> type = fields.String(object, "type", true);
-    static const JsonObject EmptyPayload;
+    static const JsonObject emptyPayload;
     const JsonObject* payload = fields.Object(object, "payload", false);
-    envelope.Command = ParsePayload(fields, type, payload != nullptr ? payload : &EmptyPayload);
+    envelope.Command = ParsePayload(fields, type, payload != nullptr ? payload : &emptyPayload);
     if (fields.HasProblems()) {
         throw FormatError(fields.Problems().front().Message);
     }

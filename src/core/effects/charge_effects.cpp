@@ -127,7 +127,7 @@ void DetonateDue(EffectContext& ctx, int32_t tick) {
 
 void Detonate(EffectContext& ctx, const std::shared_ptr<PendingCharge>& charge, int32_t tick) {
     // The list may hold the last reference.
-    const std::shared_ptr<PendingCharge> held = charge;
+    const std::shared_ptr<PendingCharge> held = charge;  // NOLINT(performance-unnecessary-copy-initialization)
     Erase(ctx.State.Charges, held);
     if (ctx.Terrain().IsSolid(held->HostCell)) {
         DetonateArmed(ctx, *held, tick);

@@ -184,7 +184,7 @@ void Remove(EffectContext& ctx, const std::shared_ptr<HazardState>& hazard, int3
         return;
     }
     // The list may hold the last reference.
-    const std::shared_ptr<HazardState> held = hazard;
+    const std::shared_ptr<HazardState> held = hazard;  // NOLINT(performance-unnecessary-copy-initialization)
     hazards.erase(found);
     EffectEvent& event = ctx.Emit(EffectKinds::HazardRemoved, tick, projectileId, held->OwnerSeat);
     event.Cell = held->Cell;

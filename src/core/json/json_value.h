@@ -27,10 +27,11 @@ public:
     /// Stores a value; a repeated key replaces the earlier value and keeps its place.
     void Set(std::string key, JsonValue value);
 
-    [[nodiscard]] size_t Size() const { return _entries.size(); }
-    [[nodiscard]] bool Empty() const { return _entries.empty(); }
-    [[nodiscard]] auto begin() const { return _entries.begin(); }
-    [[nodiscard]] auto end() const { return _entries.end(); }
+    // Defined below JsonValue: they need the entries' type complete.
+    [[nodiscard]] size_t Size() const;
+    [[nodiscard]] bool Empty() const;
+    [[nodiscard]] std::vector<Entry>::const_iterator begin() const;
+    [[nodiscard]] std::vector<Entry>::const_iterator end() const;
 
     static constexpr size_t IndexThreshold = 16;
 
@@ -88,5 +89,21 @@ public:
 private:
     std::variant<std::monostate, bool, int64_t, double, std::string, JsonArray, JsonObject> _value;
 };
+
+inline size_t JsonObject::Size() const {
+    return _entries.size();
+}
+
+inline bool JsonObject::Empty() const {
+    return _entries.empty();
+}
+
+inline std::vector<JsonObject::Entry>::const_iterator JsonObject::begin() const {
+    return _entries.begin();
+}
+
+inline std::vector<JsonObject::Entry>::const_iterator JsonObject::end() const {
+    return _entries.end();
+}
 
 }  // namespace tarvik

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_compiler_v2.h"
@@ -175,7 +177,8 @@ bool ExpandPatches(const MapSource& src, const MaterialCatalog& materials, const
         const bool materialKnown = Known(materials, patch.Material);
         if (!materialKnown || (patch.TopMaterial.has_value() && !materials.Contains(*patch.TopMaterial))) {
             const std::string name = materialKnown ? *patch.TopMaterial : Text(patch.Material);
-            report.Error(MapIssueCodes::UnknownMaterial, std::nullopt, prefix + ": unknown material '" + name + "'");
+            report.Error(MapIssueCodes::UnknownMaterial, std::nullopt,
+                         fmt::format("{}: unknown material '{}'", prefix, name));
             continue;
         }
         if (PatchTooLarge(patch, limits)) {

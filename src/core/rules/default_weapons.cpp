@@ -380,7 +380,7 @@ WeaponList DefaultWeapons::CreateEnvironment() {
     };
 }
 
-std::shared_ptr<WeaponDef> DefaultWeapons::Shell(std::string id, std::string tier, std::string family, int cost,
+std::shared_ptr<WeaponDef> DefaultWeapons::Shell(const std::string& id, std::string tier, std::string family, int cost,
                                                  int hold, std::vector<EffectDef> effects) {
     auto weapon = std::make_shared<WeaponDef>();
     weapon->WeaponId = id;

@@ -27,8 +27,8 @@ using WeaponList = std::vector<std::shared_ptr<WeaponDef>>;
 [[nodiscard]] std::shared_ptr<WeaponDef> CreateShieldShell();
 
 /// A ballistic contact shell sold one at a time, held and bought per set up to hold, starting with none.
-[[nodiscard]] std::shared_ptr<WeaponDef> Shell(std::string id, std::string tier, std::string family, int cost, int hold,
-                                               std::vector<EffectDef> effects);
+[[nodiscard]] std::shared_ptr<WeaponDef> Shell(const std::string& id, std::string tier, std::string family, int cost,
+                                               int hold, std::vector<EffectDef> effects);
 
 // Effects shared by several entries.
 [[nodiscard]] EffectDef SkipperBounce();

@@ -9,6 +9,7 @@ namespace tarvik {
 
 std::vector<CellKey> ObjectShapes::Column(CellKey baseCell, int height) {
     std::vector<CellKey> cells;
+    cells.reserve(static_cast<size_t>(std::max(height, 0)));
     for (int i = 0; i < height; ++i) {
         cells.push_back(baseCell.Up(i));
     }

@@ -183,10 +183,10 @@ std::vector<std::shared_ptr<const AudioClip>> LoadFolder(std::string_view folder
         std::shared_ptr<const AudioClip> (*Decoder)(std::string, std::span<const std::uint8_t>);
         std::string_view Description;
     };
-    static constexpr Kind kinds[] = {{OggExtension, &Decode, "Ogg Vorbis"}, {WavExtension, &DecodeWav, "WAV"}};
+    static constexpr Kind Kinds[] = {{OggExtension, &Decode, "Ogg Vorbis"}, {WavExtension, &DecodeWav, "WAV"}};
     std::vector<std::shared_ptr<const AudioClip>> clips;
     for (const std::string& name : Resources::List(folder)) {
-        for (const Kind& kind : kinds) {
+        for (const Kind& kind : Kinds) {
             if (!Resources::Find(name, kind.Extension)) {
                 continue;
             }

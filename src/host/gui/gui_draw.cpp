@@ -13,8 +13,11 @@ namespace GuiDetail {
 namespace {
 
 glm::vec2 AnchorFactors(TextAnchor anchor) {
+    // Anchors run in rows of three: upper, middle, lower; left, centre, right within each.
     const int index = static_cast<int>(anchor);
-    return {static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f};
+    const int column = index % 3;
+    const int row = index / 3;
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 bool TranslationOnly(const glm::mat3& m) {

@@ -99,15 +99,15 @@ void MakeProgram(Objects& gl) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.Indices);
     const auto stride = static_cast<GLsizei>(sizeof(GuiVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GuiVertex, X)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, gpu::BufferOffset(offsetof(GuiVertex, X)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GuiVertex, U)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, gpu::BufferOffset(offsetof(GuiVertex, U)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GuiVertex, Rgba)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, gpu::BufferOffset(offsetof(GuiVertex, Rgba)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GuiVertex, Kind)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, gpu::BufferOffset(offsetof(GuiVertex, Kind)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GuiVertex, HalfWidth)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, gpu::BufferOffset(offsetof(GuiVertex, HalfWidth)));
     gpu::BindVertexArray(0);
 
     glGenTextures(1, &gl.White);
@@ -212,7 +212,7 @@ bool Draw(const GuiDrawList& list, glm::vec2 screenSize) {
             }
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.IndexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(command.FirstIndex) * sizeof(std::uint32_t)));
+                       gpu::BufferOffset(static_cast<uintptr_t>(command.FirstIndex) * sizeof(std::uint32_t)));
     }
     gpu::BindVertexArray(0);
     return true;

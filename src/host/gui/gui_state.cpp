@@ -252,7 +252,7 @@ std::uint64_t ControlId(ControlKind kind, const Rect& rect, std::uint64_t extra)
     // Two controls drawn at the same place in one pass still get different ids, in drawing order.
     for (int attempt = 0; attempt < 64; ++attempt) {
         std::uint64_t candidate = id == 0 ? 1 : id;
-        if (s.SeenCount * 2 >= s.SeenIds.size()) {
+        if (static_cast<std::size_t>(s.SeenCount) * 2 >= s.SeenIds.size()) {
             return candidate;
         }
         size_t slot = candidate % s.SeenIds.size();

@@ -283,18 +283,17 @@ void Wheel(glm::vec2 notches) {
 void TouchChanged(std::int64_t id, TouchPhase phase, glm::vec2 position) {
     InputState& state = State();
     state.TouchChanges.push_back({id, phase, position});
-    constexpr auto left = tarvik::PointerButton::Left;
-    if (phase == TouchPhase::Began && !state.PointerTouch && !state.Incoming.ButtonHeld[Index(left)]) {
+    if (phase == TouchPhase::Began && !state.PointerTouch && !state.Incoming.ButtonHeld[Index(PointerButton::Left)]) {
         state.PointerTouch = id;
         PointerMoved(position);
-        Button(left, true, position);
+        Button(PointerButton::Left, true, position);
     } else if (state.PointerTouch == id && phase == TouchPhase::Moved) {
         PointerMoved(position);
     } else if (state.PointerTouch == id && (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)) {
         if (YUp(position) != state.Incoming.Pointer) {
             PointerMoved(position);
         }
-        Button(left, false, position);
+        Button(PointerButton::Left, false, position);
         state.PointerTouch.reset();
     }
 }

@@ -18,9 +18,9 @@ Color32 Color::ToColor32() const {
 }
 
 Color Color32::ToColor() const {
-    constexpr float inv = 1.0f / 255.0f;
-    return {static_cast<float>(R) * inv, static_cast<float>(G) * inv, static_cast<float>(B) * inv,
-            static_cast<float>(A) * inv};
+    constexpr float Inv = 1.0f / 255.0f;
+    return {static_cast<float>(R) * Inv, static_cast<float>(G) * Inv, static_cast<float>(B) * Inv,
+            static_cast<float>(A) * Inv};
 }
 
 Color Lerp(const Color& a, const Color& b, float t) {

@@ -37,6 +37,11 @@ struct CullState {
     friend bool operator==(const CullState&, const CullState&) = default;
 };
 
+/// A byte offset into the bound buffer in the pointer form that GL's vertex and index calls take.
+[[nodiscard]] inline const void* BufferOffset(std::uintptr_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention
+}
+
 /// True between AttachContext and DetachContext.
 [[nodiscard]] bool HasContext();
 void AttachContext();

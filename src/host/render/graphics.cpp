@@ -271,8 +271,8 @@ void EndFrame() {
 std::uint32_t DefaultTexture(int kind) {
     State& s = S();
     if (s.Defaults[kind] == 0) {
-        static constexpr Color32 colors[3] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {128, 128, 128, 255}};
-        s.Defaults[kind] = MakeDefault(colors[kind]);
+        static constexpr Color32 Colors[3] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {128, 128, 128, 255}};
+        s.Defaults[kind] = MakeDefault(Colors[kind]);
     }
     return s.Defaults[kind];
 }

@@ -56,7 +56,8 @@ std::unique_ptr<Texture> Decode(std::span<const std::uint8_t> bytes) {
         const stbi_uc* source = data + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width) * 4;
         Color32* target = pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
         for (int x = 0; x < width; ++x) {
-            target[x] = Color32{source[4 * x], source[4 * x + 1], source[4 * x + 2], source[4 * x + 3]};
+            target[x] = Color32{source[4 * static_cast<size_t>(x)], source[4 * static_cast<size_t>(x) + 1],
+                                source[4 * static_cast<size_t>(x) + 2], source[4 * static_cast<size_t>(x) + 3]};
         }
     }
     stbi_image_free(data);

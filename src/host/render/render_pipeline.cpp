@@ -214,8 +214,7 @@ struct RenderPipelineAccess {
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(glm::mat4) * count),
                             item.Instances + start);
             glDrawElementsInstanced(GL_TRIANGLES, range.IndexCount, range.IndexType,
-                                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.ByteOffset)),
-                                    count);
+                                    gpu::BufferOffset(range.ByteOffset), count);
         }
     }
 
@@ -239,8 +238,7 @@ struct RenderPipelineAccess {
             MeshDraw::Range range = MeshDraw::SubMesh(*item.Geometry, item.SubMesh);
             for (int i = 0; i < item.InstanceCount; ++i) {
                 program->Apply(view, item.Instances[i], item.Block, m.Values(), d.Defaults);
-                glDrawElements(GL_TRIANGLES, range.IndexCount, range.IndexType,
-                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.ByteOffset)));
+                glDrawElements(GL_TRIANGLES, range.IndexCount, range.IndexType, gpu::BufferOffset(range.ByteOffset));
             }
             return;
         }
@@ -248,14 +246,13 @@ struct RenderPipelineAccess {
         if (item.Geometry == nullptr) {
             gpu::BindVertexArray(g.VertexArray);
             glDrawElements(GL_TRIANGLES, item.IndexCount, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.FirstIndex) * 4));
+                           gpu::BufferOffset(static_cast<std::uintptr_t>(item.FirstIndex) * sizeof(std::uint32_t)));
             return;
         }
         item.Geometry->Bind();
         MeshDraw::Range range = MeshDraw::SubMesh(*item.Geometry, item.SubMesh);
         if (range.IndexCount > 0) {
-            glDrawElements(GL_TRIANGLES, range.IndexCount, range.IndexType,
-                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.ByteOffset)));
+            glDrawElements(GL_TRIANGLES, range.IndexCount, range.IndexType, gpu::BufferOffset(range.ByteOffset));
         }
     }
 
@@ -293,7 +290,7 @@ struct RenderPipelineAccess {
         program->Apply(view, glm::mat4(1.0f), nullptr, sky.Values(), d.Defaults);
         gpu::BindVertexArray(g.VertexArray);
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * 4));
+                       gpu::BufferOffset(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)));
     }
 
     static void AddSubmissions(DrawCollector& c) {

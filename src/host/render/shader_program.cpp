@@ -135,7 +135,7 @@ ShaderProgram::ShaderProgram(const std::string& name, const ShaderDescription& d
         throw std::runtime_error(fmt::format("shader \"{}\" does not link: {}", name, log.c_str()));
     }
 
-    static constexpr BuiltinName builtins[] = {
+    static constexpr BuiltinName Builtins[] = {
         {"tv_ObjectToWorld", static_cast<int>(Builtin::ObjectToWorld)},
         {"tv_WorldToView", static_cast<int>(Builtin::WorldToView)},
         {"tv_ViewToClip", static_cast<int>(Builtin::ViewToClip)},
@@ -171,7 +171,7 @@ ShaderProgram::ShaderProgram(const std::string& name, const ShaderDescription& d
         if (u.Location < 0 || u.Floats == 0) {
             continue;
         }
-        for (const BuiltinName& builtin : builtins) {
+        for (const BuiltinName& builtin : Builtins) {
             if (builtin.Name == uniformName) {
                 u.Kind = static_cast<Builtin>(builtin.Kind);
             }
@@ -195,7 +195,7 @@ ShaderProgram::ShaderProgram(const std::string& name, const ShaderDescription& d
                 }
             }
         }
-        u.Last.assign(static_cast<std::size_t>(u.Floats * u.ArraySize), 0.0f);
+        u.Last.assign(static_cast<std::size_t>(u.Floats) * static_cast<std::size_t>(u.ArraySize), 0.0f);
         _uniforms.push_back(std::move(u));
     }
 }
@@ -334,7 +334,8 @@ void ShaderProgram::Apply(const ViewUniforms& view, const glm::mat4& objectToWor
             int n = std::min(static_cast<int>(value->Floats.size()) / 4, std::min(u.ArraySize, 16));
             for (int e = 0; e < n; ++e) {
                 for (int c = 0; c < u.Floats; ++c) {
-                    packed[e * u.Floats + c] = value->Floats[static_cast<std::size_t>(e * 4 + c)];
+                    packed[e * u.Floats + c] =
+                        value->Floats[static_cast<std::size_t>(e) * 4 + static_cast<std::size_t>(c)];
                 }
             }
             Upload(u, packed, n);

@@ -77,8 +77,9 @@ void Add(DrawCollector& collector, std::span<const glm::vec3> points, const Styl
         Color colour = style.Colors != nullptr ? style.Colors->Evaluate(t) : Color::White();
         Color32 c = colour.ToColor32();
         glm::vec3 normal = Unit(toEye, -view.Forward);
-        room.Vertices[i * 2] = {p - half, normal, {t, 0.0f}, c};
-        room.Vertices[i * 2 + 1] = {p + half, normal, {t, 1.0f}, c};
+        const std::size_t at = static_cast<std::size_t>(i) * 2;
+        room.Vertices[at] = {p - half, normal, {t, 0.0f}, c};
+        room.Vertices[at + 1] = {p + half, normal, {t, 1.0f}, c};
     }
     for (int i = 0; i + 1 < count; ++i) {
         std::uint32_t a = room.BaseVertex + static_cast<std::uint32_t>(i * 2);

@@ -10,32 +10,26 @@
 
 namespace tarvik::VertexLayout {
 
-namespace {
-
-const void* At(std::size_t offset) {
-    return reinterpret_cast<const void*>(offset);
-}
-
-}  // namespace
-
 void DescribeMeshVertex() {
-    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    constexpr auto Stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(Position);
-    glVertexAttribPointer(Position, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(MeshVertex, Position)));
+    glVertexAttribPointer(Position, 3, GL_FLOAT, GL_FALSE, Stride, gpu::BufferOffset(offsetof(MeshVertex, Position)));
     glEnableVertexAttribArray(Normal);
-    glVertexAttribPointer(Normal, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(MeshVertex, Normal)));
+    glVertexAttribPointer(Normal, 3, GL_FLOAT, GL_FALSE, Stride, gpu::BufferOffset(offsetof(MeshVertex, Normal)));
     glEnableVertexAttribArray(Uv);
-    glVertexAttribPointer(Uv, 2, GL_FLOAT, GL_FALSE, stride, At(offsetof(MeshVertex, Uv)));
+    glVertexAttribPointer(Uv, 2, GL_FLOAT, GL_FALSE, Stride, gpu::BufferOffset(offsetof(MeshVertex, Uv)));
     glEnableVertexAttribArray(Colour);
-    glVertexAttribPointer(Colour, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, At(offsetof(MeshVertex, Colour)));
+    glVertexAttribPointer(Colour, 4, GL_UNSIGNED_BYTE, GL_TRUE, Stride,
+                          gpu::BufferOffset(offsetof(MeshVertex, Colour)));
 }
 
 void DescribeInstances(std::uint32_t buffer) {
     gpu::BindArrayBuffer(buffer);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(glm::mat4));
+    constexpr auto Stride = static_cast<GLsizei>(sizeof(glm::mat4));
     for (int column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(Instance + column);
-        glVertexAttribPointer(Instance + column, 4, GL_FLOAT, GL_FALSE, stride, At(sizeof(glm::vec4) * column));
+        glVertexAttribPointer(Instance + column, 4, GL_FLOAT, GL_FALSE, Stride,
+                              gpu::BufferOffset(sizeof(glm::vec4) * column));
         glVertexAttribDivisor(Instance + column, 1);
     }
 }

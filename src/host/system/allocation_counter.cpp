@@ -1,5 +1,6 @@
 #include "host/system/allocation_counter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 

@@ -13,7 +13,7 @@ int MeasuredMemoryMegabytes() {
     if (pages <= 0 || pageSize <= 0) {
         return 0;
     }
-    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024LL * 1024));
 }
 
 struct PlatformState {

@@ -25,6 +25,7 @@ std::string SpawnDetached(const std::string& program, const std::vector<std::str
     std::vector<std::string> owned{program};
     owned.insert(owned.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(owned.size() + 1);
     for (std::string& arg : owned) {
         argv.push_back(arg.data());
     }

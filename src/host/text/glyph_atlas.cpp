@@ -135,14 +135,14 @@ const GlyphImage& GlyphAtlas::Glyph(FontFace& face, uint32_t index, int pixelSiz
             int y = 0;
             if (_pages.empty()) {
                 _pages.emplace_back();
-                _pages.back().Image.Pixels.assign(FirstPageSize * FirstPageSize, 0);
+                _pages.back().Image.Pixels.assign(static_cast<size_t>(FirstPageSize) * FirstPageSize, 0);
             }
             while (!Place(_pages.back(), width + Gap, height + Gap, x, y)) {
                 if (_pages.back().Image.Size < MaxPageSize) {
                     Grow(_pages.back());
                 } else {
                     _pages.emplace_back();
-                    _pages.back().Image.Pixels.assign(FirstPageSize * FirstPageSize, 0);
+                    _pages.back().Image.Pixels.assign(static_cast<size_t>(FirstPageSize) * FirstPageSize, 0);
                 }
             }
             glyph.Page = static_cast<int>(_pages.size()) - 1;

@@ -57,10 +57,10 @@ std::optional<Parsed> ParseTag(std::string_view body) {
         tag.Kind = Tag::Bold;
         return tag;
     }
-    constexpr std::string_view colourPrefix = "color=#";
-    if (body.substr(0, colourPrefix.size()) == colourPrefix && body.size() == colourPrefix.size() + 6) {
+    constexpr std::string_view ColourPrefix = "color=#";
+    if (body.substr(0, ColourPrefix.size()) == ColourPrefix && body.size() == ColourPrefix.size() + 6) {
         tag.Kind = Tag::Colour;
-        for (char c : body.substr(colourPrefix.size())) {
+        for (char c : body.substr(ColourPrefix.size())) {
             int digit = HexDigit(c);
             if (digit < 0) {
                 return std::nullopt;
@@ -69,11 +69,11 @@ std::optional<Parsed> ParseTag(std::string_view body) {
         }
         return tag;
     }
-    constexpr std::string_view sizePrefix = "size=";
-    if (body.substr(0, sizePrefix.size()) == sizePrefix && body.size() > sizePrefix.size()) {
+    constexpr std::string_view SizePrefix = "size=";
+    if (body.substr(0, SizePrefix.size()) == SizePrefix && body.size() > SizePrefix.size()) {
         tag.Kind = Tag::Size;
         int value = 0;
-        for (char c : body.substr(sizePrefix.size())) {
+        for (char c : body.substr(SizePrefix.size())) {
             if (c < '0' || c > '9') {
                 return std::nullopt;
             }

@@ -1,5 +1,6 @@
 #include "client/app/diagnostics/client_log_entry.h"
 
+#include "core/text/ascii_blank.h"
 #include "core/text/utf16.h"
 
 namespace tarvik {
@@ -25,9 +26,6 @@ bool IsHex(char c) {
 }
 bool IsFrameChar(char c) {
     return IsWord(c) || c == '.' || c == '+' || c == '<' || c == '>' || c == ':';
-}
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 constexpr std::string_view ExceptionSuffix = "Exception";
@@ -126,7 +124,7 @@ std::optional<std::string_view> FirstFrame(std::string_view stack) {
     constexpr std::string_view Root = "Tarvik.";
     // A line starts at the start of the text and at every newline.
     for (std::size_t line = 0; line < stack.size() || line == 0;) {
-        std::size_t at = line + RunLength(stack, line, IsBlank);
+        std::size_t at = line + RunLength(stack, line, AsciiBlank::Is);
         std::size_t afterAt = at;
         if (Take(stack, afterAt, "at ")) {
             at = afterAt;

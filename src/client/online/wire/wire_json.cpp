@@ -12,6 +12,7 @@
 #include "client/net/json_text.h"
 #include "client/net/json_view.h"
 #include "core/json/json_value.h"
+#include "core/text/ascii_blank.h"
 
 namespace tarvik::WireJson {
 
@@ -20,20 +21,6 @@ namespace {
 // Keeps the low 32 bits as a signed value, as the server's numbers are meant when they overflow.
 std::int32_t Cut(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 bool IsDigit(char c) {
@@ -89,7 +76,7 @@ bool Underflows(std::string_view text) {
 // A decimal floating-point text: sign, digits with one optional point (at least one digit), optional exponent.
 // Spelled-out infinities and NaN are refused, so no such value reaches the game from a text.
 std::optional<double> ParseDecimal(std::string_view text) {
-    text = Trim(text);
+    text = AsciiBlank::Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -203,7 +190,7 @@ double Num(const JsonView& v, double fallback) {
 }
 
 std::optional<UtcTime> ParseTime(std::string_view text) {
-    text = Trim(text);
+    text = AsciiBlank::Trim(text);
     size_t at = 0;
     int year = 0;
     int month = 0;

@@ -29,6 +29,32 @@ glm::vec3 TopFace(const HexLayout& layout, const CellKey& cell) {
     return WorldSpace::TopFace(layout, cell);
 }
 
+ScreenAim Aim(const Camera& camera, glm::vec2 dir) {
+    ScreenAim aim;
+    aim.Right = camera.Transform().Right();
+    glm::vec3 forward = camera.Transform().Forward();
+    forward.y = 0.0f;
+    const float forwardLength = glm::length(forward);
+    aim.Forward = forwardLength > FlatForward ? forward / forwardLength : glm::vec3(0.0f);
+    const float dirLength = glm::length(dir);
+    aim.Direction = dirLength > 0.0f ? dir / dirLength : glm::vec2(0.0f);
+    return aim;
+}
+
+std::optional<float> Score(const ScreenAim& aim, glm::vec3 offset) {
+    const float sx = glm::dot(offset, aim.Right);
+    const float sy = glm::dot(offset, aim.Forward);
+    const float len = std::sqrt(sx * sx + sy * sy);
+    if (len < TooClose) {
+        return std::nullopt;
+    }
+    const float c = (sx / len) * aim.Direction.x + (sy / len) * aim.Direction.y;
+    if (c < MinAlignment) {
+        return std::nullopt;
+    }
+    return len * (2.0f - c);
+}
+
 int Pick(const Ray& ray, const HexLayout* layout, const std::vector<CellKey>& cells) {
     if (layout == nullptr || std::fabs(ray.Direction.y) < LevelRay) {
         return -1;
@@ -61,14 +87,8 @@ int Nudge(const std::vector<CellKey>& cells, int current, const CellKey& origin,
     if (camera == nullptr) {
         return (current + 1) % n;
     }
-    glm::vec3 o = TopFace(layout, origin);
-    glm::vec3 right = camera->Transform().Right();
-    glm::vec3 forward = camera->Transform().Forward();
-    forward.y = 0.0f;
-    float forwardLength = glm::length(forward);
-    forward = forwardLength > FlatForward ? forward / forwardLength : glm::vec3(0.0f);
-    float dirLength = glm::length(dir);
-    glm::vec2 d = dirLength > 0.0f ? dir / dirLength : glm::vec2(0.0f);
+    const glm::vec3 o = TopFace(layout, origin);
+    const ScreenAim aim = Aim(*camera, dir);
 
     int best = -1;
     float bestScore = FLT_MAX;
@@ -77,20 +97,9 @@ int Nudge(const std::vector<CellKey>& cells, int current, const CellKey& origin,
         if (i == current || cell.SameColumn(origin)) {
             continue;
         }
-        glm::vec3 v = TopFace(layout, cell) - o;
-        float sx = glm::dot(v, right);
-        float sy = glm::dot(v, forward);
-        float len = std::sqrt(sx * sx + sy * sy);
-        if (len < TooClose) {
-            continue;
-        }
-        float c = (sx / len) * d.x + (sy / len) * d.y;
-        if (c < MinAlignment) {
-            continue;
-        }
-        float score = len * (2.0f - c);
-        if (score < bestScore) {
-            bestScore = score;
+        const std::optional<float> score = Score(aim, TopFace(layout, cell) - o);
+        if (score.has_value() && *score < bestScore) {
+            bestScore = *score;
             best = i;
         }
     }

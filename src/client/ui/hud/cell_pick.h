@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -30,6 +31,19 @@ namespace CellPick {
 
 /// The centre of the cell's top face in world units.
 [[nodiscard]] glm::vec3 TopFace(const HexLayout& layout, const CellKey& cell);
+
+/// A screen direction laid on the ground as the camera sees it: the camera's right, its forward made level (zero
+/// when it looks straight down), and the direction made unit length (zero for none).
+struct ScreenAim {
+    glm::vec3 Right{0.0f};
+    glm::vec3 Forward{0.0f};
+    glm::vec2 Direction{0.0f};
+};
+
+[[nodiscard]] ScreenAim Aim(const Camera& camera, glm::vec2 dir);
+/// How well a point at this world offset from the origin answers the aim: lower is better, nearer and straighter
+/// ahead; nullopt for a point at the origin or more than 60 degrees off the direction.
+[[nodiscard]] std::optional<float> Score(const ScreenAim& aim, glm::vec3 offset);
 
 }  // namespace CellPick
 }  // namespace tarvik

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "client/ui/hud/cell_pick.h"
 #include "client/world/overlays/cell_highlighter.h"
 #include "client/world/scene/world_space.h"
 #include "core/battle/battle_state.h"
@@ -16,13 +17,6 @@
 #include "host/scene/transform.h"
 
 namespace tarvik {
-
-namespace {
-constexpr float FlatForward = 1e-5f;
-constexpr float TooClose = 0.001f;
-/// cos 60 degrees: destinations further off the direction do not count.
-constexpr float MinAlignment = 0.5f;
-}  // namespace
 
 void MoveMode::Enter(const BattleState& s, const Ruleset& rules, int seat, CellHighlighter* highlights, bool jumpJet) {
     Active = true;
@@ -86,13 +80,7 @@ void MoveMode::Nudge(glm::vec2 direction, const Camera* camera, CellHighlighter*
     }
     const HexLayout& layout = *_layout;
     glm::vec3 origin = WorldSpace::TopFace(layout, _selected ? _selected->Destination : _start);
-    glm::vec3 right = camera->Transform().Right();
-    glm::vec3 forward = camera->Transform().Forward();
-    forward.y = 0.0f;
-    float forwardLength = glm::length(forward);
-    forward = forwardLength > FlatForward ? forward / forwardLength : glm::vec3(0.0f);
-    float dirLength = glm::length(direction);
-    glm::vec2 d = dirLength > 0.0f ? direction / dirLength : glm::vec2(0.0f);
+    const CellPick::ScreenAim aim = CellPick::Aim(*camera, direction);
 
     const MoveOption* best = nullptr;
     float bestScore = FLT_MAX;
@@ -100,20 +88,10 @@ void MoveMode::Nudge(glm::vec2 direction, const Camera* camera, CellHighlighter*
         if (_selected && option.Destination.SameColumn(_selected->Destination)) {
             continue;
         }
-        glm::vec3 v = WorldSpace::TopFace(layout, option.Destination) - origin;
-        float sx = glm::dot(v, right);
-        float sy = glm::dot(v, forward);
-        float len = std::sqrt(sx * sx + sy * sy);
-        if (len < TooClose) {
-            continue;
-        }
-        float c = (sx / len) * d.x + (sy / len) * d.y;
-        if (c < MinAlignment) {
-            continue;
-        }
-        float score = len * (2.0f - c);
-        if (score < bestScore) {
-            bestScore = score;
+        const std::optional<float> score =
+            CellPick::Score(aim, WorldSpace::TopFace(layout, option.Destination) - origin);
+        if (score.has_value() && *score < bestScore) {
+            bestScore = *score;
             best = &option;
         }
     }

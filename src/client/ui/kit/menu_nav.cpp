@@ -1,9 +1,11 @@
 #include "client/ui/kit/menu_nav.h"
 
 #include <algorithm>
+#include <string>
 
 #include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
+#include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/gui/gui.h"
 
@@ -122,6 +124,14 @@ bool MenuNav::Button(const Rect& r, std::string_view label, const GuiStyle& styl
         return true;
     }
     return focused && Gui::Enabled() && ConsumeActivate();
+}
+
+bool MenuNav::FittedButton(const Rect& r, std::string_view label, const std::shared_ptr<const GuiStyle>& style) {
+    // The button style's text stays this far inside its left and right edges together.
+    constexpr float SidePadding = 12.0f;
+    TextFit::StylePtr fitted;
+    const std::string shown = TextFit::Fit(style, label, r.Width - SidePadding, fitted);
+    return Button(r, shown, *fitted);
 }
 
 int MenuNav::Stepper(const Rect& r, std::string_view label, const GuiStyle& style) {

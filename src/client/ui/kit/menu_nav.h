@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     void Begin();
     void End();
     bool Button(const Rect& r, std::string_view label, const GuiStyle& style);
+    /// As `Button`, with the label shrunk or cut to the room inside the button's side padding.
+    bool FittedButton(const Rect& r, std::string_view label, const std::shared_ptr<const GuiStyle>& style);
     /// -1, 0 or +1.
     int Stepper(const Rect& r, std::string_view label, const GuiStyle& style);
     /// A focusable area the caller draws; true when activated by the keyboard.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "client/ui/kit/gui_text.h"
 #include "core/text/utf16.h"
 
 namespace tarvik {
@@ -175,6 +176,12 @@ StylePtr Style(const StylePtr& style, std::string_view text, float widthPx) {
     StylePtr measured = Measure(style, text, widthPx);
     texts.insert_or_assign(std::string(text), Fitted{widthPx, style->FontSize, measured, std::string(text)});
     return measured;
+}
+
+void Label(const Rect& r, std::string_view text, const StylePtr& style) {
+    StylePtr fitted;
+    const std::string shown = Fit(style, text, r.Width, fitted);
+    GuiText::Label(r, shown, *fitted);
 }
 
 void ResetForTests() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/gui/gui_style.h"
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -20,6 +21,9 @@ using StylePtr = std::shared_ptr<const GuiStyle>;
 [[nodiscard]] std::string Fit(const StylePtr& style, std::string_view text, float widthPx, StylePtr& fitted);
 /// The style (perhaps a smaller copy) in which the text fits; the text is never cut.
 [[nodiscard]] StylePtr Style(const StylePtr& style, std::string_view text, float widthPx);
+
+/// The text drawn as a label over r, fitted to its width as `Fit` does.
+void Label(const Rect& r, std::string_view text, const StylePtr& style);
 
 /// Empties every cache (tests).
 void ResetForTests();

@@ -418,6 +418,12 @@ std::shared_ptr<GpuTexture> Tex(Color colour) {
     return slot;
 }
 
+void Fill(const Rect& r, Color colour) {
+    if (Gui::IsRepaint()) {
+        Gui::DrawTexture(r, *Tex(colour));
+    }
+}
+
 std::shared_ptr<GpuTexture> Surface(Color fill) {
     std::shared_ptr<Texture>& slot = State().Surfaces[Pack(To32(fill))];
     if (!slot) {

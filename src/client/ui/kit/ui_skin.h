@@ -100,6 +100,8 @@ Rect R(float x, float y, float w, float h);
 
 /// The cached 1 x 1 texture of a colour (colours equal in 8 bits share one).
 [[nodiscard]] std::shared_ptr<GpuTexture> Tex(Color colour);
+/// On repaint, r filled with the flat colour; nothing on other GUI events.
+void Fill(const Rect& r, Color colour);
 /// The cached 28 x 28 bevelled tile of a colour, for nine-slice backgrounds with a 10-pixel border.
 [[nodiscard]] std::shared_ptr<GpuTexture> Surface(Color fill);
 /// A progress bar: a dark track over r and the fill inset by 2 pixels.

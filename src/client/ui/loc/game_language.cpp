@@ -2,17 +2,10 @@
 
 #include <string>
 
+#include "core/text/ascii_blank.h"
 #include "core/text/text_case.h"
 
 namespace tarvik {
-
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-}  // namespace
 
 std::string_view LanguageSourceName(LanguageSource source) {
     switch (source) {
@@ -40,13 +33,7 @@ std::optional<GameLanguage> TryParse(std::optional<std::string_view> code) {
     if (!code || code->empty()) {
         return std::nullopt;
     }
-    std::string_view trimmed = *code;
-    while (!trimmed.empty() && IsBlank(trimmed.front())) {
-        trimmed.remove_prefix(1);
-    }
-    while (!trimmed.empty() && IsBlank(trimmed.back())) {
-        trimmed.remove_suffix(1);
-    }
+    std::string_view trimmed = AsciiBlank::Trim(*code);
     std::string lower = TextCase::LowerInvariant(trimmed);
     size_t cut = lower.find_first_of("-_");
     if (cut != std::string::npos && cut > 0) {

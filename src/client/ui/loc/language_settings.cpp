@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "core/text/ascii_blank.h"
 #include "core/text/text_case.h"
 #include "host/app/launch_options.h"
 #include "host/app/log.h"
@@ -11,20 +12,6 @@
 namespace tarvik {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 SteamLanguageHook::ProviderFn& Provider() {
     static SteamLanguageHook::ProviderFn provider;
@@ -129,7 +116,7 @@ std::optional<GameLanguage> TryFromSteam(const std::optional<std::string>& steam
     if (!steamLanguage) {
         return std::nullopt;
     }
-    std::string_view trimmed = Trim(*steamLanguage);
+    std::string_view trimmed = AsciiBlank::Trim(*steamLanguage);
     if (trimmed.empty()) {
         return std::nullopt;
     }

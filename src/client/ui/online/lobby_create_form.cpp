@@ -82,12 +82,6 @@ TextKey MapKey(const LobbyMap& map) {
         .Add(std::int64_t{map.MaxPlayers()});
 }
 
-void Fill(const Rect& r, Color c) {
-    if (Gui::IsRepaint()) {
-        Gui::DrawTexture(r, *UiSkin::Tex(c));
-    }
-}
-
 std::string OnOff(bool on) {
     return Loc::T(on ? "ui.b.common.on" : "ui.b.common.off");
 }
@@ -372,7 +366,7 @@ void OnlineLobbyScreen::DrawMapRows(float x, float y, float w, float h) {
         });
         if (map->Format2()) {
             const Rect badge = UiSkin::V(x + w - 76, ry + (rh - 4) / 2 - 10, 68, 20);
-            Fill(badge, BadgeFill);
+            UiSkin::Fill(badge, BadgeFill);
             const ScreenTexts::Shown& wild = _texts->Shrink(SlotBadge, {}, st.SmallCenter, badge.Width,
                                                             [] { return Loc::T("ui.b.lobby.wild_badge"); });
             GuiText::Label(badge, wild.Text, *wild.Style);

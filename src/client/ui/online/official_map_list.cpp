@@ -37,12 +37,6 @@ bool NavButton(MenuNav& nav, const Rect& r, std::string_view label, const GuiSty
 }
 
 // A one-line label shrunk, then cut, to fit its width.
-void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
-
 // A rectangle at UI offsets from a row's top, in the scroll area's pixels.
 Rect Row(float top, float rx, float ry, float rw, float rh) {
     const float s = UiSkin::Scale();
@@ -65,7 +59,7 @@ void OnlineMapList::Draw(const Rect& a, MenuNav& nav) {
     if (!compact) {
         title += "  <size=" + std::to_string(UiSkin::Px(15.0f)) + ">" + Loc::T("ui.b.maps.compare_hint") + "</size>";
     }
-    FittedLabel(UiSkin::R(x, a.Y + 10.0f, w - RefreshWidth - 10.0f, 30.0f), title, styles.Label);
+    TextFit::Label(UiSkin::R(x, a.Y + 10.0f, w - RefreshWidth - 10.0f, 30.0f), title, styles.Label);
     const bool refresh = NavButton(nav, UiSkin::R(x + w - RefreshWidth, a.Y + 6.0f, RefreshWidth, 40.0f),
                                    Loc::T("online.refresh"), *styles.Button, signedIn && !_session->Busy);
     DrawBody(x, a.Y, w, a.Height, nav);
@@ -85,8 +79,8 @@ void OnlineMapList::Draw(const Rect& a, MenuNav& nav) {
 void OnlineMapList::DrawBody(float x, float y, float w, float h, MenuNav& nav) {
     const UiStyles& styles = UiSkin::Styles();
     if (!_session->SignedIn() || _session->Maps.empty()) {
-        FittedLabel(UiSkin::R(x, y + BodyTop, w, 30.0f),
-                    Loc::T(_session->SignedIn() ? "ui.b.maps.none" : "ui.b.maps.sign_in_first"), styles.Small);
+        TextFit::Label(UiSkin::R(x, y + BodyTop, w, 30.0f),
+                       Loc::T(_session->SignedIn() ? "ui.b.maps.none" : "ui.b.maps.sign_in_first"), styles.Small);
         return;
     }
     const bool compact = UiSkin::Height() < CompactBelow;
@@ -142,14 +136,14 @@ void OnlineMapList::Act(OfficialMap m, RowAction action) {
 OnlineMapList::RowAction OnlineMapList::DrawRow(const OfficialMap& m, float y, float w, MenuNav& nav) {
     const UiStyles& styles = UiSkin::Styles();
     const std::shared_ptr<const DownloadedMap> local = _session->DownloadFor(m);
-    FittedLabel(Row(y, 0, 2, w, 30),
-                "<b>" + LiteralText::Of(m.Title) + "</b>  <size=" + std::to_string(UiSkin::Px(15.0f)) + ">" +
-                    LiteralText::Of(m.Slug) + "</size>",
-                styles.Label);
-    FittedLabel(Row(y, 0, 32, w, 24),
-                "v" + std::to_string(m.VersionNo) + " · sha256 " + LiteralText::Of(m.ShortHash()) + " · " +
-                    std::to_string(m.SizeBytes) + " B",
-                styles.Small);
+    TextFit::Label(Row(y, 0, 2, w, 30),
+                   "<b>" + LiteralText::Of(m.Title) + "</b>  <size=" + std::to_string(UiSkin::Px(15.0f)) + ">" +
+                       LiteralText::Of(m.Slug) + "</size>",
+                   styles.Label);
+    TextFit::Label(Row(y, 0, 32, w, 24),
+                   "v" + std::to_string(m.VersionNo) + " · sha256 " + LiteralText::Of(m.ShortHash()) + " · " +
+                       std::to_string(m.SizeBytes) + " B",
+                   styles.Small);
     std::string state;
     if (local != nullptr) {
         state = "<color=#7CFC7C>" + Loc::T("online.verified") + "</color> " +
@@ -159,7 +153,7 @@ OnlineMapList::RowAction OnlineMapList::DrawRow(const OfficialMap& m, float y, f
         state = "<color=#aaaaaa>" + Loc::T("ui.b.maps.not_downloaded") + "</color>";
     }
     // The state shares its row with the buttons: it keeps clear of them.
-    FittedLabel(Row(y, 0, 56, std::max(0.0f, std::min(w / 2.0f, w - 368.0f)), 24), state, styles.Small);
+    TextFit::Label(Row(y, 0, 56, std::max(0.0f, std::min(w / 2.0f, w - 368.0f)), 24), state, styles.Small);
     const RowAction action = DrawRowButtons(m, Row(y, w - 360, 54, 170, 48), Row(y, w - 180, 54, 180, 48), false, nav);
     Gui::DrawTexture(Row(y, 0, 108, w, 1), *UiSkin::Tex(SeparatorColor));
     return action;
@@ -168,11 +162,11 @@ OnlineMapList::RowAction OnlineMapList::DrawRow(const OfficialMap& m, float y, f
 OnlineMapList::RowAction OnlineMapList::DrawCompactRow(const OfficialMap& m, float y, float w, MenuNav& nav) {
     const UiStyles& styles = UiSkin::Styles();
     const std::shared_ptr<const DownloadedMap> local = _session->DownloadFor(m);
-    FittedLabel(Row(y, 0, 2, w, 30), LiteralText::Of(m.Title), styles.Label);
-    FittedLabel(Row(y, 0, 32, w, 24), "v" + std::to_string(m.VersionNo) + " / " + LiteralText::Of(m.ShortHash()),
-                styles.Small);
-    FittedLabel(Row(y, 0, 56, w, 24), Loc::T(local != nullptr ? "online.verified" : "ui.b.maps.not_downloaded"),
-                styles.Small);
+    TextFit::Label(Row(y, 0, 2, w, 30), LiteralText::Of(m.Title), styles.Label);
+    TextFit::Label(Row(y, 0, 32, w, 24), "v" + std::to_string(m.VersionNo) + " / " + LiteralText::Of(m.ShortHash()),
+                   styles.Small);
+    TextFit::Label(Row(y, 0, 56, w, 24), Loc::T(local != nullptr ? "online.verified" : "ui.b.maps.not_downloaded"),
+                   styles.Small);
     const float b = (w - 8.0f) / 2.0f;
     const RowAction action = DrawRowButtons(m, Row(y, 0, 84, b, 48), Row(y, b + 8, 84, b, 48), true, nav);
     Gui::DrawTexture(Row(y, 0, 140, w, 1), *UiSkin::Tex(SeparatorColor));

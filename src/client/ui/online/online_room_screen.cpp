@@ -67,12 +67,6 @@ enum Slot : std::uint32_t {
 // The players counts change only with a pulse every few seconds; reading them allocates, so they are read seldom.
 constexpr double PresenceRefreshSeconds = 1.0;
 
-void Fill(const Rect& r, Color c) {
-    if (Gui::IsRepaint()) {
-        Gui::DrawTexture(r, *UiSkin::Tex(c));
-    }
-}
-
 Color MedalColour(int tier) {
     if (tier >= 3) {
         return MedalGold;
@@ -386,7 +380,7 @@ void OnlineRoomScreen::DrawSeat(const RoomView& room, int seat, float x, float t
             v = x + 44;
         }
         if (!s->ShowcaseMedal.empty()) {
-            Fill(UiSkin::V(v, middle - 10, 20, 20), MedalColour(s->ShowcaseMedalTier));
+            UiSkin::Fill(UiSkin::V(v, middle - 10, 20, 20), MedalColour(s->ShowcaseMedalTier));
             GuiText::Label(UiSkin::V(v, middle - 9, 20, 18), std::to_string(s->ShowcaseMedalTier), MedalText());
             v += 26;
         }

@@ -75,12 +75,6 @@ long long Hundredths(double points) {
     return static_cast<long long>(std::clamp(h, -1e15, 1e15));
 }
 
-void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
-
 }  // namespace
 
 OnlineShopScreen::OnlineShopScreen(IOnlineBattleView& ob) : _ob(ob) {}
@@ -157,9 +151,9 @@ void OnlineShopScreen::Draw() {
         std::isnan(seconds) ? std::string() : "   " + Loc::F("hud.time_left", WholeSecondsLeft(seconds));
     const std::string round =
         model != nullptr ? Loc::F("ui.b.oshop.round", model->RoundNo, model->RoundLimit) : Loc::T("match.shop");
-    FittedLabel(UiSkin::V(Margin, 10.0f, w - 2.0f * Margin, 40.0f), "<b>" + round + "</b>" + time, styles.Label);
-    FittedLabel(UiSkin::V(Margin, 50.0f, w - 2.0f * Margin, 30.0f), RoundLine(), styles.Small);
-    FittedLabel(UiSkin::V(Margin, 82.0f, w - 2.0f * Margin, 30.0f), WalletLine(), styles.Label);
+    TextFit::Label(UiSkin::V(Margin, 10.0f, w - 2.0f * Margin, 40.0f), "<b>" + round + "</b>" + time, styles.Label);
+    TextFit::Label(UiSkin::V(Margin, 50.0f, w - 2.0f * Margin, 30.0f), RoundLine(), styles.Small);
+    TextFit::Label(UiSkin::V(Margin, 82.0f, w - 2.0f * Margin, 30.0f), WalletLine(), styles.Label);
     _nav.Begin();
     DrawOffers(w, h);
     const Rect doneRect = UiSkin::R(w - 276.0f, h - 70.0f, DoneWidth, 56.0f);

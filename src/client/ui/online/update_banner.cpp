@@ -29,12 +29,6 @@ constexpr float CardHeight = 46.0f;
 constexpr float CardMaxWidth = 460.0f;
 constexpr float CardWidthShare = 0.42f;
 
-void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
-
 }  // namespace
 
 UpdateBanner::UpdateBanner(UpdateController& controller) : _c(controller) {}
@@ -82,7 +76,7 @@ void UpdateBanner::DrawVersion() {
     }
     const float w = UiSkin::Width();
     const float h = UiSkin::Height();
-    FittedLabel(UiSkin::V(w - 280.0f, h - 30.0f, 270.0f, 24.0f), _versionText, UiSkin::Styles().Small);
+    TextFit::Label(UiSkin::V(w - 280.0f, h - 30.0f, 270.0f, 24.0f), _versionText, UiSkin::Styles().Small);
 }
 
 void UpdateBanner::DrawUpdate() {
@@ -105,7 +99,7 @@ void UpdateBanner::DrawUpdate() {
     const float y = strip.Y;
     const float w = strip.Width;
     const UiStyles& styles = UiSkin::Styles();
-    FittedLabel(UiSkin::V(x + 12.0f, y, w - 240.0f, StripHeight), message, styles.Small);
+    TextFit::Label(UiSkin::V(x + 12.0f, y, w - 240.0f, StripHeight), message, styles.Small);
     const Rect action = UiSkin::R(x + w - 224.0f, y + 5.0f, 152.0f, 36.0f);
     TextFit::StylePtr actionStyle;
     const std::string actionText = TextFit::Fit(styles.Button, button, action.Width, actionStyle);
@@ -149,13 +143,13 @@ void UpdateBanner::DrawContent() {
     FooterReserve = cw + 16.0f;
     const UiStyles& styles = UiSkin::Styles();
     if (!content.Running()) {
-        FittedLabel(UiSkin::V(cx + 12.0f, cy, cw - 24.0f, CardHeight), content.Summary(), styles.Small);
+        TextFit::Label(UiSkin::V(cx + 12.0f, cy, cw - 24.0f, CardHeight), content.Summary(), styles.Small);
     } else {
         std::string line = Loc::F("ui.b.update.content_progress", content.Done(), content.Total());
         if (!content.Current().empty()) {
             line += " · " + content.Current();
         }
-        FittedLabel(UiSkin::V(cx + 12.0f, cy, cw - 24.0f, 34.0f), line, styles.Small);
+        TextFit::Label(UiSkin::V(cx + 12.0f, cy, cw - 24.0f, 34.0f), line, styles.Small);
         UiSkin::Bar(UiSkin::V(cx + 12.0f, cy + 32.0f, cw - 24.0f, 10.0f), content.Fraction(), UiSkin::Accent);
     }
     Swallow(Rect{cx, cy, cw, CardHeight});

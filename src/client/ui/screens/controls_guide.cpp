@@ -35,12 +35,6 @@ int PerColumn(float height) {
 }
 
 /// Draws a label shrunk (or cut) to fit its rect.
-void FittedLabel(const Rect& r, const std::string& text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
-
 bool FittedButton(MenuNav& nav, const Rect& r, const std::string& text, const TextFit::StylePtr& style) {
     TextFit::StylePtr fitted;
     const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
@@ -239,7 +233,7 @@ void ControlsGuide::Draw() {
         SetHiddenByPlayer(!hidden);
     }
     const Rect hint = UiSkin::V(x + 270, bottom, w - 290, 40);
-    FittedLabel(hint, Loc::T(touchFirst ? "ui.a.guide.reopen_touch" : "ui.a.guide.reopen_hint"), st.Tiny);
+    TextFit::Label(hint, Loc::T(touchFirst ? "ui.a.guide.reopen_touch" : "ui.a.guide.reopen_hint"), st.Tiny);
     _nav.End();
 }
 
@@ -257,9 +251,9 @@ void ControlsGuide::DrawRows(float x, float y, float w, float h) {
         const Row& row = rows[static_cast<size_t>(first + j)];
         const float left = x + (columnW + ColumnGap) * static_cast<float>(j / perColumn);
         const float top = y + rowH * static_cast<float>(j % perColumn);
-        FittedLabel(UiSkin::V(left, top, LabelShare * columnW, rowH), row.Label, st.Small);
-        FittedLabel(UiSkin::V(left + LabelShare * columnW, top, (1 - LabelShare) * columnW, rowH), row.Value,
-                    _touchTab ? st.Small : st.SmallBold);
+        TextFit::Label(UiSkin::V(left, top, LabelShare * columnW, rowH), row.Label, st.Small);
+        TextFit::Label(UiSkin::V(left + LabelShare * columnW, top, (1 - LabelShare) * columnW, rowH), row.Value,
+                       _touchTab ? st.Small : st.SmallBold);
     }
 }
 

@@ -48,12 +48,6 @@ Cache& State() {
     return cache;
 }
 
-void Fill(const Rect& r, Color c) {
-    if (Gui::IsRepaint()) {
-        Gui::DrawTexture(r, *UiSkin::Tex(c));
-    }
-}
-
 /// The derived wrapping styles, remade whenever the skin's own styles were replaced.
 void EnsureStyles() {
     Cache& c = State();
@@ -98,7 +92,7 @@ float Chip(float x, float y, std::string_view text, Color accent, bool centered)
         x -= cw / 2;
     }
     Gui::Box(UiSkin::V(x, y, cw, 24), {}, *st.Panel);
-    Fill(UiSkin::V(x + 9, y + 9, 6, 6), accent);
+    UiSkin::Fill(UiSkin::V(x + 9, y + 9, 6, 6), accent);
     const Color saved = Gui::Tint();
     Gui::SetTint(Lighten(accent));
     GuiText::Label(UiSkin::V(x + 18, y, cw - 22, 24), text, *st.SmallCenter);
@@ -142,11 +136,11 @@ void Field(const DailyPreview& preview, const std::string& rules, float x, float
     if (const std::shared_ptr<Texture>& picture = preview.Thumbnail()) {
         const float tw = std::min(0.34f * w, 168.0f);
         const float th = std::min(tw * DailyPreview::TexHeight / DailyPreview::TexWidth, FieldHeight);
-        Fill(UiSkin::V(x - 2, y - 2, tw + 4, th + 4), FrameColor);
+        UiSkin::Fill(UiSkin::V(x - 2, y - 2, tw + 4, th + 4), FrameColor);
         if (Gui::IsRepaint()) {
             Gui::DrawTexture(UiSkin::V(x, y, tw, th), *picture);
         }
-        Fill(UiSkin::V(x, y, tw, 2), Highlight);
+        UiSkin::Fill(UiSkin::V(x, y, tw, 2), Highlight);
         x += tw + 14;
         w -= tw + 14;
     }

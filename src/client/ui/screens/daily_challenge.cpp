@@ -37,12 +37,6 @@ constexpr float PanelWidth = 668;
 constexpr float PanelHeight = 448;
 constexpr int GoalCount = 3;
 
-void Fill(const Rect& r, Color c) {
-    if (Gui::IsRepaint()) {
-        Gui::DrawTexture(r, *UiSkin::Tex(c));
-    }
-}
-
 void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
     const TextFit::StylePtr fitted = TextFit::Style(style, text, r.Width);
     GuiText::Label(r, text, *fitted);
@@ -226,9 +220,9 @@ void DailyChallenge::Goals(float x, float y, float width, const DailyRun& run, b
         const Color c = DailyStars::Tint(mark);
         Gui::Box(UiSkin::V(xi, y, cw, 86), {}, *st.Panel);
         if (earned) {
-            Fill(UiSkin::V(xi + 3, y + 3, cw - 6, 80), Glow);
+            UiSkin::Fill(UiSkin::V(xi + 3, y + 3, cw - 6, 80), Glow);
         }
-        Fill(UiSkin::V(xi, y + 83, cw, 3), Color{c.R, c.G, c.B, earned ? c.A : 0.4f});
+        UiSkin::Fill(UiSkin::V(xi, y + 83, cw, 3), Color{c.R, c.G, c.B, earned ? c.A : 0.4f});
         DailyStars::Draw(xi + cw / 2, y + 25, 38, mark);
         FittedLabel(UiSkin::V(xi + 4, y + 46, cw - 8, 28), GoalText(i), st.CenterBold);
     }
@@ -264,7 +258,7 @@ void DailyChallenge::Draw(GameApp& app) {
     const float bx = panel.X + m;
     const float by = panel.Y;
     const float bw = panel.Width - 2 * m;
-    Fill(UiSkin::V(bx, by, bw, 4), DailyStars::Gold);
+    UiSkin::Fill(UiSkin::V(bx, by, bw, 4), DailyStars::Gold);
     (void)DailyBriefing::Chip(bx + bw / 2, by + 12, _chip, ChipAccent, true);
     FittedLabel(UiSkin::V(bx, by + 36, bw, 58), _title, st.Title);
     DailyBriefing::Field(_preview, _rules, bx, by + 98, bw);

@@ -40,12 +40,6 @@ Rect CenterPanel(float w, float h) {
     return r;
 }
 
-void FittedLabel(const Rect& r, const std::string& text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
-
 int StepperOn(MenuNav& nav, const Rect& r, const std::string& label) {
     const UiStyles& st = UiSkin::Styles();
     // The arrows take a square at each end; the label is fitted to what lies between.
@@ -137,7 +131,7 @@ void DisplayOptionsScreen::Draw() {
     const float x = (sw - w) / 2;
     const float y = (sh - h) / 2;
     Gui::Box(UiSkin::R(x, y, w, h), {}, *st.Modal);
-    FittedLabel(UiSkin::V(x + 16, y + 6, w - 32, 44), Text("ui.a.display.title"), st.LabelBold);
+    TextFit::Label(UiSkin::V(x + 16, y + 6, w - 32, 44), Text("ui.a.display.title"), st.LabelBold);
 
     const bool full = DisplaySettings::IsFullScreen();
     const bool wasEnabled = Gui::Enabled();
@@ -227,7 +221,7 @@ void DisplayOptionsScreen::DrawIssues() {
     const float cx = panel.X + 20;
     const float cw = panel.Width - 40;
     const float py = panel.Y;
-    FittedLabel(UiSkin::V(cx, py + 10, cw, 37), Text("ui.diagnostics.title"), st.CenterBold);
+    TextFit::Label(UiSkin::V(cx, py + 10, cw, 37), Text("ui.diagnostics.title"), st.CenterBold);
     TextWrap::Label(UiSkin::V(cx, py + 51, cw, 46), Text("ui.diagnostics.note"), *st.SmallWrap);
 
     const std::vector<std::string>& entries = *_issues;

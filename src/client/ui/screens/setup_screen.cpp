@@ -46,24 +46,6 @@ enum Rule : int {
     TestArsenalRow,
 };
 
-void Fill(const Rect& r, Color c) {
-    if (Gui::IsRepaint()) {
-        Gui::DrawTexture(r, *UiSkin::Tex(c));
-    }
-}
-
-void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
-
-bool FittedButton(MenuNav& nav, const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width - 12, fitted);
-    return nav.Button(r, shown, *fitted);
-}
-
 /// A stepper whose label is shrunk to the room between its arrows.
 int FittedStepper(MenuNav& nav, const Rect& r, std::string_view label) {
     const float arrows = 2 * std::min(1.1f * r.Height, r.Width / 4.0f);
@@ -389,13 +371,13 @@ void SetupScreen::Draw() {
     RefreshTexts();
     const Shown& t = _texts;
     _nav.Begin();
-    if (FittedButton(_nav, UiSkin::R(8, 8, 100, 44), t.Back, st.Button)) {
+    if (_nav.FittedButton(UiSkin::R(8, 8, 100, 44), t.Back, st.Button)) {
         Hide();
     }
-    FittedLabel(UiSkin::V(120, 8, 300, 44), t.Title, st.LabelBold);
+    TextFit::Label(UiSkin::V(120, 8, 300, 44), t.Title, st.LabelBold);
     const bool wasEnabled = Gui::Enabled();
     Gui::SetEnabled(wasEnabled && !t.Invalid.has_value());
-    if (FittedButton(_nav, UiSkin::R(W - 188, 8, 180, 48), t.Start, st.Big)) {
+    if (_nav.FittedButton(UiSkin::R(W - 188, 8, 180, 48), t.Start, st.Big)) {
         (void)_app.StartMatch(_cfg->Clone());
     }
     Gui::SetEnabled(wasEnabled);
@@ -429,13 +411,13 @@ void SetupScreen::DrawMaps(float x, float y, float w, float h) {
         if (_nav.Button(UiSkin::R(x + 4, yi, w - 8, rh - 4), {}, chosen ? *st.Selected : *st.Button)) {
             SelectMap(&entry);
         }
-        FittedLabel(UiSkin::V(x + 12, yi, w - b - 22, 0.55f * rh), entry.Name, st.Small);
-        FittedLabel(UiSkin::V(x + 12, yi + 0.45f * rh, w - b - 22, 0.5f * rh),
-                    _texts.MapDetails[static_cast<std::size_t>(i)], st.Tiny);
+        TextFit::Label(UiSkin::V(x + 12, yi, w - b - 22, 0.55f * rh), entry.Name, st.Small);
+        TextFit::Label(UiSkin::V(x + 12, yi + 0.45f * rh, w - b - 22, 0.5f * rh),
+                       _texts.MapDetails[static_cast<std::size_t>(i)], st.Tiny);
         if (entry.Format2) {
             const Rect badge = UiSkin::V(x + w - b - 10, yi + (rh - 4) * 0.5f - 10, b, 20);
-            Fill(badge, BadgeFill);
-            FittedLabel(badge, _texts.Wild, st.SmallCenter);
+            UiSkin::Fill(badge, BadgeFill);
+            TextFit::Label(badge, _texts.Wild, st.SmallCenter);
         }
     }
 }
@@ -467,7 +449,7 @@ void SetupScreen::DrawSeats(float x, float y, float w, float h) {
     const bool wasEnabled = Gui::Enabled();
     for (int s = 0; s < seats; ++s) {
         const float ys = y + 28 + static_cast<float>(s) * rh;
-        Fill(UiSkin::V(x + 6, ys + 4, 8, rh - 12), Chip(s, teams));
+        UiSkin::Fill(UiSkin::V(x + 6, ys + 4, 8, rh - 12), Chip(s, teams));
         GuiText::Label(UiSkin::V(x + 18, ys, 40, rh - 4), SeatLabels[static_cast<std::size_t>(s)], *st.Small);
         const int step = FittedStepper(_nav, UiSkin::R(x + 58, ys, w - 66 - (teams ? 86.0f : 0.0f), rh - 4),
                                        _texts.KindLabels[static_cast<std::size_t>(s)]);
@@ -475,7 +457,7 @@ void SetupScreen::DrawSeats(float x, float y, float w, float h) {
         if (teams) {
             const auto team = static_cast<std::size_t>(s);
             Gui::SetEnabled(wasEnabled && s < _cfg->PlayerCount);
-            if (FittedButton(_nav, UiSkin::R(x + w - 86, ys, 80, rh - 4), _texts.TeamLabels[team], st.Button)) {
+            if (_nav.FittedButton(UiSkin::R(x + w - 86, ys, 80, rh - 4), _texts.TeamLabels[team], st.Button)) {
                 ++_revision;
                 _cfg->Teams[team] = (_cfg->Teams[team] + 1) % _cfg->TeamCount;
             }
@@ -503,8 +485,8 @@ void SetupScreen::DrawCompact(float W, float H) {
     const float a = (W - 32) / 3;
     const std::array<const std::string*, CompactTabs> labels{&_texts.Maps, &_texts.Rules, &_texts.Seats};
     for (int i = 0; i < CompactTabs; ++i) {
-        if (FittedButton(_nav, UiSkin::R((a + 8) * static_cast<float>(i) + 8, 60, a, 44),
-                         *labels[static_cast<std::size_t>(i)], i == _compactTab ? st.Selected : st.Button)) {
+        if (_nav.FittedButton(UiSkin::R((a + 8) * static_cast<float>(i) + 8, 60, a, 44),
+                              *labels[static_cast<std::size_t>(i)], i == _compactTab ? st.Selected : st.Button)) {
             _compactTab = i;
         }
     }
@@ -533,8 +515,8 @@ void SetupScreen::DrawCompactMaps(float x, float y, float w, float h) {
         MapEntry& entry = *entries[static_cast<std::size_t>(i)];
         const std::string& label = _texts.MapCompact[static_cast<std::size_t>(i)];
         const bool chosen = _cfg->MapSlug.has_value() && *_cfg->MapSlug == entry.Slug;
-        if (FittedButton(_nav, UiSkin::R(x + 8, y + 6 + static_cast<float>(k) * MapPitch, w - 16, 44), label,
-                         chosen ? st.Selected : st.Button)) {
+        if (_nav.FittedButton(UiSkin::R(x + 8, y + 6 + static_cast<float>(k) * MapPitch, w - 16, 44), label,
+                              chosen ? st.Selected : st.Button)) {
             SelectMap(&entry);
         }
     }
@@ -575,7 +557,7 @@ void SetupScreen::DrawCompactSeats(float x, float y, float w, float h) {
             break;
         }
         const float ry = y + 6 + static_cast<float>(k) * RowPitch;
-        Fill(UiSkin::V(x + 8, ry + 5, 8, 36), Chip(s, teams));
+        UiSkin::Fill(UiSkin::V(x + 8, ry + 5, 8, 36), Chip(s, teams));
         GuiText::Label(UiSkin::V(x + 24, ry, 48, 46), SeatLabels[static_cast<std::size_t>(s)], *st.Small);
         const int step = FittedStepper(_nav, UiSkin::R(x + 76, ry, w - 92 - (teams ? 120.0f : 0.0f), 46),
                                        _texts.KindLabels[static_cast<std::size_t>(s)]);
@@ -583,7 +565,7 @@ void SetupScreen::DrawCompactSeats(float x, float y, float w, float h) {
         if (teams) {
             const auto team = static_cast<std::size_t>(s);
             Gui::SetEnabled(wasEnabled && s < _cfg->PlayerCount);
-            if (FittedButton(_nav, UiSkin::R(x + w - 128, ry, 120, 46), _texts.TeamLabels[team], st.Button)) {
+            if (_nav.FittedButton(UiSkin::R(x + w - 128, ry, 120, 46), _texts.TeamLabels[team], st.Button)) {
                 ++_revision;
                 _cfg->Teams[team] = (_cfg->Teams[team] + 1) % _cfg->TeamCount;
             }

@@ -40,24 +40,6 @@ float Now() {
     return static_cast<float>(Time::UnscaledNow());
 }
 
-void Fill(const Rect& r, Color c) {
-    if (Gui::IsRepaint()) {
-        Gui::DrawTexture(r, *UiSkin::Tex(c));
-    }
-}
-
-void FittedLabel(const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
-
-bool FittedButton(MenuNav& nav, const Rect& r, std::string_view text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width - 12, fitted);
-    return nav.Button(r, shown, *fitted);
-}
-
 std::string DisplayName(std::string_view id) {
     return CatalogTexts::IsWeapon(id) ? CatalogTexts::WeaponName(id) : CatalogTexts::ItemName(id);
 }
@@ -393,7 +375,7 @@ void ShopScreen::Draw() {
         DrawToast(W, H);
         return;
     }
-    FittedLabel(UiSkin::V(12, 6, 0.5f * W, 30), _header, st.LabelBold);
+    TextFit::Label(UiSkin::V(12, 6, 0.5f * W, 30), _header, st.LabelBold);
     if (seat < 0) {
         DrawAiSummary(W, H);
         DrawToast(W, H);
@@ -406,7 +388,7 @@ void ShopScreen::Draw() {
         return;
     }
     RefreshRows(seat, *wallet);
-    Fill(UiSkin::V(12, 38, 8, 20), SeatColors::Seat(seat));
+    UiSkin::Fill(UiSkin::V(12, 38, 8, 20), SeatColors::Seat(seat));
     const int seconds = _set.Config().ShopTimer ? static_cast<int>(std::ceil(std::max(0.0f, _deadline - Now()))) : -1;
     if (_seatLineSeat != seat || _seatLineCredits != wallet->Credits || _seatLineSeconds != seconds ||
         _seatLineLoc != Loc::Version()) {
@@ -419,7 +401,7 @@ void ShopScreen::Draw() {
         _seatLineSeconds = seconds;
         _seatLineLoc = Loc::Version();
     }
-    FittedLabel(UiSkin::V(26, 34, 0.6f * W, 28), _seatLine, st.Label);
+    TextFit::Label(UiSkin::V(26, 34, 0.6f * W, 28), _seatLine, st.Label);
 
     _nav.Begin();
     const float tw = std::min(120.0f, (W - 220) / static_cast<float>(TabCount()) - 4);
@@ -431,7 +413,7 @@ void ShopScreen::Draw() {
             SetTab(t);
         }
     }
-    if (FittedButton(_nav, UiSkin::R(W - 196, 8, 188, 52), _doneLabel, st.Big)) {
+    if (_nav.FittedButton(UiSkin::R(W - 196, 8, 188, 52), _doneLabel, st.Big)) {
         FinishSeat();
         _nav.End();
         return;
@@ -500,15 +482,15 @@ void ShopScreen::DrawOffers(int seat, const SeatWallet& wallet, float x, float y
                          : (weapon != nullptr ? std::optional<std::string_view>(weapon->Family) : std::nullopt);
         const std::string& name = _names[ui];
         Icons::Draw(UiSkin::V(cx + 4, cy + 4, rh - 12, rh - 12), iconKey, family, name, canBuy);
-        FittedLabel(UiSkin::V(cx + rh, cy, cw - rh - 110, 0.55f * rh), name, st.Small);
-        FittedLabel(UiSkin::V(cx + rh, cy + 0.45f * rh, cw - rh - 110, 0.5f * rh), _heldText[ui], st.Tiny);
+        TextFit::Label(UiSkin::V(cx + rh, cy, cw - rh - 110, 0.55f * rh), name, st.Small);
+        TextFit::Label(UiSkin::V(cx + rh, cy + 0.45f * rh, cw - rh - 110, 0.5f * rh), _heldText[ui], st.Tiny);
         const Rect buy = UiSkin::R(cx + cw - 104, cy + 4, 100, rh - 12);
         const bool wasEnabled = Gui::Enabled();
         Gui::SetEnabled(wasEnabled && canBuy);
         const bool pressed = _nav.Button(buy, canBuy ? std::string_view(_buyLabel) : std::string_view(), *st.Button);
         Gui::SetEnabled(wasEnabled);
         if (!canBuy) {
-            FittedLabel(buy, ReasonText(*_check[ui]), st.SmallCenter);
+            TextFit::Label(buy, ReasonText(*_check[ui]), st.SmallCenter);
         }
         if (pressed) {
             _selected = i;
@@ -563,7 +545,7 @@ void ShopScreen::DrawTransfers(int seat, const SeatWallet& wallet, float x, floa
     const std::vector<int>& mates = _mates;
     for (std::size_t k = 0; k < mates.size() && k < _transferLabels.size(); ++k) {
         Gui::SetEnabled(wasEnabled && wallet.Credits >= TransferStep);
-        if (FittedButton(_nav, UiSkin::R(bx, y, 190, 48), _transferLabels[k], st.Button)) {
+        if (_nav.FittedButton(UiSkin::R(bx, y, 190, 48), _transferLabels[k], st.Button)) {
             (void)Transfer(seat, mates[k]);
         }
         Gui::SetEnabled(wasEnabled);
@@ -574,9 +556,9 @@ void ShopScreen::DrawTransfers(int seat, const SeatWallet& wallet, float x, floa
 void ShopScreen::DrawHandoff(int seat, float W, float H) {
     const UiStyles& st = UiSkin::Styles();
     const float a = 0.28f * H;
-    Fill(UiSkin::V(0.5f * W - 160, a, 320, 8), SeatColors::Seat(seat));
-    FittedLabel(UiSkin::V(0, a + 16, W, 60), _handoffTitle, st.Title);
-    FittedLabel(UiSkin::V(0, a + 80, W, 30), _handoffNote, st.Center);
+    UiSkin::Fill(UiSkin::V(0.5f * W - 160, a, 320, 8), SeatColors::Seat(seat));
+    TextFit::Label(UiSkin::V(0, a + 16, W, 60), _handoffTitle, st.Title);
+    TextFit::Label(UiSkin::V(0, a + 80, W, 30), _handoffNote, st.Center);
     if (GuiText::Button(UiSkin::R(0.5f * W - 150, 0.58f * H, 300, 64), _readyLabel, *st.Big)) {
         AcknowledgeHandoff();
     }
@@ -586,10 +568,10 @@ void ShopScreen::DrawAiSummary(float W, float H) {
     const UiStyles& st = UiSkin::Styles();
     GuiText::Label(UiSkin::V(12, 50, W - 24, 28), _aiLogLabel, *st.Label);
     for (std::size_t k = 0; k < _aiLog.size(); ++k) {
-        FittedLabel(UiSkin::V(20, 80 + 26 * static_cast<float>(k), W - 40, 26), _aiLog[k], st.Small);
+        TextFit::Label(UiSkin::V(20, 80 + 26 * static_cast<float>(k), W - 40, 26), _aiLog[k], st.Small);
     }
     _nav.Begin();
-    const bool next = FittedButton(_nav, UiSkin::R(0.5f * W - 150, H - 80, 300, 64), _nextRoundLabel, st.Big);
+    const bool next = _nav.FittedButton(UiSkin::R(0.5f * W - 150, H - 80, 300, 64), _nextRoundLabel, st.Big);
     _nav.End();
     if (next) {
         Continue();
@@ -603,7 +585,7 @@ void ShopScreen::DrawToast(float W, float H) {
     const UiStyles& st = UiSkin::Styles();
     const Rect r = UiSkin::R(0.5f * W - 260, 0.4f * H, 520, 48);
     Gui::Box(r, {}, *UiSkin::Styles().Modal);
-    FittedLabel(r, *_toast, st.Center);
+    TextFit::Label(r, *_toast, st.Center);
 }
 
 }  // namespace tarvik

@@ -62,12 +62,6 @@ const GuiStyle& Invisible() {
 }
 
 /// The fitted text is worked out first: it also chooses the style it is drawn in.
-void FittedLabel(const Rect& r, const std::string& text, const TextFit::StylePtr& style) {
-    TextFit::StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    GuiText::Label(r, shown, *fitted);
-}
-
 bool PointerIn(const Rect& r) {
     return r.Contains(Gui::PointerPosition());
 }
@@ -278,13 +272,13 @@ bool TitleScreen::Mode(const Rect& bounds, const std::string& label, TitleArt::S
         Gui::SetTint(colours.Text);
         if (!subtitle.empty() && bounds.Height >= 49) {
             const Rect top = UiSkin::V(labelX, midY - 23, labelW, 25);
-            FittedLabel(top, label, style);
+            TextFit::Label(top, label, style);
             const Rect sub = UiSkin::V(labelX, midY + 2, labelW, 21);
             Gui::SetTint(SubtitleColour);
-            FittedLabel(sub, subtitle, st.Small);
+            TextFit::Label(sub, subtitle, st.Small);
         } else {
             const Rect whole = UiSkin::V(labelX, bounds.Y, labelW, bounds.Height);
-            FittedLabel(whole, label, style);
+            TextFit::Label(whole, label, style);
         }
         Gui::SetTint(saved);
     }

@@ -314,6 +314,7 @@ std::vector<HexCoord> ConnectionPath(const std::vector<ColumnSet>& groups, const
 
 ColumnSet AddConnections(MapSource& source, const std::vector<Island>& islands, DeterministicRng& main) {
     std::vector<ColumnSet> groups;
+    groups.reserve(islands.size());
     for (const Island& island : islands) {
         groups.push_back(island.Columns);
     }
