@@ -17,7 +17,6 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
-#include "client/world/scene/name_tag_layout.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/battle/battle_state.h"
@@ -217,7 +216,7 @@ bool CalloutLayer::PlaceBubble(BattleController& controller, const FeelDirector&
     const float y = std::max(g.y - 70.0f - boxH, TopHud);
     // A bubble, tail included, never hides under the banner nor covers a tank's tag: it climbs over them while it
     // stays out of the top HUD band, and otherwise waits below them.
-    std::array<Rect, 2 * NameTagLayout::MaxSeats + 2> keepOff{BannerRect(director)};
+    std::array<Rect, TankTags::MaxDrawn + 1> keepOff{BannerRect(director)};
     const std::span<const Rect> tags = TankTags::DrawnTags();
     const size_t count = 1 + std::min(tags.size(), keepOff.size() - 1);
     std::copy_n(tags.begin(), count - 1, keepOff.begin() + 1);
