@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "client/ui_kit/kit_fixture.h"
 
 namespace tarvik {
@@ -43,6 +45,37 @@ TEST_F(TankTagsTest, TagsKeepAMarginOffThePanelsOfTheLastFrame) {
     EXPECT_TRUE(TankTags::NearHud({panel.X, bottom + margin - 1.0f, 136, 43}));
     EXPECT_FALSE(TankTags::NearHud({right + margin + 1.0f, panel.Y, 136, 43}));
     EXPECT_FALSE(TankTags::NearHud({panel.X, bottom + margin + 1.0f, 136, 43}));
+}
+
+TEST_F(TankTagsTest, FloatingTextsStepAroundTagsButNeverRiseAbove120) {
+    ASSERT_GT(UiSkin::Height(), 400.0f);
+    // A text whose ink measures 60 x 24: 64 wide with its margin, 4 below the top of its 32-unit row.
+    constexpr glm::vec2 Ink{60.0f, 24.0f};
+    struct Case {
+        const char* Name;
+        glm::vec2 Point;
+        Rect Tag;
+        float RowY;
+    };
+    const Case cases[] = {
+        {"a free text rides 100 above its point", {400.0f, 400.0f}, {}, 300.0f},
+        {"near the top it holds at 120", {400.0f, 150.0f}, {}, 120.0f},
+        {"over a tag it climbs 2 above it", {400.0f, 420.0f}, {380.0f, 300.0f, 136.0f, 39.0f}, 300.0f - 2.0f - 28.0f},
+        {"climbing may bring its row to 120 exactly", {400.0f, 260.0f}, {340.0f, 150.0f, 136.0f, 39.0f}, 120.0f},
+        {"where climbing would pass 120 it drops below",
+         {400.0f, 260.0f},
+         {340.0f, 149.0f, 136.0f, 39.0f},
+         149.0f + 39.0f + 2.0f - 4.0f},
+        {"a tag at the top sends it below", {400.0f, 200.0f}, {340.0f, 120.0f, 136.0f, 39.0f}, 157.0f},
+    };
+    for (const Case& c : cases) {
+        const std::array<Rect, 1> keepOff{c.Tag};
+        Rect ink;
+        const Rect row = TankTags::FeedRow(c.Point, Ink, keepOff, ink);
+        EXPECT_EQ(row, (Rect{c.Point.x - 80.0f, c.RowY, 160.0f, 32.0f})) << c.Name;
+        EXPECT_EQ(ink, (Rect{c.Point.x - 32.0f, c.RowY + 4.0f, 64.0f, 24.0f})) << c.Name;
+        EXPECT_GE(row.Y, TankTags::FeedTop) << c.Name;
+    }
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
-#include "client/world/scene/name_tag_layout.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/battle/battle_state.h"
@@ -112,9 +111,8 @@ void CalloutLayer::Draw(BattleController& controller) {
     DrawScreenFx(director->ScreenFx);
     CameraRig* rig = controller.Rig();
     if (const Camera* camera = rig != nullptr ? rig->Camera() : nullptr) {
-        DrawLastShots(controller, *director, *camera);
-        DrawThreats(controller, *director, *camera);
-        // The numbers keep clear of the banner and of the bubbles (tail included), which are drawn after them.
+        // The last shot's caption and the numbers keep clear of the banner and of the bubbles (tail included),
+        // which are drawn after them.
         std::array<Rect, 1 + QuipDirector::MaxBubbles> clear{BannerRect(*director)};
         for (int slot = 0; slot < QuipDirector::MaxBubbles; ++slot) {
             Rect box;
@@ -123,6 +121,8 @@ void CalloutLayer::Draw(BattleController& controller) {
                 clear[static_cast<size_t>(slot) + 1] = {box.X, box.Y, box.Width, box.Height + 8.0f};
             }
         }
+        DrawLastShots(controller, *director, *camera, clear);
+        DrawThreats(controller, *director, *camera);
         PopperView::Draw(director->Popper, *camera, clear);
         DrawBubbles(controller, *director, *camera);
     }
@@ -148,7 +148,8 @@ void CalloutLayer::DrawScreenFx(const ScreenFxState& fx) {
     }
 }
 
-void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera) {
+void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera,
+                                 std::span<const Rect> clear) {
     if (!controller.CanAct() || controller.Mode != InputMode::Aim) {
         return;
     }
@@ -167,9 +168,15 @@ void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirecto
                            c.B + (1.0f - c.B) * ShotLighten, i == 0 ? 0.95f : 0.5f};
         FeelStyles::ShadowLabel(UiSkin::V(g.x - 30.0f, g.y - 18.0f, 60.0f, 36.0f), "×", *FeelStyles::Marker(), colour);
         if (i == 0) {
-            // The mark stays on its cell; its caption steps off the tanks' tags.
+            // The mark stays on its cell; its caption steps off the tanks' tags, the banner and the bubbles.
+            std::array<Rect, TankTags::MaxDrawn + 1 + QuipDirector::MaxBubbles> keepOff{};
+            const std::span<const Rect> tags = TankTags::DrawnTags();
+            std::copy(tags.begin(), tags.end(), keepOff.begin());
+            const size_t extra = std::min(clear.size(), keepOff.size() - tags.size());
+            std::copy_n(clear.begin(), extra, keepOff.begin() + static_cast<std::ptrdiff_t>(tags.size()));
             const Rect caption = LabelClearance::KeepClear({g.x - 60.0f, g.y + 12.0f, 120.0f, 22.0f},
-                                                           TankTags::DrawnTags(), 0.0f, UiSkin::Height(), 2.0f);
+                                                           std::span<const Rect>(keepOff.data(), tags.size() + extra),
+                                                           0.0f, UiSkin::Height(), 2.0f);
             FeelStyles::ShadowLabel(UiSkin::V(caption.X, caption.Y, caption.Width, caption.Height),
                                     LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter, colour);
         }
@@ -217,7 +224,7 @@ bool CalloutLayer::PlaceBubble(BattleController& controller, const FeelDirector&
     const float y = std::max(g.y - 70.0f - boxH, TopHud);
     // A bubble, tail included, never hides under the banner nor covers a tank's tag: it climbs over them while it
     // stays out of the top HUD band, and otherwise waits below them.
-    std::array<Rect, 2 * NameTagLayout::MaxSeats + 2> keepOff{BannerRect(director)};
+    std::array<Rect, TankTags::MaxDrawn + 1> keepOff{BannerRect(director)};
     const std::span<const Rect> tags = TankTags::DrawnTags();
     const size_t count = 1 + std::min(tags.size(), keepOff.size() - 1);
     std::copy_n(tags.begin(), count - 1, keepOff.begin() + 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -37,7 +38,9 @@ public:
     static bool Project(const Camera& camera, glm::vec3 world, glm::vec2& out);
 
     static void DrawScreenFx(const ScreenFxState& fx);
-    static void DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera);
+    /// The caption of the latest mark also keeps off `clear` (the banner and the bubbles).
+    static void DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera,
+                              std::span<const Rect> clear);
     static void DrawThreats(BattleController& controller, const FeelDirector& director, const Camera& camera);
     /// Where a live bubble's box (without its tail) goes, virtual units, and its projected anchor g; false for a
     /// bubble that is not drawn.

@@ -1,6 +1,8 @@
 #include "client/ui/hud/popper_view.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "client/feel/damage_popper.h"
 #include "client/ui/hud/callout_layer.h"
@@ -62,6 +64,10 @@ void PopperView::Draw(const DamagePopper& popper, const Camera& camera) {
 void PopperView::Draw(const DamagePopper& popper, const Camera& camera, std::span<const Rect> keepClear) {
     const float now = static_cast<float>(Time::UnscaledNow());
     const UiStyles& styles = UiSkin::Styles();
+    // What the rectangles to keep clear of push down lands in the same band under them: a label that moves there
+    // also keeps clear of the stacks that moved there before it.
+    std::array<Rect, DamagePopper::MaxSeats> moved{};
+    size_t movedCount = 0;
     for (int seat = 0; seat < DamagePopper::MaxSeats; ++seat) {
         const DamagePopper::Stack* stack = popper.StackOf(seat);
         if (stack == nullptr || !stack->Live) {
@@ -90,8 +96,13 @@ void PopperView::Draw(const DamagePopper& popper, const Camera& camera, std::spa
         const float top = stack->Sub.has_value() ? subY - 26.0f : y - boxH / 2.0f;
         const float bottom = number ? y + boxH / 2.0f : y;
         float shift = std::max(0.0f, TopLimit - top);
-        shift += Below(keepClear, g.x - 110.0f, top + shift, 220.0f, bottom - top);
+        const float pushed = Below(keepClear, g.x - 110.0f, top + shift, 220.0f, bottom - top);
+        shift += pushed;
         y += shift;
+        if (pushed > 0.0f && movedCount < moved.size()) {
+            moved[movedCount] = {g.x - 110.0f, top + shift, 220.0f, bottom - top};
+            movedCount += 1;
+        }
         if (number) {
             Text(UiSkin::V(g.x - 90.0f, y - boxH / 2.0f, 180.0f, boxH), DamagePopper::MinusText(stack->Shown),
                  *FeelStyles::Popper(size), stack->Color, alpha);
@@ -112,7 +123,13 @@ void PopperView::Draw(const DamagePopper& popper, const Camera& camera, std::spa
             continue;
         }
         float y = std::max(g.y - 150.0f, TopLimit);
-        y += Below(keepClear, g.x - 100.0f, y, 200.0f, 30.0f);
+        if (const float pushed = Below(keepClear, g.x - 100.0f, y, 200.0f, 30.0f); pushed > 0.0f) {
+            std::array<Rect, 8 + DamagePopper::MaxSeats> both{};
+            const size_t keep = std::min(keepClear.size(), both.size() - movedCount);
+            std::copy_n(keepClear.begin(), keep, both.begin());
+            std::copy_n(moved.begin(), movedCount, both.begin() + static_cast<std::ptrdiff_t>(keep));
+            y += Below(std::span<const Rect>(both.data(), keep + movedCount), g.x - 100.0f, y, 200.0f, 30.0f);
+        }
         Text(UiSkin::V(g.x - 100.0f, y, 200.0f, 30.0f), label.Text, *styles.CenterBold, label.Color,
              FeelStyles::TextAlpha((DamagePopper::Life - t) * 2.0f));
     }

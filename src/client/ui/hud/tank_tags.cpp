@@ -96,9 +96,11 @@ const FittedName& FitName(const BattleController& controller, int seat, const Te
     return entry;
 }
 
-/// The boxes the tags of the current GUI pass cover; a name and a marker for each seat at most.
+static_assert(TankTags::MaxDrawn == 2 * MaxSeats + 2);
+
+/// The boxes the tags of the current GUI pass cover.
 struct Drawn {
-    std::array<Rect, 2 * MaxSeats + 1> Boxes{};
+    std::array<Rect, TankTags::MaxDrawn> Boxes{};
     size_t Count = 0;
     std::int64_t Frame = -1;
 };
@@ -118,12 +120,8 @@ void Cover(const Rect& box) {
 
 // Floating texts keep a little air off the labels they step around.
 constexpr float FeedGap = 2.0f;
-// The row a floating text is drawn in, and how many of them step around one another.
-constexpr float FeedRowW = 160.0f;
-constexpr float FeedRowH = 32.0f;
+// How many floating texts step around one another.
 constexpr size_t FeedTexts = 16;
-// Floating texts never rise above this virtual y.
-constexpr float FeedTop = 120.0f;
 
 Color Lighten(Color c, float alpha) {
     return {c.R + (1.0f - c.R) * 0.25f, c.G + (1.0f - c.G) * 0.25f, c.B + (1.0f - c.B) * 0.25f, alpha};
@@ -222,17 +220,25 @@ void TankTags::Draw(BattleController& controller) {
                 const Rect r = UiSkin::V(g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f);
                 if (!UiSkin::OverlapsHud(r)) {
                     UiSkin::OutlinedLabel(r, Bounty(bountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
+                    Cover({g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f});
                 }
             }
             if (active) {
                 DrawMarker(layout, seat, g, bob, safe);
             }
-            // The name down to the bar: a dead tank's tag is its name alone.
-            Cover({g.x - NameW / 2.0f, g.y - 46.0f, NameW, tank->Alive ? 39.0f : NameH});
+            // The name down to the bar, as wide as the tag or the name's ink where that is wider (a name may take
+            // the whole label): a dead tank's tag is its name alone.
+            const float ink = std::min(name.Fitted->CalcSize(name.Text).x / scale + 4.0f, LabelW);
+            const float coverW = std::max(NameW, ink);
+            Cover({g.x - coverW / 2.0f, g.y - 46.0f, coverW, tank->Alive ? 39.0f : NameH});
             if (tank->Alive) {
                 DrawHp(UiSkin::V(g.x - BarW / 2.0f, g.y - 18.0f, BarW, BarH),
                        static_cast<float>(tank->Hp) / static_cast<float>(std::max(1, rules.MaxHp)));
-                StatusHud::Badges(shown.get(), &rules, seat, g.x - 40.0f, g.y - 24.0f, StatusHud::Badge);
+                const float badges =
+                    StatusHud::Badges(shown.get(), &rules, seat, g.x - 40.0f, g.y - 24.0f, StatusHud::Badge);
+                if (badges > 0.0f) {
+                    Cover({g.x - 40.0f - badges, g.y - 24.0f, badges - 2.0f, StatusHud::Badge});
+                }
             }
         }
     }
@@ -284,7 +290,7 @@ void TankTags::DrawFeed(const BattleController& controller, const Camera& camera
     const double now = Time::UnscaledNow();
     const GuiStyle& style = *UiSkin::Styles().CenterBold;
     // The tags drawn this pass, the banner (drawn later over everything here) and the texts drawn before each one.
-    std::array<Rect, 2 * MaxSeats + 2 + FeedTexts> keepOff{};
+    std::array<Rect, MaxDrawn + 1 + FeedTexts> keepOff{};
     const std::span<const Rect> tags = DrawnTags();
     std::copy(tags.begin(), tags.end(), keepOff.begin());
     size_t count = tags.size();
@@ -304,22 +310,28 @@ void TankTags::DrawFeed(const BattleController& controller, const Camera& camera
         if (alpha <= 0.0f) {
             continue;
         }
-        // Only the ink steps around other labels: the text's own width and height, centred in its row.
         const float scale = std::max(UiSkin::Scale(), 0.01f);
-        const glm::vec2 size = style.CalcSize(entry.Text) / scale;
-        const float width = std::min(size.x + 4.0f, FeedRowW);
-        const float height = std::min(size.y, FeedRowH);
-        const float inset = (FeedRowH - height) / 2.0f;
-        const Rect ink = LabelClearance::KeepClear(
-            {v.x - width / 2.0f, std::max(v.y - 100.0f, FeedTop) + inset, width, height},
-            std::span<const Rect>(keepOff.data(), count), FeedTop + inset, UiSkin::Height(), FeedGap);
+        Rect ink;
+        const Rect row =
+            FeedRow(v, style.CalcSize(entry.Text) / scale, std::span<const Rect>(keepOff.data(), count), ink);
         if (count < keepOff.size()) {
             keepOff[count] = ink;
             count += 1;
         }
-        UiSkin::OutlinedLabel(UiSkin::V(v.x - FeedRowW / 2.0f, ink.Y - inset, FeedRowW, FeedRowH), entry.Text, style,
+        UiSkin::OutlinedLabel(UiSkin::V(row.X, row.Y, row.Width, row.Height), entry.Text, style,
                               {entry.Color.R, entry.Color.G, entry.Color.B, alpha});
     }
+}
+
+Rect TankTags::FeedRow(glm::vec2 point, glm::vec2 ink, std::span<const Rect> keepOff, Rect& placedInk) {
+    // Only the ink steps around other labels: the text's own width and height, centred in its row.
+    const float width = std::min(ink.x + 4.0f, FeedRowW);
+    const float height = std::min(ink.y, FeedRowH);
+    const float inset = (FeedRowH - height) / 2.0f;
+    placedInk =
+        LabelClearance::KeepClear({point.x - width / 2.0f, std::max(point.y - 100.0f, FeedTop) + inset, width, height},
+                                  keepOff, FeedTop + inset, UiSkin::Height(), FeedGap);
+    return {point.x - FeedRowW / 2.0f, placedInk.Y - inset, FeedRowW, FeedRowH};
 }
 
 std::span<const Rect> TankTags::DrawnTags() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include <glm/vec2.hpp>
@@ -27,6 +28,13 @@ public:
     static constexpr float BarH = 11.0f;
     static constexpr float LabelW = 184.0f;
     static constexpr float HudMargin = 6.0f;
+    /// Floating texts are drawn in rows of this size and never rise above `FeedTop`.
+    static constexpr float FeedRowW = 160.0f;
+    static constexpr float FeedRowH = 32.0f;
+    static constexpr float FeedTop = 120.0f;
+    /// The most boxes `DrawnTags` holds: a name with its bar and the badges of every seat, one turn marker and one
+    /// bounty.
+    static constexpr size_t MaxDrawn = 2 * 16 + 2;
 
     static constexpr Color HpHigh{0.35f, 0.9f, 0.4f, 1.0f};
     static constexpr Color HpMid{1.0f, 0.82f, 0.25f, 1.0f};
@@ -43,8 +51,12 @@ public:
     static void DrawHp(const Rect& rect, float fraction);
     /// Draws the floating texts, each kept off the tags drawn before it and off the callout banner.
     static void DrawFeed(const BattleController& controller, const Camera& camera);
-    /// What the tags of this frame's GUI pass cover, virtual units: each name with its bar, and the turn marker;
-    /// empty in a frame that drew no tags. Other world labels keep off these.
+    /// Where a floating text goes whose point projects to `point` (virtual units) and whose text measures `ink`
+    /// (virtual units): its row starts 100 above the point, never above `FeedTop`, and its ink, centred in the row,
+    /// steps around `keepOff`. Returns the row; `placedInk` is the ink's box in it.
+    [[nodiscard]] static Rect FeedRow(glm::vec2 point, glm::vec2 ink, std::span<const Rect> keepOff, Rect& placedInk);
+    /// What the tags of this frame's GUI pass cover, virtual units: each name (its whole ink) with its bar, the
+    /// badges, the bounty and the turn marker; empty in a frame that drew no tags. Other world labels keep off these.
     [[nodiscard]] static std::span<const Rect> DrawnTags();
     static void EnsureStyles();
 };
