@@ -171,7 +171,7 @@ public:
     void OpenOnline();
     /// A test build's password sign-in; false (and nothing changes) when the build has none. The password is passed
     /// on and kept nowhere here.
-    bool StartDevOnlineLogin(std::string user, std::string password);
+    bool StartDevOnlineLogin(const std::string& user, const std::string& password);
     /// Only while the hub's session is signed in.
     void OpenOnlineLobby(bool autoResume) override;
     void CloseOnlineLobby() override;

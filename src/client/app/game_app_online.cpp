@@ -110,7 +110,7 @@ void GameApp::OpenOnline() {
     _online->Show();
 }
 
-bool GameApp::StartDevOnlineLogin(std::string user, std::string password) {
+bool GameApp::StartDevOnlineLogin(const std::string& user, const std::string& password) {
     std::shared_ptr<IAccessTokenSource> tokens;
     if (!DevPasswordLogin::TryCreate(ServerConfig::Current(), user, password, tokens) || tokens == nullptr) {
         return false;

@@ -170,15 +170,15 @@ void Synth(std::vector<std::string>& list) {
 }
 
 void CheckMusicLayers(std::vector<std::string>& list) {
-    constexpr std::array<MusicLayer, 4> layers = {MusicLayer::Pad, MusicLayer::Bass, MusicLayer::Perc,
+    constexpr std::array<MusicLayer, 4> Layers = {MusicLayer::Pad, MusicLayer::Bass, MusicLayer::Perc,
                                                   MusicLayer::Lead};
     std::array<std::vector<float>, 4> data;
-    for (std::size_t k = 0; k < layers.size(); ++k) {
-        data[k] = RenderLayer(layers[k], 0, 16);
+    for (std::size_t k = 0; k < Layers.size(); ++k) {
+        data[k] = RenderLayer(Layers[k], 0, 16);
         const std::vector<float>& d = data[k];
         const bool ok =
             !d.empty() && !SfxSynth::HasNaN(d) && SfxSynth::Rms(d) > 0.01f && std::abs(d.front() - d.back()) < 0.08f;
-        Check(list, ok, "audible and seamless music layer " + std::string(MusicLayerName(layers[k])));
+        Check(list, ok, "audible and seamless music layer " + std::string(MusicLayerName(Layers[k])));
     }
     std::array<float, MusicLayerCount> t{};
     CutoffOf(MusicMode::Flight, 1.0f, 5.0f, false, t);
@@ -186,27 +186,27 @@ void CheckMusicLayers(std::vector<std::string>& list) {
     float largest = 0.0f;
     for (std::size_t i = 0; i < length; ++i) {
         float mix = 0.0f;
-        for (std::size_t k = 0; k < layers.size(); ++k) {
+        for (std::size_t k = 0; k < Layers.size(); ++k) {
             const float sample = i < data[k].size() ? data[k][i] : 0.0f;
-            mix += sample * LayerOf(t, layers[k]);
+            mix += sample * LayerOf(t, Layers[k]);
         }
         largest = std::max(largest, std::abs(mix));
     }
     Check(list, largest < 0.99f,
           "music layers retain headroom when mixed at maximum volume (" + fmt::format("{}", largest) + ")");
     // One window of 0.07 s on every beat at 140 beats a minute.
-    constexpr std::size_t window = 1544;
-    constexpr std::size_t beat = 9450;
+    constexpr std::size_t Window = 1544;
+    constexpr std::size_t Beat = 9450;
     const std::vector<float>& perc = data[2];
     int passed = 0;
     for (std::size_t b = 0; b < 32 && length > 0; ++b) {
         double sum = 0.0;
-        for (std::size_t j = 0; j < window; ++j) {
-            const std::size_t index = (b * beat + j) % length;
+        for (std::size_t j = 0; j < Window; ++j) {
+            const std::size_t index = (b * Beat + j) % length;
             const float s = index < perc.size() ? perc[index] : 0.0f;
             sum += static_cast<double>(s) * static_cast<double>(s);
         }
-        if (std::sqrt(sum / static_cast<double>(window)) > 0.04) {
+        if (std::sqrt(sum / static_cast<double>(Window)) > 0.04) {
             ++passed;
         }
     }

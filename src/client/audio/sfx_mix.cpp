@@ -184,7 +184,7 @@ void Clicks(std::span<float> buffer, float start, float dur, float rate, float b
             float ring = std::exp(-(static_cast<float>(m) * Dt) / clickDecay);
             float tone = 0.6f * osc.Sine(f);
             float noise = 0.4f * rng.Next();
-            buffer[static_cast<std::size_t>(pos + m)] += level * ring * (tone + noise);
+            buffer[static_cast<std::size_t>(pos) + static_cast<std::size_t>(m)] += level * ring * (tone + noise);
         }
     }
 }

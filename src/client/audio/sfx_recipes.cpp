@@ -298,8 +298,8 @@ Floats MatMetal(std::uint32_t s, float p) {
     Floats b = Buffer(1.3f);
     SfxSynth::Rng rng(s);
     float u = rng.Unit();
-    constexpr std::array<float, 5> decays{0.28f, 0.18f, 0.12f, 0.08f, 0.05f};
-    Partials(b, 0.0f, (230.0f + 40.0f * u) * p, MetalRatios, decays, 0.55f);
+    constexpr std::array<float, 5> Decays{0.28f, 0.18f, 0.12f, 0.08f, 0.05f};
+    Partials(b, 0.0f, (230.0f + 40.0f * u) * p, MetalRatios, Decays, 0.55f);
     Noise(b, 0.0f, 0.1f, 4000.0f, 800.0f, 0.001f, 0.02f, 0.6f, s + 1);
     return Finish(std::move(b), 0.8f, 0.1f);
 }
@@ -309,10 +309,10 @@ Floats MatCrystal(std::uint32_t s, float p) {
     SfxSynth::Rng rng(s);
     float u = rng.Unit();
     float h = (900.0f + 160.0f * u) * p;
-    constexpr std::array<float, 4> low{0.22f, 0.15f, 0.09f, 0.06f};
-    constexpr std::array<float, 4> high{0.16f, 0.11f, 0.07f, 0.04f};
-    Partials(b, 0.0f, h, GlassRatios, low, 0.5f);
-    Partials(b, 0.07f, 1.5f * h, GlassRatios, high, 0.3f);
+    constexpr std::array<float, 4> Low{0.22f, 0.15f, 0.09f, 0.06f};
+    constexpr std::array<float, 4> High{0.16f, 0.11f, 0.07f, 0.04f};
+    Partials(b, 0.0f, h, GlassRatios, Low, 0.5f);
+    Partials(b, 0.07f, 1.5f * h, GlassRatios, High, 0.3f);
     HpNoise(b, 0.0f, 0.04f, 3000.0f, 0.001f, 0.01f, 0.35f, s + 1);
     return Finish(std::move(b), 0.75f, 0.1f);
 }
@@ -329,8 +329,8 @@ Floats Clank(std::uint32_t s, float p) {
     Floats b = Buffer(0.6f);
     SfxSynth::Rng rng(s);
     float u = rng.Unit();
-    constexpr std::array<float, 5> decays{0.08f, 0.06f, 0.035f, 0.025f, 0.02f};
-    Partials(b, 0.0f, (230.0f + 40.0f * u) * p, MetalRatios, decays, 0.35f);
+    constexpr std::array<float, 5> Decays{0.08f, 0.06f, 0.035f, 0.025f, 0.02f};
+    Partials(b, 0.0f, (230.0f + 40.0f * u) * p, MetalRatios, Decays, 0.35f);
     Noise(b, 0.0f, 0.16f, 3600.0f, 550.0f, 0.001f, 0.035f, 0.8f, s + 1);
     Kick(b, 0.0f, 150.0f * p, 62.0f * p, 0.05f, 0.06f, 0.7f);
     return Finish(std::move(b), 0.85f, 0.01f);
@@ -338,8 +338,8 @@ Floats Clank(std::uint32_t s, float p) {
 
 Floats TankExplode(std::uint32_t s, float p) {
     Floats b = Impact(s, 0.9f * p, 3);
-    constexpr std::array<float, 5> decays{0.2f, 0.15f, 0.1f, 0.08f, 0.05f};
-    Partials(b, 0.03f, 300.0f * p, MetalRatios, decays, 0.35f);
+    constexpr std::array<float, 5> Decays{0.2f, 0.15f, 0.1f, 0.08f, 0.05f};
+    Partials(b, 0.03f, 300.0f * p, MetalRatios, Decays, 0.35f);
     Clicks(b, 0.1f, 0.8f, 30.0f, 2000.0f, 0.01f, 0.3f, s + 11);
     return Finish(std::move(b), 0.95f, 0.1f);
 }
@@ -398,8 +398,8 @@ Floats ShieldUp(std::uint32_t, float p) {
 
 Floats ShieldHit(std::uint32_t, float p) {
     Floats b = Buffer(0.5f);
-    constexpr std::array<float, 4> decays{0.12f, 0.08f, 0.06f, 0.04f};
-    Partials(b, 0.0f, 620.0f * p, GlassRatios, decays, 0.5f);
+    constexpr std::array<float, 4> Decays{0.12f, 0.08f, 0.06f, 0.04f};
+    Partials(b, 0.0f, 620.0f * p, GlassRatios, Decays, 0.5f);
     Tone(b, 0.0f, 0.45f, 150.0f * p, Tri, 0.003f, 0.12f, 0.2f);
     return Finish(std::move(b), 0.7f, 0.01f);
 }
@@ -467,10 +467,10 @@ Floats UiBack(std::uint32_t, float p) {
 Floats ShopCoins(std::uint32_t s, float p) {
     Floats b = Buffer(0.8f);
     Noise(b, 0.0f, 0.05f, 2200.0f, 700.0f, 0.001f, 0.012f, 0.8f, s);
-    constexpr std::array<float, 4> first{0.1f, 0.07f, 0.04f, 0.025f};
-    constexpr std::array<float, 4> second{0.1f, 0.06f, 0.035f, 0.02f};
-    Partials(b, 0.05f, 1300.0f * p, BellRatios, first, 0.4f);
-    Partials(b, 0.12f, 1750.0f * p, BellRatios, second, 0.3f);
+    constexpr std::array<float, 4> First{0.1f, 0.07f, 0.04f, 0.025f};
+    constexpr std::array<float, 4> Second{0.1f, 0.06f, 0.035f, 0.02f};
+    Partials(b, 0.05f, 1300.0f * p, BellRatios, First, 0.4f);
+    Partials(b, 0.12f, 1750.0f * p, BellRatios, Second, 0.3f);
     SfxSynth::Rng rng(s + 1);
     for (int i = 0; i < 3; ++i) {
         float u1 = rng.Unit();
@@ -490,17 +490,17 @@ Floats ShopDenied(std::uint32_t, float p) {
 
 Floats Chime(std::uint32_t, float p) {
     Floats b = Buffer(1.0f);
-    constexpr std::array<float, 4> decays{0.22f, 0.12f, 0.07f, 0.045f};
-    Partials(b, 0.0f, 660.0f * p, BellRatios, decays, 0.5f);
+    constexpr std::array<float, 4> Decays{0.22f, 0.12f, 0.07f, 0.045f};
+    Partials(b, 0.0f, 660.0f * p, BellRatios, Decays, 0.5f);
     return Finish(std::move(b), 0.55f, 0.15f);
 }
 
 Floats YourTurn(std::uint32_t, float p) {
     Floats b = Buffer(1.2f);
-    constexpr std::array<float, 4> first{0.25f, 0.15f, 0.08f, 0.05f};
-    constexpr std::array<float, 4> second{0.3f, 0.18f, 0.09f, 0.05f};
-    Partials(b, 0.0f, 660.0f * p, BellRatios, first, 0.45f);
-    Partials(b, 0.1f, 990.0f * p, BellRatios, second, 0.4f);
+    constexpr std::array<float, 4> First{0.25f, 0.15f, 0.08f, 0.05f};
+    constexpr std::array<float, 4> Second{0.3f, 0.18f, 0.09f, 0.05f};
+    Partials(b, 0.0f, 660.0f * p, BellRatios, First, 0.45f);
+    Partials(b, 0.1f, 990.0f * p, BellRatios, Second, 0.4f);
     return Finish(std::move(b), 0.7f, 0.2f);
 }
 
@@ -522,8 +522,8 @@ Floats TickFinal(std::uint32_t, float p) {
 
 Floats StingKill(std::uint32_t s, float p) {
     Floats b = Buffer(1.0f);
-    constexpr std::array<float, 4> steps{0.0f, 3.0f, 7.0f, 12.0f};
-    Arp(b, 0.0f, 440.0f * p, steps, 0.075f, 0.12f, 0.35f, Tri);
+    constexpr std::array<float, 4> Steps{0.0f, 3.0f, 7.0f, 12.0f};
+    Arp(b, 0.0f, 440.0f * p, Steps, 0.075f, 0.12f, 0.35f, Tri);
     Noise(b, 0.0f, 0.25f, 6000.0f, 800.0f, 0.001f, 0.05f, 0.4f, s);
     Kick(b, 0.0f, 100.0f, 45.0f, 0.1f, 0.1f, 0.6f);
     return Finish(std::move(b), 0.7f, 0.1f);
@@ -534,16 +534,16 @@ Floats StingMulti(std::uint32_t, float p) {
     Tone(b, 0.0f, 1.0f, 440.0f * p, Tri, 0.004f, 0.25f, 0.3f);
     Tone(b, 0.0f, 1.0f, 554.0f * p, Tri, 0.004f, 0.25f, 0.25f);
     Tone(b, 0.0f, 1.0f, 659.0f * p, Tri, 0.004f, 0.25f, 0.25f);
-    constexpr std::array<float, 5> steps{0.0f, 4.0f, 7.0f, 12.0f, 16.0f};
-    Arp(b, 0.15f, 660.0f * p, steps, 0.06f, 0.1f, 0.2f, Tri);
+    constexpr std::array<float, 5> Steps{0.0f, 4.0f, 7.0f, 12.0f, 16.0f};
+    Arp(b, 0.15f, 660.0f * p, Steps, 0.06f, 0.1f, 0.2f, Tri);
     Kick(b, 0.0f, 110.0f, 45.0f, 0.1f, 0.12f, 0.7f);
     return Finish(std::move(b), 0.75f, 0.15f);
 }
 
 Floats StingRoundWon(std::uint32_t, float p) {
     Floats b = Buffer(1.9f);
-    constexpr std::array<float, 4> steps{0.0f, 4.0f, 7.0f, 12.0f};
-    Arp(b, 0.0f, 392.0f * p, steps, 0.12f, 0.15f, 0.35f, Tri);
+    constexpr std::array<float, 4> Steps{0.0f, 4.0f, 7.0f, 12.0f};
+    Arp(b, 0.0f, 392.0f * p, Steps, 0.12f, 0.15f, 0.35f, Tri);
     Tone(b, 0.5f, 1.3f, 784.0f * p, Tri, 0.01f, 0.4f, 0.3f, 6.0f, 0.01f);
     Tone(b, 0.5f, 1.3f, 392.0f * p, Sine, 0.01f, 0.4f, 0.2f);
     return Finish(std::move(b), 0.75f, 0.3f);
@@ -551,8 +551,8 @@ Floats StingRoundWon(std::uint32_t, float p) {
 
 Floats StingSetWon(std::uint32_t s, float p) {
     Floats b = Buffer(2.6f);
-    constexpr std::array<float, 6> steps{0.0f, 4.0f, 7.0f, 12.0f, 16.0f, 19.0f};
-    Arp(b, 0.0f, 330.0f * p, steps, 0.11f, 0.14f, 0.32f, Tri);
+    constexpr std::array<float, 6> Steps{0.0f, 4.0f, 7.0f, 12.0f, 16.0f, 19.0f};
+    Arp(b, 0.0f, 330.0f * p, Steps, 0.11f, 0.14f, 0.32f, Tri);
     Tone(b, 0.7f, 1.8f, 660.0f * p, Tri, 0.01f, 0.6f, 0.3f, 6.0f, 0.012f);
     Tone(b, 0.7f, 1.8f, 830.6f * p, Tri, 0.01f, 0.6f, 0.2f, 6.0f, 0.012f);
     Tone(b, 0.7f, 1.8f, 330.0f * p, Sine, 0.01f, 0.6f, 0.25f);
@@ -585,20 +585,20 @@ Floats StingCallout(std::uint32_t s, float p) {
 
 Floats StingAward(std::uint32_t, float p) {
     Floats b = Buffer(1.0f);
-    constexpr std::array<float, 4> decays{0.3f, 0.2f, 0.1f, 0.06f};
-    constexpr std::array<float, 4> last{0.35f, 0.2f, 0.1f, 0.06f};
-    Partials(b, 0.0f, 1046.0f * p, BellRatios, decays, 0.4f);
-    Partials(b, 0.08f, 1318.0f * p, BellRatios, decays, 0.35f);
-    Partials(b, 0.16f, 1568.0f * p, BellRatios, last, 0.35f);
+    constexpr std::array<float, 4> Decays{0.3f, 0.2f, 0.1f, 0.06f};
+    constexpr std::array<float, 4> Last{0.35f, 0.2f, 0.1f, 0.06f};
+    Partials(b, 0.0f, 1046.0f * p, BellRatios, Decays, 0.4f);
+    Partials(b, 0.08f, 1318.0f * p, BellRatios, Decays, 0.35f);
+    Partials(b, 0.16f, 1568.0f * p, BellRatios, Last, 0.35f);
     return Finish(std::move(b), 0.6f, 0.2f);
 }
 
 Floats StingShop(std::uint32_t, float p) {
     Floats b = Buffer(0.9f);
-    constexpr std::array<float, 5> steps{0.0f, 4.0f, 7.0f, 9.0f, 12.0f};
-    Arp(b, 0.0f, 523.0f * p, steps, 0.07f, 0.1f, 0.3f, Tri);
-    constexpr std::array<float, 4> decays{0.15f, 0.1f, 0.05f, 0.03f};
-    Partials(b, 0.35f, 2093.0f * p, BellRatios, decays, 0.3f);
+    constexpr std::array<float, 5> Steps{0.0f, 4.0f, 7.0f, 9.0f, 12.0f};
+    Arp(b, 0.0f, 523.0f * p, Steps, 0.07f, 0.1f, 0.3f, Tri);
+    constexpr std::array<float, 4> Decays{0.15f, 0.1f, 0.05f, 0.03f};
+    Partials(b, 0.35f, 2093.0f * p, BellRatios, Decays, 0.3f);
     return Finish(std::move(b), 0.6f, 0.15f);
 }
 

@@ -243,7 +243,7 @@ std::vector<float> MakeLoop(std::span<const float> buffer, float crossSeconds) {
     for (int i = 0; i < n; ++i) {
         float w = static_cast<float>(i) / static_cast<float>(n);
         auto at = static_cast<std::size_t>(i);
-        loop[at] = w * buffer[at] + (1.0f - w) * buffer[static_cast<std::size_t>(kept + i)];
+        loop[at] = w * buffer[at] + (1.0f - w) * buffer[static_cast<std::size_t>(kept) + static_cast<std::size_t>(i)];
     }
     return loop;
 }

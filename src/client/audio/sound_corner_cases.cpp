@@ -81,7 +81,7 @@ void CheckSlot(std::vector<std::string>& failures, const std::string& tag, Corne
     }
     for (const Rect& busy : BusyRects(screen, w, h)) {
         if (busy.Width > 0.0f && busy.Height > 0.0f && SoundCorner::Overlap(slot, busy)) {
-            failures.push_back(tag + " " + name + ": slot " + Text(slot) + " overlaps " + Text(busy));
+            failures.push_back(fmt::format("{} {}: slot {} overlaps {}", tag, name, Text(slot), Text(busy)));
         }
     }
 }
@@ -90,9 +90,9 @@ void CheckSlot(std::vector<std::string>& failures, const std::string& tag, Corne
 
 std::vector<std::string> Run() {
     std::vector<std::string> failures;
-    constexpr std::array<CornerScreen, 5> screens = {CornerScreen::Title, CornerScreen::Lobby, CornerScreen::Room,
-                                                     CornerScreen::Connecting, CornerScreen::PausedBattle};
-    constexpr std::array<CornerScreen, 3> stripScreens = {CornerScreen::Title, CornerScreen::Lobby, CornerScreen::Room};
+    constexpr std::array<CornerScreen, 5> CornerScreens = {CornerScreen::Title, CornerScreen::Lobby, CornerScreen::Room,
+                                                           CornerScreen::Connecting, CornerScreen::PausedBattle};
+    constexpr std::array<CornerScreen, 3> StripScreens = {CornerScreen::Title, CornerScreen::Lobby, CornerScreen::Room};
     for (const glm::vec2 size : Screens) {
         for (const float user : UserScales) {
             const float scale = UiSkin::ComputeScale(size.y, size.x, size.y, 0.0f, user, 0.0f);
@@ -101,12 +101,12 @@ std::vector<std::string> Run() {
             const std::string tag =
                 fmt::format("{}x{} x{:.2f} (canvas {}x{})", static_cast<int>(size.x), static_cast<int>(size.y), user,
                             static_cast<int>(RoundHalfEven(w)), static_cast<int>(RoundHalfEven(h)));
-            for (const CornerScreen screen : screens) {
+            for (const CornerScreen screen : CornerScreens) {
                 CheckSlot(failures, tag, screen, SoundCorner::Slot(screen, w, h), w, h);
             }
             const float s = std::min(w - 16.0f, StripWidth);
             const Rect strip{(w - s) / 2.0f, StripTop, s, StripHeight};
-            for (const CornerScreen screen : stripScreens) {
+            for (const CornerScreen screen : StripScreens) {
                 const Rect slot = SoundCorner::Free(screen, w, h, strip);
                 if (slot.Width > 0.0f && slot.X < strip.X + strip.Width && slot.X + slot.Width > strip.X &&
                     slot.Y < StripTop + StripHeight && slot.Y + slot.Height > StripTop) {

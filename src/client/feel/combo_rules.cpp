@@ -309,7 +309,6 @@ int Priority(CalloutKind kind) {
         case CalloutKind::Sweep:
             return 8;
         case CalloutKind::NatureKill:
-            return 5;
         case CalloutKind::SelfOut:
             return 5;
         case CalloutKind::CloseLanding:
@@ -327,7 +326,6 @@ int Priority(CalloutKind kind) {
         case CalloutKind::Finale:
             return 9;
         case CalloutKind::Burial:
-            return 3;
         case CalloutKind::DrillEscape:
             return 3;
         case CalloutKind::DisasterCombo:

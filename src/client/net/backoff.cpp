@@ -5,6 +5,7 @@
 #include <cmath>
 #include <mutex>
 #include <random>
+#include <utility>
 
 namespace tarvik {
 
@@ -40,7 +41,7 @@ Task<> Delay(double seconds, CancelToken ct) {
     if (std::isnan(seconds) || seconds <= 0.0) {
         return Tasks::Completed();
     }
-    return Tasks::Delay(seconds, ct);
+    return Tasks::Delay(seconds, std::move(ct));
 }
 
 }  // namespace Backoff

@@ -104,7 +104,7 @@ void ShapeBuilder::Lump(glm::vec3 center, float r, int seed, float amp, int segU
     glm::mat4 toLocal = glm::inverse(_m);
     float safeR = std::max(r, 1e-4f);
     for (int k = 0; first + k < VertexCount(); ++k) {
-        std::size_t index = static_cast<std::size_t>(first + k);
+        std::size_t index = static_cast<std::size_t>(first) + static_cast<std::size_t>(k);
         glm::vec3 d = glm::vec3(toLocal * glm::vec4(_v[index], 1.0f)) - center;
         float lengthSq = glm::dot(d, d);
         glm::vec3 u(0.0f, 1.0f, 0.0f);

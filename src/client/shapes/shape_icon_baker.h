@@ -38,6 +38,7 @@ public:
     static constexpr int Ss = 2;
     /// Canvas size in pixels.
     static constexpr int Big = Cell * Ss;
+    static constexpr std::size_t BigPixels = static_cast<std::size_t>(Big) * Big;
     /// Canvas margin: the shape's longer side spans Big - 2 Pad pixels.
     static constexpr int Pad = 14;
     /// Outline radius in canvas pixels.
@@ -85,11 +86,11 @@ private:
     static inline std::vector<Color32> _pixels;
     static inline RectMap ByShape;
     static inline RectMap ById;
-    static inline std::array<float, Big * Big> Mask{};
-    static inline std::array<float, Big * Big> Tmp{};
-    static inline std::array<float, Big * Big> Dil{};
-    static inline std::array<float, Big * Big> Depth{};
-    static inline std::array<Color, Big * Big> Col{};
+    static inline std::array<float, BigPixels> Mask{};
+    static inline std::array<float, BigPixels> Tmp{};
+    static inline std::array<float, BigPixels> Dil{};
+    static inline std::array<float, BigPixels> Depth{};
+    static inline std::array<Color, BigPixels> Col{};
     static inline int _next = 0;
     static inline bool _failed = false;
 };

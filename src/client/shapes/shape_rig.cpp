@@ -103,9 +103,7 @@ void ShapeRig::Tick(float timeSinceLaunch, glm::vec3 velocity, float screenPx, f
         return;
     }
     bool low = LowQuality();
-    if (low) {
-        Apply(_meshes->Lite);
-    } else if (screenPx > 0.0f && screenPx < LiteBelowPx && !IsLite()) {
+    if (low || (screenPx > 0.0f && screenPx < LiteBelowPx && !IsLite())) {
         Apply(_meshes->Lite);
     } else if (screenPx >= FullAbovePx && IsLite()) {
         Apply(_meshes->Full);

@@ -42,9 +42,9 @@ std::shared_ptr<Mesh> ShellLook::BuildDisc(int seg) {
     std::vector<glm::vec3> vertices;
     std::vector<Color32> colors;
     std::vector<std::uint32_t> triangles;
-    vertices.reserve(static_cast<std::size_t>(2 * seg + 1));
+    vertices.reserve(2 * static_cast<std::size_t>(seg) + 1);
     colors.reserve(vertices.capacity());
-    triangles.reserve(static_cast<std::size_t>(9 * seg));
+    triangles.reserve(9 * static_cast<std::size_t>(seg));
     vertices.emplace_back(0.0f);
     colors.push_back(Color32{255, 255, 255, 255});
     for (int ring = 0; ring < 2; ++ring) {

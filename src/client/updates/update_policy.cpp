@@ -1,5 +1,6 @@
 #include "client/updates/update_policy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -14,7 +15,7 @@ namespace tarvik::UpdatePolicy {
 namespace {
 
 constexpr std::int64_t KiB = 1024;
-constexpr std::int64_t MiB = 1024 * 1024;
+constexpr std::int64_t MiB = KiB * 1024;
 constexpr std::size_t ApkHashDigits = 12;
 constexpr std::string_view ApkPrefix = "tarvik-";
 constexpr std::string_view ApkSuffix = ".apk";

@@ -52,7 +52,7 @@ bool LaunchedByLauncher() {
 
 std::string StartAndQuit(const std::string& launcherPath) {
     const std::string folder = std::filesystem::path(launcherPath).parent_path().string();
-    const std::string error = ProgramLauncher::StartDetached(launcherPath, {}, folder);
+    std::string error = ProgramLauncher::StartDetached(launcherPath, {}, folder);
     if (!error.empty()) {
         Log::Warning("[Update] launcher start failed: " + error);
         return error;

@@ -120,7 +120,7 @@ Bytes AesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint
         EVP_EncryptFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         throw CryptoError("AES-CBC encryption failed");
     }
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return out;
 }
 
@@ -140,7 +140,7 @@ Bytes AesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint
         EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         throw CryptoError("AES-CBC decryption failed (bad padding)");
     }
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return out;
 }
 
@@ -158,7 +158,7 @@ Bytes AesGcmEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint
                                                        CheckedLength(associated.size())) == 1) &&
               EVP_EncryptUpdate(ctx.get(), out.data(), &written, plain.data(), CheckedLength(plain.size())) == 1 &&
               EVP_EncryptFinal_ex(ctx.get(), out.data() + written, &last) == 1;
-    std::size_t cipherSize = static_cast<std::size_t>(written + last);
+    std::size_t cipherSize = static_cast<std::size_t>(written) + static_cast<std::size_t>(last);
     ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(GcmTagBytes),
                                    out.data() + cipherSize) == 1;
     if (!ok) {
@@ -192,7 +192,7 @@ std::optional<Bytes> AesGcmDecrypt(std::span<const std::uint8_t> key, std::span<
     if (!ok || EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &last) != 1) {
         return std::nullopt;
     }
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return out;
 }
 
@@ -256,12 +256,12 @@ std::optional<Bytes> FromBase64(std::string_view text) {
 }
 
 std::string Hex(std::span<const std::uint8_t> data) {
-    static constexpr std::string_view digits = "0123456789abcdef";
+    static constexpr std::string_view Digits = "0123456789abcdef";
     std::string out;
     out.reserve(data.size() * 2);
     for (std::uint8_t b : data) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
+        out += Digits[b >> 4];
+        out += Digits[b & 15];
     }
     return out;
 }

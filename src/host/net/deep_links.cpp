@@ -24,7 +24,7 @@
 namespace tarvik::DeepLinks {
 namespace {
 
-constexpr std::size_t MaxLinkBytes = 16 * 1024;
+constexpr std::size_t MaxLinkBytes = std::size_t{16} * 1024;
 constexpr int HandOffTimeoutMs = 2000;
 constexpr std::string_view EntryName = "tarvik-links.desktop";
 

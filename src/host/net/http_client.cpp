@@ -200,7 +200,10 @@ bool Configure(Transfer& transfer) {
     bool ok = true;
     for (const auto& [name, value] : request.Headers) {
         // curl drops "Name:" lines; "Name;" is how it sends a field with an empty value.
-        ok = ok && add(value.empty() ? name + ";" : name + ": " + value);
+        std::string line = name;
+        line += value.empty() ? ";" : ": ";
+        line += value;
+        ok = ok && add(line);
     }
     // Nothing the caller did not ask for: no implied form type for a body, no "Expect: 100-continue".
     if (request.Body && !request.Headers.Has("Content-Type")) {
@@ -251,7 +254,7 @@ bool IsSafeHeaderValue(std::string_view value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-Task<HttpResponse> Send(HttpRequest request, CancelToken cancel) {
+Task<HttpResponse> Send(HttpRequest request, const CancelToken& cancel) {
     if (cancel.Cancelled()) {
         TaskSource<HttpResponse> cancelled;
         cancelled.SetCancelled();

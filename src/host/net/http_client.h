@@ -53,7 +53,7 @@ namespace HttpClient {
 
 /// Sends the request. The task ends with the response (a transport failure included) or, when `cancel`
 /// fires first, aborts the exchange and fails with TaskCancelled. Main thread.
-[[nodiscard]] Task<HttpResponse> Send(HttpRequest request, CancelToken cancel = {});
+[[nodiscard]] Task<HttpResponse> Send(HttpRequest request, const CancelToken& cancel = {});
 
 /// Drives the transfers in flight and delivers what finished. Run by the frame; tests may call it.
 void Pump();

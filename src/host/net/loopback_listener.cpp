@@ -31,7 +31,7 @@ using tcp = asio::ip::tcp;
 namespace LoopbackDetail {
 
 constexpr auto ReadTimeout = std::chrono::seconds(10);
-constexpr std::uint64_t BodyLimit = 64 * 1024;
+constexpr std::uint64_t BodyLimit = std::uint64_t{64} * 1024;
 // A request handed out but never answered keeps its connection; the thread gives it this long at Stop.
 constexpr auto StopGrace = std::chrono::seconds(1);
 
@@ -91,9 +91,9 @@ struct Server : std::enable_shared_from_this<Server> {
 
 namespace {
 
-void Read(const std::shared_ptr<Connection>& connection, std::weak_ptr<Server> server);
+void Read(const std::shared_ptr<Connection>& connection, const std::weak_ptr<Server>& server);
 
-void Accept(const std::shared_ptr<IoCore>& core, std::weak_ptr<Server> server) {
+void Accept(const std::shared_ptr<IoCore>& core, const std::weak_ptr<Server>& server) {
     core->Acceptor.async_accept([core, server](beast::error_code error, tcp::socket socket) {
         if (error) {
             return;  // closed by Stop, or out of descriptors: either way no more connections
@@ -105,7 +105,7 @@ void Accept(const std::shared_ptr<IoCore>& core, std::weak_ptr<Server> server) {
     });
 }
 
-void Read(const std::shared_ptr<Connection>& connection, std::weak_ptr<Server> server) {
+void Read(const std::shared_ptr<Connection>& connection, const std::weak_ptr<Server>& server) {
     connection->Parser.emplace();
     connection->Parser->body_limit(BodyLimit);
     connection->Stream.expires_after(ReadTimeout);
@@ -179,7 +179,7 @@ void LoopbackExchange::Respond(int status, const Headers& headers, std::string_v
     *text += "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
     for (const auto& [name, value] : headers) {
         if (SafeHeaderText(name) && SafeHeaderText(value) && !name.empty()) {
-            *text += name + ": " + value + "\r\n";
+            text->append(name).append(": ").append(value).append("\r\n");
         }
     }
     *text += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
@@ -200,6 +200,7 @@ void LoopbackExchange::Respond(int status, const Headers& headers, std::string_v
 
 LoopbackListener::LoopbackListener() : _server(std::make_shared<Server>()) {}
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a listener whose thread cannot be joined must not outlive its owner
 LoopbackListener::~LoopbackListener() {
     Stop();
 }

@@ -25,7 +25,7 @@ class LoopbackListener {
 public:
     LoopbackListener();
     /// Stops, and waits for its thread.
-    ~LoopbackListener();
+    ~LoopbackListener();  // NOLINT(bugprone-exception-escape): see the definition
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
 

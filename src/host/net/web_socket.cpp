@@ -490,7 +490,8 @@ void WebSocket::Impl::Ended(WebSocketClose close) {
     }
 }
 
-Task<std::shared_ptr<WebSocket>> WebSocket::Connect(std::string url, Options options, CancelToken cancel) {
+Task<std::shared_ptr<WebSocket>> WebSocket::Connect(const std::string& url, Options options,
+                                                    const CancelToken& cancel) {
     TaskSource<std::shared_ptr<WebSocket>> source;
     Task<std::shared_ptr<WebSocket>> task = source.GetTask();
     if (cancel.Cancelled()) {
@@ -552,7 +553,7 @@ WebSocket::~WebSocket() {
     _impl->Channel->Abort();
 }
 
-Task<std::optional<WebSocketMessage>> WebSocket::Receive(CancelToken cancel) {
+Task<std::optional<WebSocketMessage>> WebSocket::Receive(const CancelToken& cancel) {
     if (!_impl->Inbox.empty()) {
         WebSocketMessage message = std::move(_impl->Inbox.front());
         _impl->Inbox.pop_front();

@@ -51,8 +51,8 @@ public:
 
     /// Opens a connection. Fails with a std::runtime_error naming the cause (refused URL, connection,
     /// certificate, handshake status), or with TaskCancelled.
-    [[nodiscard]] static Task<std::shared_ptr<WebSocket>> Connect(std::string url, Options options,
-                                                                  CancelToken cancel = {});
+    [[nodiscard]] static Task<std::shared_ptr<WebSocket>> Connect(const std::string& url, Options options,
+                                                                  const CancelToken& cancel = {});
 
     ~WebSocket();
     WebSocket(const WebSocket&) = delete;
@@ -60,7 +60,7 @@ public:
 
     /// The next message; none once the socket has closed (then `CloseStatus` says why). Fails with
     /// TaskCancelled when `cancel` fires (the socket stays open). One receive at a time.
-    [[nodiscard]] Task<std::optional<WebSocketMessage>> Receive(CancelToken cancel = {});
+    [[nodiscard]] Task<std::optional<WebSocketMessage>> Receive(const CancelToken& cancel = {});
     /// Queues a text message; false once the socket is no longer open.
     bool SendText(std::string text);
     /// Starts the closing handshake with a code and a reason. A code no close frame may carry (below 1000,

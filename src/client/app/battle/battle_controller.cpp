@@ -433,18 +433,19 @@ void BattleController::CycleTier(int dir) {
     if (!CanAct()) {
         return;
     }
-    constexpr int tiers = static_cast<int>(CatalogTexts::Tiers.size());
+    constexpr int TierCount = static_cast<int>(CatalogTexts::Tiers.size());
     const std::string_view current = CurrentTier();
     int t = 0;
-    for (int i = 0; i < tiers; ++i) {
+    for (int i = 0; i < TierCount; ++i) {
         if (CatalogTexts::Tiers[static_cast<size_t>(i)] == current) {
             t = i;
             break;
         }
     }
     const TankState* tank = CurrentTank();
-    for (int i = 1; i <= tiers; ++i) {
-        const std::string_view tier = CatalogTexts::Tiers[static_cast<size_t>(((t + dir * i) % tiers + tiers) % tiers)];
+    for (int i = 1; i <= TierCount; ++i) {
+        const std::string_view tier =
+            CatalogTexts::Tiers[static_cast<size_t>(((t + dir * i) % TierCount + TierCount) % TierCount)];
         for (const WeaponDef* weapon : _weapons) {
             if (weapon->Tier == tier && CanUse(tank, weapon)) {
                 SelectWeapon(weapon->WeaponId.value_or(""));

@@ -39,11 +39,11 @@ std::shared_ptr<const BattleState> HudModel::State() const {
     return _authoritative ? _authoritative() : nullptr;
 }
 
-void HudModel::Begin(std::shared_ptr<const BattleState> before, std::shared_ptr<const BattleState> after) {
-    Begin(std::move(before), std::move(after), nullptr);
+void HudModel::Begin(const std::shared_ptr<const BattleState>& before, std::shared_ptr<const BattleState> after) {
+    Begin(before, std::move(after), nullptr);
 }
 
-void HudModel::Begin(std::shared_ptr<const BattleState> before, std::shared_ptr<const BattleState> after,
+void HudModel::Begin(const std::shared_ptr<const BattleState>& before, std::shared_ptr<const BattleState> after,
                      const std::deque<EffectEvent>* effects) {
     Revision += 1;
     if (before == nullptr || after == nullptr) {

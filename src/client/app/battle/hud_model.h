@@ -38,8 +38,8 @@ public:
 
     /// Starts a playback from `before` towards `after`; the Moved events of `effects` are counted per seat so that
     /// the fuel gauge drops evenly. With either state missing nothing is replayed.
-    void Begin(std::shared_ptr<const BattleState> before, std::shared_ptr<const BattleState> after);
-    void Begin(std::shared_ptr<const BattleState> before, std::shared_ptr<const BattleState> after,
+    void Begin(const std::shared_ptr<const BattleState>& before, std::shared_ptr<const BattleState> after);
+    void Begin(const std::shared_ptr<const BattleState>& before, std::shared_ptr<const BattleState> after,
                const std::deque<EffectEvent>* effects);
     /// Applies one presented event to the copy.
     void Present(const EffectEvent& e);

@@ -21,7 +21,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::size_t WriteBufferBytes = 64 * 1024;
+constexpr std::size_t WriteBufferBytes = std::size_t{64} * 1024;
 constexpr int MinBufferFrames = 4096 * 2;
 
 std::string ErrnoText() {
@@ -232,18 +232,19 @@ std::array<std::uint8_t, AudioCapture::HeaderBytes> AudioCapture::Header(std::ui
 
 void AudioCapture::Ascii(std::span<std::uint8_t> header, int offset, const char* four) {
     for (int i = 0; i < 4; ++i) {
-        header[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(four[i]);
+        header[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(four[i]);
     }
 }
 
 void AudioCapture::U16(std::span<std::uint8_t> header, int offset, std::uint16_t value) {
     header[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value & 0xFFu);
-    header[static_cast<std::size_t>(offset + 1)] = static_cast<std::uint8_t>(value >> 8);
+    header[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 void AudioCapture::U32(std::span<std::uint8_t> header, int offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
-        header[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFFu);
+        header[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>((value >> (8 * i)) & 0xFFu);
     }
 }
 

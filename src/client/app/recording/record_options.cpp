@@ -123,11 +123,11 @@ int RecordOptions::Int(const std::optional<std::string>& text, int fallback) {
     }
     // A plain integer with an optional sign; surrounding blanks are allowed, nothing else.
     std::string_view s = *text;
-    constexpr std::string_view blanks = " \t\n\v\f\r";
-    while (!s.empty() && blanks.find(s.front()) != std::string_view::npos) {
+    constexpr std::string_view Blanks = " \t\n\v\f\r";
+    while (!s.empty() && Blanks.find(s.front()) != std::string_view::npos) {
         s.remove_prefix(1);
     }
-    while (!s.empty() && blanks.find(s.back()) != std::string_view::npos) {
+    while (!s.empty() && Blanks.find(s.back()) != std::string_view::npos) {
         s.remove_suffix(1);
     }
     if (s.starts_with('+')) {

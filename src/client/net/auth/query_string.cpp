@@ -29,15 +29,15 @@ bool IsEscape(std::string_view text, std::size_t i) {
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-    static constexpr std::string_view digits = "0123456789ABCDEF";
+    static constexpr std::string_view Digits = "0123456789ABCDEF";
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         if (Unreserved(byte)) {
             out += c;
         } else {
             out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 15];
+            out += Digits[byte >> 4];
+            out += Digits[byte & 15];
         }
     }
 }

@@ -42,8 +42,8 @@ Task<TokenSet> PostTokenAsync(Endpoints e, QueryString::Fields fields, CancelTok
     t.RefreshToken = body["refresh_token"].Str(std::nullopt);
     t.IdToken = body["id_token"].Str(std::nullopt);
     // Far beyond any real lifetime, so the sum below cannot overflow.
-    constexpr std::int64_t longest = std::int64_t{100} * 365 * 24 * 3600;
-    t.AccessExpiresUtc = Time::UtcMillis() + std::clamp(expires, MinimumExpiresSeconds, longest) * 1000;
+    constexpr std::int64_t Longest = std::int64_t{100} * 365 * 24 * 3600;
+    t.AccessExpiresUtc = Time::UtcMillis() + std::clamp(expires, MinimumExpiresSeconds, Longest) * 1000;
     if (!Present(t.AccessToken)) {
         throw OidcGrantException("no_access_token");
     }
