@@ -48,7 +48,8 @@ TEST_F(TankTagsTest, TagsKeepAMarginOffThePanelsOfTheLastFrame) {
 }
 
 TEST_F(TankTagsTest, FloatingTextsStepAroundTagsButNeverRiseAbove120) {
-    ASSERT_GT(UiSkin::Height(), 400.0f);
+    // The bottom of a 1280 x 720 screen.
+    constexpr float Bottom = 720.0f;
     // A text whose ink measures 60 x 24: 64 wide with its margin, 4 below the top of its 32-unit row.
     constexpr glm::vec2 Ink{60.0f, 24.0f};
     struct Case {
@@ -71,7 +72,7 @@ TEST_F(TankTagsTest, FloatingTextsStepAroundTagsButNeverRiseAbove120) {
     for (const Case& c : cases) {
         const std::array<Rect, 1> keepOff{c.Tag};
         Rect ink;
-        const Rect row = TankTags::FeedRow(c.Point, Ink, keepOff, ink);
+        const Rect row = TankTags::FeedRow(c.Point, Ink, keepOff, Bottom, ink);
         EXPECT_EQ(row, (Rect{c.Point.x - 80.0f, c.RowY, 160.0f, 32.0f})) << c.Name;
         EXPECT_EQ(ink, (Rect{c.Point.x - 32.0f, c.RowY + 4.0f, 64.0f, 24.0f})) << c.Name;
         EXPECT_GE(row.Y, TankTags::FeedTop) << c.Name;

@@ -312,8 +312,8 @@ void TankTags::DrawFeed(const BattleController& controller, const Camera& camera
         }
         const float scale = std::max(UiSkin::Scale(), 0.01f);
         Rect ink;
-        const Rect row =
-            FeedRow(v, style.CalcSize(entry.Text) / scale, std::span<const Rect>(keepOff.data(), count), ink);
+        const Rect row = FeedRow(v, style.CalcSize(entry.Text) / scale, std::span<const Rect>(keepOff.data(), count),
+                                 UiSkin::Height(), ink);
         if (count < keepOff.size()) {
             keepOff[count] = ink;
             count += 1;
@@ -323,14 +323,14 @@ void TankTags::DrawFeed(const BattleController& controller, const Camera& camera
     }
 }
 
-Rect TankTags::FeedRow(glm::vec2 point, glm::vec2 ink, std::span<const Rect> keepOff, Rect& placedInk) {
+Rect TankTags::FeedRow(glm::vec2 point, glm::vec2 ink, std::span<const Rect> keepOff, float bottom, Rect& placedInk) {
     // Only the ink steps around other labels: the text's own width and height, centred in its row.
     const float width = std::min(ink.x + 4.0f, FeedRowW);
     const float height = std::min(ink.y, FeedRowH);
     const float inset = (FeedRowH - height) / 2.0f;
     placedInk =
         LabelClearance::KeepClear({point.x - width / 2.0f, std::max(point.y - 100.0f, FeedTop) + inset, width, height},
-                                  keepOff, FeedTop + inset, UiSkin::Height(), FeedGap);
+                                  keepOff, FeedTop + inset, bottom, FeedGap);
     return {point.x - FeedRowW / 2.0f, placedInk.Y - inset, FeedRowW, FeedRowH};
 }
 

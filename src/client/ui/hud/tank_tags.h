@@ -53,8 +53,9 @@ public:
     static void DrawFeed(const BattleController& controller, const Camera& camera);
     /// Where a floating text goes whose point projects to `point` (virtual units) and whose text measures `ink`
     /// (virtual units): its row starts 100 above the point, never above `FeedTop`, and its ink, centred in the row,
-    /// steps around `keepOff`. Returns the row; `placedInk` is the ink's box in it.
-    [[nodiscard]] static Rect FeedRow(glm::vec2 point, glm::vec2 ink, std::span<const Rect> keepOff, Rect& placedInk);
+    /// steps around `keepOff`, going no lower than `bottom`. Returns the row; `placedInk` is the ink's box in it.
+    [[nodiscard]] static Rect FeedRow(glm::vec2 point, glm::vec2 ink, std::span<const Rect> keepOff, float bottom,
+                                      Rect& placedInk);
     /// What the tags of this frame's GUI pass cover, virtual units: each name (its whole ink) with its bar, the
     /// badges, the bounty and the turn marker; empty in a frame that drew no tags. Other world labels keep off these.
     [[nodiscard]] static std::span<const Rect> DrawnTags();
