@@ -201,13 +201,13 @@ int CameraFit::BuildHull(int n) {
         s.Sorted[static_cast<std::size_t>(i)] = i;
     }
     for (int i = 1; i < n; ++i) {
-        int moving = s.Sorted[static_cast<std::size_t>(i)];
-        int j = i - 1;
-        while (j >= 0 && Less(moving, s.Sorted[static_cast<std::size_t>(j)])) {
-            s.Sorted[static_cast<std::size_t>(j + 1)] = s.Sorted[static_cast<std::size_t>(j)];
-            --j;
+        const int moving = s.Sorted[static_cast<std::size_t>(i)];
+        auto hole = static_cast<std::size_t>(i);
+        while (hole > 0 && Less(moving, s.Sorted[hole - 1])) {
+            s.Sorted[hole] = s.Sorted[hole - 1];
+            --hole;
         }
-        s.Sorted[static_cast<std::size_t>(j + 1)] = moving;
+        s.Sorted[hole] = moving;
     }
     int k = 0;
     auto at = [&s](int i) { return s.Hull[static_cast<std::size_t>(i)]; };
