@@ -177,7 +177,8 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
             CachedText(PostcardAt(PostcardPager),
                        Inputs().Add(static_cast<int64_t>(_postcardPage)).Add(static_cast<int64_t>(pages)),
                        [&] { return std::to_string(_postcardPage + 1) + " / " + std::to_string(pages); });
-        const int d = _nav.Stepper(UiSkin::R(gx + gw / 2 - 100, ly + 3 * rh + 4, 200, 36), label, *styles.SmallCenter);
+        const int d =
+            _nav.Stepper(UiSkin::R(gx + gw / 2 - 100, ly + AlbumRows * rh + 4, 200, 36), label, *styles.SmallCenter);
         if (d != 0) {
             _postcardPage = (_postcardPage + d + pages) % pages;
         }
