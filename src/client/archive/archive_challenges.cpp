@@ -9,6 +9,8 @@ namespace {
 using namespace std::chrono;
 
 constexpr int PoolSize = 6;
+constexpr int DaysPerWeek = 7;
+constexpr unsigned MonthsPerQuarter = 3;
 
 sys_seconds Local(Instant utcNow) {
     return utcNow + hours{LocalOffsetHours};
@@ -35,7 +37,7 @@ const std::vector<ArchiveChallenge>& Pool() {
 int32_t WeekIndex(Instant utcNow) {
     const auto d = (LocalDate(utcNow) - sys_days{WeekAnchor}).count();
     // Floor division, so the days just before the anchor do not round up into week 0 by truncation alone.
-    const auto week = d >= 0 ? d / 7 : -((-d + 6) / 7);
+    const auto week = d >= 0 ? d / DaysPerWeek : -((-d + DaysPerWeek - 1) / DaysPerWeek);
     return week < 0 ? 0 : static_cast<int32_t>(week);
 }
 
@@ -49,13 +51,13 @@ std::vector<const ArchiveChallenge*> ForWeek(int32_t weekIndex) {
 Instant WeekStartUtc(Instant utcNow) {
     const sys_days date = LocalDate(utcNow);
     const unsigned dayOfWeek = weekday{date}.c_encoding();  // Sunday 0 .. Saturday 6
-    const sys_days monday = date - days{(dayOfWeek + 6) % 7};
+    const sys_days monday = date - days{(dayOfWeek + DaysPerWeek - 1) % DaysPerWeek};
     return sys_seconds{monday} - hours{LocalOffsetHours};
 }
 
 std::string SeasonId(Instant utcNow) {
     const year_month_day date{LocalDate(utcNow)};
-    const unsigned quarter = (static_cast<unsigned>(date.month()) - 1) / 3 + 1;
+    const unsigned quarter = (static_cast<unsigned>(date.month()) - 1) / MonthsPerQuarter + 1;
     return fmt::format("{}Q{}", static_cast<int>(date.year()), quarter);
 }
 

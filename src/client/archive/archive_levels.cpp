@@ -4,14 +4,19 @@
 
 namespace tarvik::ArchiveLevels {
 
+namespace {
+/// The level where the curve steepens.
+constexpr int32_t SteepFrom = 30;
+}  // namespace
+
 int64_t Need(int32_t level) {
     if (level <= 0 || level >= MaxLevel) {
         return 0;
     }
-    if (level < 30) {
+    if (level < SteepFrom) {
         return 15 * static_cast<int64_t>(level) + 45;
     }
-    return (static_cast<int64_t>(level) - 30) * 30 + 520;
+    return (static_cast<int64_t>(level) - SteepFrom) * 30 + 520;
 }
 
 int64_t Cumulative(int32_t level) {

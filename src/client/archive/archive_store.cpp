@@ -214,10 +214,9 @@ void ArchiveStore::EnsureLoaded() {
         }
         const std::string content = std::move(text).str();
         JsonView root = JsonView::Parse(content);
-        if (root.IsObject()) {
+        // An object is read whole, and an empty file has nothing to keep.
+        if (root.IsObject() || content.empty()) {
             state.KeepOriginal = false;
-        } else if (content.empty()) {
-            state.KeepOriginal = false;  // nothing to keep
         }
         LoadFrom(root, state);
     } catch (const std::exception& e) {

@@ -205,12 +205,12 @@ void AwardCeremony::DrawCard(const Card& c, float now) {
     const float t = (now - state.ShownAt) * EntranceRate;
     const float u = t < 0.0f ? 1.0f : 1.0f - std::min(t, 1.0f);
     const float alpha = 1.0f - u * u * u;
-    const float W = UiSkin::Width();
-    const float H = UiSkin::Height();
-    const float w = std::min(W - 24.0f, CardMaxW);
-    const float h = std::min(H - 16.0f, CardMaxH);
-    const float x = (W - w) / 2.0f;
-    const float y = (H - h) / 2.0f + (1.0f - alpha) * RiseUnits;
+    const float uiWidth = UiSkin::Width();
+    const float uiHeight = UiSkin::Height();
+    const float w = std::min(uiWidth - 24.0f, CardMaxW);
+    const float h = std::min(uiHeight - 16.0f, CardMaxH);
+    const float x = (uiWidth - w) / 2.0f;
+    const float y = (uiHeight - h) / 2.0f + (1.0f - alpha) * RiseUnits;
 
     const Color saved = Gui::Tint();
     Gui::SetTint({1.0f, 1.0f, 1.0f, alpha});
@@ -254,19 +254,19 @@ void AwardCeremony::DrawCard(const Card& c, float now) {
 void AwardCeremony::DrawRibbon(float panelHeight) {
     CeremonyState& state = State();
     FeelStyles::Ensure();
-    const float W = UiSkin::Width();
-    const float H = UiSkin::Height();
+    const float uiWidth = UiSkin::Width();
+    const float uiHeight = UiSkin::Height();
     if (panelHeight <= 0.0f) {
         const ChronicleData* round = MatchChronicle::Round();
         const float a = round != nullptr ? static_cast<float>(round->SeatCount) * 30.0f + 24.0f : 264.0f;
         panelHeight = std::max(a, 228.0f) + 80.0f + 14.0f;
     }
-    const float w = std::min(W - 16.0f, RibbonMaxW);
-    float y = (H - std::min(panelHeight, H - 8.0f)) / 2.0f - 36.0f;
+    const float w = std::min(uiWidth - 16.0f, RibbonMaxW);
+    float y = (uiHeight - std::min(panelHeight, uiHeight - 8.0f)) / 2.0f - 36.0f;
     if (y < RibbonTopLimit) {
-        y = H - 40.0f;
+        y = uiHeight - 40.0f;
     }
-    const Rect r = UiSkin::V((W - w) / 2.0f, y, w, RibbonH);
+    const Rect r = UiSkin::V((uiWidth - w) / 2.0f, y, w, RibbonH);
     Fill(r, RibbonColor);
     const TextFit::StylePtr& style = FeelStyles::Ribbon();
     if (state.RibbonWidthPx != r.Width || state.RibbonGeneration != UiSkin::Generation()) {

@@ -301,11 +301,9 @@ int MatchChronicle::BestSetSeat(const MatchSet& set, const BattleState& final) {
             }
         }
         const int32_t score = AwardPicker::MvpScore(data->Of(seat));
-        if (points > bestPoints + PointsTie) {
-            best = seat;
-            bestPoints = points;
-            bestScore = score;
-        } else if (points >= bestPoints - PointsTie && score > bestScore) {
+        const bool ahead = points > bestPoints + PointsTie;
+        const bool tiedWithHigherScore = points >= bestPoints - PointsTie && score > bestScore;
+        if (ahead || tiedWithHigherScore) {
             best = seat;
             bestPoints = points;
             bestScore = score;

@@ -5,6 +5,9 @@ namespace tarvik::PostcardRules {
 namespace {
 /// More players than this make a first place a big one.
 constexpr int32_t BigFieldAbove = 7;
+constexpr int32_t TripleKills = 3;
+constexpr int32_t MultiKills = 2;
+constexpr int32_t StormDisasters = 3;
 }  // namespace
 
 Verdict Judge(bool won, int32_t kills, int32_t damageTaken, int32_t placement, int32_t playerCount, bool comeback,
@@ -13,11 +16,11 @@ Verdict Judge(bool won, int32_t kills, int32_t damageTaken, int32_t placement, i
     bool bigFirst = placement == 1 && playerCount > BigFieldAbove;
 
     std::string_view rarity = "common";
-    if (noDamageWin || (bigFirst && kills > 2) || (placement == 1 && selfOuts >= 1 && won)) {
+    if (noDamageWin || (bigFirst && kills >= TripleKills) || (placement == 1 && selfOuts >= 1 && won)) {
         rarity = "epic";
-    } else if (kills > 2 || comeback || bigFirst || (won && environmentFinish)) {
+    } else if (kills >= TripleKills || comeback || bigFirst || (won && environmentFinish)) {
         rarity = "rare";
-    } else if (kills > 1 || won) {
+    } else if (kills >= MultiKills || won) {
         rarity = "notable";
     }
 
@@ -26,13 +29,13 @@ Verdict Judge(bool won, int32_t kills, int32_t damageTaken, int32_t placement, i
         stamp = Stamps::NoDamage;
     } else if (placement == 1 && comeback) {
         stamp = Stamps::Comeback;
-    } else if (kills > 2) {
+    } else if (kills >= TripleKills) {
         stamp = Stamps::Triple;
     } else if (won && environmentFinish) {
         stamp = Stamps::EnvKo;
-    } else if (fallKills > 1) {
+    } else if (fallKills >= MultiKills) {
         stamp = Stamps::Gravity;
-    } else if (disastersSeen >= 3 && kills >= 1) {
+    } else if (disastersSeen >= StormDisasters && kills >= 1) {
         stamp = Stamps::StormKo;
     } else if (won) {
         stamp = Stamps::Victory;

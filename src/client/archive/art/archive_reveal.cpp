@@ -20,6 +20,7 @@ namespace tarvik::ArchiveReveal {
 namespace {
 
 constexpr int MaxChips = 4;
+constexpr int ChipColumns = 2;
 constexpr float PillH = 22;
 constexpr float XpPillW = 150;
 constexpr float LevelPillX = 158;
@@ -28,6 +29,7 @@ constexpr float PillsH = 28;
 constexpr float RowPitch = ChipH + 6;
 constexpr float EntranceRate = 4;
 constexpr float SlideIn = 24;
+constexpr float LevelUpPulseHz = 1.5f;
 constexpr float Pi = std::numbers::pi_v<float>;
 
 /// What the chips were built from: a discovery is the same one only when its address and its contents agree, so
@@ -62,7 +64,7 @@ State& S() {
     return state;
 }
 
-std::string Bold(std::string text) {
+std::string Bold(const std::string& text) {
     return "<b>" + text + "</b>";
 }
 
@@ -166,17 +168,17 @@ void Draw(float x, float& y, float w, float maxY, const ArchiveDiscovery* d) {
     const auto now = static_cast<float>(Time::UnscaledNow());
     ArchiveGui::Pill(UiSkin::V(x, y, XpPillW, PillH), s.Xp, {0.18f, 0.32f, 0.5f, 0.95f}, Color::White());
     if (s.LevelUp) {
-        const float a = (std::sin(now * 1.5f * 2.0f * Pi) * 0.5f + 0.5f) * 0.25f + 0.75f;
+        const float a = (std::sin(now * LevelUpPulseHz * 2.0f * Pi) * 0.5f + 0.5f) * 0.25f + 0.75f;
         ArchiveGui::Pill(UiSkin::V(x + LevelPillX, y, LevelPillW, PillH), *s.LevelUp, {0.98f, 0.76f, 0.3f, a},
                          ArchiveGui::Ink);
     }
     y += PillsH;
     const int rows = std::max(static_cast<int>(std::floor((maxY - y + 6.0f) / RowPitch)), 0);
-    const int n = std::min(static_cast<int>(s.Chips.size()), 2 * rows);
+    const int n = std::min(static_cast<int>(s.Chips.size()), ChipColumns * rows);
     if (n == 0) {
         return;
     }
-    const float column = (w - Gap) / 2.0f;
+    const float columnW = (w - Gap) / static_cast<float>(ChipColumns);
     const auto elapsed = static_cast<float>(Time::UnscaledNow() - s.Start);
     for (int i = 0; i < n; ++i) {
         const float c = std::clamp((elapsed - Stagger * static_cast<float>(i)) * EntranceRate, 0.0f, 1.0f);
@@ -184,11 +186,14 @@ void Draw(float x, float& y, float w, float maxY, const ArchiveDiscovery* d) {
             continue;
         }
         const float alpha = 1.0f - (1.0f - c) * (1.0f - c);
-        const Rect r = UiSkin::V(x + (column + Gap) * static_cast<float>(i % 2) + (1.0f - alpha) * SlideIn,
-                                 y + RowPitch * static_cast<float>(i / 2), column, ChipH);
+        const int column = i % ChipColumns;
+        const int row = i / ChipColumns;
+        const Rect r = UiSkin::V(x + (columnW + Gap) * static_cast<float>(column) + (1.0f - alpha) * SlideIn,
+                                 y + RowPitch * static_cast<float>(row), columnW, ChipH);
         DrawChip(r, s.Chips[static_cast<size_t>(i)], alpha, 1.0f + 0.1f * std::sin(c * Pi));
     }
-    y += RowPitch * static_cast<float>((n + 1) / 2);
+    const int rowsUsed = (n + ChipColumns - 1) / ChipColumns;
+    y += RowPitch * static_cast<float>(rowsUsed);
 }
 
 void DrawChip(const Rect& r, const Chip& c, float alpha, float scale) {

@@ -235,7 +235,7 @@ const std::shared_ptr<Texture>& Empty() {
             if (onStampBox) {
                 c = Ink;
             }
-            px[static_cast<size_t>(y * W + x)] = c;
+            px[static_cast<size_t>(y) * W + static_cast<size_t>(x)] = c;
         }
     }
     s.EmptyCard = Upload(px, W, H, false, "postcard_empty");

@@ -209,7 +209,7 @@ std::vector<Color32> SurfacePixels(Color fill) {
             } else if (l > 0) {
                 c = Color{fill.R * shade, fill.G * shade, fill.B * shade, fill.A};
             }
-            pixels[static_cast<size_t>(i * SurfaceSize + j)] = c.ToColor32();
+            pixels[static_cast<size_t>(i) * SurfaceSize + static_cast<size_t>(j)] = c.ToColor32();
         }
     }
     return pixels;

@@ -31,6 +31,8 @@ constexpr Color TooltipFill{0.02f, 0.04f, 0.08f, 0.96f};
 constexpr Color TooltipFrame{1.0f, 1.0f, 1.0f, 0.25f};
 constexpr Color SheenColour{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float PanelMaxW = 860.0f;
+constexpr float PanelMaxH = 620.0f;
 
 Color Darker(Color c) {
     return Color{c.R * 0.55f, c.G * 0.55f, c.B * 0.55f, c.A * 0.55f};
@@ -142,17 +144,17 @@ void ArchiveScreen::Draw() {
     if (!_visible) {
         return;
     }
-    const float W = UiSkin::Width();
-    const float H = UiSkin::Height();
+    const float uiWidth = UiSkin::Width();
+    const float uiHeight = UiSkin::Height();
     const glm::vec2 screen = Gui::ScreenSize();
     if (Gui::IsRepaint()) {
         Gui::DrawTexture(Rect{0, 0, screen.x, screen.y}, *UiSkin::Tex(Backdrop));
     }
     const UiStyles& styles = UiSkin::Styles();
-    const float ph = std::min(620.0f, H - 16);
-    const float pw = std::min(860.0f, W - 16);
-    const float px = (W - pw) / 2;
-    const float py = (H - ph) / 2;
+    const float ph = std::min(PanelMaxH, uiHeight - 16);
+    const float pw = std::min(PanelMaxW, uiWidth - 16);
+    const float px = (uiWidth - pw) / 2;
+    const float py = (uiHeight - ph) / 2;
     Gui::Box(UiSkin::R(px, py, pw, ph), {}, *styles.Modal);
     _nav.Begin();
 

@@ -29,6 +29,8 @@ constexpr Color SheenColour{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr int RecentRows = 5;
 constexpr int AccountTrophyRows = 3;
 constexpr int DeviceTrophyRows = 4;
+// Shop rows past this many share labels with earlier ones, which then make their texts afresh.
+constexpr int ShopRowLabels = 32;
 constexpr float ShopRowH = 34;
 
 // Label cache slots of the tab, after the screen's career base.
@@ -58,8 +60,8 @@ enum CareerLabel : size_t {
     OwnedLabel,
     ShopPager,
     ShopName,
-    ShopPrice = ShopName + 32,
-    CareerLabels = ShopPrice + 32,
+    ShopPrice = ShopName + ShopRowLabels,
+    CareerLabels = ShopPrice + ShopRowLabels,
 };
 static_assert(CareerLabels <= 128, "the career tab's labels fit its range of the cache");
 
@@ -315,7 +317,7 @@ void ArchiveScreen::DrawShop(float x, float y, float half, float bottom, const A
         const bool owned = std::any_of(snap.Cosmetics.begin(), snap.Cosmetics.end(), [&](const std::string& entry) {
             return IsEntryOf(entry, cosmetic.Kind, cosmetic.Code);
         });
-        const auto slot = static_cast<size_t>(row % 32);
+        const auto slot = static_cast<size_t>(row % ShopRowLabels);
         Gui::Label(UiSkin::V(x + 8, ry + 2, half - 170, 28),
                    CachedText(CareerAt(ShopName, slot), Inputs().Add(cosmetic.Kind).Add(cosmetic.Code),
                               [&] { return CosmeticName(cosmetic.Kind, cosmetic.Code); }),

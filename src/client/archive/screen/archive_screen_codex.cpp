@@ -34,12 +34,21 @@ constexpr Color SelectFrame{0.35f, 0.8f, 1.0f, 1.0f};
 constexpr Color CardFill{0.05f, 0.10f, 0.18f, 0.90f};
 constexpr Color CardFrame{0.4f, 0.6f, 0.85f, 0.35f};
 constexpr Color FaintText{0.75f, 0.8f, 0.88f, 1.0f};
+constexpr float CellGap = 8;
+constexpr float CellMinW = 168;
+constexpr float CellMinH = 40;
+constexpr float CellMaxH = 72;
+constexpr size_t KindButtons = 3;
+constexpr size_t PageButtons = 8;
+constexpr size_t StampLines = 4;
+// Cells past this many on a page share labels with earlier ones, which then make their texts afresh.
+constexpr size_t CellLabels = 40;
 
 // Label cache slots of the tab, after the screen's codex base.
 enum CodexLabel : size_t {
     KindButton,
-    PageButton = KindButton + 3,
-    NearestLine = PageButton + 8,
+    PageButton = KindButton + KindButtons,
+    NearestLine = PageButton + PageButtons,
     Watermark,
     TransferButton,
     CardFound,
@@ -48,15 +57,15 @@ enum CodexLabel : size_t {
     CardTitleFit,
     CardPage,
     StampText,
-    PersonaFavorite = StampText + 4,
+    PersonaFavorite = StampText + StampLines,
     PersonaQuote,
     EntryCount,
     HintTeaser,
     HintBuy,
     HintPoor,
     CellFit,
-    CellName = CellFit + 40,
-    CodexLabels = CellName + 40,
+    CellName = CellFit + CellLabels,
+    CodexLabels = CellName + CellLabels,
 };
 static_assert(CodexLabels <= 128, "the codex tab's labels fit its range of the cache");
 
@@ -190,8 +199,8 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
     for (size_t j = 0; j < pages.size(); ++j) {
         const Rect r = UiSkin::R(x + 16 + (bw + 6) * static_cast<float>(j), y + 42, bw, 36);
         const std::string_view page = pages[j];
-        const ArchiveLabelCache::Label& label = FitOnce(CodexAt(PageButton, j % 8), Inputs().Add(page), r.Width,
-                                                        page == _page ? styles.Selected : styles.Button,
+        const ArchiveLabelCache::Label& label = FitOnce(CodexAt(PageButton, j % PageButtons), Inputs().Add(page),
+                                                        r.Width, page == _page ? styles.Selected : styles.Button,
                                                         [page] { return Loc::T("archive.page." + std::string(page)); });
         if (_nav.Button(r, label.Text, *label.Style)) {
             _page = std::string(pages[j]);
@@ -236,14 +245,17 @@ void ArchiveScreen::DrawCodex(float x, float y, float pw, float bodyH, const Arc
     }
     if (!onPage.empty()) {
         const float gw = pw - 304;
-        const int c = std::max(2, static_cast<int>(std::floor((gw + 8) / 176)));
+        const int c = std::max(2, static_cast<int>(std::floor((gw + CellGap) / (CellMinW + CellGap))));
         const int count = static_cast<int>(onPage.size());
         const int r = std::max(1, (count + c - 1) / c);
-        const float ch = std::clamp((gh - 8 * static_cast<float>(r - 1)) / static_cast<float>(r), 40.0f, 72.0f);
-        const float cw = (gw - 8 * static_cast<float>(c - 1)) / static_cast<float>(c);
+        const float ch =
+            std::clamp((gh - CellGap * static_cast<float>(r - 1)) / static_cast<float>(r), CellMinH, CellMaxH);
+        const float cw = (gw - CellGap * static_cast<float>(c - 1)) / static_cast<float>(c);
         for (int i = 0; i < count; ++i) {
-            CodexCell(static_cast<size_t>(i % 40), x + 16 + (cw + 8) * static_cast<float>(i % c),
-                      gy + (ch + 8) * static_cast<float>(i / c), cw, ch, *onPage[static_cast<size_t>(i)]);
+            const int column = i % c;
+            const int row = i / c;
+            CodexCell(static_cast<size_t>(i) % CellLabels, x + 16 + (cw + CellGap) * static_cast<float>(column),
+                      gy + (ch + CellGap) * static_cast<float>(row), cw, ch, *onPage[static_cast<size_t>(i)]);
         }
     }
     const ArchiveEntryView* selected = nullptr;

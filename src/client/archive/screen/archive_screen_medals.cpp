@@ -30,6 +30,14 @@ constexpr Color CardFill{0.06f, 0.11f, 0.19f, 0.85f};
 constexpr Color ConditionColour{0.75f, 0.8f, 0.88f, 1.0f};
 constexpr int MaxPipTarget = 10;
 constexpr int NearestCount = 3;
+constexpr int32_t GoldTier = 3;
+constexpr int MedalColumns = 3;
+constexpr size_t ChallengeColumns = 2;
+constexpr float ChallengeTop = 28;
+constexpr float ChallengePitch = 32;
+// Past these many, rows share labels with earlier ones, which then make their texts afresh.
+constexpr size_t ChallengeLabels = 16;
+constexpr size_t MedalCardLabels = 64;
 constexpr std::string_view MiddleDot = "\xC2\xB7";
 
 // Label cache slots of the tab, after the screen's medal base: a few for the challenges' headings, two for each
@@ -40,11 +48,11 @@ enum MedalLabel : size_t {
     NearestLine,
     MedalPager,
     ChallengeName,
-    ChallengeRow = ChallengeName + 16,
-    CardName = ChallengeRow + 16,
-    CardProgress = CardName + 64,
-    CardCondition = CardProgress + 64,
-    MedalLabels = CardCondition + 64,
+    ChallengeRow = ChallengeName + ChallengeLabels,
+    CardName = ChallengeRow + ChallengeLabels,
+    CardProgress = CardName + MedalCardLabels,
+    CardCondition = CardProgress + MedalCardLabels,
+    MedalLabels = CardCondition + MedalCardLabels,
 };
 static_assert(MedalLabels <= 256, "the medal tab's labels fit its range of the cache");
 
@@ -101,7 +109,7 @@ std::string_view TrimLeadingDots(std::string_view text) {
 }  // namespace
 
 float ArchiveScreen::NearestKey(const ArchiveMedalView& m) {
-    if (m.Tier >= 3) {
+    if (m.Tier >= GoldTier) {
         return -1.0f;
     }
     if (m.Next < 1) {
@@ -114,7 +122,7 @@ ArchiveScreen::MedalLayout ArchiveScreen::LayoutMedals(float top, float bottom, 
     auto layout = [count](float room) {
         MedalLayout l;
         l.Rows = std::max(1, static_cast<int>(std::floor(room / MedalRowH)));
-        l.PerPage = 3 * l.Rows;
+        l.PerPage = MedalColumns * l.Rows;
         l.Pages = std::max(1, (count + l.PerPage - 1) / l.PerPage);
         return l;
     };
@@ -146,8 +154,10 @@ float ArchiveScreen::DrawChallenges(float x, float y, float pw) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         const ArchiveChallengeView& c = list[i];
-        const float cx = x0 + (w / 2) * static_cast<float>(i % 2);
-        const float cy = y + 28 + 32 * static_cast<float>(i / 2);
+        const size_t column = i % ChallengeColumns;
+        const size_t row = i / ChallengeColumns;
+        const float cx = x0 + (w / 2) * static_cast<float>(column);
+        const float cy = y + ChallengeTop + ChallengePitch * static_cast<float>(row);
         const Rect back = UiSkin::V(cx, cy, cw, 28);
         ArchiveGui::Fill(back, c.Done ? DoneFill : OpenFill);
         if (c.Done) {
@@ -164,13 +174,14 @@ float ArchiveScreen::DrawChallenges(float x, float y, float pw) {
             }
             right -= 94;
         }
-        const size_t slot = i % 16;
+        const size_t slot = i % ChallengeLabels;
         const float used = ChallengeProgress(MedalAt(ChallengeRow, slot), right, cy + 14, c);
         CachedFitted(MedalAt(ChallengeName, slot), Inputs().Add(c.Code),
                      UiSkin::V(cx + 10, cy, right - used - 10 - (cx + 10), 28), styles.Small,
                      [&c] { return ArchiveScreenText::OfCode("archive.challenge.", c.Code); });
     }
-    return y + 28 + 32 * static_cast<float>((count + 1) / 2);
+    const size_t rows = (count + ChallengeColumns - 1) / ChallengeColumns;
+    return y + ChallengeTop + ChallengePitch * static_cast<float>(rows);
 }
 
 float ArchiveScreen::ChallengeProgress(size_t slot, float right, float midY, const ArchiveChallengeView& c) {
@@ -227,7 +238,7 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
                              if (named >= NearestCount) {
                                  break;
                              }
-                             if (m->Tier > 2) {
+                             if (m->Tier >= GoldTier) {
                                  continue;
                              }
                              if (named > 0) {
@@ -244,14 +255,16 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
     const int count = static_cast<int>(snap.Medals.size());
     const MedalLayout layout = LayoutMedals(top, bottom, count);
     _medalPage = std::clamp(_medalPage, 0, layout.Pages - 1);
-    const float cp = (pw - 32) / 3;
+    const float cp = (pw - 32) / MedalColumns;
     for (int i = 0; i < layout.PerPage; ++i) {
         const int k = i + layout.PerPage * _medalPage;
         if (k >= count) {
             break;
         }
-        MedalCard(static_cast<size_t>(i % 64), x + 16 + cp * static_cast<float>(i % 3),
-                  top + MedalRowH * static_cast<float>(i / 3), cp - 10, snap.Medals[static_cast<size_t>(k)]);
+        const int column = i % MedalColumns;
+        const int row = i / MedalColumns;
+        MedalCard(static_cast<size_t>(i) % MedalCardLabels, x + 16 + cp * static_cast<float>(column),
+                  top + MedalRowH * static_cast<float>(row), cp - 10, snap.Medals[static_cast<size_t>(k)]);
     }
     if (layout.Pages >= 2) {
         const std::string& label = CachedText(
@@ -280,7 +293,7 @@ void ArchiveScreen::MedalCard(size_t slot, float x, float y, float w, const Arch
                         out.Style = TextFit::Style(styles.SmallBold, out.Text, nameRect.Width);
                     });
     Gui::Label(nameRect, name.Text, *name.Style);
-    const bool top = m.Tier >= 3;
+    const bool top = m.Tier >= GoldTier;
     const Rect progressRect = UiSkin::V(x + w - 90, y + 1, 84, 20);
     const ArchiveGui::StylePtr progressStyle =
         ArchiveGui::Tinted(RightAligned(styles.Tiny), top ? ArchiveGui::Gold : ArchiveGui::Muted);

@@ -32,6 +32,10 @@ constexpr Color PictureShadow{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr Color AlbumShadow{0.0f, 0.0f, 0.0f, 0.4f};
 constexpr float AlbumTilt = -4.0f;
 constexpr size_t PostcardsPerPageSlots = ArchiveScreen::PostcardsPerPage;
+// The album's grid: its rows times its columns make a page.
+constexpr int AlbumColumns = 3;
+constexpr int AlbumRows = 3;
+static_assert(AlbumColumns * AlbumRows == ArchiveScreen::PostcardsPerPage);
 
 // Label cache slots of the tab, after the screen's postcard base.
 enum PostcardLabel : size_t {
@@ -134,8 +138,8 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
 
     const float gx = x + 16 + dw + 18;
     const float gw = x + pw - 16 - gx;
-    const float cw = gw / 3;
-    const float rh = std::min(116.0f, (bh - 44) / 3);
+    const float cw = gw / AlbumColumns;
+    const float rh = std::min(116.0f, (bh - 44) / AlbumRows);
     const float tw = std::min(cw - 12, (rh - 24) * CardAspect);
     const float th = tw / CardAspect;
     const float xo = (cw - tw) / 2;
@@ -149,8 +153,10 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
             break;
         }
         const ArchivePostcardView& card = cards[static_cast<size_t>(k)];
-        const float tx = gx + xo + cw * static_cast<float>(i % 3);
-        const float ty = ly + rh * static_cast<float>(i / 3);
+        const int column = i % AlbumColumns;
+        const int row = i / AlbumColumns;
+        const float tx = gx + xo + cw * static_cast<float>(column);
+        const float ty = ly + rh * static_cast<float>(row);
         const Rect hit = UiSkin::R(tx - 4, ty - 4, tw + 8, th + 26);
         const bool focused = _nav.Next(hit);
         if (Gui::InvisibleButton(hit) || (focused && _nav.ConsumeActivate())) {
@@ -171,7 +177,8 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
             CachedText(PostcardAt(PostcardPager),
                        Inputs().Add(static_cast<int64_t>(_postcardPage)).Add(static_cast<int64_t>(pages)),
                        [&] { return std::to_string(_postcardPage + 1) + " / " + std::to_string(pages); });
-        const int d = _nav.Stepper(UiSkin::R(gx + gw / 2 - 100, ly + 3 * rh + 4, 200, 36), label, *styles.SmallCenter);
+        const int d =
+            _nav.Stepper(UiSkin::R(gx + gw / 2 - 100, ly + AlbumRows * rh + 4, 200, 36), label, *styles.SmallCenter);
         if (d != 0) {
             _postcardPage = (_postcardPage + d + pages) % pages;
         }

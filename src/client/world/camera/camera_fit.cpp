@@ -175,15 +175,16 @@ bool CameraFit::Overlaps(float d, glm::vec2 o, float tanV, float aspect, float s
         return false;
     }
     int hull = BuildHull(n);
-    const float cornersX[4] = {r.XMin, r.XMax(), r.XMin, r.XMax()};
-    const float cornersY[4] = {r.YMin, r.YMin, r.YMax(), r.YMax()};
+    constexpr int RectCorners = 4;
+    const float cornersX[RectCorners] = {r.XMin, r.XMax(), r.XMin, r.XMax()};
+    const float cornersY[RectCorners] = {r.YMin, r.YMin, r.YMax(), r.YMax()};
     for (int j = 0; j < hull; ++j) {
         auto a = static_cast<std::size_t>(s.Hull[static_cast<std::size_t>(j)]);
         auto b = static_cast<std::size_t>(s.Hull[static_cast<std::size_t>((j + 1) % hull)]);
         float ex = s.Px[b] - s.Px[a];
         float ey = s.Py[b] - s.Py[a];
         bool separates = true;
-        for (int c = 0; c < 4 && separates; ++c) {
+        for (int c = 0; c < RectCorners && separates; ++c) {
             separates = Outside(ex, ey, s.Px[a], s.Py[a], cornersX[c], cornersY[c]);
         }
         if (separates) {
@@ -201,13 +202,13 @@ int CameraFit::BuildHull(int n) {
         s.Sorted[static_cast<std::size_t>(i)] = i;
     }
     for (int i = 1; i < n; ++i) {
-        int moving = s.Sorted[static_cast<std::size_t>(i)];
-        int j = i - 1;
-        while (j >= 0 && Less(moving, s.Sorted[static_cast<std::size_t>(j)])) {
-            s.Sorted[static_cast<std::size_t>(j + 1)] = s.Sorted[static_cast<std::size_t>(j)];
-            --j;
+        const int moving = s.Sorted[static_cast<std::size_t>(i)];
+        auto hole = static_cast<std::size_t>(i);
+        while (hole > 0 && Less(moving, s.Sorted[hole - 1])) {
+            s.Sorted[hole] = s.Sorted[hole - 1];
+            --hole;
         }
-        s.Sorted[static_cast<std::size_t>(j + 1)] = moving;
+        s.Sorted[hole] = moving;
     }
     int k = 0;
     auto at = [&s](int i) { return s.Hull[static_cast<std::size_t>(i)]; };

@@ -27,6 +27,8 @@ constexpr float FollowSeconds = 0.2f;
 constexpr float BoundsReach = 1.1f;
 constexpr float RefitAngle = 0.25f;
 constexpr float RefitShift = 0.004f;
+// How the free view is cut around one panel: not at all, from the side the panel leans to, or from the top.
+enum PanelCut : int { KeepView, CutSide, CutTop, PanelCutCount };
 constexpr float InsetTolerance = 0.004f;
 constexpr float MinPanelSpan = 0.3f;
 constexpr float ShakeNoiseRate = 31.0f;
@@ -509,7 +511,7 @@ void CameraRig::Refit(bool instant) {
 float CameraRig::SolveIsland(glm::quat rot, float tanV, float aspect, float far, glm::vec2& offset) {
     int combinations = 1;
     for (int i = 0; i < _panelCount; ++i) {
-        combinations *= 3;
+        combinations *= PanelCutCount;
     }
     float best = std::numeric_limits<float>::max();
     bool accepted = false;
@@ -521,15 +523,15 @@ float CameraRig::SolveIsland(glm::quat rot, float tanV, float aspect, float far,
         int digits = combination;
         for (int i = 0; i < _panelCount; ++i) {
             const NdcRect& panel = _panelNdc[static_cast<std::size_t>(i)];
-            int choice = digits % 3;
-            digits /= 3;
-            if (choice == 1) {
+            const int choice = digits % PanelCutCount;
+            digits /= PanelCutCount;
+            if (choice == CutSide) {
                 if (panel.XMin + panel.Width / 2.0f < 0.0f) {
                     xMin = std::max(xMin, panel.XMax());
                 } else {
                     xMax = std::min(xMax, panel.XMin);
                 }
-            } else if (choice == 2) {
+            } else if (choice == CutTop) {
                 yMax = std::min(yMax, panel.YMin);
             }
         }

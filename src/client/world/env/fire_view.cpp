@@ -43,7 +43,7 @@ constexpr float PerBurningNeighbour = 0.07f;
 // Burning cells of the same layer around a cell.
 int BurningNeighbours(const FireGrid& fire, const CellKey& k) {
     int count = 0;
-    for (int direction = 0; direction < 6; ++direction) {
+    for (int direction = 0; direction < HexCoord::DirectionCount; ++direction) {
         HexCoord n = HexCoord(k.Q, k.R).Neighbor(direction);
         count += fire.Contains(CellKey(n.Q, n.R, k.Layer)) ? 1 : 0;
     }

@@ -56,27 +56,27 @@ std::string_view KindOf(const LocalWeather& w) {
 
 std::shared_ptr<Mesh> BuildCloud() {
     MeshFactory f;
-    constexpr Color32 dark{65, 83, 108, 225};
-    constexpr Color32 light{105, 127, 153, 225};
-    f.Sphere({-0.75f, 0.0f, 0.0f}, 0.55f, 10, 6, dark);
-    f.Sphere({0.75f, 0.0f, 0.0f}, 0.55f, 10, 6, dark);
-    f.Sphere({0.0f, 0.18f, 0.0f}, 0.72f, 10, 6, light);
-    f.Sphere({-0.35f, -0.08f, 0.35f}, 0.48f, 10, 6, dark);
-    f.Sphere({0.35f, -0.08f, -0.35f}, 0.48f, 10, 6, dark);
+    constexpr Color32 CloudDark{65, 83, 108, 225};
+    constexpr Color32 CloudLight{105, 127, 153, 225};
+    f.Sphere({-0.75f, 0.0f, 0.0f}, 0.55f, 10, 6, CloudDark);
+    f.Sphere({0.75f, 0.0f, 0.0f}, 0.55f, 10, 6, CloudDark);
+    f.Sphere({0.0f, 0.18f, 0.0f}, 0.72f, 10, 6, CloudLight);
+    f.Sphere({-0.35f, -0.08f, 0.35f}, 0.48f, 10, 6, CloudDark);
+    f.Sphere({0.35f, -0.08f, -0.35f}, 0.48f, 10, 6, CloudDark);
     return f.Build("RainCloud");
 }
 
 std::shared_ptr<Mesh> BuildFunnel() {
     MeshFactory f;
     f.Frustum({0.0f, 0.0f, 0.0f}, 0.18f, 1.5f, 4.8f, 12, {160, 173, 184, 78}, {183, 195, 202, 62});
-    constexpr Color32 ribbon{225, 232, 235, 180};
-    constexpr int steps = 32;
+    constexpr Color32 Ribbon{225, 232, 235, 180};
+    constexpr int Steps = 32;
     const auto pi = std::numbers::pi_v<float>;
     for (int i = 0; i < 3; ++i) {
         float start = 2.0f * pi * static_cast<float>(i) / 3.0f;
-        for (int j = 0; j < steps; ++j) {
-            float t0 = static_cast<float>(j) / static_cast<float>(steps);
-            float t1 = static_cast<float>(j + 1) / static_cast<float>(steps);
+        for (int j = 0; j < Steps; ++j) {
+            float t0 = static_cast<float>(j) / static_cast<float>(Steps);
+            float t1 = static_cast<float>(j + 1) / static_cast<float>(Steps);
             auto edge = [&](float t, float side) {
                 float angle = start + 5.0f * pi * t;
                 float radius = 0.22f + 1.3f * t;
@@ -86,7 +86,7 @@ std::shared_ptr<Mesh> BuildFunnel() {
             };
             float mean = start + 5.0f * pi * (t0 + t1) * 0.5f;
             glm::vec3 normal{std::cos(mean), 0.0f, std::sin(mean)};
-            f.Quad(edge(t0, -1.0f), edge(t1, -1.0f), edge(t1, 1.0f), edge(t0, 1.0f), normal, ribbon);
+            f.Quad(edge(t0, -1.0f), edge(t1, -1.0f), edge(t1, 1.0f), edge(t0, 1.0f), normal, Ribbon);
         }
     }
     return f.Build("TornadoFunnel");
@@ -115,13 +115,13 @@ LocalWeatherView::KindLook LocalWeatherView::LookOf(std::string_view kind) {
         std::string_view Kind;
         KindLook Look;
     };
-    static constexpr Row rows[] = {
+    static constexpr Row Rows[] = {
         {"cloud", {CloudHeight, {0.32f, 0.36f, 0.44f, 0.60f}}}, {"dirtcloud", {3.5f, {0.55f, 0.40f, 0.25f, 0.60f}}},
         {"tornado", {1.2f, {0.62f, 0.64f, 0.68f, 0.85f}}},      {"flood", {0.4f, {0.25f, 0.70f, 1.00f, 0.80f}}},
         {"fog", {0.4f, {0.92f, 0.94f, 0.97f, 0.62f}}},          {"smoke", {0.4f, {0.40f, 0.40f, 0.42f, 0.70f}}},
         {"quake", {0.4f, {1.00f, 0.43f, 0.12f, 0.85f}}},        {"lightning", {0.4f, {0.70f, 0.85f, 1.00f, 0.90f}}},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : Rows) {
         if (row.Kind == kind) {
             return row.Look;
         }

@@ -90,7 +90,7 @@ std::shared_ptr<Mesh> SeaView::BuildDisc(float radius, int segments) {
     std::vector<glm::vec3> normals;
     std::vector<Color32> colours;
     std::vector<std::uint32_t> triangles;
-    auto count = static_cast<size_t>(2 * segments + 1);
+    const size_t count = static_cast<size_t>(segments) * 2 + 1;
     vertices.reserve(count);
     colours.reserve(count);
     normals.assign(count, glm::vec3(0.0f, 1.0f, 0.0f));

@@ -152,7 +152,7 @@ void SkyBackdrop::CloudNoisePixels(std::span<Color32> into) {
             float n = 0.72f * TileNoise(u, v, 3.0f, 12.3f) + 0.28f * TileNoise(u, v, 7.0f, 42.7f);
             float value = std::clamp(RoundHalfEven(n * 255.0f), 0.0f, 255.0f);
             auto grey = static_cast<std::uint8_t>(value);
-            into[static_cast<std::size_t>(y * NoiseSize + x)] = {grey, grey, grey, 255};
+            into[static_cast<std::size_t>(y) * NoiseSize + static_cast<std::size_t>(x)] = {grey, grey, grey, 255};
         }
     }
 }

@@ -75,7 +75,7 @@ void WaterView::Rebuild() {
         return;
     }
     float radius = WorldSpace::HexRadius(*_layout);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < WorldSpace::CornerCount; ++i) {
         _corners[static_cast<size_t>(i)] = WorldSpace::Corner(i, radius);
     }
     for (const ChunkKey& ck : _dirty) {
@@ -117,7 +117,8 @@ void WaterView::BuildChunk(const ChunkKey& ck) {
             if (Wet(beside) || Solid(beside)) {
                 continue;
             }
-            Side(bottom, _corners[static_cast<size_t>((6 - d) % 6)], _corners[static_cast<size_t>(5 - d)], h);
+            Side(bottom, _corners[static_cast<size_t>(WorldSpace::EdgeSecondCorner(d))],
+                 _corners[static_cast<size_t>(WorldSpace::EdgeFirstCorner(d))], h);
         }
     }
     Mesh& mesh = *chunk.Mesh;
@@ -150,9 +151,10 @@ void WaterView::Cap(glm::vec3 c, Color32 colour) {
     for (const glm::vec3& corner : _corners) {
         Add(c + corner, Up, colour);
     }
-    for (std::uint32_t i = 0; i < 6; ++i) {
+    constexpr auto Corners = static_cast<std::uint32_t>(WorldSpace::CornerCount);
+    for (std::uint32_t i = 0; i < Corners; ++i) {
         _t.push_back(s);
-        _t.push_back(s + 1 + ((i + 1) % 6));
+        _t.push_back(s + 1 + ((i + 1) % Corners));
         _t.push_back(s + 1 + i);
     }
 }

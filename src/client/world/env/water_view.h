@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/chunk_index.h"
 #include "core/hex/cell_key.h"
 #include "core/hex/chunk_key.h"
@@ -74,7 +75,7 @@ private:
     std::vector<glm::vec3> _n;
     std::vector<Color32> _c;
     std::vector<std::uint32_t> _t;
-    std::array<glm::vec3, 6> _corners{};
+    std::array<glm::vec3, WorldSpace::CornerCount> _corners{};
     const OverlayGrid* _overlay = nullptr;
     const TerrainGrid* _grid = nullptr;
     std::optional<HexLayout> _layout;

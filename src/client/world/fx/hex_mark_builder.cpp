@@ -69,8 +69,8 @@ void HexMarkBuilder::Quad(int s) {
 
 void HexMarkBuilder::Outline(glm::vec3 center, float r, float w, Color32 color) {
     float ri = std::max(0.0f, r - w);
-    for (int i = 0; i < 6; ++i) {
-        int j = (i + 1) % 6;
+    for (int i = 0; i < WorldSpace::CornerCount; ++i) {
+        int j = (i + 1) % WorldSpace::CornerCount;
         int s = VertexCount();
         auto u0 = static_cast<float>(i);
         auto u1 = static_cast<float>(i + 1);
@@ -84,8 +84,8 @@ void HexMarkBuilder::Outline(glm::vec3 center, float r, float w, Color32 color) 
 
 void HexMarkBuilder::DashedOutline(glm::vec3 center, float r, float w, Color32 color) {
     float ri = std::max(0.0f, r - w);
-    for (int i = 0; i < 6; ++i) {
-        int j = (i + 1) % 6;
+    for (int i = 0; i < WorldSpace::CornerCount; ++i) {
+        int j = (i + 1) % WorldSpace::CornerCount;
         glm::vec3 a = Corner(i, 1.0f);
         glm::vec3 b = Corner(j, 1.0f);
         for (float f0 : DashStarts) {
@@ -105,13 +105,14 @@ void HexMarkBuilder::DashedOutline(glm::vec3 center, float r, float w, Color32 c
 void HexMarkBuilder::Fill(glm::vec3 center, float r, Color32 color) {
     int s = VertexCount();
     Add(center, color, 0.0f);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < WorldSpace::CornerCount; ++k) {
         Add(center + Corner(k, r), color, static_cast<float>(k));
     }
     auto base = static_cast<std::uint32_t>(s);
-    for (std::uint32_t k = 0; k < 6; ++k) {
+    constexpr auto Corners = static_cast<std::uint32_t>(WorldSpace::CornerCount);
+    for (std::uint32_t k = 0; k < Corners; ++k) {
         _t.push_back(base);
-        _t.push_back(base + 1 + (k + 1) % 6);
+        _t.push_back(base + 1 + (k + 1) % Corners);
         _t.push_back(base + 1 + k);
     }
 }
@@ -138,8 +139,8 @@ void HexMarkBuilder::Ring(glm::vec3 center, float r, float w, int segments, Colo
 
 void HexMarkBuilder::Column(glm::vec3 bottom, float r, float height, Color32 color) {
     glm::vec3 up(0.0f, height, 0.0f);
-    for (int i = 0; i < 6; ++i) {
-        int j = (i + 1) % 6;
+    for (int i = 0; i < WorldSpace::CornerCount; ++i) {
+        int j = (i + 1) % WorldSpace::CornerCount;
         int s = VertexCount();
         auto u0 = static_cast<float>(i);
         auto u1 = static_cast<float>(i + 1);

@@ -39,12 +39,12 @@ BattleWorld* WorldOf(const Ref<Behaviour>& world) {
 }  // namespace
 
 std::shared_ptr<Mesh> TidalWaveFx::BuildCrest() {
-    constexpr Color32 water{40, 154, 226, 195};
-    constexpr Color32 foam{220, 250, 255, 240};
-    constexpr Color32 fin{45, 170, 235, 190};
-    constexpr Color32 finFoam{225, 250, 255, 235};
-    constexpr float lean = 0.12f;
-    constexpr float lip = 0.12f;
+    constexpr Color32 Water{40, 154, 226, 195};
+    constexpr Color32 Foam{220, 250, 255, 240};
+    constexpr Color32 Fin{45, 170, 235, 190};
+    constexpr Color32 FinFoam{225, 250, 255, 235};
+    constexpr float Lean = 0.12f;
+    constexpr float Lip = 0.12f;
     const glm::vec3 front{0.0f, 0.0f, 1.0f};
     MeshFactory factory;
     for (int i = 0; i < Columns; ++i) {
@@ -53,12 +53,12 @@ std::shared_ptr<Mesh> TidalWaveFx::BuildCrest() {
         float x1 = static_cast<float>(i + 1) / 6.0f - 1.0f;
         float h0 = Profile(x0);
         float h1 = Profile(x1);
-        factory.Quad({x0, 0.0f, 0.0f}, {x1, 0.0f, 0.0f}, {x1, h1, lean}, {x0, h0, lean}, front, water);
-        factory.Quad({x0, h0 - lip, lean}, {x1, h1 - lip, lean}, {x1, h1, lean}, {x0, h0, lean}, front, foam);
+        factory.Quad({x0, 0.0f, 0.0f}, {x1, 0.0f, 0.0f}, {x1, h1, Lean}, {x0, h0, Lean}, front, Water);
+        factory.Quad({x0, h0 - Lip, Lean}, {x1, h1 - Lip, Lean}, {x1, h1, Lean}, {x0, h0, Lean}, front, Foam);
     }
     const glm::vec3 side{1.0f, 0.0f, 0.0f};
-    factory.Quad({0.0f, 0.0f, -0.42f}, {0.0f, 0.0f, 0.42f}, {0.0f, 0.8f, 0.42f}, {0.0f, 0.8f, -0.42f}, side, fin);
-    factory.Quad({0.0f, 0.68f, -0.42f}, {0.0f, 0.68f, 0.42f}, {0.0f, 0.8f, 0.42f}, {0.0f, 0.8f, -0.42f}, side, finFoam);
+    factory.Quad({0.0f, 0.0f, -0.42f}, {0.0f, 0.0f, 0.42f}, {0.0f, 0.8f, 0.42f}, {0.0f, 0.8f, -0.42f}, side, Fin);
+    factory.Quad({0.0f, 0.68f, -0.42f}, {0.0f, 0.68f, 0.42f}, {0.0f, 0.8f, 0.42f}, {0.0f, 0.8f, -0.42f}, side, FinFoam);
     return factory.Build("TidalCrest");
 }
 

@@ -38,9 +38,9 @@ struct WeaponStyle {
 
     /// Body moved 25 % of the way to opaque white, channel by channel; alpha 1.
     [[nodiscard]] Color Glow() const {
-        constexpr float toWhite = 0.25f;
-        return {Body.R + (1.0f - Body.R) * toWhite, Body.G + (1.0f - Body.G) * toWhite,
-                Body.B + (1.0f - Body.B) * toWhite, 1.0f};
+        constexpr float ToWhite = 0.25f;
+        return {Body.R + (1.0f - Body.R) * ToWhite, Body.G + (1.0f - Body.G) * ToWhite,
+                Body.B + (1.0f - Body.B) * ToWhite, 1.0f};
     }
 
     friend bool operator==(const WeaponStyle&, const WeaponStyle&) = default;

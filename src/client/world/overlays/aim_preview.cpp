@@ -93,7 +93,7 @@ AimWindOverlay* AimPreview::Wind() const {
     return _wind.Get();
 }
 
-void AimPreview::Show(std::shared_ptr<const BattleState> state, std::shared_ptr<const Ruleset> rules,
+void AimPreview::Show(const std::shared_ptr<const BattleState>& state, const std::shared_ptr<const Ruleset>& rules,
                       const TerrainGrid* displayed, int32_t seat, std::string_view weapon, int32_t yaw10,
                       int32_t pitch10, int32_t power, const Camera* camera) {
     const TankState* tank = state != nullptr ? state->Tank(seat) : nullptr;

@@ -42,7 +42,7 @@ public:
     /// over the displayed terrain (none: the state's), projected for the camera. Called every frame while the seat
     /// aims; hides the preview when the seat has no alive tank. The state and rules are held for the cache, so that
     /// a new state at a freed one's address is never taken for the old.
-    void Show(std::shared_ptr<const BattleState> state, std::shared_ptr<const Ruleset> rules,
+    void Show(const std::shared_ptr<const BattleState>& state, const std::shared_ptr<const Ruleset>& rules,
               const TerrainGrid* displayed, int32_t seat, std::string_view weapon, int32_t yaw10, int32_t pitch10,
               int32_t power, const Camera* camera);
     /// Hides the line, the outline and the wind marks, clears EndPoint and forgets the cached path, so that the

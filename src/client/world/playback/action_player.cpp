@@ -137,8 +137,8 @@ float ActionPlayer::DisasterImpactHold(std::span<const EffectEvent* const> event
 }
 
 Routine ActionPlayer::Run(std::shared_ptr<const ResolveResult> r, std::shared_ptr<const GameCommand> command) {
-    static const std::deque<EffectEvent> None;
-    Split(r->Event != nullptr ? r->Event->OrderedEffects : None);
+    static const std::deque<EffectEvent> noEffects;
+    Split(r->Event != nullptr ? r->Event->OrderedEffects : noEffects);
     bool hasAction = _segmentCount > 0 && !_segmentIsWorld[0];
     EventList action = hasAction ? EventList(_segments[0]) : EventList();
     const GameCommand* cmd = command.get();

@@ -82,9 +82,10 @@ bool NameTagLayout::Place(int s, int placed) {
     const float x = _anchor[index].x;
     const float ay = _anchor[index].y;
     const float belowY = std::max(ay, _base[index] + BelowGap + AbovePixels);
-    const float spots[3] = {ay, ay - TagPixels.y, belowY};
+    constexpr int SpotCount = 3;
+    const float spots[SpotCount] = {ay, ay - TagPixels.y, belowY};
     int fallback = -1;
-    for (int spot = 0; spot < 3; ++spot) {
+    for (int spot = 0; spot < SpotCount; ++spot) {
         const glm::vec2 p{x, spots[spot]};
         const Rect box = Box(p);
         if (box.Y < 0.0f || box.Y + box.Height > _screenHeight) {

@@ -14,6 +14,8 @@ class HexLayout;
 namespace WorldSpace {
 
 inline constexpr float Scale = 0.01f;
+/// A hex's corners, as many as its sides.
+inline constexpr int CornerCount = 6;
 
 /// Each coordinate times Scale, formed in double and narrowed to float.
 [[nodiscard]] glm::vec3 ToScene(const Vec3& v);
@@ -30,8 +32,15 @@ inline constexpr float Scale = 0.01f;
 [[nodiscard]] float HexRadius(const HexLayout& layout);
 [[nodiscard]] float LayerHeight(const HexLayout& layout);
 /// Corner k of a pointy-top hex of that radius around the origin in the X-Z plane, at 60k + 30 degrees from +X
-/// towards +Z. The edge facing hex direction d runs between corners 5 - d and (6 - d) mod 6.
+/// towards +Z.
 [[nodiscard]] glm::vec3 Corner(int k, float radius);
+/// The edge facing hex direction d (0..5) runs from corner 5 - d to corner (6 - d) mod 6.
+[[nodiscard]] constexpr int EdgeFirstCorner(int d) {
+    return CornerCount - 1 - d;
+}
+[[nodiscard]] constexpr int EdgeSecondCorner(int d) {
+    return (CornerCount - d) % CornerCount;
+}
 
 }  // namespace WorldSpace
 }  // namespace tarvik

@@ -140,7 +140,7 @@ void ChunkMeshBuilder::BuildSorted(Mesh& mesh, const TerrainGrid& grid, const He
     _t.clear();
     std::sort(_sorted.begin(), _sorted.end());
     float radius = WorldSpace::HexRadius(layout);
-    for (int j = 0; j < 6; ++j) {
+    for (int j = 0; j < WorldSpace::CornerCount; ++j) {
         _corners[static_cast<std::size_t>(j)] = WorldSpace::Corner(j, radius);
     }
     for (const CellKey& cell : _sorted) {
@@ -209,12 +209,12 @@ void ChunkMeshBuilder::AddCell(const CellKey& cell, const TerrainCell& terrain, 
     }
     bool lip = topVisible && turf;
     glm::vec3 wall = lip ? up * LipWall : up;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < HexCoord::DirectionCount; ++i) {
         if (!HasFace(faces, SideFace(i))) {
             continue;
         }
-        glm::vec3 a = _corners[static_cast<std::size_t>(5 - i)];
-        glm::vec3 b = _corners[static_cast<std::size_t>((6 - i) % 6)];
+        glm::vec3 a = _corners[static_cast<std::size_t>(WorldSpace::EdgeFirstCorner(i))];
+        glm::vec3 b = _corners[static_cast<std::size_t>(WorldSpace::EdgeSecondCorner(i))];
         glm::vec3 normal = NormalOrZero((a + b) / 2.0f);
         Color32 lit = Scale(side, 0.95f + 0.1f * Hash01(cell, SideSalt + i));
         Color32 dark = Scale(lit, 0.78f);
@@ -247,22 +247,22 @@ void ChunkMeshBuilder::TopShade(const TerrainGrid& grid, const CellKey& cell) {
             continue;
         }
         float factor = taller->ObjectId == 0 ? 0.76f : 0.86f;
-        _shade[static_cast<std::size_t>((6 - d) % 6)] *= factor;
-        _shade[static_cast<std::size_t>(5 - d)] *= factor;
+        _shade[static_cast<std::size_t>(WorldSpace::EdgeSecondCorner(d))] *= factor;
+        _shade[static_cast<std::size_t>(WorldSpace::EdgeFirstCorner(d))] *= factor;
     }
 }
 
 void ChunkMeshBuilder::Cap(glm::vec3 centre, glm::vec3 normal, Color32 colour, glm::vec2 uv, const CellKey& cell) {
     int middle = AddVertex(centre, normal, colour, uv);
-    for (int j = 0; j < 6; ++j) {
+    for (int j = 0; j < WorldSpace::CornerCount; ++j) {
         float factor = 0.96f + 0.08f * Hash01(cell, CornerSalt + j);
         if (normal.y > 0.0f) {
             factor *= _shade[static_cast<std::size_t>(j)];
         }
         AddVertex(centre + _corners[static_cast<std::size_t>(j)], normal, Scale(colour, factor), uv);
     }
-    for (int j = 0; j < 6; ++j) {
-        Tri(middle, middle + 1 + j, middle + 1 + (j + 1) % 6, normal);
+    for (int j = 0; j < WorldSpace::CornerCount; ++j) {
+        Tri(middle, middle + 1 + j, middle + 1 + (j + 1) % WorldSpace::CornerCount, normal);
     }
 }
 
@@ -270,12 +270,12 @@ void ChunkMeshBuilder::Rim(glm::vec3 centre, CellFaces faces, Color32 top, glm::
     Color32 inner = Scale(top, 0.98f);
     Color32 outer = Towards(top, RimTarget, 0.32f);
     glm::vec3 lift{0.0f, 0.004f, 0.0f};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < HexCoord::DirectionCount; ++i) {
         if (!HasFace(faces, SideFace(i))) {
             continue;
         }
-        glm::vec3 a = _corners[static_cast<std::size_t>(5 - i)];
-        glm::vec3 b = _corners[static_cast<std::size_t>((6 - i) % 6)];
+        glm::vec3 a = _corners[static_cast<std::size_t>(WorldSpace::EdgeFirstCorner(i))];
+        glm::vec3 b = _corners[static_cast<std::size_t>(WorldSpace::EdgeSecondCorner(i))];
         int first = AddVertex(centre + b + lift, Up, outer, uv);
         AddVertex(centre + a + lift, Up, outer, uv);
         AddVertex(centre + 0.91f * a + lift, Up, inner, uv);
@@ -291,7 +291,7 @@ void ChunkMeshBuilder::GrassClump(glm::vec3 centre, const CellKey& cell, Color32
     Color32 tipColour = Towards(turf, BladeTipTarget, 0.6f);
     glm::vec3 corner = _corners[static_cast<std::size_t>(anchor)];
     for (int k = 0; k < 3; ++k) {
-        glm::vec3 c = _corners[static_cast<std::size_t>((anchor + 2 * k) % 6)];
+        glm::vec3 c = _corners[static_cast<std::size_t>((anchor + 2 * k) % WorldSpace::CornerCount)];
         glm::vec3 base = centre + 0.55f * corner + 0.05f * c;
         glm::vec3 p0 = base + 0.053f * glm::vec3(-c.z, 0.0f, c.x);
         glm::vec3 p1 = base + 0.053f * glm::vec3(c.z, 0.0f, -c.x);

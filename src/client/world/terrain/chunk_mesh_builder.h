@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/chunk_index.h"
 #include "core/hex/cell_key.h"
 #include "core/terrain/cell_faces.h"
@@ -69,8 +70,8 @@ private:
     std::vector<glm::vec2> _uv;
     std::vector<std::uint32_t> _t;
     std::vector<CellKey> _sorted;
-    std::array<glm::vec3, 6> _corners{};
-    std::array<float, 6> _shade{};
+    std::array<glm::vec3, WorldSpace::CornerCount> _corners{};
+    std::array<float, WorldSpace::CornerCount> _shade{};
 };
 
 }  // namespace tarvik

@@ -12,6 +12,7 @@ namespace {
 constexpr float Diagonal = 0.70710678f;
 constexpr std::array<float, 16> Gradients{1.0f,  0.0f, Diagonal,  Diagonal,  0.0f, 1.0f,  -Diagonal, Diagonal,
                                           -1.0f, 0.0f, -Diagonal, -Diagonal, 0.0f, -1.0f, Diagonal,  -Diagonal};
+constexpr std::size_t GradientCount = Gradients.size() / 2;
 // The largest value of two-dimensional gradient noise with unit gradients is sqrt(1/2); this maps it to 0..1.
 constexpr float ToUnit = 0.70710678f;
 
@@ -24,7 +25,7 @@ std::uint32_t Mix(std::int32_t x, std::int32_t y) {
 }
 
 float Dot(std::int32_t ix, std::int32_t iy, float dx, float dy) {
-    std::size_t g = (Mix(ix, iy) & 7u) * 2u;
+    const std::size_t g = (Mix(ix, iy) % GradientCount) * 2;
     return Gradients[g] * dx + Gradients[g + 1] * dy;
 }
 

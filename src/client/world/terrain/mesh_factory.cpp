@@ -116,15 +116,15 @@ void MeshFactory::HexPrism(glm::vec3 bottom, float radius, float height, Color32
     glm::vec3 lift = Up * height;
     glm::vec3 t = bottom + lift;
     int centre = Vertex(t, Up, top);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < WorldSpace::CornerCount; ++k) {
         Vertex(t + WorldSpace::Corner(k, radius), Up, top);
     }
-    for (int k = 0; k < 6; ++k) {
-        Tri(centre, centre + 1 + k, centre + 1 + (k + 1) % 6, Up);
+    for (int k = 0; k < WorldSpace::CornerCount; ++k) {
+        Tri(centre, centre + 1 + k, centre + 1 + (k + 1) % WorldSpace::CornerCount, Up);
     }
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < WorldSpace::CornerCount; ++k) {
         glm::vec3 ck = WorldSpace::Corner(k, radius);
-        glm::vec3 cn = WorldSpace::Corner((k + 1) % 6, radius);
+        glm::vec3 cn = WorldSpace::Corner((k + 1) % WorldSpace::CornerCount, radius);
         glm::vec3 normal = NormalOrZero((ck + cn) / 2.0f);
         Quad(bottom + ck, bottom + cn, bottom + cn + lift, bottom + ck + lift, normal, side);
     }
