@@ -243,8 +243,8 @@ PendingCharge ReadCharge(JsonFields& f, const JsonObject& o) {
 }
 
 void ApplyTerrainDelta(JsonFields& f, const JsonArray* delta, TerrainGrid& terrain) {
-    constexpr std::string_view shape = "terrain entries must be [q, r, layer, material, durability, objectId?]";
-    ReadEntries(f, delta, shape, [&terrain](const JsonArray& a) {
+    constexpr std::string_view Shape = "terrain entries must be [q, r, layer, material, durability, objectId?]";
+    ReadEntries(f, delta, Shape, [&terrain](const JsonArray& a) {
         CellKey key;
         int32_t durability = 0;
         int32_t objectId = 0;
@@ -262,8 +262,8 @@ void ApplyTerrainDelta(JsonFields& f, const JsonArray* delta, TerrainGrid& terra
 }
 
 void ReadOverlays(JsonFields& f, const JsonArray* overlays, OverlayGrid& grid) {
-    constexpr std::string_view shape = "overlay entries must be [q, r, layer, kind, hp, objectId]";
-    ReadEntries(f, overlays, shape, [&f, &grid](const JsonArray& a) {
+    constexpr std::string_view Shape = "overlay entries must be [q, r, layer, kind, hp, objectId]";
+    ReadEntries(f, overlays, Shape, [&f, &grid](const JsonArray& a) {
         CellKey key;
         int32_t hp = 0;
         int32_t objectId = 0;
@@ -283,8 +283,8 @@ void ReadOverlays(JsonFields& f, const JsonArray* overlays, OverlayGrid& grid) {
 }
 
 void ReadFire(JsonFields& f, const JsonArray* fires, FireGrid& grid) {
-    constexpr std::string_view shape = "fire entries must be [q, r, layer, burnLeft, kind, owner]";
-    ReadEntries(f, fires, shape, [&grid](const JsonArray& a) {
+    constexpr std::string_view Shape = "fire entries must be [q, r, layer, burnLeft, kind, owner]";
+    ReadEntries(f, fires, Shape, [&grid](const JsonArray& a) {
         CellKey key;
         int32_t burnLeft = 0;
         int32_t owner = 0;
@@ -299,8 +299,8 @@ void ReadFire(JsonFields& f, const JsonArray* fires, FireGrid& grid) {
 }
 
 void ReadObjects(JsonFields& f, const JsonArray* objects, ObjectTable& table) {
-    constexpr std::string_view shape = "object entries must be [id, type, q, r, layer, variant, height, state]";
-    ReadEntries(f, objects, shape, [&f, &table](const JsonArray& a) {
+    constexpr std::string_view Shape = "object entries must be [id, type, q, r, layer, variant, height, state]";
+    ReadEntries(f, objects, Shape, [&f, &table](const JsonArray& a) {
         int32_t id = 0;
         int32_t q = 0;
         int32_t r = 0;
