@@ -113,19 +113,6 @@ void Build() {
     built.Spark = Make(shapes.Spark);
 }
 
-const std::shared_ptr<Texture>& FillTexture() {
-    return Built().Fill;
-}
-const std::shared_ptr<Texture>& RingTexture() {
-    return Built().Ring;
-}
-const std::shared_ptr<Texture>& GlowTexture() {
-    return Built().Glow;
-}
-const std::shared_ptr<Texture>& SparkTexture() {
-    return Built().Spark;
-}
-
 void Draw(float x, float y, float size, Mark mark) {
     if (!Gui::IsRepaint()) {
         return;

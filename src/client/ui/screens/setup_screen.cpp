@@ -306,10 +306,6 @@ float SetupScreen::BadgeWidth(float column) {
     return std::min(_badgeW, column / 3);
 }
 
-int SetupScreen::CompactPage(int tab) const {
-    return tab == 0 ? _compactMapPage : (tab == 1 ? _compactRulePage : _compactSeatPage);
-}
-
 int SetupScreen::RowsPerPage(float listHeight, float pitch) {
     return std::max(1, static_cast<int>(std::floor((listHeight - 56) / pitch)));
 }
