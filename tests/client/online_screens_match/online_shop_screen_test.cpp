@@ -132,14 +132,6 @@ TEST_F(ShopTest, TheRoundLineShowsSetPointsAsHundredthsAndNamesAsWritten) {
     Model().Wallets[1].Finished = true;
     EXPECT_EQ(Shop->Others(), Loc::F("ui.b.oshop.other_shopping", LiteralText::Of("<b>Bo")) + " · " +
                                   Loc::F("ui.b.oshop.other_done", "Cy"));
-    // Where the screen has room it names the other seats whole; my own seat stays "me".
-    Battle.Names[0] = "Smoke Two";
-    EXPECT_EQ(Shop->Others(),
-              Loc::F("ui.b.oshop.other_shopping", "Smoke T…") + " · " + Loc::F("ui.b.oshop.other_done", "Cy"));
-    EXPECT_EQ(Shop->Others(true),
-              Loc::F("ui.b.oshop.other_shopping", "Smoke Two") + " · " + Loc::F("ui.b.oshop.other_done", "Cy"));
-    EXPECT_NE(Shop->RoundLine(true).find(Loc::F("ui.b.oshop.place_total", Loc::T("chat.ui.me"), Texts::Place(3), 0)),
-              std::string::npos);
 }
 
 }  // namespace

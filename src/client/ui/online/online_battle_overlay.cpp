@@ -191,7 +191,7 @@ OnlineBattleOverlay::StatusLines OnlineBattleOverlay::MatchModelInfo() const {
     } else if (state.CurrentSeat == _ob.MySeat()) {
         lines.Turn = "<b>" + Loc::T("hud.my_turn") + "</b>";
     } else {
-        lines.Turn = SeatTurn(state.CurrentSeat);
+        lines.Turn = Loc::F("ui.b.overlay.seat_turn", LiteralText::Of(_ob.SeatName(state.CurrentSeat)));
     }
     if (_ob.Spectating()) {
         lines.Turn = Loc::F("ui.b.overlay.spectating_forfeit", lines.Turn);
@@ -210,15 +210,6 @@ OnlineBattleOverlay::StatusLines OnlineBattleOverlay::MatchModelInfo() const {
         }
     }
     return lines;
-}
-
-std::string OnlineBattleOverlay::SeatTurn(int seat) const {
-    // The strip has room for most whole nicknames; the short form is for those that would not fit it.
-    std::string whole = Loc::F("ui.b.overlay.seat_turn", LiteralText::Of(_ob.FullSeatName(seat)));
-    if (UiSkin::Styles().TinyCenter->CalcSize(whole).x <= UiSkin::V(0.0f, 0.0f, StripWidth, 0.0f).Width) {
-        return whole;
-    }
-    return Loc::F("ui.b.overlay.seat_turn", LiteralText::Of(_ob.SeatName(seat)));
 }
 
 OnlineBattleOverlay::StripKey OnlineBattleOverlay::StripKeyNow(bool hudTimer) const {

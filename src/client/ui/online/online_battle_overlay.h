@@ -65,8 +65,6 @@ public:
 
     /// The turn line and the clock line of the status strip.
     [[nodiscard]] StatusLines MatchModelInfo() const;
-    /// Whose turn it is: the whole nickname when the strip has room for it, else the short one.
-    [[nodiscard]] std::string SeatTurn(int seat) const;
     /// The chat display mode `d` steps from `mode`: all, quick only, off, wrapping in both directions.
     [[nodiscard]] static ChatMode StepMode(ChatMode mode, int d);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "client/app/session/battle_session.h"
 #include "client/online/match/match_model.h"
@@ -74,11 +73,6 @@ long long Hundredths(double points) {
         return 0;
     }
     return static_cast<long long>(std::clamp(h, -1e15, 1e15));
-}
-
-// The line with whole names when it fits the width on one line, else the one with short names.
-std::string Roomy(std::string whole, std::string shortNames, const GuiStyle& style, float widthPx) {
-    return style.CalcSize(whole).x <= widthPx ? std::move(whole) : std::move(shortNames);
 }
 
 }  // namespace
@@ -158,8 +152,7 @@ void OnlineShopScreen::Draw() {
     const std::string round =
         model != nullptr ? Loc::F("ui.b.oshop.round", model->RoundNo, model->RoundLimit) : Loc::T("match.shop");
     TextFit::Label(UiSkin::V(Margin, 10.0f, w - 2.0f * Margin, 40.0f), "<b>" + round + "</b>" + time, styles.Label);
-    const Rect roundRect = UiSkin::V(Margin, 50.0f, w - 2.0f * Margin, 30.0f);
-    TextFit::Label(roundRect, Roomy(RoundLine(true), RoundLine(), *styles.Small, roundRect.Width), styles.Small);
+    TextFit::Label(UiSkin::V(Margin, 50.0f, w - 2.0f * Margin, 30.0f), RoundLine(), styles.Small);
     TextFit::Label(UiSkin::V(Margin, 82.0f, w - 2.0f * Margin, 30.0f), WalletLine(), styles.Label);
     _nav.Begin();
     DrawOffers(w, h);
@@ -167,11 +160,8 @@ void OnlineShopScreen::Draw() {
     const std::string done = Loc::T("online.shopping_done");
     const bool finish = NavButton(_nav, doneRect, done, *TextFit::Style(styles.Big, done, doneRect.Width), CanSend());
     _nav.End();
-    const Rect othersRect = UiSkin::V(LeftReserve + Margin, h - 66.0f, w - 310.0f - LeftReserve, 50.0f);
-    TextWrap::Label(
-        othersRect,
-        Roomy(Others(true), Others(), *styles.SmallWrap, othersRect.Width) + "\n" + Loc::T("ui.b.oshop.auto_finish"),
-        *styles.SmallWrap);
+    TextWrap::Label(UiSkin::V(LeftReserve + Margin, h - 66.0f, w - 310.0f - LeftReserve, 50.0f),
+                    Others() + "\n" + Loc::T("ui.b.oshop.auto_finish"), *styles.SmallWrap);
     if (finish) {
         Finish();
     }
@@ -262,11 +252,7 @@ std::string OnlineShopScreen::WalletLine() const {
     return line;
 }
 
-std::string OnlineShopScreen::NameOf(int seat, bool wholeNames) const {
-    return wholeNames && seat != _ob.MySeat() ? _ob.FullSeatName(seat) : _ob.SeatName(seat);
-}
-
-std::string OnlineShopScreen::RoundLine(bool wholeNames) const {
+std::string OnlineShopScreen::RoundLine() const {
     const RoundView* round = _ob.PresentedRound();
     if (round == nullptr || !round->Placements.has_value()) {
         return {};
@@ -278,21 +264,20 @@ std::string OnlineShopScreen::RoundLine(bool wholeNames) const {
     for (std::size_t s = 0; s < seats; ++s) {
         const double points =
             round->SetPoints.has_value() && s < round->SetPoints->size() ? (*round->SetPoints)[s] : 0.0;
-        const std::string part =
-            Loc::F("ui.b.oshop.place_total", LiteralText::Of(NameOf(static_cast<int>(s), wholeNames)),
-                   Texts::Place(places[s]), Hundredths(points));
+        const std::string part = Loc::F("ui.b.oshop.place_total", LiteralText::Of(_ob.SeatName(static_cast<int>(s))),
+                                        Texts::Place(places[s]), Hundredths(points));
         parts += (parts.empty() ? "" : " · ") + part;
     }
     std::string line = Loc::F("ui.b.oshop.round_result", round->RoundNo, parts);
     const MatchModel* model = _ob.Model();
     if (model != nullptr && model->BountySeat >= 0) {
-        line += " · " +
-                Loc::F("shop.bounty.line", LiteralText::Of(NameOf(model->BountySeat, wholeNames)), model->BountyAmount);
+        line +=
+            " · " + Loc::F("shop.bounty.line", LiteralText::Of(_ob.SeatName(model->BountySeat)), model->BountyAmount);
     }
     return line;
 }
 
-std::string OnlineShopScreen::Others(bool wholeNames) const {
+std::string OnlineShopScreen::Others() const {
     const MatchModel* model = _ob.Model();
     if (model == nullptr) {
         return {};
@@ -303,7 +288,7 @@ std::string OnlineShopScreen::Others(bool wholeNames) const {
             continue;
         }
         const std::string part = Loc::F(wallet.Finished ? "ui.b.oshop.other_done" : "ui.b.oshop.other_shopping",
-                                        LiteralText::Of(NameOf(wallet.Seat, wholeNames)));
+                                        LiteralText::Of(_ob.SeatName(wallet.Seat)));
         line += (line.empty() ? "" : " · ") + part;
     }
     return line;

@@ -41,17 +41,14 @@ public:
     void HandleKeys();
     void Draw();
 
-    /// The line of the presented round's placings and set totals, and the bounty; empty without a round. Other seats
-    /// by their whole nicknames, or by the short ones.
-    [[nodiscard]] std::string RoundLine(bool wholeNames = false) const;
-    /// The other seats' shopping progress; empty without a model. Names as in RoundLine.
-    [[nodiscard]] std::string Others(bool wholeNames = false) const;
+    /// The line of the presented round's placings and set totals, and the bounty; empty without a round.
+    [[nodiscard]] std::string RoundLine() const;
+    /// The other seats' shopping progress; empty without a model.
+    [[nodiscard]] std::string Others() const;
     [[nodiscard]] MenuNav& Nav() { return _nav; }
 
 private:
     [[nodiscard]] std::string WalletLine() const;
-    /// My seat as "me"; another by its whole nickname or its short one.
-    [[nodiscard]] std::string NameOf(int seat, bool wholeNames) const;
     void DrawOffers(float w, float h);
 
     IOnlineBattleView& _ob;
