@@ -7,8 +7,8 @@
 
 #include <utf8proc.h>
 
-#include "client/online/chat/chat_client.h"
 #include "client/online/chat/chat_message.h"
+#include "client/online/chat/chat_quick_presets.h"
 #include "client/ui/chat/chat_texts.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

@@ -5,6 +5,8 @@
 
 #include "client/online/chat/chat_client.h"
 #include "client/online/chat/chat_errors.h"
+#include "client/online/chat/chat_input_check.h"
+#include "client/online/chat/chat_quick_presets.h"
 #include "client/online/white_space.h"
 #include "client/ui/chat/chat_line_format.h"
 #include "client/ui/chat/chat_texts.h"

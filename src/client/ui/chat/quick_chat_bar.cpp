@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/online/chat/chat_client.h"
+#include "client/online/chat/chat_quick_presets.h"
 #include "client/ui/chat/chat_texts.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
