@@ -31,6 +31,7 @@ class GameApi;
 class IAccessTokenSource;
 class OidcSession;
 class OnlinePresence;
+class RequestFailure;
 class ServerConfig;
 
 /// The account session of online play: it owns the REST client and game API of one server configuration, the
@@ -174,6 +175,8 @@ private:
 
     static Task<> RunCore(std::shared_ptr<OnlineSession> self, std::string label,
                           std::function<Task<>(CancelToken)> work);
+    /// The status line of an operation that failed.
+    [[nodiscard]] static std::string FailedStatus(const std::string& label, const RequestFailure& failure);
     static Task<> RankingCore(std::shared_ptr<OnlineSession> self);
     static Task<> LoginCore(std::shared_ptr<OnlineSession> self, bool forceLogin, CancelToken ct);
     static Task<> DownloadCore(std::shared_ptr<OnlineSession> self, OfficialMap map, CancelToken ct);

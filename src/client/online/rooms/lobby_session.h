@@ -23,6 +23,7 @@ namespace tarvik {
 
 class ApiError;
 class OnlineSession;
+class RequestFailure;
 
 /// Where the player is in the lobby.
 enum class LobbyPhase : std::int32_t {
@@ -145,13 +146,15 @@ private:
     void RoomCall(std::string label, RoomCallWork call);
     void EnterRoom(RoomView room, std::optional<std::string> code);
     void Apply(std::shared_ptr<const RoomView> room);
-    void PollFailed(const std::exception_ptr& failure, const CancelToken& t, const RoomView* polled);
-    void ListPollFailed(const std::exception_ptr& failure, const CancelToken& t);
+    void PollFailed(const RequestFailure& failure, const CancelToken& t, const RoomView* polled);
+    void ListPollFailed(const RequestFailure& failure, const CancelToken& t);
     void Announce(std::string matchId, bool resumed);
     [[nodiscard]] CancelToken Token() const { return _cts->Token(); }
 
     static Task<> RunCore(std::shared_ptr<LobbySession> self, std::string label,
                           std::function<Task<>(CancelToken)> work);
+    /// The status line of an operation that failed.
+    [[nodiscard]] static std::string FailedStatus(const std::string& label, const RequestFailure& failure);
     static Task<> OpenCore(std::shared_ptr<LobbySession> self, bool autoResume, CancelToken ct);
     static Task<std::vector<MatchHistoryRow>> LoadHistoryAsync(std::shared_ptr<LobbySession> self, CancelToken ct);
     static Task<> HistoryCore(std::shared_ptr<LobbySession> self, CancelToken ct);
