@@ -143,7 +143,6 @@ private:
     void OnDelivered(const ChatOutbox::ItemPtr& item, const ChatReceipt& receipt);
     void OnFailed(const ChatOutbox::ItemPtr& item, const ApiError& error);
     void ReadFailed(const RequestFailure& failure);
-    void AccountFailed(const RequestFailure& failure);
     void Apply(const ChatPage& page, bool live);
     void LoadAccountState();
     void ApplyMode(ChatMode mode);
@@ -153,6 +152,10 @@ private:
     [[nodiscard]] static std::shared_ptr<ChatClient> InScope(const std::weak_ptr<ChatClient>& self, int gen);
     /// The client while it lives and still serves the account of generation `gen`, else null.
     [[nodiscard]] static std::shared_ptr<ChatClient> ForAccount(const std::weak_ptr<ChatClient>& self, int gen);
+    /// ForAccount once an account request succeeded; after a failure (logged) null, and the account state may load
+    /// again.
+    [[nodiscard]] static std::shared_ptr<ChatClient> AccountAnswered(const std::weak_ptr<ChatClient>& self, int gen,
+                                                                     const RequestFailure& failure);
     static Task<> LoadLatest(std::weak_ptr<ChatClient> self, int gen);
     static Task<> CatchUpAsync(std::weak_ptr<ChatClient> self, int gen);
     static Task<> LoadAccount(std::weak_ptr<ChatClient> self, int gen);

@@ -45,12 +45,8 @@ Task<> ChatClient::LoadAccount(std::weak_ptr<ChatClient> self, int gen) {
     client.reset();
 
     const RequestOutcome<std::vector<std::string>> mutes = co_await Settle(api->GetMutesAsync());
-    client = ForAccount(self, gen);
+    client = AccountAnswered(self, gen, mutes.Failure);
     if (!client) {
-        co_return;
-    }
-    if (!mutes.Value) {
-        client->AccountFailed(mutes.Failure);
         co_return;
     }
     client->_mutes = std::set<std::string, ChatIdLess>(mutes.Value->begin(), mutes.Value->end());
@@ -59,12 +55,8 @@ Task<> ChatClient::LoadAccount(std::weak_ptr<ChatClient> self, int gen) {
     client.reset();
 
     const RequestOutcome<std::optional<std::string>> mode = co_await Settle(api->GetModeAsync());
-    client = ForAccount(self, gen);
+    client = AccountAnswered(self, gen, mode.Failure);
     if (!client) {
-        co_return;
-    }
-    if (!mode.Value) {
-        client->AccountFailed(mode.Failure);
         co_return;
     }
     if (*mode.Value) {
@@ -72,9 +64,15 @@ Task<> ChatClient::LoadAccount(std::weak_ptr<ChatClient> self, int gen) {
     }
 }
 
-void ChatClient::AccountFailed(const RequestFailure& failure) {
-    OnlineLog::Failure("chat.account", failure.Exception());
-    _accountLoaded = false;
+std::shared_ptr<ChatClient> ChatClient::AccountAnswered(const std::weak_ptr<ChatClient>& self, int gen,
+                                                        const RequestFailure& failure) {
+    std::shared_ptr<ChatClient> client = ForAccount(self, gen);
+    if (client && failure.Failed()) {
+        OnlineLog::Failure("chat.account", failure.Exception());
+        client->_accountLoaded = false;
+        return nullptr;
+    }
+    return client;
 }
 
 void ChatClient::ApplyMode(ChatMode mode) {
