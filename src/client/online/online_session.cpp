@@ -70,7 +70,7 @@ std::shared_ptr<OnlineSession> OnlineSession::Create(const ServerConfig& config)
                                           [receiverConfig] { return OidcSession::DefaultReceiver(receiverConfig); });
         client = ApiClient::Create(config.ApiBase(), ApiAuthMode::Bearer, session->Oidc);
     }
-    session->Wire(std::move(client));
+    session->Wire(client);
     return session;
 }
 
@@ -86,7 +86,7 @@ OnlineSession::OnlineSession(Passkey, const ServerConfig& config) : Config(std::
 
 OnlineSession::~OnlineSession() = default;
 
-void OnlineSession::Wire(std::shared_ptr<ApiClient> client) {
+void OnlineSession::Wire(const std::shared_ptr<ApiClient>& client) {
     Api = std::make_shared<GameApi>(client);
     const std::weak_ptr<OnlineSession> weak = weak_from_this();
     Presence = std::make_shared<OnlinePresence>(
@@ -98,12 +98,12 @@ void OnlineSession::Wire(std::shared_ptr<ApiClient> client) {
             return self->Profile->UserId;
         },
         client);
-    _loginRequired = client->LoginRequired().Subscribe([weak](ApiError e) {
+    _loginRequired = client->LoginRequired().Subscribe([weak](const ApiError& e) {
         if (const std::shared_ptr<OnlineSession> self = weak.lock()) {
             self->OnLoginRequired(e);
         }
     });
-    _forbidden = client->Forbidden().Subscribe([weak](ApiError e) {
+    _forbidden = client->Forbidden().Subscribe([weak](const ApiError& e) {
         if (const std::shared_ptr<OnlineSession> self = weak.lock()) {
             self->OnForbidden(&e);
         }
@@ -209,7 +209,7 @@ void OnlineSession::OnForbidden(const ApiError* e) {
 
 void OnlineSession::SignInWithTokens() {
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.dev_login"), [self](CancelToken ct) { return self->AfterLoginAsync(ct); });
+    Run(Loc::T("net.session.label.dev_login"), [self](CancelToken ct) { return self->AfterLoginAsync(std::move(ct)); });
 }
 
 void OnlineSession::OnScreenOpened() {
@@ -218,7 +218,7 @@ void OnlineSession::OnScreenOpened() {
     }
     _opened = true;
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.resume"), [self](CancelToken ct) { return self->ResumeAsync(ct); });
+    Run(Loc::T("net.session.label.resume"), [self](CancelToken ct) { return self->ResumeAsync(std::move(ct)); });
 }
 
 void OnlineSession::RetryResume() {
@@ -297,7 +297,7 @@ void OnlineSession::Login(bool forceLogin) {
     }
     std::shared_ptr<OnlineSession> self = shared_from_this();
     Run(Loc::T("net.session.label.browser"),
-        [self, forceLogin](CancelToken ct) { return LoginCore(self, forceLogin, ct); });
+        [self, forceLogin](CancelToken ct) { return LoginCore(self, forceLogin, std::move(ct)); });
 }
 
 Task<> OnlineSession::LoginCore(std::shared_ptr<OnlineSession> self, bool forceLogin, CancelToken ct) {

@@ -133,7 +133,7 @@ public:
     /// The kept download of the map's version while its hash still matches the catalogue's; else none.
     [[nodiscard]] std::shared_ptr<const DownloadedMap> DownloadFor(const OfficialMap& map) const;
     /// Stores a new nickname (trimmed; nothing for an empty one or while signed out), as a busy operation.
-    void SaveNickname(std::optional<std::string> nickname);
+    void SaveNickname(const std::optional<std::string>& nickname);
     /// Signs out of this device or of all devices, as a busy operation; the account ends signed out locally
     /// even when the server call fails.
     void Logout(bool allDevices);
@@ -169,7 +169,7 @@ public:
     [[nodiscard]] static std::string DiscoveriesSince(int64_t utcMillis);
 
 private:
-    void Wire(std::shared_ptr<ApiClient> client);
+    void Wire(const std::shared_ptr<ApiClient>& client);
     void OnLoginRequired(const ApiError& e);
     [[nodiscard]] bool SameAccount(const std::optional<std::string>& userId) const;
 

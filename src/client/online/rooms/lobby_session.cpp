@@ -64,8 +64,8 @@ LobbySession::LobbySession(Passkey, std::shared_ptr<OnlineSession> session)
     : Session(std::move(session)), Rooms(Session->Api->Client), _cts(std::make_unique<CancelSource>()) {}
 
 const std::optional<std::string>& LobbySession::MyUserId() const {
-    static const std::optional<std::string> None;
-    return Session->Profile.has_value() ? Session->Profile->UserId : None;
+    static const std::optional<std::string> none;
+    return Session->Profile.has_value() ? Session->Profile->UserId : none;
 }
 
 const RoomSeatView* LobbySession::MySeat() const {
@@ -227,7 +227,7 @@ Task<> LobbySession::CreateCore(std::shared_ptr<LobbySession> self, CreateRoomOp
     self->Status = listed ? Loc::T("net.lobby.created") : Loc::T("online.private_created");
 }
 
-void LobbySession::Join(std::string code, std::optional<std::string> password) {
+void LobbySession::Join(const std::string& code, std::optional<std::string> password) {
     std::string normalized = NormalizeCode(code);
     if (Utf16::Length(normalized) != InviteCodeLength) {
         Notice(Loc::T("net.lobby.enter_code"));
@@ -350,12 +350,12 @@ void LobbySession::EnterRoom(RoomView room, std::optional<std::string> code) {
 
 void LobbySession::Apply(std::shared_ptr<const RoomView> room) {
     const bool wasHost = IsHost();
-    Room = room;
-    if (!wasHost && IsHost() && !room->Seats.empty()) {
+    Room = std::move(room);
+    if (!wasHost && IsHost() && !Room->Seats.empty()) {
         Status = Loc::T("net.lobby.now_host");
     }
-    if (HasText(room->MatchId)) {
-        Announce(*room->MatchId, false);
+    if (HasText(Room->MatchId)) {
+        Announce(*Room->MatchId, false);
     }
 }
 

@@ -108,7 +108,7 @@ public:
     /// Nothing while busy; without a ruleset id only a status text.
     void Create(CreateRoomOptions options);
     /// Joins by invite code (normalised; a code that is not 8 characters gives a notice). The password may be none.
-    void Join(std::string code, std::optional<std::string> password);
+    void Join(const std::string& code, std::optional<std::string> password);
     /// Joins a room of the public list; nothing for an empty id.
     void JoinPublic(std::optional<std::string> roomId);
     /// Sets the player's ready flag; nothing outside a room.

@@ -7,8 +7,6 @@ namespace tarvik {
 
 namespace {
 
-/// The slot of the digit 0, which comes after 1 to 9 on the keyboard.
-constexpr int SlotOfZero = 9;
 constexpr int LastDigit = 9;
 
 }  // namespace
@@ -33,7 +31,7 @@ bool ChatKeys::Escape() {
 
 int ChatKeys::QuickSlot() {
     if (Down(Key::Digit0) || Down(Key::Keypad0)) {
-        return SlotOfZero;
+        return ZeroKeySlot;
     }
     for (int i = 1; i <= LastDigit; ++i) {
         const Key digit = static_cast<Key>(static_cast<int>(Key::Digit0) + i);

@@ -235,8 +235,9 @@ std::string TimeOf(const ChatMessage& m) {
     const std::int64_t utcMillis =
         std::chrono::duration_cast<std::chrono::milliseconds>(m.CreatedAt->time_since_epoch()).count();
     constexpr std::int64_t MinuteMillis = 60000;
-    constexpr std::int64_t DayMinutes = 24 * 60;
-    const std::int64_t localMillis = utcMillis + std::int64_t{Time::LocalOffsetSeconds(utcMillis)} * 1000;
+    constexpr std::int64_t SecondMillis = 1000;
+    constexpr std::int64_t DayMinutes = std::int64_t{24} * 60;
+    const std::int64_t localMillis = utcMillis + std::int64_t{Time::LocalOffsetSeconds(utcMillis)} * SecondMillis;
     std::int64_t minutes = localMillis / MinuteMillis;
     if (localMillis % MinuteMillis < 0) {
         --minutes;
