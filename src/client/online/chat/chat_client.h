@@ -158,12 +158,13 @@ private:
                                                                      const RequestFailure& failure);
     static Task<> LoadLatest(std::weak_ptr<ChatClient> self, int gen);
     static Task<> CatchUpAsync(std::weak_ptr<ChatClient> self, int gen);
-    static Task<> LoadAccount(std::weak_ptr<ChatClient> self, int gen);
-    static Task<> SaveMode(std::weak_ptr<ChatClient> self, ChatMode mode);
-    static Task<> PutMutes(std::weak_ptr<ChatClient> self, int gen, std::vector<std::string> list,
-                           std::set<std::string, ChatIdLess> before, bool muted);
-    static Task<> SendReport(std::weak_ptr<ChatClient> self, std::string messageId, std::string reason,
-                             std::optional<std::string> note);
+    // The account's requests run with the account generation they were started in.
+    static Task<> LoadAccount(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen);
+    static Task<> SaveMode(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen, ChatMode mode);
+    static Task<> PutMutes(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen,
+                           std::vector<std::string> list, std::set<std::string, ChatIdLess> before, bool muted);
+    static Task<> SendReport(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen,
+                             std::string messageId, std::string reason, std::optional<std::string> note);
 
     bool _accountLoaded = false;
     bool _mutesLoaded = false;

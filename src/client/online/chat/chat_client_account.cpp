@@ -28,7 +28,7 @@ void ChatClient::LoadAccountState() {
                                          ChatMode::All);
     }
     Store.Touch();
-    LoadAccount(weak_from_this(), _accountGen).Detach();
+    LoadAccount(weak_from_this(), _api, _accountGen).Detach();
 }
 
 std::shared_ptr<ChatClient> ChatClient::ForAccount(const std::weak_ptr<ChatClient>& self, int gen) {
@@ -36,16 +36,9 @@ std::shared_ptr<ChatClient> ChatClient::ForAccount(const std::weak_ptr<ChatClien
     return client && client->_accountGen == gen ? client : nullptr;
 }
 
-Task<> ChatClient::LoadAccount(std::weak_ptr<ChatClient> self, int gen) {
-    std::shared_ptr<ChatClient> client = self.lock();
-    if (!client) {
-        co_return;
-    }
-    const std::shared_ptr<ChatApi> api = client->_api;
-    client.reset();
-
+Task<> ChatClient::LoadAccount(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen) {
     const RequestOutcome<std::vector<std::string>> mutes = co_await Settle(api->GetMutesAsync());
-    client = AccountAnswered(self, gen, mutes.Failure);
+    std::shared_ptr<ChatClient> client = AccountAnswered(self, gen, mutes.Failure);
     if (!client) {
         co_return;
     }
@@ -92,19 +85,12 @@ void ChatClient::SetMode(ChatMode mode) {
         return;
     }
     ApplyMode(mode);
-    SaveMode(weak_from_this(), mode).Detach();
+    SaveMode(weak_from_this(), _api, _accountGen, mode).Detach();
 }
 
-Task<> ChatClient::SaveMode(std::weak_ptr<ChatClient> self, ChatMode mode) {
-    std::shared_ptr<ChatClient> client = self.lock();
-    if (!client) {
-        co_return;
-    }
-    const std::shared_ptr<ChatApi> api = client->_api;
-    const int gen = client->_accountGen;
-    client.reset();
+Task<> ChatClient::SaveMode(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen, ChatMode mode) {
     const RequestOutcome<> saved = co_await Settle(api->SetModeAsync(mode));
-    client = ForAccount(self, gen);
+    std::shared_ptr<ChatClient> client = ForAccount(self, gen);
     if (!saved.Failure.Failed() || !client) {
         co_return;
     }
@@ -150,21 +136,15 @@ void ChatClient::SetMuted(std::optional<std::string_view> userId, bool muted) {
     }
     Store.Touch();
     _mutesBusy = true;
-    PutMutes(weak_from_this(), _accountGen, std::vector<std::string>(_mutes.begin(), _mutes.end()), std::move(before),
-             muted)
+    PutMutes(weak_from_this(), _api, _accountGen, std::vector<std::string>(_mutes.begin(), _mutes.end()),
+             std::move(before), muted)
         .Detach();
 }
 
-Task<> ChatClient::PutMutes(std::weak_ptr<ChatClient> self, int gen, std::vector<std::string> list,
-                            std::set<std::string, ChatIdLess> before, bool muted) {
-    std::shared_ptr<ChatClient> client = self.lock();
-    if (!client) {
-        co_return;
-    }
-    const std::shared_ptr<ChatApi> api = client->_api;
-    client.reset();
+Task<> ChatClient::PutMutes(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen,
+                            std::vector<std::string> list, std::set<std::string, ChatIdLess> before, bool muted) {
     const RequestOutcome<std::vector<std::string>> returned = co_await Settle(api->PutMutesAsync(std::move(list)));
-    client = ForAccount(self, gen);
+    std::shared_ptr<ChatClient> client = ForAccount(self, gen);
     if (!client) {
         co_return;
     }
@@ -193,21 +173,14 @@ void ChatClient::Report(const ChatMessage* m, std::string reason, std::optional<
     if (!CanReport(m)) {
         return;
     }
-    SendReport(weak_from_this(), *m->Id, std::move(reason), std::move(note)).Detach();
+    SendReport(weak_from_this(), _api, _accountGen, *m->Id, std::move(reason), std::move(note)).Detach();
 }
 
-Task<> ChatClient::SendReport(std::weak_ptr<ChatClient> self, std::string messageId, std::string reason,
-                              std::optional<std::string> note) {
-    std::shared_ptr<ChatClient> client = self.lock();
-    if (!client) {
-        co_return;
-    }
-    const std::shared_ptr<ChatApi> api = client->_api;
-    const int gen = client->_accountGen;
-    client.reset();
+Task<> ChatClient::SendReport(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen,
+                              std::string messageId, std::string reason, std::optional<std::string> note) {
     const RequestOutcome<std::optional<std::string>> sent =
         co_await Settle(api->ReportAsync(std::move(messageId), std::move(reason), std::move(note)));
-    client = ForAccount(self, gen);
+    std::shared_ptr<ChatClient> client = ForAccount(self, gen);
     if (!client) {
         co_return;
     }
