@@ -177,6 +177,9 @@ public:
     Routine WaitReplay();
     Routine Shot(std::string name);
     Routine Begin(std::shared_ptr<MatchConfig> cfg);
+    /// Begins a two-seat human battle without weather on "sky-archipelago-wild-s" and holds its AI back; when the
+    /// map is missing, only the failed check.
+    Routine BeginHumanPair();
     Routine Play(int maxActions);
     Routine SurrenderAllBut(std::function<bool(int)> keep);
     Routine IdleWindow();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
 #include "client/app/session/battle_session.h"
 #include "client/audio/sfx_bank.h"
 #include "client/audio/sfx_director.h"
@@ -67,20 +66,11 @@ struct Chunk {
 
 // Soil raining down twice: at once from the airburst shell, and from the dust cloud shell at the next world phase.
 Routine SmokeRunner::DirtRainScenario() {
-    std::shared_ptr<MatchConfig> config = ConfigFor("sky-archipelago-wild-s");
-    if (config == nullptr) {
-        co_return;
-    }
-    config->PlayerCount = 2;
-    config->Seats[0] = SeatKind::Human;
-    config->Seats[1] = SeatKind::Human;
-    config->Weather = WeatherMode::Off;
-    co_await Begin(config);
+    co_await BeginHumanPair();
     BattleController* c = Controller();
     if (c == nullptr) {
         co_return;
     }
-    c->Session().AiSuspended = true;
 
     const double bankDeadline = Time::RealSinceStartup() + BankSeconds;
     while (TarvikAudio::Instance() != nullptr && !TarvikAudio::Instance()->Bank().Ready() &&

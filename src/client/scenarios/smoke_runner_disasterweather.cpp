@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/session/battle_session.h"
 #include "client/audio/ambience_director.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/camera/camera_rig.h"
@@ -65,20 +63,11 @@ ParticleSystem* FindStreak(BattleWorld* world) {
 // A rain-cloud shell leaves a cloud that rains, sounds and shows; a flood shell fired into that rain grows with it
 // and draws its water.
 Routine SmokeRunner::DisasterWeatherScenario() {
-    std::shared_ptr<MatchConfig> config = ConfigFor("sky-archipelago-wild-s");
-    if (config == nullptr) {
-        co_return;
-    }
-    config->PlayerCount = 2;
-    config->Seats[0] = SeatKind::Human;
-    config->Seats[1] = SeatKind::Human;
-    config->Weather = WeatherMode::Off;
-    co_await Begin(config);
+    co_await BeginHumanPair();
     BattleController* c = Controller();
     if (c == nullptr) {
         co_return;
     }
-    c->Session().AiSuspended = true;
     BattleState& state = *c->State();
     // The flood is to grow from this rain alone: a disaster balance would have it announced and sized its own way.
     if (state.Env != nullptr) {

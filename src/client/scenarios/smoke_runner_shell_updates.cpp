@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
 #include "client/app/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/scene/battle_world.h"
@@ -45,20 +44,11 @@ Routine SmokeRunner::ShellUpdates() {
             break;
         }
         const std::string weapon(row.Weapon);
-        std::shared_ptr<MatchConfig> cfg = ConfigFor("sky-archipelago-wild-s");
-        if (!cfg) {
-            co_return;
-        }
-        cfg->PlayerCount = 2;
-        cfg->Seats[0] = SeatKind::Human;
-        cfg->Seats[1] = SeatKind::Human;
-        cfg->Weather = WeatherMode::Off;
-        co_await Begin(cfg);
+        co_await BeginHumanPair();
         BattleController* c = Controller();
         if (c == nullptr) {
             co_return;
         }
-        c->Session().AiSuspended = true;
         BattleState& live = *c->State();
         live.WindX = 0;
         live.WindZ = 0;
