@@ -6,6 +6,7 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/session/battle_session.h"
+#include "client/scenarios/occlusion_probe.h"
 #include "client/scenarios/smoke_report.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/camera/battlefield_pip.h"
@@ -33,12 +34,6 @@ namespace {
 const PropertyId& FadeSwitch() {
     static const PropertyId id("_TarvikFadeEnabled");
     return id;
-}
-
-int ChannelDifference(Color32 a, Color32 b) {
-    return std::abs(static_cast<int>(a.R) - static_cast<int>(b.R)) +
-           std::abs(static_cast<int>(a.G) - static_cast<int>(b.G)) +
-           std::abs(static_cast<int>(a.B) - static_cast<int>(b.B));
 }
 
 glm::vec3 FlatNormalised(glm::vec3 v) {
@@ -119,7 +114,7 @@ int SmokeRunner::DifferentPixels(std::span<const Color32> a, std::span<const Col
     const size_t n = std::min(a.size(), b.size());
     int count = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (ChannelDifference(a[i], b[i]) > 12) {
+        if (Changed(a[i], b[i])) {
             ++count;
         }
     }
@@ -232,7 +227,7 @@ bool SmokeRunner::Dark(Color32 pixel) {
 }
 
 bool SmokeRunner::Changed(Color32 a, Color32 b) {
-    return ChannelDifference(a, b) > 12;
+    return OcclusionProbe::ChannelDifference(a, b) > OcclusionProbe::ChangeTolerance;
 }
 
 float SmokeRunner::TankRadiusPixels(const Camera& camera, const TankView& tank, int height) const {
@@ -279,7 +274,7 @@ int SmokeRunner::TankPixels(Camera& camera, TankView& tank, bool enabled, const 
         throw;
     }
     SetTankRenderers(tank, true);
-    return ChangedNear(camera, tank, with, without, SeeWidth, SeeHeight, 1.3f);
+    return ChangedNear(camera, tank, with, without, SeeWidth, SeeHeight, OcclusionProbe::VisibleRadii);
 }
 
 void SmokeRunner::SetTankRenderers(TankView& tank, bool on) {
