@@ -437,7 +437,7 @@ public:
     Routine OverviewStart(std::string name);
     /// Every tank's start column in tank order, "q,r;" each.
     [[nodiscard]] std::string LayoutKey() const;
-    void SpawnChecks(std::string_view label, std::shared_ptr<const std::vector<int32_t>> teamOf);
+    void SpawnChecks(std::string_view label, const std::shared_ptr<const std::vector<int32_t>>& teamOf);
 
     // --- Shell updates ---
 
