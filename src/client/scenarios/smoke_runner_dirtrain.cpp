@@ -36,6 +36,12 @@ constexpr int Victim = 1;
 constexpr float AirburstSeconds = 12.0f;
 constexpr float CloudSeconds = 20.0f;
 constexpr float BankSeconds = 30.0f;
+// The rig frames a point this high over the cell's top from this far away.
+constexpr float FrameLift = 1.5f;
+constexpr float FrameDistance = 7.0f;
+// A chunk that sank by more than this has moved downwards; the falling dirt must change this many pixels.
+constexpr float MinDrop = 0.03f;
+constexpr int MinVisiblePixels = 100;
 
 int EarthSounds() {
     return SfxDirector::Played[static_cast<size_t>(SfxId::MatEarth)];
@@ -195,7 +201,7 @@ Routine SmokeRunner::CheckFallingDirt(CellKey cell, std::string source) {
     BattleController* c = Controller();
     BattleWorld* world = World();
     if (c != nullptr && c->Rig() != nullptr && world != nullptr) {
-        c->Rig()->Frame(WorldSpace::TopFace(world->Layout(), cell) + glm::vec3(0.0f, 1.5f, 0.0f), 7.0f);
+        c->Rig()->Frame(WorldSpace::TopFace(world->Layout(), cell) + glm::vec3(0.0f, FrameLift, 0.0f), FrameDistance);
     }
     std::vector<Chunk> chunks;
     if (world != nullptr && world->Motion() != nullptr) {
@@ -215,7 +221,7 @@ Routine SmokeRunner::CheckFallingDirt(CellKey cell, std::string source) {
         if (object == nullptr || !object->ActiveInScene()) {
             continue;
         }
-        if (object->Transform().Position().y < chunk.Height - 0.03f) {
+        if (object->Transform().Position().y < chunk.Height - MinDrop) {
             ++lower;
         }
         if (MeshRenderer* renderer = object->Get<MeshRenderer>()) {
@@ -239,7 +245,7 @@ Routine SmokeRunner::CheckFallingDirt(CellKey cell, std::string source) {
     }
     const std::vector<Color32> with =
         OcclusionFrame(*camera, true, "dirt-" + source + "-falling.png", SeeWidth, SeeHeight);
-    Check(DifferentPixels(without, with) > 100, source + " falling dirt is visible in the game camera");
+    Check(DifferentPixels(without, with) > MinVisiblePixels, source + " falling dirt is visible in the game camera");
 }
 
 }  // namespace tarvik

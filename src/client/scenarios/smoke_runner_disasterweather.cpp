@@ -26,6 +26,15 @@ namespace {
 
 constexpr int Shooter = 0;
 constexpr int Victim = 1;
+// The rig frames a point this high over the rain cloud's ground from this far away, and the flood from a little
+// lower and further.
+constexpr float RainFrameLift = 1.5f;
+constexpr float RainFrameDistance = 7.0f;
+constexpr float FloodFrameLift = 1.0f;
+constexpr float FloodFrameDistance = 8.0f;
+// Streak particles of a sustained rain, and the pixels that the rain and the flood must each change.
+constexpr int MinStreakParticles = 20;
+constexpr int MinVisiblePixels = 300;
 
 LocalWeatherView* Locals(BattleWorld* world) {
     EnvView* env = world != nullptr ? world->Env() : nullptr;
@@ -96,11 +105,13 @@ Routine SmokeRunner::DisasterWeatherScenario() {
     if (c == nullptr || c->Rig() == nullptr || World() == nullptr) {
         co_return;
     }
-    c->Rig()->Frame(WorldSpace::TopFace(World()->Layout(), rain->Center.Up(-1)) + glm::vec3(0.0f, 1.5f, 0.0f), 7.0f);
+    c->Rig()->Frame(WorldSpace::TopFace(World()->Layout(), rain->Center.Up(-1)) + glm::vec3(0.0f, RainFrameLift, 0.0f),
+                    RainFrameDistance);
     co_await Wait(1.2f);
     Check(AmbienceDirector::LocalRain(World()) > 0.0f, "nearby rain cloud contributes rain ambience");
     ParticleSystem* streak = FindStreak(World());
-    Check(streak != nullptr && streak->ParticleCount() > 20, "rain shell emits visible sustained rain streaks");
+    Check(streak != nullptr && streak->ParticleCount() > MinStreakParticles,
+          "rain shell emits visible sustained rain streaks");
     c = Controller();
     Camera* camera = c != nullptr && c->Rig() != nullptr ? c->Rig()->Camera() : nullptr;
     MeshRenderer* cloud = rain->Cloud ? rain->Cloud->Get<MeshRenderer>() : nullptr;
@@ -121,7 +132,8 @@ Routine SmokeRunner::DisasterWeatherScenario() {
         }
         const std::vector<Color32> visible =
             OcclusionFrame(*camera, true, std::string("rain-visible.png"), SeeWidth, SeeHeight);
-        Check(DifferentPixels(hidden, visible) > 300, "rain cloud and streaks are visible in the game camera");
+        Check(DifferentPixels(hidden, visible) > MinVisiblePixels,
+              "rain cloud and streaks are visible in the game camera");
     } else {
         Check(false, "rain cloud and streaks are visible in the game camera");
     }
@@ -143,7 +155,9 @@ Routine SmokeRunner::DisasterWeatherScenario() {
     if (c == nullptr || c->Rig() == nullptr || World() == nullptr) {
         co_return;
     }
-    c->Rig()->Frame(WorldSpace::TopFace(World()->Layout(), flood->Center.Up(-1)) + glm::vec3(0.0f, 1.0f, 0.0f), 8.0f);
+    c->Rig()->Frame(
+        WorldSpace::TopFace(World()->Layout(), flood->Center.Up(-1)) + glm::vec3(0.0f, FloodFrameLift, 0.0f),
+        FloodFrameDistance);
     co_await Wait(1.2f);
     LocalWeatherView* locals = Locals(World());
     SceneObject* water = locals != nullptr ? locals->Object().Find("FloodWater") : nullptr;
@@ -165,7 +179,7 @@ Routine SmokeRunner::DisasterWeatherScenario() {
     surface->SetEnabled(true);
     const std::vector<Color32> wet =
         OcclusionFrame(*camera, true, std::string("flood-visible.png"), SeeWidth, SeeHeight);
-    Check(DifferentPixels(dry, wet) > 300, "flood water is visible in the game camera");
+    Check(DifferentPixels(dry, wet) > MinVisiblePixels, "flood water is visible in the game camera");
 }
 
 }  // namespace tarvik

@@ -31,6 +31,15 @@ namespace tarvik {
 
 namespace {
 
+// A fixture first clears this many layers above the support round the tank.
+constexpr int ClearedLayers = 16;
+// A pixel is dark when every channel lies below this.
+constexpr int DarkChannel = 48;
+// The tower stands this many cell spacings from the tank towards the camera; neighbouring cell centres lie the root
+// of three hex radii apart.
+constexpr float TowerCells = 2.0f;
+constexpr float CellSpacingRadii = 1.732f;
+
 const PropertyId& FadeSwitch() {
     static const PropertyId id("_TarvikFadeEnabled");
     return id;
@@ -223,7 +232,7 @@ bool SmokeRunner::TankColour(Color32 pixel, const Color& team) {
 }
 
 bool SmokeRunner::Dark(Color32 pixel) {
-    return pixel.R < 48 && pixel.G < 48 && pixel.B < 48;
+    return pixel.R < DarkChannel && pixel.G < DarkChannel && pixel.B < DarkChannel;
 }
 
 bool SmokeRunner::Changed(Color32 a, Color32 b) {
@@ -386,10 +395,10 @@ std::vector<OcclusionCell> SmokeRunner::ApplyFixture(CellKey support, std::span<
         const HexCoord n = centre.Neighbor(d);
         hexes.push_back(n);
         hexes.push_back(n.Neighbor(d));
-        hexes.push_back(n.Neighbor((d + 1) % 6));
+        hexes.push_back(n.Neighbor((d + 1) % HexCoord::DirectionCount));
     }
     for (const HexCoord& hex : hexes) {
-        for (int layer = support.Layer + 1; layer <= support.Layer + 16; ++layer) {
+        for (int layer = support.Layer + 1; layer <= support.Layer + ClearedLayers; ++layer) {
             SetFixtureCell(Cell(hex, layer), false, saved, touched);
         }
     }
@@ -437,8 +446,8 @@ void SmokeRunner::Overhang(CellKey support, int toCamera, int height, std::vecto
     for (int i = 0; i < height - 2; ++i) {
         h = h.Neighbor(toCamera);
         solid.push_back(Cell(h, roof));
-        solid.push_back(Cell(h.Neighbor((toCamera + 1) % 6), roof));
-        solid.push_back(Cell(h.Neighbor((toCamera + 5) % 6), roof));
+        solid.push_back(Cell(h.Neighbor((toCamera + 1) % HexCoord::DirectionCount), roof));
+        solid.push_back(Cell(h.Neighbor((toCamera + HexCoord::DirectionCount - 1) % HexCoord::DirectionCount), roof));
     }
 }
 
@@ -452,7 +461,8 @@ void SmokeRunner::Tower(CellKey support, int /*toCamera*/, int height, std::vect
     const HexLayout& layout = world->Layout();
     const glm::vec3 p = WorldSpace::ToScene(layout.ColumnPoint(support.Q, support.R, layout.CellTopY(support.Layer)));
     const glm::vec3 h = FlatNormalised(camera->Object().Transform().Position() - p);
-    const glm::vec3 q = p + h * (WorldSpace::HexRadius(layout) * 1.732f * 2.0f) + glm::vec3(0.0f, 0.01f, 0.0f);
+    const glm::vec3 q =
+        p + h * (WorldSpace::HexRadius(layout) * CellSpacingRadii * TowerCells) + glm::vec3(0.0f, 0.01f, 0.0f);
     const CellKey at = WorldSpace::CellAt(layout, q);
     for (int layer = support.Layer; layer <= support.Layer + height; ++layer) {
         solid.push_back({at.Q, at.R, layer});

@@ -27,6 +27,9 @@ struct DistinctShell {
     std::optional<std::string_view> Detail;
 };
 
+/// Real seconds a shot's replay may take to present its effect.
+constexpr double PresentSeconds = 20.0;
+
 constexpr std::array<DistinctShell, 6> Shells = {{
     {"drill", "CellRemoved", "drilled"},
     {"roller", "Rolled", std::nullopt},
@@ -84,7 +87,7 @@ Routine SmokeRunner::ShellUpdates() {
         const ResolveResult result = c->Session().Submit(*_wxCmd);
         Check(result.Accepted, weapon + ": shot accepted");
 
-        const double deadline = Time::RealSinceStartup() + 20.0;
+        const double deadline = Time::RealSinceStartup() + PresentSeconds;
         while (!presented && World() != nullptr && World()->IsPlaying() && Time::RealSinceStartup() < deadline &&
                !TimeUp()) {
             co_await Wait::NextFrame();
