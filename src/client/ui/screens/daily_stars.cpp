@@ -61,7 +61,7 @@ Shapes ComputeShapes() {
     constexpr float Sector = 2.0f * Pi / 5.0f;
     Shapes shapes;
     for (std::vector<std::uint8_t>* channel : {&shapes.Fill, &shapes.Ring, &shapes.Glow, &shapes.Spark}) {
-        channel->resize(static_cast<std::size_t>(N * N));
+        channel->resize(static_cast<std::size_t>(N) * N);
     }
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
@@ -78,7 +78,7 @@ Shapes ComputeShapes() {
             const float core = Clamp01(1.0f - d / 11.025f);
             const float rays =
                 Clamp01(5.0f * (1.0f - std::sqrt(std::abs(dy) / Centre) - std::sqrt(std::abs(dx) / Centre)));
-            const auto i = static_cast<std::size_t>(y * N + x);
+            const auto i = static_cast<std::size_t>(y) * N + static_cast<std::size_t>(x);
             shapes.Fill[i] = Byte(fill);
             shapes.Ring[i] = Byte(ring);
             shapes.Glow[i] = Byte(glowBase * glowBase);
