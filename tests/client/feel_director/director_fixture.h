@@ -30,50 +30,10 @@
 #include "host/render/camera.h"
 #include "host/render/graphics.h"
 #include "host/scene/scene.h"
+#include "support/event_builder.h"
 #include "support/host_gl_fixture.h"
 
 namespace tarvik::test {
-
-/// One event, field by field: Ev("TankDamaged", 1).Amount(30).Source(2).
-class Ev {
-public:
-    explicit Ev(std::string_view kind, int seat = -1) {
-        _e.Kind = std::string(kind);
-        _e.Seat = seat;
-    }
-    Ev& Amount(int amount) {
-        _e.Amount = amount;
-        return *this;
-    }
-    Ev& Detail(std::string_view detail) {
-        _e.Detail = std::string(detail);
-        return *this;
-    }
-    Ev& Source(int seat) {
-        _e.SourceSeat = seat;
-        return *this;
-    }
-    Ev& Tick(int tick) {
-        _e.Tick = tick;
-        return *this;
-    }
-    Ev& At(CellKey cell) {
-        _e.Cell = cell;
-        return *this;
-    }
-    Ev& To(CellKey cell) {
-        _e.ToCell = cell;
-        return *this;
-    }
-    Ev& Projectile(int id) {
-        _e.ProjectileId = id;
-        return *this;
-    }
-    operator EffectEvent() const { return _e; }  // NOLINT: builder
-
-private:
-    EffectEvent _e;
-};
 
 /// A flat soil island of radius 6, two layers deep, with spawns for four seats.
 inline std::shared_ptr<const CompiledMap> FeelIsland() {
