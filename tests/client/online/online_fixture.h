@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         _data = std::filesystem::temp_directory_path() /
-                ("tarvik-online-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                (DataFolderPrefix() + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_data);
         std::filesystem::create_directories(_data);
@@ -52,6 +52,7 @@ protected:
         OnlineLog::Reset();
         State = std::make_shared<GameServerState>();
         State->AddAccount(Token, "u-ann", "Ann");
+        AddRoutesFirst();
         AddGameRoutes(Server, State);
         Config.apiBaseUrl = Server.Origin() + "/";
     }
@@ -67,6 +68,12 @@ protected:
         std::filesystem::remove_all(_data, ignored);
         HostTest::TearDown();
     }
+
+    /// The start of the name of the test's data folder, which also holds the program's name and the test's.
+    [[nodiscard]] virtual std::string DataFolderPrefix() const { return "tarvik-online-"; }
+
+    /// Routes that answer in front of the stand-in's game routes; none here.
+    virtual void AddRoutesFirst() {}
 
     [[nodiscard]] std::shared_ptr<ApiClient> Client(std::optional<std::string> token = std::string(Token)) {
         return ApiClient::Create(Config.ApiBase(), ApiAuthMode::Bearer, std::make_shared<FixedTokens>(token));
