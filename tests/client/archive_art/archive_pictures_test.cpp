@@ -15,32 +15,13 @@
 #include "client/archive/art/postcard_art.h"
 #include "host/render/png.h"
 #include "host/render/texture.h"
+#include "support/rank_codes.h"
 #include "support/ui_picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
-const char* const Ranks[] = {"trainee",
-                             "private",
-                             "private_first_class",
-                             "corporal",
-                             "sergeant",
-                             "staff_sergeant",
-                             "sergeant_first_class",
-                             "master_sergeant",
-                             "sergeant_major",
-                             "warrant_officer",
-                             "second_lieutenant",
-                             "first_lieutenant",
-                             "captain",
-                             "major",
-                             "lieutenant_colonel",
-                             "colonel",
-                             "brigadier_general",
-                             "major_general",
-                             "lieutenant_general",
-                             "general",
-                             "marshal"};
+const auto& Ranks = test::RankCodes;
 
 /// A dark canvas, row 0 at the bottom, onto which pictures are laid by their top-left corner.
 class Sheet {

@@ -12,6 +12,7 @@
 #include "client/ui/online/official_map_list.h"
 #include "client/ui/online/ranking_screen.h"
 #include "online_screens_fixture.h"
+#include "support/rank_codes.h"
 
 namespace tarvik {
 namespace {
@@ -105,27 +106,6 @@ using RankingButtonTest = test::OnlineScreensTest;
 
 // The hub's ranking button is at most 180 units wide: every grade's label fits it whole, in both languages.
 TEST_F(RankingButtonTest, EveryGradeFitsTheHubsRankingButtonUncut) {
-    constexpr std::array<const char*, 21> codes = {"trainee",
-                                                   "private",
-                                                   "private_first_class",
-                                                   "corporal",
-                                                   "sergeant",
-                                                   "staff_sergeant",
-                                                   "sergeant_first_class",
-                                                   "master_sergeant",
-                                                   "sergeant_major",
-                                                   "warrant_officer",
-                                                   "second_lieutenant",
-                                                   "first_lieutenant",
-                                                   "captain",
-                                                   "major",
-                                                   "lieutenant_colonel",
-                                                   "colonel",
-                                                   "brigadier_general",
-                                                   "major_general",
-                                                   "lieutenant_general",
-                                                   "general",
-                                                   "marshal"};
     for (const char* language : {"en", "ko"}) {
         SetLanguage(language);
         for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{844, 390}}) {
@@ -134,7 +114,7 @@ TEST_F(RankingButtonTest, EveryGradeFitsTheHubsRankingButtonUncut) {
             ResetCaches();
             Draw = [&] {
                 const Rect r = UiSkin::R(184.0f, 12.0f, std::min(180.0f, UiSkin::Width() - 354.0f), 44.0f);
-                for (const char* code : codes) {
+                for (const char* code : test::RankCodes) {
                     const std::string grade = Loc::T(std::string("rank.") + code);
                     ASSERT_NE(grade, std::string("rank.") + code) << language;
                     const std::string label = Loc::F("rank.button_grade", grade);
