@@ -35,8 +35,8 @@
 #include "host/render/shader.h"
 #include "host/render/shader_globals.h"
 #include "host/scene/scene.h"
-#include "overlay_fixture.h"
 #include "support/picture_fixture.h"
+#include "support/small_island.h"
 
 namespace tarvik {
 namespace {
@@ -116,7 +116,7 @@ protected:
         return count;
     }
 
-    test::OverlayIsland _island;
+    test::SmallIsland _island;
     Camera* _camera = nullptr;
     TerrainView* _terrain = nullptr;
     SceneObject* _tankRoot = nullptr;
