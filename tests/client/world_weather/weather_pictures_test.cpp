@@ -3,7 +3,6 @@
 // person to look at, and checks that the skies read apart.
 #include <cmath>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +34,7 @@
 #include "host/render/render_texture.h"
 #include "host/render/shader_globals.h"
 #include "host/scene/scene.h"
+#include "picture_samples.h"
 #include "support/picture_fixture.h"
 
 namespace tarvik {
@@ -44,10 +44,7 @@ constexpr int Width = 960;
 constexpr int Height = 540;
 const Color ClearSky{0.52f, 0.74f, 0.93f, 1.0f};
 
-struct Samples {
-    int Colours = 0;
-    float Brightness = 0.0f;
-};
+using Samples = test::PictureSamples;
 
 class WeatherPictures : public ::testing::Test {
 protected:
@@ -106,16 +103,7 @@ protected:
         Frame::Step();
         _particles->ClearAll();
 
-        std::set<std::uint32_t> colours;
-        float sum = 0.0f;
-        for (int i = 0; i < 30; ++i) {
-            int x = (i % 6) * Width / 6 + Width / 12;
-            int y = (i / 6) * Height / 5 + Height / 10;
-            Color32 p = pixels[static_cast<std::size_t>(y * Width + x)];
-            colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
-            sum += (static_cast<float>(p.R) + static_cast<float>(p.G) + static_cast<float>(p.B)) / (3.0f * 255.0f);
-        }
-        return {static_cast<int>(colours.size()), sum / 30.0f};
+        return test::SamplePicture(pixels, Width, Height);
     }
 
     [[nodiscard]] CellKey Ground(int q, int r) const {
