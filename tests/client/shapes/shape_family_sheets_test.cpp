@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "client/shapes/shape_recipes.h"
-#include "host/render/graphics.h"
 #include "host/scene/scene.h"
 #include "shape_sheet.h"
 #include "support/picture_fixture.h"
@@ -42,18 +41,8 @@ const std::vector<Family>& Families() {
     return families;
 }
 
-class ShapeFamilySheets : public ::testing::Test {
+class ShapeFamilySheets : public test::ShapeSheetTest {
 protected:
-    void SetUp() override {
-        std::string failure;
-        ASSERT_NE(test::HeadlessGraphics(&failure), nullptr) << failure;
-        Scene::Clear();
-    }
-    void TearDown() override {
-        Scene::Clear();
-        Graphics::EndFrame();
-    }
-
     /// Renders one family and saves it; the number of distinct colours.
     static int Sheet(const std::string& name, const std::vector<std::string>& ids, float yaw) {
         test::AddBattleSun();

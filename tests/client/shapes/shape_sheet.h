@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <glm/ext/quaternion_float.hpp>
 #include <glm/vec3.hpp>
 
@@ -10,6 +11,7 @@
 #include "client/shapes/shape_recipes.h"
 #include "client/shapes/shape_rig.h"
 #include "host/render/camera.h"
+#include "host/render/graphics.h"
 #include "host/render/mesh.h"
 #include "host/render/render_texture.h"
 #include "host/render/renderer.h"
@@ -17,6 +19,20 @@
 #include "support/picture_fixture.h"
 
 namespace tarvik::test {
+
+/// Sheets drawn with the graphics device on an empty scene, emptied again after each test.
+class ShapeSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string failure;
+        ASSERT_NE(HeadlessGraphics(&failure), nullptr) << failure;
+        Scene::Clear();
+    }
+    void TearDown() override {
+        Scene::Clear();
+        Graphics::EndFrame();
+    }
+};
 
 /// The sheets are seen from the battle camera's usual angle.
 [[nodiscard]] inline glm::quat SheetView() {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "client/shapes/shape_recipes.h"
-#include "host/render/graphics.h"
 #include "host/scene/scene.h"
 #include "shape_sheet.h"
 #include "support/picture_fixture.h"
@@ -18,18 +17,8 @@ constexpr int Columns = 4;
 constexpr int CellPixels = 180;
 constexpr float CellWorld = 2.3f;
 
-class ShapeSheetPictures : public ::testing::Test {
+class ShapeSheetPictures : public test::ShapeSheetTest {
 protected:
-    void SetUp() override {
-        std::string failure;
-        ASSERT_NE(test::HeadlessGraphics(&failure), nullptr) << failure;
-        Scene::Clear();
-    }
-    void TearDown() override {
-        Scene::Clear();
-        Graphics::EndFrame();
-    }
-
     /// Renders the sheet and saves it; the number of distinct colours.
     /// `yaw` turns the shells' noses about the world's up axis, from the camera's own heading.
     static int Sheet(const std::string& name, const std::vector<std::string>& ids, float yaw) {
