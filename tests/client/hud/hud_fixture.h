@@ -29,25 +29,14 @@
 #include "host/system/platform.h"
 #include "support/host_gl_fixture.h"
 #include "support/picture_fixture.h"
+#include "support/round_island.h"
 
 namespace tarvik::test {
 
 /// A flat soil island of radius 6, two layers deep, with the spawns six columns apart. With `ledge`, the column east
 /// of seat 0 carries an overhang at layer 4 that a jump jet reaches, so that one column offers two layers.
 inline std::shared_ptr<const CompiledMap> FlatIsland(bool ledge = false) {
-    auto map = std::make_shared<CompiledMap>();
-    constexpr int radius = 6;
-    map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 12};
-    for (int q = -radius; q <= radius; ++q) {
-        for (int r = -radius; r <= radius; ++r) {
-            if (HexCoord::Distance(q, r, 0, 0) > radius) {
-                continue;
-            }
-            for (int layer = 0; layer < 2; ++layer) {
-                map->Terrain.Set({q, r, layer}, TerrainCell("soil", 30));
-            }
-        }
-    }
+    std::shared_ptr<CompiledMap> map = RoundIsland(6, 2);
     if (ledge) {
         map->Terrain.Set({-2, 0, 4}, TerrainCell("rock", 30));
     }
