@@ -98,7 +98,7 @@ protected:
         GuiRenderFixture::TearDown();
     }
 
-    /// The start of the name of the test's data folder, which also holds the test's name.
+    /// The start of the name of the test's data folder; the run's random seed and the test's name follow it.
     [[nodiscard]] virtual std::string DataFolderPrefix() const = 0;
 
     /// The language of the test.

@@ -69,7 +69,7 @@ protected:
         HostTest::TearDown();
     }
 
-    /// The start of the name of the test's data folder, which also holds the program's name and the test's.
+    /// The start of the name of the test's data folder; the run's random seed and the test's name follow it.
     [[nodiscard]] virtual std::string DataFolderPrefix() const { return "tarvik-online-"; }
 
     /// Routes that answer in front of the stand-in's game routes; none here.
