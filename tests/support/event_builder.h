@@ -65,12 +65,13 @@ private:
     EffectEvent _event;
 };
 
-/// A state whose tanks stand on the given supports (seat = index), with 100 hit points, on a map of tank height 2.
-inline std::shared_ptr<BattleState> MakeState(const std::vector<CellKey>& supports) {
+/// A state whose tanks stand on the given supports (seat = index), with 100 hit points, on a map of radius 20,
+/// layers 0 to `maxLayer` and tank height 2.
+inline std::shared_ptr<BattleState> MakeState(const std::vector<CellKey>& supports, int32_t maxLayer = 20) {
     auto map = std::make_shared<CompiledMap>();
     map->Bounds.Radius = 20;
     map->Bounds.MinLayer = 0;
-    map->Bounds.MaxLayer = 20;
+    map->Bounds.MaxLayer = maxLayer;
     map->Geometry.TankHeightLayers = 2;
     auto state = std::make_shared<BattleState>();
     state->Map = map;
