@@ -35,6 +35,7 @@
 #include "host/system/preferences.h"
 #include "server/game_routes.h"
 #include "server/test_server.h"
+#include "support/test_data_folder.h"
 
 namespace tarvik::test {
 
@@ -58,12 +59,7 @@ protected:
         Time::Reset();
         MainThread::Clear();
         InputFeed::Reset();
-        _data = std::filesystem::temp_directory_path() /
-                (DataFolderPrefix() + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_data);
-        Folders::Override(_data / "data", _data / "cache");
-        Preferences::Reload();
+        _data = UseTestDataFolder(DataFolderPrefix());
         SetLanguage(Language());
         Platform::Reset();
         Platform::SetDpi(0);
@@ -91,10 +87,7 @@ protected:
         Loc::ResetForTests();
         Platform::Reset();
         Time::Reset();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(_data, ignored);
+        DropTestDataFolder(_data);
         GuiRenderFixture::TearDown();
     }
 

@@ -21,6 +21,7 @@
 #include "server/game_routes.h"
 #include "server/test_server.h"
 #include "support/host_fixture.h"
+#include "support/test_data_folder.h"
 
 namespace tarvik::test {
 
@@ -42,13 +43,7 @@ protected:
 
     void SetUp() override {
         HostTest::SetUp();
-        _data = std::filesystem::temp_directory_path() /
-                (DataFolderPrefix() + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_data);
-        std::filesystem::create_directories(_data);
-        Folders::Override(_data / "data", _data / "cache");
-        Preferences::Reload();
+        _data = UseTestDataFolder(DataFolderPrefix());
         OnlineLog::Reset();
         State = std::make_shared<GameServerState>();
         State->AddAccount(Token, "u-ann", "Ann");
@@ -62,10 +57,7 @@ protected:
         HttpClient::Shutdown();
         WebSocket::Shutdown();
         MainThread::RunPending();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(_data, ignored);
+        DropTestDataFolder(_data);
         HostTest::TearDown();
     }
 
