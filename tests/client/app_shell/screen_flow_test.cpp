@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "booted_app_fixture.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/boot.h"
 #include "client/app/game_app.h"
@@ -24,37 +25,16 @@
 #include "host/scene/scene.h"
 #include "host/system/folders.h"
 #include "host/system/preferences.h"
-#include "support/host_fixture.h"
-#include "support/host_gl_fixture.h"
 
 namespace tarvik::test {
 namespace {
 
-class ScreenFlowTest : public HostTest {
+class ScreenFlowTest : public BootedAppTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        std::string failure;
-        Window* window = HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
-        Time::SetCaptureStep(1.0f / 60.0f);
-        GameLaunchOptions::Reset();
-        GameLaunchOptions::SetSuppressGuide(true);
-        Boot::OnAfterSceneLoad();
-        App = Scene::FindFirst<GameApp>();
-        ASSERT_NE(App, nullptr);
-    }
-
     void TearDown() override {
         GameApp::HideGui = false;
         HudProbe::Skip = 0;
-        GameLaunchOptions::Reset();
-        Time::SetCaptureStep(std::nullopt);
-        HostTest::TearDown();
-        Graphics::EndFrame();
+        BootedAppTest::TearDown();
     }
 
     void StartPractice() {
@@ -70,8 +50,6 @@ protected:
         GuiRunner::RunFrame({}, {10.0f, 10.0f}, {1280.0f, 720.0f});
         return GuiRunner::DrawList().QuadCount();
     }
-
-    GameApp* App = nullptr;
 };
 
 TEST_F(ScreenFlowTest, GuidePausesARunningBattleAndLeavesAPausedOnePaused) {
