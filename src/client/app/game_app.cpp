@@ -434,7 +434,8 @@ void GameApp::DrawBattle() {
     if (tutorial == nullptr || _battle == nullptr) {
         return;
     }
-    if (hud != nullptr && !hud->Picker().Open && !_battle->Session().Paused) {
+    // Once the battle is over the awards and the results take the screen; the panel would cover their header.
+    if (hud != nullptr && !hud->Picker().Open && !_battle->Session().Paused && !_battle->Session().IsOver()) {
         tutorial->Draw();
     }
     if (tutorial->Closed) {

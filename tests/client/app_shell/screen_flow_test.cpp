@@ -18,6 +18,7 @@
 #include "client/ui/hud/tutorial_overlay.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/display_options_screen.h"
+#include "core/contracts/game_command.h"
 #include "host/app/time.h"
 #include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
@@ -127,6 +128,20 @@ TEST_F(ScreenFlowTest, TutorialRunsOnItsOwnMatchUntilTheBattleEnds) {
 
     App->ExitToTitle();
     EXPECT_EQ(App->Tutorial(), nullptr);
+}
+
+TEST_F(ScreenFlowTest, TutorialPanelLeavesAnEndedBattleToTheResults) {
+    App->StartTutorial();
+    ASSERT_NE(App->Tutorial(), nullptr);
+    Frames(2);
+    // Without the battle HUD only the tutorial panel draws over the battle.
+    HudProbe::Skip = HudProbe::Hud;
+    const size_t running = DrawnQuads();
+    ASSERT_GT(running, 0u);
+    ASSERT_TRUE(App->Battle()->Session().Submit(SurrenderCommand(0)).Accepted);
+    ASSERT_TRUE(App->Battle()->Session().IsOver());
+    EXPECT_LT(DrawnQuads(), running) << "the panel would cover the awards and the results";
+    ASSERT_NE(App->Tutorial(), nullptr) << "not closed, only not drawn";
 }
 
 }  // namespace
