@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "client/app/battle/battle_controller.h"
 #include "client/feel/feel_director.h"
 #include "client/ui/hud/feel_styles.h"
+#include "client/ui/hud/label_clearance.h"
 #include "client/ui/hud/label_plan.h"
 #include "client/ui/hud/loc_text.h"
 #include "client/ui/hud/popper_view.h"
@@ -62,6 +64,10 @@ struct BubbleSlot {
 struct LayerState {
     std::array<BubbleSlot, 2> Bubbles;
     float Scale = -1.0f;
+    // The marks of the last shots as drawn, GUI pixels, and the frame that drew them.
+    std::array<Rect, 2> Marks{};
+    int MarkCount = 0;
+    std::int64_t MarkFrame = -1;
 };
 
 LayerState& State() {
@@ -165,6 +171,19 @@ Rect CalloutLayer::LastShotMark(glm::vec2 g) {
     return {g.x - w / 2.0f, g.y - h / 2.0f, w, h};
 }
 
+bool CalloutLayer::MeetsMark(const Rect& gui) {
+    const LayerState& state = State();
+    if (Time::FrameCount() - state.MarkFrame > 1) {
+        return false;
+    }
+    for (int i = 0; i < state.MarkCount; ++i) {
+        if (LabelClearance::Meets(gui, state.Marks[static_cast<size_t>(i)])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Rect CalloutLayer::CaptionInk(glm::vec2 g) {
     const float scale = std::max(UiSkin::Scale(), 0.01f);
     const glm::vec2 ink = UiSkin::Styles().SmallCenter->CalcSize(LocText::Of("ui.a.callout.last_shot")) / scale;
@@ -174,6 +193,9 @@ Rect CalloutLayer::CaptionInk(glm::vec2 g) {
 }
 
 void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera) {
+    LayerState& state = State();
+    state.MarkCount = 0;
+    state.MarkFrame = Time::FrameCount();
     if (!LastShotsShown(controller)) {
         return;
     }
@@ -189,6 +211,11 @@ void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirecto
                            c.B + (1.0f - c.B) * ShotLighten, i == 0 ? 0.95f : 0.5f};
         FeelStyles::ShadowLabel(UiSkin::V(g.x - MarkW / 2.0f, g.y - MarkH / 2.0f, MarkW, MarkH), "×",
                                 *FeelStyles::Marker(), colour);
+        if (state.MarkCount < static_cast<int>(state.Marks.size())) {
+            const Rect mark = LastShotMark(g);
+            state.Marks[static_cast<size_t>(state.MarkCount)] = UiSkin::V(mark.X, mark.Y, mark.Width, mark.Height);
+            state.MarkCount += 1;
+        }
         if (i == 0) {
             // The mark stays on its cell; its caption steps off the other labels.
             const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Caption, 0);

@@ -14,6 +14,7 @@
 #include "client/app/session/battle_session.h"
 #include "client/app/session/online_battle.h"
 #include "client/online/match/match_model.h"
+#include "client/ui/hud/callout_layer.h"
 #include "client/ui/hud/feel_styles.h"
 #include "client/ui/hud/label_plan.h"
 #include "client/ui/hud/status_hud.h"
@@ -168,6 +169,9 @@ void TankTags::Draw(BattleController& controller) {
         layout.AbovePixels = 35.0f * scale;
         if (!layout.Blocked) {
             layout.Blocked = &TankTags::NearHud;
+        }
+        if (!layout.Crowded) {
+            layout.Crowded = &CalloutLayer::MeetsMark;
         }
     }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
