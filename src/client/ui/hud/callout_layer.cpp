@@ -357,9 +357,9 @@ void CalloutLayer::DrawBanner(const FeelDirector& director) {
     const float alpha = FeelStyles::Alpha((CalloutFeed::Hold + CalloutFeed::Fade - t) / CalloutFeed::Fade);
     const float textAlpha = FeelStyles::TextAlpha(alpha);
     const bool noSub = entry->Sub.empty();
-    const float W = UiSkin::Width();
-    const float bw = BannerWidth(W);
-    const float x = (W - bw) / 2.0f;
+    const float canvas = UiSkin::Width();
+    const float bw = BannerWidth(canvas);
+    const float x = (canvas - bw) / 2.0f;
     const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / 0.12f, 1.0f)) * BannerSlide;
     const float y = slide + UiSkin::Height() * BannerTopShare;
     const float plate = noSub ? BannerPlate : BannerPlateSub;
@@ -389,9 +389,9 @@ Rect CalloutLayer::BannerRect(const FeelDirector& director) {
     if (entry == nullptr) {
         return {};
     }
-    const float W = UiSkin::Width();
-    const float bw = BannerWidth(W);
-    return {(W - bw) / 2.0f, UiSkin::Height() * BannerTopShare - 2.0f, bw,
+    const float canvas = UiSkin::Width();
+    const float bw = BannerWidth(canvas);
+    return {(canvas - bw) / 2.0f, UiSkin::Height() * BannerTopShare - 2.0f, bw,
             entry->Sub.empty() ? BannerPlate : BannerPlateSub};
 }
 
