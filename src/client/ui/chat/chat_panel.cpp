@@ -50,6 +50,14 @@ ChatPanel*& Current() {
     return current;
 }
 
+/// Room kept between a bar button's label and its edges, in virtual pixels.
+constexpr float LabelMargin = 8.0f;
+
+/// A bar button's style, shrunk so that its label keeps clear of the button's edges.
+TextFit::StylePtr BarLabelStyle(const TextFit::StylePtr& style, const std::string& label, const Rect& r) {
+    return TextFit::Style(style, label, r.Width - static_cast<float>(UiSkin::Px(LabelMargin)));
+}
+
 }  // namespace
 
 float ChatPanel::Now() {
@@ -279,7 +287,7 @@ void ChatPanel::DrawBar(float x, float y, float w) {
     if (!InputOpen && TextAllowed()) {
         const Rect r = UiSkin::R(a, y, InputButtonWidth, BarHeight);
         const std::string& label = Words().Input;
-        if (Gui::Button(r, label, *TextFit::Style(styles.Button, label, r.Width))) {
+        if (Gui::Button(r, label, *BarLabelStyle(styles.Button, label, r))) {
             OpenInput(TeamChannel);
         }
         a += InputButtonWidth + Gap;
@@ -290,7 +298,7 @@ void ChatPanel::DrawBar(float x, float y, float w) {
         const std::string& label = Words().Quick;
         const bool wasEnabled = Gui::Enabled();
         Gui::SetEnabled(wasEnabled && _chat->CanSend());
-        if (Gui::Button(r, label, *TextFit::Style(_quick.Open ? styles.Selected : styles.Button, label, r.Width))) {
+        if (Gui::Button(r, label, *BarLabelStyle(_quick.Open ? styles.Selected : styles.Button, label, r))) {
             _quick.Open = !_quick.Open;
         }
         Gui::SetEnabled(wasEnabled);
@@ -300,7 +308,7 @@ void ChatPanel::DrawBar(float x, float y, float w) {
     if (_chat->TeamAvailable() && (InputOpen || _quick.Open || Expanded)) {
         const Rect r = UiSkin::R(a, y, ChannelButtonWidth, BarHeight);
         const std::string& label = TeamChannel ? Words().Team : Words().All;
-        if (Gui::Button(r, label, *TextFit::Style(TeamChannel ? styles.Selected : styles.Button, label, r.Width))) {
+        if (Gui::Button(r, label, *BarLabelStyle(TeamChannel ? styles.Selected : styles.Button, label, r))) {
             TeamChannel = !TeamChannel;
         }
         a += ChannelButtonWidth + Gap;
@@ -317,7 +325,9 @@ void ChatPanel::DrawBar(float x, float y, float w) {
             const glm::vec2 size = meta.CalcSize(hint);
             // Shown whole or not at all: no ellipsis, no wrap.
             if (size.x <= r.Width) {
-                Gui::Label(Rect{r.X, r.Y + (r.Height - size.y) / 2.0f, r.Width, size.y}, hint, meta);
+                // Outlined: the muted grey alone is lost against a light sky.
+                UiSkin::OutlinedLabel(Rect{r.X, r.Y + (r.Height - size.y) / 2.0f, r.Width, size.y}, hint, meta,
+                                      Color{1.0f, 1.0f, 1.0f, 1.0f});
             }
         }
     }
