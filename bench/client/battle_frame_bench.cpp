@@ -27,7 +27,7 @@
 #include "core/battle/resolve_result.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_compiler.h"

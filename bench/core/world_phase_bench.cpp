@@ -4,8 +4,8 @@
 
 #include "core/battle/battle_state.h"
 #include "core/effects/effect_context.h"
-#include "core/env/forecast_system.h"
-#include "core/env/world_phase.h"
+#include "core/env/forecast/forecast_system.h"
+#include "core/env/world_phase/world_phase.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"

@@ -22,7 +22,7 @@
 #include "client/ui/input/game_input.h"
 #include "client/world/fx/fx_quality.h"
 #include "core/battle/resolve_options.h"
-#include "core/env/sky.h"
+#include "core/env/state/sky.h"
 #include "core/hex/cell_key.h"
 #include "host/app/event.h"
 #include "host/async/routine.h"

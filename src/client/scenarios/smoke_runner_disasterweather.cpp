@@ -16,7 +16,7 @@
 #include "client/world/scene/world_space.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/resolve_result.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "host/render/mesh.h"
 #include "host/render/particle_system.h"
 #include "host/render/renderer.h"

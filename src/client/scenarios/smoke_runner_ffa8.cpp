@@ -7,7 +7,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/local_battle.h"
 #include "core/contracts/match_result.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "host/app/time.h"
 #include "host/render/graphics.h"
 

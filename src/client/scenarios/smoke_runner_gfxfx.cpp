@@ -18,8 +18,8 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/resolve_result.h"
 #include "core/battle/tank_state.h"
-#include "core/env/env_state.h"
-#include "core/env/local_weather.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/state/env_state.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 

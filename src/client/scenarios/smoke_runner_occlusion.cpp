@@ -33,7 +33,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/status_effects.h"
 #include "core/effects/effect_context.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/bounds_math.h"

@@ -10,7 +10,7 @@
 #include "core/battle/seat_inventory.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"

@@ -23,7 +23,7 @@
 #include "core/battle/status_effects.h"
 #include "core/contracts/game_command.h"
 #include "core/effects/dirt_burial.h"
-#include "core/env/fog_rules.h"
+#include "core/env/weather/fog_rules.h"
 #include "core/hex/hex_layout.h"
 #include "core/math/rounding.h"
 #include "core/projectiles/launch_math.h"

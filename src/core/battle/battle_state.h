@@ -12,7 +12,7 @@
 #include "core/battle/pending_charge.h"
 #include "core/battle/tank_state.h"
 #include "core/contracts/match_result.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/cell_key.h"
 #include "core/terrain/terrain_grid.h"
 

@@ -11,7 +11,7 @@
 #include "core/effects/boulder_motion.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/support_resolver.h"
-#include "core/env/env_query.h"
+#include "core/env/queries/env_query.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"

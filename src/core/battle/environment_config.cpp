@@ -1,6 +1,6 @@
 #include "core/battle/environment_config.h"
 
-#include "core/env/env_names.h"
+#include "core/env/state/env_names.h"
 
 namespace tarvik {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/env/env_toggles.h"
-#include "core/env/weather_mode.h"
+#include "core/env/state/env_toggles.h"
+#include "core/env/state/weather_mode.h"
 
 namespace tarvik {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "core/battle/battle_state.h"
-#include "core/env/env_text.h"
+#include "core/env/state/env_text.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "core/rules/weapon_ids_v3.h"
 #include "core/text/utf16.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 
 namespace tarvik {
 

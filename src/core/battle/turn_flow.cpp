@@ -11,7 +11,7 @@
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
-#include "core/env/world_phase.h"
+#include "core/env/world_phase/world_phase.h"
 
 namespace tarvik::TurnFlow {
 namespace {

@@ -6,8 +6,8 @@
 #include "core/battle/turn_flow.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
-#include "core/env/env_state.h"
-#include "core/env/wind_roll.h"
+#include "core/env/state/env_state.h"
+#include "core/env/weather/wind_roll.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik::TurnFlow {

@@ -8,8 +8,8 @@
 #include "core/effects/charge_effects.h"
 #include "core/effects/env_hooks.h"
 #include "core/effects/hazard_effects.h"
-#include "core/env/column_tops.h"
-#include "core/env/env_query.h"
+#include "core/env/queries/column_tops.h"
+#include "core/env/queries/env_query.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/map_object.h"
 

@@ -6,7 +6,7 @@
 #include "core/effects/damage_kinds.h"
 #include "core/effects/effect_context.h"
 
-#include "core/env/env_damage_ledger.h"
+#include "core/env/world_phase/env_damage_ledger.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik {

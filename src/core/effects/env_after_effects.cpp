@@ -6,9 +6,9 @@
 #include "core/effects/granular_settle.h"
 #include "core/effects/object_integrity.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/fire_system.h"
-#include "core/env/water_pour.h"
-#include "core/env/water_resettle.h"
+#include "core/env/fire/fire_system.h"
+#include "core/env/water/water_pour.h"
+#include "core/env/water/water_resettle.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik::EnvAfterEffects {

@@ -2,7 +2,7 @@
 
 #include "core/battle/battle_state.h"
 #include "core/effects/effect_context.h"
-#include "core/env/env_query.h"
+#include "core/env/queries/env_query.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_def.h"
 

@@ -12,7 +12,7 @@
 #include "core/effects/support_resolver.h"
 #include "core/effects/tank_slide.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/env_query.h"
+#include "core/env/queries/env_query.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/effect_def.h"

@@ -10,7 +10,7 @@
 #include "core/battle/deterministic_rng.h"
 #include "core/contracts/errors.h"
 #include "core/effects/effect_context.h"
-#include "core/env/world_phase.h"
+#include "core/env/world_phase/world_phase.h"
 #include "core/json/json_writer.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_issue.h"

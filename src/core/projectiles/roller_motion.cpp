@@ -7,7 +7,7 @@
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_runner.h"
 #include "core/effects/effect_shapes.h"
-#include "core/env/env_query.h"
+#include "core/env/queries/env_query.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_bounds.h"
 #include "core/projectiles/projectile_body.h"

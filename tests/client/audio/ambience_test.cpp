@@ -8,8 +8,8 @@
 #include "client/world/scene/world_space.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/hazard_state.h"
-#include "core/env/env_state.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/fire_cell.h"
 

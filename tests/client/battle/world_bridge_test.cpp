@@ -6,7 +6,7 @@
 #include "client/app/session/turn_order.h"
 #include "client/world/overlays/cell_markers.h"
 #include "core/battle/local_battle.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_compiler.h"
 #include "core/maps/map_source_json.h"

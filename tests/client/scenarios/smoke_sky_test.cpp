@@ -4,8 +4,8 @@
 
 #include "client/scenarios/smoke_runner.h"
 #include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
-#include "core/env/sky.h"
+#include "core/env/state/env_state.h"
+#include "core/env/state/sky.h"
 
 namespace tarvik::test {
 namespace {

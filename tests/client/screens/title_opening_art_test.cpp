@@ -15,7 +15,7 @@
 
 #include "../world_scene/world_fixture.h"
 #include "client/world/terrain/tank_view.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "host/render/image_file.h"
 #include "host/render/light.h"
 #include "host/render/png.h"

@@ -10,7 +10,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/hazard_state.h"
 #include "core/battle/pending_charge.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/compiled_map.h"
 #include "core/terrain/material_catalog.h"

@@ -26,7 +26,7 @@
 #include "client/world/terrain/terrain_view.h"
 #include "core/battle/battle_factory.h"
 #include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_compiler.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/world/env/sea_view.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/map_bounds.h"
 #include "host/app/time.h"
 #include "host/render/mesh.h"

@@ -7,7 +7,7 @@
 
 #include "client/world/overlays/aim_preview.h"
 #include "client/world/overlays/aim_wind_overlay.h"
-#include "core/env/local_weather.h"
+#include "core/env/local_weather/local_weather.h"
 #include "host/render/camera.h"
 #include "host/render/graphics.h"
 #include "host/render/line_renderer.h"

@@ -7,7 +7,7 @@
 #include "client/world/overlays/env_forecast_view.h"
 #include "client/world/overlays/forecast_view.h"
 #include "client/world/scene/world_space.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
 #include "host/render/mesh.h"
 #include "host/render/renderer.h"
 #include "host/scene/scene.h"

@@ -18,7 +18,7 @@
 #include "core/ai/ai_profile.h"
 #include "core/battle/tank_state.h"
 #include "core/contracts/game_command.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"
 #include "core/terrain/terrain_cell.h"

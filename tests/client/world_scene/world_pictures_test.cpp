@@ -12,7 +12,7 @@
 
 #include "core/ai/ai_profile.h"
 #include "core/contracts/game_command.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "host/render/light.h"
 #include "host/render/png.h"
 #include "host/render/render_texture.h"

@@ -17,7 +17,7 @@
 #include "core/battle/resolve_options.h"
 #include "core/contracts/game_command.h"
 #include "core/contracts/match_result.h"
-#include "core/env/sky.h"
+#include "core/env/state/sky.h"
 #include "core/hex/hex_layout.h"
 #include "core/projectiles/launch_math.h"
 #include "core/projectiles/projectile_trace.h"

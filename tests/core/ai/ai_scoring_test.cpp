@@ -16,7 +16,7 @@
 #include "core/battle/pending_charge.h"
 #include "core/battle/status_kinds.h"
 #include "core/contracts/game_command.h"
-#include "core/env/local_weather.h"
+#include "core/env/local_weather/local_weather.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/item_def.h"
 #include "core/terrain/fire_cell.h"

@@ -8,7 +8,7 @@
 #include "core/battle/item_resolver_env.h"
 #include "core/battle/test_arsenal.h"
 #include "core/contracts/game_command.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
 #include "core/rules/weapon_def.h"
 #include "core/terrain/map_object.h"
 #include "moves_fixture.h"

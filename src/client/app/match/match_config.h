@@ -14,7 +14,7 @@
 #include "core/battle/match_mode.h"
 #include "core/battle/seat_inventory.h"
 #include "core/battle/spawn_mode.h"
-#include "core/env/weather_mode.h"
+#include "core/env/state/weather_mode.h"
 
 namespace tarvik {
 

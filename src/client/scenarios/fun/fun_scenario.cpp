@@ -18,7 +18,7 @@
 #include "client/ui/screens/shop_screen.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/seat_inventory.h"
-#include "core/env/weather_mode.h"
+#include "core/env/state/weather_mode.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"

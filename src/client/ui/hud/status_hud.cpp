@@ -17,7 +17,7 @@
 #include "core/battle/status_effects.h"
 #include "core/battle/status_kinds.h"
 #include "core/effects/dirt_burial.h"
-#include "core/env/world_phase.h"
+#include "core/env/world_phase/world_phase.h"
 #include "core/rules/ruleset.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"

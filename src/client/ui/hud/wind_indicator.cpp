@@ -17,7 +17,7 @@
 #include "client/world/camera/camera_rig.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/status_view.h"
-#include "core/env/fog_rules.h"
+#include "core/env/weather/fog_rules.h"
 #include "core/math/rounding.h"
 #include "core/rules/ruleset.h"
 #include "host/gui/gui.h"

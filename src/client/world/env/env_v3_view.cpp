@@ -8,8 +8,8 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
 #include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
-#include "core/env/rain_intensity.h"
+#include "core/env/state/env_state.h"
+#include "core/env/weather/rain_intensity.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

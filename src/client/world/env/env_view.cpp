@@ -14,7 +14,7 @@
 #include "core/battle/hazard_state.h"
 #include "core/battle/pending_charge.h"
 #include "core/contracts/action_resolved.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 
 namespace tarvik {
 

@@ -6,7 +6,7 @@
 #include "client/world/fx/hex_mark_builder.h"
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/map_bounds.h"
 #include "host/app/time.h"
 #include "host/math/math.h"

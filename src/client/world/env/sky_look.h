@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/env/sky.h"
+#include "core/env/state/sky.h"
 #include "host/render/color.h"
 
 namespace tarvik {

@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/env/sky.h"
+#include "core/env/state/sky.h"
 #include "host/render/camera.h"
 #include "host/render/color.h"
 #include "host/render/light.h"

@@ -7,7 +7,7 @@
 #include "client/world/fx/hex_mark_builder.h"
 #include "client/world/overlays/env_forecast_view.h"
 #include "client/world/scene/world_space.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
 #include "core/hex/hex_coord.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_bounds.h"
