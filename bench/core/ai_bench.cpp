@@ -6,7 +6,7 @@
 
 #include "core/ai/ai_planner.h"
 #include "core/ai/ai_profile.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/state/env_state.h"

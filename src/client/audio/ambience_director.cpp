@@ -17,7 +17,7 @@
 #include "client/world/env/local_weather_view.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/state/env_state.h"

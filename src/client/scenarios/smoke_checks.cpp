@@ -7,7 +7,7 @@
 #include "client/app/app_version.h"
 #include "client/scenarios/smoke_report.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
 #include "host/render/graphics.h"

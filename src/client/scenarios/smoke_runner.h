@@ -21,7 +21,7 @@
 #include "client/scenarios/smoke_report.h"
 #include "client/ui/input/game_input.h"
 #include "client/world/fx/fx_quality.h"
-#include "core/battle/resolve_options.h"
+#include "core/battle/resolver/resolve_options.h"
 #include "core/env/state/sky.h"
 #include "core/hex/cell_key.h"
 #include "host/app/event.h"

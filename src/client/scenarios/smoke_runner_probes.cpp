@@ -14,7 +14,7 @@
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/hex/hex_layout.h"
 #include "core/rules/ruleset.h"

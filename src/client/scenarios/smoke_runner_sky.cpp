@@ -16,7 +16,7 @@
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/weather_view.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/state/env_state.h"
 #include "core/env/state/sky.h"
 #include "host/render/camera.h"

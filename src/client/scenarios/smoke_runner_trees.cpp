@@ -15,7 +15,7 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/state/env_state.h"
 #include "core/rules/object_types.h"
 #include "core/terrain/map_object.h"

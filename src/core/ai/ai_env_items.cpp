@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "core/ai/ai_profile.h"
-#include "core/battle/battle_resolver.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/item_resolver_env.h"
-#include "core/battle/resolve_options.h"
+#include "core/battle/resolver/battle_resolver.h"
+#include "core/battle/resolver/item_resolver_env.h"
+#include "core/battle/resolver/resolve_options.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/queries/env_query.h"

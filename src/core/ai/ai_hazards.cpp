@@ -7,8 +7,8 @@
 
 #include "core/ai/ai_relations.h"
 #include "core/ai/ai_v3.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/move_rules.h"
+#include "core/battle/moves/move_rules.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "core/env/disasters/quake_system.h"
 #include "core/env/fire/fire_preview.h"

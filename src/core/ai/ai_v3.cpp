@@ -4,9 +4,9 @@
 
 #include "core/ai/ai_hazards.h"
 #include "core/ai/ai_relations.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/status_effects.h"
-#include "core/battle/status_kinds.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_effects.h"
+#include "core/battle/statuses/status_kinds.h"
 #include "core/env/disasters/quake_v3.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/local_weather/local_weather.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/arc_effect.h"
 #include "core/effects/charge_effects.h"

@@ -1,6 +1,6 @@
 #include "core/effects/env_after_effects.h"
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_shapes.h"
 #include "core/effects/granular_settle.h"

@@ -1,6 +1,6 @@
 #include "core/effects/env_fall.h"
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/env/queries/env_query.h"
 #include "core/rules/ruleset.h"

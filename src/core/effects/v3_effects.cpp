@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/status_effects.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_effects.h"
 #include "core/effects/dirt_rain.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/move_shells.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/support_resolver.h"

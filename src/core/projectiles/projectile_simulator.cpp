@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/tank_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/effect_context.h"

@@ -5,7 +5,7 @@
 #include "battle_fixture.h"
 #include "client/app/session/turn_order.h"
 #include "client/world/overlays/cell_markers.h"
-#include "core/battle/local_battle.h"
+#include "core/battle/resolver/local_battle.h"
 #include "core/env/state/env_state.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_compiler.h"

@@ -10,7 +10,7 @@
 #include "client/feel/feel_director.h"
 #include "client/hud/hud_fixture.h"
 #include "client/ui/hud/callout_layer.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/game_command.h"
 #include "host/gui/gui.h"

@@ -5,7 +5,7 @@
 #include "client/ui/hud/aim_state.h"
 #include "client/ui/hud/cell_pick.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/compiled_map.h"
 #include "core/projectiles/launch_math.h"

@@ -25,7 +25,7 @@
 #include "client/ui/screens/shop_screen.h"
 #include "client/world/scene/name_tag_layout.h"
 #include "client/world/terrain/tank_view.h"
-#include "core/battle/combat_ledger.h"
+#include "core/battle/economy/combat_ledger.h"
 #include "core/contracts/match_result.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_renderer.h"

@@ -12,7 +12,7 @@
 #include "client/ui/hud/weapon_picker.h"
 #include "client/world/scene/name_tag_layout.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/state/tank_state.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"

@@ -6,8 +6,8 @@
 
 #include "client/world/overlays/cell_highlighter.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/local_battle.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/battle/state/battle_state.h"
 #include "core/rules/ruleset.h"
 #include "host/render/camera.h"
 #include "host/render/view_math.h"

@@ -37,7 +37,7 @@
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/name_tag_layout.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/game_command.h"
 #include "game/password_sign_in.h"

@@ -26,7 +26,7 @@
 #include "client/ui/loc/loc_table.h"
 #include "client/ui/texts/catalog_texts.h"
 #include "client/ui/texts/texts.h"
-#include "core/battle/status_kinds.h"
+#include "core/battle/statuses/status_kinds.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/rules/ruleset.h"
 #include "core/text/utf16.h"

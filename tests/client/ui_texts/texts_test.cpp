@@ -5,7 +5,7 @@
 #include "client/ui/loc/loc_id_texts.h"
 #include "client/ui/texts/catalog_texts.h"
 #include "client/ui/texts/texts.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/state/env_state.h"
 #include "core/rules/environment_rules.h"

@@ -7,9 +7,9 @@
 
 #include "client/world/env/env_view.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/hazard_state.h"
-#include "core/battle/pending_charge.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/hazard_state.h"
+#include "core/battle/state/pending_charge.h"
 #include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/compiled_map.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_setup.h"
+#include "core/battle/setup/battle_setup.h"
 #include "core/env/state/env_state.h"
 #include "core/maps/islands/curated_island_maps.h"
 #include "core/maps/islands/random_island_map.h"

@@ -16,7 +16,7 @@
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/ai/ai_profile.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/state/tank_state.h"
 #include "core/contracts/game_command.h"
 #include "core/env/state/env_state.h"
 #include "core/rules/weapon_catalog.h"

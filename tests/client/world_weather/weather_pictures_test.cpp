@@ -23,7 +23,7 @@
 #include "client/world/fx/particle_fx.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/state/env_state.h"
 #include "core/env/water/stream_system.h"

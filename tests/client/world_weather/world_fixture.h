@@ -6,7 +6,7 @@
 #include "client/world/fx/fx_quality.h"
 #include "client/world/fx/particle_fx.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/compiled_map.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"

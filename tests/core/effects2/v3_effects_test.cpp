@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/battle/status_effects.h"
+#include "core/battle/statuses/status_effects.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/dirt_rain.h"
 #include "core/effects/v3_effects.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/env/disasters/lightning_conduction.h"
 #include "core/env/disasters/lightning_ignite.h"
 #include "core/env/disasters/lightning_system.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/env/disasters/mudslide_system.h"
 #include "core/env/disasters/quake_fissure.h"
 #include "core/env/disasters/quake_system.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"

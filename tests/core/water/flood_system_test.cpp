@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/env/forecast/forecast_item.h"
 #include "water_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/state/env_state.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/local_weather/local_weather_system.h"
 #include "core/env/queries/column_tops.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/battle/battle_setup.h"
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/env/forecast/big_events.h"
 #include "core/env/state/env_setup.h"
 #include "core/maps/map_environment.h"

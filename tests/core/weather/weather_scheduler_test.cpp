@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/env/forecast/forecast_system.h"
 #include "core/env/weather/fog_rules.h"
 #include "core/env/weather/weather_scheduler.h"

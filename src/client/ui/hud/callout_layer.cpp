@@ -19,7 +19,7 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/render/camera.h"

@@ -18,7 +18,7 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/state/env_state.h"

@@ -16,7 +16,7 @@
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/mesh_factory.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"

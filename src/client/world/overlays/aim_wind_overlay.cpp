@@ -8,7 +8,7 @@
 
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"

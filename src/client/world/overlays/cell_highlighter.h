@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "core/battle/move_option.h"
+#include "core/battle/moves/move_option.h"
 #include "core/hex/cell_key.h"
 #include "core/hex/hex_layout.h"
 #include "host/render/color.h"

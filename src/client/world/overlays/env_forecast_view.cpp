@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/state/env_state.h"
 #include "core/env/weather/fog_rules.h"

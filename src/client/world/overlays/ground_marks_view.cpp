@@ -11,7 +11,7 @@
 #include "client/world/overlays/forecast_view.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/hex_wind.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/queries/env_query.h"

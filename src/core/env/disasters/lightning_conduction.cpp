@@ -5,7 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/env/queries/hazard_world.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/disaster_combos.h"
 #include "core/effects/effect_context.h"

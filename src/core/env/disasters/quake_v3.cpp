@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
-#include "core/battle/status_effects.h"
-#include "core/battle/status_kinds.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
+#include "core/battle/statuses/status_effects.h"
+#include "core/battle/statuses/status_kinds.h"
 #include "core/effects/boulder_motion.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/tank_slide.h"

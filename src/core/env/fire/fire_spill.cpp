@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/env/queries/hazard_world.h"
 #include "core/env/state/env_state.h"

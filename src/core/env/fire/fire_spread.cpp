@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/fire/fire_embers.h"
 #include "core/env/fire/fire_system.h"
 #include "core/env/queries/hazard_world.h"

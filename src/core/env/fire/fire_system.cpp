@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/env/fire/fire_spill.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/queries/env_query.h"
 

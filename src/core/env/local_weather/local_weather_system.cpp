@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
-#include "core/battle/status_effects.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
+#include "core/battle/statuses/status_effects.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/dirt_rain.h"
 #include "core/effects/effect_context.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/local_weather/local_weather_system.h"
 #include "core/env/sea/sea_mask.h"
 #include "core/env/weather/rain_intensity.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 
 namespace tarvik::HazardOrder {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/env/state/env_setup.h"
 
-#include "core/battle/battle_setup.h"
+#include "core/battle/setup/battle_setup.h"
 #include "core/env/forecast/forecast_system.h"
 #include "core/env/state/env_name_tables.h"
 #include "core/env/state/env_state.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/env/queries/hazard_order.h"
 #include "core/env/state/env_state.h"

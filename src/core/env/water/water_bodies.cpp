@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/queries/env_query.h"
 #include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"

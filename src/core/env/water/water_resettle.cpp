@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/env/queries/env_query.h"

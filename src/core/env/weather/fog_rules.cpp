@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/rules/environment_rules.h"
 #include "core/rules/ruleset.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/queries/env_query.h"
 #include "core/env/state/env_state.h"

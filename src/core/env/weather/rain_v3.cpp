@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/env/state/env_state.h"
 #include "core/env/weather/rain_intensity.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/env/disasters/mudslide_system.h"
 #include "core/env/forecast/forecast_item.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/rules/environment_rules.h"
 
 namespace tarvik::WindRoll {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/status_effects.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_effects.h"
 #include "core/effects/effect_context.h"
 
 namespace tarvik {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/turn_flow.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/turns/turn_flow.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/contracts/world_info.h"
 #include "core/effects/effect_context.h"
