@@ -23,7 +23,7 @@
 #include "core/env/state/env_state.h"
 #include "core/rules/ruleset.h"
 #include "host/math/random.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 namespace {

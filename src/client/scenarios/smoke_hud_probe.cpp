@@ -15,7 +15,7 @@
 #include "core/battle/state/battle_state.h"
 #include "core/battle/state/tank_state.h"
 #include "core/contracts/game_command.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 

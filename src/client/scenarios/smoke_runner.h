@@ -27,7 +27,7 @@
 #include "host/app/event.h"
 #include "host/async/routine.h"
 #include "host/input/key.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

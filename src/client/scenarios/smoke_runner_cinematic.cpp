@@ -18,10 +18,10 @@
 #include "core/contracts/effect_kinds.h"
 #include "core/contracts/game_command.h"
 #include "core/projectiles/launch_math.h"
-#include "host/render/camera.h"
-#include "host/render/render_texture.h"
-#include "host/render/renderer.h"
-#include "host/render/texture.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

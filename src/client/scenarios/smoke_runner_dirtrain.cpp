@@ -25,7 +25,7 @@
 #include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -24,10 +24,10 @@
 #include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
-#include "host/render/line_renderer.h"
-#include "host/render/property_id.h"
-#include "host/render/renderer.h"
-#include "host/render/shader_globals.h"
+#include "host/render/renderers/line_renderer.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/property_id.h"
+#include "host/render/shading/shader_globals.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -17,9 +17,9 @@
 #include "core/battle/resolver/resolve_result.h"
 #include "core/battle/state/battle_state.h"
 #include "core/env/state/env_state.h"
-#include "host/render/mesh.h"
-#include "host/render/particle_system.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/particle_system.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -9,7 +9,7 @@
 #include "core/contracts/match_result.h"
 #include "core/env/state/env_state.h"
 #include "host/app/time.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 
 namespace tarvik {
 

@@ -19,8 +19,8 @@
 #include "core/contracts/game_command.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
-#include "host/render/graphics.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 

@@ -35,10 +35,10 @@
 #include "core/projectiles/projectile_simulator.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
-#include "host/render/camera.h"
-#include "host/render/line_renderer.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/renderers/line_renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

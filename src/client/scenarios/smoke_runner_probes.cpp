@@ -20,11 +20,11 @@
 #include "core/rules/ruleset.h"
 #include "core/terrain/bounds_math.h"
 #include "core/terrain/material_catalog.h"
-#include "host/render/camera.h"
-#include "host/render/render_texture.h"
-#include "host/render/renderer.h"
-#include "host/render/shader_globals.h"
-#include "host/render/texture.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/shader_globals.h"
 
 namespace tarvik {
 

@@ -38,10 +38,10 @@
 #include "core/terrain/material_catalog.h"
 #include "core/terrain/surface_query.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/camera.h"
-#include "host/render/mesh.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 

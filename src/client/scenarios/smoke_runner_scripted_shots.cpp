@@ -26,8 +26,8 @@
 #include "core/projectiles/launch_math.h"
 #include "core/rules/ruleset.h"
 #include "host/app/time.h"
-#include "host/render/line_renderer.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/line_renderer.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene_object.h"
 #include "host/scene/transform.h"
 

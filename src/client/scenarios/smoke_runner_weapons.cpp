@@ -28,7 +28,7 @@
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"
 #include "host/app/time.h"
-#include "host/render/line_renderer.h"
+#include "host/render/renderers/line_renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

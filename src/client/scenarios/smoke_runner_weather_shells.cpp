@@ -17,7 +17,7 @@
 #include "core/env/state/sky.h"
 #include "core/hex/hex_coord.h"
 #include "host/app/time.h"
-#include "host/render/line_renderer.h"
+#include "host/render/renderers/line_renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

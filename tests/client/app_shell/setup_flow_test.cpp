@@ -17,7 +17,7 @@
 #include "core/battle/setup/battle_setup.h"
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"

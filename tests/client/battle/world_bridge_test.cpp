@@ -11,7 +11,7 @@
 #include "core/maps/map_compiler.h"
 #include "core/maps/map_source_json.h"
 #include "core/rules/ruleset.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "host/system/resources.h"
 
 namespace tarvik::test {

@@ -27,8 +27,8 @@
 #include "core/terrain/terrain_cell.h"
 #include "host/app/launch_options.h"
 #include "host/app/time.h"
-#include "host/render/camera.h"
-#include "host/render/graphics.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
 #include "support/host_gl_fixture.h"
 

@@ -16,9 +16,9 @@
 #include "host/gui/gui.h"
 #include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
-#include "host/render/light.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/shading/light.h"
 #include "host/system/platform.h"
 #include "support/ui_picture_fixture.h"
 

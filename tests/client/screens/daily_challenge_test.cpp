@@ -28,7 +28,7 @@
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 #include "host/scene/scene.h"
 #include "host/system/folders.h"
 #include "host/system/platform.h"

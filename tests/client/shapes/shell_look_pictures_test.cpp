@@ -13,9 +13,9 @@
 #include "client/shapes/muzzle_variants.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/terrain/tank_view.h"
-#include "host/render/png.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/png.h"
 #include "shape_fx_world.h"
 
 namespace tarvik {

@@ -12,9 +12,9 @@
 #include "core/contracts/game_command.h"
 #include "core/projectiles/projectile_trace.h"
 #include "core/rules/ruleset.h"
-#include "host/render/camera.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
 #include "host/system/allocation_counter.h"
 #include "shape_fx_world.h"
 

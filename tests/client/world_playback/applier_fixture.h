@@ -25,9 +25,9 @@
 #include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"
 #include "host/app/launch_options.h"
-#include "host/render/camera.h"
-#include "host/render/graphics.h"
-#include "host/render/particle_system.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/renderers/particle_system.h"
 #include "host/scene/scene.h"
 #include "support/host_gl_fixture.h"
 

@@ -18,10 +18,10 @@
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_source.h"
 #include "core/maps/validation/map_validator.h"
-#include "host/render/light.h"
-#include "host/render/png.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/png.h"
+#include "host/render/shading/light.h"
 #include "world_fixture.h"
 
 namespace tarvik {

@@ -23,10 +23,10 @@
 #include "core/terrain/fire_cell.h"
 #include "core/terrain/fire_grid.h"
 #include "core/terrain/overlay_grid.h"
-#include "host/render/light.h"
-#include "host/render/png.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/png.h"
+#include "host/render/shading/light.h"
 #include "world_fixture.h"
 
 namespace tarvik {

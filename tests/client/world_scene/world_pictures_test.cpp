@@ -13,10 +13,10 @@
 #include "core/ai/ai_profile.h"
 #include "core/contracts/game_command.h"
 #include "core/env/state/env_state.h"
-#include "host/render/light.h"
-#include "host/render/png.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/png.h"
+#include "host/render/shading/light.h"
 #include "world_fixture.h"
 
 namespace tarvik {

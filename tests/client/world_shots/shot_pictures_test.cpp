@@ -23,9 +23,9 @@
 #include "client/world/terrain/terrain_view.h"
 #include "core/hex/hex_coord.h"
 #include "host/app/frame.h"
-#include "host/render/png.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/png.h"
 #include "shot_world.h"
 
 namespace tarvik {

@@ -9,7 +9,7 @@
 #include "core/env/local_weather/local_weather.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/fire_cell.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "world_fixture.h"
 
 namespace tarvik {

@@ -13,7 +13,7 @@
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/water/stream_system.h"
 #include "core/terrain/overlay_cell.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "world_fixture.h"
 
 namespace tarvik {

@@ -7,8 +7,8 @@
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/sky_backdrop.h"
 #include "client/world/env/weather_view.h"
-#include "host/render/camera.h"
-#include "host/render/graphics.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/graphics.h"
 #include "support/host_gl_fixture.h"
 #include "world_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "core/maps/compiled_map.h"
 #include "core/terrain/material_catalog.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/particle_system.h"
+#include "host/render/renderers/particle_system.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

@@ -39,8 +39,8 @@
 #include "host/app/time.h"
 #include "host/app/window.h"
 #include "host/gui/gui.h"
-#include "host/render/camera.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/cameras/view_math.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -18,8 +18,8 @@
 #include "core/rules/item_catalog.h"
 #include "core/rules/item_def.h"
 #include "core/rules/ruleset.h"
-#include "host/render/camera.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/cameras/view_math.h"
 
 namespace tarvik {
 

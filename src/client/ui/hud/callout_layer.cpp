@@ -22,7 +22,7 @@
 #include "core/battle/state/battle_state.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 

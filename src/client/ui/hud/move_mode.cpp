@@ -12,8 +12,8 @@
 #include "core/battle/moves/move_rules.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/state/tank_state.h"
-#include "host/render/camera.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/cameras/view_math.h"
 #include "host/scene/transform.h"
 
 namespace tarvik {

@@ -21,7 +21,7 @@
 #include "core/rules/ruleset.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 namespace {

@@ -31,7 +31,7 @@
 #include "core/math/rounding.h"
 #include "core/rules/ruleset.h"
 #include "host/app/time.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -28,7 +28,7 @@
 #include "core/rules/ruleset.h"
 #include "core/text/utf16.h"
 #include "host/gui/gui.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 namespace {

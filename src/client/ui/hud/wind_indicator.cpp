@@ -21,7 +21,7 @@
 #include "core/math/rounding.h"
 #include "core/rules/ruleset.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 namespace {

@@ -16,7 +16,7 @@
 #include "core/maps/islands/random_island_map.h"
 #include "core/maps/map_compile_result.h"
 #include "host/app/log.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 

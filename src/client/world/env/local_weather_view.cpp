@@ -25,9 +25,9 @@
 #include "core/terrain/surface_query.h"
 #include "host/app/time.h"
 #include "host/math/random.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/material.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

@@ -10,10 +10,10 @@
 #include "core/maps/map_bounds.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
-#include "host/render/property_id.h"
-#include "host/render/shader_globals.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/shading/material.h"
+#include "host/render/shading/property_id.h"
+#include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

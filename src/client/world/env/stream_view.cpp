@@ -17,7 +17,7 @@
 #include "core/hex/hex_layout.h"
 #include "host/app/time.h"
 #include "host/math/random.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 

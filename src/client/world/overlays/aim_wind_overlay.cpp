@@ -15,7 +15,7 @@
 #include "core/projectiles/projectile_wind.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
 

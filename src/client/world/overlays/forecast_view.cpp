@@ -13,9 +13,9 @@
 #include "core/maps/map_bounds.h"
 #include "core/terrain/bounds_math.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/material.h"
 
 namespace tarvik {
 namespace {

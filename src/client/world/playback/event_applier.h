@@ -17,7 +17,7 @@
 #include "core/env/state/sky.h"
 #include "core/hex/cell_key.h"
 #include "core/projectiles/projectile_trace.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 
