@@ -26,9 +26,6 @@ inline Window* HeadlessGlWindow(std::string* failure = nullptr) {
     if (failure != nullptr) {
         *failure = error;
     }
-    if (window) {
-        window->MakeCurrent();
-    }
     return window.get();
 }
 

@@ -1,5 +1,8 @@
 #include "client/app/game_app.h"
 
+#include <memory>
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 #include "client/app/app_text.h"
@@ -81,6 +84,18 @@ void RenameMaps() {
     for (const std::shared_ptr<MapEntry>& entry : MapCatalog::Entries()) {
         entry->Name = entry->RandomIsland ? AppText::T("map.random_islands") : MapCatalog::DisplayName(entry->Slug);
     }
+}
+
+// A quick practice on the entry's map; none without an entry or when its map does not compile.
+std::optional<MatchConfig> PracticeOn(const std::shared_ptr<MapEntry>& entry) {
+    if (entry == nullptr) {
+        return std::nullopt;
+    }
+    const std::shared_ptr<const CompiledMap> map = MapCatalog::Compile(entry.get());
+    if (map == nullptr) {
+        return std::nullopt;
+    }
+    return MatchConfig::QuickPractice(entry->Slug, entry->Name, map);
 }
 
 }  // namespace
@@ -430,17 +445,12 @@ void GameApp::DrawBattle() {
 // --- The screen flow ---
 
 void GameApp::StartQuickPractice() {
-    const std::shared_ptr<MapEntry> entry = MapCatalog::Find(RandomIslandMap::Slug);
-    if (entry == nullptr) {
+    std::optional<MatchConfig> cfg = PracticeOn(MapCatalog::Find(RandomIslandMap::Slug));
+    if (!cfg.has_value()) {
         return;
     }
-    const std::shared_ptr<const CompiledMap> map = MapCatalog::Compile(entry.get());
-    if (map == nullptr) {
-        return;
-    }
-    MatchConfig cfg = MatchConfig::QuickPractice(entry->Slug, entry->Name, map);
-    cfg.RandomizeMap = true;
-    StartMatch(cfg);
+    cfg->RandomizeMap = true;
+    StartMatch(*cfg);
 }
 
 bool GameApp::StartMatch(const MatchConfig& cfg) {
@@ -636,19 +646,15 @@ void GameApp::StartTutorial() {
     if (entry == nullptr) {
         entry = MapCatalog::Find(MapLibrary::DefaultSlug);
     }
-    if (entry == nullptr) {
+    std::optional<MatchConfig> cfg = PracticeOn(entry);
+    if (!cfg.has_value()) {
         return;
     }
-    const std::shared_ptr<const CompiledMap> map = MapCatalog::Compile(entry.get());
-    if (map == nullptr) {
-        return;
-    }
-    MatchConfig cfg = MatchConfig::QuickPractice(entry->Slug, entry->Name, map);
-    cfg.Seats[1] = SeatKind::AiEasy;
-    cfg.TurnSeconds = 0;
-    cfg.TestArsenal = true;
-    cfg.FixedSeed = TutorialSeed;
-    if (!StartMatch(cfg) || _battle == nullptr) {
+    cfg->Seats[1] = SeatKind::AiEasy;
+    cfg->TurnSeconds = 0;
+    cfg->TestArsenal = true;
+    cfg->FixedSeed = TutorialSeed;
+    if (!StartMatch(*cfg) || _battle == nullptr) {
         return;
     }
     _guide->Hide();

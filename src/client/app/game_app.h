@@ -77,7 +77,6 @@ public:
 
     /// The local set of rounds in play; none before the first launch.
     [[nodiscard]] MatchSet* Match() const { return _match.get(); }
-    [[nodiscard]] const std::shared_ptr<MatchSet>& SharedMatch() const { return _match; }
     [[nodiscard]] TutorialOverlay* Tutorial() const { return _tutorial.get(); }
     /// The battle being shown; none between battles.
     [[nodiscard]] BattleController* Battle() const { return _battle.get(); }
@@ -161,7 +160,6 @@ public:
     [[nodiscard]] OnlineBattle* OnlineMatch() const { return _onlineMatch.get(); }
     [[nodiscard]] OnlineBattleOverlay* OnlineOverlay() const { return _onlineOverlay.get(); }
     [[nodiscard]] tarvik::OnlineShopScreen* OnlineShopScreen() const { return _onlineShop.get(); }
-    [[nodiscard]] OnlineResultScreen* OnlineResult() const { return _onlineResult.get(); }
     /// An online match's battle has ended and its playback has finished: the result shows.
     [[nodiscard]] bool OnlineShowingResult() const;
     /// The result shows, the presented phase is the shop and no final result was presented.

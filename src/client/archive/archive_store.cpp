@@ -43,7 +43,6 @@ struct StoreState {
     StampMap DisasterStamps;
     StampMap Trophies;
     std::vector<PracticePostcard> Postcards;
-    std::filesystem::path SetAside;
 };
 
 StoreState& State() {
@@ -172,7 +171,6 @@ void CopyAside(StoreState& state, const std::filesystem::path& path) {
                                              error ? error.message() : "not a file"));
     }
     Log::Warning(fmt::format("the practice notebook could not be read; kept as {}", aside.string()));
-    state.SetAside = aside;
     state.KeepOriginal = false;
 }
 
@@ -180,10 +178,6 @@ void CopyAside(StoreState& state, const std::filesystem::path& path) {
 
 std::filesystem::path ArchiveStore::Path() {
     return Folders::Data() / FileName;
-}
-
-const std::filesystem::path& ArchiveStore::SetAsidePath() {
-    return State().SetAside;
 }
 
 void ArchiveStore::EnsureLoaded() {

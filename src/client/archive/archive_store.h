@@ -74,8 +74,6 @@ public:
 
     /// The notebook file in the data folder.
     [[nodiscard]] static std::filesystem::path Path();
-    /// Where a notebook that could not be read was copied; empty when none was.
-    [[nodiscard]] static const std::filesystem::path& SetAsidePath();
 
     /// Forgets everything, as before the first load (tests).
     static void ResetForTests();

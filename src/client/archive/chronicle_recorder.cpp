@@ -203,7 +203,10 @@ void ChronicleRecorder::Eliminated(ChronicleData& d, const EffectEvent& e, int s
         return;
     }
     if (src == victim) {
-        v->SelfOuts += 1;
+        // Giving up is no own goal: it would headline the round and take the self-damage award.
+        if (DetailOf(e) != "surrender") {
+            v->SelfOuts += 1;
+        }
         return;
     }
     if (before != nullptr && Allies(before, src, victim)) {

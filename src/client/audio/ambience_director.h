@@ -27,7 +27,6 @@ public:
 
     /// Island radius in scene units, at least 5.
     void SetMapRadius(float meters);
-    [[nodiscard]] float MapRadius() const { return _mapRadius; }
     /// Once a frame; world and shown state may be none (every loop then fades out).
     void Update(const BattleWorld* world, const BattleState* shown, float dt);
     /// Updates the six voices (wind, howl, light rain, heavy rain, fire, void).

@@ -68,7 +68,6 @@ public:
     [[nodiscard]] float GrainLevel() const { return _grainLevel; }
     [[nodiscard]] int Kills() const { return _kills; }
     [[nodiscard]] const std::optional<std::string>& ActionWeapon() const { return _actionWeapon; }
-    [[nodiscard]] int ActionSeat() const { return _actionSeat; }
 
 private:
     void RouteEvent(const EffectEvent& e);

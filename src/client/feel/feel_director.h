@@ -102,8 +102,6 @@ public:
     [[nodiscard]] float HitStopSpent() const { return _hitStopSpent; }
     /// Seconds of playback lost to the kill cam in this action.
     [[nodiscard]] float KillCamExtra() const { return _killCamExtra; }
-    /// Playback time scale while the kill cam is on.
-    [[nodiscard]] float KillCamScale() const { return _killCamScale; }
     /// The fast-forward scale of this action: 1, 1.5 or 2.
     [[nodiscard]] float FastForward() const { return _ffScale; }
     /// A seat's hit points as playback shows them; 0 outside 0..7.

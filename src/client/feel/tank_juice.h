@@ -57,11 +57,8 @@ public:
     /// Read by tests and the scenario runner.
     [[nodiscard]] bool Active() const { return _dirty; }
     [[nodiscard]] bool Teetering() const { return _teeter; }
-    [[nodiscard]] bool Tumbling() const { return _tumble > 0.0f; }
     [[nodiscard]] float SpinLeft() const { return _spinLeft; }
     [[nodiscard]] float RecoilSpeed() const { return _recoilV; }
-    [[nodiscard]] float FlinchSpeed() const { return _flinchV; }
-    [[nodiscard]] float SquashSpeed() const { return _squashV; }
     /// The flag, once built; none before.
     [[nodiscard]] SceneObject* Flag() const;
 

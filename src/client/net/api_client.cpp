@@ -14,13 +14,6 @@ namespace tarvik {
 
 namespace {
 
-std::string WithoutTrailingSlashes(std::string_view text) {
-    while (!text.empty() && text.back() == '/') {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 bool IsTransient(std::int64_t status) {
     return status == 0 || status == 429 || status == 502 || status == 503 || status == 504;
 }
@@ -49,7 +42,7 @@ std::shared_ptr<ApiClient> ApiClient::Create(std::string_view apiBase, ApiAuthMo
 }
 
 ApiClient::ApiClient(Passkey, std::string_view apiBase, ApiAuthMode mode, std::shared_ptr<IAccessTokenSource> tokens)
-    : _base(WithoutTrailingSlashes(apiBase)), _tokens(std::move(tokens)), _mode(mode) {}
+    : _base(ApiPath::WithoutTrailingSlashes(apiBase)), _tokens(std::move(tokens)), _mode(mode) {}
 
 Event<ApiError>& ApiClient::UpgradeRequired() {
     static Event<ApiError> upgradeRequired;

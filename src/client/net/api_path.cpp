@@ -83,5 +83,12 @@ bool IsSafe(std::string_view path) {
     return true;
 }
 
+std::string WithoutTrailingSlashes(std::string_view url) {
+    while (!url.empty() && url.back() == '/') {
+        url.remove_suffix(1);
+    }
+    return std::string(url);
+}
+
 }  // namespace ApiPath
 }  // namespace tarvik

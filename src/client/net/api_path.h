@@ -24,5 +24,9 @@ namespace ApiPath {
 /// backslashes, and no segment that is "." or ".." (plain or percent-encoded) before the query.
 [[nodiscard]] bool IsSafe(std::string_view path);
 
+/// A base address or an issuer without the "/" characters it ends with, so that two spellings compare equal and a
+/// path joins with exactly one slash.
+[[nodiscard]] std::string WithoutTrailingSlashes(std::string_view url);
+
 }  // namespace ApiPath
 }  // namespace tarvik

@@ -5,24 +5,9 @@
 #include <mutex>
 #include <random>
 
+#include "core/text/ascii_case.h"
+
 namespace tarvik {
-
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
 
 namespace Guid {
 
@@ -61,7 +46,7 @@ std::optional<std::string> FromPlainHex(std::string_view text) {
     std::string out;
     out.reserve(32);
     for (char c : text) {
-        int value = HexValue(c);
+        int value = AsciiCase::HexValue(c);
         if (value < 0) {
             return std::nullopt;
         }

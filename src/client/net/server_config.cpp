@@ -1,5 +1,6 @@
 #include "client/net/server_config.h"
 
+#include "client/net/api_path.h"
 #include "client/net/json_view.h"
 #include "host/app/launch_options.h"
 #include "host/system/resources.h"
@@ -7,13 +8,6 @@
 namespace tarvik {
 
 namespace {
-
-std::string WithoutTrailingSlashes(std::string_view text) {
-    while (!text.empty() && text.back() == '/') {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
 
 std::optional<ServerConfig>& Loaded() {
     static std::optional<ServerConfig> loaded;
@@ -28,11 +22,11 @@ std::int32_t Narrow(std::int64_t value) {
 }  // namespace
 
 std::string ServerConfig::ApiBase() const {
-    return WithoutTrailingSlashes(apiBaseUrl);
+    return ApiPath::WithoutTrailingSlashes(apiBaseUrl);
 }
 
 std::string ServerConfig::Issuer() const {
-    return WithoutTrailingSlashes(issuer);
+    return ApiPath::WithoutTrailingSlashes(issuer);
 }
 
 ServerConfig& ServerConfig::Current() {

@@ -15,6 +15,7 @@
 #include "client/online/game_api.h"
 #include "client/online/online_log.h"
 #include "client/online/online_presence.h"
+#include "client/online/request_outcome.h"
 #include "client/online/tutorial_completion.h"
 #include "client/online/white_space.h"
 #include "client/ui/loc/loc.h"
@@ -69,7 +70,7 @@ std::shared_ptr<OnlineSession> OnlineSession::Create(const ServerConfig& config)
                                           [receiverConfig] { return OidcSession::DefaultReceiver(receiverConfig); });
         client = ApiClient::Create(config.ApiBase(), ApiAuthMode::Bearer, session->Oidc);
     }
-    session->Wire(std::move(client));
+    session->Wire(client);
     return session;
 }
 
@@ -85,7 +86,7 @@ OnlineSession::OnlineSession(Passkey, const ServerConfig& config) : Config(std::
 
 OnlineSession::~OnlineSession() = default;
 
-void OnlineSession::Wire(std::shared_ptr<ApiClient> client) {
+void OnlineSession::Wire(const std::shared_ptr<ApiClient>& client) {
     Api = std::make_shared<GameApi>(client);
     const std::weak_ptr<OnlineSession> weak = weak_from_this();
     Presence = std::make_shared<OnlinePresence>(
@@ -97,12 +98,12 @@ void OnlineSession::Wire(std::shared_ptr<ApiClient> client) {
             return self->Profile->UserId;
         },
         client);
-    _loginRequired = client->LoginRequired().Subscribe([weak](ApiError e) {
+    _loginRequired = client->LoginRequired().Subscribe([weak](const ApiError& e) {
         if (const std::shared_ptr<OnlineSession> self = weak.lock()) {
             self->OnLoginRequired(e);
         }
     });
-    _forbidden = client->Forbidden().Subscribe([weak](ApiError e) {
+    _forbidden = client->Forbidden().Subscribe([weak](const ApiError& e) {
         if (const std::shared_ptr<OnlineSession> self = weak.lock()) {
             self->OnForbidden(&e);
         }
@@ -146,42 +147,36 @@ void OnlineSession::Run(std::string label, std::function<Task<>(CancelToken)> wo
 
 Task<> OnlineSession::RunCore(std::shared_ptr<OnlineSession> self, std::string label,
                               std::function<Task<>(CancelToken)> work) {
-    std::exception_ptr failure;
-    try {
-        Task<> running = work(self->_cts->Token());
-        co_await running;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const TaskCancelled&) {
-            self->Status = Loc::F("net.status.canceled", label);
-        } catch (const ApiException& ex) {
-            OnlineLog::Failure("session.api", ex);
-            self->Failed = true;
-            std::string detail = ex.Error().Describe();
-            if (ex.Error().RequestId.has_value()) {
-                detail += " [" + *ex.Error().RequestId + "]";
-            }
-            self->Status = Loc::F("net.status.failed", label, detail);
-        } catch (const OidcGrantException& ex) {
-            OnlineLog::Failure("session.login", ex);
-            self->Failed = true;
-            self->Status = Loc::F("net.status.failed", label, ex.OAuthError);
-        } catch (const std::exception& ex) {
-            self->Failed = true;
-            self->Status = Loc::F("net.status.error", label, std::string(NamedFailure::NameOf(ex)));
-            OnlineLog::Failure("session.operation", ex);
-        } catch (...) {
-            self->Failed = true;
-            self->Status = Loc::F("net.status.error", label, std::string(NamedFailure::NameOf(failure)));
-            OnlineLog::Failure("session.operation", failure);
-        }
+    const RequestOutcome<> done = co_await Settle(work(self->_cts->Token()));
+    if (done.Failure.Failed()) {
+        self->Failed = !done.Failure.Cancelled();
+        self->Status = FailedStatus(label, done.Failure);
     }
     self->Busy = false;
     self->_cts.reset();
+}
+
+std::string OnlineSession::FailedStatus(const std::string& label, const RequestFailure& failure) {
+    if (failure.Cancelled()) {
+        return Loc::F("net.status.canceled", label);
+    }
+    if (const std::optional<ApiError>& error = failure.Api()) {
+        OnlineLog::Failure("session.api", failure.Exception());
+        std::string detail = error->Describe();
+        if (error->RequestId.has_value()) {
+            detail += " [" + *error->RequestId + "]";
+        }
+        return Loc::F("net.status.failed", label, detail);
+    }
+    try {
+        failure.Rethrow();
+    } catch (const OidcGrantException& ex) {
+        OnlineLog::Failure("session.login", ex);
+        return Loc::F("net.status.failed", label, ex.OAuthError);
+    } catch (...) {
+    }
+    OnlineLog::Failure("session.operation", failure.Exception());
+    return Loc::F("net.status.error", label, std::string(NamedFailure::NameOf(failure.Exception())));
 }
 
 void OnlineSession::Cancel() {
@@ -214,7 +209,7 @@ void OnlineSession::OnForbidden(const ApiError* e) {
 
 void OnlineSession::SignInWithTokens() {
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.dev_login"), [self](CancelToken ct) { return self->AfterLoginAsync(ct); });
+    Run(Loc::T("net.session.label.dev_login"), [self](CancelToken ct) { return self->AfterLoginAsync(std::move(ct)); });
 }
 
 void OnlineSession::OnScreenOpened() {
@@ -223,7 +218,7 @@ void OnlineSession::OnScreenOpened() {
     }
     _opened = true;
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.resume"), [self](CancelToken ct) { return self->ResumeAsync(ct); });
+    Run(Loc::T("net.session.label.resume"), [self](CancelToken ct) { return self->ResumeAsync(std::move(ct)); });
 }
 
 void OnlineSession::RetryResume() {
@@ -251,18 +246,13 @@ bool OnlineSession::IsTransient(const std::exception_ptr& ex) {
 Task<> OnlineSession::ResumeAsync(CancelToken ct) {
     std::shared_ptr<OnlineSession> self = shared_from_this();
     self->CanRetryResume = false;
-    std::exception_ptr failure;
-    try {
-        co_await self->ResumeCoreAsync(ct);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (IsTransient(failure)) {
+    const RequestOutcome<> resumed = co_await Settle(self->ResumeCoreAsync(ct));
+    if (resumed.Failure.Failed()) {
+        if (IsTransient(resumed.Failure.Exception())) {
             self->_opened = false;
             self->CanRetryResume = true;
         }
-        std::rethrow_exception(failure);
+        resumed.Failure.Rethrow();
     }
 }
 
@@ -307,7 +297,7 @@ void OnlineSession::Login(bool forceLogin) {
     }
     std::shared_ptr<OnlineSession> self = shared_from_this();
     Run(Loc::T("net.session.label.browser"),
-        [self, forceLogin](CancelToken ct) { return LoginCore(self, forceLogin, ct); });
+        [self, forceLogin](CancelToken ct) { return LoginCore(self, forceLogin, std::move(ct)); });
 }
 
 Task<> OnlineSession::LoginCore(std::shared_ptr<OnlineSession> self, bool forceLogin, CancelToken ct) {

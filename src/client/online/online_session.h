@@ -31,6 +31,7 @@ class GameApi;
 class IAccessTokenSource;
 class OidcSession;
 class OnlinePresence;
+class RequestFailure;
 class ServerConfig;
 
 /// The account session of online play: it owns the REST client and game API of one server configuration, the
@@ -132,7 +133,7 @@ public:
     /// The kept download of the map's version while its hash still matches the catalogue's; else none.
     [[nodiscard]] std::shared_ptr<const DownloadedMap> DownloadFor(const OfficialMap& map) const;
     /// Stores a new nickname (trimmed; nothing for an empty one or while signed out), as a busy operation.
-    void SaveNickname(std::optional<std::string> nickname);
+    void SaveNickname(const std::optional<std::string>& nickname);
     /// Signs out of this device or of all devices, as a busy operation; the account ends signed out locally
     /// even when the server call fails.
     void Logout(bool allDevices);
@@ -168,12 +169,14 @@ public:
     [[nodiscard]] static std::string DiscoveriesSince(int64_t utcMillis);
 
 private:
-    void Wire(std::shared_ptr<ApiClient> client);
+    void Wire(const std::shared_ptr<ApiClient>& client);
     void OnLoginRequired(const ApiError& e);
     [[nodiscard]] bool SameAccount(const std::optional<std::string>& userId) const;
 
     static Task<> RunCore(std::shared_ptr<OnlineSession> self, std::string label,
                           std::function<Task<>(CancelToken)> work);
+    /// The status line of an operation that failed.
+    [[nodiscard]] static std::string FailedStatus(const std::string& label, const RequestFailure& failure);
     static Task<> RankingCore(std::shared_ptr<OnlineSession> self);
     static Task<> LoginCore(std::shared_ptr<OnlineSession> self, bool forceLogin, CancelToken ct);
     static Task<> DownloadCore(std::shared_ptr<OnlineSession> self, OfficialMap map, CancelToken ct);

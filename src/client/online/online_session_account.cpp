@@ -22,13 +22,13 @@ bool SameHashIgnoringCase(std::string_view a, std::string_view b) {
 
 void OnlineSession::RefreshMaps() {
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.maps"), [self](CancelToken ct) { return self->LoadMapsAsync(ct); });
+    Run(Loc::T("net.session.label.maps"), [self](CancelToken ct) { return self->LoadMapsAsync(std::move(ct)); });
 }
 
 void OnlineSession::Download(OfficialMap map) {
     std::shared_ptr<OnlineSession> self = shared_from_this();
     Run(Loc::T("net.session.label.download"),
-        [self, map = std::move(map)](CancelToken ct) { return DownloadCore(self, map, ct); });
+        [self, map = std::move(map)](CancelToken ct) { return DownloadCore(self, map, std::move(ct)); });
 }
 
 Task<> OnlineSession::DownloadCore(std::shared_ptr<OnlineSession> self, OfficialMap map, CancelToken ct) {
@@ -53,14 +53,14 @@ std::shared_ptr<const DownloadedMap> OnlineSession::DownloadFor(const OfficialMa
     return found->second;
 }
 
-void OnlineSession::SaveNickname(std::optional<std::string> nickname) {
+void OnlineSession::SaveNickname(const std::optional<std::string>& nickname) {
     std::string nick = WhiteSpace::Trim(nickname.value_or(""));
     if (nick.empty() || !Profile.has_value()) {
         return;
     }
     std::shared_ptr<OnlineSession> self = shared_from_this();
     Run(Loc::T("net.session.label.nickname"),
-        [self, nick = std::move(nick)](CancelToken ct) { return NicknameCore(self, nick, ct); });
+        [self, nick = std::move(nick)](CancelToken ct) { return NicknameCore(self, nick, std::move(ct)); });
 }
 
 Task<> OnlineSession::NicknameCore(std::shared_ptr<OnlineSession> self, std::string nick, CancelToken ct) {
@@ -76,7 +76,7 @@ Task<> OnlineSession::NicknameCore(std::shared_ptr<OnlineSession> self, std::str
 void OnlineSession::Logout(bool allDevices) {
     std::shared_ptr<OnlineSession> self = shared_from_this();
     Run(Loc::T(allDevices ? "net.session.label.sign_out_all" : "net.session.label.sign_out"),
-        [self, allDevices](CancelToken ct) { return LogoutCore(self, allDevices, ct); });
+        [self, allDevices](CancelToken ct) { return LogoutCore(self, allDevices, std::move(ct)); });
 }
 
 Task<> OnlineSession::LogoutCore(std::shared_ptr<OnlineSession> self, bool allDevices, CancelToken ct) {

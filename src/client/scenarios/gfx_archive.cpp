@@ -26,6 +26,8 @@ namespace tarvik::GfxArchive {
 namespace {
 
 constexpr int SheetPostcards = 16;
+constexpr size_t SheetRanksPerRow = 11;
+constexpr int SheetPostcardsPerRow = 8;
 constexpr int FullPostcards = 10;
 constexpr std::array<int32_t, 4> ShellStamps{0, 1, 3, 7};
 constexpr std::array<int32_t, 3> DisasterStamps{1, 0, 7};
@@ -138,8 +140,10 @@ void DrawSheet(const std::vector<ArchivePostcardView>& cards) {
     }
     const auto& ranks = SmokeRunner::GfxRanks;
     for (size_t a = 0; a < ranks.size(); ++a) {
-        const float x = 12.0f + 84.0f * static_cast<float>(a % 11);
-        const float y = 8.0f + 92.0f * static_cast<float>(a / 11);
+        const size_t column = a % SheetRanksPerRow;
+        const size_t row = a / SheetRanksPerRow;
+        const float x = 12.0f + 84.0f * static_cast<float>(column);
+        const float y = 8.0f + 92.0f * static_cast<float>(row);
         ArchiveArt::Draw(UiSkin::V(x, y, 64, 64), ranks[a]);
         ArchiveArt::Draw(UiSkin::V(x + 66, y + 36, 28, 28), ranks[a]);
         Gui::Label(UiSkin::V(x - 4, y + 64, 84, 20), Loc::T("rank." + std::string(ranks[a])),
@@ -149,8 +153,10 @@ void DrawSheet(const std::vector<ArchivePostcardView>& cards) {
         return;
     }
     for (int i = 0; i < SheetPostcards; ++i) {
+        const int column = i % SheetPostcardsPerRow;
+        const int row = i / SheetPostcardsPerRow;
         const Rect r =
-            UiSkin::V(12.0f + 116.0f * static_cast<float>(i % 8), 196.0f + 76.0f * static_cast<float>(i / 8), 110, 70);
+            UiSkin::V(12.0f + 116.0f * static_cast<float>(column), 196.0f + 76.0f * static_cast<float>(row), 110, 70);
         Gui::DrawTexture(r, *PostcardArt::Thumbnail(cards[static_cast<size_t>(i)], ""));
     }
     static constexpr std::array<std::string_view, 5> Themes{"", "theme_dawn", "theme_dusk", "theme_storm",

@@ -32,10 +32,6 @@ namespace tarvik {
 
 namespace {
 
-// The scenarios whose first picture is not the title.
-constexpr std::array<std::string_view, 8> NoTitleShot = {"pip",      "audio", "randommap", "occlusion",
-                                                         "disaster", "sky",   "quit",      "envdamage"};
-
 std::string_view SeverityWord(SmokeLogType type) {
     switch (type) {
         case SmokeLogType::Assert:

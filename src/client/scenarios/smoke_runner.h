@@ -16,6 +16,7 @@
 
 #include "client/app/display/display_types.h"
 #include "client/app/game_app.h"
+#include "client/archive/art/archive_art.h"
 #include "client/feel/callout_kind.h"
 #include "client/scenarios/occlusion_cell.h"
 #include "client/scenarios/smoke_report.h"
@@ -89,27 +90,7 @@ public:
     static constexpr std::array<int, 3> FunYawOffsets = {0, -20, 20};
     static constexpr std::array<CalloutKind, 3> FunWanted = {CalloutKind::DoubleKill, CalloutKind::FallKill,
                                                              CalloutKind::NatureKill};
-    static constexpr std::array<std::string_view, 21> GfxRanks = {"trainee",
-                                                                  "private",
-                                                                  "private_first_class",
-                                                                  "corporal",
-                                                                  "sergeant",
-                                                                  "staff_sergeant",
-                                                                  "sergeant_first_class",
-                                                                  "master_sergeant",
-                                                                  "sergeant_major",
-                                                                  "warrant_officer",
-                                                                  "second_lieutenant",
-                                                                  "first_lieutenant",
-                                                                  "captain",
-                                                                  "major",
-                                                                  "lieutenant_colonel",
-                                                                  "colonel",
-                                                                  "brigadier_general",
-                                                                  "major_general",
-                                                                  "lieutenant_general",
-                                                                  "general",
-                                                                  "marshal"};
+    static constexpr const auto& GfxRanks = ArchiveArt::RankCodes;
     static constexpr std::array<std::string_view, 4> GfxRarities = {"common", "notable", "rare", "epic"};
     static constexpr std::array<std::string_view, 4> GfxWeathers = {"off", "calm", "random", "chaos"};
     static constexpr std::array<SeeThroughLevel, 4> SeeLevels = {SeeThroughLevel::Off, SeeThroughLevel::Low,
@@ -196,6 +177,9 @@ public:
     Routine WaitReplay();
     Routine Shot(std::string name);
     Routine Begin(std::shared_ptr<MatchConfig> cfg);
+    /// Begins a two-seat human battle without weather on "sky-archipelago-wild-s" and holds its AI back; when the
+    /// map is missing, only the failed check.
+    Routine BeginHumanPair();
     Routine Play(int maxActions);
     Routine SurrenderAllBut(std::function<bool(int)> keep);
     Routine IdleWindow();
@@ -453,7 +437,7 @@ public:
     Routine OverviewStart(std::string name);
     /// Every tank's start column in tank order, "q,r;" each.
     [[nodiscard]] std::string LayoutKey() const;
-    void SpawnChecks(std::string_view label, std::shared_ptr<const std::vector<int32_t>> teamOf);
+    void SpawnChecks(std::string_view label, const std::shared_ptr<const std::vector<int32_t>>& teamOf);
 
     // --- Shell updates ---
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
 #include "client/app/session/battle_session.h"
 #include "client/audio/sfx_bank.h"
 #include "client/audio/sfx_director.h"
@@ -37,6 +36,12 @@ constexpr int Victim = 1;
 constexpr float AirburstSeconds = 12.0f;
 constexpr float CloudSeconds = 20.0f;
 constexpr float BankSeconds = 30.0f;
+// The rig frames a point this high over the cell's top from this far away.
+constexpr float FrameLift = 1.5f;
+constexpr float FrameDistance = 7.0f;
+// A chunk that sank by more than this has moved downwards; the falling dirt must change this many pixels.
+constexpr float MinDrop = 0.03f;
+constexpr int MinVisiblePixels = 100;
 
 int EarthSounds() {
     return SfxDirector::Played[static_cast<size_t>(SfxId::MatEarth)];
@@ -67,20 +72,11 @@ struct Chunk {
 
 // Soil raining down twice: at once from the airburst shell, and from the dust cloud shell at the next world phase.
 Routine SmokeRunner::DirtRainScenario() {
-    std::shared_ptr<MatchConfig> config = ConfigFor("sky-archipelago-wild-s");
-    if (config == nullptr) {
-        co_return;
-    }
-    config->PlayerCount = 2;
-    config->Seats[0] = SeatKind::Human;
-    config->Seats[1] = SeatKind::Human;
-    config->Weather = WeatherMode::Off;
-    co_await Begin(config);
+    co_await BeginHumanPair();
     BattleController* c = Controller();
     if (c == nullptr) {
         co_return;
     }
-    c->Session().AiSuspended = true;
 
     const double bankDeadline = Time::RealSinceStartup() + BankSeconds;
     while (TarvikAudio::Instance() != nullptr && !TarvikAudio::Instance()->Bank().Ready() &&
@@ -205,7 +201,7 @@ Routine SmokeRunner::CheckFallingDirt(CellKey cell, std::string source) {
     BattleController* c = Controller();
     BattleWorld* world = World();
     if (c != nullptr && c->Rig() != nullptr && world != nullptr) {
-        c->Rig()->Frame(WorldSpace::TopFace(world->Layout(), cell) + glm::vec3(0.0f, 1.5f, 0.0f), 7.0f);
+        c->Rig()->Frame(WorldSpace::TopFace(world->Layout(), cell) + glm::vec3(0.0f, FrameLift, 0.0f), FrameDistance);
     }
     std::vector<Chunk> chunks;
     if (world != nullptr && world->Motion() != nullptr) {
@@ -225,7 +221,7 @@ Routine SmokeRunner::CheckFallingDirt(CellKey cell, std::string source) {
         if (object == nullptr || !object->ActiveInScene()) {
             continue;
         }
-        if (object->Transform().Position().y < chunk.Height - 0.03f) {
+        if (object->Transform().Position().y < chunk.Height - MinDrop) {
             ++lower;
         }
         if (MeshRenderer* renderer = object->Get<MeshRenderer>()) {
@@ -249,7 +245,7 @@ Routine SmokeRunner::CheckFallingDirt(CellKey cell, std::string source) {
     }
     const std::vector<Color32> with =
         OcclusionFrame(*camera, true, "dirt-" + source + "-falling.png", SeeWidth, SeeHeight);
-    Check(DifferentPixels(without, with) > 100, source + " falling dirt is visible in the game camera");
+    Check(DifferentPixels(without, with) > MinVisiblePixels, source + " falling dirt is visible in the game camera");
 }
 
 }  // namespace tarvik

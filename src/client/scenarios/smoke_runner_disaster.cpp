@@ -37,6 +37,13 @@ namespace {
 constexpr int Shooter = 0;
 constexpr int Victim = 1;
 constexpr float PresentSeconds = 12.0f;
+// A quake draws more cracks than this and shakes the ground by more than this; the quake and the funnel each change
+// more pixels than this.
+constexpr int MinCracks = 3;
+constexpr float MinQuakeStrength = 0.01f;
+constexpr int MinVisiblePixels = 100;
+// A thrown tank rises by more than this share of its hex radius.
+constexpr float MinLiftRadii = 0.2f;
 
 const PropertyId& QuakeStrength() {
     static const PropertyId id("_TarvikQuakeStrength");
@@ -124,9 +131,9 @@ Routine SmokeRunner::DisasterQuake() {
             cracks = static_cast<int>(
                 std::count_if(lines.begin(), lines.end(), [](const LineRenderer* line) { return line->Enabled(); }));
         }
-        Check(cracks > 3, "earthquake draws visible ground cracks (" + std::to_string(cracks) + ")");
+        Check(cracks > MinCracks, "earthquake draws visible ground cracks (" + std::to_string(cracks) + ")");
         const float strength = ShaderGlobals::GetFloat(QuakeStrength()).value_or(0.0f);
-        Check(strength > 0.01f, "earthquake animates the nearby terrain");
+        Check(strength > MinQuakeStrength, "earthquake animates the nearby terrain");
         c = Controller();
         Camera* camera = c != nullptr && c->Rig() != nullptr ? c->Rig()->Camera() : nullptr;
         if (camera != nullptr) {
@@ -136,7 +143,8 @@ Routine SmokeRunner::DisasterQuake() {
             const std::vector<Color32> still =
                 OcclusionFrame(*camera, true, std::string("earthquake-still.png"), SeeWidth, SeeHeight);
             ShaderGlobals::SetFloat(QuakeStrength(), strength);
-            Check(DifferentPixels(moving, still) > 100, "earthquake movement is visible in the game camera");
+            Check(DifferentPixels(moving, still) > MinVisiblePixels,
+                  "earthquake movement is visible in the game camera");
         } else {
             Check(false, "earthquake movement is visible in the game camera");
         }
@@ -229,7 +237,7 @@ Routine SmokeRunner::DisasterTornado() {
                     break;
                 }
             }
-            Check(lift > 0.2f * radius,
+            Check(lift > MinLiftRadii * radius,
                   fmt::format("the tornado lifts the tank into the air during its throw ({:.2f})", lift));
         } else {
             Check(false, "tornado throw starts during the funnel effect");
@@ -246,7 +254,8 @@ Routine SmokeRunner::DisasterTornado() {
                 renderer->SetEnabled(true);
                 const std::vector<Color32> with =
                     OcclusionFrame(*camera, true, std::string("tornado-with-funnel.png"), SeeWidth, SeeHeight);
-                Check(DifferentPixels(without, with) > 100, "tornado funnel is visible in the game camera");
+                Check(DifferentPixels(without, with) > MinVisiblePixels,
+                      "tornado funnel is visible in the game camera");
             } else {
                 Check(false, "tornado funnel is visible in the game camera");
             }

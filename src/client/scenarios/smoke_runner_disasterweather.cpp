@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/session/battle_session.h"
 #include "client/audio/ambience_director.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/camera/camera_rig.h"
@@ -28,6 +26,15 @@ namespace {
 
 constexpr int Shooter = 0;
 constexpr int Victim = 1;
+// The rig frames a point this high over the rain cloud's ground from this far away, and the flood from a little
+// lower and further.
+constexpr float RainFrameLift = 1.5f;
+constexpr float RainFrameDistance = 7.0f;
+constexpr float FloodFrameLift = 1.0f;
+constexpr float FloodFrameDistance = 8.0f;
+// Streak particles of a sustained rain, and the pixels that the rain and the flood must each change.
+constexpr int MinStreakParticles = 20;
+constexpr int MinVisiblePixels = 300;
 
 LocalWeatherView* Locals(BattleWorld* world) {
     EnvView* env = world != nullptr ? world->Env() : nullptr;
@@ -65,20 +72,11 @@ ParticleSystem* FindStreak(BattleWorld* world) {
 // A rain-cloud shell leaves a cloud that rains, sounds and shows; a flood shell fired into that rain grows with it
 // and draws its water.
 Routine SmokeRunner::DisasterWeatherScenario() {
-    std::shared_ptr<MatchConfig> config = ConfigFor("sky-archipelago-wild-s");
-    if (config == nullptr) {
-        co_return;
-    }
-    config->PlayerCount = 2;
-    config->Seats[0] = SeatKind::Human;
-    config->Seats[1] = SeatKind::Human;
-    config->Weather = WeatherMode::Off;
-    co_await Begin(config);
+    co_await BeginHumanPair();
     BattleController* c = Controller();
     if (c == nullptr) {
         co_return;
     }
-    c->Session().AiSuspended = true;
     BattleState& state = *c->State();
     // The flood is to grow from this rain alone: a disaster balance would have it announced and sized its own way.
     if (state.Env != nullptr) {
@@ -107,11 +105,13 @@ Routine SmokeRunner::DisasterWeatherScenario() {
     if (c == nullptr || c->Rig() == nullptr || World() == nullptr) {
         co_return;
     }
-    c->Rig()->Frame(WorldSpace::TopFace(World()->Layout(), rain->Center.Up(-1)) + glm::vec3(0.0f, 1.5f, 0.0f), 7.0f);
+    c->Rig()->Frame(WorldSpace::TopFace(World()->Layout(), rain->Center.Up(-1)) + glm::vec3(0.0f, RainFrameLift, 0.0f),
+                    RainFrameDistance);
     co_await Wait(1.2f);
     Check(AmbienceDirector::LocalRain(World()) > 0.0f, "nearby rain cloud contributes rain ambience");
     ParticleSystem* streak = FindStreak(World());
-    Check(streak != nullptr && streak->ParticleCount() > 20, "rain shell emits visible sustained rain streaks");
+    Check(streak != nullptr && streak->ParticleCount() > MinStreakParticles,
+          "rain shell emits visible sustained rain streaks");
     c = Controller();
     Camera* camera = c != nullptr && c->Rig() != nullptr ? c->Rig()->Camera() : nullptr;
     MeshRenderer* cloud = rain->Cloud ? rain->Cloud->Get<MeshRenderer>() : nullptr;
@@ -132,7 +132,8 @@ Routine SmokeRunner::DisasterWeatherScenario() {
         }
         const std::vector<Color32> visible =
             OcclusionFrame(*camera, true, std::string("rain-visible.png"), SeeWidth, SeeHeight);
-        Check(DifferentPixels(hidden, visible) > 300, "rain cloud and streaks are visible in the game camera");
+        Check(DifferentPixels(hidden, visible) > MinVisiblePixels,
+              "rain cloud and streaks are visible in the game camera");
     } else {
         Check(false, "rain cloud and streaks are visible in the game camera");
     }
@@ -154,7 +155,9 @@ Routine SmokeRunner::DisasterWeatherScenario() {
     if (c == nullptr || c->Rig() == nullptr || World() == nullptr) {
         co_return;
     }
-    c->Rig()->Frame(WorldSpace::TopFace(World()->Layout(), flood->Center.Up(-1)) + glm::vec3(0.0f, 1.0f, 0.0f), 8.0f);
+    c->Rig()->Frame(
+        WorldSpace::TopFace(World()->Layout(), flood->Center.Up(-1)) + glm::vec3(0.0f, FloodFrameLift, 0.0f),
+        FloodFrameDistance);
     co_await Wait(1.2f);
     LocalWeatherView* locals = Locals(World());
     SceneObject* water = locals != nullptr ? locals->Object().Find("FloodWater") : nullptr;
@@ -176,7 +179,7 @@ Routine SmokeRunner::DisasterWeatherScenario() {
     surface->SetEnabled(true);
     const std::vector<Color32> wet =
         OcclusionFrame(*camera, true, std::string("flood-visible.png"), SeeWidth, SeeHeight);
-    Check(DifferentPixels(dry, wet) > 300, "flood water is visible in the game camera");
+    Check(DifferentPixels(dry, wet) > MinVisiblePixels, "flood water is visible in the game camera");
 }
 
 }  // namespace tarvik

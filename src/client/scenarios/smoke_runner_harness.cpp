@@ -179,6 +179,21 @@ Routine SmokeRunner::Begin(std::shared_ptr<MatchConfig> cfg) {
     AttachRound();
 }
 
+Routine SmokeRunner::BeginHumanPair() {
+    std::shared_ptr<MatchConfig> config = ConfigFor("sky-archipelago-wild-s");
+    if (config == nullptr) {
+        co_return;
+    }
+    config->PlayerCount = 2;
+    config->Seats[0] = SeatKind::Human;
+    config->Seats[1] = SeatKind::Human;
+    config->Weather = WeatherMode::Off;
+    co_await Begin(config);
+    if (BattleController* c = Controller()) {
+        c->Session().AiSuspended = true;
+    }
+}
+
 Routine SmokeRunner::Play(int maxActions) {
     BattleController* c = Controller();
     if (c == nullptr) {

@@ -243,7 +243,7 @@ Routine SmokeRunner::OnlineMatch() {
     _onlinePeer = !inviteIn.empty() || HasFlag(args, PeerFlag);
 
     GameApp* app = App();
-    const bool started = app != nullptr && app->StartDevOnlineLogin(user.value_or(""), std::move(password));
+    const bool started = app != nullptr && app->StartDevOnlineLogin(user.value_or(""), password);
     password.clear();
     if (!started) {
         Check(false, "dev login unavailable (needs a development build and -tarvik-online-dev-login USER PASSWORD)");

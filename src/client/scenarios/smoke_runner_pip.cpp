@@ -46,6 +46,18 @@ namespace tarvik {
 namespace {
 
 constexpr std::array<int, 4> Headings = {0, 90, 180, 270};
+// Two directions agree when the cosine between them exceeds this; two headings when they differ by less than this
+// many degrees.
+constexpr float SameDirection = 0.99f;
+constexpr float SameHeadingDegrees = 0.1f;
+// The camera has moved when it went further than this; the PIP shows a battlefield when it has this many pixels
+// unlike its first.
+constexpr float MinCameraMove = 0.05f;
+constexpr int MinPipPixels = 100;
+// The drawn trajectory may reach this share of the shot's ground range and of its projected length, with a little
+// room for rounding.
+constexpr float MaxDrawnShare = 0.701f;
+constexpr float MinDrawnShare = 0.01f;
 // Where a wind toward +x points on the screen at each heading, y up.
 constexpr std::array<glm::vec2, 4> ExpectedArrows = {glm::vec2(1.0f, 0.0f), glm::vec2(0.0f, 1.0f),
                                                      glm::vec2(-1.0f, 0.0f), glm::vec2(0.0f, -1.0f)};
@@ -110,7 +122,7 @@ Routine SmokeRunner::PipCheck() {
     if (app != nullptr && app->Hud() != nullptr && app->Hud()->DrawCount > 0) {
         _checkWindRotation = true;
         co_await Wait(0.3f);
-        Check(!_checkWindRotation && glm::dot(_rotatedWindTip, glm::vec2(1.0f, 0.0f)) > 0.99f,
+        Check(!_checkWindRotation && glm::dot(_rotatedWindTip, glm::vec2(1.0f, 0.0f)) > SameDirection,
               "a rightward wind rotates the drawn arrow to the right");
     }
     CheckPipFrame();
@@ -141,7 +153,7 @@ Routine SmokeRunner::PipCheck() {
         co_await Wait(1.2f);
         c = Controller();
         camera = MainCamera(c);
-        Check(camera != nullptr && glm::length(camera->Object().Transform().Position() - before) > 0.05f,
+        Check(camera != nullptr && glm::length(camera->Object().Transform().Position() - before) > MinCameraMove,
               "camera moves during the trajectory check");
     } else {
         Check(false, "camera moves during the trajectory check");
@@ -177,7 +189,7 @@ Routine SmokeRunner::PipCheck() {
                 }
             }
         }
-        Check(count > 100, "PIP texture contains rendered battlefield pixels");
+        Check(count > MinPipPixels, "PIP texture contains rendered battlefield pixels");
         const std::vector<std::uint8_t> png = picture.EncodeToPng();
         std::ofstream out(std::filesystem::path(_dir) / "battlefield-pip.png", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -229,7 +241,7 @@ void SmokeRunner::CheckAimRange() {
     const LineRenderer* line = aim->Line();
     const bool drawn = line != nullptr && line->Enabled() && line->Positions().size() > 1 &&
                        glm::length(line->Positions().back() - p) <= 0.001f;
-    Check(fraction >= 0.0f && fraction <= 0.701f && drawn,
+    Check(fraction >= 0.0f && fraction <= MaxDrawnShare && drawn,
           "rendered trajectory stops within 70% of the shot's ground range (" + SmokeReport::F(fraction, 3) + ")");
 
     const Camera* camera = MainCamera(c);
@@ -258,7 +270,7 @@ void SmokeRunner::CheckAimRange() {
     }
     if (inFront && path > 0.0f) {
         const float ratio = shown / path;
-        Check(ratio > 0.01f && ratio <= 0.701f,
+        Check(ratio > MinDrawnShare && ratio <= MaxDrawnShare,
               "trajectory occupies at most 70% of its projected path (" + SmokeReport::F(ratio, 3) + ")");
     } else {
         Check(false, "the simulated path is in front of the camera for the projection check");
@@ -296,7 +308,7 @@ Routine SmokeRunner::CheckPipAndWindDirections(Ref<BattlefieldPip> pipRef) {
         }
         Check(pip->RenderOnce(), "PIP renders at camera heading " + heading);
         const Camera* pipCamera = pip->Camera();
-        Check(pipCamera != nullptr && std::fabs(WrapDegrees(YawOf(*pipCamera) - YawOf(*camera))) < 0.1f,
+        Check(pipCamera != nullptr && std::fabs(WrapDegrees(YawOf(*pipCamera) - YawOf(*camera))) < SameHeadingDegrees,
               "PIP follows camera heading " + heading);
         CheckPipFrame();
 
@@ -310,13 +322,13 @@ Routine SmokeRunner::CheckPipAndWindDirections(Ref<BattlefieldPip> pipRef) {
             const glm::vec3 vk = pipCamera->WorldToViewportPoint(k);
             Check(pipCamera->WorldToViewportPoint(k + r).x > vk.x && pipCamera->WorldToViewportPoint(k + f).y > vk.y,
                   "PIP forward and right agree with the main camera");
-            Check(glm::dot(a, ExpectedArrows[i]) > 0.99f, "wind arrow follows camera heading " + heading);
+            Check(glm::dot(a, ExpectedArrows[i]) > SameDirection, "wind arrow follows camera heading " + heading);
             const glm::vec3 q = pipCamera->WorldToViewportPoint(k + glm::vec3(1.0f, 0.0f, 0.0f));
             const glm::vec2 t = Normalised({(q.x - vk.x) * pipCamera->ActualAspect(), q.y - vk.y});
-            Check(glm::dot(a, t) > 0.99f, "wind arrow agrees with the PIP direction");
+            Check(glm::dot(a, t) > SameDirection, "wind arrow agrees with the PIP direction");
         } else {
             Check(false, "PIP forward and right agree with the main camera");
-            Check(glm::dot(a, ExpectedArrows[i]) > 0.99f, "wind arrow follows camera heading " + heading);
+            Check(glm::dot(a, ExpectedArrows[i]) > SameDirection, "wind arrow follows camera heading " + heading);
             Check(false, "wind arrow agrees with the PIP direction");
         }
         if (i == 0) {

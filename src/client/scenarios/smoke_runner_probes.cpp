@@ -6,6 +6,7 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/session/battle_session.h"
+#include "client/scenarios/occlusion_probe.h"
 #include "client/scenarios/smoke_report.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/camera/battlefield_pip.h"
@@ -30,15 +31,18 @@ namespace tarvik {
 
 namespace {
 
+// A fixture first clears this many layers above the support round the tank.
+constexpr int ClearedLayers = 16;
+// A pixel is dark when every channel lies below this.
+constexpr int DarkChannel = 48;
+// The tower stands this many cell spacings from the tank towards the camera; neighbouring cell centres lie the root
+// of three hex radii apart.
+constexpr float TowerCells = 2.0f;
+constexpr float CellSpacingRadii = 1.732f;
+
 const PropertyId& FadeSwitch() {
     static const PropertyId id("_TarvikFadeEnabled");
     return id;
-}
-
-int ChannelDifference(Color32 a, Color32 b) {
-    return std::abs(static_cast<int>(a.R) - static_cast<int>(b.R)) +
-           std::abs(static_cast<int>(a.G) - static_cast<int>(b.G)) +
-           std::abs(static_cast<int>(a.B) - static_cast<int>(b.B));
 }
 
 glm::vec3 FlatNormalised(glm::vec3 v) {
@@ -119,7 +123,7 @@ int SmokeRunner::DifferentPixels(std::span<const Color32> a, std::span<const Col
     const size_t n = std::min(a.size(), b.size());
     int count = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (ChannelDifference(a[i], b[i]) > 12) {
+        if (Changed(a[i], b[i])) {
             ++count;
         }
     }
@@ -228,11 +232,11 @@ bool SmokeRunner::TankColour(Color32 pixel, const Color& team) {
 }
 
 bool SmokeRunner::Dark(Color32 pixel) {
-    return pixel.R < 48 && pixel.G < 48 && pixel.B < 48;
+    return pixel.R < DarkChannel && pixel.G < DarkChannel && pixel.B < DarkChannel;
 }
 
 bool SmokeRunner::Changed(Color32 a, Color32 b) {
-    return ChannelDifference(a, b) > 12;
+    return OcclusionProbe::ChannelDifference(a, b) > OcclusionProbe::ChangeTolerance;
 }
 
 float SmokeRunner::TankRadiusPixels(const Camera& camera, const TankView& tank, int height) const {
@@ -279,7 +283,7 @@ int SmokeRunner::TankPixels(Camera& camera, TankView& tank, bool enabled, const 
         throw;
     }
     SetTankRenderers(tank, true);
-    return ChangedNear(camera, tank, with, without, SeeWidth, SeeHeight, 1.3f);
+    return ChangedNear(camera, tank, with, without, SeeWidth, SeeHeight, OcclusionProbe::VisibleRadii);
 }
 
 void SmokeRunner::SetTankRenderers(TankView& tank, bool on) {
@@ -391,10 +395,10 @@ std::vector<OcclusionCell> SmokeRunner::ApplyFixture(CellKey support, std::span<
         const HexCoord n = centre.Neighbor(d);
         hexes.push_back(n);
         hexes.push_back(n.Neighbor(d));
-        hexes.push_back(n.Neighbor((d + 1) % 6));
+        hexes.push_back(n.Neighbor((d + 1) % HexCoord::DirectionCount));
     }
     for (const HexCoord& hex : hexes) {
-        for (int layer = support.Layer + 1; layer <= support.Layer + 16; ++layer) {
+        for (int layer = support.Layer + 1; layer <= support.Layer + ClearedLayers; ++layer) {
             SetFixtureCell(Cell(hex, layer), false, saved, touched);
         }
     }
@@ -442,8 +446,8 @@ void SmokeRunner::Overhang(CellKey support, int toCamera, int height, std::vecto
     for (int i = 0; i < height - 2; ++i) {
         h = h.Neighbor(toCamera);
         solid.push_back(Cell(h, roof));
-        solid.push_back(Cell(h.Neighbor((toCamera + 1) % 6), roof));
-        solid.push_back(Cell(h.Neighbor((toCamera + 5) % 6), roof));
+        solid.push_back(Cell(h.Neighbor((toCamera + 1) % HexCoord::DirectionCount), roof));
+        solid.push_back(Cell(h.Neighbor((toCamera + HexCoord::DirectionCount - 1) % HexCoord::DirectionCount), roof));
     }
 }
 
@@ -457,7 +461,8 @@ void SmokeRunner::Tower(CellKey support, int /*toCamera*/, int height, std::vect
     const HexLayout& layout = world->Layout();
     const glm::vec3 p = WorldSpace::ToScene(layout.ColumnPoint(support.Q, support.R, layout.CellTopY(support.Layer)));
     const glm::vec3 h = FlatNormalised(camera->Object().Transform().Position() - p);
-    const glm::vec3 q = p + h * (WorldSpace::HexRadius(layout) * 1.732f * 2.0f) + glm::vec3(0.0f, 0.01f, 0.0f);
+    const glm::vec3 q =
+        p + h * (WorldSpace::HexRadius(layout) * CellSpacingRadii * TowerCells) + glm::vec3(0.0f, 0.01f, 0.0f);
     const CellKey at = WorldSpace::CellAt(layout, q);
     for (int layer = support.Layer; layer <= support.Layer + height; ++layer) {
         solid.push_back({at.Q, at.R, layer});

@@ -49,6 +49,14 @@ namespace {
 
 constexpr std::array<int, 4> OverviewHeadings = {0, 90, 180, 270};
 constexpr std::uint64_t IslandSeed = 20261205;
+// Column tops of a hilly battlefield spread over more layers than this; a rendered one shows more colours than this.
+constexpr int MinReliefLayers = 3;
+// A lower island lies at least this many layers below the support above it.
+constexpr int LowerIslandDrop = 4;
+constexpr int MinSceneColours = 3;
+// Height shading lifts a high terrace's green by more than this; without it the two stay within this of each other.
+constexpr int MinShadeGap = 20;
+constexpr int MaxPlainGap = 12;
 
 std::string HashOf(const std::shared_ptr<const CompiledMap>& map) {
     return map != nullptr ? CanonicalMap::Hash(*map) : std::string();
@@ -149,7 +157,7 @@ Routine SmokeRunner::RandomMapScenario() {
 
     const std::shared_ptr<const CompiledMap> played = c->Session().Map();
     const auto [lo, hi] = played != nullptr ? ColumnTopRange(played->Terrain) : std::pair<int, int>(0, 0);
-    Check(hi - lo > 3,
+    Check(hi - lo > MinReliefLayers,
           "generated battlefield has hills and valleys (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
 
     CheckReliefShading();
@@ -157,7 +165,7 @@ Routine SmokeRunner::RandomMapScenario() {
     if (Camera* camera = c->Rig() != nullptr ? c->Rig()->Camera() : nullptr) {
         int colours = 0;
         (void)SkyFrame(*camera, "random-hills.png", colours);
-        Check(colours > 3, "raised battlefield renders in the main camera");
+        Check(colours > MinSceneColours, "raised battlefield renders in the main camera");
     } else {
         Check(false, "raised battlefield renders in the main camera");
     }
@@ -231,7 +239,7 @@ bool SmokeRunner::HasLowerIsland(const BattleState& s, CellKey support) {
     const std::vector<CellKey> supports =
         SurfaceQuery::StandableSupports(s.Terrain, s.Bounds(), support.Q, support.R, s.TankHeight());
     return std::any_of(supports.begin(), supports.end(),
-                       [&](const CellKey& k) { return k.Layer <= support.Layer - 4; });
+                       [&](const CellKey& k) { return k.Layer <= support.Layer - LowerIslandDrop; });
 }
 
 std::pair<int, int> SmokeRunner::ColumnTopRange(const TerrainGrid& terrain) {
@@ -298,7 +306,7 @@ void SmokeRunner::CheckReliefShading() {
     const Color32 highPlain = firstColour(high);
     const int shadeGap = static_cast<int>(highShade.G) - static_cast<int>(lowShade.G);
     const int plainGap = static_cast<int>(highPlain.G) - static_cast<int>(lowPlain.G);
-    Check(shadeGap > 20 && std::abs(plainGap) < 12,
+    Check(shadeGap > MinShadeGap && std::abs(plainGap) < MaxPlainGap,
           "higher terraces are visibly lighter without changing material colours on other maps");
     Check(static_cast<int>(highShade.R) * static_cast<int>(lowShade.G) >
               static_cast<int>(highShade.G) * static_cast<int>(lowShade.R),
@@ -332,7 +340,7 @@ Routine SmokeRunner::CheckLowerIslandSinkhole() {
         Check(false, std::string(Drops));
         co_return;
     }
-    const bool dropped = target->Support.Layer <= start.Layer - 4;
+    const bool dropped = target->Support.Layer <= start.Layer - LowerIslandDrop;
     Check(dropped, std::string(Drops));
     if (!dropped) {
         co_return;

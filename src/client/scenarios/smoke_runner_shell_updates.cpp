@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
 #include "client/app/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/scene/battle_world.h"
@@ -28,6 +27,9 @@ struct DistinctShell {
     std::optional<std::string_view> Detail;
 };
 
+/// Real seconds a shot's replay may take to present its effect.
+constexpr double PresentSeconds = 20.0;
+
 constexpr std::array<DistinctShell, 6> Shells = {{
     {"drill", "CellRemoved", "drilled"},
     {"roller", "Rolled", std::nullopt},
@@ -45,20 +47,11 @@ Routine SmokeRunner::ShellUpdates() {
             break;
         }
         const std::string weapon(row.Weapon);
-        std::shared_ptr<MatchConfig> cfg = ConfigFor("sky-archipelago-wild-s");
-        if (!cfg) {
-            co_return;
-        }
-        cfg->PlayerCount = 2;
-        cfg->Seats[0] = SeatKind::Human;
-        cfg->Seats[1] = SeatKind::Human;
-        cfg->Weather = WeatherMode::Off;
-        co_await Begin(cfg);
+        co_await BeginHumanPair();
         BattleController* c = Controller();
         if (c == nullptr) {
             co_return;
         }
-        c->Session().AiSuspended = true;
         BattleState& live = *c->State();
         live.WindX = 0;
         live.WindZ = 0;
@@ -94,7 +87,7 @@ Routine SmokeRunner::ShellUpdates() {
         const ResolveResult result = c->Session().Submit(*_wxCmd);
         Check(result.Accepted, weapon + ": shot accepted");
 
-        const double deadline = Time::RealSinceStartup() + 20.0;
+        const double deadline = Time::RealSinceStartup() + PresentSeconds;
         while (!presented && World() != nullptr && World()->IsPlaying() && Time::RealSinceStartup() < deadline &&
                !TimeUp()) {
             co_await Wait::NextFrame();

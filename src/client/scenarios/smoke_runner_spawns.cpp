@@ -118,7 +118,7 @@ std::string SmokeRunner::LayoutKey() const {
     return key;
 }
 
-void SmokeRunner::SpawnChecks(std::string_view label, std::shared_ptr<const std::vector<int32_t>> teamOf) {
+void SmokeRunner::SpawnChecks(std::string_view label, const std::shared_ptr<const std::vector<int32_t>>& teamOf) {
     BattleController* c = Controller();
     if (c == nullptr) {
         return;

@@ -10,13 +10,11 @@
 #include "client/app/match/match_config.h"
 #include "client/app/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/hud/aim_state.h"
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/weapon_picker.h"
 #include "client/ui/texts/catalog_texts.h"
 #include "client/world/scene/battle_world.h"
-#include "core/ai/ai_profile.h"
 #include "core/battle/economy/seat_inventory.h"
 #include "core/battle/resolver/local_battle.h"
 #include "core/battle/state/battle_state.h"
@@ -258,22 +256,8 @@ Routine SmokeRunner::PassIfStillSeatZero() {
     co_await WaitReplay();
 }
 
-void SmokeRunner::Aim(const WeaponDef& /*w*/) {
-    BattleController* c = Controller();
-    if (c == nullptr) {
-        return;
-    }
-    std::unique_ptr<GameCommand> plan = c->Session().Battle().PlanAi(AiProfile::Easy(), _aiSeed, -1);
-    ++_aiSeed;
-    AimState& aim = c->CurrentAim();
-    if (const auto* fire = dynamic_cast<const FireCommand*>(plan.get())) {
-        aim.Yaw10 = fire->Yaw10;
-        aim.Pitch10 = fire->Pitch10;
-        aim.Power = fire->Power;
-    } else {
-        aim.FaceNearestEnemy(*c->State(), 0);
-    }
-    aim.ClampToWeapon(c->Rules());
+void SmokeRunner::Aim(const WeaponDef& w) {
+    Aim(w.WeaponId.has_value() ? std::string_view(*w.WeaponId) : std::string_view());
 }
 
 Routine SmokeRunner::FlightShots(std::string weaponId) {

@@ -90,7 +90,7 @@ Routine SmokeRunner::WxShells() {
         return _wxLast != nullptr && WxHas(*_wxLast, kind, AnySeat, std::nullopt);
     };
     // Scores that want the effect and, among those, the landing nearest the target.
-    const auto nearWhen = [](std::string kind, CellKey t) {
+    const auto nearWhen = [](const std::string& kind, CellKey t) {
         return [kind, t](const ResolveResult& r) {
             return WxHas(r, kind, AnySeat, std::nullopt) ? WxNear(r, t) : NoScore;
         };

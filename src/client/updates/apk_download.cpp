@@ -12,6 +12,7 @@
 #include "client/updates/update_exception.h"
 #include "client/updates/update_info.h"
 #include "client/updates/update_policy.h"
+#include "core/text/ascii_case.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/net/http_client.h"
@@ -47,23 +48,10 @@ std::string FullPath(const fs::path& path) {
     return text;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether `inner` is `outer` or lies below it.
 bool Within(const std::string& inner, const std::string& outer) {
-    return SameIgnoringCase(inner, outer) || (inner.size() > outer.size() && inner[outer.size()] == '/' &&
-                                              SameIgnoringCase(std::string_view(inner).substr(0, outer.size()), outer));
+    return AsciiCase::Equal(inner, outer) || (inner.size() > outer.size() && inner[outer.size()] == '/' &&
+                                              AsciiCase::Equal(std::string_view(inner).substr(0, outer.size()), outer));
 }
 
 // The bytes of a regular file; 0 for none (and for anything that is not a regular file).
@@ -120,7 +108,7 @@ bool ApkDownload::AllowHttp(std::string_view url) {
         return true;
     }
     const std::string origin = ServerConfig::PageOrigin(url);
-    return !origin.empty() && SameIgnoringCase(origin, ServerConfig::PageOrigin(ServerConfig::Current().ApiBase()));
+    return !origin.empty() && AsciiCase::Equal(origin, ServerConfig::PageOrigin(ServerConfig::Current().ApiBase()));
 }
 
 void ApkDownload::DeleteLegacyFolder() {

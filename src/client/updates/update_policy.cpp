@@ -8,6 +8,7 @@
 
 #include "client/updates/update_info.h"
 #include "client/updates/web_pointer.h"
+#include "core/text/ascii_case.h"
 #include "host/net/url_check.h"
 
 namespace tarvik::UpdatePolicy {
@@ -21,19 +22,6 @@ constexpr std::string_view ApkPrefix = "tarvik-";
 constexpr std::string_view ApkSuffix = ".apk";
 constexpr std::string_view PartSuffix = ".part";
 constexpr std::string_view NoHash = "nohash";
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool IsLowerHex(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
@@ -131,7 +119,7 @@ bool HashMatches(std::optional<std::string_view> expectedHex, std::optional<std:
     if (!expectedHex.has_value() || expectedHex->empty() || !actual.has_value()) {
         return false;
     }
-    return EqualsIgnoringCase(Hex(*actual), *expectedHex);
+    return AsciiCase::Equal(Hex(*actual), *expectedHex);
 }
 
 float Fraction(std::int64_t done, std::int64_t total) {
@@ -178,7 +166,7 @@ std::vector<std::string> LauncherCandidates(std::string_view gameDir) {
     std::string_view parent = gameDir.substr(0, lastSep);
     const std::size_t parentSep = parent.find_last_of("/\\");
     const std::string_view parentName = parentSep == std::string_view::npos ? parent : parent.substr(parentSep + 1);
-    if (!parent.empty() && EqualsIgnoringCase(parentName, "versions")) {
+    if (!parent.empty() && AsciiCase::Equal(parentName, "versions")) {
         const bool rooted = parent.front() == '/' || parent.front() == '\\' || (parent.size() > 1 && parent[1] == ':');
         const std::string beside =
             rooted ? std::string(parent) : std::filesystem::absolute(std::string(parent)).lexically_normal().string();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace tarvik {
 
@@ -17,7 +16,5 @@ enum class UpdateStage : std::int32_t {
     Installing = 7,
     Failed = 8,
 };
-
-[[nodiscard]] std::string_view UpdateStageName(UpdateStage stage);
 
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 
 #include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
+#include "core/effects/effect_shapes.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/effect_def.h"
 #include "core/rules/ruleset.h"
@@ -46,29 +47,7 @@ int32_t Apply(EffectContext& ctx, const CellKey& center, const EffectDef& def, i
 }
 
 std::vector<HexCoord> Columns(const CellKey& center, int32_t radius) {
-    std::vector<std::pair<int32_t, HexCoord>> keyed;
-    for (int32_t dq = -radius; dq <= radius; ++dq) {
-        const int32_t lowR = std::max(-radius, -dq - radius);
-        const int32_t highR = std::min(radius, -dq + radius);
-        for (int32_t dr = lowR; dr <= highR; ++dr) {
-            keyed.emplace_back(HexCoord::Distance(0, 0, dq, dr), HexCoord(center.Q + dq, center.R + dr));
-        }
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) {
-            return a.first < b.first;
-        }
-        if (a.second.Q != b.second.Q) {
-            return a.second.Q < b.second.Q;
-        }
-        return a.second.R < b.second.R;
-    });
-    std::vector<HexCoord> columns;
-    columns.reserve(keyed.size());
-    for (const auto& entry : keyed) {
-        columns.push_back(entry.second);
-    }
-    return columns;
+    return EffectShapes::DiscColumns(center, radius);
 }
 
 std::optional<int32_t> Landing(const EffectContext& ctx, const CellKey& cell, int32_t maxDrop, int32_t minLayer) {

@@ -8,6 +8,7 @@
 #include "core/battle/statuses/status_effects.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/effect_context.h"
+#include "core/effects/effect_shapes.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weather_v3_rules.h"
@@ -18,33 +19,6 @@ namespace tarvik::DirtRain {
 namespace {
 
 constexpr std::string_view Buried = "buried";
-
-/// The columns of the disc around the centre column, nearest first, then by Q, then by R.
-std::vector<HexCoord> DiscColumns(const CellKey& center, int32_t radius) {
-    std::vector<std::pair<int32_t, HexCoord>> entries;
-    for (int32_t dq = -radius; dq <= radius; ++dq) {
-        const int32_t from = std::max(-radius, -dq - radius);
-        const int32_t to = std::min(radius, -dq + radius);
-        for (int32_t dr = from; dr <= to; ++dr) {
-            entries.emplace_back(HexCoord::Distance(0, 0, dq, dr), HexCoord(center.Q + dq, center.R + dr));
-        }
-    }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) {
-            return a.first < b.first;
-        }
-        if (a.second.Q != b.second.Q) {
-            return a.second.Q < b.second.Q;
-        }
-        return a.second.R < b.second.R;
-    });
-    std::vector<HexCoord> columns;
-    columns.reserve(entries.size());
-    for (const auto& entry : entries) {
-        columns.push_back(entry.second);
-    }
-    return columns;
-}
 
 void Bury(EffectContext& ctx, int32_t seat, int32_t tick, int32_t projectileId) {
     ctx.DamageTank(seat, ctx.V3()->BuryDamage, tick, projectileId, Buried);
@@ -63,7 +37,7 @@ int32_t Shower(EffectContext& ctx, const CellKey& burst, int32_t radius, int32_t
     const HexCoord burstColumn(burst.Q, burst.R);
     std::set<int32_t> buried;
     int32_t added = 0;
-    for (const HexCoord& column : DiscColumns(burst, radius)) {
+    for (const HexCoord& column : EffectShapes::DiscColumns(burst, radius)) {
         if (!BoundsMath::ContainsColumn(bounds, column.Q, column.R)) {
             continue;
         }

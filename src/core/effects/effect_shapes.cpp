@@ -141,6 +141,28 @@ void SortCentreOut(std::vector<CellKey>& cells, const CellKey& center) {
     });
 }
 
+std::vector<HexCoord> DiscColumns(const CellKey& center, int32_t radius) {
+    std::vector<std::pair<int32_t, HexCoord>> keyed;
+    ForEachColumnOffset(radius, [&center, &keyed](int32_t dq, int32_t dr, int32_t distance) {
+        keyed.emplace_back(distance, HexCoord(center.Q + dq, center.R + dr));
+    });
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
+        }
+        if (a.second.Q != b.second.Q) {
+            return a.second.Q < b.second.Q;
+        }
+        return a.second.R < b.second.R;
+    });
+    std::vector<HexCoord> columns;
+    columns.reserve(keyed.size());
+    for (const auto& entry : keyed) {
+        columns.push_back(entry.second);
+    }
+    return columns;
+}
+
 int32_t Falloff(int32_t amount, int32_t distance, int32_t radius) {
     if (amount <= 0 || distance > radius) {
         return 0;

@@ -34,6 +34,9 @@ namespace EffectShapes {
 [[nodiscard]] std::vector<CellKey> CentreOut(const CellKey& center, int32_t radius);
 /// Sorts by Distance from the centre, ties in CellKey order.
 void SortCentreOut(std::vector<CellKey>& cells, const CellKey& center);
+/// The columns of the hex disc of radius around the centre's column, nearest first, then by Q, then by R; empty
+/// for a negative radius.
+[[nodiscard]] std::vector<HexCoord> DiscColumns(const CellKey& center, int32_t radius);
 /// amount * (radius + 1 - distance) / (radius + 1); 0 for amount <= 0 or distance > radius.
 [[nodiscard]] int32_t Falloff(int32_t amount, int32_t distance, int32_t radius);
 

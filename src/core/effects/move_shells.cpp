@@ -8,6 +8,7 @@
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
+#include "core/effects/effect_shapes.h"
 #include "core/effects/shockwave_effect.h"
 #include "core/effects/support_resolver.h"
 #include "core/effects/tank_slide.h"
@@ -37,37 +38,6 @@ bool IsEnemy(const EffectContext& ctx, int32_t owner, const TankState& tank) {
     return tank.Seat != owner && !ctx.State.AreAllies(owner, tank.Seat);
 }
 
-/// The columns of the disc around the centre column, nearest first, then by Q, then by R.
-std::vector<HexCoord> DiscColumns(const CellKey& center, int32_t radius) {
-    struct Entry {
-        int32_t Distance;
-        HexCoord Column;
-    };
-    std::vector<Entry> entries;
-    for (int32_t dq = -radius; dq <= radius; ++dq) {
-        const int32_t from = std::max(-radius, -dq - radius);
-        const int32_t to = std::min(radius, -dq + radius);
-        for (int32_t dr = from; dr <= to; ++dr) {
-            entries.push_back({HexCoord::Distance(0, 0, dq, dr), HexCoord(center.Q + dq, center.R + dr)});
-        }
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.Distance != b.Distance) {
-            return a.Distance < b.Distance;
-        }
-        if (a.Column.Q != b.Column.Q) {
-            return a.Column.Q < b.Column.Q;
-        }
-        return a.Column.R < b.Column.R;
-    });
-    std::vector<HexCoord> columns;
-    columns.reserve(entries.size());
-    for (const Entry& entry : entries) {
-        columns.push_back(entry.Column);
-    }
-    return columns;
-}
-
 }  // namespace
 
 bool Relocate(EffectContext& ctx, const EffectDef& def, const TriggerSite& site, int32_t tick, int32_t projectileId) {
@@ -91,7 +61,7 @@ bool Relocate(EffectContext& ctx, const EffectDef& def, const TriggerSite& site,
 std::optional<CellKey> WarpLanding(const EffectContext& ctx, int32_t seat, const CellKey& impact, int32_t airLayer,
                                    int32_t radius) {
     const MapBounds& bounds = ctx.State.Bounds();
-    for (const HexCoord& column : DiscColumns(impact, radius)) {
+    for (const HexCoord& column : EffectShapes::DiscColumns(impact, radius)) {
         if (!BoundsMath::ContainsColumn(bounds, column.Q, column.R)) {
             continue;
         }

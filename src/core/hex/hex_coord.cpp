@@ -8,6 +8,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/math/rounding.h"
+
 namespace tarvik {
 namespace {
 
@@ -75,9 +77,9 @@ int HexCoord::DirectionTo(HexCoord a, HexCoord b) {
 HexCoord HexCoord::Round(double fq, double fr) {
     double fs = (-fq) - fr;
     // Halves round away from zero here, unlike the rest of the rules.
-    double rq = std::round(fq);
-    double rr = std::round(fr);
-    double rs = std::round(fs);
+    double rq = RoundHalfAwayFromZero(fq);
+    double rr = RoundHalfAwayFromZero(fr);
+    double rs = RoundHalfAwayFromZero(fs);
     double dq = std::fabs(rq - fq);
     double dr = std::fabs(rr - fr);
     double ds = std::fabs(rs - fs);

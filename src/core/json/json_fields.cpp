@@ -132,6 +132,22 @@ std::optional<std::vector<int32_t>> JsonFields::IntTuple(const JsonValue* value,
     return result;
 }
 
+bool JsonFields::TryInt(const JsonArray& array, size_t index, int32_t& result) {
+    return TryInt(index < array.size() ? &array[index] : nullptr, result);
+}
+
+bool JsonFields::TryCell(const JsonArray& array, CellKey& key) {
+    int32_t q = 0;
+    int32_t r = 0;
+    int32_t layer = 0;
+    if (!TryInt(array, 0, q) || !TryInt(array, 1, r) || !TryInt(array, 2, layer)) {
+        key = CellKey();
+        return false;
+    }
+    key = CellKey(q, r, layer);
+    return true;
+}
+
 bool JsonFields::TryInt(const JsonValue* value, int32_t& result) {
     result = 0;
     if (value == nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ public:
     }
     /// A 64-bit integer within the 32-bit range, or a whole double within it (3.0 gives 3, -0.0 gives 0).
     [[nodiscard]] static bool TryInt(const JsonValue* value, int32_t& result);
+    /// TryInt of the element at index; false, with result 0, past the end.
+    [[nodiscard]] static bool TryInt(const JsonArray& array, size_t index, int32_t& result);
+    /// The cell [q, r, layer] in the first three elements, each accepted by TryInt; the default key when not.
+    [[nodiscard]] static bool TryCell(const JsonArray& array, CellKey& key);
 
     void Report(std::string code, std::string message);
 

@@ -62,10 +62,6 @@ public:
 
     [[nodiscard]] Type GetType() const { return static_cast<Type>(_value.index()); }
     [[nodiscard]] bool IsNull() const { return GetType() == Type::Null; }
-    [[nodiscard]] bool IsBool() const { return GetType() == Type::Bool; }
-    [[nodiscard]] bool IsInteger() const { return GetType() == Type::Integer; }
-    [[nodiscard]] bool IsDouble() const { return GetType() == Type::Double; }
-    [[nodiscard]] bool IsNumber() const { return IsInteger() || IsDouble(); }
     [[nodiscard]] bool IsString() const { return GetType() == Type::String; }
     [[nodiscard]] bool IsArray() const { return GetType() == Type::Array; }
     [[nodiscard]] bool IsObject() const { return GetType() == Type::Object; }

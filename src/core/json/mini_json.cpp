@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/contracts/errors.h"
+#include "core/text/ascii_case.h"
 #include "core/text/utf16.h"
 
 namespace tarvik::MiniJson {
@@ -22,19 +23,6 @@ bool IsNumberChar(char c) {
 // The white space that a \u escape accepts around its digits.
 bool IsEscapeBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-int HexDigit(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // The decimal order of magnitude of a well-formed number token: positive when its value is 1 or more.
@@ -304,7 +292,7 @@ private:
         }
         unsigned value = 0;
         for (const char c : four) {
-            const int digit = HexDigit(c);
+            const int digit = AsciiCase::HexValue(c);
             if (digit < 0) {
                 Fail("Bad unicode escape", digits);
             }

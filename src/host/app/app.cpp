@@ -46,7 +46,6 @@ struct AppState {
     bool QuitRequested = false;
     int ExitCode = 0;
     bool Headless = false;
-    bool RasteriseAll = false;
 };
 
 AppState& State() {
@@ -133,7 +132,6 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     AppState& state = State();
     App::Reset();
     state.Headless = options.Headless;
-    state.RasteriseAll = options.RasteriseAll;
 
     for (const auto& hook : config.StartupHooks) {
         Guarded(hook);
@@ -226,17 +224,12 @@ Event<>& Quitting() {
 bool Headless() {
     return State().Headless;
 }
-bool RasteriseEveryFrame() {
-    const AppState& state = State();
-    return !(state.Headless && Time::FixedStep()) || state.RasteriseAll;
-}
 
 void Reset() {
     AppState& state = State();
     state.QuitRequested = false;
     state.ExitCode = 0;
     state.Headless = false;
-    state.RasteriseAll = false;
 }
 
 void NotifyFocus(bool focused) {

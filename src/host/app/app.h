@@ -42,9 +42,6 @@ void Quit(int exitCode = 0);
 
 /// Whether the window is an offscreen one (headless run).
 [[nodiscard]] bool Headless();
-/// With a headless fixed-step run, frames are rasterised only when something reads them back
-/// (unless "-tarvik-rasterise-all"); the renderer asks here.
-[[nodiscard]] bool RasteriseEveryFrame();
 
 /// Back to start-up: no quit asked, exit code 0, not headless (tests). Vetoes and subscribers stay.
 void Reset();

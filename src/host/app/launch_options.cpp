@@ -38,8 +38,6 @@ LaunchOptions LaunchOptions::Parse(std::span<const std::string> args) {
             options.Headless = true;
         } else if (arg == "-tarvik-fixed-step") {
             options.FixedStep = true;
-        } else if (arg == "-tarvik-rasterise-all") {
-            options.RasteriseAll = true;
         } else if (arg == "-screen-width" || arg == "-screen-height") {
             std::optional<int> side = ScreenSide(arg, next);
             (arg == "-screen-width" ? options.ScreenWidth : options.ScreenHeight) = side;

@@ -14,8 +14,6 @@ struct LaunchOptions {
     bool Headless = false;
     /// "-tarvik-fixed-step": every clock advances 1/60 s a frame and nothing sleeps.
     bool FixedStep = false;
-    /// "-tarvik-rasterise-all": with both above, still draw frames that nobody reads back.
-    bool RasteriseAll = false;
     /// "-screen-width N", "-screen-height N", "-screen-fullscreen [0|1]".
     std::optional<int> ScreenWidth;
     std::optional<int> ScreenHeight;

@@ -293,13 +293,6 @@ glm::ivec2 Window::Size() const {
     return {width, height};
 }
 
-glm::ivec2 Window::Position() const {
-    int x = 0;
-    int y = 0;
-    SDL_GetWindowPosition(_impl->Handle, &x, &y);
-    return {x, y};
-}
-
 bool Window::Headless() const {
     return _impl->Headless;
 }
@@ -333,10 +326,6 @@ void Window::Move(int x, int y) {
     SDL_SetWindowPosition(_impl->Handle, x, y);
 }
 
-void Window::SetTitle(std::string_view title) {
-    SDL_SetWindowTitle(_impl->Handle, std::string(title).c_str());
-}
-
 void Window::SetIcon(std::span<const std::uint8_t> rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
         Log::Warning("the window icon was not set: the pixels do not fill its size");
@@ -358,10 +347,6 @@ void Window::SetVSync(bool on) {
 
 void Window::SetCursorVisible(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void Window::MakeCurrent() {
-    SDL_GL_MakeCurrent(_impl->Handle, _impl->Context);
 }
 
 void Window::Present() {

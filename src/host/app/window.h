@@ -44,8 +44,6 @@ public:
 
     /// Size of the drawable area in pixels (what the renderer and GUI fill).
     [[nodiscard]] glm::ivec2 Size() const;
-    /// Top-left corner on the desktop, in screen coordinates.
-    [[nodiscard]] glm::ivec2 Position() const;
     [[nodiscard]] bool Headless() const;
     [[nodiscard]] bool FullScreen() const;
     [[nodiscard]] bool Focused() const;
@@ -57,14 +55,11 @@ public:
     /// Borderless full screen at the display's own size.
     void SetFullScreen();
     void Move(int x, int y);
-    void SetTitle(std::string_view title);
     /// The icon from 8-bit RGBA pixels, rows from the top.
     void SetIcon(std::span<const std::uint8_t> rgba, int width, int height);
     void SetVSync(bool on);
     void SetCursorVisible(bool visible);
 
-    /// Makes the context current on this thread (it is after `Open`).
-    void MakeCurrent();
     /// Shows the frame just drawn.
     void Present();
 

@@ -29,7 +29,6 @@ public:
     /// Calls `handler` once, on the main thread, inside Cancel (at once when already cancelled).
     /// Keep it short; continuations it completes are posted, never run inside Cancel.
     [[nodiscard]] Subscription OnCancel(std::function<void()> handler) const;
-    [[nodiscard]] bool CanBeCancelled() const { return _state != nullptr; }
 
 private:
     friend class CancelSource;

@@ -181,22 +181,12 @@ float DeltaAngle(float from, float to) {
     return delta > 180.0f ? delta - 360.0f : delta;
 }
 
-float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
-
 float MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);
     if (-maxDelta < delta && delta < maxDelta) {
         return target;
     }
     return MoveTowards(current, current + delta, maxDelta);
-}
-
-float SmoothStep(float from, float to, float t) {
-    t = Clamp01(t);
-    t = -2.0f * t * t * t + 3.0f * t * t;
-    return to * t + from * (1.0f - t);
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
@@ -229,11 +219,6 @@ float Repeat(float t, float length) {
         return 0.0f;
     }
     return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
-
-float PingPong(float t, float length) {
-    t = Repeat(t, length * 2.0f);
-    return length - std::abs(t - length);
 }
 
 bool Approximately(float a, float b) {

@@ -55,17 +55,13 @@ inline constexpr float NormalizeEpsilon = 1e-5f;
 [[nodiscard]] glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta);
 /// Shortest difference between two angles in degrees, in [-180, 180].
 [[nodiscard]] float DeltaAngle(float from, float to);
-[[nodiscard]] float LerpAngle(float a, float b, float t);
 [[nodiscard]] float MoveTowardsAngle(float current, float target, float maxDelta);
-/// Hermite smoothing of t clamped to [0, 1], between from and to.
-[[nodiscard]] float SmoothStep(float from, float to, float t);
 /// A critically damped spring towards the target; `velocity` is carried between calls.
 [[nodiscard]] float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 [[nodiscard]] glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
                                    float deltaTime);
 /// t wrapped into [0, length).
 [[nodiscard]] float Repeat(float t, float length);
-[[nodiscard]] float PingPong(float t, float length);
 /// |a - b| within a relative tolerance of 1e-6 (and above the smallest float times 8).
 [[nodiscard]] bool Approximately(float a, float b);
 

@@ -34,7 +34,6 @@ public:
     /// Sends the answer with its "Content-Length" and closes the connection. Only the first call counts; a browser
     /// that has gone away is no failure. An exchange dropped without an answer gets a 500.
     void Respond(int status, const Headers& headers, std::string_view body);
-    [[nodiscard]] bool Answered() const { return _answered; }
 
 private:
     std::shared_ptr<LoopbackDetail::Connection> _connection;

@@ -21,7 +21,6 @@ public:
     ~SceneObject() override;
 
     [[nodiscard]] const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
 
     [[nodiscard]] tarvik::Transform& Transform() { return _transform; }
     [[nodiscard]] const tarvik::Transform& Transform() const { return _transform; }

@@ -148,17 +148,11 @@ glm::mat4 Transform::WorldToLocal() const {
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
-    return Rotation() * local;
-}
 glm::vec3 Transform::TransformVector(glm::vec3 local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 0.0f));
 }
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
-}
-glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
-    return glm::conjugate(Rotation()) * world;
 }
 
 }  // namespace tarvik

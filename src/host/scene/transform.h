@@ -45,10 +45,8 @@ public:
     /// Inverse of LocalToWorld; all zero rows give zero, not NaN, under a scale of 0.
     [[nodiscard]] glm::mat4 WorldToLocal() const;
     [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const;
-    [[nodiscard]] glm::vec3 TransformDirection(glm::vec3 local) const;  // rotation only
-    [[nodiscard]] glm::vec3 TransformVector(glm::vec3 local) const;     // rotation and scale
+    [[nodiscard]] glm::vec3 TransformVector(glm::vec3 local) const;  // rotation and scale
     [[nodiscard]] glm::vec3 InverseTransformPoint(glm::vec3 world) const;
-    [[nodiscard]] glm::vec3 InverseTransformDirection(glm::vec3 world) const;
 
     [[nodiscard]] SceneObject& Object() const { return _object; }
 

@@ -3,6 +3,7 @@
 // The checks catch pictures that came out empty or flat.
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,28 +20,6 @@
 
 namespace tarvik {
 namespace {
-
-const char* const Ranks[] = {"trainee",
-                             "private",
-                             "private_first_class",
-                             "corporal",
-                             "sergeant",
-                             "staff_sergeant",
-                             "sergeant_first_class",
-                             "master_sergeant",
-                             "sergeant_major",
-                             "warrant_officer",
-                             "second_lieutenant",
-                             "first_lieutenant",
-                             "captain",
-                             "major",
-                             "lieutenant_colonel",
-                             "colonel",
-                             "brigadier_general",
-                             "major_general",
-                             "lieutenant_general",
-                             "general",
-                             "marshal"};
 
 /// A dark canvas, row 0 at the bottom, onto which pictures are laid by their top-left corner.
 class Sheet {
@@ -83,7 +62,7 @@ size_t DistinctColours(const std::vector<Color32>& pixels) {
     return colours.size();
 }
 
-std::vector<Color32> Insignia(const char* code, bool small) {
+std::vector<Color32> Insignia(std::string_view code, bool small) {
     const ArchiveArt::Spec spec = ArchiveArt::For(code);
     const int size = small ? ArchiveArt::SmallSize : ArchiveArt::LargeSize;
     const float o = small ? 0.029166667f : 0.016666668f;
@@ -92,23 +71,25 @@ std::vector<Color32> Insignia(const char* code, bool small) {
 }
 
 TEST(ArchivePictures, InsigniaOfEveryRank) {
+    const auto& ranks = ArchiveArt::RankCodes;
+    const int count = static_cast<int>(ranks.size());
     Sheet sheet(7 * 160, 3 * 160);
     std::set<std::vector<Color32>::size_type> seen;
     std::vector<std::vector<Color32>> large;
-    for (int i = 0; i < 21; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int left = (i % 7) * 160 + 8;
         const int top = (i / 7) * 160 + 8;
-        large.push_back(Insignia(Ranks[i], false));
-        const auto small = Insignia(Ranks[i], true);
+        large.push_back(Insignia(ranks[i], false));
+        const auto small = Insignia(ranks[i], true);
         sheet.Put(left, top, 96, 96, large.back());
         sheet.Put(left + 100, top + 48, 48, 48, small);
         // The small one as a 24-pixel chip would show it, magnified back for the eye.
-        EXPECT_GT(DistinctColours(large.back()), 20u) << Ranks[i];
-        EXPECT_GT(DistinctColours(small), 10u) << Ranks[i];
+        EXPECT_GT(DistinctColours(large.back()), 20u) << ranks[i];
+        EXPECT_GT(DistinctColours(small), 10u) << ranks[i];
     }
-    for (int i = 0; i < 21; ++i) {
-        for (int j = i + 1; j < 21; ++j) {
-            EXPECT_NE(large[static_cast<size_t>(i)], large[static_cast<size_t>(j)]) << Ranks[i] << " " << Ranks[j];
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            EXPECT_NE(large[static_cast<size_t>(i)], large[static_cast<size_t>(j)]) << ranks[i] << " " << ranks[j];
         }
     }
     sheet.Save("insignia.png");

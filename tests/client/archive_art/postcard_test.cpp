@@ -169,22 +169,21 @@ TEST_F(PostcardCacheTest, KeysBySizeThemeAndIdAndEvictsTheLeastRecent) {
     EXPECT_TRUE(detail->IsReadable());
     ArchivePostcardView other = Card("a", "epic", "chaos");
     EXPECT_EQ(PostcardArt::Thumbnail(other, ""), thumb) << "one entry per id, whatever the content";
-    EXPECT_NE(PostcardArt::Thumbnail(Card("a"), "theme_dusk"), thumb);
-    ASSERT_EQ(PostcardArt::CachedKeys().size(), 3u);
-    EXPECT_EQ(PostcardArt::CachedKeys()[0], "d::a") << "a hit moves its key to the recent end";
+    const auto dusk = PostcardArt::Thumbnail(Card("a"), "theme_dusk");
+    EXPECT_NE(dusk, thumb);
 
+    // The cards we hold stay alive, so a cached card is the very same texture and a painted one is another.
+    std::vector<std::shared_ptr<Texture>> more;
     for (int i = 0; i < 13; ++i) {
-        (void)PostcardArt::Thumbnail(Card("c" + std::to_string(i)), "");
+        more.push_back(PostcardArt::Thumbnail(Card("c" + std::to_string(i)), ""));
     }
-    ASSERT_EQ(PostcardArt::CachedKeys().size(), 16u);
-    // Touching the oldest moves it to the recent end; the next card then evicts the second oldest.
-    (void)PostcardArt::Thumbnail(Card("a"), "");
-    EXPECT_EQ(PostcardArt::CachedKeys().back(), "t::a");
+    // Sixteen cards, "d::a" the least recently used: the hit above moved "t::a" past it, and this one moves it to
+    // the recent end again, so the next card evicts "d::a" alone.
+    EXPECT_EQ(PostcardArt::Thumbnail(Card("a"), ""), thumb) << "sixteen cards are kept";
     (void)PostcardArt::Thumbnail(Card("new"), "");
-    ASSERT_EQ(PostcardArt::CachedKeys().size(), 16u);
-    EXPECT_EQ(PostcardArt::CachedKeys().back(), "t::new");
-    EXPECT_EQ(PostcardArt::CachedKeys().front(), "t:theme_dusk:a") << "d::a was evicted";
-    EXPECT_NE(PostcardArt::Detail(Card("a"), ""), detail) << "an evicted card is painted anew";
+    EXPECT_EQ(PostcardArt::Thumbnail(Card("c0"), ""), more[0]);
+    EXPECT_EQ(PostcardArt::Thumbnail(Card("a"), "theme_dusk"), dusk) << "one card evicted, not more";
+    EXPECT_NE(PostcardArt::Detail(Card("a"), ""), detail) << "d::a was evicted and is painted anew";
 }
 
 TEST_F(PostcardCacheTest, FramesByRarity) {

@@ -184,12 +184,11 @@ TEST_F(NotebookTest, UnreadableNotebookIsCopiedAsideBeforeTheSave) {
         ArchiveStore::RecordPersonaQuote("doc");
         EXPECT_FALSE(ArchiveStore::SaveFailed()) << c.Name;
         EXPECT_TRUE(JsonView::Parse(ReadFile(ArchiveStore::Path())).IsObject()) << c.Name;
+        const std::vector<std::filesystem::path> files = Beside();
+        ASSERT_EQ(files.size(), c.Kept ? 2u : 1u) << c.Name;
         if (c.Kept) {
-            ASSERT_FALSE(ArchiveStore::SetAsidePath().empty()) << c.Name;
-            EXPECT_EQ(ReadFile(ArchiveStore::SetAsidePath()), c.Text) << c.Name;
-        } else {
-            EXPECT_TRUE(ArchiveStore::SetAsidePath().empty()) << c.Name;
-            EXPECT_EQ(Beside().size(), 1u) << c.Name;
+            // The copy's name extends the notebook's, so it sorts after it.
+            EXPECT_EQ(ReadFile(ArchiveStore::Path().parent_path() / files[1]), c.Text) << c.Name;
         }
         // Once kept, later saves replace the notebook of this process alone.
         ArchiveStore::RecordPersonaQuote("chef");

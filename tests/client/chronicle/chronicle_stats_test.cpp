@@ -55,6 +55,12 @@ TEST(ChronicleRecorder, TeamMatesNatureAndSelf) {
     EXPECT_EQ(d.TotalKills, 0);
     EXPECT_EQ(d.NatureDamage, 7);
     EXPECT_EQ(d.Seats[0].SelfOuts, 1);
+    // A seat that gives up is out, but has not knocked itself out.
+    ActionResolved giveUp = Action(2, {Ev("Surrendered", 2), Ev("TankEliminated", 2, 0, "surrender")});
+    recorder.Record(&d, &giveUp, before.get(), nullptr);
+    EXPECT_EQ(d.Seats[2].Deaths, 1);
+    EXPECT_EQ(d.Seats[2].SelfOuts, 0);
+    EXPECT_EQ(d.NatureKills, 0);
     // Damage to the team mate still counts in the moment, the team kill does not: 50 / 10.
     EXPECT_EQ(d.Seats[0].BestMoment, 5);
 }

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "client/archive/art/archive_art.h"
 #include "client/online/ranking_board.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -105,27 +107,6 @@ using RankingButtonTest = test::OnlineScreensTest;
 
 // The hub's ranking button is at most 180 units wide: every grade's label fits it whole, in both languages.
 TEST_F(RankingButtonTest, EveryGradeFitsTheHubsRankingButtonUncut) {
-    constexpr std::array<const char*, 21> codes = {"trainee",
-                                                   "private",
-                                                   "private_first_class",
-                                                   "corporal",
-                                                   "sergeant",
-                                                   "staff_sergeant",
-                                                   "sergeant_first_class",
-                                                   "master_sergeant",
-                                                   "sergeant_major",
-                                                   "warrant_officer",
-                                                   "second_lieutenant",
-                                                   "first_lieutenant",
-                                                   "captain",
-                                                   "major",
-                                                   "lieutenant_colonel",
-                                                   "colonel",
-                                                   "brigadier_general",
-                                                   "major_general",
-                                                   "lieutenant_general",
-                                                   "general",
-                                                   "marshal"};
     for (const char* language : {"en", "ko"}) {
         SetLanguage(language);
         for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{844, 390}}) {
@@ -134,9 +115,10 @@ TEST_F(RankingButtonTest, EveryGradeFitsTheHubsRankingButtonUncut) {
             ResetCaches();
             Draw = [&] {
                 const Rect r = UiSkin::R(184.0f, 12.0f, std::min(180.0f, UiSkin::Width() - 354.0f), 44.0f);
-                for (const char* code : codes) {
-                    const std::string grade = Loc::T(std::string("rank.") + code);
-                    ASSERT_NE(grade, std::string("rank.") + code) << language;
+                for (const std::string_view code : ArchiveArt::RankCodes) {
+                    const std::string key = "rank." + std::string(code);
+                    const std::string grade = Loc::T(key);
+                    ASSERT_NE(grade, key) << language;
                     const std::string label = Loc::F("rank.button_grade", grade);
                     EXPECT_NE(label.find(grade), std::string::npos) << language << " " << code;
                     TextFit::StylePtr fitted;

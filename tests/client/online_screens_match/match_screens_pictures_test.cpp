@@ -99,7 +99,7 @@ TEST_P(MatchScreenPictures, ResultOfEightSeats) {
     Draw = [this] { Result->Draw(); };
     Write("result_round");
     auto f = std::make_shared<FinalView>();
-    f->Reason = "elimination";
+    f->Reason = "completed";
     f->Placements = std::vector<int32_t>{2, 1, 3, 4, 5, 8, 6, 7};
     f->Points = std::vector<double>{2.5, 2.75, 2.0, 1.5, 1.25, 0.0, 0.5, 0.25};
     f->Outcomes = {"loss", "win", "loss", "loss", "loss", "loss", "loss", "loss"};

@@ -45,6 +45,10 @@ protected:
                   "Dry wind",
                   "match.mutual_ko",
                   "Both out",
+                  "match.played_out",
+                  "Played to the end",
+                  "match.forfeited",
+                  "Ended by forfeit",
                   "weather.fog",
                   "Fog",
                   "weapon.drill.name",
@@ -103,6 +107,9 @@ TEST_F(TextsTest, RejectionsAndReasons) {
     EXPECT_EQ(Texts::Error("ITEM_NOT_USABLE", "ALREADY_MOVED"), "Not now (moved)");
     EXPECT_EQ(Texts::Error("FOO"), "Refused FOO");
     EXPECT_EQ(Texts::ResultReason("simultaneous_elimination"), "Both out");
+    // The game server ends an online match with reasons of its own.
+    EXPECT_EQ(Texts::ResultReason("completed"), "Played to the end");
+    EXPECT_EQ(Texts::ResultReason("forfeit"), "Ended by forfeit");
     EXPECT_EQ(Texts::ResultReason("other"), "other");
     EXPECT_EQ(Texts::ResultReason(std::nullopt), "");
     EXPECT_EQ(Texts::ForecastName("quake"), "Quake");

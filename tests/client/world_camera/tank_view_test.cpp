@@ -191,7 +191,7 @@ TEST_F(TankViewTest, AttachmentsShowFlashAndCircle) {
                              "Attachments/Drone"}) {
         EXPECT_EQ(meshOf(first, part), meshOf(second, part)) << part;
     }
-    EXPECT_EQ(TankAttachments::RingMesh()->Name, "TeamRing");
+    EXPECT_EQ(meshOf(first, "Attachments/TeamRing")->Name, "TeamRing");
     EXPECT_EQ(gear.Ring()->GetPropertyBlock().GetVector("_Color")->w, 0.85f);
 
     gear.FlashShield();

@@ -297,7 +297,7 @@ TEST(BattleStateCodecTest, SeatsAndTeamsOutOfRangeAreRefused) {
 }
 
 TEST(BattleStateCodecTest, SharedReadersForOtherCodecs) {
-    const JsonValue root = MiniJson::Parse(R"({"a":[1,2.0,"x"],"b":true,"c":"true","p":2,"d":[4,5,"x"]})");
+    const JsonValue root = MiniJson::Parse(R"({"a":[1,2.0,"x"],"b":true,"c":"true","p":2})");
     const JsonObject* o = root.AsObject();
     JsonFields f;
     EXPECT_EQ(BattleStateCodec::ReadInts(f, o, "a"), (std::vector<int32_t>{1, 2, 0}));
@@ -310,15 +310,6 @@ TEST(BattleStateCodecTest, SharedReadersForOtherCodecs) {
     EXPECT_EQ(BattleStateCodec::Double(BattleStateCodec::Get(o, "p")), 2.0);
     EXPECT_EQ(BattleStateCodec::Double(BattleStateCodec::Get(o, "c")), 0.0);
     EXPECT_TRUE(BattleStateCodec::Obj(BattleStateCodec::Get(o, "a")).Empty());
-    int32_t q = 9;
-    int32_t r = 9;
-    int32_t l = 9;
-    EXPECT_FALSE(BattleStateCodec::Ints(*BattleStateCodec::Get(o, "d")->AsArray(), q, r, l));
-    EXPECT_EQ(q, 4);
-    EXPECT_EQ(r, 5);
-    EXPECT_EQ(l, 0);
-    EXPECT_FALSE(BattleStateCodec::Ints(JsonArray(2), q, r, l));
-    EXPECT_EQ(r, 0);
     EXPECT_EQ(BattleStateCodec::ReadResult(f, nullptr), nullptr);
 }
 

@@ -112,5 +112,25 @@ TEST_F(JsonFieldsTest, AsObjectAndTryIntReportNothing) {
     EXPECT_FALSE(_fields.HasProblems());
 }
 
+TEST_F(JsonFieldsTest, ArrayElementsReadAsIntsAndCells) {
+    Load(R"({"cell":[4,-5.0,6,"x"],"bad":[4,5,"x"],"short":[4,5]})");
+    const JsonArray& cell = *_object->Find("cell")->AsArray();
+    int32_t result = 9;
+    EXPECT_TRUE(JsonFields::TryInt(cell, 1, result));
+    EXPECT_EQ(result, -5);
+    result = 9;
+    EXPECT_FALSE(JsonFields::TryInt(cell, 4, result)) << "past the end";
+    EXPECT_EQ(result, 0);
+    CellKey key;
+    EXPECT_TRUE(JsonFields::TryCell(cell, key)) << "elements after the third are the caller's";
+    EXPECT_EQ(key, CellKey(4, -5, 6));
+    for (const char* name : {"bad", "short"}) {
+        key = CellKey(1, 2, 3);
+        EXPECT_FALSE(JsonFields::TryCell(*_object->Find(name)->AsArray(), key)) << name;
+        EXPECT_EQ(key, CellKey()) << name;
+    }
+    EXPECT_FALSE(_fields.HasProblems());
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -83,7 +83,6 @@ public:
     // --- What the HUD and the scenario runner read ---
 
     [[nodiscard]] BattleSession& Session() const { return *_session; }
-    [[nodiscard]] const std::shared_ptr<BattleSession>& SharedSession() const { return _session; }
     /// None once the world is destroyed.
     [[nodiscard]] BattleWorld* World() const;
     /// The move mode of the active seat; never none.

@@ -6,6 +6,7 @@
 
 #include "client/app/app_text.h"
 #include "core/math/rounding.h"
+#include "core/text/ascii_case.h"
 
 namespace tarvik {
 namespace {
@@ -17,22 +18,6 @@ constexpr float DenseDpi = 120.0f;
 constexpr float SmallScreenInches = 15.6f;
 constexpr int UiSizeCount = 5;
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsKnownSize(UiSize size) {
     int index = static_cast<int>(size);
     return index >= 0 && index < static_cast<int>(DisplayPolicy::Multipliers.size());
@@ -43,13 +28,13 @@ bool IsKnownSize(UiSize size) {
 bool DisplayPolicy::IsCommandLineLocked(std::span<const std::string> args) {
     return std::any_of(args.begin(), args.end(), [](const std::string& arg) {
         return !arg.empty() &&
-               (StartsWithIgnoringCase(arg, ScreenSwitchPrefix) || StartsWithIgnoringCase(arg, SmokeSwitchPrefix));
+               (AsciiCase::StartsWith(arg, ScreenSwitchPrefix) || AsciiCase::StartsWith(arg, SmokeSwitchPrefix));
     });
 }
 
 bool DisplayPolicy::IsAutomation(std::span<const std::string> args) {
     return std::any_of(args.begin(), args.end(),
-                       [](const std::string& arg) { return StartsWithIgnoringCase(arg, SmokeSwitchPrefix); });
+                       [](const std::string& arg) { return AsciiCase::StartsWith(arg, SmokeSwitchPrefix); });
 }
 
 DisplayDecision DisplayPolicy::Decide(std::span<const std::string> args, const DisplayPrefs& prefs,

@@ -51,7 +51,6 @@ public:
     [[nodiscard]] int OutputHeight() const { return _height; }
     [[nodiscard]] bool VFlip() const { return _vflip; }
     [[nodiscard]] bool IsFinished() const { return _finished; }
-    [[nodiscard]] bool IsSuspended() const { return _suspended; }
     /// Why the encoder did not start, or none.
     [[nodiscard]] const std::optional<std::string>& StartError() const { return _error; }
     /// The audio status of the finished recording, as in the marks file.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -27,6 +28,29 @@ struct Spec {
     bool Trainee = false;
     Color Metal;
 };
+
+/// Every rank code that has an insignia of its own, lowest rank first.
+inline constexpr std::array<std::string_view, 21> RankCodes = {"trainee",
+                                                               "private",
+                                                               "private_first_class",
+                                                               "corporal",
+                                                               "sergeant",
+                                                               "staff_sergeant",
+                                                               "sergeant_first_class",
+                                                               "master_sergeant",
+                                                               "sergeant_major",
+                                                               "warrant_officer",
+                                                               "second_lieutenant",
+                                                               "first_lieutenant",
+                                                               "captain",
+                                                               "major",
+                                                               "lieutenant_colonel",
+                                                               "colonel",
+                                                               "brigadier_general",
+                                                               "major_general",
+                                                               "lieutenant_general",
+                                                               "general",
+                                                               "marshal"};
 
 inline constexpr int LargeSize = 96;
 inline constexpr int SmallSize = 48;

@@ -445,10 +445,6 @@ void Postmark(std::span<Color> px, int w, int h, Color ink) {
     }
 }
 
-std::span<const std::string> CachedKeys() {
-    return S().Order;
-}
-
 void ResetForTests() {
     State& s = S();
     s.Cache.clear();

@@ -53,8 +53,6 @@ void Foil(std::span<Color> px, int w, int h);
 void Stamp(std::span<Color> px, int w, int h, Color tint, bool filled);
 void Postmark(std::span<Color> px, int w, int h, Color ink);
 
-/// Cached keys from least to most recently used (tests).
-[[nodiscard]] std::span<const std::string> CachedKeys();
 /// Destroys every cached card and the blank card (tests).
 void ResetForTests();
 

@@ -1,25 +1,10 @@
 #include "client/net/auth/deep_link_redirect_receiver.h"
 
+#include "core/text/ascii_case.h"
 #include "host/net/deep_links.h"
 
 namespace tarvik {
 namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(text[i]) != Lower(prefix[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 Task<QueryString::Map> Await(std::shared_ptr<TaskSource<QueryString::Map>> tcs, CancelToken ct) {
     // The registration ends with this frame, however the wait ends.
@@ -60,7 +45,7 @@ std::string DeepLinkRedirectReceiver::SchemeOf(const std::string& uri) {
 }
 
 void DeepLinkRedirectReceiver::OnDeepLink(const std::string& url) {
-    if (url.empty() || !StartsWithIgnoringCase(url, _redirect)) {
+    if (url.empty() || !AsciiCase::StartsWith(url, _redirect)) {
         return;
     }
     _tcs->SetResult(QueryString::Parse(url));  // a later link finds it done and changes nothing

@@ -22,7 +22,6 @@ public:
     void Clear() override;
 
     [[nodiscard]] const std::string& PreferenceKey() const { return _key; }
-    [[nodiscard]] const std::string& Alias() const { return _alias; }
     [[nodiscard]] bool KeyringFailed() const { return _keyringFailed; }
 
 private:

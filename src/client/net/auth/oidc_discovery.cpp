@@ -2,6 +2,7 @@
 
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
+#include "client/net/api_path.h"
 #include "client/net/backoff.h"
 #include "client/net/http_send.h"
 
@@ -15,13 +16,6 @@ std::shared_ptr<const OidcEndpoints>& Memory() {
     return cached;
 }
 
-std::string WithoutTrailingSlashes(std::string text) {
-    while (!text.empty() && text.back() == '/') {
-        text.pop_back();
-    }
-    return text;
-}
-
 bool Transient(std::int64_t status) {
     return status == 0 || status == 429 || status == 502 || status == 503 || status == 504;
 }
@@ -29,7 +23,7 @@ bool Transient(std::int64_t status) {
 }  // namespace
 
 Task<std::shared_ptr<const OidcEndpoints>> GetAsync(std::string issuer, CancelToken ct) {
-    std::string iss = WithoutTrailingSlashes(std::move(issuer));
+    std::string iss = ApiPath::WithoutTrailingSlashes(issuer);
     if (std::shared_ptr<const OidcEndpoints> cached = Memory(); cached && cached->Issuer == iss) {
         co_return cached;
     }
@@ -56,7 +50,7 @@ Task<std::shared_ptr<const OidcEndpoints>> GetAsync(std::string issuer, CancelTo
     }
     JsonView document = r.Json();
     auto e = std::make_shared<OidcEndpoints>();
-    e->Issuer = WithoutTrailingSlashes(document["issuer"].Str(""));
+    e->Issuer = ApiPath::WithoutTrailingSlashes(document["issuer"].Str(""));
     e->Authorization = document["authorization_endpoint"].Str(std::nullopt);
     e->Token = document["token_endpoint"].Str(std::nullopt);
     e->EndSession = document["end_session_endpoint"].Str(std::nullopt);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/net/api_path.h"
 #include "client/net/auth/i_redirect_receiver.h"
 #include "client/net/auth/jwt_peek.h"
 #include "client/net/auth/oidc_grant_exception.h"
@@ -15,13 +16,6 @@ constexpr int VerifierBytes = 48;
 constexpr int StateBytes = 24;
 constexpr int NonceBytes = 24;
 constexpr int ShortestTimeoutSeconds = 30;
-
-std::string WithoutTrailingSlashes(std::string text) {
-    while (!text.empty() && text.back() == '/') {
-        text.pop_back();
-    }
-    return text;
-}
 
 /// The redirect, or "login_timeout" when the player took too long; the caller's own cancellation passes through.
 Task<QueryString::Map> AwaitRedirect(std::shared_ptr<IRedirectReceiver> receiver, int timeoutSeconds, CancelToken ct) {
@@ -77,7 +71,7 @@ std::optional<std::string> CheckRedirect(const QueryString::Map& q, const std::s
         return error;
     }
     if (std::optional<std::string> iss = QueryString::Find(q, "iss");
-        iss && WithoutTrailingSlashes(*iss) != issuer.value_or("")) {
+        iss && ApiPath::WithoutTrailingSlashes(*iss) != issuer.value_or("")) {
         return "issuer_mismatch";
     }
     if (std::optional<std::string> code = QueryString::Find(q, "code"); !code || code->empty()) {

@@ -1,5 +1,6 @@
 #include "client/net/auth/query_string.h"
 
+#include "core/text/ascii_case.h"
 #include "core/text/utf16.h"
 
 namespace tarvik::QueryString {
@@ -10,22 +11,10 @@ bool Unreserved(unsigned char c) {
            c == '_' || c == '~';
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 /// Whether a percent escape ("%" and two hexadecimal digits) starts at i.
 bool IsEscape(std::string_view text, std::size_t i) {
-    return i + 2 < text.size() && text[i] == '%' && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0;
+    return i + 2 < text.size() && text[i] == '%' && AsciiCase::HexValue(text[i + 1]) >= 0 &&
+           AsciiCase::HexValue(text[i + 2]) >= 0;
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -101,7 +90,7 @@ std::string Decode(std::string_view text) {
         std::string bytes;
         std::size_t start = i;
         for (; IsEscape(text, i); i += 3) {
-            bytes += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            bytes += static_cast<char>(AsciiCase::HexValue(text[i + 1]) * 16 + AsciiCase::HexValue(text[i + 2]));
         }
         for (std::size_t pos = 0; pos < bytes.size();) {
             Utf16::Decoded decoded = Utf16::DecodeAt(bytes, pos);

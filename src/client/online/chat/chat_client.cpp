@@ -3,31 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/net/api_exception.h"
 #include "client/net/json_view.h"
 #include "client/online/chat/chat_api.h"
 #include "client/online/chat/chat_errors.h"
 #include "client/online/chat/chat_frame_parser.h"
+#include "client/online/chat/chat_input_check.h"
+#include "client/online/chat/chat_quick_presets.h"
 #include "client/online/online_log.h"
+#include "client/online/request_outcome.h"
 #include "client/ui/loc/loc.h"
-#include "core/contracts/chat_text.h"
-#include "core/contracts/chat_vocabulary.h"
 #include "host/app/time.h"
-#include "host/system/preferences.h"
 
 namespace tarvik {
 
 namespace {
 
 constexpr auto BanWithoutEnd = std::chrono::minutes(1);
+constexpr std::int64_t NotFound = 404;
+constexpr std::int64_t TooManyRequests = 429;
+/// A rate limit holds sending back for at least this long, whatever the server says.
+constexpr int MinCooldownSeconds = 1;
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 float Now() {
@@ -38,36 +36,6 @@ UtcTime UtcNow() {
     return UtcFromMillis(Time::UtcMillis());
 }
 
-bool IsCancellation(const std::exception_ptr& failure) {
-    if (!failure) {
-        return false;
-    }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const TaskCancelled&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-/// The server's error of a failure; the network error for anything else (a malformed answer among them).
-ApiError ErrorOf(const std::exception_ptr& failure) {
-    try {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    } catch (const ApiException& e) {
-        return e.Error();
-    } catch (...) {
-    }
-    return ApiError::Network("");
-}
-
-std::string DescribeOr(std::optional<std::string> text) {
-    return text.value_or(std::string());
-}
-
 }  // namespace
 
 bool ChatIdLess::operator()(const std::string& a, const std::string& b) const {
@@ -75,55 +43,9 @@ bool ChatIdLess::operator()(const std::string& a, const std::string& b) const {
                                         [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
 }
 
-// ---- Input check and presets ------------------------------------------------------------------------------
-
-std::optional<std::string> ChatInputCheck::Normalize(std::optional<std::string_view> raw, std::string& errorCode) {
-    errorCode.clear();
-    std::string normalized;
-    switch (ChatText::Normalize(raw.value_or(std::string_view()), ChatClientWire::MaxCodePoints,
-                                ChatClientWire::MaxRawLength, normalized)) {
-        case ChatTextStatus::Ok:
-            return normalized;
-        case ChatTextStatus::TooLong:
-            errorCode = TooLong;
-            return std::nullopt;
-        default:
-            errorCode = Empty;
-            return std::nullopt;
-    }
-}
-
-int ChatInputCheck::CodePoints(std::string_view s) {
-    return ChatText::ScalarCount(s);
-}
-
-std::string ChatPreset::Text() const {
-    return Loc::T(Key);
-}
-
-const std::vector<ChatPreset>& ChatQuickPresets::All() {
-    static const std::vector<ChatPreset> presets = [] {
-        std::vector<ChatPreset> list;
-        for (std::string_view id : ChatPresets::Ids) {
-            if (ChatPresets::IsKnown(id)) {
-                list.push_back(ChatPreset{.Id = std::string(id), .Key = ChatPresets::LocKey(id)});
-            }
-        }
-        return list;
-    }();
-    return presets;
-}
-
-const ChatPreset* ChatQuickPresets::Find(std::optional<std::string_view> id) {
-    if (!id) {
-        return nullptr;
-    }
-    for (const ChatPreset& preset : All()) {
-        if (preset.Id == *id) {
-            return &preset;
-        }
-    }
-    return nullptr;
+bool ChatIdLess::Same(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 // ---- Construction and scope -------------------------------------------------------------------------------
@@ -149,6 +71,18 @@ std::optional<std::string> ChatClient::MyUserId() const {
     return _myUserId();
 }
 
+std::optional<std::string> ChatClient::ModeKey() const {
+    std::optional<std::string> id = MyUserId();
+    if (!id || id->empty()) {
+        return std::nullopt;
+    }
+    std::string key(ModePrefPrefix);
+    for (char c : *id) {
+        key += LowerAscii(c);
+    }
+    return key;
+}
+
 bool ChatClient::TeamAvailable() const {
     return Active() && Scope == ChatScope::Match && Teams && MyTeam >= 0;
 }
@@ -163,7 +97,7 @@ void ChatClient::Enter(ChatScope scope, std::optional<std::string_view> scopeId,
         Leave();
         return;
     }
-    if (ScopeId && Scope == scope && EqualIgnoringCase(*ScopeId, *scopeId)) {
+    if (ScopeId && Scope == scope && ChatIdLess::Same(*ScopeId, *scopeId)) {
         SetTeam(teams, myTeam);
         return;
     }
@@ -239,7 +173,7 @@ bool ChatClient::OnChatFrame(const JsonView& frame) {
         return true;
     }
     // A frame without a scope id is taken as the current scope's.
-    if (scopeId && !EqualIgnoringCase(*scopeId, *ScopeId)) {
+    if (scopeId && !ChatIdLess::Same(*scopeId, *ScopeId)) {
         return true;
     }
     if (Store.Add(message, true)) {
@@ -280,6 +214,11 @@ void ChatClient::StartCatchUp() {
     CatchUpAsync(weak_from_this(), _generation).Detach();
 }
 
+std::shared_ptr<ChatClient> ChatClient::InScope(const std::weak_ptr<ChatClient>& self, int gen) {
+    std::shared_ptr<ChatClient> client = self.lock();
+    return client && client->_generation == gen ? client : nullptr;
+}
+
 Task<> ChatClient::LoadLatest(std::weak_ptr<ChatClient> self, int gen) {
     std::shared_ptr<ChatClient> client = self.lock();
     if (!client || !client->_scopeCts) {
@@ -292,27 +231,22 @@ Task<> ChatClient::LoadLatest(std::weak_ptr<ChatClient> self, int gen) {
     const CancelToken ct = client->_scopeCts->Token();
     client.reset();
 
-    std::optional<ChatPage> page;
-    std::exception_ptr failure;
-    try {
-        page = co_await api->HistoryAsync(scope, scopeId, std::nullopt, ChatClientWire::PageSize, ct);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    client = self.lock();
-    if (!client || client->_generation != gen) {
+    const RequestOutcome<ChatPage> page =
+        co_await Settle(api->HistoryAsync(scope, scopeId, std::nullopt, ChatClientWire::PageSize, ct));
+    client = InScope(self, gen);
+    if (!client) {
         co_return;
     }
     client->_loading = false;
-    if (!page) {
-        if (!IsCancellation(failure)) {
-            client->ReadFailed(failure);
+    if (!page.Value) {
+        if (!page.Failure.Cancelled()) {
+            client->ReadFailed(page.Failure);
         }
         co_return;
     }
-    client->Apply(*page, false);
+    client->Apply(*page.Value, false);
     // Older history is not fetched: everything up to the head counts as known.
-    client->Store.Covered(page->HeadSeq);
+    client->Store.Covered(page.Value->HeadSeq);
     client->_loaded = true;
     if (client->Store.LastSeq > client->Store.Cursor) {
         client->_catchAgain = true;
@@ -340,27 +274,22 @@ Task<> ChatClient::CatchUpAsync(std::weak_ptr<ChatClient> self, int gen) {
         for (int pages = 0; pages < MaxPagesPerCatchUp;) {
             const std::int64_t after = client->Store.Cursor;
             client.reset();
-            std::optional<ChatPage> page;
-            std::exception_ptr failure;
-            try {
-                page = co_await api->HistoryAsync(scope, scopeId, after, ChatClientWire::PageSize, ct);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            client = self.lock();
-            if (!client || client->_generation != gen) {
+            const RequestOutcome<ChatPage> page =
+                co_await Settle(api->HistoryAsync(scope, scopeId, after, ChatClientWire::PageSize, ct));
+            client = InScope(self, gen);
+            if (!client) {
                 co_return;
             }
-            if (!page) {
+            if (!page.Value) {
                 client->_catching = false;
-                if (!IsCancellation(failure)) {
-                    client->ReadFailed(failure);
+                if (!page.Failure.Cancelled()) {
+                    client->ReadFailed(page.Failure);
                 }
                 co_return;
             }
-            client->Apply(*page, true);
-            const bool more = page->HasMore && !page->Messages.empty();
-            client->Store.Covered(more ? page->Messages.back().Seq : page->HeadSeq);
+            client->Apply(*page.Value, true);
+            const bool more = page.Value->HasMore && !page.Value->Messages.empty();
+            client->Store.Covered(more ? page.Value->Messages.back().Seq : page.Value->HeadSeq);
             if (!more) {
                 break;
             }
@@ -378,12 +307,12 @@ void ChatClient::Apply(const ChatPage& page, bool live) {
     Store.NoteHead(page.HeadSeq);
 }
 
-void ChatClient::ReadFailed(const std::exception_ptr& failure) {
-    OnlineLog::Failure("chat.read", failure);
-    const ApiError error = ErrorOf(failure);
+void ChatClient::ReadFailed(const RequestFailure& failure) {
+    OnlineLog::Failure("chat.read", failure.Exception());
+    const ApiError error = failure.Error();
     const float wait = std::max(ReadRetrySeconds, static_cast<float>(error.RetryAfterSeconds.value_or(0)));
     _readRetryAt = Now() + wait;
-    if (error.Status == 404) {
+    if (error.Status == NotFound) {
         _gone = true;
         Closed = true;
         SetNotice(ChatErrors::Describe(std::string_view(error.Code)), NoticeSeconds);
@@ -487,7 +416,7 @@ bool ChatClient::Send(std::optional<std::string_view> raw, bool team, std::strin
     std::string code;
     const std::optional<std::string> text = ChatInputCheck::Normalize(raw, code);
     if (!text) {
-        error = DescribeOr(ChatErrors::Describe(std::string_view(code)));
+        error = ChatErrors::Describe(std::string_view(code)).value_or("");
         return false;
     }
     Queue(ChatOutbox::Create(Channel(team), *text, std::nullopt));
@@ -502,7 +431,7 @@ bool ChatClient::SendPreset(std::optional<std::string_view> presetId, bool team,
     }
     const ChatPreset* preset = ChatQuickPresets::Find(presetId);
     if (preset == nullptr) {
-        error = DescribeOr(ChatErrors::Describe(std::string_view("CHAT_PRESET_UNKNOWN")));
+        error = ChatErrors::Describe(std::string_view("CHAT_PRESET_UNKNOWN")).value_or("");
         return false;
     }
     Queue(ChatOutbox::Create(Channel(team), preset->Text(), preset->Id));
@@ -550,10 +479,10 @@ void ChatClient::OnFailed(const ChatOutbox::ItemPtr& item, const ApiError& error
     } else if (error.Code == ChatErrors::Disabled) {
         Disabled = true;
     }
-    if (error.Status == 429 && !ChatErrors::DuplicateReason(error)) {
-        const float wait = static_cast<float>(std::max(1, ChatErrors::RetryAfterSeconds(error)));
+    if (error.Status == TooManyRequests && !ChatErrors::DuplicateReason(error)) {
+        const float wait = static_cast<float>(std::max(MinCooldownSeconds, ChatErrors::RetryAfterSeconds(error)));
         CooldownUntil = std::max(CooldownUntil, Now() + wait);
-    } else if (error.Status == 404) {
+    } else if (error.Status == NotFound) {
         Closed = true;
     }
     SetNotice(ChatErrors::Describe(error), NoticeSeconds);
@@ -561,244 +490,6 @@ void ChatClient::OnFailed(const ChatOutbox::ItemPtr& item, const ApiError& error
     if (!item->PresetId) {
         _sendFailed.Raise(item->Text);
     }
-}
-
-// ---- Account ----------------------------------------------------------------------------------------------
-
-std::optional<std::string> ChatClient::ModeKey() const {
-    std::optional<std::string> id = MyUserId();
-    if (!id || id->empty()) {
-        return std::nullopt;
-    }
-    std::string key(ModePrefPrefix);
-    for (char c : *id) {
-        key += LowerAscii(c);
-    }
-    return key;
-}
-
-void ChatClient::LoadAccountState() {
-    if (_accountLoaded) {
-        return;
-    }
-    _accountLoaded = true;
-    if (std::optional<std::string> key = ModeKey()) {
-        Mode = ChatClientWire::ParseMode(Preferences::GetString(*key, ChatClientWire::ModeName(ChatMode::All)),
-                                         ChatMode::All);
-    }
-    Store.Touch();
-    LoadAccount(weak_from_this(), _accountGen).Detach();
-}
-
-Task<> ChatClient::LoadAccount(std::weak_ptr<ChatClient> self, int gen) {
-    std::shared_ptr<ChatClient> client = self.lock();
-    if (!client) {
-        co_return;
-    }
-    const std::shared_ptr<ChatApi> api = client->_api;
-    client.reset();
-
-    std::optional<std::vector<std::string>> mutes;
-    std::exception_ptr failure;
-    try {
-        mutes = co_await api->GetMutesAsync();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    client = self.lock();
-    if (!client || client->_accountGen != gen) {
-        co_return;
-    }
-    if (failure) {
-        OnlineLog::Failure("chat.account", failure);
-        client->_accountLoaded = false;
-        co_return;
-    }
-    client->_mutes = std::set<std::string, ChatIdLess>(mutes->begin(), mutes->end());
-    client->_mutesLoaded = true;
-    client->Store.Touch();
-    client.reset();
-
-    std::optional<std::string> mode;
-    try {
-        mode = co_await api->GetModeAsync();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    client = self.lock();
-    if (!client || client->_accountGen != gen) {
-        co_return;
-    }
-    if (failure) {
-        OnlineLog::Failure("chat.account", failure);
-        client->_accountLoaded = false;
-        co_return;
-    }
-    if (mode) {
-        client->ApplyMode(ChatClientWire::ParseMode(*mode, client->Mode));
-    }
-}
-
-void ChatClient::ApplyMode(ChatMode mode) {
-    Mode = mode;
-    if (std::optional<std::string> key = ModeKey()) {
-        try {
-            Preferences::SetString(*key, ChatClientWire::ModeName(mode));
-        } catch (const std::exception& e) {
-            OnlineLog::Failure("chat.cache", e);
-        }
-    }
-    Store.Touch();
-}
-
-void ChatClient::SetMode(ChatMode mode) {
-    if (mode == Mode) {
-        return;
-    }
-    ApplyMode(mode);
-    SaveMode(weak_from_this(), mode).Detach();
-}
-
-Task<> ChatClient::SaveMode(std::weak_ptr<ChatClient> self, ChatMode mode) {
-    std::shared_ptr<ChatClient> client = self.lock();
-    if (!client) {
-        co_return;
-    }
-    const std::shared_ptr<ChatApi> api = client->_api;
-    const int gen = client->_accountGen;
-    client.reset();
-    std::exception_ptr failure;
-    try {
-        co_await api->SetModeAsync(mode);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    client = self.lock();
-    if (!failure || !client || client->_accountGen != gen) {
-        co_return;
-    }
-    OnlineLog::Failure("chat.mode", failure);
-    client->SetNotice(Loc::T("net.chat.mode_save_failed"), NoticeSeconds);
-}
-
-void ChatClient::ResetAccount() {
-    Leave();
-    _mutesBusy = false;
-    _accountLoaded = false;
-    _mutesLoaded = false;
-    ++_accountGen;
-    _mutes.clear();
-    Mode = ChatMode::All;
-    // A ban belongs to the account that earned it.
-    BannedUntil.reset();
-    Store.Touch();
-}
-
-void ChatClient::SetMuted(std::optional<std::string_view> userId, bool muted) {
-    if (!userId || userId->empty() || _mutesBusy) {
-        return;
-    }
-    const std::optional<std::string> me = MyUserId();
-    if ((me && EqualIgnoringCase(*me, *userId)) || IsMuted(userId) == muted) {
-        return;
-    }
-    if (!_mutesLoaded) {
-        SetNotice(Loc::T("net.chat.mutes_loading"), NoticeSeconds);
-        LoadAccountState();
-        return;
-    }
-    if (muted && _mutes.size() >= static_cast<size_t>(ChatClientWire::MaxMutes)) {
-        SetNotice(ChatErrors::Describe(std::string_view("CHAT_MUTES_INVALID")), NoticeSeconds);
-        return;
-    }
-    std::set<std::string, ChatIdLess> before = _mutes;
-    if (muted) {
-        _mutes.insert(std::string(*userId));
-    } else {
-        _mutes.erase(std::string(*userId));
-    }
-    Store.Touch();
-    _mutesBusy = true;
-    PutMutes(weak_from_this(), _accountGen, std::vector<std::string>(_mutes.begin(), _mutes.end()), std::move(before),
-             muted)
-        .Detach();
-}
-
-Task<> ChatClient::PutMutes(std::weak_ptr<ChatClient> self, int gen, std::vector<std::string> list,
-                            std::set<std::string, ChatIdLess> before, bool muted) {
-    std::shared_ptr<ChatClient> client = self.lock();
-    if (!client) {
-        co_return;
-    }
-    const std::shared_ptr<ChatApi> api = client->_api;
-    client.reset();
-    std::optional<std::vector<std::string>> returned;
-    std::exception_ptr failure;
-    try {
-        returned = co_await api->PutMutesAsync(std::move(list));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    client = self.lock();
-    if (!client || client->_accountGen != gen) {
-        co_return;
-    }
-    if (returned) {
-        // An empty answer never wipes a non-empty local set.
-        if (!returned->empty() || client->_mutes.empty()) {
-            client->_mutes = std::set<std::string, ChatIdLess>(returned->begin(), returned->end());
-        }
-        client->SetNotice(Loc::T(muted ? "net.chat.muted" : "net.chat.unmuted"), NoticeSeconds);
-    } else {
-        OnlineLog::Failure("chat.mutes", failure);
-        client->_mutes = std::move(before);
-        const ApiError error = ErrorOf(failure);
-        client->SetNotice(Loc::F("net.chat.mute_failed", DescribeOr(ChatErrors::Describe(error))), NoticeSeconds);
-    }
-    client->_mutesBusy = false;
-    client->Store.Touch();
-}
-
-bool ChatClient::CanReport(const ChatMessage* m) const {
-    return m != nullptr && m->Id && !m->Id->empty() && !m->IsSystem() && !m->IsDelete() && !m->Deleted &&
-           !Store.IsMine(*m);
-}
-
-void ChatClient::Report(const ChatMessage* m, std::string reason, std::optional<std::string> note) {
-    if (!CanReport(m)) {
-        return;
-    }
-    SendReport(weak_from_this(), *m->Id, std::move(reason), std::move(note)).Detach();
-}
-
-Task<> ChatClient::SendReport(std::weak_ptr<ChatClient> self, std::string messageId, std::string reason,
-                              std::optional<std::string> note) {
-    std::shared_ptr<ChatClient> client = self.lock();
-    if (!client) {
-        co_return;
-    }
-    const std::shared_ptr<ChatApi> api = client->_api;
-    const int gen = client->_accountGen;
-    client.reset();
-    std::exception_ptr failure;
-    try {
-        co_await api->ReportAsync(std::move(messageId), std::move(reason), std::move(note));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    client = self.lock();
-    if (!client || client->_accountGen != gen) {
-        co_return;
-    }
-    if (!failure) {
-        client->SetNotice(Loc::T("net.chat.report_ok"), NoticeSeconds);
-        co_return;
-    }
-    OnlineLog::Failure("chat.report", failure);
-    const ApiError error = ErrorOf(failure);
-    client->SetNotice(error.Status == 404 ? Loc::T("net.chat.report_not_allowed")
-                                          : Loc::F("net.chat.report_failed", DescribeOr(ChatErrors::Describe(error))),
-                      NoticeSeconds);
 }
 
 }  // namespace tarvik

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "client/net/api_error.h"
 #include "client/online/chat/chat_message.h"
 #include "client/online/chat/chat_outbox.h"
+#include "client/online/chat/chat_quick_presets.h"
 #include "client/online/chat/chat_store.h"
 #include "client/online/chat/chat_wire.h"
 #include "client/online/wire/utc_time.h"
@@ -25,36 +25,14 @@ namespace tarvik {
 class ApiClient;
 class ChatApi;
 class JsonView;
+class RequestFailure;
 
 /// Orders user ids without regard to ASCII case.
 struct ChatIdLess {
     bool operator()(const std::string& a, const std::string& b) const;
+    /// The ids are the same without regard to ASCII case.
+    [[nodiscard]] static bool Same(std::string_view a, std::string_view b);
 };
-
-/// Tidies and checks a chat text before it is sent.
-namespace ChatInputCheck {
-inline constexpr std::string_view TooLong = "CHAT_TEXT_TOO_LONG";
-inline constexpr std::string_view Empty = "CHAT_TEXT_EMPTY";
-/// The normalised text, or none with the refusal code in `errorCode` (120 code points, 1000 UTF-16 units).
-[[nodiscard]] std::optional<std::string> Normalize(std::optional<std::string_view> raw, std::string& errorCode);
-/// Unicode scalars of the text.
-[[nodiscard]] int CodePoints(std::string_view s);
-}  // namespace ChatInputCheck
-
-/// One quick-chat preset: its id and, looked up on every read, its localised text.
-struct ChatPreset {
-    std::string Id;
-    /// "chat.preset." followed by the id.
-    std::string Key;
-    [[nodiscard]] std::string Text() const;
-};
-
-/// The ten quick presets in slot order.
-namespace ChatQuickPresets {
-[[nodiscard]] const std::vector<ChatPreset>& All();
-/// The preset with that id, or none.
-[[nodiscard]] const ChatPreset* Find(std::optional<std::string_view> id);
-}  // namespace ChatQuickPresets
 
 /// The chat of one room or match at a time: loads the newest page, catches up on missed messages by sequence
 /// number, applies live frames, sends through an outbox, gates sending with readable reasons, and keeps the
@@ -164,20 +142,29 @@ private:
     void Queue(ChatOutbox::ItemPtr item);
     void OnDelivered(const ChatOutbox::ItemPtr& item, const ChatReceipt& receipt);
     void OnFailed(const ChatOutbox::ItemPtr& item, const ApiError& error);
-    void ReadFailed(const std::exception_ptr& failure);
+    void ReadFailed(const RequestFailure& failure);
     void Apply(const ChatPage& page, bool live);
     void LoadAccountState();
     void ApplyMode(ChatMode mode);
     void StartLoadLatest();
     void StartCatchUp();
+    /// The client while it lives and is still in the scope entered as generation `gen`, else null.
+    [[nodiscard]] static std::shared_ptr<ChatClient> InScope(const std::weak_ptr<ChatClient>& self, int gen);
+    /// The client while it lives and still serves the account of generation `gen`, else null.
+    [[nodiscard]] static std::shared_ptr<ChatClient> ForAccount(const std::weak_ptr<ChatClient>& self, int gen);
+    /// ForAccount once an account request succeeded; after a failure (logged) null, and the account state may load
+    /// again.
+    [[nodiscard]] static std::shared_ptr<ChatClient> AccountAnswered(const std::weak_ptr<ChatClient>& self, int gen,
+                                                                     const RequestFailure& failure);
     static Task<> LoadLatest(std::weak_ptr<ChatClient> self, int gen);
     static Task<> CatchUpAsync(std::weak_ptr<ChatClient> self, int gen);
-    static Task<> LoadAccount(std::weak_ptr<ChatClient> self, int gen);
-    static Task<> SaveMode(std::weak_ptr<ChatClient> self, ChatMode mode);
-    static Task<> PutMutes(std::weak_ptr<ChatClient> self, int gen, std::vector<std::string> list,
-                           std::set<std::string, ChatIdLess> before, bool muted);
-    static Task<> SendReport(std::weak_ptr<ChatClient> self, std::string messageId, std::string reason,
-                             std::optional<std::string> note);
+    // The account's requests run with the account generation they were started in.
+    static Task<> LoadAccount(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen);
+    static Task<> SaveMode(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen, ChatMode mode);
+    static Task<> PutMutes(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen,
+                           std::vector<std::string> list, std::set<std::string, ChatIdLess> before, bool muted);
+    static Task<> SendReport(std::weak_ptr<ChatClient> self, std::shared_ptr<ChatApi> api, int gen,
+                             std::string messageId, std::string reason, std::optional<std::string> note);
 
     bool _accountLoaded = false;
     bool _mutesLoaded = false;

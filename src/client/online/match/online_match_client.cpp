@@ -18,6 +18,7 @@
 #include "client/online/online_log.h"
 #include "client/online/online_session.h"
 #include "client/online/realtime/realtime_channel.h"
+#include "client/online/request_outcome.h"
 #include "client/online/wire/ordinal_text.h"
 #include "client/ui/loc/loc.h"
 #include "core/contracts/errors.h"
@@ -27,6 +28,13 @@
 namespace tarvik {
 
 namespace {
+
+/// HTTP statuses that the match answers in its own way.
+constexpr std::int64_t Unauthorized = 401;
+constexpr std::int64_t NotFound = 404;
+constexpr std::int64_t UpgradeNeeded = 426;
+constexpr std::int64_t TooManyRequests = 429;
+constexpr std::int64_t FirstServerError = 500;
 
 double Now() {
     return Time::RealSinceStartup();
@@ -108,10 +116,10 @@ void OnlineMatchClient::Start(bool resumed) {
 }
 
 Task<> OnlineMatchClient::StartCore(std::shared_ptr<OnlineMatchClient> self) {
-    std::exception_ptr failure;
+    RequestFailure failure;
     try {
         if (self->Session == nullptr || !self->Session->SignedIn()) {
-            throw ApiException(ApiError::Local(401, "LOGIN_REQUIRED"));
+            throw ApiException(ApiError::Local(Unauthorized, "LOGIN_REQUIRED"));
         }
         // The answer is not needed: the call proves that the sign-in is still valid.
         std::shared_ptr<GameApi> api = self->Session->Api;
@@ -121,18 +129,9 @@ Task<> OnlineMatchClient::StartCore(std::shared_ptr<OnlineMatchClient> self) {
         self->_rt->Start();
         co_await SyncOnceAsync(self);
     } catch (...) {
-        failure = std::current_exception();
+        failure = RequestFailure(std::current_exception());
     }
-    if (failure && !self->Stopped()) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const TaskCancelled&) {
-        } catch (const ApiException& ex) {
-            self->HandleSyncError(ex);
-        } catch (...) {
-            self->OnUnexpected(failure);
-        }
-    }
+    self->SyncFailed(failure);
     if (self->Stopped()) {
         co_return;
     }
@@ -282,23 +281,8 @@ void OnlineMatchClient::SyncNow() {
 }
 
 Task<> OnlineMatchClient::SyncNowCore(std::shared_ptr<OnlineMatchClient> self) {
-    std::exception_ptr failure;
-    try {
-        co_await SyncOnceAsync(self);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure || self->Stopped()) {
-        co_return;
-    }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const TaskCancelled&) {
-    } catch (const ApiException& ex) {
-        self->HandleSyncError(ex);
-    } catch (...) {
-        self->OnUnexpected(failure);
-    }
+    const RequestOutcome<> synced = co_await Settle(SyncOnceAsync(self));
+    self->SyncFailed(synced.Failure);
 }
 
 Task<> OnlineMatchClient::SyncOnceAsync(std::shared_ptr<OnlineMatchClient> self) {
@@ -431,27 +415,38 @@ void OnlineMatchClient::AfterFirstSync() {
     }
 }
 
-void OnlineMatchClient::HandleSyncError(const ApiException& ex) {
-    OnlineLog::Failure("match.sync", ex);
+void OnlineMatchClient::SyncFailed(const RequestFailure& failure) {
+    if (!failure.Failed() || failure.Cancelled() || Stopped()) {
+        return;
+    }
+    if (failure.Api().has_value()) {
+        HandleSyncError(failure);
+    } else {
+        OnUnexpected(failure.Exception());
+    }
+}
+
+void OnlineMatchClient::HandleSyncError(const RequestFailure& failure) {
+    OnlineLog::Failure("match.sync", failure.Exception());
     ++_syncFailures;
-    int64_t status = ex.Status();
-    if (status == 0 || status == 429 || status >= 500) {
-        const std::optional<int32_t>& retryAfter = ex.Error().RetryAfterSeconds;
-        bool serverSaid = retryAfter && *retryAfter >= 1;
-        double delay =
-            serverSaid ? static_cast<double>(*retryAfter) : Backoff::DelaySeconds(std::min(_syncFailures - 1, 4));
+    const ApiError& error = *failure.Api();
+    const int64_t status = error.Status;
+    if (status == 0 || status == TooManyRequests || status >= FirstServerError) {
+        const std::optional<double> retryAfter = failure.RetryAfter();
+        const double delay =
+            retryAfter ? *retryAfter : Backoff::DelaySeconds(std::min(_syncFailures - 1, MaxBackoffAttempt));
         _pollAt = Now() + delay;
-        if (serverSaid) {
+        if (retryAfter) {
             _retryNotBefore = _pollAt;
         }
-    } else if (status == 426) {
+    } else if (status == UpgradeNeeded) {
         UpgradeRequired = true;
-    } else if (status == 404) {
+    } else if (status == NotFound) {
         FatalError = Loc::T("error.lobby.match_missing");
-    } else if (status == 401) {
+    } else if (status == Unauthorized) {
         LoginLost = true;
     } else {
-        FatalError = ex.Error().Describe();
+        FatalError = error.Describe();
     }
 }
 
@@ -464,7 +459,7 @@ void OnlineMatchClient::OnUnexpected(const std::exception_ptr& failure) {
         FatalError = Loc::F("net.match.state_failed", std::string(NamedFailure::NameOf(failure)));
         return;
     }
-    _pollAt = Now() + Backoff::DelaySeconds(std::min(_unexpectedFailures - 1, 4));
+    _pollAt = Now() + Backoff::DelaySeconds(std::min(_unexpectedFailures - 1, MaxBackoffAttempt));
 }
 
 }  // namespace tarvik

@@ -26,6 +26,7 @@ class MatchHttp;
 class MatchModel;
 class OnlineSession;
 class RealtimeChannel;
+class RequestFailure;
 struct CompiledMap;
 struct MatchSync;
 
@@ -64,6 +65,8 @@ public:
     static constexpr int32_t MaxReceiptFailures = 5;
     /// The longest Retry-After a command resend honours, in seconds.
     static constexpr double MaxRetryAfterSeconds = 86400.0;
+    /// Retries back off as this attempt does at the most (its wait is the backoff's cap).
+    static constexpr int MaxBackoffAttempt = 4;
 
     /// Nothing is sent yet.
     [[nodiscard]] static std::shared_ptr<OnlineMatchClient> Create(std::shared_ptr<OnlineSession> session,
@@ -223,7 +226,9 @@ private:
     void ApplyHeader(const MatchSync& s);
     void ThinQueue();
     void AfterFirstSync();
-    void HandleSyncError(const ApiException& ex);
+    /// A failed start or sync: a server answer or transport failure, or an unexpected one; nothing once stopped.
+    void SyncFailed(const RequestFailure& failure);
+    void HandleSyncError(const RequestFailure& failure);
     void OnUnexpected(const std::exception_ptr& failure);
     void PollAfterSync();
     [[nodiscard]] bool Fresh() const;

@@ -1,13 +1,19 @@
 // Which device controls the seat: control epochs and the claim.
 #include "client/net/api_error.h"
-#include "client/net/api_exception.h"
 #include "client/online/match/match_endpoints.h"
 #include "client/online/match/online_match_client.h"
 #include "client/online/match/running_flag.h"
 #include "client/online/online_log.h"
+#include "client/online/request_outcome.h"
 #include "client/ui/loc/loc.h"
 
 namespace tarvik {
+
+namespace {
+
+constexpr std::int64_t Unauthorized = 401;
+
+}  // namespace
 
 void OnlineMatchClient::ObserveEpoch(int32_t epoch) {
     if (!ControlClaimed) {
@@ -59,7 +65,7 @@ Task<> OnlineMatchClient::ClaimCore(std::shared_ptr<OnlineMatchClient> self) {
         co_return;
     }
     RunningFlag claiming(self->_claiming);
-    std::exception_ptr failure;
+    RequestFailure failure;
     int32_t epoch = 0;
     try {
         std::shared_ptr<MatchHttp> http = self->_http;
@@ -67,9 +73,9 @@ Task<> OnlineMatchClient::ClaimCore(std::shared_ptr<OnlineMatchClient> self) {
         epoch = co_await http->ClaimControlAsync(self->MatchId, token);
         token.ThrowIfCancelled();
     } catch (...) {
-        failure = std::current_exception();
+        failure = RequestFailure(std::current_exception());
     }
-    if (!failure) {
+    if (!failure.Failed()) {
         self->ControlClaimed = true;
         self->NeedsClaim = false;
         self->MyEpoch = epoch;
@@ -77,24 +83,20 @@ Task<> OnlineMatchClient::ClaimCore(std::shared_ptr<OnlineMatchClient> self) {
         self->SyncNow();
         co_return;
     }
-    if (self->Stopped()) {
+    if (self->Stopped() || failure.Cancelled()) {
         co_return;
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const TaskCancelled&) {
-    } catch (const ApiException& ex) {
-        OnlineLog::Failure("match.claim", ex);
-        if (ex.Status() == 401) {
+    OnlineLog::Failure("match.claim", failure.Exception());
+    if (const std::optional<ApiError>& error = failure.Api()) {
+        if (error->Status == Unauthorized) {
             self->LoginLost = true;
         } else {
-            self->Say(Loc::F("net.match.claim_failed", ex.Error().Describe()));
+            self->Say(Loc::F("net.match.claim_failed", error->Describe()));
         }
-    } catch (...) {
-        OnlineLog::Failure("match.claim", failure);
-        self->Say(Loc::F("net.match.claim_failed", Loc::T("error.network")));
-        self->SyncNow();
+        co_return;
     }
+    self->Say(Loc::F("net.match.claim_failed", Loc::T("error.network")));
+    self->SyncNow();
 }
 
 }  // namespace tarvik

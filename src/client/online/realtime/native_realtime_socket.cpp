@@ -64,7 +64,7 @@ Task<> NativeRealtimeSocket::ReceiveLoop(std::shared_ptr<NativeRealtimeSocket> s
         options.KeepAliveSeconds = KeepAliveSeconds;
         CancelSource connectCancel = CancelSource::LinkedTo(token);
         connectCancel.CancelAfter(ConnectTimeoutSeconds);
-        std::shared_ptr<WebSocket> ws = co_await WebSocket::Connect(std::move(url), options, connectCancel.Token());
+        std::shared_ptr<WebSocket> ws = co_await WebSocket::Connect(url, options, connectCancel.Token());
         if (!self->IsCurrent(connection) || token.Cancelled()) {
             ws->Abort();
             co_return;

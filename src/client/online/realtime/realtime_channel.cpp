@@ -50,7 +50,7 @@ std::shared_ptr<RealtimeChannel> RealtimeChannel::Create(std::shared_ptr<MatchHt
 
 RealtimeChannel::RealtimeChannel(Passkey, std::shared_ptr<MatchHttp> http, std::optional<std::string> apiBase,
                                  std::string matchId)
-    : _http(std::move(http)), _matchId(std::move(matchId)), _apiBase(apiBase.value_or("")) {
+    : _http(std::move(http)), _matchId(std::move(matchId)), _apiBase(std::move(apiBase).value_or("")) {
     while (!_apiBase.empty() && _apiBase.back() == '/') {
         _apiBase.pop_back();
     }

@@ -2,13 +2,14 @@
 
 #include <exception>
 
-#include "client/net/api_exception.h"
+#include "client/net/api_error.h"
 #include "client/online/downloaded_map.h"
 #include "client/online/game_api.h"
 #include "client/online/map_cache.h"
 #include "client/online/match/match_map_loader.h"
 #include "client/online/online_log.h"
 #include "client/online/online_session.h"
+#include "client/online/request_outcome.h"
 #include "client/online/rooms/lobby_downloads.h"
 #include "client/ui/loc/loc.h"
 
@@ -35,7 +36,7 @@ Task<std::shared_ptr<const LobbyMap>> FetchAsync(std::shared_ptr<OnlineSession> 
                                                  CancelToken ct) {
     auto entry = std::make_shared<LobbyMap>();
     entry->Info = info;
-    std::exception_ptr failure;
+    RequestFailure failure;
     try {
         std::shared_ptr<const DownloadedMap> download = session->DownloadFor(info);
         if (download == nullptr) {
@@ -46,20 +47,14 @@ Task<std::shared_ptr<const LobbyMap>> FetchAsync(std::shared_ptr<OnlineSession> 
         entry->Map = download->Map;
         MatchMapLoader::Remember(info.VersionId, download->Map);
     } catch (...) {
-        failure = std::current_exception();
+        failure = RequestFailure(std::current_exception());
     }
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const TaskCancelled&) {
-            throw;
-        } catch (const ApiException& e) {
-            OnlineLog::Failure("lobby.map", e);
-            entry->Error = e.Error().Describe();
-        } catch (...) {
-            OnlineLog::Failure("lobby.map", failure);
-            entry->Error = Loc::T("error.map_invalid");
-        }
+    if (failure.Cancelled()) {
+        failure.Rethrow();
+    }
+    if (failure.Failed()) {
+        OnlineLog::Failure("lobby.map", failure.Exception());
+        entry->Error = failure.Api().has_value() ? failure.Api()->Describe() : Loc::T("error.map_invalid");
     }
     co_return entry;
 }

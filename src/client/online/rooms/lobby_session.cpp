@@ -5,11 +5,11 @@
 
 #include "client/net/api_client.h"
 #include "client/net/api_error.h"
-#include "client/net/api_exception.h"
 #include "client/net/named_failure.h"
 #include "client/online/game_api.h"
 #include "client/online/online_log.h"
 #include "client/online/online_session.h"
+#include "client/online/request_outcome.h"
 #include "client/online/rooms/lobby_maps.h"
 #include "client/online/white_space.h"
 #include "client/ui/loc/loc.h"
@@ -54,16 +54,6 @@ bool HasText(const std::optional<std::string>& text) {
     return text.has_value() && !text->empty();
 }
 
-bool IsUnauthorized(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException& e) {
-        return e.Status() == Unauthorized;
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<LobbySession> LobbySession::Create(std::shared_ptr<OnlineSession> session) {
@@ -74,8 +64,8 @@ LobbySession::LobbySession(Passkey, std::shared_ptr<OnlineSession> session)
     : Session(std::move(session)), Rooms(Session->Api->Client), _cts(std::make_unique<CancelSource>()) {}
 
 const std::optional<std::string>& LobbySession::MyUserId() const {
-    static const std::optional<std::string> None;
-    return Session->Profile.has_value() ? Session->Profile->UserId : None;
+    static const std::optional<std::string> none;
+    return Session->Profile.has_value() ? Session->Profile->UserId : none;
 }
 
 const RoomSeatView* LobbySession::MySeat() const {
@@ -114,30 +104,22 @@ void LobbySession::Run(std::string label, std::function<Task<>(CancelToken)> wor
 
 Task<> LobbySession::RunCore(std::shared_ptr<LobbySession> self, std::string label,
                              std::function<Task<>(CancelToken)> work) {
-    std::exception_ptr failure;
-    try {
-        Task<> running = work(self->Token());
-        co_await running;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const TaskCancelled&) {
-            self->Status = Loc::F("net.status.canceled", label);
-        } catch (const ApiException& e) {
-            OnlineLog::Failure("lobby.action", e);
-            self->Status = Loc::F("net.status.failed", label, Describe(e.Error()));
-        } catch (const std::exception& e) {
-            self->Status = Loc::F("net.status.error", label, std::string(NamedFailure::NameOf(e)));
-            OnlineLog::Failure("lobby.action", e);
-        } catch (...) {
-            self->Status = Loc::F("net.status.error", label, std::string(NamedFailure::NameOf(failure)));
-            OnlineLog::Failure("lobby.action", failure);
-        }
+    const RequestOutcome<> done = co_await Settle(work(self->Token()));
+    if (done.Failure.Failed()) {
+        self->Status = FailedStatus(label, done.Failure);
     }
     self->Busy = false;
+}
+
+std::string LobbySession::FailedStatus(const std::string& label, const RequestFailure& failure) {
+    if (failure.Cancelled()) {
+        return Loc::F("net.status.canceled", label);
+    }
+    OnlineLog::Failure("lobby.action", failure.Exception());
+    if (const std::optional<ApiError>& error = failure.Api()) {
+        return Loc::F("net.status.failed", label, Describe(*error));
+    }
+    return Loc::F("net.status.error", label, std::string(NamedFailure::NameOf(failure.Exception())));
 }
 
 // --- Opening and history ---------------------------------------------------------------------------------------
@@ -173,27 +155,16 @@ Task<> LobbySession::OpenCore(std::shared_ptr<LobbySession> self, bool autoResum
     // Both loads run at once; either's failure ends the opening, after both have ended.
     Task<std::vector<std::shared_ptr<const LobbyMap>>> mapsLoad = LobbyMaps::LoadAsync(self->Session, ct);
     Task<std::vector<MatchHistoryRow>> historyLoad = LoadHistoryAsync(self, ct);
-    std::exception_ptr failure;
-    std::vector<std::shared_ptr<const LobbyMap>> maps;
-    std::vector<MatchHistoryRow> history;
-    try {
-        maps = co_await mapsLoad;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        history = co_await historyLoad;
-    } catch (...) {
-        if (!failure) {
-            failure = std::current_exception();
+    RequestOutcome<std::vector<std::shared_ptr<const LobbyMap>>> maps = co_await Settle(std::move(mapsLoad));
+    RequestOutcome<std::vector<MatchHistoryRow>> history = co_await Settle(std::move(historyLoad));
+    for (const RequestFailure* failure : {&maps.Failure, &history.Failure}) {
+        if (failure->Failed()) {
+            failure->Rethrow();
         }
     }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
     ct.ThrowIfCancelled();
-    self->Maps = std::move(maps);
-    self->History = std::move(history);
+    self->Maps = std::move(*maps.Value);
+    self->History = std::move(*history.Value);
     if (self->Phase == LobbyPhase::Lobby) {
         self->Status = Loc::F("net.lobby.summary", static_cast<std::int64_t>(self->Maps.size()),
                               static_cast<std::int64_t>(self->History.size()));
@@ -201,24 +172,16 @@ Task<> LobbySession::OpenCore(std::shared_ptr<LobbySession> self, bool autoResum
 }
 
 Task<std::vector<MatchHistoryRow>> LobbySession::LoadHistoryAsync(std::shared_ptr<LobbySession> self, CancelToken ct) {
-    std::vector<MatchHistoryRow> rows;
-    std::exception_ptr failure;
-    try {
-        rows = co_await self->Rooms.HistoryAsync(HistoryLimit, ct, false);
-    } catch (...) {
-        failure = std::current_exception();
+    RequestOutcome<std::vector<MatchHistoryRow>> rows =
+        co_await Settle(self->Rooms.HistoryAsync(HistoryLimit, ct, false));
+    if (rows.Failure.Cancelled()) {
+        rows.Failure.Rethrow();
     }
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const TaskCancelled&) {
-            throw;
-        } catch (...) {
-            // The history never fails an opening.
-            OnlineLog::Failure("lobby.history", failure);
-        }
+    if (rows.Failure.Failed()) {
+        // The history never fails an opening.
+        OnlineLog::Failure("lobby.history", rows.Failure.Exception());
     }
-    co_return rows;
+    co_return std::move(rows.Value).value_or(std::vector<MatchHistoryRow>());
 }
 
 void LobbySession::RefreshHistory() {
@@ -264,7 +227,7 @@ Task<> LobbySession::CreateCore(std::shared_ptr<LobbySession> self, CreateRoomOp
     self->Status = listed ? Loc::T("net.lobby.created") : Loc::T("online.private_created");
 }
 
-void LobbySession::Join(std::string code, std::optional<std::string> password) {
+void LobbySession::Join(const std::string& code, std::optional<std::string> password) {
     std::string normalized = NormalizeCode(code);
     if (Utf16::Length(normalized) != InviteCodeLength) {
         Notice(Loc::T("net.lobby.enter_code"));
@@ -360,19 +323,14 @@ void LobbySession::Leave() {
 }
 
 Task<> LobbySession::LeaveCore(std::shared_ptr<LobbySession> self, std::string roomId, CancelToken ct) {
-    std::exception_ptr failure;
-    try {
-        co_await self->Rooms.LeaveAsync(roomId, ct);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    const RequestOutcome<> left = co_await Settle(self->Rooms.LeaveAsync(roomId, ct));
+    if (left.Failure.Failed()) {
         // With the sign-in lost the seat cannot be kept either: the player must not be stuck in a room screen
         // whose every call fails. The busy runner still reports the failure.
-        if (IsUnauthorized(failure)) {
+        if (left.Failure.Status() == Unauthorized) {
             self->BackToLobby(std::nullopt);
         }
-        std::rethrow_exception(failure);
+        left.Failure.Rethrow();
     }
     self->BackToLobby(Loc::T("net.lobby.left"));
 }
@@ -392,12 +350,12 @@ void LobbySession::EnterRoom(RoomView room, std::optional<std::string> code) {
 
 void LobbySession::Apply(std::shared_ptr<const RoomView> room) {
     const bool wasHost = IsHost();
-    Room = room;
-    if (!wasHost && IsHost() && !room->Seats.empty()) {
+    Room = std::move(room);
+    if (!wasHost && IsHost() && !Room->Seats.empty()) {
         Status = Loc::T("net.lobby.now_host");
     }
-    if (HasText(room->MatchId)) {
-        Announce(*room->MatchId, false);
+    if (HasText(Room->MatchId)) {
+        Announce(*Room->MatchId, false);
     }
 }
 

@@ -23,6 +23,7 @@ namespace tarvik {
 
 class ApiError;
 class OnlineSession;
+class RequestFailure;
 
 /// Where the player is in the lobby.
 enum class LobbyPhase : std::int32_t {
@@ -107,7 +108,7 @@ public:
     /// Nothing while busy; without a ruleset id only a status text.
     void Create(CreateRoomOptions options);
     /// Joins by invite code (normalised; a code that is not 8 characters gives a notice). The password may be none.
-    void Join(std::string code, std::optional<std::string> password);
+    void Join(const std::string& code, std::optional<std::string> password);
     /// Joins a room of the public list; nothing for an empty id.
     void JoinPublic(std::optional<std::string> roomId);
     /// Sets the player's ready flag; nothing outside a room.
@@ -145,13 +146,15 @@ private:
     void RoomCall(std::string label, RoomCallWork call);
     void EnterRoom(RoomView room, std::optional<std::string> code);
     void Apply(std::shared_ptr<const RoomView> room);
-    void PollFailed(const std::exception_ptr& failure, const CancelToken& t, const RoomView* polled);
-    void ListPollFailed(const std::exception_ptr& failure, const CancelToken& t);
+    void PollFailed(const RequestFailure& failure, const CancelToken& t, const RoomView* polled);
+    void ListPollFailed(const RequestFailure& failure, const CancelToken& t);
     void Announce(std::string matchId, bool resumed);
     [[nodiscard]] CancelToken Token() const { return _cts->Token(); }
 
     static Task<> RunCore(std::shared_ptr<LobbySession> self, std::string label,
                           std::function<Task<>(CancelToken)> work);
+    /// The status line of an operation that failed.
+    [[nodiscard]] static std::string FailedStatus(const std::string& label, const RequestFailure& failure);
     static Task<> OpenCore(std::shared_ptr<LobbySession> self, bool autoResume, CancelToken ct);
     static Task<std::vector<MatchHistoryRow>> LoadHistoryAsync(std::shared_ptr<LobbySession> self, CancelToken ct);
     static Task<> HistoryCore(std::shared_ptr<LobbySession> self, CancelToken ct);

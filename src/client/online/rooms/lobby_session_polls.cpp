@@ -1,8 +1,8 @@
 #include <utility>
 
 #include "client/net/api_error.h"
-#include "client/net/api_exception.h"
 #include "client/online/online_log.h"
+#include "client/online/request_outcome.h"
 #include "client/online/rooms/lobby_session.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/time.h"
@@ -12,15 +12,6 @@ namespace tarvik {
 namespace {
 
 constexpr std::int64_t NotFound = 404;
-
-/// The server's requested delay before the next try, when it asked for one.
-std::optional<double> RetryDelay(const ApiException& e) {
-    const std::optional<std::int32_t> seconds = e.Error().RetryAfterSeconds;
-    if (seconds.has_value() && *seconds > 0) {
-        return static_cast<double>(*seconds);
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -49,7 +40,7 @@ Task<> LobbySession::Poll(std::shared_ptr<LobbySession> self) {
     self->_polling = true;
     const std::shared_ptr<const RoomView> polled = self->Room;
     const CancelToken t = self->Token();
-    std::exception_ptr failure;
+    RequestFailure failure;
     try {
         RoomView room = co_await self->Rooms.GetAsync(polled->RoomId, t);
         // An answer for a room the player has left, or one racing an operation, would undo what that did.
@@ -58,45 +49,39 @@ Task<> LobbySession::Poll(std::shared_ptr<LobbySession> self) {
             self->Apply(std::make_shared<const RoomView>(std::move(room)));
         }
     } catch (...) {
-        failure = std::current_exception();
+        failure = RequestFailure(std::current_exception());
     }
-    if (failure) {
+    if (failure.Failed()) {
         self->PollFailed(failure, t, polled.get());
     }
     self->_polling = false;
 }
 
-void LobbySession::PollFailed(const std::exception_ptr& failure, const CancelToken& t, const RoomView* polled) {
+void LobbySession::PollFailed(const RequestFailure& failure, const CancelToken& t, const RoomView* polled) {
     const bool stale = t.Cancelled() || Room.get() != polled || Busy;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const TaskCancelled&) {
-    } catch (const ApiException& e) {
-        if (stale) {
-            return;
-        }
-        OnlineLog::Failure("room.poll", e);
-        if (e.Status() == NotFound) {
-            BackToLobby(Loc::T("error.lobby.room_closed"));
-        } else if (e.Status() != 0) {
-            Status = Loc::F("net.lobby.poll_failed", e.Error().Describe());
-        }
-        if (const std::optional<double> delay = RetryDelay(e)) {
-            _pollAt = Time::RealSinceStartup() + *delay;
-        }
-    } catch (...) {
-        if (stale) {
-            return;
-        }
-        OnlineLog::Failure("room.poll", failure);
+    if (failure.Cancelled() || stale) {
+        return;
+    }
+    OnlineLog::Failure("room.poll", failure.Exception());
+    const std::optional<ApiError>& error = failure.Api();
+    if (!error.has_value()) {
         Status = Loc::F("net.lobby.poll_failed", Loc::T("error.network"));
+        return;
+    }
+    if (error->Status == NotFound) {
+        BackToLobby(Loc::T("error.lobby.room_closed"));
+    } else if (error->Status != 0) {
+        Status = Loc::F("net.lobby.poll_failed", error->Describe());
+    }
+    if (const std::optional<double> delay = failure.RetryAfter()) {
+        _pollAt = Time::RealSinceStartup() + *delay;
     }
 }
 
 Task<> LobbySession::PollRooms(std::shared_ptr<LobbySession> self) {
     self->_listPolling = true;
     const CancelToken t = self->Token();
-    std::exception_ptr failure;
+    RequestFailure failure;
     try {
         std::vector<PublicRoomView> rooms = co_await self->Rooms.PublicRoomsAsync(t);
         if (!t.Cancelled() && self->Phase == LobbyPhase::Lobby) {
@@ -104,31 +89,22 @@ Task<> LobbySession::PollRooms(std::shared_ptr<LobbySession> self) {
             self->PublicRoomsAvailable = true;
         }
     } catch (...) {
-        failure = std::current_exception();
+        failure = RequestFailure(std::current_exception());
     }
-    if (failure) {
+    if (failure.Failed()) {
         self->ListPollFailed(failure, t);
     }
     self->_listPolling = false;
 }
 
-void LobbySession::ListPollFailed(const std::exception_ptr& failure, const CancelToken& t) {
-    if (t.Cancelled() || Phase != LobbyPhase::Lobby) {
+void LobbySession::ListPollFailed(const RequestFailure& failure, const CancelToken& t) {
+    if (t.Cancelled() || Phase != LobbyPhase::Lobby || failure.Cancelled()) {
         return;
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const TaskCancelled&) {
-        return;
-    } catch (const ApiException& e) {
-        OnlineLog::Failure("lobby.rooms", e);
-        PublicRoomsAvailable = false;
-        if (const std::optional<double> delay = RetryDelay(e)) {
-            _listPollAt = Time::RealSinceStartup() + *delay;
-        }
-    } catch (...) {
-        OnlineLog::Failure("lobby.rooms", failure);
-        PublicRoomsAvailable = false;
+    OnlineLog::Failure("lobby.rooms", failure.Exception());
+    PublicRoomsAvailable = false;
+    if (const std::optional<double> delay = failure.RetryAfter()) {
+        _listPollAt = Time::RealSinceStartup() + *delay;
     }
 }
 

@@ -106,20 +106,21 @@ Task<RoomView> RoomApi::GetAsync(std::string roomId, CancelToken ct) const {
     co_return RoomView::From(answer);
 }
 
-Task<RoomView> RoomApi::ReadyAsync(std::string roomId, bool ready, CancelToken ct) const {
-    std::shared_ptr<ApiClient> api = _api;
+Task<RoomView> RoomApi::ReadyAsync(std::string_view roomId, bool ready, CancelToken ct) const {
     JsonWriter body;
     body.BeginObject().Prop("ready", ready).EndObject();
-    ApiCall call = Retried(ApiCall::Json("PUT", RoomPath(roomId, "/ready"), body.ToString()));
-    const JsonView answer = co_await api->SendJsonAsync(std::move(call), ct);
-    co_return RoomView::From(answer);
+    return PutSeatAsync(RoomPath(roomId, "/ready"), body.ToString(), std::move(ct));
 }
 
-Task<RoomView> RoomApi::TeamAsync(std::string roomId, int team, CancelToken ct) const {
-    std::shared_ptr<ApiClient> api = _api;
+Task<RoomView> RoomApi::TeamAsync(std::string_view roomId, int team, CancelToken ct) const {
     JsonWriter body;
     body.BeginObject().Prop("team", team).EndObject();
-    ApiCall call = Retried(ApiCall::Json("PUT", RoomPath(roomId, "/team"), body.ToString()));
+    return PutSeatAsync(RoomPath(roomId, "/team"), body.ToString(), std::move(ct));
+}
+
+Task<RoomView> RoomApi::PutSeatAsync(std::string path, std::string body, CancelToken ct) const {
+    std::shared_ptr<ApiClient> api = _api;
+    ApiCall call = Retried(ApiCall::Json("PUT", std::move(path), std::move(body)));
     const JsonView answer = co_await api->SendJsonAsync(std::move(call), ct);
     co_return RoomView::From(answer);
 }

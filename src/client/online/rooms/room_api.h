@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/online/rooms/create_room_options.h"
@@ -44,9 +45,9 @@ public:
     /// GET /rooms/{id}; a room that no longer exists fails with status 404.
     [[nodiscard]] Task<RoomView> GetAsync(std::string roomId, CancelToken ct) const;
     /// PUT /rooms/{id}/ready (retried): the room's new view.
-    [[nodiscard]] Task<RoomView> ReadyAsync(std::string roomId, bool ready, CancelToken ct) const;
+    [[nodiscard]] Task<RoomView> ReadyAsync(std::string_view roomId, bool ready, CancelToken ct) const;
     /// PUT /rooms/{id}/team (retried): the room's new view.
-    [[nodiscard]] Task<RoomView> TeamAsync(std::string roomId, int team, CancelToken ct) const;
+    [[nodiscard]] Task<RoomView> TeamAsync(std::string_view roomId, int team, CancelToken ct) const;
     /// POST /rooms/{id}/leave (retried); the answer is not read.
     [[nodiscard]] Task<> LeaveAsync(std::string roomId, CancelToken ct) const;
     /// POST /rooms/{id}/start (retried): the match id; throws FormatError "Missing match id" without one.
@@ -78,6 +79,9 @@ public:
     [[nodiscard]] static std::string MatchIdFrom(const JsonView& answer);
 
 private:
+    /// Puts a change of the player's seat and reads the room it answers with.
+    [[nodiscard]] Task<RoomView> PutSeatAsync(std::string path, std::string body, CancelToken ct) const;
+
     std::shared_ptr<ApiClient> _api;
 };
 

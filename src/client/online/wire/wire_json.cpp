@@ -250,11 +250,8 @@ std::optional<UtcTime> ParseTime(std::string_view text) {
         if (!ReadDigits(text, at, 2, offsetHours)) {
             return std::nullopt;
         }
-        if (Expect(text, at, ':')) {
-            if (!ReadDigits(text, at, 2, offsetMins)) {
-                return std::nullopt;
-            }
-        } else if (at < text.size()) {
+        // The minutes follow with or without a colon.
+        if (Expect(text, at, ':') || at < text.size()) {
             if (!ReadDigits(text, at, 2, offsetMins)) {
                 return std::nullopt;
             }

@@ -9,6 +9,8 @@ namespace tarvik {
 namespace ChatKeys {
 inline constexpr Key OpenTeam = Key::T;
 inline constexpr Key Quick = Key::G;
+/// The quick slot of the digit 0, which comes after 1 to 9 on the keyboard.
+inline constexpr int ZeroKeySlot = 9;
 [[nodiscard]] bool Down(Key key);
 [[nodiscard]] bool Held(Key key);
 /// Return or keypad Enter went down, with no Alt held.

@@ -7,8 +7,8 @@
 
 #include <utf8proc.h>
 
-#include "client/online/chat/chat_client.h"
 #include "client/online/chat/chat_message.h"
+#include "client/online/chat/chat_quick_presets.h"
 #include "client/ui/chat/chat_texts.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
@@ -235,8 +235,9 @@ std::string TimeOf(const ChatMessage& m) {
     const std::int64_t utcMillis =
         std::chrono::duration_cast<std::chrono::milliseconds>(m.CreatedAt->time_since_epoch()).count();
     constexpr std::int64_t MinuteMillis = 60000;
-    constexpr std::int64_t DayMinutes = 24 * 60;
-    const std::int64_t localMillis = utcMillis + std::int64_t{Time::LocalOffsetSeconds(utcMillis)} * 1000;
+    constexpr std::int64_t SecondMillis = 1000;
+    constexpr std::int64_t DayMinutes = std::int64_t{24} * 60;
+    const std::int64_t localMillis = utcMillis + std::int64_t{Time::LocalOffsetSeconds(utcMillis)} * SecondMillis;
     std::int64_t minutes = localMillis / MinuteMillis;
     if (localMillis % MinuteMillis < 0) {
         --minutes;

@@ -5,7 +5,8 @@
 
 #include "client/online/chat/chat_client.h"
 #include "client/online/chat/chat_errors.h"
-#include "client/online/white_space.h"
+#include "client/online/chat/chat_input_check.h"
+#include "client/online/chat/chat_quick_presets.h"
 #include "client/ui/chat/chat_line_format.h"
 #include "client/ui/chat/chat_texts.h"
 #include "client/ui/chat/date_pattern.h"
@@ -25,17 +26,18 @@ namespace tarvik {
 
 namespace {
 
-constexpr float Gap = 4.0f;
 constexpr float ToggleWidth = 116.0f;
 constexpr float InputButtonWidth = 64.0f;
 constexpr float QuickButtonWidth = 104.0f;
 constexpr float ChannelButtonWidth = 60.0f;
-constexpr float SendWidth = 78.0f;
 constexpr float StatusHeight = 22.0f;
+/// The automatic width: this share of the screen, within the limits.
+constexpr float AutoWidthShare = 0.34f;
+constexpr float MinAutoWidth = 300.0f;
+constexpr float MaxAutoWidth = 440.0f;
+/// The expanded history takes at most this share of the screen's height.
+constexpr float HistoryHeightShare = 0.45f;
 constexpr Color StatusBack{0.35f, 0.18f, 0.05f, 0.85f};
-constexpr Color FieldBack{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr int FieldMaxLength = 1000;
-constexpr int TouchCharacterLimit = 120;
 /// Above this many characters the status line counts them.
 constexpr int CountFrom = 100;
 constexpr int UnreadCap = 100;
@@ -48,90 +50,14 @@ ChatPanel*& Current() {
     return current;
 }
 
-float Now() {
+}  // namespace
+
+float ChatPanel::Now() {
     return static_cast<float>(Time::UnscaledNow());
 }
 
-std::int64_t Frame() {
+std::int64_t ChatPanel::Frame() {
     return Time::FrameCount();
-}
-
-Color WithAlpha(Color c, float alpha) {
-    c.A *= alpha;
-    return c;
-}
-
-/// The game's skin with the scroll bar of the history's width.
-const std::shared_ptr<const GuiSkin>& NarrowScrollSkin(int width) {
-    static std::shared_ptr<const GuiSkin> skin;
-    static std::uint64_t generation = 0;
-    static int builtWidth = -1;
-    if (!skin || generation != UiSkin::Generation() || builtWidth != width) {
-        GuiSkin copy = *UiSkin::Skin();
-        copy.VerticalScrollbar.FixedWidth = static_cast<float>(width);
-        if (copy.VerticalScrollbarThumb.FixedWidth > 0.0f) {
-            copy.VerticalScrollbarThumb.FixedWidth = static_cast<float>(width);
-        }
-        skin = std::make_shared<const GuiSkin>(std::move(copy));
-        generation = UiSkin::Generation();
-        builtWidth = width;
-    }
-    return skin;
-}
-
-/// The field's placeholder style: the field's look without its background, in the muted colour.
-const GuiStyle& HintStyle() {
-    static GuiStyle hint;
-    static int builtSize = -1;
-    const GuiStyle& field = ChatLineFormat::Field();
-    if (builtSize != field.FontSize) {
-        builtSize = field.FontSize;
-        hint = field;
-        hint.Normal = GuiStyleState{};
-        hint.Hover = GuiStyleState{};
-        hint.Active = GuiStyleState{};
-        hint.Focused = GuiStyleState{};
-        hint.RichText = false;
-        hint.Normal.TextColor = ChatLineFormat::Muted;
-        hint.Border = RectOffset{};
-    }
-    return hint;
-}
-
-}  // namespace
-
-// ---- Keys -------------------------------------------------------------------------------------------------
-
-bool ChatKeys::Down(Key key) {
-    IKeyInput* synthetic = GameInput::Synthetic();
-    return Input::Down(key) || (synthetic != nullptr && synthetic->GetKeyDown(key));
-}
-
-bool ChatKeys::Held(Key key) {
-    IKeyInput* synthetic = GameInput::Synthetic();
-    return Input::Held(key) || (synthetic != nullptr && synthetic->GetKey(key));
-}
-
-bool ChatKeys::Enter() {
-    return (Down(Key::Return) || Down(Key::KeypadEnter)) && !Held(Key::LeftAlt) && !Held(Key::RightAlt);
-}
-
-bool ChatKeys::Escape() {
-    return Down(Key::Escape);
-}
-
-int ChatKeys::QuickSlot() {
-    if (Down(Key::Digit0) || Down(Key::Keypad0)) {
-        return 9;
-    }
-    for (int i = 1; i <= 9; ++i) {
-        const Key digit = static_cast<Key>(static_cast<int>(Key::Digit0) + i);
-        const Key pad = static_cast<Key>(static_cast<int>(Key::Keypad0) + i);
-        if (Down(digit) || Down(pad)) {
-            return i - 1;
-        }
-    }
-    return -1;
 }
 
 // ---- Life -------------------------------------------------------------------------------------------------
@@ -151,7 +77,7 @@ float ChatPanel::PanelWidth() const {
     if (Width > 0.0f) {
         return Width;
     }
-    return std::clamp(0.34f * UiSkin::Width(), 300.0f, 440.0f);
+    return std::clamp(AutoWidthShare * UiSkin::Width(), MinAutoWidth, MaxAutoWidth);
 }
 
 bool ChatPanel::Usable() const {
@@ -257,7 +183,7 @@ void ChatPanel::Draw() {
             event.Type = GuiEventType::Used;
         }
         if (Expanded) {
-            const float h = std::min(0.45f * UiSkin::Height(), y - Top);
+            const float h = std::min(HistoryHeightShare * UiSkin::Height(), y - Top);
             if (h >= MinHistory) {
                 y -= h;
                 DrawHistory(x, y, w, h);
@@ -397,44 +323,6 @@ void ChatPanel::DrawBar(float x, float y, float w) {
     }
 }
 
-void ChatPanel::DrawInput(float x, float y, float w) {
-    const bool team = TeamChannel && _chat->TeamAvailable();
-    const Rect field = UiSkin::R(x, y, w - SendWidth - Gap, InputHeight);
-    Gui::DrawTexture(field, *UiSkin::Tex(team ? ChatLineFormat::TeamBack : FieldBack));
-    const float inset = static_cast<float>(UiSkin::Px(8));
-    const Rect text{field.X + inset, field.Y, field.Width - 2.0f * inset, field.Height};
-    if (UseTouchKeyboard()) {
-        if (_input.empty()) {
-            Gui::Label(text, Words().Placeholder[team ? 1 : 0][1], HintStyle());
-        } else {
-            Gui::Label(text, _input, ChatLineFormat::Field());
-        }
-        if (_kb == nullptr && Gui::InvisibleButton(field)) {
-            Refocus();
-        }
-    } else {
-        if (_focusPending) {
-            Gui::FocusField(FieldName);
-        }
-        Gui::TextField(field, _input, FieldName, FieldMaxLength, ChatLineFormat::Field());
-        if (Gui::IsRepaint()) {
-            _focusPending = false;
-            _fieldFocused = Gui::FocusedField() == FieldName;
-            if (_input.empty() && Gui::Composition().empty()) {
-                Gui::Label(text, Words().Placeholder[team ? 1 : 0][0], HintStyle());
-            }
-        }
-    }
-    const Rect send = UiSkin::R(x + w - SendWidth, y, SendWidth, InputHeight);
-    const std::string& label = Words().Send;
-    if (Gui::Button(send, label, *TextFit::Style(UiSkin::Styles().Button, label, send.Width))) {
-        if (!UseTouchKeyboard() && !Gui::Composition().empty()) {
-            _input += Gui::Composition();
-        }
-        _submitPending = true;
-    }
-}
-
 std::optional<std::string> ChatPanel::StatusText() const {
     const ChatClient& chat = *_chat;
     if (chat.Disabled) {
@@ -466,246 +354,7 @@ std::optional<std::string> ChatPanel::StatusText() const {
     return std::nullopt;
 }
 
-const std::vector<std::shared_ptr<ChatMessage>>& ChatPanel::CollectLines() {
-    _lines = _chat->Store.Visible();
-    const std::vector<ChatOutbox::ItemPtr>& pending = _chat->Pending();
-    if (pending.empty()) {
-        _pendingLines.clear();
-        return _lines;
-    }
-    for (const ChatOutbox::ItemPtr& item : pending) {
-        auto found = _pendingLines.find(item);
-        if (found == _pendingLines.end()) {
-            auto line = std::make_shared<ChatMessage>();
-            line->Kind = std::string(item->PresetId ? ChatClientWire::KindQuick : ChatClientWire::KindText);
-            line->Channel = item->Channel;
-            line->SenderId = _chat->MyUserId();
-            // No preset id on the sending line: its text carries the mark.
-            line->Text =
-                (item->PresetId ? ChatTexts::Preset(*item->PresetId, item->Text) : item->Text) + ChatTexts::Sending();
-            line->ReceivedAt = Now();
-            found = _pendingLines.emplace(item, std::move(line)).first;
-        }
-        _lines.push_back(found->second);
-    }
-    return _lines;
-}
-
-void ChatPanel::DrawLine(const Rect& rect, const std::shared_ptr<ChatMessage>& m, bool mine, float alpha, bool withTime,
-                         bool interactive) {
-    const ChatLineFormat::LineTexts& texts = ChatLineFormat::TextsOf(m, mine);
-    const Color before = Gui::Tint();
-    float cx = rect.X;
-    if (withTime && !texts.Time.empty()) {
-        Gui::SetTint(WithAlpha(Color::White(), alpha));
-        Gui::Label(Rect{cx, rect.Y, texts.TimeWidth, rect.Height}, texts.Time, ChatLineFormat::Meta());
-        cx += texts.TimeWidth;
-    }
-    const Rect nameRect{cx, rect.Y, texts.NameWidth, rect.Height};
-    Gui::SetTint(WithAlpha(ChatLineFormat::NameColor(*m, mine), alpha));
-    Gui::Label(nameRect, texts.Name, ChatLineFormat::Name());
-    cx += texts.NameWidth + static_cast<float>(UiSkin::Px(4));
-    Gui::SetTint(WithAlpha(ChatLineFormat::BodyColor(*m), alpha));
-    Gui::Label(Rect{cx, rect.Y, rect.XMax() - cx, rect.Height}, texts.Body, ChatLineFormat::Line());
-    Gui::SetTint(before);
-    if (interactive && !mine && m->Id && !m->IsSystem()) {
-        NamePress(nameRect, m);
-    }
-}
-
-void ChatPanel::NamePress(const Rect& nameRect, const std::shared_ptr<ChatMessage>& m) {
-    GuiEvent& e = Gui::Event();
-    if (_pointerOnLayer) {
-        return;
-    }
-    if (e.Type == GuiEventType::MouseDown && nameRect.Contains(e.Position)) {
-        if (e.Button == PointerButton::Right) {
-            ShowMenu(m);
-        } else {
-            _pressed = m;
-            _pressedAt = Now();
-            _pressDrag = 0.0f;
-        }
-        e.Use();
-        return;
-    }
-    if (_pressed != m) {
-        return;
-    }
-    if (e.Type == GuiEventType::MouseUp) {
-        _pressed.reset();
-    } else if (e.Type == GuiEventType::Repaint && Now() - _pressedAt >= LongPressSeconds) {
-        _pressed.reset();
-        ShowMenu(m);
-    }
-}
-
-void ChatPanel::DragScroll(const Rect& inner, float scrollbar, float maxScroll) {
-    GuiEvent& e = Gui::Event();
-    if (e.Type != GuiEventType::MouseDrag || e.Button != PointerButton::Left || !inner.Contains(e.Position) ||
-        e.Position.x >= inner.XMax() - scrollbar) {
-        return;
-    }
-    _pressDrag += std::fabs(e.Delta.x) + std::fabs(e.Delta.y);
-    if (_pressDrag > static_cast<float>(UiSkin::Px(LongPressSlop))) {
-        _pressed.reset();
-    }
-    if (maxScroll > 0.0f) {
-        _stickBottom = false;
-        _scroll = std::clamp(_scroll - e.Delta.y, 0.0f, maxScroll);
-        e.Use();
-    }
-}
-
-void ChatPanel::DrawHistory(float x, float y, float w, float h) {
-    const std::vector<std::shared_ptr<ChatMessage>>& lines = CollectLines();
-    const Rect box = UiSkin::R(x, y, w, h);
-    Gui::Box(box, {}, *UiSkin::Styles().Panel);
-    const float p = static_cast<float>(UiSkin::Px(6));
-    const int scrollbarPx = UiSkin::Px(14);
-    const float s = static_cast<float>(scrollbarPx);
-    const Rect inner{box.X + p, box.Y + p, box.Width - 2.0f * p, box.Height - 2.0f * p};
-    const float lw = inner.Width - s - p;
-    const float spacing = static_cast<float>(UiSkin::Px(2));
-
-    if (lines.empty()) {
-        GuiStyle meta = ChatLineFormat::Meta();
-        meta.WordWrap = true;
-        // The hint follows the controls in use: a player who picks up a pad or a mouse mid-match sees it change.
-        const Texts& words = Words();
-        const std::string& empty = !TextInputSupported()          ? words.EmptyWeb
-                                   : ControlsGuide::PreferTouch() ? words.Empty
-                                                                  : words.EmptyKeys;
-        Gui::Label(inner, empty, meta);
-        return;
-    }
-
-    float total = 0.0f;
-    for (const std::shared_ptr<ChatMessage>& m : lines) {
-        total += ChatLineFormat::Height(m, _chat->Store.IsMine(*m), true, lw) + spacing;
-    }
-    const float maxScroll = std::max(0.0f, total - inner.Height);
-    DragScroll(inner, s, maxScroll);
-    if (_stickBottom) {
-        _scroll = maxScroll;
-    }
-    _scroll = std::clamp(_scroll, 0.0f, maxScroll);
-
-    const std::shared_ptr<const GuiSkin>& skin = UiSkin::Skin();
-    Gui::SetSkin(NarrowScrollSkin(scrollbarPx));
-    const float before = _scroll;
-    _scroll = Gui::BeginScrollView(inner, _scroll, total);
-    float at = 0.0f;
-    for (const std::shared_ptr<ChatMessage>& m : lines) {
-        const bool mine = _chat->Store.IsMine(*m);
-        const float lh = ChatLineFormat::Height(m, mine, true, lw);
-        if (at + lh >= _scroll && at <= _scroll + inner.Height) {
-            const Rect r{0.0f, at, lw, lh};
-            if (m->IsTeam()) {
-                Gui::DrawTexture(r, *UiSkin::Tex(ChatLineFormat::TeamBack));
-            }
-            DrawLine(r, m, mine, 1.0f, true, true);
-        }
-        at += lh + spacing;
-    }
-    Gui::EndScrollView();
-    Gui::SetSkin(skin);
-    // The wheel or the bar moved the view, or the frame was painted: follow new lines only from the bottom.
-    if (Gui::IsRepaint() || _scroll != before) {
-        _stickBottom = _scroll >= maxScroll - static_cast<float>(UiSkin::Px(4));
-    }
-}
-
-float ChatPanel::DrawRecent(float x, float bottom, float w) {
-    const std::vector<std::shared_ptr<ChatMessage>>& lines = CollectLines();
-    const float scale = UiSkin::Scale();
-    const Rect origin = UiSkin::V(x, bottom, w, 0.0f);
-    const float topPx = UiSkin::V(x, Top, w, 0.0f).Y;
-    const float safeY = UiSkin::Safe().Y;
-    const float inset = static_cast<float>(UiSkin::Px(6));
-    const float spacing = static_cast<float>(UiSkin::Px(2));
-    const float lw = scale * w - 2.0f * inset;
-    const float now = Now();
-    float y = origin.Y;
-    int shown = 0;
-    for (auto it = lines.rbegin(); it != lines.rend() && shown < CollapsedLines; ++it) {
-        const std::shared_ptr<ChatMessage>& m = *it;
-        float alpha = 1.0f;
-        if (!InputOpen) {
-            const float c = 1.0f - (now - m->ReceivedAt - FadeAfter) / FadeTime;
-            if (c < 0.0f) {
-                break;
-            }
-            alpha = std::min(1.0f, c);
-            if (alpha <= 0.01f) {
-                break;
-            }
-        }
-        const bool mine = _chat->Store.IsMine(*m);
-        const float h = ChatLineFormat::Height(m, mine, false, lw);
-        if (y - h - spacing < topPx) {
-            break;
-        }
-        y -= h + spacing;
-        const Rect r{origin.X, y, scale * w, h + spacing};
-        if (InputOpen) {
-            UiSkin::R(x, (y - safeY) / scale, w, (h + spacing) / scale);
-        }
-        const Color before = Gui::Tint();
-        Gui::SetTint(WithAlpha(before, alpha));
-        Gui::DrawTexture(r, *UiSkin::Tex(m->IsTeam() ? ChatLineFormat::TeamBack : ChatLineFormat::LineBack));
-        Gui::SetTint(before);
-        DrawLine(Rect{r.X + inset, r.Y + static_cast<float>(UiSkin::Px(1)), lw, h}, m, mine, alpha, false, InputOpen);
-        ++shown;
-    }
-    return (y - safeY) / scale;
-}
-
-// ---- Keys and actions -------------------------------------------------------------------------------------
-
-void ChatPanel::FieldKeys() {
-    if (_menu.Open()) {
-        return;
-    }
-    GuiEvent& e = Gui::Event();
-    if (e.Type != GuiEventType::KeyDown) {
-        return;
-    }
-    const bool enterKey = e.KeyCode == Key::Return || e.KeyCode == Key::KeypadEnter;
-    const bool lineFeed = e.KeyCode == Key::None && (e.Character == U'\n' || e.Character == U'\r');
-    if (Frame() <= _openFrame + 1) {
-        // The key that opened the field must not land in it.
-        const bool openingChar = e.KeyCode == Key::None && (e.Character == U't' || e.Character == U'T');
-        if (enterKey || e.KeyCode == ChatKeys::OpenTeam || lineFeed || openingChar) {
-            e.Use();
-            return;
-        }
-    }
-    if (Gui::FocusedField() != FieldName) {
-        return;
-    }
-    if (enterKey || lineFeed) {
-        if (e.Alt) {
-            return;
-        }
-        if (Gui::Composition().empty()) {
-            _submitPending = true;
-        }
-        e.Use();
-        return;
-    }
-    if (e.KeyCode == Key::Escape) {
-        CloseInput();
-        e.Use();
-        return;
-    }
-    if (e.KeyCode == Key::Tab || (e.KeyCode == Key::None && e.Character == U'\t')) {
-        if (e.KeyCode == Key::Tab && _chat->TeamAvailable()) {
-            TeamChannel = !TeamChannel;
-        }
-        e.Use();
-    }
-}
+// ---- Keys and layers --------------------------------------------------------------------------------------
 
 bool ChatPanel::HandleKeys(bool allowEnter) {
     if (!Usable() || Frame() - _drawnFrame >= ShownFrames) {
@@ -771,67 +420,6 @@ bool ChatPanel::HandleKeys(bool allowEnter) {
     return false;
 }
 
-bool ChatPanel::SubmitText(std::optional<std::string_view> text, bool team) {
-    TeamChannel = team && _chat->TeamAvailable();
-    _input = std::string(text.value_or(std::string_view()));
-    return Submit();
-}
-
-bool ChatPanel::OpenInput(bool team) {
-    if (!TextAllowed()) {
-        return false;
-    }
-    InputOpen = true;
-    TeamChannel = team && _chat->TeamAvailable();
-    _quick.Open = false;
-    _chat->Store.Unread = 0;
-    Refocus();
-    return true;
-}
-
-void ChatPanel::Refocus() {
-    _openFrame = Frame();
-    const bool touch = UseTouchKeyboard();
-    _focusPending = !touch;
-    if (touch && _kb == nullptr) {
-        TouchKeyboardRequest request;
-        request.Text = _input;
-        request.Placeholder = ChatTexts::Placeholder(TeamChannel && _chat->TeamAvailable(), true);
-        request.CharacterLimit = TouchCharacterLimit;
-        _kb = Platform::Phone()->OpenKeyboard(request);
-    }
-}
-
-void ChatPanel::CloseInput() {
-    InputOpen = false;
-    _submitPending = false;
-    _focusPending = false;
-    if (_kb) {
-        _kb->Hide();
-        _kb.reset();
-    }
-    if (Gui::FocusedField() == FieldName) {
-        Gui::FocusField({});
-    }
-    _fieldFocused = false;
-}
-
-bool ChatPanel::Submit() {
-    if (WhiteSpace::Trim(_input).empty()) {
-        CloseInput();
-        return false;
-    }
-    std::string error;
-    if (_chat->Send(_input, TeamChannel, error)) {
-        _input.clear();
-        _stickBottom = true;
-        CloseInput();
-        return true;
-    }
-    ShowError(std::move(error));
-    return false;
-}
-
 void ChatPanel::SendPreset(int slot) {
     const std::vector<ChatPreset>& presets = ChatQuickPresets::All();
     if (slot < 0 || static_cast<size_t>(slot) >= presets.size()) {
@@ -843,12 +431,6 @@ void ChatPanel::SendPreset(int slot) {
         _stickBottom = true;
     } else {
         ShowError(std::move(error));
-    }
-}
-
-void ChatPanel::OnSendFailed(const std::string& text) {
-    if (_input.empty()) {
-        _input = text;
     }
 }
 

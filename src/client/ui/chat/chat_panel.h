@@ -30,6 +30,8 @@ struct ChatMessage;
 class ChatPanel {
 public:
     static constexpr float BarHeight = 38.0f;
+    /// Between the bar's buttons, and between the bar, the input and the lines.
+    static constexpr float Gap = 4.0f;
     static constexpr float InputHeight = 42.0f;
     static constexpr float MinHistory = 40.0f;
     static constexpr float LongPressSeconds = 0.5f;
@@ -143,6 +145,9 @@ private:
     const std::vector<std::shared_ptr<ChatMessage>>& CollectLines();
     [[nodiscard]] bool Typing() const;
     [[nodiscard]] bool RecentlyDrawn() const;
+    /// The unscaled clock in seconds.
+    [[nodiscard]] static float Now();
+    [[nodiscard]] static std::int64_t Frame();
 
     std::string _toggleText;
     int _toggleKey = INT32_MIN;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "client/online/chat/chat_client.h"
+#include "client/online/chat/chat_quick_presets.h"
+#include "client/ui/chat/chat_keys.h"
 #include "client/ui/chat/chat_texts.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -27,7 +28,7 @@ std::string QuickChatBar::Label(int slot, bool touch) {
     const ChatPreset& preset = presets[static_cast<size_t>(slot)];
     std::string label;
     if (!touch) {
-        label += static_cast<char>(slot == 9 ? '0' : '1' + slot);
+        label += static_cast<char>(slot == ChatKeys::ZeroKeySlot ? '0' : '1' + slot);
         label += "  ";
     }
     label += ChatTexts::Preset(preset.Id, preset.Text());
@@ -41,7 +42,7 @@ int QuickChatBar::Draw(float x, float bottom, float w, bool team, bool touch) {
     if (_loc != Loc::Version()) {
         _loc = Loc::Version();
         for (int keys = 0; keys < 2; ++keys) {
-            for (int slot = 0; slot < 10; ++slot) {
+            for (int slot = 0; slot < Slots; ++slot) {
                 _labels[keys][slot] = Label(slot, keys == 0);
             }
             _headers[keys][0] = ChatTexts::QuickHeader(false, keys == 0);
@@ -58,10 +59,12 @@ int QuickChatBar::Draw(float x, float bottom, float w, bool team, bool touch) {
     }
     const float cw = (w - 12.0f) / 2.0f;
     int clicked = -1;
-    const int count = std::min(static_cast<int>(ChatQuickPresets::All().size()), 10);
+    const int count = std::min(static_cast<int>(ChatQuickPresets::All().size()), Slots);
     for (int i = 0; i < count; ++i) {
-        const Rect r = UiSkin::V(x + Inset + (cw + Gap) * static_cast<float>(i / Rows),
-                                 t + Header + Gap + static_cast<float>(i % Rows) * (Row + Gap), cw, Row);
+        const int column = i / Rows;
+        const int row = i % Rows;
+        const Rect r = UiSkin::V(x + Inset + (cw + Gap) * static_cast<float>(column),
+                                 t + Header + Gap + static_cast<float>(row) * (Row + Gap), cw, Row);
         const std::string& label = _labels[keys][i];
         const TextFit::StylePtr style = TextFit::Style(styles.Button, label, r.Width);
         if (Gui::Button(r, label, *style)) {

@@ -7,6 +7,7 @@ namespace tarvik {
 /// The grid of the ten quick presets, two columns of five, drawn above the chat bar. Virtual units.
 class QuickChatBar {
 public:
+    static constexpr int Slots = 10;
     static constexpr float Row = 42.0f;
     static constexpr float Gap = 4.0f;
     static constexpr float Header = 32.0f;
@@ -23,7 +24,7 @@ public:
 private:
     /// The labels and headers drawn, made again when the language changes.
     int _loc = -1;
-    std::string _labels[2][10];
+    std::string _labels[2][Slots];
     std::string _headers[2][2];
 };
 

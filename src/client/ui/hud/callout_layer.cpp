@@ -49,6 +49,12 @@ constexpr float BannerPlate = 68.0f;
 constexpr float BannerPlateSub = 94.0f;
 // Room kept between the banner and the kill feed or a bubble moved below it.
 constexpr float BannerGap = 8.0f;
+// Seconds the banner takes to slide in, and a bubble to fade in and out.
+constexpr float BannerSlideSeconds = 0.12f;
+constexpr float BubbleFadeInSeconds = 0.15f;
+constexpr float BubbleFadeOutSeconds = 0.4f;
+// The threat marker pulses at this rate, in radians a second.
+constexpr float ThreatPulse = 18.0f;
 
 struct BubbleSlot {
     std::string Text;
@@ -186,7 +192,7 @@ void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirecto
 void CalloutLayer::DrawThreats(BattleController& controller, const FeelDirector& director, const Camera& camera) {
     const BattleWorld* world = controller.World();
     const float now = Now();
-    const float a = FeelStyles::Alpha(std::sin(now * 18.0f) * 0.45f + 0.55f);
+    const float a = FeelStyles::Alpha(std::sin(now * ThreatPulse) * 0.45f + 0.55f);
     const int seats = std::min(static_cast<int>(world->Tanks().size()), ThreatSeats);
     for (int seat = 0; seat < seats; ++seat) {
         if (!director.Threats.IsThreatened(seat, now)) {
@@ -245,7 +251,8 @@ void CalloutLayer::DrawBubbles(BattleController& controller, const FeelDirector&
         }
         const QuipDirector::Bubble& bubble = director.Quips.At(slot);
         const float age = now - bubble.Born;
-        const float alpha = FeelStyles::Alpha(Clamp01(age / 0.15f) * Clamp01((QuipDirector::Life - age) / 0.4f));
+        const float alpha = FeelStyles::Alpha(Clamp01(age / BubbleFadeInSeconds) *
+                                              Clamp01((QuipDirector::Life - age) / BubbleFadeOutSeconds));
         const float x = box.X;
         const float y = box.Y;
         const float boxH = box.Height;
@@ -308,10 +315,10 @@ void CalloutLayer::DrawBanner(const FeelDirector& director) {
     const float alpha = FeelStyles::Alpha((CalloutFeed::Hold + CalloutFeed::Fade - t) / CalloutFeed::Fade);
     const float textAlpha = FeelStyles::TextAlpha(alpha);
     const bool noSub = entry->Sub.empty();
-    const float W = UiSkin::Width();
-    const float bw = BannerWidth(W);
-    const float x = (W - bw) / 2.0f;
-    const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / 0.12f, 1.0f)) * BannerSlide;
+    const float screenWidth = UiSkin::Width();
+    const float bw = BannerWidth(screenWidth);
+    const float x = (screenWidth - bw) / 2.0f;
+    const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / BannerSlideSeconds, 1.0f)) * BannerSlide;
     const float y = slide + UiSkin::Height() * BannerTopShare;
     const float plate = noSub ? BannerPlate : BannerPlateSub;
     Fill(UiSkin::V(x, y - 2.0f, bw, plate), Strip, alpha * 0.62f);
@@ -340,9 +347,9 @@ Rect CalloutLayer::BannerRect(const FeelDirector& director) {
     if (entry == nullptr) {
         return {};
     }
-    const float W = UiSkin::Width();
-    const float bw = BannerWidth(W);
-    return {(W - bw) / 2.0f, UiSkin::Height() * BannerTopShare - 2.0f, bw,
+    const float screenWidth = UiSkin::Width();
+    const float bw = BannerWidth(screenWidth);
+    return {(screenWidth - bw) / 2.0f, UiSkin::Height() * BannerTopShare - 2.0f, bw,
             entry->Sub.empty() ? BannerPlate : BannerPlateSub};
 }
 

@@ -332,8 +332,8 @@ void ControlPanel::RefreshAimTexts(const AimState& aim) {
 void ControlPanel::DrawTarget(float w, float h) {
     const UiStyles& styles = UiSkin::Styles();
     const float a = PanelWidth(w);
-    static const std::string NoItem;
-    const std::string& item = _c.PendingItem ? *_c.PendingItem : NoItem;
+    static const std::string noItem;
+    const std::string& item = _c.PendingItem ? *_c.PendingItem : noItem;
     if (item != _itemFor || _itemLoc != Loc::Version()) {
         _itemFor = item;
         _itemLoc = Loc::Version();

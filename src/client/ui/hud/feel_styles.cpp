@@ -148,7 +148,7 @@ const std::shared_ptr<GpuTexture>& FeelStyles::Vignette() {
         std::vector<Color32> pixels(static_cast<size_t>(VignetteSize * VignetteSize));
         for (int i = 0; i < VignetteSize; ++i) {
             for (int j = 0; j < VignetteSize; ++j) {
-                pixels[static_cast<size_t>(i * VignetteSize + j)] =
+                pixels[static_cast<size_t>(i) * VignetteSize + static_cast<size_t>(j)] =
                     Color32{0, 0, 0, static_cast<std::uint8_t>(VignetteAlpha(i, j))};
             }
         }

@@ -115,8 +115,10 @@ void ItemBar::Draw(float x, float y, bool armed) {
             continue;
         }
         const std::string& id = *item->ItemId;
-        const float ax = x + RowStep * static_cast<float>(i % PerRow);
-        const float ay = y + RowStep * static_cast<float>(i / PerRow);
+        const int column = i % PerRow;
+        const int row = i / PerRow;
+        const float ax = x + RowStep * static_cast<float>(column);
+        const float ay = y + RowStep * static_cast<float>(row);
         const bool pending = _c.PendingItem.has_value() && *_c.PendingItem == id;
         const bool selected = pending || (item->UseKind == ItemUseKind::MoveFlag && jumpJet);
         const Rect tile = UiSkin::R(ax, ay, Tile, Tile);

@@ -138,12 +138,12 @@ void ResultScreen::SortByPlacement(const BattleState& state) {
     // Insertion sort: stable, so seats of one placing keep their seat order.
     for (int i = 1; i < _rows; ++i) {
         const int row = _order[static_cast<size_t>(i)];
-        int j = i - 1;
-        while (j >= 0 && place[static_cast<size_t>(_order[static_cast<size_t>(j)])] > place[static_cast<size_t>(row)]) {
-            _order[static_cast<size_t>(j + 1)] = _order[static_cast<size_t>(j)];
+        auto j = static_cast<size_t>(i);
+        while (j > 0 && place[static_cast<size_t>(_order[j - 1])] > place[static_cast<size_t>(row)]) {
+            _order[j] = _order[j - 1];
             --j;
         }
-        _order[static_cast<size_t>(j + 1)] = row;
+        _order[j] = row;
     }
     // Rows were numbered by tank index; turn them into seats.
     for (int i = 0; i < _rows; ++i) {

@@ -36,6 +36,7 @@ constexpr float CloseWidth = 88.0f;
 constexpr float GridTop = 60.0f;
 constexpr float MaxRow = 58.0f;
 constexpr int MinRows = 4;
+constexpr float ColumnGap = 6.0f;
 constexpr Color BadgeColour{0.0f, 0.0f, 0.0f, 0.8f};
 
 const TankState* CurrentTank(const BattleController& c) {
@@ -268,15 +269,18 @@ void WeaponPicker::DrawGrid(float x, float y, float w, float h) {
             total += tile.Count;
         }
     }
-    const float r = std::min(MaxRow, h / static_cast<float>(std::max(MinRows, (n + 1) / 2)));
-    const float cw = (w - 6) / 2;
+    const int rows = (n + Columns - 1) / Columns;
+    const float r = std::min(MaxRow, h / static_cast<float>(std::max(MinRows, rows)));
+    const float cw = (w - ColumnGap * (Columns - 1)) / Columns;
     const std::string& current = _c.CurrentAim().WeaponId;
     const bool wasEnabled = Gui::Enabled();
     const glm::vec2 pointer = Gui::PointerPosition();
     for (int i = 0; i < n; ++i) {
         const Tile& tile = _tiles[static_cast<size_t>(i)];
-        const float bx = x + (cw + 6) * static_cast<float>(i % 2);
-        const float by = y + r * static_cast<float>(i / 2);
+        const int column = i % Columns;
+        const int row = i / Columns;
+        const float bx = x + (cw + ColumnGap) * static_cast<float>(column);
+        const float by = y + r * static_cast<float>(row);
         Rect button = UiSkin::R(bx, by, cw, r - 4);
         const bool selected = IdOf(*tile.Weapon) == current;
         Gui::SetEnabled(wasEnabled && tile.Usable);
@@ -300,8 +304,12 @@ void WeaponPicker::DrawGrid(float x, float y, float w, float h) {
             break;
         }
     }
-    if (n % 2 == 1) {
-        PickerSummary::Draw(x + cw + 6, y + r * static_cast<float>(n / 2), cw, r - 4, _tier, n, unlimited ? -1 : total);
+    // The summary takes the free cell after the last tile.
+    if (n % Columns != 0) {
+        const int column = n % Columns;
+        const int row = n / Columns;
+        PickerSummary::Draw(x + (cw + ColumnGap) * static_cast<float>(column), y + r * static_cast<float>(row), cw,
+                            r - 4, _tier, n, unlimited ? -1 : total);
     }
 }
 

@@ -172,7 +172,7 @@ std::shared_ptr<GpuTexture> WindIndicator::MakeTexture(std::string_view name, st
     std::vector<Color32> pixels(static_cast<size_t>(ImageSize * ImageSize));
     for (int j = 0; j < ImageSize; ++j) {
         for (int i = 0; i < ImageSize; ++i) {
-            pixels[static_cast<size_t>(j * ImageSize + i)] =
+            pixels[static_cast<size_t>(j) * ImageSize + static_cast<size_t>(i)] =
                 Color32{255, 255, 255, static_cast<std::uint8_t>(LineAlpha(i, j, segments, lineWidth))};
         }
     }

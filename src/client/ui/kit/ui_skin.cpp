@@ -100,7 +100,7 @@ std::shared_ptr<Texture> PaintSurface(Color fill) {
                 c = Color{base.R * 0.77f, base.G * 0.77f, base.B * 0.77f, base.A};
             }
             c.A = d < 0 ? 0.0f : fill.A;
-            pixels[static_cast<size_t>(y * SurfaceSize + x)] = To32(c);
+            pixels[static_cast<size_t>(y) * SurfaceSize + static_cast<size_t>(x)] = To32(c);
         }
     }
     texture->SetPixels(pixels);

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "client/ui/loc/language_settings.h"
 #include "client/ui/loc/loc_table.h"
 #include "host/app/log.h"
@@ -64,7 +66,7 @@ const LocTable& LoadedTable(GameLanguage lang) {
         Log::Error("[Loc] Resources/Localization/" + code + ".json is missing");
     }
     for (const std::string& error : slot->Errors()) {
-        Log::Error("[Loc] " + code + ".json: " + error);
+        Log::Error(fmt::format("[Loc] {}.json: {}", code, error));
     }
     return *slot;
 }
@@ -180,11 +182,11 @@ void Redetect() {
     SetLanguage(lang, false);
 }
 
-void UseTables(std::shared_ptr<const LocTable> ko, std::shared_ptr<const LocTable> en) {
+void UseTables(const std::shared_ptr<const LocTable>& ko, const std::shared_ptr<const LocTable>& en) {
     EnsureReady();
     LocState& s = State();
-    s.Tables[static_cast<size_t>(GameLanguage::Ko)] = ko ? std::move(ko) : LocTable::Empty();
-    s.Tables[static_cast<size_t>(GameLanguage::En)] = en ? std::move(en) : LocTable::Empty();
+    s.Tables[static_cast<size_t>(GameLanguage::Ko)] = ko ? ko : LocTable::Empty();
+    s.Tables[static_cast<size_t>(GameLanguage::En)] = en ? en : LocTable::Empty();
     s.MissingSet.clear();
     ++s.Version;
     ChangedEvent().Raise(s.Current);

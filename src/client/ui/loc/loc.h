@@ -58,7 +58,7 @@ void SetLanguage(GameLanguage lang, bool save);
 /// Decides again, unless the player or the command line chose the language.
 void Redetect();
 /// Replaces both tables (none is the empty table).
-void UseTables(std::shared_ptr<const LocTable> ko, std::shared_ptr<const LocTable> en);
+void UseTables(const std::shared_ptr<const LocTable>& ko, const std::shared_ptr<const LocTable>& en);
 /// The table of a language, loaded on first use.
 [[nodiscard]] const LocTable& Table(GameLanguage lang);
 

@@ -60,7 +60,11 @@ std::vector<std::string> LocTable::Keys() const {
 
 void LocTable::Flatten(const std::string& prefix, const JsonObject& object, int depth) {
     for (const auto& [name, value] : object) {
-        std::string key = prefix.empty() ? name : prefix + "." + name;
+        std::string key = prefix;
+        if (!key.empty()) {
+            key += '.';
+        }
+        key += name;
         if (const std::string* text = value.AsString()) {
             _map.insert_or_assign(key, *text);
         } else if (const JsonObject* inner = value.AsObject(); inner != nullptr && depth <= DeepestNestingParent) {

@@ -117,7 +117,7 @@ OnlineLobbyScreen::OnlineLobbyScreen(IOnlineScreenHost& app, std::shared_ptr<Lob
 
 OnlineLobbyScreen::~OnlineLobbyScreen() = default;
 
-void OnlineLobbyScreen::SetCode(std::optional<std::string> code) {
+void OnlineLobbyScreen::SetCode(const std::optional<std::string>& code) {
     _code = code.value_or(std::string());
 }
 
@@ -559,7 +559,7 @@ const std::string& OnlineLobbyScreen::EntryValue(InputKind kind) const {
     }
 }
 
-void OnlineLobbyScreen::SetEntryValue(InputKind kind, std::optional<std::string> text) {
+void OnlineLobbyScreen::SetEntryValue(InputKind kind, const std::optional<std::string>& text) {
     std::string value(Utf16::Cut(text.value_or(std::string()), static_cast<std::size_t>(EntryLimit(kind))));
     switch (kind) {
         case InputKind::CreatePassword:

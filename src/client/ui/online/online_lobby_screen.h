@@ -74,7 +74,7 @@ public:
     /// The invite code as typed (upper-case, at most 12 units).
     [[nodiscard]] const std::string& Code() const { return _code; }
     /// Stores the code unchanged; none becomes "".
-    void SetCode(std::optional<std::string> code);
+    void SetCode(const std::optional<std::string>& code);
 
     // The create form, also driven from outside by the scenario runner.
     /// The lobby map at the selected index; none when the index lies outside the list.
@@ -113,7 +113,7 @@ public:
     [[nodiscard]] int CreateIndex() const { return _createIndex; }
     [[nodiscard]] int ResumeIndex() const { return _resumeIndex; }
     /// Stores a typed entry as the text field, the touch keyboard or the web prompt would.
-    void SetEntryValue(InputKind kind, std::optional<std::string> text);
+    void SetEntryValue(InputKind kind, const std::optional<std::string>& text);
     [[nodiscard]] const std::string& EntryValue(InputKind kind) const;
     /// Steps a rule as its stepper would (by its index in Rule); the rows' own conditions are not checked.
     void StepRule(int rule, int step);

@@ -223,7 +223,8 @@ std::vector<std::string> OnlineResultScreen::Rows(const FinalView* f, const Roun
             line += "  (" + Loc::T("hud.forfeit") + ")";
         }
         if (seat == _ob.MySeat()) {
-            line = "<b>" + line + "</b>";
+            line.insert(0, "<b>");
+            line += "</b>";
         }
         rows.push_back(std::move(line));
     }

@@ -176,7 +176,7 @@ std::string OnlineRoomScreen::Settings(const RoomView& room) const {
 }
 
 std::string OnlineRoomScreen::Title(const RoomView& room, bool tall) const {
-    const std::string kind = Loc::T(room.PublicRoom ? "online.room_public" : "online.room_private");
+    std::string kind = Loc::T(room.PublicRoom ? "online.room_public" : "online.room_private");
     if (tall) {
         return "<b>" + kind + "</b>  " + Settings(room);
     }

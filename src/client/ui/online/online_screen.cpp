@@ -65,8 +65,7 @@ bool NavButton(MenuNav& nav, const Rect& r, std::string_view label, const GuiSty
 }  // namespace
 
 OnlineScreen::OnlineScreen(IOnlineScreenHost& app, std::shared_ptr<OnlineSession> session)
-    : _app(app),
-      _session(std::move(session)),
+    : _session(std::move(session)),
       _maps(std::make_unique<OnlineMapList>(app, _session)),
       _ranking(std::make_unique<RankingScreen>(_session)),
       _archive(std::make_unique<ArchiveScreen>(_session)) {

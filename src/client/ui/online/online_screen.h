@@ -74,7 +74,6 @@ private:
     [[nodiscard]] const GuiStyle& Wrap();
     void EnsureStyles();
 
-    IOnlineScreenHost& _app;
     std::shared_ptr<OnlineSession> _session;
     std::unique_ptr<OnlineMapList> _maps;
     MenuNav _nav;

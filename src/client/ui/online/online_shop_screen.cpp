@@ -197,7 +197,8 @@ void OnlineShopScreen::DrawOffers(float w, float h) {
         const int owned = wallet != nullptr ? Count(o.IsItem ? &wallet->Items : &wallet->Ammo, o.Id) : 0;
         const std::string label = Loc::F("ui.b.oshop.offer", name, o.PackSize, o.Price, owned);
         const float cx = (b + Margin) * static_cast<float>(i % columns);
-        const float cy = pitch * static_cast<float>(i / columns);
+        const int row = i / columns;
+        const float cy = pitch * static_cast<float>(row);
         const Rect r = scrolls ? Rect{cx * s, cy * s, b * s, (pitch - 6.0f) * s}
                                : UiSkin::R(Margin + cx, OffersTop + cy, b, pitch - 6.0f);
         if (_nav.Focus() == _nav.NextIndex()) {

@@ -248,9 +248,11 @@ void ControlsGuide::DrawRows(float x, float y, float w, float h) {
     const float rowH = std::min(MaxRowHeight, perColumn >= 2 ? h / static_cast<float>(perColumn) : h);
     const float columnW = (w - ColumnGap) / 2;
     for (int j = 0; j < count; ++j) {
-        const Row& row = rows[static_cast<size_t>(first + j)];
-        const float left = x + (columnW + ColumnGap) * static_cast<float>(j / perColumn);
-        const float top = y + rowH * static_cast<float>(j % perColumn);
+        const Row& row = rows[static_cast<size_t>(first) + static_cast<size_t>(j)];
+        const int column = j / perColumn;
+        const int line = j % perColumn;
+        const float left = x + (columnW + ColumnGap) * static_cast<float>(column);
+        const float top = y + rowH * static_cast<float>(line);
         TextFit::Label(UiSkin::V(left, top, LabelShare * columnW, rowH), row.Label, st.Small);
         TextFit::Label(UiSkin::V(left + LabelShare * columnW, top, (1 - LabelShare) * columnW, rowH), row.Value,
                        _touchTab ? st.Small : st.SmallBold);

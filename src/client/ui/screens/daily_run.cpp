@@ -13,7 +13,9 @@ namespace {
 
 /// "SKYDAILY" as one big-endian 64-bit number.
 constexpr std::uint64_t SeedSalt = 0x534B594441494C59ULL;
-constexpr std::int64_t DayChangeOffsetSeconds = 9 * 3600;
+constexpr std::int64_t SecondsPerHour = 3600;
+/// The challenge day changes at midnight UTC+9.
+constexpr std::int64_t DayChangeOffsetSeconds = 9 * SecondsPerHour;
 constexpr std::int64_t SecondsPerDay = 86400;
 constexpr int MaxTurns = 999;
 constexpr int MaxHealth = 999;

@@ -61,7 +61,7 @@ Shapes ComputeShapes() {
     constexpr float Sector = 2.0f * Pi / 5.0f;
     Shapes shapes;
     for (std::vector<std::uint8_t>* channel : {&shapes.Fill, &shapes.Ring, &shapes.Glow, &shapes.Spark}) {
-        channel->resize(static_cast<std::size_t>(N * N));
+        channel->resize(static_cast<std::size_t>(N) * N);
     }
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
@@ -78,7 +78,7 @@ Shapes ComputeShapes() {
             const float core = Clamp01(1.0f - d / 11.025f);
             const float rays =
                 Clamp01(5.0f * (1.0f - std::sqrt(std::abs(dy) / Centre) - std::sqrt(std::abs(dx) / Centre)));
-            const auto i = static_cast<std::size_t>(y * N + x);
+            const auto i = static_cast<std::size_t>(y) * N + static_cast<std::size_t>(x);
             shapes.Fill[i] = Byte(fill);
             shapes.Ring[i] = Byte(ring);
             shapes.Glow[i] = Byte(glowBase * glowBase);
@@ -111,19 +111,6 @@ void Build() {
     built.Ring = Make(shapes.Ring);
     built.Glow = Make(shapes.Glow);
     built.Spark = Make(shapes.Spark);
-}
-
-const std::shared_ptr<Texture>& FillTexture() {
-    return Built().Fill;
-}
-const std::shared_ptr<Texture>& RingTexture() {
-    return Built().Ring;
-}
-const std::shared_ptr<Texture>& GlowTexture() {
-    return Built().Glow;
-}
-const std::shared_ptr<Texture>& SparkTexture() {
-    return Built().Spark;
 }
 
 void Draw(float x, float y, float size, Mark mark) {

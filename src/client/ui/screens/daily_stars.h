@@ -35,11 +35,6 @@ struct Shapes {
 [[nodiscard]] Shapes ComputeShapes();
 /// A 64 x 64 white texture whose alpha is `alpha`, uploaded and not readable.
 [[nodiscard]] std::shared_ptr<Texture> Make(const std::vector<std::uint8_t>& alpha);
-/// The built textures; none before `Build`.
-[[nodiscard]] const std::shared_ptr<Texture>& FillTexture();
-[[nodiscard]] const std::shared_ptr<Texture>& RingTexture();
-[[nodiscard]] const std::shared_ptr<Texture>& GlowTexture();
-[[nodiscard]] const std::shared_ptr<Texture>& SparkTexture();
 
 }  // namespace DailyStars
 

@@ -306,10 +306,6 @@ float SetupScreen::BadgeWidth(float column) {
     return std::min(_badgeW, column / 3);
 }
 
-int SetupScreen::CompactPage(int tab) const {
-    return tab == 0 ? _compactMapPage : (tab == 1 ? _compactRulePage : _compactSeatPage);
-}
-
 int SetupScreen::RowsPerPage(float listHeight, float pitch) {
     return std::max(1, static_cast<int>(std::floor((listHeight - 56) / pitch)));
 }
@@ -362,8 +358,8 @@ void SetupScreen::Draw() {
         return;
     }
     const UiStyles& st = UiSkin::Styles();
-    const float W = UiSkin::Width();
-    const float H = UiSkin::Height();
+    const float screenW = UiSkin::Width();
+    const float screenH = UiSkin::Height();
     if (Gui::IsRepaint()) {
         const glm::vec2 screen = Gui::ScreenSize();
         Gui::DrawTexture(Rect{0, 0, screen.x, screen.y}, *UiSkin::Tex(Backdrop));
@@ -377,21 +373,21 @@ void SetupScreen::Draw() {
     TextFit::Label(UiSkin::V(120, 8, 300, 44), t.Title, st.LabelBold);
     const bool wasEnabled = Gui::Enabled();
     Gui::SetEnabled(wasEnabled && !t.Invalid.has_value());
-    if (_nav.FittedButton(UiSkin::R(W - 188, 8, 180, 48), t.Start, st.Big)) {
+    if (_nav.FittedButton(UiSkin::R(screenW - 188, 8, 180, 48), t.Start, st.Big)) {
         (void)_app.StartMatch(_cfg->Clone());
     }
     Gui::SetEnabled(wasEnabled);
     if (!t.Message.empty()) {
-        GuiText::Label(UiSkin::V(300, 8, W - 500, 44), t.Message, *st.Small);
+        GuiText::Label(UiSkin::V(300, 8, screenW - 500, 44), t.Message, *st.Small);
     }
-    if (H < CompactBelow) {
-        DrawCompact(W, H);
+    if (screenH < CompactBelow) {
+        DrawCompact(screenW, screenH);
     } else {
-        const float a = std::floor(W * 0.31f);
-        const float ch = H - 68;
+        const float a = std::floor(screenW * 0.31f);
+        const float ch = screenH - 68;
         DrawMaps(8, 60, a - 8, ch);
         DrawRules(a + 8, 60, a - 8, ch);
-        DrawSeats(2 * a + 8, 60, W - 2 * a - 16, ch);
+        DrawSeats(2 * a + 8, 60, screenW - 2 * a - 16, ch);
     }
     _nav.End();
 }

@@ -79,7 +79,6 @@ public:
     [[nodiscard]] MenuNav& Nav() { return _nav; }
     [[nodiscard]] int CompactTab() const { return _compactTab; }
     void SetCompactTab(int tab) { _compactTab = tab; }
-    [[nodiscard]] int CompactPage(int tab) const;
     /// Rows per page and pages of a compact list: rows = max(1, floor((h - 56) / pitch)).
     [[nodiscard]] static int RowsPerPage(float listHeight, float pitch);
     [[nodiscard]] static int Pages(int items, int rows);

@@ -35,6 +35,10 @@ namespace tarvik {
 namespace {
 
 constexpr Color Backdrop{0.03f, 0.06f, 0.12f, 0.85f};
+// The offers stand in two columns this far apart, each row at most this tall.
+constexpr int OfferColumns = 2;
+constexpr float OfferGap = 8.0f;
+constexpr float MaxOfferRow = 54.0f;
 
 float Now() {
     return static_cast<float>(Time::UnscaledNow());
@@ -362,8 +366,8 @@ void ShopScreen::RefreshLabels(int seat) {
 
 void ShopScreen::Draw() {
     const UiStyles& st = UiSkin::Styles();
-    const float W = UiSkin::Width();
-    const float H = UiSkin::Height();
+    const float screenW = UiSkin::Width();
+    const float screenH = UiSkin::Height();
     if (Gui::IsRepaint()) {
         const glm::vec2 screen = Gui::ScreenSize();
         Gui::DrawTexture(Rect{0, 0, screen.x, screen.y}, *UiSkin::Tex(Backdrop));
@@ -371,20 +375,20 @@ void ShopScreen::Draw() {
     const int seat = CurrentSeat();
     RefreshLabels(seat);
     if (InHandoff()) {
-        DrawHandoff(seat, W, H);
-        DrawToast(W, H);
+        DrawHandoff(seat, screenW, screenH);
+        DrawToast(screenW, screenH);
         return;
     }
-    TextFit::Label(UiSkin::V(12, 6, 0.5f * W, 30), _header, st.LabelBold);
+    TextFit::Label(UiSkin::V(12, 6, 0.5f * screenW, 30), _header, st.LabelBold);
     if (seat < 0) {
-        DrawAiSummary(W, H);
-        DrawToast(W, H);
+        DrawAiSummary(screenW, screenH);
+        DrawToast(screenW, screenH);
         return;
     }
     SetEconomy* economy = _set.Economy();
     const SeatWallet* wallet = economy != nullptr ? economy->Wallet(seat) : nullptr;
     if (wallet == nullptr) {
-        DrawToast(W, H);
+        DrawToast(screenW, screenH);
         return;
     }
     RefreshRows(seat, *wallet);
@@ -401,10 +405,10 @@ void ShopScreen::Draw() {
         _seatLineSeconds = seconds;
         _seatLineLoc = Loc::Version();
     }
-    TextFit::Label(UiSkin::V(26, 34, 0.6f * W, 28), _seatLine, st.Label);
+    TextFit::Label(UiSkin::V(26, 34, 0.6f * screenW, 28), _seatLine, st.Label);
 
     _nav.Begin();
-    const float tw = std::min(120.0f, (W - 220) / static_cast<float>(TabCount()) - 4);
+    const float tw = std::min(120.0f, (screenW - 220) / static_cast<float>(TabCount()) - 4);
     for (int t = 0; t < TabCount(); ++t) {
         const std::string& label = _tabLabels[static_cast<std::size_t>(t)];
         const Rect r = UiSkin::R((tw + 4) * static_cast<float>(t) + 12, 66, tw, 42);
@@ -413,22 +417,22 @@ void ShopScreen::Draw() {
             SetTab(t);
         }
     }
-    if (_nav.FittedButton(UiSkin::R(W - 196, 8, 188, 52), _doneLabel, st.Big)) {
+    if (_nav.FittedButton(UiSkin::R(screenW - 196, 8, 188, 52), _doneLabel, st.Big)) {
         FinishSeat();
         _nav.End();
         return;
     }
     const bool team = economy->TeamOf().has_value();
-    const float c = H - 114 - (team ? 56.0f : 0.0f) - 8;
+    const float c = screenH - 114 - (team ? 56.0f : 0.0f) - 8;
     const float dh = std::min(0.3f * c, 78.0f);
-    DrawOffers(seat, *wallet, 12, 114, W - 24, c - dh - 6);
-    DrawDescription(12, 114 + c - dh, W - 24, dh);
+    DrawOffers(seat, *wallet, 12, 114, screenW - 24, c - dh - 6);
+    DrawDescription(12, 114 + c - dh, screenW - 24, dh);
     if (team) {
-        DrawTransfers(seat, *wallet, 12, H - 60);
+        DrawTransfers(seat, *wallet, 12, screenH - 60);
     }
     _nav.End();
-    RoundRecap::DrawShopHeader(&_set, seat, W);
-    DrawToast(W, H);
+    RoundRecap::DrawShopHeader(&_set, seat, screenW);
+    DrawToast(screenW, screenH);
 }
 
 void ShopScreen::DrawOffers(int seat, const SeatWallet& wallet, float x, float y, float w, float h) {
@@ -441,8 +445,9 @@ void ShopScreen::DrawOffers(int seat, const SeatWallet& wallet, float x, float y
         }
     }
     const int n = static_cast<int>(shown.size());
-    const float cw = (w - 8) / 2;
-    const float rh = std::min(54.0f, h / static_cast<float>(std::max(1, (n + 1) / 2)));
+    const float cw = (w - OfferGap * (OfferColumns - 1)) / OfferColumns;
+    const int rows = (n + OfferColumns - 1) / OfferColumns;
+    const float rh = std::min(MaxOfferRow, h / static_cast<float>(std::max(1, rows)));
     if (Gui::IsRepaint()) {
         _hover = -1;
         _focusRow = -1;
@@ -453,8 +458,10 @@ void ShopScreen::DrawOffers(int seat, const SeatWallet& wallet, float x, float y
         const int i = shown[static_cast<std::size_t>(k)];
         const auto ui = static_cast<std::size_t>(i);
         const ShopOffer& offer = _offers[ui];
-        const float cx = x + (cw + 8) * static_cast<float>(k % 2);
-        const float cy = y + rh * static_cast<float>(k / 2);
+        const int column = k % OfferColumns;
+        const int row = k / OfferColumns;
+        const float cx = x + (cw + OfferGap) * static_cast<float>(column);
+        const float cy = y + rh * static_cast<float>(row);
         const Rect box = UiSkin::R(cx, cy, cw, rh - 4);
         Gui::Box(box, {}, *st.Panel);
         if (Gui::Button(UiSkin::V(cx, cy, cw - 108, rh - 4), {}, i == _selected ? *st.Selected : *st.Panel)) {

@@ -104,19 +104,19 @@ void TitleOpening::Landscape(float width, float height, float settle, float menu
     const std::shared_ptr<GpuTexture>& art = Art();
     const Color saved = Gui::Tint();
     const glm::vec2 screen = Gui::ScreenSize();
-    const float W = screen.x;
-    const float H = screen.y;
-    Paint({0, 0, W, H}, *UiSkin::Tex(Ink), Color::White());
+    const float screenW = screen.x;
+    const float screenH = screen.y;
+    Paint({0, 0, screenW, screenH}, *UiSkin::Tex(Ink), Color::White());
     const bool motion = Motion();
     const float t = motion ? static_cast<float>(Time::UnscaledNow()) : 0.0f;
     const bool portrait = width < height;
 
-    const float b = portrait ? H * (1.0f - 0.35f * std::clamp(menu, 0.0f, 1.0f)) : H;
-    const float sw = (1.0f + 0.36f * (1.0f - settle)) * std::max(ArtAspect * b, W);
+    const float b = portrait ? screenH * (1.0f - 0.35f * std::clamp(menu, 0.0f, 1.0f)) : screenH;
+    const float sw = (1.0f + 0.36f * (1.0f - settle)) * std::max(ArtAspect * b, screenW);
     const float sh = ArtHeightShare * sw;
     const float sy = 0.51f * (b - sh);
     const float k = portrait ? 0.57f : (settle < 0 ? 0.68f : 0.68f - 0.45f * std::min(settle, 1.0f));
-    const float sx = (W - sw) * k;
+    const float sx = (screenW - sw) * k;
     const Rect scene{sx, sy, sw, sh};
     if (art != nullptr) {
         Paint(scene, *art, Color::White());
@@ -145,15 +145,15 @@ void TitleOpening::Landscape(float width, float height, float settle, float menu
         }
     }
     if (portrait) {
-        Paint({0, 0.24f * b, W, 0.76f * b}, *TitleArt::Bottom(), Ink);
-        if (H > b) {
-            Paint({0, b - 1, W, H - b + 1}, *UiSkin::Tex(Ink), Color::White());
+        Paint({0, 0.24f * b, screenW, 0.76f * b}, *TitleArt::Bottom(), Ink);
+        if (screenH > b) {
+            Paint({0, b - 1, screenW, screenH - b + 1}, *UiSkin::Tex(Ink), Color::White());
         }
     } else {
-        const float shade = std::min(W, std::max(0.55f * W, 530 * UiSkin::Scale()));
-        Paint({0, 0, shade, H}, *TitleArt::Shade(), WithAlpha(Ink, 0.86f));
+        const float shade = std::min(screenW, std::max(0.55f * screenW, 530 * UiSkin::Scale()));
+        Paint({0, 0, shade, screenH}, *TitleArt::Shade(), WithAlpha(Ink, 0.86f));
     }
-    Paint({0, 0.78f * H, W, 0.22f * H}, *TitleArt::Bottom(), WithAlpha(Ink, 0.8f));
+    Paint({0, 0.78f * screenH, screenW, 0.22f * screenH}, *TitleArt::Bottom(), WithAlpha(Ink, 0.8f));
     Gui::SetTint(saved);
 }
 

@@ -60,11 +60,15 @@ constexpr std::array<KeyRow, 4> MoveReasons{{
     {"OCCUPIED", "error.battle.tank_there"},
 }};
 
-constexpr std::array<KeyRow, 4> ResultReasons{{
+// The battle's own reasons, then the two with which the game server ends an online match: every round played, or
+// a side gave up (a token on the result screen tells the player nothing).
+constexpr std::array<KeyRow, 6> ResultReasons{{
     {"elimination", "match.last_standing"},
     {"simultaneous_elimination", "match.mutual_ko"},
     {"turn_limit_hp", "match.turn_limit_hp"},
     {"turn_limit_draw", "match.turn_limit_tie"},
+    {"completed", "match.played_out"},
+    {"forfeit", "match.forfeited"},
 }};
 
 constexpr std::array<std::string_view, 9> SkyKeys{"weather.clear",    "weather.cloudy",       "weather.rain",

@@ -26,7 +26,7 @@ namespace Texts {
 [[nodiscard]] std::string Error(std::string_view code, std::string_view detail = {});
 /// The message completed with the reason of a rejected move.
 [[nodiscard]] std::string MoveReason(std::string_view message, std::string_view detail);
-/// The text of a match result reason; an unknown reason as it stands.
+/// The text of a match result reason, the battle's or the game server's; an unknown reason as it stands.
 [[nodiscard]] std::string ResultReason(std::optional<std::string_view> reason);
 [[nodiscard]] std::string SkyName(tarvik::Sky sky);
 [[nodiscard]] std::string WeatherModeName(WeatherMode mode);

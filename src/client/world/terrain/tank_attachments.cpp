@@ -116,26 +116,6 @@ void TankAttachments::EnsureMeshes() {
     meshes.Ring = BuildRing();
 }
 
-const std::shared_ptr<Mesh>& TankAttachments::BubbleMesh() {
-    return Shared().Bubble;
-}
-
-const std::shared_ptr<Mesh>& TankAttachments::ChuteMesh() {
-    return Shared().Chute;
-}
-
-const std::shared_ptr<Mesh>& TankAttachments::WingsMesh() {
-    return Shared().Wings;
-}
-
-const std::shared_ptr<Mesh>& TankAttachments::DroneMesh() {
-    return Shared().Drone;
-}
-
-const std::shared_ptr<Mesh>& TankAttachments::RingMesh() {
-    return Shared().Ring;
-}
-
 TankAttachments& TankAttachments::Create(SceneObject& tank, const Color& team) {
     auto& attachments = Scene::Create("Attachments", &tank).Add<TankAttachments>();
     attachments.Build(team);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "host/render/renderers/renderer.h"
 #include "host/render/shading/color.h"
 #include "host/render/shading/material.h"
@@ -10,8 +8,6 @@
 #include "host/scene/scene_object.h"
 
 namespace tarvik {
-
-class Mesh;
 
 /// What hangs on a tank besides its model, under "Attachments": the team ring on the ground ("TeamRing") and the
 /// short-lived item looks: "Shield" bubble, "Parachute", "Wings" (the wingsail) and the circling repair "Drone".
@@ -53,11 +49,6 @@ public:
     /// The five meshes all tanks share, built on first use: "ShieldBubble", "Parachute", "Wingsail", "RepairDrone",
     /// "TeamRing".
     static void EnsureMeshes();
-    [[nodiscard]] static const std::shared_ptr<Mesh>& BubbleMesh();
-    [[nodiscard]] static const std::shared_ptr<Mesh>& ChuteMesh();
-    [[nodiscard]] static const std::shared_ptr<Mesh>& WingsMesh();
-    [[nodiscard]] static const std::shared_ptr<Mesh>& DroneMesh();
-    [[nodiscard]] static const std::shared_ptr<Mesh>& RingMesh();
 
 protected:
     void Update() override;

@@ -49,6 +49,7 @@ void WriteTank(JsonWriter& w, const TankState& t) {
     w.EndObject();
 }
 
+// Hazards and charges keep the state's own key order, not that of an action's snapshots: the bytes are hashed.
 void WriteHazard(JsonWriter& w, const HazardState& h) {
     w.BeginObject();
     w.Prop("id", h.Id);
@@ -171,11 +172,26 @@ void WriteEnv(JsonWriter& w, const EnvState& env, bool includeRng) {
 // --- reading ---
 
 bool IntAt(const JsonArray& a, size_t index, int32_t& value) {
-    return JsonFields::TryInt(&a[index], value);
+    return JsonFields::TryInt(a, index, value);
 }
 
 const std::string* StringAt(const JsonArray& a, size_t index) {
     return a[index].AsString();
+}
+
+/// Reads each entry of an optional list of arrays. `read` returns false for an entry of the wrong shape, which is
+/// reported with the shape's description and skipped; it reports any other fault itself.
+template <typename Read>
+void ReadEntries(JsonFields& f, const JsonArray* list, std::string_view shape, Read read) {
+    if (list == nullptr) {
+        return;
+    }
+    for (const JsonValue& element : *list) {
+        const JsonArray* a = element.AsArray();
+        if (a == nullptr || !read(*a)) {
+            f.Report(std::string(BadField), std::string(shape));
+        }
+    }
 }
 
 TankState ReadTank(JsonFields& f, const JsonObject& o) {
@@ -227,114 +243,89 @@ PendingCharge ReadCharge(JsonFields& f, const JsonObject& o) {
 }
 
 void ApplyTerrainDelta(JsonFields& f, const JsonArray* delta, TerrainGrid& terrain) {
-    if (delta == nullptr) {
-        return;
-    }
-    for (const JsonValue& element : *delta) {
-        const JsonArray* a = element.AsArray();
-        int32_t q = 0;
-        int32_t r = 0;
-        int32_t layer = 0;
+    constexpr std::string_view Shape = "terrain entries must be [q, r, layer, material, durability, objectId?]";
+    ReadEntries(f, delta, Shape, [&terrain](const JsonArray& a) {
+        CellKey key;
         int32_t durability = 0;
         int32_t objectId = 0;
-        const bool good = a != nullptr && (a->size() == 5 || a->size() == 6) &&
-                          BattleStateCodec::Ints(*a, q, r, layer) && IntAt(*a, 4, durability) &&
-                          (a->size() == 5 || IntAt(*a, 5, objectId));
-        if (!good) {
-            f.Report(std::string(BadField), "terrain entries must be [q, r, layer, material, durability, objectId?]");
-            continue;
+        if (!((a.size() == 5 || a.size() == 6) && JsonFields::TryCell(a, key) && IntAt(a, 4, durability) &&
+              (a.size() == 5 || IntAt(a, 5, objectId)))) {
+            return false;
         }
-        const CellKey key(q, r, layer);
-        if (const std::string* material = StringAt(*a, 3)) {
+        if (const std::string* material = StringAt(a, 3)) {
             terrain.Set(key, TerrainCell(*material, durability, objectId));
         } else if (terrain.IsSolid(key)) {
             terrain.Remove(key);
         }
-    }
+        return true;
+    });
 }
 
 void ReadOverlays(JsonFields& f, const JsonArray* overlays, OverlayGrid& grid) {
-    if (overlays == nullptr) {
-        return;
-    }
-    for (const JsonValue& element : *overlays) {
-        const JsonArray* a = element.AsArray();
-        int32_t q = 0;
-        int32_t r = 0;
-        int32_t layer = 0;
+    constexpr std::string_view Shape = "overlay entries must be [q, r, layer, kind, hp, objectId]";
+    ReadEntries(f, overlays, Shape, [&f, &grid](const JsonArray& a) {
+        CellKey key;
         int32_t hp = 0;
         int32_t objectId = 0;
-        const bool good = a != nullptr && a->size() == 6 && BattleStateCodec::Ints(*a, q, r, layer) &&
-                          StringAt(*a, 3) != nullptr && IntAt(*a, 4, hp) && IntAt(*a, 5, objectId);
-        if (!good) {
-            f.Report(std::string(BadField), "overlay entries must be [q, r, layer, kind, hp, objectId]");
-            continue;
+        if (!(a.size() == 6 && JsonFields::TryCell(a, key) && StringAt(a, 3) != nullptr && IntAt(a, 4, hp) &&
+              IntAt(a, 5, objectId))) {
+            return false;
         }
-        const std::string& name = *StringAt(*a, 3);
+        const std::string& name = *StringAt(a, 3);
         const OverlayKind kind = OverlayKinds::Parse(name);
         if (kind == OverlayKind::None) {
             f.Report(std::string(BadField), "unknown overlay kind '" + name + "'");
-            continue;
+        } else {
+            grid.Set(key, OverlayCell(kind, hp, objectId));
         }
-        grid.Set(CellKey(q, r, layer), OverlayCell(kind, hp, objectId));
-    }
+        return true;
+    });
 }
 
 void ReadFire(JsonFields& f, const JsonArray* fires, FireGrid& grid) {
-    if (fires == nullptr) {
-        return;
-    }
-    for (const JsonValue& element : *fires) {
-        const JsonArray* a = element.AsArray();
-        int32_t q = 0;
-        int32_t r = 0;
-        int32_t layer = 0;
+    constexpr std::string_view Shape = "fire entries must be [q, r, layer, burnLeft, kind, owner]";
+    ReadEntries(f, fires, Shape, [&grid](const JsonArray& a) {
+        CellKey key;
         int32_t burnLeft = 0;
         int32_t owner = 0;
-        const bool good = a != nullptr && a->size() == 6 && BattleStateCodec::Ints(*a, q, r, layer) &&
-                          IntAt(*a, 3, burnLeft) && StringAt(*a, 4) != nullptr && IntAt(*a, 5, owner);
-        if (!good) {
-            f.Report(std::string(BadField), "fire entries must be [q, r, layer, burnLeft, kind, owner]");
-            continue;
+        if (!(a.size() == 6 && JsonFields::TryCell(a, key) && IntAt(a, 3, burnLeft) && StringAt(a, 4) != nullptr &&
+              IntAt(a, 5, owner))) {
+            return false;
         }
-        const FireKind kind = *StringAt(*a, 4) == SurfaceName ? FireKind::Surface : FireKind::Material;
-        grid.Set(CellKey(q, r, layer), FireCell(burnLeft, kind, owner));
-    }
+        const FireKind kind = *StringAt(a, 4) == SurfaceName ? FireKind::Surface : FireKind::Material;
+        grid.Set(key, FireCell(burnLeft, kind, owner));
+        return true;
+    });
 }
 
 void ReadObjects(JsonFields& f, const JsonArray* objects, ObjectTable& table) {
-    if (objects == nullptr) {
-        return;
-    }
-    for (const JsonValue& element : *objects) {
-        const JsonArray* a = element.AsArray();
+    constexpr std::string_view Shape = "object entries must be [id, type, q, r, layer, variant, height, state]";
+    ReadEntries(f, objects, Shape, [&f, &table](const JsonArray& a) {
         int32_t id = 0;
         int32_t q = 0;
         int32_t r = 0;
         int32_t layer = 0;
         int32_t height = 0;
-        const bool good = a != nullptr && a->size() == 8 && IntAt(*a, 0, id) && StringAt(*a, 1) != nullptr &&
-                          IntAt(*a, 2, q) && IntAt(*a, 3, r) && IntAt(*a, 4, layer) && IntAt(*a, 6, height) &&
-                          StringAt(*a, 7) != nullptr;
-        if (!good) {
-            f.Report(std::string(BadField), "object entries must be [id, type, q, r, layer, variant, height, state]");
-            continue;
+        if (!(a.size() == 8 && IntAt(a, 0, id) && StringAt(a, 1) != nullptr && IntAt(a, 2, q) && IntAt(a, 3, r) &&
+              IntAt(a, 4, layer) && IntAt(a, 6, height) && StringAt(a, 7) != nullptr)) {
+            return false;
         }
         if (id <= 0 || table.Get(id) != nullptr) {
             f.Report(std::string(BadField), "object id " + std::to_string(id) + " is not positive or is duplicated");
-            continue;
+            return true;
         }
         MapObject object;
         object.Id = id;
-        object.Type = *StringAt(*a, 1);
+        object.Type = *StringAt(a, 1);
         object.Base = CellKey(q, r, layer);
-        if (const std::string* variant = StringAt(*a, 5)) {
+        if (const std::string* variant = StringAt(a, 5)) {
             object.Variant = *variant;
         }
         object.Height = height;
-        object.State = *StringAt(*a, 7);
+        object.State = *StringAt(a, 7);
         table.Add(std::move(object));
-    }
+        return true;
+    });
 }
 
 void ReadEnv(JsonFields& f, const JsonObject& o, BattleState& s) {
@@ -603,14 +594,6 @@ double BattleStateCodec::Double(const JsonValue* value) {
         return static_cast<double>(*integer);
     }
     return 0;
-}
-
-bool BattleStateCodec::Ints(const JsonArray& a, int32_t& q, int32_t& r, int32_t& l) {
-    q = 0;
-    r = 0;
-    l = 0;
-    return a.size() >= 3 && JsonFields::TryInt(&a[0], q) && JsonFields::TryInt(&a[1], r) &&
-           JsonFields::TryInt(&a[2], l);
 }
 
 std::shared_ptr<MatchResult> BattleStateCodec::ReadResult(JsonFields& f, const JsonObject* o) {

@@ -62,8 +62,6 @@ void ReadCounts(JsonFields& f, const JsonObject* o, CountMap& into);
 [[nodiscard]] const JsonObject& Obj(const JsonValue* value);
 /// A double as is, an integer converted, anything else 0.
 [[nodiscard]] double Double(const JsonValue* value);
-/// True when the first three elements are 32-bit integers; r and l stay 0 when it fails early.
-[[nodiscard]] bool Ints(const JsonArray& a, int32_t& q, int32_t& r, int32_t& l);
 
 /// The match result object; none for no object. Problems go to f.
 [[nodiscard]] std::shared_ptr<MatchResult> ReadResult(JsonFields& f, const JsonObject* o);

@@ -18,10 +18,6 @@ namespace {
 constexpr int32_t FormatV1 = FormatVersions::CompiledMap;
 constexpr int32_t FormatV2 = FormatVersions::CompiledMapV2;
 
-bool IsInt(const JsonValue& value, int32_t& result) {
-    return JsonFields::TryInt(&value, result);
-}
-
 void ReadCells(const JsonArray* cells, int32_t format, const MaterialCatalog& materials, CompiledMap& map) {
     if (cells == nullptr) {
         return;
@@ -29,13 +25,10 @@ void ReadCells(const JsonArray* cells, int32_t format, const MaterialCatalog& ma
     const size_t maxElements = format == FormatV2 ? 5 : 4;
     for (const JsonValue& entry : *cells) {
         const JsonArray* parts = entry.AsArray();
-        int32_t q = 0;
-        int32_t r = 0;
-        int32_t layer = 0;
+        CellKey key;
         int32_t objectId = 0;
         if (parts == nullptr || parts->size() < 4 || parts->size() > maxElements ||
-            (parts->size() == 5 && !IsInt((*parts)[4], objectId)) || !IsInt((*parts)[0], q) || !IsInt((*parts)[1], r) ||
-            !IsInt((*parts)[2], layer)) {
+            (parts->size() == 5 && !JsonFields::TryInt(*parts, 4, objectId)) || !JsonFields::TryCell(*parts, key)) {
             throw FormatError("Bad cell entry");
         }
         const std::string* material = (*parts)[3].AsString();
@@ -46,7 +39,7 @@ void ReadCells(const JsonArray* cells, int32_t format, const MaterialCatalog& ma
         if (objectId != 0) {
             cell = cell.WithObject(objectId);
         }
-        map.Terrain.Set(CellKey(q, r, layer), cell);
+        map.Terrain.Set(key, cell);
     }
 }
 

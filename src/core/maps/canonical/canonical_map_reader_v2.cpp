@@ -19,28 +19,21 @@ namespace {
 constexpr std::string_view V2Prefix = R"({"format":2,)";
 constexpr size_t OverlayElements = 6;
 
-bool IsInt(const JsonValue& value, int32_t& result) {
-    return JsonFields::TryInt(&value, result);
-}
-
 void ReadOverlays(const JsonArray* overlays, CompiledMap& map) {
     if (overlays == nullptr) {
         return;
     }
     for (const JsonValue& entry : *overlays) {
         const JsonArray* parts = entry.AsArray();
-        int32_t q = 0;
-        int32_t r = 0;
-        int32_t layer = 0;
+        CellKey key;
         int32_t hp = 0;
         int32_t objectId = 0;
-        if (parts == nullptr || parts->size() != OverlayElements || !IsInt((*parts)[0], q) || !IsInt((*parts)[1], r) ||
-            !IsInt((*parts)[2], layer) || !(*parts)[3].IsString() || !IsInt((*parts)[4], hp) ||
-            !IsInt((*parts)[5], objectId)) {
+        if (parts == nullptr || parts->size() != OverlayElements || !JsonFields::TryCell(*parts, key) ||
+            !(*parts)[3].IsString() || !JsonFields::TryInt(*parts, 4, hp) || !JsonFields::TryInt(*parts, 5, objectId)) {
             throw FormatError("Bad overlay entry");
         }
         OverlayKind kind = OverlayKinds::Parse(*(*parts)[3].AsString());
-        map.Overlay.Set(CellKey(q, r, layer), OverlayCell(kind, hp, objectId));
+        map.Overlay.Set(key, OverlayCell(kind, hp, objectId));
     }
 }
 

@@ -424,13 +424,10 @@ void DrawCollector::AddMesh(const Mesh& mesh, int subMesh, const Material& mater
     if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !_frustum.Intersects(worldBounds)) {
         return;
     }
-    Item item;
+    Item item = Surfaced(material, block, sortingOrder);
     item.Geometry = &mesh;
     item.SubMesh = subMesh;
-    item.Surface = &material;
-    item.Block = block != nullptr && !block->Empty() ? block : nullptr;
     item.ObjectToWorld = objectToWorld;
-    item.SortingOrder = sortingOrder;
     Push(item, worldBounds);
 }
 
@@ -439,14 +436,11 @@ void DrawCollector::AddInstanced(const Mesh& mesh, int subMesh, const Material& 
     if (count <= 0 || subMesh < 0 || subMesh >= mesh.SubMeshCount() || !_frustum.Intersects(worldBounds)) {
         return;
     }
-    Item item;
+    Item item = Surfaced(material, block, sortingOrder);
     item.Geometry = &mesh;
     item.SubMesh = subMesh;
-    item.Surface = &material;
-    item.Block = block != nullptr && !block->Empty() ? block : nullptr;
     item.Instances = matrices;
     item.InstanceCount = count;
-    item.SortingOrder = sortingOrder;
     Push(item, worldBounds);
 }
 
@@ -465,13 +459,18 @@ void DrawCollector::AddGenerated(const Room& room, const Material& material, con
     if (room.Indices.empty()) {
         return;
     }
+    Item item = Surfaced(material, block, sortingOrder);
+    item.FirstIndex = room.FirstIndex;
+    item.IndexCount = static_cast<int>(room.Indices.size());
+    Push(item, worldBounds);
+}
+
+DrawCollector::Item DrawCollector::Surfaced(const Material& material, const PropertySet* block, int sortingOrder) {
     Item item;
     item.Surface = &material;
     item.Block = block != nullptr && !block->Empty() ? block : nullptr;
-    item.FirstIndex = room.FirstIndex;
-    item.IndexCount = static_cast<int>(room.Indices.size());
     item.SortingOrder = sortingOrder;
-    Push(item, worldBounds);
+    return item;
 }
 
 namespace DrawRegistry {

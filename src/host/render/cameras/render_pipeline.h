@@ -90,6 +90,8 @@ private:
         float Distance = 0.0f;
         std::uint32_t Sequence = 0;
     };
+    /// An item of the material, block (an empty one counts as none) and sorting order; the caller adds the geometry.
+    [[nodiscard]] static Item Surfaced(const Material& material, const PropertySet* block, int sortingOrder);
     void Begin(const RenderSetup& setup);
     /// Room for at least that much generated geometry, taken before the draws are collected.
     void Hold(std::size_t vertexCount, std::size_t indexCount);

@@ -71,14 +71,6 @@ void Mesh::SetColors(std::span<const Color32> colors) {
     Changed();
 }
 
-void Mesh::SetSubMeshCount(int count) {
-    if (count < 1) {
-        throw std::invalid_argument("a mesh has at least one sub-mesh");
-    }
-    _subMeshes.resize(static_cast<std::size_t>(count));
-    Changed();
-}
-
 void Mesh::SetTriangles(std::span<const std::uint32_t> indices, int subMesh) {
     if (subMesh < 0 || subMesh >= SubMeshCount()) {
         throw std::out_of_range(fmt::format("sub-mesh {} of {}", subMesh, SubMeshCount()));

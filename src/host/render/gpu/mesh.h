@@ -56,8 +56,6 @@ public:
     [[nodiscard]] int VertexCount() const { return static_cast<int>(_vertices.size()); }
 
     [[nodiscard]] int SubMeshCount() const { return static_cast<int>(_subMeshes.size()); }
-    /// Sets the number of sub-meshes (at least 1); new ones are empty, removed ones are dropped.
-    void SetSubMeshCount(int count);
     /// The triangle list of a sub-mesh: three indices a face, each below VertexCount(). Set the
     /// vertices first. Recomputes the bounds.
     void SetTriangles(std::span<const std::uint32_t> indices, int subMesh = 0);

@@ -25,7 +25,6 @@ public:
     /// Values for this renderer alone, over its materials'. Copied: later changes to the block
     /// given need another call.
     void SetPropertyBlock(const PropertyBlock& block) { _block = block; }
-    void ClearPropertyBlock() { _block.Clear(); }
     [[nodiscard]] const PropertyBlock& GetPropertyBlock() const { return _block; }
 
     /// Among transparent draws of one queue, lower orders draw first (further back).

@@ -4,34 +4,26 @@ namespace tarvik::Lighting {
 
 namespace {
 
-constexpr Color StartAmbient{0.4f, 0.4f, 0.4f, 1.0f};
+constexpr Color AmbientLight{0.4f, 0.4f, 0.4f, 1.0f};
 
-struct State {
-    Sun Current;
-    Color AmbientLight = StartAmbient;
-};
-
-State& S() {
-    static State state;
-    return state;
+Sun& TheSun() {
+    static Sun sun;
+    return sun;
 }
 
 }  // namespace
 
 const Sun& CurrentSun() {
-    return S().Current;
+    return TheSun();
 }
 void SetSun(const Sun& sun) {
-    S().Current = sun;
+    TheSun() = sun;
 }
 const Color& Ambient() {
-    return S().AmbientLight;
-}
-void SetAmbient(const Color& ambient) {
-    S().AmbientLight = ambient;
+    return AmbientLight;
 }
 void Reset() {
-    S() = State{};
+    TheSun() = Sun{};
 }
 
 }  // namespace tarvik::Lighting

@@ -19,10 +19,9 @@ struct Sun {
 
 [[nodiscard]] const Sun& CurrentSun();
 void SetSun(const Sun& sun);
+/// Gamma-space ambient term added to every lit surface: (0.4, 0.4, 0.4).
 [[nodiscard]] const Color& Ambient();
-/// Gamma-space ambient term added to every lit surface; (0.4, 0.4, 0.4) at start-up.
-void SetAmbient(const Color& ambient);
-/// Back to no sun and the start-up ambient (tests).
+/// Back to no sun (tests).
 void Reset();
 
 }  // namespace Lighting

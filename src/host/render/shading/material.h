@@ -31,7 +31,6 @@ public:
     bool EnableInstancing = false;
 
     [[nodiscard]] const tarvik::Shader* Shader() const { return _shader; }
-    void SetShader(const tarvik::Shader* shader) { _shader = shader; }
 
     /// The material's own queue, or the shader's when none was set (or it was set to -1).
     [[nodiscard]] int RenderQueue() const;
