@@ -5,7 +5,6 @@
 // build/test-pictures/<area>/<name>_<lang>_<width>x<height>.png for a person to look at.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "host/system/folders.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
+#include "support/picture_fixture.h"
 
 namespace tarvik::test {
 
@@ -60,14 +60,6 @@ inline void EndUiLanguage() {
 /// The file name of a picture of `name` in `lang` at `size`.
 inline std::string PictureFile(const std::string& name, std::string_view lang, PictureSize size) {
     return name + "_" + std::string(lang) + "_" + std::to_string(size.W) + "x" + std::to_string(size.H) + ".png";
-}
-
-/// Writes the encoded picture `png` as build/test-pictures/`area`/`file`.
-inline void WriteTestPicture(const std::string& area, const std::string& file, const std::vector<std::uint8_t>& png) {
-    const std::string folder = "build/test-pictures/" + area;
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/" + file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 /// Writes `pixels` into build/test-pictures/`area`/ and checks that the frame drawn left no control off the screen.

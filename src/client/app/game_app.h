@@ -111,6 +111,9 @@ public:
 
     /// Localised reason why loading the current map failed; empty when it did not.
     std::string MapError;
+    /// The map name of a play-test.
+    static constexpr std::string_view PlaytestLabel = "play-test";
+
     /// Slug or label of the current map.
     std::string MapName = "three-islands";
     /// A seed for matches without a fixed seed of their own: their random island and their round seeds.

@@ -1,5 +1,5 @@
-// The online half of the application object: the hub, the lobby and room screens, the online match with its
-// overlay, shop and result screens, and the chat placed over the room and the match.
+// The online half of the application object: the hub, the lobby and room screens, and the online match with its
+// overlay, shop and result screens.
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -13,24 +13,18 @@
 #include "client/app/session/online_battle.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/i_access_token_source.h"
-#include "client/net/json_view.h"
 #include "client/net/server_config.h"
-#include "client/online/chat/chat_client.h"
-#include "client/online/chat/chat_message.h"
 #include "client/online/game_api.h"
 #include "client/online/match/match_sync_records.h"
 #include "client/online/match/online_match_client.h"
 #include "client/online/online_presence.h"
 #include "client/online/online_session.h"
 #include "client/online/player_profile.h"
-#include "client/online/realtime/realtime_channel.h"
 #include "client/online/rooms/lobby_session.h"
-#include "client/online/rooms/room_view.h"
 #include "client/ui/chat/chat_panel.h"
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/hud_probe.h"
 #include "client/ui/input/key_bindings.h"
-#include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/online/online_battle_overlay.h"
 #include "client/ui/online/online_lobby_screen.h"
@@ -51,38 +45,6 @@ namespace {
 
 constexpr std::string_view ShopPhase = "shop";
 constexpr int MinOnlinePlayers = 2;
-// Room chat: beside the room's actions, on the right two fifths of the screen.
-constexpr float RoomChatLeftShare = 0.6f;
-constexpr float RoomChatLeftGap = 32.0f;
-constexpr float RoomChatWidthShare = 0.4f;
-constexpr float RoomChatWidthGap = 48.0f;
-constexpr float RoomChatBottom = 70.0f;
-constexpr float ShortRoomHeight = 640.0f;
-// Match chat: between the HUD's side panels, above its controls while the player may act.
-constexpr float MatchChatTop = 64.0f;
-constexpr float MatchChatLeft = 248.0f;
-constexpr float MatchChatSideRoom = 496.0f;
-constexpr float MatchChatMaxWidth = 440.0f;
-constexpr float MatchChatBottomActing = 168.0f;
-constexpr float ChatEdge = 8.0f;
-// Beside the online shop.
-constexpr float ShopChatTop = 120.0f;
-constexpr float ShopChatShare = 0.3f;
-constexpr float ShopChatMaxWidth = 360.0f;
-// Beside the result panel.
-constexpr float ResultPanelWidth = 640.0f;
-constexpr float ResultChatGap = 16.0f;
-constexpr float ResultChatMinWidth = 260.0f;
-constexpr float ResultChatMaxWidth = 440.0f;
-
-const std::optional<std::string>& ProfileUser(const OnlineSession* session) {
-    static const std::optional<std::string> none;
-    if (session == nullptr || !session->Profile.has_value()) {
-        return none;
-    }
-    return session->Profile->UserId;
-}
-
 }  // namespace
 
 // --- Read-only views ---
@@ -394,176 +356,6 @@ bool GameApp::DrawOnline() {
         screen->Draw();
     }
     return true;
-}
-
-// --- Chat ---
-
-void GameApp::EnsureChat() {
-    const std::shared_ptr<OnlineSession> session = _online != nullptr ? _online->Session() : nullptr;
-    if (session == nullptr || session->Api == nullptr) {
-        return;
-    }
-    if (_chat != nullptr && _chatSession == session) {
-        return;
-    }
-    if (_chat != nullptr) {
-        _chat->Leave();
-        Retire(std::move(_chatPanel));
-        Retire(std::move(_chat));
-    }
-    // The chat reads the account at each call: the same session signs in and out.
-    const std::weak_ptr<OnlineSession> weak = session;
-    _chat = ChatClient::Create(
-        session->Api->Client, [weak]() -> std::optional<std::string> { return ProfileUser(weak.lock().get()); },
-        [weak]() -> std::optional<std::string> {
-            const std::shared_ptr<OnlineSession> owner = weak.lock();
-            if (owner == nullptr || !owner->Profile.has_value()) {
-                return std::nullopt;
-            }
-            return owner->Profile->Nickname;
-        });
-    _chatPanel = std::make_shared<ChatPanel>(_chat);
-    _chatSession = session;
-    _chatUser = ProfileUser(session.get());
-}
-
-void GameApp::WatchChatAccount() {
-    if (_chat == nullptr) {
-        return;
-    }
-    const std::optional<std::string>& current = ProfileUser(_chatSession.get());
-    if (current == _chatUser) {
-        return;
-    }
-    // Signing out, or in as another player: nothing of the last account's chat state may stay.
-    if (_chatUser.has_value()) {
-        _chat->ResetAccount();
-    }
-    _chatUser = current;
-}
-
-void GameApp::HookMatchChat(const std::shared_ptr<OnlineMatchClient>& client) {
-    EnsureChat();
-    if (_chat == nullptr) {
-        return;
-    }
-    if (const std::shared_ptr<RealtimeChannel>& channel = client->Realtime(); channel != nullptr) {
-        const std::weak_ptr<ChatClient> chat = _chat;
-        _chatFrames = channel->ChatFrame().Subscribe([chat](const JsonView& frame) {
-            if (const std::shared_ptr<ChatClient> owner = chat.lock()) {
-                owner->OnChatFrame(frame);
-            }
-        });
-        _chatNotices = channel->Notice().Subscribe([chat](std::int64_t, bool subscribed) {
-            if (const std::shared_ptr<ChatClient> owner = chat.lock(); owner != nullptr && subscribed) {
-                owner->OnSubscribed();
-            }
-        });
-    }
-    _chat->Enter(ChatScope::Match, client->MatchId, false, -1);
-}
-
-void GameApp::LeaveMatchChat() {
-    _chatFrames.Reset();
-    _chatNotices.Reset();
-    if (_chat != nullptr && _chat->Active() && _chat->Scope == ChatScope::Match) {
-        _chat->Leave();
-    }
-    if (_chatPanel != nullptr) {
-        _chatPanel->CloseAll();
-    }
-}
-
-void GameApp::LeaveRoomChat() {
-    if (_chat != nullptr && _chat->Active() && _chat->Scope == ChatScope::Room) {
-        _chat->Leave();
-    }
-}
-
-bool GameApp::UpdateRoomChat() {
-    WatchChatAccount();
-    const std::shared_ptr<const RoomView> room = _lobby != nullptr ? _lobby->Room : nullptr;
-    if (room == nullptr || _chat == nullptr || _chatPanel == nullptr) {
-        LeaveRoomChat();
-        return false;
-    }
-    _chat->Enter(ChatScope::Room, room->RoomId, false, -1);
-    _chat->OnHeadHint(room->ChatSeq);
-    const std::shared_ptr<ChatPanel> panel = _chatPanel;
-    return panel->HandleKeys(false);
-}
-
-void GameApp::DrawRoomChat() {
-    if (_chat == nullptr || _chatPanel == nullptr || !_chat->Active() || _chat->Scope != ChatScope::Room) {
-        return;
-    }
-    const float width = UiSkin::Width();
-    const float height = UiSkin::Height();
-    if (_roomUi != nullptr) {
-        _roomUi->ChatBelowActions = true;
-    }
-    const std::shared_ptr<ChatPanel> panel = _chatPanel;
-    panel->Visible = true;
-    panel->Left = RoomChatLeftShare * width + RoomChatLeftGap;
-    panel->Width = RoomChatWidthShare * width - RoomChatWidthGap;
-    panel->Bottom = RoomChatBottom;
-    panel->Top = OnlineRoomScreen::ActionsBottom(height < ShortRoomHeight);
-    panel->Expanded = true;
-    panel->Draw();
-}
-
-bool GameApp::UpdateMatchChat() {
-    WatchChatAccount();
-    if (_chat == nullptr || _chatPanel == nullptr || _onlineMatch == nullptr) {
-        return false;
-    }
-    const OnlineMatchClient& client = *_onlineMatch->Client;
-    const SeatInfo* mine = client.SeatOf(client.MySeat);
-    const int myTeam = mine != nullptr ? mine->Team : -1;
-    _chat->Enter(ChatScope::Match, client.MatchId, myTeam >= 0, myTeam);
-    _chat->OnHeadHint(client.ChatSeq);
-    if (_battle == nullptr || _onlineOverlay == nullptr || _onlineOverlay->MenuOpen() || _onlineOverlay->Prompting()) {
-        return false;
-    }
-    const bool allowEnter = !OnlineShopOpen() && !OnlineShowingResult() && _battle->Mode == InputMode::Aim &&
-                            !_onlineOverlay->WatchingOnly();
-    const std::shared_ptr<ChatPanel> panel = _chatPanel;
-    return panel->HandleKeys(allowEnter);
-}
-
-void GameApp::DrawMatchChat() {
-    if (_chatPanel == nullptr || _battle == nullptr || _onlineOverlay == nullptr) {
-        return;
-    }
-    const float width = UiSkin::Width();
-    const std::shared_ptr<ChatPanel> panel = _chatPanel;
-    panel->Visible = !_onlineOverlay->MenuOpen() && !_onlineOverlay->Prompting();
-    panel->Top = MatchChatTop;
-    if (OnlineShopOpen()) {
-        panel->Top = ShopChatTop;
-        panel->Left = ChatEdge;
-        panel->Bottom = ChatEdge;
-        panel->Width = std::min(ShopChatShare * width, ShopChatMaxWidth);
-        if (_onlineShop != nullptr) {
-            _onlineShop->LeftReserve = panel->Width + ChatEdge;
-        }
-    } else if (OnlineShowingResult()) {
-        panel->Left = ChatEdge;
-        panel->Bottom = ChatEdge;
-        panel->Width =
-            std::clamp((width - ResultPanelWidth) / 2.0f - ResultChatGap, ResultChatMinWidth, ResultChatMaxWidth);
-    } else {
-        panel->Left = MatchChatLeft;
-        panel->Width = std::min(width - MatchChatSideRoom, MatchChatMaxWidth);
-        panel->Bottom = _battle->CanAct() ? MatchChatBottomActing : ChatEdge;
-    }
-    panel->Draw();
-}
-
-void GameApp::ResumeChat() {
-    if (_chat != nullptr) {
-        _chat->OnResume();
-    }
 }
 
 // --- The host's notices ---

@@ -146,6 +146,24 @@ void ApplyWindZones(EffectContext& ctx, ProjectileBody& body, FlightKind flight,
     b = a + body.Vel * dt;
 }
 
+/// Speeds the body up by gravity and the storm (not while drilling) and gives the end of its tick from `a`, moved
+/// by the wind zones.
+Vec3 Advance(EffectContext& ctx, ProjectileBody& body, FlightKind flight, const Vec3& a, double dt) {
+    const Ruleset& rules = ctx.Rules;
+    if (!body.Drilling) {
+        Vec3 acceleration = LaunchMath::Acceleration(ctx.State, rules);
+        if (rules.ProjectileWindZones) {
+            acceleration = acceleration + ProjectileWind::StormAcceleration(ctx);
+        }
+        body.Vel = body.Vel + acceleration * dt;
+    }
+    Vec3 b = a + body.Vel * dt;
+    if (!body.Drilling && rules.ProjectileWindZones) {
+        ApplyWindZones(ctx, body, flight, a, b, dt);
+    }
+    return b;
+}
+
 void FreeFlight(EffectContext& ctx, BodyList& bodies, ProjectileBody& body, const Vec3& b, double vy0, int32_t tick) {
     body.Pos = b;
     AppendSample(body, tick, b);
@@ -257,17 +275,7 @@ void Step(EffectContext& ctx, BodyList& bodies, ProjectileBody& body, int32_t ti
     }
     Vec3 a = body.Pos;
     double vy0 = body.Vel.Y;
-    if (!body.Drilling) {
-        Vec3 acceleration = LaunchMath::Acceleration(ctx.State, rules);
-        if (rules.ProjectileWindZones) {
-            acceleration = acceleration + ProjectileWind::StormAcceleration(ctx);
-        }
-        body.Vel = body.Vel + acceleration * dt;
-    }
-    Vec3 b = a + body.Vel * dt;
-    if (!body.Drilling && rules.ProjectileWindZones) {
-        ApplyWindZones(ctx, body, flight, a, b, dt);
-    }
+    Vec3 b = Advance(ctx, body, flight, a, dt);
 
     bool straightDrill = rules.ThreeCellShells && IsWeapon(*body.Weapon, "drill");
     ProjectileHit hit;

@@ -81,7 +81,8 @@ void SetWindowIcon(Window& window, const char* resource) {
     if (resource == nullptr) {
         return;
     }
-    const std::optional<std::vector<std::uint8_t>> bytes = Resources::ReadBytes(resource);
+    // The desktop entry shares the picture's name in the same folder.
+    const std::optional<std::vector<std::uint8_t>> bytes = Resources::ReadBytes(resource, ".png");
     if (!bytes.has_value()) {
         return;
     }

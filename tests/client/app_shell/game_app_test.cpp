@@ -36,6 +36,7 @@
 #include "host/scene/scene_object.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
 
 namespace tarvik::test {
 namespace {
@@ -47,11 +48,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         std::string failure;
-        Window* window = HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(HeadlessGraphics(&failure), nullptr) << "no OpenGL ES context: " << failure;
         Time::SetCaptureStep(Step);
         GameLaunchOptions::Reset();
         GameLaunchOptions::SetSuppressGuide(true);

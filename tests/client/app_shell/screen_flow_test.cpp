@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "booted_app_fixture.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/boot.h"
 #include "client/app/game_app.h"
@@ -17,6 +18,7 @@
 #include "client/ui/hud/tutorial_overlay.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/display_options_screen.h"
+#include "core/contracts/game_command.h"
 #include "host/app/time.h"
 #include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
@@ -24,37 +26,16 @@
 #include "host/scene/scene.h"
 #include "host/system/folders.h"
 #include "host/system/preferences.h"
-#include "support/host_fixture.h"
-#include "support/host_gl_fixture.h"
 
 namespace tarvik::test {
 namespace {
 
-class ScreenFlowTest : public HostTest {
+class ScreenFlowTest : public BootedAppTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        std::string failure;
-        Window* window = HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
-        Time::SetCaptureStep(1.0f / 60.0f);
-        GameLaunchOptions::Reset();
-        GameLaunchOptions::SetSuppressGuide(true);
-        Boot::OnAfterSceneLoad();
-        App = Scene::FindFirst<GameApp>();
-        ASSERT_NE(App, nullptr);
-    }
-
     void TearDown() override {
         GameApp::HideGui = false;
         HudProbe::Skip = 0;
-        GameLaunchOptions::Reset();
-        Time::SetCaptureStep(std::nullopt);
-        HostTest::TearDown();
-        Graphics::EndFrame();
+        BootedAppTest::TearDown();
     }
 
     void StartPractice() {
@@ -70,8 +51,6 @@ protected:
         GuiRunner::RunFrame({}, {10.0f, 10.0f}, {1280.0f, 720.0f});
         return GuiRunner::DrawList().QuadCount();
     }
-
-    GameApp* App = nullptr;
 };
 
 TEST_F(ScreenFlowTest, GuidePausesARunningBattleAndLeavesAPausedOnePaused) {
@@ -149,6 +128,20 @@ TEST_F(ScreenFlowTest, TutorialRunsOnItsOwnMatchUntilTheBattleEnds) {
 
     App->ExitToTitle();
     EXPECT_EQ(App->Tutorial(), nullptr);
+}
+
+TEST_F(ScreenFlowTest, TutorialPanelLeavesAnEndedBattleToTheResults) {
+    App->StartTutorial();
+    ASSERT_NE(App->Tutorial(), nullptr);
+    Frames(2);
+    // Without the battle HUD only the tutorial panel draws over the battle.
+    HudProbe::Skip = HudProbe::Hud;
+    const size_t running = DrawnQuads();
+    ASSERT_GT(running, 0u);
+    ASSERT_TRUE(App->Battle()->Session().Submit(SurrenderCommand(0)).Accepted);
+    ASSERT_TRUE(App->Battle()->Session().IsOver());
+    EXPECT_LT(DrawnQuads(), running) << "the panel would cover the awards and the results";
+    ASSERT_NE(App->Tutorial(), nullptr) << "not closed, only not drawn";
 }
 
 }  // namespace

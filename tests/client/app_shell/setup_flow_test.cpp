@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "booted_app_fixture.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/boot.h"
 #include "client/app/game_app.h"
@@ -19,37 +20,12 @@
 #include "host/app/time.h"
 #include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
-#include "support/host_fixture.h"
-#include "support/host_gl_fixture.h"
 
 namespace tarvik::test {
 namespace {
 
-class SetupFlowTest : public HostTest {
+class SetupFlowTest : public BootedAppTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        std::string failure;
-        Window* window = HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
-        Time::SetCaptureStep(1.0f / 60.0f);
-        GameLaunchOptions::Reset();
-        GameLaunchOptions::SetSuppressGuide(true);
-        Boot::OnAfterSceneLoad();
-        App = Scene::FindFirst<GameApp>();
-        ASSERT_NE(App, nullptr);
-    }
-
-    void TearDown() override {
-        GameLaunchOptions::Reset();
-        Time::SetCaptureStep(std::nullopt);
-        HostTest::TearDown();
-        Graphics::EndFrame();
-    }
-
     [[nodiscard]] MatchConfig HotSeatSet() const {
         MatchConfig config = MatchConfig::HotSeat(App->MapName, App->MapName, App->Map());
         config.SpawnMode = SpawnMode::MapSpawns;
@@ -71,8 +47,6 @@ protected:
         Frames(2);
         ASSERT_TRUE(App->Match()->RoundRecorded);
     }
-
-    GameApp* App = nullptr;
 };
 
 TEST_F(SetupFlowTest, SetupOpensOnTheLastMatch) {

@@ -40,43 +40,31 @@
 #include "host/system/preferences.h"
 #include "server/game_routes.h"
 #include "server/test_server.h"
+#include "support/online_gui_fixture.h"
 
 namespace tarvik::test {
-
-/// A token source that always hands out the same token.
-class ScreenTokens : public IAccessTokenSource {
-public:
-    Task<std::optional<std::string>> GetAccessTokenAsync(bool, CancelToken) override {
-        return Tasks::FromResult(std::optional<std::string>("token-ann"));
-    }
-};
 
 /// The archive screen over a real account session and the stand-in server, drawn offscreen. The snapshot, the codex
 /// lists, the postcards and the challenges come from texts the test sets (a status of 500 fails them); purchases,
 /// claims, the showcase and the transfer go to the stand-in server's own routes.
-class ArchiveScreenTest : public GuiRenderFixture {
+class ArchiveScreenTest : public OnlineGuiTest {
 protected:
-    static constexpr const char* Token = "token-ann";
-
     void SetUp() override {
-        GuiRenderFixture::SetUp();
-        Time::Reset();
-        MainThread::Clear();
-        InputFeed::Reset();
-        _data = std::filesystem::temp_directory_path() /
-                ("tarvik-archive-screen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_data);
-        Folders::Override(_data / "data", _data / "cache");
-        Preferences::Reload();
-        SetLanguage("en");
-        Platform::Reset();
-        Platform::SetDpi(0);
-        ResetCaches();
-        ArchiveStore::ResetForTests();
-        OnlineLog::Reset();
-        State = std::make_shared<GameServerState>();
-        State->AddAccount(Token, "u-ann", "Ann");
+        OnlineGuiTest::SetUp();
+        Session = OnlineSession::Create(Config, std::make_shared<StandInTokens>());
+        Screen = std::make_unique<ArchiveScreen>(Session);
+        Draw = [this] { Screen->Draw(); };
+        Keys = [this] {
+            if (Screen->Visible()) {
+                Screen->HandleKeys();
+            }
+        };
+        StartDrawing();
+    }
+
+    [[nodiscard]] std::string DataFolderPrefix() const override { return "tarvik-archive-screen-"; }
+
+    void AddRoutesFirst() override {
         Serve("/api/v1/me/archive", [this](const ServerRequest&) { return Snapshot; });
         Serve("/api/v1/me/archive/entries", [this](const ServerRequest& r) {
             const std::string kind = r.QueryParam("kind").value_or("");
@@ -85,49 +73,18 @@ protected:
         });
         Serve("/api/v1/me/archive/postcards", [this](const ServerRequest&) { return Postcards; });
         Serve("/api/v1/me/archive/challenges", [this](const ServerRequest&) { return Challenges; });
-        AddGameRoutes(Server, State);
-        Config.apiBaseUrl = Server.Origin() + "/";
-        Session = OnlineSession::Create(Config, std::make_shared<ScreenTokens>());
-        Screen = std::make_unique<ArchiveScreen>(Session);
-        _callback = Gui::AddCallback(0, [this] {
-            UiSkin::Begin();
-            Screen->Draw();
-            UiSkin::End();
-        });
     }
 
-    void TearDown() override {
-        _callback.Reset();
-        Screen.reset();
-        Session.reset();
-        HttpClient::Shutdown();
-        ResetCaches();
-        ArchiveStore::ResetForTests();
-        CommandLine::SetArgs({});
-        Loc::ResetForTests();
-        Platform::Reset();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(_data, ignored);
-        GuiRenderFixture::TearDown();
-    }
+    void CloseScreens() override { Screen.reset(); }
 
-    static void ResetCaches() {
-        UiSkin::ResetForTests();
-        TextFit::ResetForTests();
-        TextWrap::ResetForTests();
+    void ResetCaches() override {
+        OnlineGuiTest::ResetCaches();
         ArchiveGui::ResetForTests();
-        ArchiveArt::ResetForTests();
         ArchiveIcons::ResetForTests();
         PostcardArt::ResetForTests();
     }
 
-    static void SetLanguage(const std::string& code) {
-        CommandLine::SetArgs({"-tarvik-lang", code});
-        Loc::ResetForTests();
-        AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
-    }
+    void ResetStores() override { ArchiveStore::ResetForTests(); }
 
     /// Answers GET path with the text the getter returns now ("500" fails it).
     void Serve(const std::string& path, std::function<std::string(const ServerRequest&)> body) {
@@ -151,29 +108,6 @@ protected:
         return State->Accounts.at(Token);
     }
 
-    /// Runs host frames (the network's answers) until the condition holds; false after about 10 s.
-    bool Until(const std::function<bool()>& condition) {
-        for (int i = 0; i < 2000; ++i) {
-            if (condition()) {
-                return true;
-            }
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return condition();
-    }
-
-    void Pump() {
-        _real += 1.0 / 60.0;
-        Time::SetRealSinceStartup(_real);
-        Frame::Step();
-    }
-
-    bool SignIn() {
-        Session->SignInWithTokens();
-        return Until([&] { return !Session->Busy && Session->SignedIn(); });
-    }
-
     /// Opens the screen and waits for every load it asked for.
     bool ShowAndLoad() {
         Screen->Show();
@@ -183,60 +117,9 @@ protected:
 
     /// A few host frames and GUI frames so that the answers in flight arrive and are drawn.
     bool Settle() {
-        for (int i = 0; i < 30; ++i) {
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        Pumps(30);
         Gui();
         return true;
-    }
-
-    /// One GUI frame at the current size with these events, after the keys of the frame.
-    void Gui(std::vector<InputEvent> events = {}, std::initializer_list<Key> press = {}) {
-        Platform::SetSafe({0, 0, static_cast<float>(Width), static_cast<float>(Height)});
-        for (Key key : press) {
-            InputFeed::KeyChanged(key, true);
-        }
-        Time::BeginFrame();
-        InputFeed::Publish();
-        if (Screen->Visible()) {
-            Screen->HandleKeys();
-        }
-        GuiRunner::RunFrame(events, Pointer, glm::vec2(Width, Height), Composition);
-        for (Key key : press) {
-            InputFeed::KeyChanged(key, false);
-        }
-        Time::BeginFrame();
-        InputFeed::Publish();
-    }
-
-    /// A key pressed and released in one frame, then a frame to show its effect.
-    void Press(Key key) {
-        Gui({}, {key});
-        Gui();
-    }
-
-    /// The screen point of a virtual point.
-    [[nodiscard]] static glm::vec2 At(float vx, float vy) {
-        const Rect r = UiSkin::V(vx, vy, 0, 0);
-        return {r.X, r.Y};
-    }
-
-    /// A click at a virtual point, then a frame to show its effect.
-    void ClickAt(float vx, float vy) {
-        Gui();
-        const glm::vec2 p = At(vx, vy);
-        Pointer = p;
-        Gui({Mouse(InputEventKind::MouseDown, p), Mouse(InputEventKind::MouseUp, p)});
-        Gui();
-    }
-
-    static InputEvent Mouse(InputEventKind kind, glm::vec2 at) {
-        InputEvent e;
-        e.Kind = kind;
-        e.Position = at;
-        e.Button = PointerButton::Left;
-        return e;
     }
 
     /// The panel's left and top in virtual units at the current size.
@@ -247,30 +130,11 @@ protected:
     [[nodiscard]] static float BodyY() { return PanelY() + 152; }
     [[nodiscard]] static float BodyH() { return std::min(620.0f, UiSkin::Height() - 16) - 168; }
 
-    /// The screen drawn at the current size, read back.
-    std::unique_ptr<Texture> Picture() {
-        Platform::SetSafe({0, 0, static_cast<float>(Width), static_cast<float>(Height)});
-        Time::BeginFrame();
-        return Render(Width, Height);
-    }
-
-    TestServer Server;
-    std::shared_ptr<GameServerState> State;
-    ServerConfig Config;
-    std::shared_ptr<OnlineSession> Session;
     std::unique_ptr<ArchiveScreen> Screen;
-    int Width = 1280;
-    int Height = 720;
-
     std::string Snapshot = "{}";
     std::map<std::string, std::string> Entries;
     std::string Postcards = R"({"postcards":[]})";
     std::string Challenges = R"({"challenges":[]})";
-
-private:
-    Subscription _callback;
-    std::filesystem::path _data;
-    double _real = 0.0;
 };
 
 }  // namespace tarvik::test

@@ -16,6 +16,7 @@
 #include "host/render/gpu/texture.h"
 #include "host/system/platform.h"
 #include "support/ui_picture_fixture.h"
+#include "support/ui_screen_pictures.h"
 
 namespace tarvik {
 namespace {
@@ -23,35 +24,21 @@ namespace {
 using Size = test::PictureSize;
 constexpr const auto& Sizes = test::PictureSizes;
 
-class SoundPanelPicturesTest : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
+class SoundPanelPicturesTest : public test::UiScreenPictureTest {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
         _data = test::BeginUiLanguage("tarvik-sound-panel-", GetParam());
         TextFit::ResetForTests();
         AudioPrefs::Reset();
+        PictureArea = "audio";
+        PictureBackground = {0.18f, 0.32f, 0.42f, 1.0f};
     }
     void TearDown() override {
         AudioPrefs::Reset();
         test::EndUiLanguage();
         std::filesystem::remove_all(_data);
         GuiRenderFixture::TearDown();
-    }
-
-    void Picture(const std::string& name, Size size, const std::function<void()>& draw) {
-        Platform::SetSafe({0, 0, static_cast<float>(size.W), static_cast<float>(size.H)});
-        UiSkin::ResetForTests();
-        std::unique_ptr<Texture> pixels;
-        for (int pass = 0; pass < 2; ++pass) {
-            Subscription callback = Gui::AddCallback(0, [&] {
-                UiSkin::Begin();
-                draw();
-                UiSkin::End();
-            });
-            Time::BeginFrame();
-            pixels = Render(size.W, size.H, Color{0.18f, 0.32f, 0.42f, 1.0f});
-        }
-        test::SaveUiPicture("audio", name, GetParam(), size, *pixels);
     }
 
 private:

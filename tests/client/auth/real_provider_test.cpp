@@ -24,6 +24,7 @@
 #include "host/system/child_process.h"
 #include "host/system/folders.h"
 #include "host/system/preferences.h"
+#include "support/desktop_folders_fixture.h"
 #include "support/host_fixture.h"
 
 namespace tarvik {
@@ -93,13 +94,7 @@ protected:
         }
         config.issuer = issuer;
         config.scope = "openid";
-        root = std::filesystem::temp_directory_path() / ("tarvik-real-provider-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "run");
-        std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        root = test::UsePrivateDesktopFolders("tarvik-real-provider-");
         Folders::Override(root / "game-data", root / "game-cache");
         Preferences::Reload();
         KeyringSeal::UseKeys(&keys);

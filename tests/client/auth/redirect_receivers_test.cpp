@@ -1,8 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <future>
 #include <thread>
 
@@ -13,28 +8,15 @@
 #include "client/ui/loc/loc.h"
 #include "host/async/main_thread.h"
 #include "host/net/deep_links.h"
-#include "support/host_fixture.h"
+#include "support/desktop_folders_fixture.h"
+#include "support/loopback_fetch.h"
 
 namespace tarvik {
 namespace {
 
-class ReceiverTest : public test::HostTest {
+class ReceiverTest : public test::DesktopFoldersTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        root = std::filesystem::temp_directory_path() / ("tarvik-receivers-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "run");
-        std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    }
-    void TearDown() override {
-        DeepLinks::Reset();
-        std::filesystem::remove_all(root);
-        HostTest::TearDown();
-    }
+    [[nodiscard]] std::string FolderPrefix() const override { return "tarvik-receivers-"; }
     template <class T>
     void Await(const Task<T>& task) {
         for (int i = 0; i < 3000 && !task.Done(); ++i) {
@@ -74,25 +56,8 @@ TEST_F(ReceiverTest, ACancelledWaitIgnoresLaterLinksAndDisposeUnsubscribes) {
 }
 
 /// GETs a path from 127.0.0.1:port on a thread of its own; the whole answer.
-std::future<std::string> Get(int port, std::string target) {
-    return std::async(std::launch::async, [port, target] {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        std::string answer;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-            std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-            static_cast<void>(::send(fd, request.data(), request.size(), MSG_NOSIGNAL));
-            char buffer[4096];
-            for (ssize_t got; (got = ::read(fd, buffer, sizeof(buffer))) > 0;) {
-                answer.append(buffer, static_cast<std::size_t>(got));
-            }
-        }
-        ::close(fd);
-        return answer;
-    });
+std::future<std::string> Get(int port, const std::string& target) {
+    return test::Fetch(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
 }
 
 TEST_F(ReceiverTest, TheLoopbackReceiverAnswersOtherPathsWith404AndReturnsTheCallbackQuery) {

@@ -11,6 +11,7 @@
 #include "host/net/deep_links.h"
 #include "server/identity_routes.h"
 #include "server/test_server.h"
+#include "support/desktop_folders_fixture.h"
 #include "support/network_test.h"
 
 namespace tarvik::test {
@@ -24,13 +25,7 @@ protected:
     void SetUp() override {
         NetworkTest::SetUp();
         Time::SetUtcMillis(Start);
-        root = std::filesystem::temp_directory_path() / ("tarvik-stand-in-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "run");
-        std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        root = test::UsePrivateDesktopFolders("tarvik-stand-in-");
         AddIdentityRoutes(server, idp);
         config.issuer = idp.Issuer + "/";
         OidcDiscovery::Reset();

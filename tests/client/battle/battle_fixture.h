@@ -24,24 +24,14 @@
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
+#include "support/round_island.h"
 
 namespace tarvik::test {
 
 /// A flat soil island of radius 6, two layers deep, with up to four spawns.
 inline std::shared_ptr<const CompiledMap> FlatIsland() {
-    auto map = std::make_shared<CompiledMap>();
-    constexpr int radius = 6;
-    map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 12};
-    for (int q = -radius; q <= radius; ++q) {
-        for (int r = -radius; r <= radius; ++r) {
-            if (HexCoord::Distance(q, r, 0, 0) > radius) {
-                continue;
-            }
-            for (int layer = 0; layer < 2; ++layer) {
-                map->Terrain.Set({q, r, layer}, TerrainCell("soil", 30));
-            }
-        }
-    }
+    std::shared_ptr<CompiledMap> map = RoundIsland(6, 2);
     map->Spawns.push_back({.Seat = 0, .Support = CellKey(-3, 0, 1), .YawDeg = 0});
     map->Spawns.push_back({.Seat = 1, .Support = CellKey(3, 0, 1), .YawDeg = 180});
     map->Spawns.push_back({.Seat = 2, .Support = CellKey(-2, 0, 1), .YawDeg = 0});
@@ -57,11 +47,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         std::string failure;
-        Window* window = HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(HeadlessGraphics(&failure), nullptr) << "no OpenGL ES context: " << failure;
         Time::SetCaptureStep(Step);
         BattleController::ClockIgnoresFocus = true;
         Camera& camera = Scene::Create("Main Camera").Add<Camera>();

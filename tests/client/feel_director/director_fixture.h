@@ -30,65 +30,16 @@
 #include "host/render/cameras/camera.h"
 #include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
+#include "support/event_builder.h"
 #include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
+#include "support/round_island.h"
 
 namespace tarvik::test {
 
-/// One event, field by field: Ev("TankDamaged", 1).Amount(30).Source(2).
-class Ev {
-public:
-    explicit Ev(std::string_view kind, int seat = -1) {
-        _e.Kind = std::string(kind);
-        _e.Seat = seat;
-    }
-    Ev& Amount(int amount) {
-        _e.Amount = amount;
-        return *this;
-    }
-    Ev& Detail(std::string_view detail) {
-        _e.Detail = std::string(detail);
-        return *this;
-    }
-    Ev& Source(int seat) {
-        _e.SourceSeat = seat;
-        return *this;
-    }
-    Ev& Tick(int tick) {
-        _e.Tick = tick;
-        return *this;
-    }
-    Ev& At(CellKey cell) {
-        _e.Cell = cell;
-        return *this;
-    }
-    Ev& To(CellKey cell) {
-        _e.ToCell = cell;
-        return *this;
-    }
-    Ev& Projectile(int id) {
-        _e.ProjectileId = id;
-        return *this;
-    }
-    operator EffectEvent() const { return _e; }  // NOLINT: builder
-
-private:
-    EffectEvent _e;
-};
-
 /// A flat soil island of radius 6, two layers deep, with spawns for four seats.
 inline std::shared_ptr<const CompiledMap> FeelIsland() {
-    auto map = std::make_shared<CompiledMap>();
-    constexpr int radius = 6;
-    map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 12};
-    for (int q = -radius; q <= radius; ++q) {
-        for (int r = -radius; r <= radius; ++r) {
-            if (HexCoord::Distance(q, r, 0, 0) <= radius) {
-                for (int layer = 0; layer < 2; ++layer) {
-                    map->Terrain.Set({q, r, layer}, TerrainCell("soil", 30));
-                }
-            }
-        }
-    }
+    std::shared_ptr<CompiledMap> map = RoundIsland(6, 2);
     map->Spawns.push_back({.Seat = 0, .Support = CellKey(-3, 0, 1), .YawDeg = 0});
     map->Spawns.push_back({.Seat = 1, .Support = CellKey(3, 0, 1), .YawDeg = 180});
     map->Spawns.push_back({.Seat = 2, .Support = CellKey(0, 3, 1), .YawDeg = 0});
@@ -109,11 +60,7 @@ protected:
         Loc::ResetForTests();
         FeelSettings::ResetForTests();
         std::string failure;
-        Window* window = HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(HeadlessGraphics(&failure), nullptr) << "no OpenGL ES context: " << failure;
         Time::SetCaptureStep(Step);
         Camera& camera = Scene::Create("Main Camera").Add<Camera>();
         camera.IsMain = true;

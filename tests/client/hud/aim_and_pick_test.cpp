@@ -16,25 +16,15 @@
 #include "host/render/cameras/view_math.h"
 #include "host/scene/scene.h"
 #include "host/scene/transform.h"
+#include "support/event_builder.h"
 #include "support/host_fixture.h"
 
 namespace tarvik {
 namespace {
 
+/// Tanks on the given supports, on a map of the default layers 0 to 12.
 std::shared_ptr<BattleState> MakeState(const std::vector<CellKey>& supports) {
-    auto map = std::make_shared<CompiledMap>();
-    map->Bounds.Radius = 20;
-    map->Geometry.TankHeightLayers = 2;
-    auto state = std::make_shared<BattleState>();
-    state->Map = map;
-    for (size_t seat = 0; seat < supports.size(); ++seat) {
-        TankState tank;
-        tank.Seat = static_cast<int32_t>(seat);
-        tank.Support = supports[seat];
-        tank.Hp = 100;
-        state->Tanks.push_back(tank);
-    }
-    return state;
+    return test::MakeState(supports, 12);
 }
 
 TEST(AimState, StartsLevelAndFacesTheNearestTank) {

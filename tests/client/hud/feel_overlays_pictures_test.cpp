@@ -5,7 +5,6 @@
 // rectangles that leave the screen and texts missing from the tables.
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,48 +22,31 @@
 #include "client/ui/hud/feel_options_panel.h"
 #include "client/ui/hud/shop_juice.h"
 #include "client/ui/screens/shop_screen.h"
-#include "client/world/scene/name_tag_layout.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/battle/economy/combat_ledger.h"
 #include "core/contracts/match_result.h"
 #include "host/gui/gui.h"
-#include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/shading/light.h"
 #include "host/system/allocation_counter.h"
 #include "host/system/platform.h"
-#include "hud_fixture.h"
-#include "support/ui_picture_fixture.h"
+#include "hud_picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
-using Screen = std::tuple<const char*, int, int>;
-
-class FeelPictures : public test::HudTest, public ::testing::WithParamInterface<Screen> {
+class FeelPictures : public test::HudPictureTest {
 protected:
     void SetUp() override {
-        HudTest::SetUp();
-        auto [code, width, height] = GetParam();
-        _code = code;
-        _width = width;
-        _height = height;
-        test::BeginPictureScreen(code, width, height);
-        App = &Scene::Create("TarvikApp").Add<GameApp>();
-        GameApp::HideGui = true;
+        HudPictureTest::SetUp();
         MatchChronicle::ResetForTests();
         AwardCeremony::Cancel();
     }
 
     void TearDown() override {
-        GameApp::HideGui = false;
         AwardCeremony::Cancel();
         Shop.reset();
-        Hud.reset();
-        Platform::Reset();
-        HudTest::TearDown();
+        HudPictureTest::TearDown();
         MatchChronicle::ResetForTests();
     }
 
@@ -83,13 +65,7 @@ protected:
         config->EconomyMode = "payroll";
         config->PassDevicePrompt = false;
         Match = std::make_shared<MatchSet>(config, 1);
-        auto setup = std::make_shared<BattleSetup>(Match->CreateRoundSetup(5));
-        Session = std::make_shared<BattleSession>(Match, setup);
-        Session->AiSuspended = true;
-        World = &BattleWorld::Create(*Session->State(), Session->Rules, *Rig);
-        Controller = std::make_unique<BattleController>(Session, *World, 77u, 0);
-        Hud = std::make_unique<BattleHud>(*App, *Controller);
-        Seconds(1.0f);
+        StartRound(Match);
     }
 
     /// The director's feeds filled as in the middle of a lively action.
@@ -126,19 +102,8 @@ protected:
 
     /// Ends the battle with the seats placed in seat order and closes the round in the chronicle.
     void EndRound() {
-        BattleState& state = *Controller->State();
-        auto result = std::make_shared<MatchResult>();
-        result->WinnerSeat = 0;
-        result->Reason = "elimination";
-        for (int seat = 0; seat < state.PlayerCount(); ++seat) {
-            result->Placements.push_back(
-                {.Seat = seat, .Team = seat, .Placement = seat + 1, .Points = 0.6 - 0.2 * seat});
-        }
-        state.Tanks[1].Alive = false;
-        state.Tanks[1].Hp = 0;
-        state.Result = result;
-        state.Phase = std::string(PhaseNames::Ended);
-        MatchChronicle::CloseRound(state);
+        EndInSeatOrder();
+        MatchChronicle::CloseRound(*Controller->State());
         Frames(2);
     }
 
@@ -167,48 +132,12 @@ protected:
     }
 
     void Picture(const std::string& scene, const std::function<void()>& draw) {
-        Frames(1);
-        Controller->Update(Step);
-        auto target = std::make_shared<RenderTexture>(_width, _height);
-        tarvik::Camera* camera = Rig->Camera();
-        camera->Target = target;
-        camera->Render();
-        Subscription callback = Gui::AddCallback(10, [&draw] {
-            UiSkin::Begin();
-            draw();
-            UiSkin::End();
-        });
-        Time::BeginFrame();
-        for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 1) {
-                World->Tags->Update(camera, World->Tanks());
-            }
-            RenderTexture::SetActive(target.get());
-            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
-            if (pass == 1) {
-                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
-                    << GuiRenderer::LastError();
-            }
-        }
-        Texture pixels(_width, _height);
-        pixels.ReadPixels(0, 0, _width, _height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        camera->Target = nullptr;
-        test::WriteTestPicture("hud", test::PictureFile("feel_" + scene, _code, {_width, _height}),
-                               pixels.EncodeToPng());
-        Rect first;
-        EXPECT_EQ(UiSkin::CountOffscreen(1.0f, first), 0)
-            << scene << ": " << first.X << "," << first.Y << " " << first.Width << "x" << first.Height;
+        DrawPicture("feel_" + scene, draw);
         EXPECT_TRUE(Loc::MissingKeys().empty()) << scene << ": " << *Loc::MissingKeys().begin();
     }
 
-    GameApp* App = nullptr;
     std::shared_ptr<MatchSet> Match;
-    std::unique_ptr<BattleHud> Hud;
     std::unique_ptr<ShopScreen> Shop;
-    std::string _code;
-    int _width = 0;
-    int _height = 0;
 };
 
 TEST_P(FeelPictures, CalloutsAndFeelOptions) {
@@ -322,11 +251,10 @@ TEST_P(FeelPicturesNarrow, CompactFeelOptionsBesideTheSoundCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FeelPicturesNarrow,
-                         ::testing::Values(Screen{"en", 1280, 1024}, Screen{"ko", 1280, 1024}));
+                         ::testing::Values(test::PictureScreen{"en", 1280, 1024},
+                                           test::PictureScreen{"ko", 1280, 1024}));
 
-INSTANTIATE_TEST_SUITE_P(Screens, FeelPictures,
-                         ::testing::Values(Screen{"en", 1280, 720}, Screen{"ko", 1280, 720}, Screen{"en", 1920, 1080},
-                                           Screen{"ko", 1920, 1080}, Screen{"en", 844, 390}, Screen{"ko", 844, 390}));
+INSTANTIATE_TEST_SUITE_P(Screens, FeelPictures, test::AllPictureScreens());
 
 }  // namespace
 }  // namespace tarvik

@@ -20,37 +20,23 @@
 #include "core/battle/state/battle_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
-#include "core/maps/map_compiler.h"
-#include "core/maps/map_source_json.h"
 #include "core/terrain/terrain_cell.h"
 #include "host/app/time.h"
 #include "host/input/input_feed.h"
 #include "host/render/cameras/camera.h"
 #include "host/render/gpu/graphics.h"
-#include "host/render/shading/light.h"
 #include "host/scene/scene.h"
 #include "host/system/platform.h"
-#include "host/system/resources.h"
 #include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
+#include "support/round_island.h"
 
 namespace tarvik::test {
 
 /// A flat soil island of radius 6, two layers deep, with the spawns six columns apart. With `ledge`, the column east
 /// of seat 0 carries an overhang at layer 4 that a jump jet reaches, so that one column offers two layers.
 inline std::shared_ptr<const CompiledMap> FlatIsland(bool ledge = false) {
-    auto map = std::make_shared<CompiledMap>();
-    constexpr int radius = 6;
-    map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 12};
-    for (int q = -radius; q <= radius; ++q) {
-        for (int r = -radius; r <= radius; ++r) {
-            if (HexCoord::Distance(q, r, 0, 0) > radius) {
-                continue;
-            }
-            for (int layer = 0; layer < 2; ++layer) {
-                map->Terrain.Set({q, r, layer}, TerrainCell("soil", 30));
-            }
-        }
-    }
+    std::shared_ptr<CompiledMap> map = RoundIsland(6, 2);
     if (ledge) {
         map->Terrain.Set({-2, 0, 4}, TerrainCell("rock", 30));
     }
@@ -65,9 +51,7 @@ inline void BeginPictureScreen(std::string_view code, int width, int height) {
     Loc::SetLanguage(code == "ko" ? GameLanguage::Ko : GameLanguage::En, false);
     Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
     Platform::SetDpi(0);
-    SceneObject& sun = Scene::Create("Sun");
-    sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-    sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
+    AddBattleSun();
 }
 
 /// A local battle of a human seat 0 against a suspended AI on a flat island, shown in a battle world with a camera
@@ -131,14 +115,7 @@ protected:
     void Seconds(float seconds) { Frames(static_cast<int>(seconds / Step + 0.5f)); }
 
     /// A map from the game's resources.
-    static std::shared_ptr<const CompiledMap> ResourceMap(const std::string& slug) {
-        std::optional<std::string> text = Resources::ReadText("Maps/" + slug, ".json");
-        if (!text) {
-            return nullptr;
-        }
-        MapParseResult parsed = MapSourceJson::Parse(*text);
-        return parsed.Source ? MapCompiler::Compile(*parsed.Source).Map : nullptr;
-    }
+    static std::shared_ptr<const CompiledMap> ResourceMap(const std::string& slug) { return CompileResourceMap(slug); }
 
     CameraRig* Rig = nullptr;
     BattleWorld* World = nullptr;

@@ -4,7 +4,6 @@
 // at; the checks catch rectangles that leave the screen and texts missing from the tables.
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,47 +18,25 @@
 #include "client/ui/hud/turn_timer_view.h"
 #include "client/ui/hud/tutorial_overlay.h"
 #include "client/ui/hud/weather_panel.h"
-#include "client/world/scene/name_tag_layout.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/match_result.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/state/env_state.h"
 #include "host/gui/gui.h"
-#include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/shading/light.h"
 #include "host/system/allocation_counter.h"
 #include "host/system/platform.h"
-#include "hud_fixture.h"
-#include "support/ui_picture_fixture.h"
+#include "hud_picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
-using Screen = std::tuple<const char*, int, int>;
-
-class HudPanelPictures : public test::HudTest, public ::testing::WithParamInterface<Screen> {
+class HudPanelPictures : public test::HudPictureTest {
 protected:
-    void SetUp() override {
-        HudTest::SetUp();
-        auto [code, width, height] = GetParam();
-        _code = code;
-        _width = width;
-        _height = height;
-        test::BeginPictureScreen(code, width, height);
-        App = &Scene::Create("TarvikApp").Add<GameApp>();
-        // Only the HUD under test draws: the application would show its title behind it.
-        GameApp::HideGui = true;
-    }
-
     void TearDown() override {
-        GameApp::HideGui = false;
         Tutorial.reset();
-        Hud.reset();
-        Platform::Reset();
-        HudTest::TearDown();
+        HudPictureTest::TearDown();
     }
 
     /// Four seats on a map with weather in chaos; the AI seats wait.
@@ -78,14 +55,7 @@ protected:
         config->FixedSeed = 20261203;
         config->TurnSeconds = 30;
         config->PassDevicePrompt = hotSeat;
-        auto match = std::make_shared<MatchSet>(config, 1);
-        auto setup = std::make_shared<BattleSetup>(match->CreateRoundSetup(5));
-        Session = std::make_shared<BattleSession>(match, setup);
-        Session->AiSuspended = true;
-        World = &BattleWorld::Create(*Session->State(), Session->Rules, *Rig);
-        Controller = std::make_unique<BattleController>(Session, *World, 77u, 0);
-        Hud = std::make_unique<BattleHud>(*App, *Controller);
-        Seconds(1.0f);
+        StartRound(std::make_shared<MatchSet>(config, 1));
     }
 
     /// Hazards telegraphed on seat 1's and seat 2's columns, and statuses on seats 1 and 2.
@@ -114,74 +84,28 @@ protected:
     /// A frame of the battle, then the world and the HUD (and the tutorial, when there is one) drawn into a picture
     /// of the screen's size.
     void Picture(const std::string& scene) {
-        Frames(1);
-        Controller->Update(Step);
-        if (Tutorial != nullptr) {
-            Tutorial->Update();
-        }
-        auto target = std::make_shared<RenderTexture>(_width, _height);
-        tarvik::Camera* camera = Rig->Camera();
-        // The camera keeps the picture as its target through the GUI passes too, so that everything projected into
-        // the view (tags, ghosts, hazard labels) lands where it does on a screen of that size.
-        camera->Target = target;
-        camera->Render();
-        Subscription callback = Gui::AddCallback(10, [this] {
-            UiSkin::Begin();
+        DrawPicture("panels_" + scene, [this] {
             Hud->Draw();
             if (Tutorial != nullptr) {
                 Tutorial->Draw();
             }
-            UiSkin::End();
         });
-        Time::BeginFrame();
-        for (int pass = 0; pass < 2; ++pass) {
-            // The first pass publishes the rectangles that the second one's hit tests read; the tags are then laid
-            // out again for the picture's size (the frames laid them out for the test's small window).
-            if (pass == 1) {
-                World->Tags->Update(camera, World->Tanks());
-            }
-            RenderTexture::SetActive(target.get());
-            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
-            if (pass == 1) {
-                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
-                    << GuiRenderer::LastError();
-            }
-        }
-        Texture pixels(_width, _height);
-        pixels.ReadPixels(0, 0, _width, _height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        camera->Target = nullptr;
-        test::WriteTestPicture("hud", test::PictureFile("panels_" + scene, _code, {_width, _height}),
-                               pixels.EncodeToPng());
-        Rect first;
-        EXPECT_EQ(UiSkin::CountOffscreen(1.0f, first), 0)
-            << scene << ": " << first.X << "," << first.Y << " " << first.Width << "x" << first.Height;
         EXPECT_TRUE(Loc::MissingKeys().empty()) << scene << ": " << *Loc::MissingKeys().begin();
+    }
+
+    void BeforePicture() override {
+        if (Tutorial != nullptr) {
+            Tutorial->Update();
+        }
     }
 
     /// Ends the battle with the seats placed in seat order and seat 1 knocked out.
     void EndBattle() {
-        BattleState& state = *Controller->State();
-        auto result = std::make_shared<MatchResult>();
-        result->WinnerSeat = 0;
-        result->Reason = "elimination";
-        for (int seat = 0; seat < state.PlayerCount(); ++seat) {
-            result->Placements.push_back(
-                {.Seat = seat, .Team = seat, .Placement = seat + 1, .Points = 0.6 - 0.2 * seat});
-        }
-        state.Tanks[1].Alive = false;
-        state.Tanks[1].Hp = 0;
-        state.Result = result;
-        state.Phase = std::string(PhaseNames::Ended);
+        EndInSeatOrder();
         Frames(2);
     }
 
-    GameApp* App = nullptr;
-    std::unique_ptr<BattleHud> Hud;
     std::unique_ptr<TutorialOverlay> Tutorial;
-    std::string _code;
-    int _width = 0;
-    int _height = 0;
 };
 
 TEST_P(HudPanelPictures, WeatherPauseAndResults) {
@@ -255,9 +179,7 @@ TEST_P(HudPanelPictures, SteadyPanelFramesAllocateNothing) {
     EXPECT_EQ(AllocationCounter::MainThreadBytes(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudPanelPictures,
-                         ::testing::Values(Screen{"en", 1280, 720}, Screen{"ko", 1280, 720}, Screen{"en", 1920, 1080},
-                                           Screen{"ko", 1920, 1080}, Screen{"en", 844, 390}, Screen{"ko", 844, 390}));
+INSTANTIATE_TEST_SUITE_P(Screens, HudPanelPictures, test::AllPictureScreens());
 
 }  // namespace
 }  // namespace tarvik

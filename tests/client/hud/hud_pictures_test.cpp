@@ -2,7 +2,6 @@
 // 1920 x 1080 and a phone's 844 x 390, written into build/test-pictures/hud/ for a person to look at. The checks catch
 // rectangles that leave the screen.
 #include <string>
-#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -10,97 +9,33 @@
 #include "client/ui/hud/battle_hud.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/weapon_picker.h"
-#include "client/world/scene/name_tag_layout.h"
 #include "client/world/scene/world_space.h"
 #include "core/battle/state/tank_state.h"
 #include "host/gui/gui.h"
-#include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/cameras/view_math.h"
 #include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/shading/light.h"
 #include "host/system/platform.h"
-#include "hud_fixture.h"
-#include "support/ui_picture_fixture.h"
+#include "hud_picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
-using Screen = std::tuple<const char*, int, int>;
-
-class HudPictures : public test::HudTest, public ::testing::WithParamInterface<Screen> {
+class HudPictures : public test::HudPictureTest {
 protected:
     void SetUp() override {
-        HudTest::SetUp();
-        auto [code, width, height] = GetParam();
-        _code = code;
-        _width = width;
-        _height = height;
-        test::BeginPictureScreen(code, width, height);
-        App = &Scene::Create("TarvikApp").Add<GameApp>();
-        // Only this HUD draws: the application's own screens (its title) stay hidden.
-        GameApp::HideGui = true;
+        HudPictureTest::SetUp();
         StartBattle(Map());
         Hud = std::make_unique<BattleHud>(*App, *Controller);
     }
 
-    void TearDown() override {
-        Hud.reset();
-        GameApp::HideGui = false;
-        Platform::Reset();
-        HudTest::TearDown();
-    }
-
     /// A frame of the battle, then the world and the HUD drawn into a picture of the screen's size.
     void Picture(const std::string& scene) {
-        Frames(1);
-        Controller->Update(Step);
-        auto target = std::make_shared<RenderTexture>(_width, _height);
-        tarvik::Camera* camera = Rig->Camera();
-        camera->Target = target;
-        camera->Render();
-        camera->Target = nullptr;
-        // Drawn only here, at the picture's size, never by the frames' own pass over the test's small window.
-        Subscription callback = Gui::AddCallback(10, [this] {
-            UiSkin::Begin();
-            Hud->Draw();
-            UiSkin::End();
-        });
-        // The frames laid the tags out for the test's small window: lay them out again for the picture's size.
-        camera->Target = target;
-        World->Tags->Update(camera, World->Tanks());
-        camera->Target = nullptr;
-        Time::BeginFrame();
-        // The first pass publishes the rectangles that the second one's hit tests read; only the second is painted,
-        // so that the see-through panels are not laid over themselves.
-        for (int pass = 0; pass < 2; ++pass) {
-            RenderTexture::SetActive(target.get());
-            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
-            if (pass == 1) {
-                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
-                    << GuiRenderer::LastError();
-            }
-        }
-        Texture pixels(_width, _height);
-        pixels.ReadPixels(0, 0, _width, _height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        test::WriteTestPicture("hud", test::PictureFile(scene, _code, {_width, _height}), pixels.EncodeToPng());
-        Rect first;
-        EXPECT_EQ(UiSkin::CountOffscreen(1.0f, first), 0)
-            << scene << ": " << first.X << "," << first.Y << " " << first.Width << "x" << first.Height;
+        DrawPicture(scene, [this] { Hud->Draw(); });
     }
 
     /// The island of the battle.
     virtual std::shared_ptr<const CompiledMap> Map() { return ResourceMap("three-islands"); }
-
-    GameApp* App = nullptr;
-    std::unique_ptr<BattleHud> Hud;
-
-private:
-    std::string _code;
-    int _width = 0;
-    int _height = 0;
 };
 
 TEST_P(HudPictures, EveryModeOfATurn) {
@@ -163,12 +98,8 @@ TEST_P(HudLevelPictures, ATapOnTwoLevelsAsksWhichOne) {
     Picture("move_which_level");
 }
 
-/// Both languages at a desktop's two sizes and a phone's.
-const auto AllScreens = ::testing::Values(Screen{"en", 1280, 720}, Screen{"ko", 1280, 720}, Screen{"en", 1920, 1080},
-                                          Screen{"ko", 1920, 1080}, Screen{"en", 844, 390}, Screen{"ko", 844, 390});
-
-INSTANTIATE_TEST_SUITE_P(Screens, HudPictures, AllScreens);
-INSTANTIATE_TEST_SUITE_P(Screens, HudLevelPictures, AllScreens);
+INSTANTIATE_TEST_SUITE_P(Screens, HudPictures, test::AllPictureScreens());
+INSTANTIATE_TEST_SUITE_P(Screens, HudLevelPictures, test::AllPictureScreens());
 
 }  // namespace
 }  // namespace tarvik

@@ -1,54 +1,94 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "client/ui/hud/label_clearance.h"
 
 namespace tarvik {
 namespace {
 
-// A 100-wide tag with its bar from y 200 to 239, as the tank tags cover it, and a banner band higher up.
-constexpr Rect Tag{450.0f, 200.0f, 100.0f, 39.0f};
-constexpr Rect Banner{300.0f, 140.0f, 400.0f, 94.0f};
+using LabelClearance::Area;
+using LabelClearance::Want;
 
-TEST(LabelClearance, ALabelClimbsOverWhatItMeetsOrDropsBelowWhenThereIsNoRoomAbove) {
+// A 100-wide tag with its bar from y 200 to 239, as the tank tags cover it, the tank's body under it, and a banner
+// band higher up, on a 960 x 540 canvas.
+constexpr Rect Tag{450.0f, 200.0f, 100.0f, 39.0f};
+constexpr Rect Body{470.0f, 239.0f, 60.0f, 60.0f};
+constexpr Rect Banner{120.0f, 106.0f, 720.0f, 94.0f};
+
+Area Canvas(float top) {
+    return {0.0f, top, 960.0f, 540.0f};
+}
+
+TEST(LabelClearance, ALabelClimbsOverWhatItMeetsOrTakesTheNearestFreePlaceBesideOrBelow) {
     struct Case {
         const char* Name;
         Rect Want;
         float Top;
-        float ExpectY;
+        std::vector<Rect> KeepOff;
+        Rect Expect;
     };
-    const std::array<Rect, 1> tagOnly{Tag};
     const Case cases[] = {
-        {"a free label stays", {300.0f, 300.0f, 80.0f, 32.0f}, 120.0f, 300.0f},
-        {"touching edges do not meet", {450.0f, 168.0f, 80.0f, 32.0f}, 120.0f, 168.0f},
-        {"over a tag it climbs gap above it", {460.0f, 210.0f, 80.0f, 32.0f}, 120.0f, 200.0f - 2.0f - 32.0f},
-        {"with no room above it drops below", {460.0f, 210.0f, 80.0f, 32.0f}, 190.0f, 239.0f + 2.0f},
+        {"a free label stays", {300, 300, 80, 32}, 120, {Tag}, {300, 300, 80, 32}},
+        {"touching edges do not meet", {450, 168, 80, 32}, 120, {Tag}, {450, 168, 80, 32}},
+        {"over a tag it climbs gap above it", {460, 210, 80, 32}, 120, {Tag}, {460, 166, 80, 32}},
+        {"with no room above it drops under the tag where that is nearest",
+         {460, 210, 80, 32},
+         190,
+         {Tag},
+         {460, 241, 80, 32}},
+        {"under the tag stands the tank: beside the tag is nearer than under the tank",
+         {500, 210, 40, 32},
+         190,
+         {Tag, Body},
+         {552, 210, 40, 32}},
+        {"it steps over several boxes in a row", {460, 260, 80, 32}, 120, {Tag, Body}, {460, 166, 80, 32}},
+        {"a label that climbs into the banner goes round both",
+         {430, 180, 80, 30},
+         152,
+         {Banner, Tag},
+         {430, 241, 80, 30}},
+        {"boxed in on every side it keeps its own place", {0, 160, 960, 500}, 152, {Banner, Tag}, {0, 160, 960, 500}},
+        {"empty boxes are in nobody's way", {0, 0, 50, 20}, 0, {Rect{}, Tag}, {0, 0, 50, 20}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LabelClearance::KeepClear(c.Want, tagOnly, c.Top, 720.0f, 2.0f).Y, c.ExpectY) << c.Name;
+        EXPECT_EQ(LabelClearance::KeepClear(c.Want, c.KeepOff, Canvas(c.Top), 2.0f), c.Expect) << c.Name;
     }
 }
 
-TEST(LabelClearance, ALabelSteppingOverATagIntoTheBannerGoesBelowBoth) {
-    // The bubble of a tank just under the banner: above the tag is the banner, above that the top HUD band.
-    constexpr Rect under{450.0f, 240.0f, 100.0f, 39.0f};
-    const std::array<Rect, 2> keepOff{Banner, under};
-    const Rect bubble{420.0f, 190.0f, 230.0f, 50.0f};
-    const Rect placed = LabelClearance::KeepClear(bubble, keepOff, 152.0f, 720.0f, 8.0f);
-    EXPECT_EQ(placed.Y, under.Y + under.Height + 8.0f);
-    EXPECT_FALSE(LabelClearance::Meets(placed, Banner));
-    EXPECT_FALSE(LabelClearance::Meets(placed, under));
-
-    // Boxed in from both sides it keeps its own place rather than leave the screen.
-    const Rect tall{420.0f, 190.0f, 230.0f, 500.0f};
-    EXPECT_EQ(LabelClearance::KeepClear(tall, keepOff, 152.0f, 720.0f, 8.0f).Y, 190.0f);
+TEST(LabelClearance, ALabelNeverStepsOffTheCanvasSideways) {
+    // Beside a tag at the left edge there is no room on its left: the label goes to its right, and the other way at
+    // the right edge.
+    const std::array<Rect, 2> keepOff{Rect{0, 200, 100, 39}, Rect{20, 239, 60, 80}};
+    const Rect placed = LabelClearance::KeepClear({10, 210, 80, 32}, keepOff, Canvas(190), 2.0f);
+    EXPECT_EQ(placed, (Rect{102, 210, 80, 32}));
+    const std::array<Rect, 2> atRight{Rect{860, 200, 100, 39}, Rect{880, 239, 60, 80}};
+    const Rect right = LabelClearance::KeepClear({870, 210, 80, 32}, atRight, Canvas(190), 2.0f);
+    EXPECT_EQ(right, (Rect{778, 210, 80, 32}));
 }
 
-TEST(LabelClearance, EmptyBoxesMeetNothing) {
-    EXPECT_FALSE(LabelClearance::Meets({}, Tag));
-    const std::array<Rect, 2> keepOff{Rect{}, Tag};
-    EXPECT_EQ(LabelClearance::KeepClear({0.0f, 0.0f, 50.0f, 20.0f}, keepOff, 0.0f, 720.0f, 2.0f).Y, 0.0f);
+TEST(LabelClearance, OnePassPlacesEachLabelOffTheFixedBoxesAndTheLabelsBeforeIt) {
+    // A damage number over the tag, a floating text at the same point, and a speech bubble over both.
+    const std::array<Want, 3> labels{
+        Want{{470, 150, 60, 30}, 96, 4},
+        Want{{460, 160, 80, 28}, 120, 2},
+        Want{{420, 152, 230, 40}, 152, 8},
+    };
+    std::vector<Rect> keepOff{Tag, Body};
+    std::array<Rect, 3> placed{};
+    LabelClearance::PlaceAll(keepOff, labels, placed, Canvas(0));
+    // The number keeps its own place, the text climbs over it, and nothing that was placed meets anything else.
+    EXPECT_EQ(placed[0], labels[0].Box);
+    EXPECT_EQ(placed[1], (Rect{460, 120, 80, 28}));
+    ASSERT_EQ(keepOff.size(), 5u);
+    for (size_t i = 0; i < keepOff.size(); ++i) {
+        for (size_t j = i + 1; j < keepOff.size(); ++j) {
+            EXPECT_FALSE(LabelClearance::Meets(keepOff[i], keepOff[j])) << i << " meets " << j;
+        }
+    }
+    // Each label keeps to its own top: the bubble may not climb above 152 and went elsewhere.
+    EXPECT_GE(placed[2].Y, 152.0f);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "client/ui_kit/kit_fixture.h"
 
 namespace tarvik {
@@ -47,35 +45,30 @@ TEST_F(TankTagsTest, TagsKeepAMarginOffThePanelsOfTheLastFrame) {
     EXPECT_FALSE(TankTags::NearHud({panel.X, bottom + margin + 1.0f, 136, 43}));
 }
 
-TEST_F(TankTagsTest, FloatingTextsStepAroundTagsButNeverRiseAbove120) {
-    // The bottom of a 1280 x 720 screen.
-    constexpr float Bottom = 720.0f;
+TEST(TankTagsFeedTest, AFloatingTextRides100AboveItsPointButNeverAbove120) {
     // A text whose ink measures 60 x 24: 64 wide with its margin, 4 below the top of its 32-unit row.
     constexpr glm::vec2 Ink{60.0f, 24.0f};
     struct Case {
         const char* Name;
         glm::vec2 Point;
-        Rect Tag;
+        glm::vec2 Ink;
         float RowY;
+        Rect ExpectInk;
     };
     const Case cases[] = {
-        {"a free text rides 100 above its point", {400.0f, 400.0f}, {}, 300.0f},
-        {"near the top it holds at 120", {400.0f, 150.0f}, {}, 120.0f},
-        {"over a tag it climbs 2 above it", {400.0f, 420.0f}, {380.0f, 300.0f, 136.0f, 39.0f}, 300.0f - 2.0f - 28.0f},
-        {"climbing may bring its row to 120 exactly", {400.0f, 260.0f}, {340.0f, 150.0f, 136.0f, 39.0f}, 120.0f},
-        {"where climbing would pass 120 it drops below",
-         {400.0f, 260.0f},
-         {340.0f, 149.0f, 136.0f, 39.0f},
-         149.0f + 39.0f + 2.0f - 4.0f},
-        {"a tag at the top sends it below", {400.0f, 200.0f}, {340.0f, 120.0f, 136.0f, 39.0f}, 157.0f},
+        {"a text rides 100 above its point", {400.0f, 400.0f}, Ink, 300.0f, {368.0f, 304.0f, 64.0f, 24.0f}},
+        {"near the top it holds at 120", {400.0f, 150.0f}, Ink, 120.0f, {368.0f, 124.0f, 64.0f, 24.0f}},
+        {"a long text's ink is the row's width at most",
+         {400.0f, 400.0f},
+         {300.0f, 40.0f},
+         300.0f,
+         {320.0f, 300.0f, 160.0f, 32.0f}},
     };
     for (const Case& c : cases) {
-        const std::array<Rect, 1> keepOff{c.Tag};
         Rect ink;
-        const Rect row = TankTags::FeedRow(c.Point, Ink, keepOff, Bottom, ink);
+        const Rect row = TankTags::FeedRow(c.Point, c.Ink, ink);
         EXPECT_EQ(row, (Rect{c.Point.x - 80.0f, c.RowY, 160.0f, 32.0f})) << c.Name;
-        EXPECT_EQ(ink, (Rect{c.Point.x - 32.0f, c.RowY + 4.0f, 64.0f, 24.0f})) << c.Name;
-        EXPECT_GE(row.Y, TankTags::FeedTop) << c.Name;
+        EXPECT_EQ(ink, c.ExpectInk) << c.Name;
     }
 }
 

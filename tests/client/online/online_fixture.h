@@ -21,6 +21,7 @@
 #include "server/game_routes.h"
 #include "server/test_server.h"
 #include "support/host_fixture.h"
+#include "support/test_data_folder.h"
 
 namespace tarvik::test {
 
@@ -42,16 +43,11 @@ protected:
 
     void SetUp() override {
         HostTest::SetUp();
-        _data = std::filesystem::temp_directory_path() /
-                ("tarvik-online-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_data);
-        std::filesystem::create_directories(_data);
-        Folders::Override(_data / "data", _data / "cache");
-        Preferences::Reload();
+        _data = UseTestDataFolder(DataFolderPrefix());
         OnlineLog::Reset();
         State = std::make_shared<GameServerState>();
         State->AddAccount(Token, "u-ann", "Ann");
+        AddRoutesFirst();
         AddGameRoutes(Server, State);
         Config.apiBaseUrl = Server.Origin() + "/";
     }
@@ -61,12 +57,15 @@ protected:
         HttpClient::Shutdown();
         WebSocket::Shutdown();
         MainThread::RunPending();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(_data, ignored);
+        DropTestDataFolder(_data);
         HostTest::TearDown();
     }
+
+    /// The start of the name of the test's data folder; the run's random seed and the test's name follow it.
+    [[nodiscard]] virtual std::string DataFolderPrefix() const { return "tarvik-online-"; }
+
+    /// Routes that answer in front of the stand-in's game routes; none here.
+    virtual void AddRoutesFirst() {}
 
     [[nodiscard]] std::shared_ptr<ApiClient> Client(std::optional<std::string> token = std::string(Token)) {
         return ApiClient::Create(Config.ApiBase(), ApiAuthMode::Bearer, std::make_shared<FixedTokens>(token));

@@ -53,6 +53,7 @@
 #include "host/system/platform.h"
 #include "server_online/online_fixture.h"
 #include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
 #include "support/ui_picture_fixture.h"
 
 namespace tarvik::test {
@@ -64,11 +65,7 @@ protected:
     void SetUp() override {
         OnlineServerTest::SetUp();
         std::string failure;
-        Window* window = HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(HeadlessGraphics(&failure), nullptr) << "no OpenGL ES context: " << failure;
         Time::SetCaptureStep(1.0f / 60.0f);
         GameLaunchOptions::Reset();
         GameLaunchOptions::SetSuppressGuide(true);

@@ -44,16 +44,9 @@
 #include "host/system/preferences.h"
 #include "server/game_routes.h"
 #include "server/test_server.h"
+#include "support/online_gui_fixture.h"
 
 namespace tarvik::test {
-
-/// A token source that always hands out the same token.
-class LobbyTokens : public IAccessTokenSource {
-public:
-    Task<std::optional<std::string>> GetAccessTokenAsync(bool, CancelToken) override {
-        return Tasks::FromResult(std::optional<std::string>("token-ann"));
-    }
-};
 
 /// The application object as the lobby screens see it: counts what they ask of it.
 class FakeScreenHost : public IOnlineScreenHost {
@@ -78,51 +71,39 @@ public:
 /// The lobby and room screens over a real lobby session, a signed-in account session and the stand-in server,
 /// drawn offscreen. The rooms endpoints the screens reach are answered here (`RoomAnswer`, `LeaveStatus`) and every
 /// request is kept by the server for the test to read.
-class LobbyScreensTest : public GuiRenderFixture {
+class LobbyScreensTest : public OnlineGuiTest {
 protected:
-    static constexpr const char* Token = "token-ann";
     static constexpr const char* MyId = "u-ann";
 
     void SetUp() override {
-        GuiRenderFixture::SetUp();
-        Time::Reset();
-        MainThread::Clear();
-        InputFeed::Reset();
-        _data = std::filesystem::temp_directory_path() /
-                ("tarvik-lobby-screens-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_data);
-        Folders::Override(_data / "data", _data / "cache");
-        Preferences::Reload();
-        SetLanguage(Language());
-        Platform::Reset();
-        Platform::SetDpi(0);
-        ResetCaches();
-        OnlineLog::Reset();
-        UpdateBanner::FooterReserve = 0;
-        State = std::make_shared<GameServerState>();
-        State->AddAccount(Token, MyId, "Ann");
-        AddRoomRoutes();
-        AddGameRoutes(Server, State);
-        Config.apiBaseUrl = Server.Origin() + "/";
-        Session = OnlineSession::Create(Config, std::make_shared<LobbyTokens>());
+        OnlineGuiTest::SetUp();
+        Session = OnlineSession::Create(Config, std::make_shared<StandInTokens>());
         ASSERT_TRUE(SignIn());
         Lobby = LobbySession::Create(Session);
         LobbyScreen = std::make_unique<OnlineLobbyScreen>(Host, Lobby);
         RoomScreen = std::make_unique<OnlineRoomScreen>(Host, Lobby);
-        _callback = Gui::AddCallback(0, [this] {
-            UiSkin::Begin();
+        Draw = [this] {
             if (Lobby->Phase == LobbyPhase::Room) {
                 RoomScreen->Draw();
             } else {
                 LobbyScreen->Draw();
             }
-            UiSkin::End();
-        });
+        };
+        Keys = [this] {
+            if (Lobby->Phase == LobbyPhase::Room) {
+                RoomScreen->HandleKeys();
+            } else {
+                LobbyScreen->HandleKeys();
+            }
+        };
+        StartDrawing();
     }
 
-    void TearDown() override {
-        _callback.Reset();
+    [[nodiscard]] std::string DataFolderPrefix() const override { return "tarvik-lobby-screens-"; }
+
+    void AddRoutesFirst() override { AddRoomRoutes(); }
+
+    void CloseScreens() override {
         if (Lobby != nullptr) {
             Lobby->Cancel();
         }
@@ -130,36 +111,9 @@ protected:
         LobbyScreen.reset();
         RoomScreen.reset();
         Lobby.reset();
-        Session.reset();
-        HttpClient::Shutdown();
-        Gui::FocusField({});
-        ResetCaches();
-        CommandLine::SetArgs({});
-        Loc::ResetForTests();
-        Platform::Reset();
-        Time::Reset();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(_data, ignored);
-        GuiRenderFixture::TearDown();
     }
 
-    /// The language of the test; the picture tests run in each.
-    [[nodiscard]] virtual const char* Language() const { return "en"; }
-
-    static void ResetCaches() {
-        UiSkin::ResetForTests();
-        TextFit::ResetForTests();
-        TextWrap::ResetForTests();
-        ArchiveArt::ResetForTests();
-    }
-
-    static void SetLanguage(const std::string& code) {
-        CommandLine::SetArgs({"-tarvik-lang", code});
-        Loc::ResetForTests();
-        AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
-    }
+    void ResetStores() override { UpdateBanner::FooterReserve = 0; }
 
     void AddRoomRoutes() {
         const auto room = [this](const ServerRequest&) { return ServerResponse::Json(200, RoomAnswer); };
@@ -178,36 +132,8 @@ protected:
                      [](const ServerRequest&) { return ServerResponse::Json(200, R"({"rooms":[]})"); });
     }
 
-    bool SignIn() {
-        Session->SignInWithTokens();
-        return Until([&] { return !Session->Busy && Session->SignedIn(); });
-    }
-
-    /// Runs host frames (the network's answers) until the condition holds; false after about 10 s.
-    bool Until(const std::function<bool()>& condition) {
-        for (int i = 0; i < 2000; ++i) {
-            if (condition()) {
-                return true;
-            }
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return condition();
-    }
-
-    void Pump() {
-        _real += 1.0 / 60.0;
-        Time::SetRealSinceStartup(_real);
-        Frame::Step();
-    }
-
     /// A few host frames so that answers in flight arrive.
-    void Settle(int frames = 20) {
-        for (int i = 0; i < frames; ++i) {
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
+    void Settle(int frames = 20) { Pumps(frames); }
 
     /// Waits until the lobby's running operation has ended.
     bool Idle() {
@@ -220,58 +146,10 @@ protected:
         return Server.RequestCount(prefix);
     }
 
-    /// One GUI frame at the current size with these events, after the keys of the frame.
-    void Gui(std::vector<InputEvent> events = {}, std::initializer_list<Key> press = {}) {
-        Platform::SetSafe({0, 0, static_cast<float>(Width), static_cast<float>(Height)});
-        for (Key key : press) {
-            InputFeed::KeyChanged(key, true);
-        }
-        Time::BeginFrame();
-        InputFeed::Publish();
-        if (Lobby->Phase == LobbyPhase::Room) {
-            RoomScreen->HandleKeys();
-        } else {
-            LobbyScreen->HandleKeys();
-        }
-        GuiRunner::RunFrame(events, Pointer, glm::vec2(Width, Height), Composition);
-        for (Key key : press) {
-            InputFeed::KeyChanged(key, false);
-        }
-        Time::BeginFrame();
-        InputFeed::Publish();
-    }
-
-    /// A key pressed and released in one frame, then a frame to show its effect.
-    void Press(Key key) {
-        Gui({}, {key});
-        Gui();
-    }
-
-    /// The screen point of a virtual point.
-    [[nodiscard]] static glm::vec2 At(float vx, float vy) {
-        const Rect r = UiSkin::V(vx, vy, 0, 0);
-        return {r.X, r.Y};
-    }
-
-    /// A click at a virtual point, then a frame to show its effect.
-    void ClickAt(float vx, float vy) {
-        Gui();
-        const glm::vec2 p = At(vx, vy);
-        Pointer = p;
-        Gui({Mouse(InputEventKind::MouseDown, p), Mouse(InputEventKind::MouseUp, p)});
-        Gui();
-    }
-
     /// Whether a virtual point lies on a control of the last frame (a button, a field or a box).
     [[nodiscard]] bool Covered(float vx, float vy) const {
         const glm::vec2 p = At(vx, vy);
         return UiSkin::IsOverUi({p.x, static_cast<float>(Height) - p.y});
-    }
-
-    std::unique_ptr<Texture> Picture() {
-        Platform::SetSafe({0, 0, static_cast<float>(Width), static_cast<float>(Height)});
-        Time::BeginFrame();
-        return Render(Width, Height);
     }
 
     // --- Data ---------------------------------------------------------------------------------------------------
@@ -337,23 +215,12 @@ protected:
         return r;
     }
 
-    TestServer Server;
-    std::shared_ptr<GameServerState> State;
-    ServerConfig Config;
-    std::shared_ptr<OnlineSession> Session;
     std::shared_ptr<LobbySession> Lobby;
     FakeScreenHost Host;
     std::unique_ptr<OnlineLobbyScreen> LobbyScreen;
     std::unique_ptr<OnlineRoomScreen> RoomScreen;
-    int Width = 1280;
-    int Height = 720;
     std::string RoomAnswer = R"({"roomId":"r-1","status":"waiting","maxPlayers":4,"seats":[]})";
     int LeaveStatus = 200;
-
-private:
-    Subscription _callback;
-    std::filesystem::path _data;
-    double _real = 0.0;
 };
 
 }  // namespace tarvik::test

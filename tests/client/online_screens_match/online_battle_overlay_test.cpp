@@ -96,7 +96,7 @@ TEST_F(OverlayTest, ChatModesCycleBothWays) {
 
 TEST_F(OverlayTest, TheMenuStepsTheChatMode) {
     const std::shared_ptr<ChatClient> chat = ChatClient::Create(
-        ApiClient::Create(NoServer().ApiBase(), ApiAuthMode::Bearer, std::make_shared<test::HubTokens>()),
+        ApiClient::Create(NoServer().ApiBase(), ApiAuthMode::Bearer, std::make_shared<test::StandInTokens>()),
         [] { return std::optional<std::string>("u-ann"); }, [] { return std::optional<std::string>("Ann"); });
     Host.ChatUi = chat.get();
     Overlay->OpenMenu();

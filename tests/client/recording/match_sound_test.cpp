@@ -30,6 +30,7 @@
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
 
 namespace tarvik::test {
 namespace {
@@ -44,11 +45,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         std::string failure;
-        Window* window = HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(HeadlessGraphics(&failure), nullptr) << "no OpenGL ES context: " << failure;
         Audio::Reset();
         SfxDirector::ResetPlayed();
         Time::SetCaptureStep(1.0f / Fps);

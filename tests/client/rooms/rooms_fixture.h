@@ -1,66 +1,37 @@
 #pragma once
 
 #include <chrono>
-#include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "client/net/server_config.h"
 #include "client/online/online_fixture.h"
-#include "client/online/online_log.h"
 #include "client/online/online_session.h"
-#include "host/net/http_client.h"
-#include "host/system/folders.h"
-#include "host/system/preferences.h"
-#include "server/game_routes.h"
 #include "server/test_server.h"
-#include "support/host_fixture.h"
 
 namespace tarvik::test {
 
 /// A stand-in game server whose room endpoints (and "/me", "/me/matches") answer what each test sets, in front of
 /// the normal game routes; one signed-in account session over it; frames run until asynchronous work ends.
-class RoomsTest : public HostTest {
+class RoomsTest : public OnlineTest {
 protected:
-    static constexpr const char* Token = "token-ann";
+    void TearDown() override {
+        Session.reset();
+        OnlineTest::TearDown();
+    }
 
-    void SetUp() override {
-        HostTest::SetUp();
-        _data = std::filesystem::temp_directory_path() /
-                ("tarvik-rooms-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_data);
-        std::filesystem::create_directories(_data);
-        Folders::Override(_data / "data", _data / "cache");
-        Preferences::Reload();
-        OnlineLog::Reset();
-        State = std::make_shared<GameServerState>();
-        State->AddAccount(Token, "u-ann", "Ann");
+    [[nodiscard]] std::string DataFolderPrefix() const override { return "tarvik-rooms-"; }
+
+    void AddRoutesFirst() override {
         if (OwnRoutes) {
             for (const char* pattern : {"/api/v1/me", "/api/v1/me/matches", "/api/v1/rooms", "/api/v1/rooms/*"}) {
                 Server.Route("*", pattern,
                              [handlers = _handlers](const ServerRequest& r) { return Dispatch(*handlers, r); });
             }
         }
-        AddGameRoutes(Server, State);
-        Config.apiBaseUrl = Server.Origin() + "/";
-    }
-
-    void TearDown() override {
-        Session.reset();
-        HttpClient::Shutdown();
-        MainThread::RunPending();
-        Folders::Override(std::nullopt, std::nullopt);
-        Preferences::Reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(_data, ignored);
-        HostTest::TearDown();
     }
 
     /// Answers "METHOD /path" (the path as sent, query included) with the handler from now on.
@@ -80,18 +51,6 @@ protected:
         ASSERT_TRUE(Session->SignedIn()) << Session->Status;
     }
 
-    /// Runs frames until the condition holds; false after about 10 s.
-    bool Until(const std::function<bool()>& condition) {
-        for (int i = 0; i < 2000; ++i) {
-            if (condition()) {
-                return true;
-            }
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return condition();
-    }
-
     /// Runs frames for that much wall time, so that answers on their way arrive.
     void Settle(double wallSeconds = 0.6) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
@@ -99,22 +58,6 @@ protected:
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-    }
-
-    template <class T>
-    decltype(auto) Await(const Task<T>& task) {
-        EXPECT_TRUE(Until([&] { return task.Done(); })) << "the task did not end";
-        return task.Result();
-    }
-
-    /// The server's complaints about what the client sent, one a line.
-    [[nodiscard]] std::string Complaints() {
-        std::lock_guard<std::mutex> lock(Server.StateMutex());
-        std::string all;
-        for (const std::string& c : State->Complaints) {
-            all += c + "\n";
-        }
-        return all;
     }
 
     /// Requests whose target (path and query) is exactly this.
@@ -130,9 +73,6 @@ protected:
 
     /// The fixture's own room routes answer; a derived fixture that brings the stand-in's clears it before SetUp.
     bool OwnRoutes = true;
-    TestServer Server;
-    std::shared_ptr<GameServerState> State;
-    ServerConfig Config;
     std::shared_ptr<OnlineSession> Session;
 
 private:
@@ -151,7 +91,6 @@ private:
     }
 
     std::shared_ptr<Handlers> _handlers = std::make_shared<Handlers>();
-    std::filesystem::path _data;
 };
 
 /// A room answer {"room":{...}}: the room with the given seats (JSON objects) and extra members, then the answer's

@@ -4,25 +4,14 @@
 
 #include "client/battle/battle_fixture.h"
 #include "client/scenarios/smoke_runner.h"
+#include "support/round_island.h"
 
 namespace tarvik::test {
 namespace {
 
 /// A round island of rock six layers deep: shells chip it, and no tank falls out of the match.
 std::shared_ptr<const CompiledMap> DeepIsland() {
-    auto map = std::make_shared<CompiledMap>();
-    constexpr int radius = 7;
-    map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 16};
-    for (int q = -radius; q <= radius; ++q) {
-        for (int r = -radius; r <= radius; ++r) {
-            if (HexCoord::Distance(q, r, 0, 0) > radius) {
-                continue;
-            }
-            for (int layer = 0; layer < 6; ++layer) {
-                map->Terrain.Set({q, r, layer}, TerrainCell("rock", 60));
-            }
-        }
-    }
+    std::shared_ptr<CompiledMap> map = test::RoundIsland(7, 6, 16, "rock", 60);
     map->Spawns.push_back({.Seat = 0, .Support = CellKey(-4, 0, 5), .YawDeg = 0});
     map->Spawns.push_back({.Seat = 1, .Support = CellKey(4, 0, 5), .YawDeg = 180});
     return map;

@@ -34,6 +34,7 @@
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
 #include "support/ui_picture_fixture.h"
+#include "support/ui_screen_pictures.h"
 
 namespace tarvik {
 namespace {
@@ -45,7 +46,7 @@ constexpr const auto& Sizes = test::PictureSizes;
 constexpr std::int64_t Noon = 1797638400 + 3 * 3600;
 constexpr int Day = 20261219;
 
-class DailyChallengeTest : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
+class DailyChallengeTest : public test::UiScreenPictureTest {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
@@ -88,22 +89,6 @@ protected:
             s.Result = result;
         }
         return s;
-    }
-
-    void Picture(const std::string& name, Size size, const std::function<void()>& draw) {
-        Platform::SetSafe({0, 0, static_cast<float>(size.W), static_cast<float>(size.H)});
-        UiSkin::ResetForTests();
-        std::unique_ptr<Texture> pixels;
-        for (int pass = 0; pass < 2; ++pass) {
-            Subscription callback = Gui::AddCallback(0, [&] {
-                UiSkin::Begin();
-                draw();
-                UiSkin::End();
-            });
-            Time::BeginFrame();
-            pixels = Render(size.W, size.H);
-        }
-        test::SaveUiPicture("screens", name, GetParam(), size, *pixels);
     }
 
     std::int64_t _now = 0;

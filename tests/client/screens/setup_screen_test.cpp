@@ -24,6 +24,7 @@
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
 #include "support/ui_picture_fixture.h"
+#include "support/ui_screen_pictures.h"
 
 namespace tarvik {
 namespace {
@@ -31,7 +32,7 @@ namespace {
 using Size = test::PictureSize;
 constexpr const auto& Sizes = test::PictureSizes;
 
-class SetupScreenTest : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
+class SetupScreenTest : public test::UiScreenPictureTest {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
@@ -55,31 +56,6 @@ protected:
         MatchConfig cfg;
         cfg.SetMap("test-map", "Test", map);
         return cfg;
-    }
-
-    void Frame(const std::function<void()>& draw, Size size = {1280, 720}) {
-        Platform::SetSafe({0, 0, static_cast<float>(size.W), static_cast<float>(size.H)});
-        Subscription callback = Gui::AddCallback(0, [&] {
-            UiSkin::Begin();
-            draw();
-            UiSkin::End();
-        });
-        Time::BeginFrame();
-        (void)Render(size.W, size.H);
-    }
-
-    void Picture(const std::string& name, Size size, const std::function<void()>& draw) {
-        UiSkin::ResetForTests();
-        Frame(draw, size);
-        Platform::SetSafe({0, 0, static_cast<float>(size.W), static_cast<float>(size.H)});
-        Subscription callback = Gui::AddCallback(0, [&] {
-            UiSkin::Begin();
-            draw();
-            UiSkin::End();
-        });
-        Time::BeginFrame();
-        std::unique_ptr<Texture> pixels = Render(size.W, size.H);
-        test::SaveUiPicture("screens", name, GetParam(), size, *pixels);
     }
 
     std::filesystem::path _data;

@@ -27,6 +27,7 @@
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
 #include "support/ui_picture_fixture.h"
+#include "support/ui_screen_pictures.h"
 
 namespace tarvik {
 namespace {
@@ -34,13 +35,15 @@ namespace {
 using Size = test::PictureSize;
 constexpr const auto& Sizes = test::PictureSizes;
 
-class ShopScreenTest : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
+class ShopScreenTest : public test::UiScreenPictureTest {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
         _data = test::BeginUiLanguage("tarvik-shop-", GetParam());
         AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
         Time::SetCaptureStep(0.5f);
+        // The tests step the clock themselves.
+        TicksEachFrame = false;
     }
     void TearDown() override {
         Time::SetCaptureStep(std::nullopt);
@@ -85,29 +88,6 @@ protected:
     }
 
     static void Tick() { Time::BeginFrame(); }
-
-    void Frame(const std::function<void()>& draw, Size size) {
-        Platform::SetSafe({0, 0, static_cast<float>(size.W), static_cast<float>(size.H)});
-        Subscription callback = Gui::AddCallback(0, [&] {
-            UiSkin::Begin();
-            draw();
-            UiSkin::End();
-        });
-        (void)Render(size.W, size.H);
-    }
-
-    void Picture(const std::string& name, Size size, const std::function<void()>& draw) {
-        UiSkin::ResetForTests();
-        Frame(draw, size);
-        Platform::SetSafe({0, 0, static_cast<float>(size.W), static_cast<float>(size.H)});
-        Subscription callback = Gui::AddCallback(0, [&] {
-            UiSkin::Begin();
-            draw();
-            UiSkin::End();
-        });
-        std::unique_ptr<Texture> pixels = Render(size.W, size.H);
-        test::SaveUiPicture("screens", name, GetParam(), size, *pixels);
-    }
 
     std::filesystem::path _data;
 };

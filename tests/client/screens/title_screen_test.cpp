@@ -32,6 +32,7 @@
 #include "host/system/preferences.h"
 #include "host/system/resources.h"
 #include "support/ui_picture_fixture.h"
+#include "support/ui_screen_pictures.h"
 
 namespace tarvik {
 namespace {
@@ -39,7 +40,7 @@ namespace {
 using Size = test::PictureSize;
 constexpr const auto& Sizes = test::PictureSizes;
 
-class ScreenPictures : public GuiRenderFixture, public ::testing::WithParamInterface<const char*> {
+class ScreenPictures : public test::UiScreenPictureTest {
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
@@ -55,22 +56,6 @@ protected:
         TitleOpening::ResetForTests();
         TitleArt::ResetForTests();
         GuiRenderFixture::TearDown();
-    }
-
-    /// Draws two frames of `draw` at the size (the second sees the first's rectangles) and writes the picture.
-    void Picture(const std::string& name, Size size, const std::function<void()>& draw) {
-        Platform::SetSafe({0, 0, static_cast<float>(size.W), static_cast<float>(size.H)});
-        UiSkin::ResetForTests();
-        Subscription callback = Gui::AddCallback(0, [&] {
-            UiSkin::Begin();
-            draw();
-            UiSkin::End();
-        });
-        Time::BeginFrame();
-        (void)Render(size.W, size.H);
-        Time::BeginFrame();
-        std::unique_ptr<Texture> pixels = Render(size.W, size.H);
-        test::SaveUiPicture("screens", name, GetParam(), size, *pixels);
     }
 
     std::filesystem::path _data;

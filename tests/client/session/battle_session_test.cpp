@@ -21,6 +21,7 @@
 #include "core/rules/ruleset.h"
 #include "core/terrain/terrain_cell.h"
 #include "support/host_fixture.h"
+#include "support/round_island.h"
 
 namespace tarvik {
 namespace {
@@ -29,19 +30,7 @@ constexpr float Frame = 0.5f;
 
 /// A flat soil island of radius 6, two layers deep, with the two spawns six columns apart.
 std::shared_ptr<const CompiledMap> Island() {
-    auto map = std::make_shared<CompiledMap>();
-    constexpr int radius = 6;
-    map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 12};
-    for (int q = -radius; q <= radius; ++q) {
-        for (int r = -radius; r <= radius; ++r) {
-            if (HexCoord::Distance(q, r, 0, 0) > radius) {
-                continue;
-            }
-            for (int layer = 0; layer < 2; ++layer) {
-                map->Terrain.Set({q, r, layer}, TerrainCell("soil", 30));
-            }
-        }
-    }
+    std::shared_ptr<CompiledMap> map = test::RoundIsland(6, 2);
     map->Spawns.push_back({.Seat = 0, .Support = CellKey(-3, 0, 1), .YawDeg = 0});
     map->Spawns.push_back({.Seat = 1, .Support = CellKey(3, 0, 1), .YawDeg = 180});
     return map;

@@ -1,10 +1,7 @@
 // Renders shells in flight on a battle island, with their shapes, halos, trails and muzzle flashes, into
 // build/test-pictures/shapes/ for a person to look at.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,55 +10,21 @@
 #include "client/shapes/muzzle_variants.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/terrain/tank_view.h"
-#include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
 #include "shape_fx_world.h"
 
 namespace tarvik {
 namespace {
-
-constexpr int Width = 960;
-constexpr int Height = 540;
 
 class FlightPictures : public test::ShapeFxWorld {
 protected:
     void SetUp() override {
         ShapeFxWorld::SetUp();
         MuzzleVariants::Reset();
-        _target = std::make_shared<RenderTexture>(Width, Height);
-        Eye->Target = _target;
-    }
-
-    void Aim(glm::vec3 focus, float distance, float yaw, float pitch) {
-        float p = glm::radians(pitch);
-        float y = glm::radians(yaw);
-        glm::vec3 forward{std::sin(y) * std::cos(p), -std::sin(p), std::cos(y) * std::cos(p)};
-        Eye->Transform().SetPosition(focus - forward * distance);
-        Eye->Transform().SetLocalEulerAngles({pitch, yaw, 0.0f});
-        Eye->FarClip = distance * 8.0f;
+        Eye->Target = PictureTarget();
     }
 
     /// Renders and saves; the number of distinct colours.
-    int Picture(const std::string& name) {
-        Eye->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/shapes");
-        auto bytes = Png::Encode(Width, Height, pixels);
-        std::ofstream("build/test-pictures/shapes/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::set<std::uint32_t> colours;
-        for (Color32 c : pixels) {
-            colours.insert(static_cast<std::uint32_t>(c.R) << 16 | static_cast<std::uint32_t>(c.G) << 8 | c.B);
-        }
-        return static_cast<int>(colours.size());
-    }
-
-    [[nodiscard]] glm::vec3 Ground(int seat) const { return World->Tank(seat)->Transform().Position(); }
+    int Picture(const std::string& name) { return Snap("shapes", name); }
 
     /// Flies a fan of shells from one tank toward another for a number of frames.
     void Fly(const std::vector<std::string>& weapons, int frames, float spread, float arc) {
@@ -89,9 +52,6 @@ protected:
     }
 
     std::function<glm::vec3(std::size_t, int)> _path;
-
-private:
-    std::shared_ptr<RenderTexture> _target;
 };
 
 TEST_F(FlightPictures, ShellsWithTheirOwnTrails) {

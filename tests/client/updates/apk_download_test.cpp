@@ -15,7 +15,7 @@
 #include "host/system/folders.h"
 #include "server/test_server.h"
 #include "server/update_routes.h"
-#include "support/network_test.h"
+#include "update_server_fixture.h"
 #include "update_test_support.h"
 
 namespace tarvik {
@@ -25,42 +25,22 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t PackageSize = 300 * 1024;
 
-class ApkDownloadTest : public test::NetworkTest {
+class ApkDownloadTest : public test::UpdateServerTest {
 protected:
     void SetUp() override {
-        NetworkTest::SetUp();
-        _root = fs::temp_directory_path() /
-                ("tarvik-apk-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_root);
-        Folders::Override(_root / "data", _root / "cache");
-        _installer.Folder = (_root / "data" / "updates").string();
-        PackageInstaller::SetCurrent(&_installer);
-        ApkDownload::ResetFolder();
-        _savedBuild = BuildInfo::Current();
-        _savedConfig = ServerConfig::Current();
+        UpdateServerTest::SetUp();
         BuildInfo build = _savedBuild;
         build.BuildNumber = 57;
         build.Platform = "android";
         BuildInfo::SetCurrent(build);
-        ServerConfig config = _savedConfig;
-        config.apiBaseUrl = _server.Origin();
-        ServerConfig::SetCurrent(config);
         test::StandInRelease release;
         release.LatestBuild = 58;
         release.Package = test::PackageBytes(PackageSize);
         release.PackagePath = "/downloads/tarvik-58.apk";
+        std::lock_guard lock(_server.StateMutex());
         _state->Publish(release);
-        test::AddUpdateRoutes(_server, _state);
     }
-    void TearDown() override {
-        PackageInstaller::SetCurrent(nullptr);
-        ApkDownload::ResetFolder();
-        BuildInfo::SetCurrent(_savedBuild);
-        ServerConfig::SetCurrent(_savedConfig);
-        Folders::Override(std::nullopt, std::nullopt);
-        NetworkTest::TearDown();
-        fs::remove_all(_root);
-    }
+    [[nodiscard]] std::string FolderPrefix() const override { return "tarvik-apk-"; }
 
     test::StandInRelease& Release() { return _state->Releases.begin()->second; }
     [[nodiscard]] std::string Bytes() {
@@ -102,13 +82,6 @@ protected:
         }
         return outcome;
     }
-
-    fs::path _root;
-    test::FakeInstaller _installer;
-    test::TestServer _server;
-    std::shared_ptr<test::UpdateServerState> _state = std::make_shared<test::UpdateServerState>();
-    BuildInfo _savedBuild;
-    ServerConfig _savedConfig;
 };
 
 std::string ApkDownloadTest::CanonicalHash(const std::string& bytes) {

@@ -20,7 +20,7 @@
 #include "host/system/program_launcher.h"
 #include "server/test_server.h"
 #include "server/update_routes.h"
-#include "support/network_test.h"
+#include "update_server_fixture.h"
 #include "update_test_support.h"
 
 namespace tarvik {
@@ -35,39 +35,21 @@ public:
     void Reload() override { Visited.emplace_back("reload"); }
 };
 
-class UpdateFlowTest : public test::NetworkTest {
+class UpdateFlowTest : public test::UpdateServerTest {
 protected:
     void SetUp() override {
-        NetworkTest::SetUp();
-        _root = fs::temp_directory_path() /
-                ("tarvik-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(_root);
-        Folders::Override(_root / "data", _root / "cache");
-        _installer.Folder = (_root / "data" / "updates").string();
-        PackageInstaller::SetCurrent(&_installer);
-        ApkDownload::ResetFolder();
-        _savedBuild = BuildInfo::Current();
-        _savedConfig = ServerConfig::Current();
+        UpdateServerTest::SetUp();
         BuildInfo::SetCurrent(Build("android", 57));
-        ServerConfig config = _savedConfig;
-        config.apiBaseUrl = _server.Origin();
-        ServerConfig::SetCurrent(config);
-        test::AddUpdateRoutes(_server, _state);
         Publish("android", 58);
     }
     void TearDown() override {
-        PackageInstaller::SetCurrent(nullptr);
         PageNavigator::SetCurrent(nullptr);
         ProgramLauncher::SetStarter(nullptr);
         WindowsLauncher::SetGameFolder(std::nullopt);
         UrlOpener::ResetOpener();
-        ApkDownload::ResetFolder();
-        BuildInfo::SetCurrent(_savedBuild);
-        ServerConfig::SetCurrent(_savedConfig);
-        Folders::Override(std::nullopt, std::nullopt);
-        NetworkTest::TearDown();
-        fs::remove_all(_root);
+        UpdateServerTest::TearDown();
     }
+    [[nodiscard]] std::string FolderPrefix() const override { return "tarvik-flow-"; }
 
     static BuildInfo Build(std::optional<std::string> platform, std::int32_t number) {
         BuildInfo build;
@@ -110,13 +92,6 @@ protected:
         err.Details = JsonView::Parse(details);
         return err;
     }
-
-    fs::path _root;
-    test::FakeInstaller _installer;
-    test::TestServer _server;
-    std::shared_ptr<test::UpdateServerState> _state = std::make_shared<test::UpdateServerState>();
-    BuildInfo _savedBuild;
-    ServerConfig _savedConfig;
 };
 
 TEST_F(UpdateFlowTest, ChecksRunOnlyForReleaseBuildsOfAKnownPlatform) {

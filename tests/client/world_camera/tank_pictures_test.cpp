@@ -34,6 +34,7 @@
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
 
 namespace tarvik {
 namespace {
@@ -70,11 +71,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         std::string failure;
-        Window* window = test::HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(test::HeadlessGraphics(&failure), nullptr) << failure;
         Time::SetCaptureStep(1.0f / 60.0f);
         SceneObject& sun = Scene::Create("Sun");
         sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});

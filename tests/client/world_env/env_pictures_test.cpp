@@ -3,16 +3,11 @@
 // forest and the props of the game's wild maps.
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <glm/common.hpp>
 #include <glm/geometric.hpp>
-#include <glm/trigonometric.hpp>
 
 #include "client/world/env/env_view.h"
 #include "client/world/env/fire_view.h"
@@ -28,75 +23,40 @@
 #include "core/battle/state/battle_state.h"
 #include "core/env/state/env_state.h"
 #include "core/maps/compiled_map.h"
-#include "core/maps/map_compile_result.h"
-#include "core/maps/map_compiler.h"
-#include "core/maps/map_source_json.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/map_object.h"
 #include "core/terrain/material_catalog.h"
 #include "host/app/frame.h"
 #include "host/app/time.h"
-#include "host/app/window.h"
 #include "host/math/random.h"
 #include "host/render/cameras/camera.h"
 #include "host/render/gpu/graphics.h"
 #include "host/render/gpu/mesh.h"
 #include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
 #include "host/render/renderers/renderer.h"
 #include "host/render/shading/light.h"
 #include "host/render/shading/shader.h"
 #include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
-#include "host/system/resources.h"
-#include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
 constexpr int Width = 960;
 constexpr int Height = 540;
-constexpr float PitchDegrees = 38.0f;
-constexpr float YawDegrees = 30.0f;
-const Color Background{0.55f, 0.74f, 0.93f, 1.0f};
-
-std::shared_ptr<CompiledMap> Compile(const std::string& slug) {
-    std::optional<std::string> text = Resources::ReadText("Maps/" + slug, ".json");
-    if (!text.has_value()) {
-        return nullptr;
-    }
-    MapParseResult parsed = MapSourceJson::Parse(*text);
-    if (!parsed.Source.has_value()) {
-        return nullptr;
-    }
-    return MapCompiler::Compile(*parsed.Source).Map;
-}
+const Color Background = test::PictureSky;
 
 class EnvPictures : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string failure;
-        Window* window = test::HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(test::HeadlessGraphics(&failure), nullptr) << failure;
         Scene::Clear();
         Time::Reset();
         Random::Seed(5);
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        auto& light = sun.Add<Light>();
-        light.Color = {1.0f, 0.96f, 0.88f, 1.0f};
-        _target = std::make_shared<RenderTexture>(Width, Height);
-        SceneObject& eye = Scene::Create("Camera");
-        _camera = &eye.Add<Camera>();
-        _camera->SetEnabled(false);
-        _camera->Target = _target;
-        _camera->Clear = CameraClear::SolidColor;
-        _camera->Background = Background;
-        _camera->FieldOfView = 40.0f;
+        test::AddBattleSun();
+        _camera = &test::AddPictureCamera(std::make_shared<RenderTexture>(Width, Height), Background);
         Time::SetCaptureStep(1.0f / 60.0f);
     }
     void TearDown() override {
@@ -117,12 +77,8 @@ protected:
         return *_env;
     }
 
-    void Look(glm::vec3 centre, float distance, float yaw = YawDegrees) {
-        float pitch = glm::radians(PitchDegrees);
-        float y = glm::radians(yaw);
-        glm::vec3 forward{std::sin(y) * std::cos(pitch), -std::sin(pitch), std::cos(y) * std::cos(pitch)};
-        _camera->Transform().SetPosition(centre - forward * distance);
-        _camera->Transform().SetLocalEulerAngles({PitchDegrees, yaw, 0.0f});
+    void Look(glm::vec3 centre, float distance, float yaw = test::BattleYawDegrees) {
+        test::LookAt(*_camera, centre, distance, yaw);
         _camera->FarClip = distance * 6.0f;
     }
 
@@ -136,22 +92,9 @@ protected:
     /// Renders and saves; the number of distinct colours.
     int Picture(const std::string& name) {
         Graphics::SetFrameTime(Time::Now(), Time::Delta(), Time::UnscaledNow());
-        _camera->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        Pixels.assign(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/env");
-        auto bytes = Png::Encode(Width, Height, Pixels);
-        std::ofstream("build/test-pictures/env/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Pixels = test::RenderPicture(*_camera, "env", name);
         Graphics::EndFrame();
-        std::set<std::uint32_t> colours;
-        for (Color32 p : Pixels) {
-            colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
-        }
-        return static_cast<int>(colours.size());
+        return test::DistinctColours(Pixels);
     }
     /// Pixels whose blue stands clearly above red: water.
     [[nodiscard]] int Bluish() const {
@@ -171,7 +114,6 @@ protected:
     }
 
     std::vector<Color32> Pixels;
-    std::shared_ptr<RenderTexture> _target;
     Camera* _camera = nullptr;
     TerrainView* _terrain = nullptr;
     ParticleFx* _particles = nullptr;
@@ -450,7 +392,7 @@ TEST_F(EnvPictures, BurningGroundFlamesAndSmokes) {
 TEST_F(EnvPictures, TheWildMapsAreLushAndVaried) {
     std::shared_ptr<Ruleset> rules = Ruleset::CreateV2();
     for (const std::string slug : {"twin-plateaus-wild-m", "sky-archipelago-wild-s", "cloud-fortress-wild-l"}) {
-        std::shared_ptr<CompiledMap> map = Compile(slug);
+        std::shared_ptr<CompiledMap> map = test::CompileResourceMap(slug);
         ASSERT_NE(map, nullptr) << slug;
         std::shared_ptr<BattleState> state = BattleFactory::Create(map, rules.get(), 7u);
         ASSERT_NE(state, nullptr);
@@ -458,16 +400,9 @@ TEST_F(EnvPictures, TheWildMapsAreLushAndVaried) {
         EnvView& env = Show(*state, layout);
         Run(2);
         EXPECT_GT(env.Props()->FoliageInstances() + env.Props()->TrunkInstances(), 0) << slug;
-        glm::vec3 low(1e9f);
-        glm::vec3 high(-1e9f);
-        for (const auto& [key, chunk] : _terrain->Chunks()) {
-            if (chunk.Mesh->VertexCount() > 0) {
-                low = glm::min(low, chunk.Mesh->Bounds().Min());
-                high = glm::max(high, chunk.Mesh->Bounds().Max());
-            }
-        }
-        float reach = glm::length(high - low) * 0.5f;
-        Look((low + high) * 0.5f, reach / std::tan(glm::radians(_camera->FieldOfView * 0.5f)) * 0.6f);
+        test::TerrainBox box = test::DrawnTerrainBox(*_terrain);
+        float reach = glm::length(box.High - box.Low) * 0.5f;
+        Look((box.Low + box.High) * 0.5f, test::FittingDistance(*_camera, reach));
         EXPECT_GT(Picture("props-" + slug), 400) << slug;
         Scene::Find("BattleWorld")->Destroy();
         Scene::RemoveDestroyed();

@@ -2,10 +2,7 @@
 // into build/test-pictures/fx/ for a person to look at: an explosion, lightning, rings and shields, ground marks
 // and rain.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,54 +22,34 @@
 #include "core/terrain/terrain_grid.h"
 #include "host/app/frame.h"
 #include "host/app/time.h"
-#include "host/app/window.h"
 #include "host/math/random.h"
 #include "host/render/cameras/camera.h"
 #include "host/render/gpu/graphics.h"
 #include "host/render/gpu/mesh.h"
 #include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
 #include "host/render/renderers/renderer.h"
 #include "host/render/shading/light.h"
 #include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
-#include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
 
 namespace tarvik {
 namespace {
 
 constexpr int Width = 960;
 constexpr int Height = 540;
-constexpr float PitchDegrees = 38.0f;
-constexpr float YawDegrees = 30.0f;
-const Color Background{0.55f, 0.74f, 0.93f, 1.0f};
 const HexLayout Layout(100.0, 30.0);
 
 class FxPictures : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string failure;
-        Window* window = test::HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(test::HeadlessGraphics(&failure), nullptr) << failure;
         Scene::Clear();
         Time::Reset();
         Random::Seed(11);
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        auto& light = sun.Add<Light>();
-        light.Color = {1.0f, 0.96f, 0.88f, 1.0f};
-        _target = std::make_shared<RenderTexture>(Width, Height);
-        SceneObject& eye = Scene::Create("Camera");
-        _camera = &eye.Add<Camera>();
-        _camera->SetEnabled(false);
-        _camera->Target = _target;
-        _camera->Clear = CameraClear::SolidColor;
-        _camera->Background = Background;
-        _camera->FieldOfView = 40.0f;
+        test::AddBattleSun();
+        _camera = &test::AddPictureCamera(std::make_shared<RenderTexture>(Width, Height));
         BuildIsland();
         _world = &Scene::Create("BattleWorld");
         _fx = &Scene::Create("Fx", _world).Add<ImpactFx>();
@@ -125,11 +102,7 @@ protected:
     }
 
     void Look(glm::vec3 centre, float distance) {
-        float pitch = glm::radians(PitchDegrees);
-        float yaw = glm::radians(YawDegrees);
-        glm::vec3 forward{std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
-        _camera->Transform().SetPosition(centre - forward * distance);
-        _camera->Transform().SetLocalEulerAngles({PitchDegrees, YawDegrees, 0.0f});
+        test::LookAt(*_camera, centre, distance);
         _camera->FarClip = distance * 4.0f;
     }
 
@@ -140,23 +113,7 @@ protected:
     }
 
     /// Renders and saves; the number of distinct colours.
-    int Picture(const std::string& name) {
-        _camera->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/fx");
-        auto bytes = Png::Encode(Width, Height, pixels);
-        std::ofstream("build/test-pictures/fx/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::set<std::uint32_t> colours;
-        for (Color32 p : pixels) {
-            colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
-        }
-        return static_cast<int>(colours.size());
-    }
+    int Picture(const std::string& name) { return test::DistinctColours(test::RenderPicture(*_camera, "fx", name)); }
 
     void Explosion(glm::vec3 at) {
         _fx->Flash(at + glm::vec3(0, 0.3f, 0), 1.1f, {1.0f, 0.62f, 0.25f, 1.0f});
@@ -173,7 +130,6 @@ protected:
         _rings->Disc(at + glm::vec3(0, 0.03f, 0), 0.2f, 1.3f, {1.0f, 0.55f, 0.2f, 0.55f}, 0.5f);
     }
 
-    std::shared_ptr<RenderTexture> _target;
     Camera* _camera = nullptr;
     TerrainView* _terrain = nullptr;
     SceneObject* _world = nullptr;

@@ -12,8 +12,8 @@
 #include "host/render/gpu/graphics.h"
 #include "host/render/renderers/line_renderer.h"
 #include "host/scene/scene.h"
-#include "overlay_fixture.h"
 #include "support/host_fixture.h"
+#include "support/small_island.h"
 
 namespace tarvik {
 namespace {
@@ -59,7 +59,7 @@ protected:
                        camera != nullptr ? camera : _camera);
     }
 
-    test::OverlayIsland _island;
+    test::SmallIsland _island;
     Camera* _camera = nullptr;
     AimPreview* _preview = nullptr;
 };
@@ -167,7 +167,7 @@ protected:
         _wind->Draw(_scene, _scene, _camera, 0.1f);
     }
 
-    test::OverlayIsland _island;
+    test::SmallIsland _island;
     Camera* _camera = nullptr;
     AimWindOverlay* _wind = nullptr;
     std::vector<Vec3> _points;

@@ -11,8 +11,8 @@
 #include "host/render/gpu/mesh.h"
 #include "host/render/renderers/renderer.h"
 #include "host/scene/scene.h"
-#include "overlay_fixture.h"
 #include "support/host_fixture.h"
+#include "support/small_island.h"
 
 namespace tarvik {
 namespace {
@@ -27,7 +27,7 @@ std::shared_ptr<ForecastItem> Item(std::string_view kind, CellKey centre, int32_
 }
 
 TEST(EnvForecastViewTest, WithoutEnvironmentTheForecastIsEmptyAndTheSeaUnknown) {
-    test::OverlayIsland island;
+    test::SmallIsland island;
     island.AddTank(0, 0, 0);
     EnvForecastView view;
     view.Sky = Sky::Storm;
@@ -45,7 +45,7 @@ TEST(EnvForecastViewTest, WithoutEnvironmentTheForecastIsEmptyAndTheSeaUnknown) 
 }
 
 TEST(EnvForecastViewTest, FillsSkiesSeaItemsAndTheTurnsLeftInTheLap) {
-    test::OverlayIsland island;
+    test::SmallIsland island;
     for (int seat = 0; seat < 4; ++seat) {
         island.AddTank(seat, 0, 0);
     }
@@ -89,7 +89,7 @@ protected:
         _view->Show(&_forecast, &_island.State->Terrain, &_island.State->Layout(), &_island.State->Bounds());
     }
 
-    test::OverlayIsland _island;
+    test::SmallIsland _island;
     EnvForecastView _forecast;
     ForecastView* _view = nullptr;
 };

@@ -130,6 +130,24 @@ TEST_F(NameTagLayoutTest, ATagWithEverySpotBlockedIsNotShownAndMissingCamerasKee
     EXPECT_FALSE(_tags.TryGet(0, p, alpha)) << "an inactive tank has no tag";
 }
 
+TEST_F(NameTagLayoutTest, ATagStepsOffAMarkOnTheGroundUnlessNoOtherSpotIsFree) {
+    TankWithAnchorAt({0.0f, 0.0f, 10.0f});
+    Layout();
+    const glm::vec2 own = Pos(0);
+    // A mark under the tag at its anchor sends it one tag higher.
+    const Rect mark{own.x - 10.0f, own.y - 20.0f, 20.0f, 20.0f};
+    _tags.Crowded = [mark](const Rect& box) {
+        return box.X < mark.X + mark.Width && mark.X < box.X + box.Width && box.Y < mark.Y + mark.Height &&
+               mark.Y < box.Y + box.Height;
+    };
+    Layout();
+    EXPECT_NEAR(Pos(0).y, own.y - 34.0f, 1e-3f);
+    // Where every spot crowds a mark, the tag stays at the first of them rather than vanish.
+    _tags.Crowded = [](const Rect&) { return true; };
+    Layout();
+    EXPECT_EQ(Pos(0), own);
+}
+
 TEST_F(NameTagLayoutTest, FartherTagsFadeAndOnlySixteenSeatsAreLaidOut) {
     struct Case {
         float Depth;

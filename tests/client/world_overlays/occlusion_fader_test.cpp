@@ -16,8 +16,8 @@
 #include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
 #include "host/system/allocation_counter.h"
-#include "overlay_fixture.h"
 #include "support/host_fixture.h"
+#include "support/small_island.h"
 
 namespace tarvik {
 namespace {
@@ -65,7 +65,7 @@ protected:
     static float Mask(const TankView& tank) { return tank.OccludedMaterial()->GetFloat("_OccluderMask"); }
     static float SeeIndex(const TankView& tank) { return tank.OccludedMaterial()->GetFloat("_SeeIndex"); }
 
-    test::OverlayIsland _island;
+    test::SmallIsland _island;
     TerrainView* _terrain = nullptr;
     Camera* _camera = nullptr;
     CameraRig* _rig = nullptr;

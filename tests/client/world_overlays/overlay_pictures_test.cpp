@@ -2,10 +2,6 @@
 // line with its wind marks, move highlights, every marker kind, the forecast marks, and a tank hidden behind a hill
 // as the occlusion fader shows it with and without fading.
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,22 +30,19 @@
 #include "host/render/gpu/graphics.h"
 #include "host/render/gpu/mesh.h"
 #include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
 #include "host/render/renderers/renderer.h"
 #include "host/render/shading/light.h"
 #include "host/render/shading/shader.h"
 #include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
-#include "overlay_fixture.h"
-#include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
+#include "support/small_island.h"
 
 namespace tarvik {
 namespace {
 
 constexpr int Width = 960;
 constexpr int Height = 540;
-const Color Background{0.55f, 0.74f, 0.93f, 1.0f};
 
 /// Cells of a small island: turf over soil, gently stepped, with a rock ridge between the camera and a hollow.
 void RaiseIsland(TerrainGrid& grid) {
@@ -71,27 +64,14 @@ class OverlayPictures : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string failure;
-        Window* window = test::HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(test::HeadlessGraphics(&failure), nullptr) << failure;
         Scene::Clear();
         Time::Reset();
         Time::SetCaptureStep(1.0f / 60.0f);
         FxQuality::Reset();
         Graphics::SetScreenSize(Width, Height);
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
-        _target = std::make_shared<RenderTexture>(Width, Height);
-        SceneObject& eye = Scene::Create("Camera");
-        _camera = &eye.Add<Camera>();
-        _camera->SetEnabled(false);
-        _camera->Target = _target;
-        _camera->Clear = CameraClear::SolidColor;
-        _camera->Background = Background;
-        _camera->FieldOfView = 40.0f;
+        test::AddBattleSun();
+        _camera = &test::AddPictureCamera(std::make_shared<RenderTexture>(Width, Height));
         _camera->FarClip = 200.0f;
         RaiseIsland(_island.State->Terrain);
         _terrain = &Scene::Create("Terrain").Add<TerrainView>();
@@ -105,12 +85,8 @@ protected:
         Graphics::EndFrame();
     }
 
-    void Look(glm::vec3 focus, float distance, float yaw = 20.0f, float pitch = 38.0f) {
-        const float p = glm::radians(pitch);
-        const float y = glm::radians(yaw);
-        const glm::vec3 forward{std::sin(y) * std::cos(p), -std::sin(p), std::cos(y) * std::cos(p)};
-        _camera->Transform().SetPosition(focus - forward * distance);
-        _camera->Transform().SetLocalEulerAngles({pitch, yaw, 0.0f});
+    void Look(glm::vec3 focus, float distance, float yaw = 20.0f, float pitch = test::BattlePitchDegrees) {
+        test::LookAt(*_camera, focus, distance, yaw, pitch);
     }
 
     TankView& AddTank(CellKey support, float yaw) {
@@ -129,17 +105,7 @@ protected:
     /// Renders at one fixed shader time (so that pictures compare), writes the PNG and gives the pixels.
     std::vector<Color32> Picture(const std::string& name) {
         Graphics::SetFrameTime(1.0f, 1.0f / 60.0f, 1.0f);
-        _camera->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/overlays");
-        auto bytes = Png::Encode(Width, Height, pixels);
-        std::ofstream("build/test-pictures/overlays/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return pixels;
+        return test::RenderPicture(*_camera, "overlays", name);
     }
 
     static int Differ(const std::vector<Color32>& a, const std::vector<Color32>& b) {
@@ -150,8 +116,7 @@ protected:
         return count;
     }
 
-    test::OverlayIsland _island;
-    std::shared_ptr<RenderTexture> _target;
+    test::SmallIsland _island;
     Camera* _camera = nullptr;
     TerrainView* _terrain = nullptr;
     SceneObject* _tankRoot = nullptr;

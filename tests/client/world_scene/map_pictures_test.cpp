@@ -1,11 +1,7 @@
 // Every map the game offers, seen through the battle camera at its opening framing, written into
 // build/test-pictures/maps/ for a person to look at: each in clear weather, the wild ones also in their own weather.
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,10 +14,6 @@
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_source.h"
 #include "core/maps/validation/map_validator.h"
-#include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
-#include "host/render/shading/light.h"
 #include "world_fixture.h"
 
 namespace tarvik {
@@ -55,17 +47,11 @@ const std::vector<MapShot>& Shots() {
     return shots;
 }
 
-class MapPictures : public test::WorldTest {
+class MapPictures : public test::WorldPictureTest {
 protected:
     void SetUp() override {
         test::WorldTest::SetUp();
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
-        _target = std::make_shared<RenderTexture>(Width, Height);
-        _camera = Rig->Camera();
-        _camera->SetEnabled(false);
-        _camera->Target = _target;
+        SetUpPicture(Width, Height);
     }
 
     /// The compiled map of a slug: a resource file, or one of the generated islands.
@@ -100,26 +86,7 @@ protected:
     }
 
     /// Renders the main camera, saves the picture and returns its number of distinct colours.
-    int Picture(const std::string& name) {
-        _camera->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/maps");
-        std::vector<std::uint8_t> bytes = Png::Encode(Width, Height, pixels);
-        std::ofstream("build/test-pictures/maps/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::set<std::uint32_t> colours;
-        for (Color32 p : pixels) {
-            colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
-        }
-        return static_cast<int>(colours.size());
-    }
-
-    std::shared_ptr<RenderTexture> _target;
-    tarvik::Camera* _camera = nullptr;
+    int Picture(const std::string& name) { return Snap("maps", name); }
 };
 
 TEST_F(MapPictures, EveryMapAtItsOpeningView) {

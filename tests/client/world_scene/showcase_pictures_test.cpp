@@ -2,12 +2,8 @@
 // for a person to look at: clear weather, storm, fog, a flood, a wildfire, a tornado, a shell in flight and the
 // explosion it makes.
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,10 +19,6 @@
 #include "core/terrain/fire_cell.h"
 #include "core/terrain/fire_grid.h"
 #include "core/terrain/overlay_grid.h"
-#include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
-#include "host/render/shading/light.h"
 #include "world_fixture.h"
 
 namespace tarvik {
@@ -35,17 +27,11 @@ namespace {
 constexpr int Width = 1280;
 constexpr int Height = 720;
 
-class ShowcasePictures : public test::WorldTest {
+class ShowcasePictures : public test::WorldPictureTest {
 protected:
     void SetUp() override {
         test::WorldTest::SetUp();
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
-        _target = std::make_shared<RenderTexture>(Width, Height);
-        _camera = Rig->Camera();
-        _camera->SetEnabled(false);
-        _camera->Target = _target;
+        SetUpPicture(Width, Height);
         Restart(Ruleset::CreateV13(), "cloud-fortress-wild-l", 3u, 8);
     }
 
@@ -77,28 +63,10 @@ protected:
     }
 
     /// Renders the main camera, saves the picture and returns its number of distinct colours.
-    int Picture(const std::string& name) {
-        _camera->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/showcase");
-        std::vector<std::uint8_t> bytes = Png::Encode(Width, Height, pixels);
-        std::ofstream("build/test-pictures/showcase/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::set<std::uint32_t> colours;
-        for (Color32 p : pixels) {
-            colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
-        }
-        return static_cast<int>(colours.size());
-    }
+    int Picture(const std::string& name) { return Snap("showcase", name); }
 
     /// The state the environment views show; they may point into it.
     std::shared_ptr<BattleState> _shown;
-    std::shared_ptr<RenderTexture> _target;
-    tarvik::Camera* _camera = nullptr;
 };
 
 TEST_F(ShowcasePictures, TheWeatherOfTheIsland) {

@@ -16,16 +16,14 @@
 #include "core/contracts/action_resolved.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_compile_result.h"
-#include "core/maps/map_compiler.h"
-#include "core/maps/map_source_json.h"
 #include "core/rules/ruleset.h"
 #include "host/app/time.h"
 #include "host/render/cameras/camera.h"
 #include "host/render/gpu/graphics.h"
+#include "host/render/gpu/render_texture.h"
 #include "host/scene/scene.h"
-#include "host/system/resources.h"
 #include "support/host_fixture.h"
-#include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
 
 namespace tarvik::test {
 
@@ -39,11 +37,7 @@ protected:
         HostTest::SetUp();
         // The sky and the battlefield picture make textures, so the world wants a graphics device.
         std::string failure;
-        Window* window = HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << "no OpenGL ES context: " << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(HeadlessGraphics(&failure), nullptr) << "no OpenGL ES context: " << failure;
         Time::SetCaptureStep(Step);
         tarvik::Camera& camera = Scene::Create("Main Camera").Add<tarvik::Camera>();
         Rig = &CameraRig::Attach(camera);
@@ -53,11 +47,7 @@ protected:
     /// A new free-for-all battle on the map with a new world for it; the old world, if any, is destroyed first.
     void Restart(std::shared_ptr<const Ruleset> rules, const std::string& slug, uint64_t seed, int players = 2) {
         Rules = std::move(rules);
-        std::optional<std::string> text = Resources::ReadText("Maps/" + slug, ".json");
-        ASSERT_TRUE(text.has_value()) << slug;
-        MapParseResult parsed = MapSourceJson::Parse(*text);
-        ASSERT_TRUE(parsed.Source.has_value()) << slug;
-        Map = MapCompiler::Compile(*parsed.Source).Map;
+        Map = CompileResourceMap(slug);
         ASSERT_NE(Map, nullptr) << slug;
         BattleSetup setup = BattleSetup::FreeForAll(players, seed, 0);
         Battle = std::make_unique<LocalBattle>(Map, Rules, setup);
@@ -135,6 +125,24 @@ protected:
 
 private:
     Subscription _presented;
+};
+
+/// A world test whose battle camera draws, under the battle sun, only into a picture and only when told to.
+class WorldPictureTest : public WorldTest {
+protected:
+    /// The sun, and the battle camera's picture of `width` x `height`.
+    void SetUpPicture(int width, int height) {
+        AddBattleSun();
+        tarvik::Camera* camera = Rig->Camera();
+        camera->SetEnabled(false);
+        camera->Target = std::make_shared<RenderTexture>(width, height);
+    }
+
+    /// Renders the battle camera, saves the picture in build/test-pictures/`area`/ and returns its number of
+    /// distinct colours.
+    int Snap(const std::string& area, const std::string& name) {
+        return DistinctColours(RenderPicture(*Rig->Camera(), area, name));
+    }
 };
 
 }  // namespace tarvik::test

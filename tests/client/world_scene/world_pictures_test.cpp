@@ -1,10 +1,6 @@
 // The whole battle scene as the player sees it through the battle camera, written into build/test-pictures/world/
 // for a person to look at: a calm island, the same island in a storm, and a shell in flight.
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,10 +9,6 @@
 #include "core/ai/ai_profile.h"
 #include "core/contracts/game_command.h"
 #include "core/env/state/env_state.h"
-#include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
-#include "host/render/shading/light.h"
 #include "world_fixture.h"
 
 namespace tarvik {
@@ -25,41 +17,16 @@ namespace {
 constexpr int Width = 960;
 constexpr int Height = 540;
 
-class WorldPictures : public test::WorldTest {
+class WorldPictures : public test::WorldPictureTest {
 protected:
     void SetUp() override {
         test::WorldTest::SetUp();
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        sun.Add<Light>().Color = {1.0f, 0.96f, 0.88f, 1.0f};
-        _target = std::make_shared<RenderTexture>(Width, Height);
-        _camera = Rig->Camera();
-        _camera->SetEnabled(false);
-        _camera->Target = _target;
+        SetUpPicture(Width, Height);
         Restart(Ruleset::CreateV13(), "cloud-fortress-wild-l", 3u, 8);
     }
 
     /// Renders the main camera, saves the picture and returns its number of distinct colours.
-    int Picture(const std::string& name) {
-        _camera->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/world");
-        std::vector<std::uint8_t> bytes = Png::Encode(Width, Height, pixels);
-        std::ofstream("build/test-pictures/world/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::set<std::uint32_t> colours;
-        for (Color32 p : pixels) {
-            colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
-        }
-        return static_cast<int>(colours.size());
-    }
-
-    std::shared_ptr<RenderTexture> _target;
-    tarvik::Camera* _camera = nullptr;
+    int Picture(const std::string& name) { return Snap("world", name); }
 };
 
 TEST_F(WorldPictures, ABattleOnScreen) {

@@ -2,9 +2,6 @@
 // flight with their trails, an explosion, a beam, a shield absorbing a hit and breaking, the tidal wave crest and
 // the three combinations.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,22 +20,15 @@
 #include "client/world/terrain/terrain_view.h"
 #include "core/hex/hex_coord.h"
 #include "host/app/frame.h"
-#include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
 #include "shot_world.h"
 
 namespace tarvik {
 namespace {
 
-constexpr int Width = 960;
-constexpr int Height = 540;
-
 class ShotPictures : public test::ShotWorld {
 protected:
     void SetUp() override {
         ShotWorld::SetUp();
-        _target = std::make_shared<RenderTexture>(Width, Height);
         Fx = std::make_unique<WeaponFx>(*World);
         // The camera stays where each picture puts it, so the shells size themselves for that view.
         Rig->SetEnabled(false);
@@ -46,44 +36,10 @@ protected:
 
     void Run(float seconds) { Frames(static_cast<int>(std::lround(seconds / Step))); }
 
-    /// Looks at a point from the battle camera's usual angle.
-    void Aim(glm::vec3 focus, float distance, float yaw = 30.0f, float pitch = 32.0f) {
-        // Drawn into the picture's target from the start, so on-screen sizes are measured against it.
-        Eye->Target = _target;
-        float p = glm::radians(pitch);
-        float y = glm::radians(yaw);
-        glm::vec3 forward{std::sin(y) * std::cos(p), -std::sin(p), std::cos(y) * std::cos(p)};
-        Eye->Transform().SetPosition(focus - forward * distance);
-        Eye->Transform().SetLocalEulerAngles({pitch, yaw, 0.0f});
-        Eye->FarClip = distance * 8.0f;
-    }
-
     /// Renders and saves; the number of distinct colours.
-    int Picture(const std::string& name) {
-        Eye->Target = _target;
-        Eye->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/shots");
-        auto bytes = Png::Encode(Width, Height, pixels);
-        std::ofstream("build/test-pictures/shots/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::set<std::uint32_t> colours;
-        for (Color32 c : pixels) {
-            colours.insert(static_cast<std::uint32_t>(c.R) << 16 | static_cast<std::uint32_t>(c.G) << 8 | c.B);
-        }
-        return static_cast<int>(colours.size());
-    }
-
-    [[nodiscard]] glm::vec3 Ground(int seat) const { return World->Tank(seat)->Transform().Position(); }
+    int Picture(const std::string& name) { return Snap("shots", name); }
 
     std::unique_ptr<WeaponFx> Fx;
-
-private:
-    std::shared_ptr<RenderTexture> _target;
 };
 
 TEST_F(ShotPictures, ShellsInFlight) {

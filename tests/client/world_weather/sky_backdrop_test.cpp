@@ -1,7 +1,5 @@
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,11 +14,11 @@
 #include "host/render/cameras/sky_box.h"
 #include "host/render/gpu/graphics.h"
 #include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
 #include "host/render/shading/material.h"
 #include "host/scene/scene.h"
+#include "picture_samples.h"
 #include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
 
 namespace tarvik {
 namespace {
@@ -37,14 +35,7 @@ protected:
             Graphics::AttachContext(GlWindow().Size().x, GlWindow().Size().y);
         }
         Scene::Clear();
-        _target = std::make_shared<RenderTexture>(Width, Height);
-        SceneObject& eye = Scene::Create("Camera");
-        _camera = &eye.Add<Camera>();
-        _camera->SetEnabled(false);
-        _camera->Target = _target;
-        _camera->Clear = CameraClear::SolidColor;
-        _camera->Background = ClearSky;
-        _camera->FieldOfView = 40.0f;
+        _camera = &test::AddPictureCamera(std::make_shared<RenderTexture>(Width, Height), ClearSky);
         _camera->Transform().SetLocalEulerAngles({38.0f, 20.0f, 0.0f});
         _owner = &Scene::Create("Weather").Add<WeatherView>();
     }
@@ -55,41 +46,17 @@ protected:
 
     // Renders the sky alone, saves it for a person to look at and returns the pixels.
     std::vector<Color32> Render(const std::string& name) {
-        _camera->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/weather");
-        auto bytes = Png::Encode(Width, Height, pixels);
-        std::ofstream("build/test-pictures/weather/sky-" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return pixels;
+        return test::RenderPicture(*_camera, "weather", "sky-" + name);
     }
 
-    std::shared_ptr<RenderTexture> _target;
     Camera* _camera = nullptr;
     WeatherView* _owner = nullptr;
 };
 
-// Thirty samples spread over the frame: how many colours they show and how bright they are on average.
-struct Samples {
-    int Colours = 0;
-    float Brightness = 0.0f;
-};
+using Samples = test::PictureSamples;
 
 Samples Sample(const std::vector<Color32>& pixels) {
-    std::set<std::uint32_t> colours;
-    float sum = 0.0f;
-    for (int i = 0; i < 30; ++i) {
-        int x = (i % 6) * Width / 6 + Width / 12;
-        int y = (i / 6) * Height / 5 + Height / 10;
-        Color32 p = pixels[static_cast<std::size_t>(y * Width + x)];
-        colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
-        sum += (static_cast<float>(p.R) + static_cast<float>(p.G) + static_cast<float>(p.B)) / (3.0f * 255.0f);
-    }
-    return {static_cast<int>(colours.size()), sum / 30.0f};
+    return test::SamplePicture(pixels, Width, Height);
 }
 
 TEST_F(SkyBackdropTest, CloudNoiseTilesAcrossBothEdges) {

@@ -10,6 +10,7 @@
 #include "host/render/cameras/camera.h"
 #include "host/render/gpu/graphics.h"
 #include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
 #include "world_fixture.h"
 
 namespace tarvik {
@@ -23,11 +24,7 @@ protected:
         WeatherWorldTest::SetUp();
         // The cloud sky asks the device whether it can run its shader.
         std::string failure;
-        Window* window = test::HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(test::HeadlessGraphics(&failure), nullptr) << failure;
         SceneObject& eye = Scene::Create("Camera");
         Eye = &eye.Add<Camera>();
         Eye->Background = StartSky;

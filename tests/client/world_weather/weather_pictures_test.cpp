@@ -2,15 +2,11 @@
 // and local weather views driving the camera, sun, globals and particles, into build/test-pictures/weather/ for a
 // person to look at, and checks that the skies read apart.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "client/world/camera/camera_rig.h"
@@ -28,25 +24,18 @@
 #include "core/env/state/env_state.h"
 #include "core/env/water/stream_system.h"
 #include "core/maps/compiled_map.h"
-#include "core/maps/map_compile_result.h"
-#include "core/maps/map_compiler.h"
-#include "core/maps/map_source_json.h"
 #include "core/terrain/material_catalog.h"
 #include "core/terrain/overlay_cell.h"
 #include "host/app/frame.h"
 #include "host/app/time.h"
-#include "host/app/window.h"
 #include "host/render/cameras/camera.h"
 #include "host/render/gpu/graphics.h"
-#include "host/render/gpu/mesh.h"
 #include "host/render/gpu/render_texture.h"
-#include "host/render/gpu/texture.h"
-#include "host/render/images/png.h"
 #include "host/render/shading/light.h"
 #include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
-#include "host/system/resources.h"
-#include "support/host_gl_fixture.h"
+#include "picture_samples.h"
+#include "support/picture_fixture.h"
 
 namespace tarvik {
 namespace {
@@ -55,65 +44,32 @@ constexpr int Width = 960;
 constexpr int Height = 540;
 const Color ClearSky{0.52f, 0.74f, 0.93f, 1.0f};
 
-std::shared_ptr<CompiledMap> Compile(const std::string& slug) {
-    std::optional<std::string> text = Resources::ReadText("Maps/" + slug, ".json");
-    if (!text.has_value()) {
-        return nullptr;
-    }
-    MapParseResult parsed = MapSourceJson::Parse(*text);
-    return parsed.Source.has_value() ? MapCompiler::Compile(*parsed.Source).Map : nullptr;
-}
-
-struct Samples {
-    int Colours = 0;
-    float Brightness = 0.0f;
-};
+using Samples = test::PictureSamples;
 
 class WeatherPictures : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string failure;
-        Window* window = test::HeadlessGlWindow(&failure);
-        ASSERT_NE(window, nullptr) << failure;
-        if (!Graphics::HasContext()) {
-            Graphics::AttachContext(window->Size().x, window->Size().y);
-        }
+        ASSERT_NE(test::HeadlessGraphics(&failure), nullptr) << failure;
         Scene::Clear();
         ShaderGlobals::Reset();
         FxQuality::Reset();
         Time::SetCaptureStep(1.0f / 30.0f);
-        SceneObject& sun = Scene::Create("Sun");
-        sun.Transform().SetLocalEulerAngles({52.0f, -35.0f, 0.0f});
-        auto& light = sun.Add<Light>();
-        light.Color = {1.0f, 0.96f, 0.88f, 1.0f};
-        _target = std::make_shared<RenderTexture>(Width, Height);
-        SceneObject& eye = Scene::Create("Camera");
-        _camera = &eye.Add<Camera>();
-        _camera->SetEnabled(false);
-        _camera->Target = _target;
+        test::AddBattleSun();
+        _camera = &test::AddPictureCamera(std::make_shared<RenderTexture>(Width, Height), ClearSky);
         _camera->Aspect = static_cast<float>(Width) / static_cast<float>(Height);
-        _camera->Clear = CameraClear::SolidColor;
-        _camera->Background = ClearSky;
-        _camera->FieldOfView = 40.0f;
         _camera->FarClip = 400.0f;
         _rig = &CameraRig::Attach(*_camera);
 
-        _map = Compile("twin-plateaus-m");
+        _map = test::CompileResourceMap("twin-plateaus-m");
         ASSERT_NE(_map, nullptr);
         _layout = _map->CreateLayout();
         _terrain = &Scene::Create("Terrain").Add<TerrainView>();
         float middle = 0.5f * static_cast<float>(_map->Bounds.MinLayer + _map->Bounds.MaxLayer);
         _terrain->Init(_map->Terrain, _layout, MaterialCatalog::CreateV2(), false, middle);
-        glm::vec3 low(1e9f);
-        glm::vec3 high(-1e9f);
-        for (const auto& [key, chunk] : _terrain->Chunks()) {
-            if (chunk.Mesh->VertexCount() > 0) {
-                low = glm::min(low, chunk.Mesh->Bounds().Min());
-                high = glm::max(high, chunk.Mesh->Bounds().Max());
-            }
-        }
-        _centre = (low + high) * 0.5f;
-        _rig->Frame(_centre, 0.5f * glm::length(glm::vec2(high.x - low.x, high.z - low.z)));
+        const test::TerrainBox box = test::DrawnTerrainBox(*_terrain);
+        _centre = (box.Low + box.High) * 0.5f;
+        _rig->Frame(_centre, 0.5f * glm::length(glm::vec2(box.High.x - box.Low.x, box.High.z - box.Low.z)));
         _particles = &Scene::Create("Particles").Add<ParticleFx>();
     }
     void TearDown() override {
@@ -142,30 +98,12 @@ protected:
             last(weather);
             Frame::Step();
         }
-        _camera->Render();
-        Texture picture(Width, Height);
-        RenderTexture::SetActive(_target.get());
-        picture.ReadPixels(0, 0, Width, Height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        std::vector<Color32> pixels(picture.Pixels().begin(), picture.Pixels().end());
-        std::filesystem::create_directories("build/test-pictures/weather");
-        auto bytes = Png::Encode(Width, Height, pixels);
-        std::ofstream("build/test-pictures/weather/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::vector<Color32> pixels = test::RenderPicture(*_camera, "weather", name);
         root.Destroy();
         Frame::Step();
         _particles->ClearAll();
 
-        std::set<std::uint32_t> colours;
-        float sum = 0.0f;
-        for (int i = 0; i < 30; ++i) {
-            int x = (i % 6) * Width / 6 + Width / 12;
-            int y = (i / 6) * Height / 5 + Height / 10;
-            Color32 p = pixels[static_cast<std::size_t>(y * Width + x)];
-            colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
-            sum += (static_cast<float>(p.R) + static_cast<float>(p.G) + static_cast<float>(p.B)) / (3.0f * 255.0f);
-        }
-        return {static_cast<int>(colours.size()), sum / 30.0f};
+        return test::SamplePicture(pixels, Width, Height);
     }
 
     [[nodiscard]] CellKey Ground(int q, int r) const {
@@ -177,7 +115,6 @@ protected:
         return {q, r, 0};
     }
 
-    std::shared_ptr<RenderTexture> _target;
     Camera* _camera = nullptr;
     CameraRig* _rig = nullptr;
     std::shared_ptr<CompiledMap> _map;

@@ -9,6 +9,7 @@
 #include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_catalog.h"
+#include "support/effect_events.h"
 
 namespace tarvik {
 
@@ -87,13 +88,7 @@ public:
         }
     }
 
-    [[nodiscard]] std::vector<std::string> Kinds() const {
-        std::vector<std::string> kinds;
-        for (const EffectEvent& event : Ctx->Events) {
-            kinds.push_back(event.Kind.value_or(""));
-        }
-        return kinds;
-    }
+    [[nodiscard]] std::vector<std::string> Kinds() const { return test::EventKinds(Ctx->Events); }
 
     /// The first event of the kind, or null.
     [[nodiscard]] const EffectEvent* Find(std::string_view kind) const {

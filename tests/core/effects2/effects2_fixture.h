@@ -18,6 +18,7 @@
 #include "core/rules/ruleset.h"
 #include "core/rules/weather_v3_rules.h"
 #include "core/terrain/material_catalog.h"
+#include "support/effect_events.h"
 
 namespace tarvik {
 
@@ -81,10 +82,7 @@ protected:
         return *ctx;
     }
 
-    void Put(const CellKey& k, const std::string& material) {
-        const MaterialDef* def = rules->Materials->TryGet(std::optional<std::string_view>(material));
-        state->Terrain.Set(k, TerrainCell(material, def != nullptr ? def->Durability : 10));
-    }
+    void Put(const CellKey& k, const std::string& material) { test::PutMaterial(*state, *rules, k, material); }
 
     /// A site on the top face of the impact, shot by the owner.
     static TriggerSite Site(const CellKey& impact, int32_t owner, int32_t directSeat = -1, int32_t hexDir = 0) {
@@ -95,22 +93,10 @@ protected:
         return site;
     }
 
-    std::vector<std::string> Kinds() const {
-        std::vector<std::string> kinds;
-        for (const EffectEvent& event : ctx->Events) {
-            kinds.push_back(event.Kind.value_or(""));
-        }
-        return kinds;
-    }
+    std::vector<std::string> Kinds() const { return test::EventKinds(ctx->Events); }
 
     std::vector<const EffectEvent*> OfKind(std::string_view kind) const {
-        std::vector<const EffectEvent*> found;
-        for (const EffectEvent& event : ctx->Events) {
-            if (event.Kind == kind) {
-                found.push_back(&event);
-            }
-        }
-        return found;
+        return test::EventsOfKind(ctx->Events, kind);
     }
 
     std::shared_ptr<Ruleset> rules;

@@ -14,6 +14,7 @@
 #include "core/rules/environment_rules.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_catalog.h"
+#include "support/effect_events.h"
 
 namespace tarvik {
 
@@ -77,27 +78,12 @@ protected:
 
     void UseWeatherV3() { rules->Environment->V3 = std::make_shared<WeatherV3Rules>(); }
 
-    void Put(const CellKey& k, const std::string& material) {
-        const MaterialDef* def = rules->Materials->TryGet(std::optional<std::string_view>(material));
-        state->Terrain.Set(k, TerrainCell(material, def != nullptr ? def->Durability : 10));
-    }
+    void Put(const CellKey& k, const std::string& material) { test::PutMaterial(*state, *rules, k, material); }
 
-    std::vector<std::string> Kinds() const {
-        std::vector<std::string> kinds;
-        for (const EffectEvent& event : ctx->Events) {
-            kinds.push_back(event.Kind.value_or(""));
-        }
-        return kinds;
-    }
+    std::vector<std::string> Kinds() const { return test::EventKinds(ctx->Events); }
 
     std::vector<const EffectEvent*> OfKind(std::string_view kind) const {
-        std::vector<const EffectEvent*> found;
-        for (const EffectEvent& event : ctx->Events) {
-            if (event.Kind == kind) {
-                found.push_back(&event);
-            }
-        }
-        return found;
+        return test::EventsOfKind(ctx->Events, kind);
     }
 
     std::shared_ptr<Ruleset> rules;

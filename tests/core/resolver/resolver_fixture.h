@@ -10,24 +10,14 @@
 #include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/terrain_cell.h"
+#include "support/round_island.h"
 
 namespace tarvik::testing {
 
 /// A flat soil island: every column within the radius holds soil from layer 0 up to `height` - 1, with spawns
 /// spread along the Q axis.
 inline std::shared_ptr<CompiledMap> FlatIsland(int32_t radius, int32_t height, const std::vector<CellKey>& spawns) {
-    auto map = std::make_shared<CompiledMap>();
-    map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 12};
-    for (int32_t q = -radius; q <= radius; ++q) {
-        for (int32_t r = -radius; r <= radius; ++r) {
-            if (HexCoord::Distance(q, r, 0, 0) > radius) {
-                continue;
-            }
-            for (int32_t layer = 0; layer < height; ++layer) {
-                map->Terrain.Set({q, r, layer}, TerrainCell("soil", 30));
-            }
-        }
-    }
+    std::shared_ptr<CompiledMap> map = test::RoundIsland(radius, height);
     for (size_t i = 0; i < spawns.size(); ++i) {
         map->Spawns.push_back({.Seat = static_cast<int32_t>(i), .Support = spawns[i], .YawDeg = 0});
     }

@@ -68,8 +68,9 @@ TEST_F(ArchiveAccumulatorTest, IgnoresMissingInputAndSeatlessActions) {
 }
 
 TEST_F(ArchiveAccumulatorTest, TheFirstCommandShotPicksTheShell) {
-    Apply(0, {Ev("Fired", 0).Detail("mortar").World(), Ev("Fired", 0).Detail("cannon"), Ev("Fired", 0).Detail("split"),
-              Ev("TankDamaged", 1).Amount(10), Ev("TankDamaged", 1).Amount(10), Ev("TankDamaged", 2).Amount(5)});
+    Apply(0, {Ev("Fired", 0).Detail("mortar").WorldPhase(), Ev("Fired", 0).Detail("cannon"),
+              Ev("Fired", 0).Detail("split"), Ev("TankDamaged", 1).Amount(10), Ev("TankDamaged", 1).Amount(10),
+              Ev("TankDamaged", 2).Amount(5)});
     SeatSummary& actor = Seat(0);
     ASSERT_EQ(actor.Shells.size(), 1u);
     EXPECT_EQ(actor.Shells[0].WeaponId, "cannon");
@@ -90,9 +91,9 @@ TEST_F(ArchiveAccumulatorTest, TheFirstCommandShotPicksTheShell) {
 
 TEST_F(ArchiveAccumulatorTest, DamageIsCreditedByKindOfTarget) {
     MakeTeams(*before, {0, 0, 1, 1});
-    Apply(0, {Ev("TankDamaged", 2).Amount(8).World(), Ev("TankDamaged", 0).Amount(6), Ev("TankDamaged", 1).Amount(4),
-              Ev("TankDamaged", 3).Amount(7).Detail("fire"), Ev("TankDamaged", 3).Amount(9).Detail("fall").Source(1),
-              Ev("TankDamaged", 2).Amount(3).Source(-1)});
+    Apply(0, {Ev("TankDamaged", 2).Amount(8).WorldPhase(), Ev("TankDamaged", 0).Amount(6),
+              Ev("TankDamaged", 1).Amount(4), Ev("TankDamaged", 3).Amount(7).Detail("fire"),
+              Ev("TankDamaged", 3).Amount(9).Detail("fall").Source(1), Ev("TankDamaged", 2).Amount(3).Source(-1)});
     SeatSummary& actor = Seat(0);
     EXPECT_EQ(Seat(2).DamageTaken, 11);
     EXPECT_EQ(Seat(2).RoundDamageTaken, 11);
@@ -224,7 +225,7 @@ TEST_F(ArchiveAccumulatorTest, TerrainWorkAndTheShellsEffects) {
               Ev("CellRemoved").Detail("drilled").At({5, 5, 2}),
               Ev("CellRemoved").Detail("pierced").At({6, 6, 2}),
               Ev("CellRemoved").Source(1).At({5, 5, 2}),
-              Ev("CellRemoved").World().At({5, 5, 2}),
+              Ev("CellRemoved").WorldPhase().At({5, 5, 2}),
               Ev("CellRemoved").Detail("blast"),
               Ev("CellAdded"),
               Ev("CellMoved"),
@@ -235,7 +236,7 @@ TEST_F(ArchiveAccumulatorTest, TerrainWorkAndTheShellsEffects) {
               Ev("BoulderRolled"),
               Ev("CellDamaged").Source(1),
               Ev("WaterPoured").Amount(4),
-              Ev("WaterPoured").Amount(9).World(),
+              Ev("WaterPoured").Amount(9).WorldPhase(),
               Ev("TankPushed", 1),
               Ev("TankRelocated", 2),
               Ev("TankPushed", 3),
@@ -290,7 +291,7 @@ TEST_F(ArchiveAccumulatorTest, ShieldsAreTracedToTheirRaiser) {
     before->Tanks[3].ShieldSourceSeat = 1;
     Seat(1).ShellFor("shield_shell");
     // In the world phase only the round's count grows.
-    Apply(2, {Ev("ShieldAbsorbed", 3).Amount(6).World()});
+    Apply(2, {Ev("ShieldAbsorbed", 3).Amount(6).WorldPhase()});
     EXPECT_EQ(Seat(1).FindShell("shield_shell")->ShieldAbsorbed, 0);
     EXPECT_EQ(Seat(3).ShieldAbsorbedTaken, 5);
     EXPECT_EQ(Seat(3).RoundShieldAbsorbedTaken, 11);
@@ -315,10 +316,10 @@ TEST_F(ArchiveAccumulatorTest, ProtectedSeatAliveAtTheEnd) {
 TEST_F(ArchiveAccumulatorTest, DisastersSeenAffectedAndReused) {
     before->Tanks[3].Alive = false;
     Apply(0, {Ev("LocalWeatherAdded").Detail("7:cloud"), Ev("LocalWeatherAdded").Detail("fog"),
-              Ev("WeatherChanged").Detail("heatwave").World(), Ev("QuakeStruck").World(),
+              Ev("WeatherChanged").Detail("heatwave").WorldPhase(), Ev("QuakeStruck").WorldPhase(),
               Ev("LocalWeatherAdded").Detail("3:meteor"), Ev("WeatherChanged").Detail("clear"),
-              Ev("TankDamaged", 1).Amount(5).Detail("shock"), Ev("TankDamaged", 2).Amount(5).World(),
-              Ev("StatusApplied", 1).Detail("blind"), Ev("TankFell", 2).World(), Ev("TankFell", 1),
+              Ev("TankDamaged", 1).Amount(5).Detail("shock"), Ev("TankDamaged", 2).Amount(5).WorldPhase(),
+              Ev("StatusApplied", 1).Detail("blind"), Ev("TankFell", 2).WorldPhase(), Ev("TankFell", 1),
               Ev("TankDamaged", 2).Amount(3).Detail("crush"), Ev("TankDamaged", 2).Amount(3).Detail("fall"),
               Ev("TankDamaged", 0).Amount(2).Detail("drown")});
     const Codes seen = {"rain", "fog", "wildfire", "quake"};
@@ -427,7 +428,7 @@ TEST_F(ArchiveAccumulatorTest, DamageDisasterCodesAndReuse) {
 TEST_F(ArchiveAccumulatorTest, RescuesTricksAndNearMisses) {
     before = MakeState({{0, 0, 0}, {12, 0, 0}, {3, 0, 0}, {-3, 0, 0}});
     Apply(0, {Ev("Glided", 2), Ev("ItemConsumed", 3).Detail("airbrake"), Ev("ItemConsumed", 3).Detail("fuelcell"),
-              Ev("Glided", 2).World(), Ev("TankDamaged", 1).Amount(5), Ev("Exploded").At({3, 0, 0}).Amount(0)});
+              Ev("Glided", 2).WorldPhase(), Ev("TankDamaged", 1).Amount(5), Ev("Exploded").At({3, 0, 0}).Amount(0)});
     EXPECT_EQ(Seat(2).RoundParachuteSaves, 1);
     EXPECT_EQ(Seat(3).RoundParachuteSaves, 1);
     EXPECT_EQ(Seat(0).RoundTrickBonus, 75);

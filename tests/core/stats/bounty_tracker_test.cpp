@@ -65,7 +65,7 @@ TEST_F(BountyTrackerTest, OnlyCommandDamageToEnemiesCounts) {
     MakeTeams(*before, {0, 0, 1, 1});
     after->LapNo = 1;
     Feed(0, {Ev("TankDamaged", 2).Amount(30), Ev("TankDamaged", 3).Amount(5).Source(1), Ev("TankDamaged", 0).Amount(7),
-             Ev("TankDamaged", 1).Amount(9), Ev("TankDamaged", 2).Amount(11).World(),
+             Ev("TankDamaged", 1).Amount(9), Ev("TankDamaged", 2).Amount(11).WorldPhase(),
              Ev("TankDamaged", 3).Amount(13).Source(-1), Ev("TankDamaged", 0).Amount(17).Source(6)});
     EXPECT_EQ(tracker.RoundDamage, (std::vector<int32_t>{30, 5, 0, 0, 0, 0, 17}));
 }
@@ -184,7 +184,7 @@ TEST_F(BountyTrackerTest, AWorldPhaseKillLeavesTheTargetSet) {
     tracker.TargetSeat = 2;
     tracker.Amount = 150;
     after->LapNo = 1;
-    EXPECT_TRUE(Feed(0, {Ev("TankEliminated", 2).Detail("drown").World()}).empty());
+    EXPECT_TRUE(Feed(0, {Ev("TankEliminated", 2).Detail("drown").WorldPhase()}).empty());
     EXPECT_EQ(tracker.TargetSeat, 2);
     // Another seat's elimination is no claim either.
     EXPECT_TRUE(Feed(0, {Ev("TankEliminated", 3).Detail("hp")}).empty());

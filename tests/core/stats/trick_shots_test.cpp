@@ -64,7 +64,7 @@ TEST(TrickShotsTest, BounceHitOnceForABouncedProjectileOnly) {
     auto teams = MakeRow(3);
     MakeTeams(*teams, {0, 0, 1});
     const auto none = MakeAction(
-        0, {Ev("Bounced").Projectile(3).World(), Ev("TankDamaged", 2).Projectile(3), Ev("Bounced").Projectile(4),
+        0, {Ev("Bounced").Projectile(3).WorldPhase(), Ev("TankDamaged", 2).Projectile(3), Ev("Bounced").Projectile(4),
             Ev("TankDamaged", 1).Projectile(4), Ev("TankDamaged", 2).Projectile(4).Source(1)});
     EXPECT_TRUE(TrickShots::Tag(teams.get(), none.get(), 0).empty());
 }
@@ -109,7 +109,7 @@ TEST(TrickShotsTest, KillsCountForTheActorAndTheSeatCredited) {
     const auto action =
         MakeAction(0, {Ev("TankPushed", 1), Ev("TankEliminated", 1).Detail("fell_out"),
                        Ev("TankEliminated", 2).Detail("no_landing"), Ev("TankEliminated", 3).Detail("hp").Source(4),
-                       Ev("TankEliminated", 4).Detail("hp").World()});
+                       Ev("TankEliminated", 4).Detail("hp").WorldPhase()});
     const std::vector<TrickTag> tags = TrickShots::Tag(state.get(), action.get(), 0);
     ASSERT_EQ(tags.size(), 3u);
     EXPECT_EQ(tags[0].Kind, TrickKind::CliffPush);
@@ -153,7 +153,7 @@ TEST(TrickShotsTest, TowerFromSixtyCells) {
             events.push_back(Ev(i % 2 == 0 ? "CellRemoved" : "CellMoved"));
         }
         events.push_back(Ev("CellRemoved").Source(1));
-        events.push_back(Ev("CellRemoved").World());
+        events.push_back(Ev("CellRemoved").WorldPhase());
         const auto action = MakeAction(0, events);
         const std::vector<TrickTag> tags = TrickShots::Tag(state.get(), action.get(), 0);
         if (cells < TrickShots::TowerCells) {
@@ -239,9 +239,9 @@ TEST(NearMissFinderTest, FirstCloseExplosionPerUntouchedTank) {
     auto state = MakeState({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {8, 0, 0}, {10, 0, 0}});
     state->Tanks[5].Alive = false;
     const auto action = MakeAction(
-        0, {Ev("Exploded").At({2, 0, 0}).Amount(1).Tick(1).World(), Ev("Exploded").Amount(5),
+        0, {Ev("Exploded").At({2, 0, 0}).Amount(1).Tick(1).WorldPhase(), Ev("Exploded").Amount(5),
             Ev("Exploded").At({3, 0, 1}).Amount(1).Tick(7), Ev("Exploded").At({5, 0, 1}).Amount(1).Tick(9).Stage("x"),
-            Ev("ShieldAbsorbed", 4).World(), Ev("TankDamaged", 0).Amount(3), Ev("TankEliminated", 99),
+            Ev("ShieldAbsorbed", 4).WorldPhase(), Ev("TankDamaged", 0).Amount(3), Ev("TankEliminated", 99),
             Ev("Exploded").At({9, 0, 0}).Amount(1).Tick(12)});
     std::vector<NearMissFinder::Hit> hits = {{.Seat = 42, .Impact = {}, .Tick = 0}};
     // Seat 0 was hurt, seat 4 shielded (in the world phase too), seat 5 is dead; seat 2 is reported once.

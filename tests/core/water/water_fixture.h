@@ -15,6 +15,7 @@
 #include "core/rules/environment_rules.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_catalog.h"
+#include "support/effect_events.h"
 
 namespace tarvik {
 
@@ -72,10 +73,7 @@ protected:
         state->Tanks.push_back(tank);
     }
 
-    void Put(const CellKey& k, const std::string& material) {
-        const MaterialDef* def = rules->Materials->TryGet(std::optional<std::string_view>(material));
-        state->Terrain.Set(k, TerrainCell(material, def != nullptr ? def->Durability : 10));
-    }
+    void Put(const CellKey& k, const std::string& material) { test::PutMaterial(*state, *rules, k, material); }
     /// Solid rock from layer 1 up to top in every column of the map.
     void Raise(int32_t top) {
         for (int32_t q = -Radius; q <= Radius; ++q) {
@@ -106,13 +104,7 @@ protected:
     }
 
     std::vector<const EffectEvent*> OfKind(std::string_view kind) const {
-        std::vector<const EffectEvent*> found;
-        for (const EffectEvent& event : ctx->Events) {
-            if (event.Kind == kind) {
-                found.push_back(&event);
-            }
-        }
-        return found;
+        return test::EventsOfKind(ctx->Events, kind);
     }
 
     std::vector<CellKey> WaterCells() const { return Sorted(OverlayKind::Water); }

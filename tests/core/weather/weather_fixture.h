@@ -10,6 +10,7 @@
 #include "core/maps/compiled_map.h"
 #include "core/rules/environment_rules.h"
 #include "core/rules/ruleset.h"
+#include "support/effect_events.h"
 
 namespace tarvik::testing {
 
@@ -58,13 +59,7 @@ public:
         return *ctx;
     }
 
-    std::vector<std::string> Kinds() const {
-        std::vector<std::string> kinds;
-        for (const EffectEvent& event : ctx->Events) {
-            kinds.push_back(event.Kind.value_or(""));
-        }
-        return kinds;
-    }
+    std::vector<std::string> Kinds() const { return test::EventKinds(ctx->Events); }
 
     std::shared_ptr<Ruleset> rules;
     std::shared_ptr<BattleState> state;

@@ -11,7 +11,7 @@
 
 #include "host/async/main_thread.h"
 #include "host/system/child_process.h"
-#include "support/host_fixture.h"
+#include "support/desktop_folders_fixture.h"
 
 namespace tarvik {
 namespace {
@@ -25,25 +25,9 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
-/// Points the runtime, data and configuration folders at a fresh folder of the test's own.
-class DeepLinksTest : public test::HostTest {
+class DeepLinksTest : public test::DesktopFoldersTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        root = std::filesystem::temp_directory_path() / ("tarvik-links-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "run");
-        std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    }
-    void TearDown() override {
-        DeepLinks::Reset();
-        std::filesystem::remove_all(root);
-        HostTest::TearDown();
-    }
-    std::filesystem::path root;
+    [[nodiscard]] std::string FolderPrefix() const override { return "tarvik-links-test-"; }
 };
 
 TEST_F(DeepLinksTest, EnableRegistersTheSchemeForTheUser) {

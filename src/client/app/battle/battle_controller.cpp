@@ -14,7 +14,6 @@
 #include "client/online/match/match_model.h"
 #include "client/ui/hud/control_panel.h"
 #include "client/ui/hud/move_mode.h"
-#include "client/ui/hud/seat_list.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/ui_skin.h"
@@ -22,8 +21,6 @@
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/texts/catalog_texts.h"
 #include "client/ui/texts/texts.h"
-#include "client/world/camera/battlefield_pip.h"
-#include "client/world/camera/camera_framing.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/overlays/aim_preview.h"
 #include "client/world/overlays/cell_highlighter.h"
@@ -38,7 +35,6 @@
 #include "core/rules/weapon_catalog.h"
 #include "host/app/time.h"
 #include "host/app/window.h"
-#include "host/gui/gui.h"
 #include "host/render/cameras/camera.h"
 #include "host/render/cameras/view_math.h"
 #include "host/scene/scene_object.h"
@@ -49,18 +45,6 @@ bool BattleController::ClockIgnoresFocus = false;
 
 namespace {
 
-// The top band is lower while a human acts, the bottom band lower while aiming.
-constexpr float HumanTopBandUnits = 100.0f;
-constexpr float AimBottomBandUnits = 130.0f;
-constexpr float SeatListRightUnits = 262.0f + 16.0f;
-constexpr float SeatListWidthUnits = 278.0f;
-constexpr float SeatListExtraUnits = 8.0f + 12.0f;
-constexpr float ControlColumnWidthUnits = 246.0f;
-constexpr float ControlColumnExtraUnits = 12.0f;
-constexpr float MaxScreenShift = 0.3f;
-constexpr float OverScreenShift = 0.0f;
-constexpr float WatchScreenShift = 0.1f;
-
 float Unscaled() {
     return static_cast<float>(Time::UnscaledNow());
 }
@@ -68,12 +52,6 @@ float Unscaled() {
 bool HasFocus() {
     const Window* window = Window::Main();
     return window == nullptr || window->Focused();
-}
-
-bool ApproximatelyEqual(float a, float b) {
-    const float tolerance =
-        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
-    return std::fabs(a - b) < tolerance;
 }
 
 }  // namespace
@@ -217,7 +195,7 @@ void BattleController::Update(float deltaSeconds) {
     TickTurnClock();
     _order.Update(_hud.State(), _hud.IsReplaying());
     UpdateAimPreview();
-    UpdateCameraFrame();
+    _framing.Update();
     StatusPresenter::Update(*this);
 }
 
@@ -252,7 +230,7 @@ void BattleController::BeginTurn(bool instant) {
         return;
     }
     CurrentAim().EnsureUsableWeapon(*tank, Rules());
-    FrameTurn(seat, instant);
+    _framing.FrameTurn(seat, CommandsSeat(seat), instant);
     if (!CommandsSeat(seat)) {
         return;
     }
@@ -641,127 +619,6 @@ void BattleController::TickTurnClock() {
     if (_session->Submit(PassCommand(seat)).Accepted) {
         TurnTimeouts += 1;
         ShowToast(Loc::F("app.battle.timeout_pass", name), TimeoutToastSeconds);
-    }
-}
-
-// --- Camera ---
-
-void BattleController::UpdateCameraFrame() {
-    CameraRig* rig = Rig();
-    if (rig == nullptr) {
-        return;
-    }
-    const float s = UiSkin::Scale();
-    const Rect safe = UiSkin::Safe();
-    const glm::vec2 screen = Gui::ScreenSize();
-    const bool canAct = CanAct();
-    const bool aiTurn = _session->IsAiTurn() && !_session->Paused && !_session->AiSuspended;
-    const float topBand = aiTurn ? TopBandUnits : HumanTopBandUnits;
-    const float top = safe.Y + s * (topBand + TagAllowanceUnits);
-    float bottom = screen.y - (safe.Y + safe.Height);
-    if (canAct) {
-        bottom += s * (Mode != InputMode::Aim ? BottomBandUnits : AimBottomBandUnits);
-    }
-    const float left = safe.X;
-    const float right = screen.x - (safe.X + safe.Width);
-    rig->SetViewInsets(top, bottom, left, right);
-
-    UpdateCornerPanels(*rig, canAct);
-
-    if (!ApproximatelyEqual(s, _frameScale)) {
-        if (_frameScale > 0.0f) {
-            rig->RefitNow();
-        }
-        _frameScale = s;
-    }
-    if (canAct) {
-        rig->ScreenShift = std::clamp((bottom - top) / std::max(1.0f, screen.y), 0.0f, MaxScreenShift);
-    } else {
-        rig->ScreenShift = State()->IsEnded() ? OverScreenShift : WatchScreenShift;
-    }
-}
-
-void BattleController::UpdateCornerPanels(CameraRig& rig, bool canAct) {
-    const std::shared_ptr<const BattleState> shown = Shown();
-    const float seatListHeight = shown != nullptr ? SeatList::Height(*shown) : 0.0f;
-    const Rect seatList =
-        UiSkin::V(UiSkin::Width() - SeatListRightUnits, 0.0f, SeatListWidthUnits, seatListHeight + SeatListExtraUnits);
-    const Rect controls = canAct ? UiSkin::V(0.0f, 0.0f, ControlColumnWidthUnits,
-                                             ControlPanel::LeftColumnBottom(*this) + ControlColumnExtraUnits)
-                                 : Rect{};
-    rig.SetCornerPanels(controls, seatList);
-}
-
-void BattleController::FrameTurn(int seat, bool instant) {
-    UpdateCameraFrame();
-    RefreshMapFrame();
-    CameraRig* rig = Rig();
-    if (rig == nullptr) {
-        return;
-    }
-    if (_overview && !CommandsSeat(seat)) {
-        rig->ShowOverview(instant);
-        return;
-    }
-    _overview = false;
-    TankView* view = World()->Tank(seat);
-    if (view != nullptr && view->Object().ActiveInScene()) {
-        rig->FocusGameplay(view->Center(), instant, false);
-    }
-}
-
-void BattleController::CenterOnActive() {
-    _overview = false;
-    CameraRig* rig = Rig();
-    if (rig == nullptr) {
-        return;
-    }
-    TankView* view = World()->Tank(CurrentSeat());
-    if (view != nullptr && view->Object().ActiveInScene()) {
-        rig->FocusGameplay(view->Center(), false, true);
-    }
-    if (_session->IsHumanTurn()) {
-        rig->LookAlong(CurrentAim().YawDeg());
-    }
-}
-
-void BattleController::ToggleOverview() {
-    const bool wasOn = _overview;
-    _overview = !_overview;
-    if (wasOn) {
-        CenterOnActive();
-    }
-    if (_overview) {
-        RefreshMapFrame();
-        if (CameraRig* rig = Rig()) {
-            rig->ShowOverview(false);
-        }
-    }
-}
-
-void BattleController::RefreshMapFrame() {
-    BattleWorld* world = World();
-    const TerrainView* terrain = world != nullptr ? world->Terrain() : nullptr;
-    if (terrain == nullptr) {
-        return;
-    }
-    const TerrainGrid& grid = terrain->Grid();
-    if (_islandGridKnown && grid.Serial() == _islandGridSerial && grid.Revision() == _islandRevision) {
-        return;
-    }
-    _islandGridKnown = true;
-    _islandGridSerial = grid.Serial();
-    _islandRevision = grid.Revision();
-    const HexLayout& layout = world->Layout();
-    CameraFraming::IslandPoints(&grid, &layout, _islandPoints);
-    if (_islandPoints.empty()) {
-        return;
-    }
-    if (CameraRig* rig = Rig()) {
-        rig->SetMapPoints(_islandPoints, CameraFraming::HexSpacing(layout));
-    }
-    if (BattlefieldPip* pip = world->Pip()) {
-        pip->Frame(_islandPoints);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "client/app/battle/battle_framing.h"
 #include "client/app/battle/hud_model.h"
 #include "client/app/battle/input_mode.h"
 #include "client/app/battle/world_bridge.h"
@@ -42,20 +42,15 @@ struct WeaponDef;
 /// The input-facing half of a running battle. The HUD and the scenario runner call it for every player action (aim,
 /// weapons, move, items, pass, skip, pause, camera), and it turns them into commands for the session. It also runs
 /// the per-turn glue: starting each turn (aim defaults, camera, hand-off prompt), presenting each accepted result
-/// (HUD model and playback), the turn clock, toasts, the seat palette and names, and the framing of the camera
-/// around the HUD panels. One controller per battle view; the application calls Update once a frame after the HUD
-/// has handled input, and Dispose when the view goes. Main thread only.
+/// (HUD model and playback), the turn clock, toasts, and the seat palette and names; BattleFraming frames the
+/// camera around the HUD panels. One controller per battle view; the application calls Update once a frame after the
+/// HUD has handled input, and Dispose when the view goes. Main thread only.
 ///
 /// Player commands do nothing unless CanAct holds, except where said.
 class BattleController {
 public:
     /// Unscaled seconds within which a second pass press passes.
     static constexpr float PassConfirmSeconds = 1.5f;
-    /// UI units of the top band during an AI turn (100 otherwise), the room for name tags, and the bottom band in
-    /// move and target modes (130 when aiming).
-    static constexpr float TopBandUnits = 120.0f;
-    static constexpr float TagAllowanceUnits = 12.0f;
-    static constexpr float BottomBandUnits = 165.0f;
     /// Longest unscaled step the turn clock counts in one frame, in seconds.
     static constexpr float MaxClockStep = 0.25f;
     /// Seconds a rejection or a hint stays on screen.
@@ -109,7 +104,7 @@ public:
     [[nodiscard]] const Ruleset& Rules() const;
     [[nodiscard]] CameraRig* Rig() const;
     [[nodiscard]] const MatchConfig& Config() const;
-    [[nodiscard]] bool InOverview() const { return _overview; }
+    [[nodiscard]] bool InOverview() const { return _framing.InOverview(); }
     [[nodiscard]] bool PassArmed() const;
     /// The current weapon's tier; "basic" for an unknown weapon.
     [[nodiscard]] std::string_view CurrentTier() const;
@@ -121,7 +116,7 @@ public:
     [[nodiscard]] const std::vector<CellKey>& Targets() const { return _targets; }
     [[nodiscard]] const std::vector<int>& SeatTargets() const { return _seatTargets; }
     /// Island outline points of the overview framing.
-    [[nodiscard]] const std::vector<glm::vec3>& IslandPoints() const { return _islandPoints; }
+    [[nodiscard]] const std::vector<glm::vec3>& IslandPoints() const { return _framing.IslandPoints(); }
 
     /// No playback, not paused, this device commands the current seat, its turn has begun (the frame's update has
     /// seen the latest state, so what the player starts is not undone by the turn start) and no hand-off is pending.
@@ -170,8 +165,8 @@ public:
     void Restart();
     void AcknowledgeHandoff();
     void ShowToast(std::string text, float seconds);
-    void CenterOnActive();
-    void ToggleOverview();
+    void CenterOnActive() { _framing.CenterOnActive(); }
+    void ToggleOverview() { _framing.ToggleOverview(); }
 
     // --- Items and targeting ---
 
@@ -210,10 +205,6 @@ private:
     void InitAims();
     void TickTurnClock();
     void UpdateAimPreview();
-    void UpdateCameraFrame();
-    void UpdateCornerPanels(CameraRig& rig, bool canAct);
-    void FrameTurn(int seat, bool instant);
-    void RefreshMapFrame();
     [[nodiscard]] bool CommandsSeat(int seat) const;
     [[nodiscard]] TankState* CurrentTank() const;
     [[nodiscard]] CellHighlighter* Highlighter() const;
@@ -227,13 +218,7 @@ private:
     [[nodiscard]] std::string ItemName(std::string_view itemId) const;
 
     float _passArmedUntil = -1.0f;
-    bool _overview = false;
-    float _frameScale = -1.0f;
-    std::vector<glm::vec3> _islandPoints;
-    // The grid is known by its serial, not its address, which a new grid may reuse.
-    std::uint64_t _islandGridSerial = 0;
-    bool _islandGridKnown = false;
-    int _islandRevision = std::numeric_limits<int>::min();
+    BattleFraming _framing{*this};
     std::vector<CellKey> _targets;
     std::vector<int> _seatTargets;
     bool _confirmOnly = false;

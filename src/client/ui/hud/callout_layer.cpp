@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "client/app/battle/battle_controller.h"
 #include "client/feel/feel_director.h"
 #include "client/ui/hud/feel_styles.h"
 #include "client/ui/hud/label_clearance.h"
+#include "client/ui/hud/label_plan.h"
 #include "client/ui/hud/loc_text.h"
 #include "client/ui/hud/popper_view.h"
 #include "client/ui/hud/seat_list.h"
-#include "client/ui/hud/tank_tags.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -35,8 +36,12 @@ constexpr float ShotLighten = 0.35f;
 constexpr int ThreatSeats = 8;
 constexpr float BubbleWidth = 230.0f;
 constexpr float BubbleTextWidth = 214.0f;
-// The tail under a bubble's box.
-constexpr float BubbleTail = 8.0f;
+constexpr float MarkW = 60.0f;
+constexpr float MarkH = 36.0f;
+constexpr float CaptionW = 120.0f;
+constexpr float CaptionH = 22.0f;
+// The caption's row starts this far under the mark's point.
+constexpr float CaptionDrop = 12.0f;
 constexpr Color BubbleBox{0.97f, 0.97f, 0.94f, 1.0f};
 constexpr Color FeedPlate{0.05f, 0.07f, 0.1f, 1.0f};
 constexpr float FeedWidth = 330.0f;
@@ -47,7 +52,7 @@ constexpr float BannerSlide = -24.0f;
 constexpr float BannerTopShare = 0.2f;
 constexpr float BannerPlate = 68.0f;
 constexpr float BannerPlateSub = 94.0f;
-// Room kept between the banner and the kill feed or a bubble moved below it.
+// Room kept between the banner and the kill feed.
 constexpr float BannerGap = 8.0f;
 // Seconds the banner takes to slide in, and a bubble to fade in and out.
 constexpr float BannerSlideSeconds = 0.12f;
@@ -65,6 +70,10 @@ struct BubbleSlot {
 struct LayerState {
     std::array<BubbleSlot, 2> Bubbles;
     float Scale = -1.0f;
+    // The marks of the last shots as drawn, GUI pixels, and the frame that drew them.
+    std::array<Rect, 2> Marks{};
+    int MarkCount = 0;
+    std::int64_t MarkFrame = -1;
 };
 
 LayerState& State() {
@@ -117,19 +126,10 @@ void CalloutLayer::Draw(BattleController& controller) {
     DrawScreenFx(director->ScreenFx);
     CameraRig* rig = controller.Rig();
     if (const Camera* camera = rig != nullptr ? rig->Camera() : nullptr) {
-        // The last shot's caption and the numbers keep clear of the banner and of the bubbles (tail included),
-        // which are drawn after them.
-        std::array<Rect, 1 + QuipDirector::MaxBubbles> clear{BannerRect(*director)};
-        for (int slot = 0; slot < QuipDirector::MaxBubbles; ++slot) {
-            Rect box;
-            glm::vec2 g;
-            if (PlaceBubble(controller, *director, *camera, slot, box, g)) {
-                clear[static_cast<size_t>(slot) + 1] = {box.X, box.Y, box.Width, box.Height + 8.0f};
-            }
-        }
-        DrawLastShots(controller, *director, *camera, clear);
+        LabelPlan::Ensure(controller, *camera);
+        DrawLastShots(controller, *director, *camera);
         DrawThreats(controller, *director, *camera);
-        PopperView::Draw(director->Popper, *camera, clear);
+        PopperView::Draw(director->Popper, *camera);
         DrawBubbles(controller, *director, *camera);
     }
     DrawKillFeed(controller, director->KillFeed);
@@ -154,61 +154,114 @@ void CalloutLayer::DrawScreenFx(const ScreenFxState& fx) {
     }
 }
 
-void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera,
-                                 std::span<const Rect> clear) {
-    if (!controller.CanAct() || controller.Mode != InputMode::Aim) {
+bool CalloutLayer::LastShotsShown(BattleController& controller) {
+    return controller.CanAct() && controller.Mode == InputMode::Aim;
+}
+
+bool CalloutLayer::LastShotPoint(BattleController& controller, const FeelDirector& director, const Camera& camera,
+                                 int i, glm::vec2& g) {
+    const int seat = controller.CurrentSeat();
+    if (i < 0 || i >= director.LastShots.Count(seat)) {
+        return false;
+    }
+    const glm::vec3 anchor = WorldSpace::TopFace(controller.World()->Layout(), director.LastShots.Cell(seat, i)) +
+                             glm::vec3(0.0f, ShotLift, 0.0f);
+    return Project(camera, anchor, g);
+}
+
+Rect CalloutLayer::LastShotMark(glm::vec2 g) {
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    const glm::vec2 ink = FeelStyles::Marker()->CalcSize("×") / scale;
+    const float w = std::min(ink.x, MarkW);
+    const float h = std::min(ink.y, MarkH);
+    return {g.x - w / 2.0f, g.y - h / 2.0f, w, h};
+}
+
+bool CalloutLayer::MeetsMark(const Rect& gui) {
+    const LayerState& state = State();
+    if (Time::FrameCount() - state.MarkFrame > 1) {
+        return false;
+    }
+    for (int i = 0; i < state.MarkCount; ++i) {
+        if (LabelClearance::Meets(gui, state.Marks[static_cast<size_t>(i)])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Rect CalloutLayer::CaptionInk(glm::vec2 g) {
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    const glm::vec2 ink = UiSkin::Styles().SmallCenter->CalcSize(LocText::Of("ui.a.callout.last_shot")) / scale;
+    const float w = std::min(ink.x + 4.0f, CaptionW);
+    const float h = std::min(ink.y, CaptionH);
+    return {g.x - w / 2.0f, g.y + CaptionDrop + (CaptionH - h) / 2.0f, w, h};
+}
+
+void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera) {
+    LayerState& state = State();
+    state.MarkCount = 0;
+    state.MarkFrame = Time::FrameCount();
+    if (!LastShotsShown(controller)) {
         return;
     }
-    const BattleWorld* world = controller.World();
     const int seat = controller.CurrentSeat();
     const int n = director.LastShots.Count(seat);
     for (int i = 0; i < n; ++i) {
-        const glm::vec3 anchor =
-            WorldSpace::TopFace(world->Layout(), director.LastShots.Cell(seat, i)) + glm::vec3(0.0f, ShotLift, 0.0f);
         glm::vec2 g;
-        if (!Project(camera, anchor, g)) {
+        if (!LastShotPoint(controller, director, camera, i, g)) {
             continue;
         }
         const Color c = controller.SeatColor(seat);
         const Color colour{c.R + (1.0f - c.R) * ShotLighten, c.G + (1.0f - c.G) * ShotLighten,
                            c.B + (1.0f - c.B) * ShotLighten, i == 0 ? 0.95f : 0.5f};
-        FeelStyles::ShadowLabel(UiSkin::V(g.x - 30.0f, g.y - 18.0f, 60.0f, 36.0f), "×", *FeelStyles::Marker(), colour);
+        FeelStyles::ShadowLabel(UiSkin::V(g.x - MarkW / 2.0f, g.y - MarkH / 2.0f, MarkW, MarkH), "×",
+                                *FeelStyles::Marker(), colour);
+        if (state.MarkCount < static_cast<int>(state.Marks.size())) {
+            const Rect mark = LastShotMark(g);
+            state.Marks[static_cast<size_t>(state.MarkCount)] = UiSkin::V(mark.X, mark.Y, mark.Width, mark.Height);
+            state.MarkCount += 1;
+        }
         if (i == 0) {
-            // The mark stays on its cell; its caption steps off the tanks' tags, the banner and the bubbles.
-            std::array<Rect, TankTags::MaxDrawn + 1 + QuipDirector::MaxBubbles> keepOff{};
-            const std::span<const Rect> tags = TankTags::DrawnTags();
-            std::copy(tags.begin(), tags.end(), keepOff.begin());
-            const size_t extra = std::min(clear.size(), keepOff.size() - tags.size());
-            std::copy_n(clear.begin(), extra, keepOff.begin() + static_cast<std::ptrdiff_t>(tags.size()));
-            const Rect caption = LabelClearance::KeepClear({g.x - 60.0f, g.y + 12.0f, 120.0f, 22.0f},
-                                                           std::span<const Rect>(keepOff.data(), tags.size() + extra),
-                                                           0.0f, UiSkin::Height(), 2.0f);
-            FeelStyles::ShadowLabel(UiSkin::V(caption.X, caption.Y, caption.Width, caption.Height),
-                                    LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter, colour);
+            // The mark stays on its cell; its caption steps off the other labels.
+            const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Caption, 0);
+            FeelStyles::ShadowLabel(
+                UiSkin::V(g.x - CaptionW / 2.0f + shift.x, g.y + CaptionDrop + shift.y, CaptionW, CaptionH),
+                LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter, colour);
         }
     }
 }
 
-void CalloutLayer::DrawThreats(BattleController& controller, const FeelDirector& director, const Camera& camera) {
+bool CalloutLayer::ThreatMark(BattleController& controller, const FeelDirector& director, const Camera& camera,
+                              int seat, float now, Rect& mark) {
+    mark = {};
     const BattleWorld* world = controller.World();
+    const int seats = std::min(static_cast<int>(world->Tanks().size()), ThreatSeats);
+    if (seat < 0 || seat >= seats || !director.Threats.IsThreatened(seat, now)) {
+        return false;
+    }
+    const TankView* view = world->Tank(seat);
+    glm::vec2 g;
+    if (!ViewShown(view) || !Project(camera, view->TagAnchor(), g)) {
+        return false;
+    }
+    mark = {g.x - 5.0f, g.y - 116.0f, 10.0f, 40.0f};
+    return true;
+}
+
+void CalloutLayer::DrawThreats(BattleController& controller, const FeelDirector& director, const Camera& camera) {
     const float now = Now();
     const float a = FeelStyles::Alpha(std::sin(now * ThreatPulse) * 0.45f + 0.55f);
-    const int seats = std::min(static_cast<int>(world->Tanks().size()), ThreatSeats);
-    for (int seat = 0; seat < seats; ++seat) {
-        if (!director.Threats.IsThreatened(seat, now)) {
+    for (int seat = 0; seat < ThreatSeats; ++seat) {
+        Rect mark;
+        if (!ThreatMark(controller, director, camera, seat, now, mark)) {
             continue;
         }
-        const TankView* view = world->Tank(seat);
-        if (!ViewShown(view)) {
-            continue;
-        }
-        glm::vec2 g;
-        if (!Project(camera, view->TagAnchor(), g)) {
-            continue;
-        }
-        Fill(UiSkin::V(g.x - 5.0f, g.y - 116.0f, 10.0f, 40.0f), {0.0f, 0.0f, 0.0f, 1.0f}, a * 0.8f);
-        Fill(UiSkin::V(g.x - 3.0f, g.y - 114.0f, 6.0f, 24.0f), Threat, a);
-        Fill(UiSkin::V(g.x - 3.0f, g.y - 86.0f, 6.0f, 8.0f), Threat, a);
+        const float x = mark.X + 5.0f;
+        const float y = mark.Y + 116.0f;
+        Fill(UiSkin::V(x - 5.0f, y - 116.0f, 10.0f, 40.0f), {0.0f, 0.0f, 0.0f, 1.0f}, a * 0.8f);
+        Fill(UiSkin::V(x - 3.0f, y - 114.0f, 6.0f, 24.0f), Threat, a);
+        Fill(UiSkin::V(x - 3.0f, y - 86.0f, 6.0f, 8.0f), Threat, a);
     }
 }
 
@@ -227,17 +280,7 @@ bool CalloutLayer::PlaceBubble(BattleController& controller, const FeelDirector&
     const float h = BubbleHeight(slot, LocText::Of(bubble.Text), BubbleTextWidth);
     const float boxH = h + 12.0f;
     const float x = std::clamp(g.x - 115.0f, 4.0f, UiSkin::Width() - 234.0f);
-    const float y = std::max(g.y - 70.0f - boxH, TopHud);
-    // A bubble, tail included, never hides under the banner nor covers a tank's tag: it climbs over them while it
-    // stays out of the top HUD band, and otherwise waits below them.
-    std::array<Rect, TankTags::MaxDrawn + 1> keepOff{BannerRect(director)};
-    const std::span<const Rect> tags = TankTags::DrawnTags();
-    const size_t count = 1 + std::min(tags.size(), keepOff.size() - 1);
-    std::copy_n(tags.begin(), count - 1, keepOff.begin() + 1);
-    const Rect clear =
-        LabelClearance::KeepClear({x, y, BubbleWidth, boxH + BubbleTail}, std::span<const Rect>(keepOff.data(), count),
-                                  TopHud, UiSkin::Height(), BannerGap);
-    box = {x, clear.Y, BubbleWidth, boxH};
+    box = {x, std::max(g.y - 70.0f - boxH, TopHud), BubbleWidth, boxH};
     return true;
 }
 
@@ -249,6 +292,9 @@ void CalloutLayer::DrawBubbles(BattleController& controller, const FeelDirector&
         if (!PlaceBubble(controller, director, camera, slot, box, g)) {
             continue;
         }
+        const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Bubble, slot);
+        box.X += shift.x;
+        box.Y += shift.y;
         const QuipDirector::Bubble& bubble = director.Quips.At(slot);
         const float age = now - bubble.Born;
         const float alpha = FeelStyles::Alpha(Clamp01(age / BubbleFadeInSeconds) *
@@ -258,7 +304,10 @@ void CalloutLayer::DrawBubbles(BattleController& controller, const FeelDirector&
         const float boxH = box.Height;
         Fill(UiSkin::V(x, y, BubbleWidth, boxH), BubbleBox, alpha * 0.95f);
         Fill(UiSkin::V(x, y, 6.0f, boxH), bubble.Color, alpha * 0.95f);
-        Fill(UiSkin::V(std::clamp(g.x - 6.0f, x + 8.0f, x + 210.0f), y + boxH, 12.0f, 8.0f), BubbleBox, alpha * 0.95f);
+        // A bubble moved below its speaker points up at it.
+        const float tailY = y > g.y ? y - BubbleTail : y + boxH;
+        Fill(UiSkin::V(std::clamp(g.x - 6.0f, x + 8.0f, x + 210.0f), tailY, 12.0f, BubbleTail), BubbleBox,
+             alpha * 0.95f);
         const Color saved = Gui::Tint();
         Gui::SetTint({1.0f, 1.0f, 1.0f, FeelStyles::TextAlpha(alpha)});
         GuiText::Label(FeelStyles::Snap(UiSkin::V(x + 10.0f, y + 6.0f, BubbleTextWidth, boxH - 12.0f)),
@@ -315,9 +364,9 @@ void CalloutLayer::DrawBanner(const FeelDirector& director) {
     const float alpha = FeelStyles::Alpha((CalloutFeed::Hold + CalloutFeed::Fade - t) / CalloutFeed::Fade);
     const float textAlpha = FeelStyles::TextAlpha(alpha);
     const bool noSub = entry->Sub.empty();
-    const float screenWidth = UiSkin::Width();
-    const float bw = BannerWidth(screenWidth);
-    const float x = (screenWidth - bw) / 2.0f;
+    const float canvas = UiSkin::Width();
+    const float bw = BannerWidth(canvas);
+    const float x = (canvas - bw) / 2.0f;
     const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / BannerSlideSeconds, 1.0f)) * BannerSlide;
     const float y = slide + UiSkin::Height() * BannerTopShare;
     const float plate = noSub ? BannerPlate : BannerPlateSub;
@@ -347,9 +396,9 @@ Rect CalloutLayer::BannerRect(const FeelDirector& director) {
     if (entry == nullptr) {
         return {};
     }
-    const float screenWidth = UiSkin::Width();
-    const float bw = BannerWidth(screenWidth);
-    return {(screenWidth - bw) / 2.0f, UiSkin::Height() * BannerTopShare - 2.0f, bw,
+    const float canvas = UiSkin::Width();
+    const float bw = BannerWidth(canvas);
+    return {(canvas - bw) / 2.0f, UiSkin::Height() * BannerTopShare - 2.0f, bw,
             entry->Sub.empty() ? BannerPlate : BannerPlateSub};
 }
 

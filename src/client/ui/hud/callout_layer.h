@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <span>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -38,14 +36,30 @@ public:
     static bool Project(const Camera& camera, glm::vec3 world, glm::vec2& out);
 
     static void DrawScreenFx(const ScreenFxState& fx);
-    /// The caption of the latest mark also keeps off `clear` (the banner and the bubbles).
-    static void DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera,
-                              std::span<const Rect> clear);
+    static void DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera);
+    /// The marks of the last shots show: the current seat can act and aims.
+    [[nodiscard]] static bool LastShotsShown(BattleController& controller);
+    /// The virtual point of the current seat's last shot i (0 the latest); false where there is none or it lies
+    /// behind the camera.
+    static bool LastShotPoint(BattleController& controller, const FeelDirector& director, const Camera& camera, int i,
+                              glm::vec2& g);
+    /// The box of a last shot's mark at its point.
+    [[nodiscard]] static Rect LastShotMark(glm::vec2 g);
+    /// A GUI rect meets one of the last shots' marks drawn in this frame or the one before; the tags keep off them.
+    [[nodiscard]] static bool MeetsMark(const Rect& gui);
+    /// The ink of the latest mark's caption, centred in its row under the mark.
+    [[nodiscard]] static Rect CaptionInk(glm::vec2 g);
     static void DrawThreats(BattleController& controller, const FeelDirector& director, const Camera& camera);
-    /// Where a live bubble's box (without its tail) goes, virtual units, and its projected anchor g; false for a
-    /// bubble that is not drawn.
+    /// The box of the warning mark over a seat's tank at unscaled time `now`; false (and an empty box) for a seat
+    /// that shows none.
+    static bool ThreatMark(BattleController& controller, const FeelDirector& director, const Camera& camera, int seat,
+                           float now, Rect& mark);
+    /// Where a live bubble's box (without its tail) goes of itself, virtual units, and its projected anchor g; false
+    /// for a bubble that is not drawn.
     static bool PlaceBubble(BattleController& controller, const FeelDirector& director, const Camera& camera, int slot,
                             Rect& box, glm::vec2& g);
+    /// The tail under a bubble's box.
+    static constexpr float BubbleTail = 8.0f;
     static void DrawBubbles(BattleController& controller, const FeelDirector& director, const Camera& camera);
     static void DrawKillFeed(BattleController& controller, const KillFeedLog& feed);
     static void DrawBanner(const FeelDirector& director);

@@ -1,12 +1,10 @@
 #include "client/ui/hud/popper_view.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
 
-#include "client/feel/damage_popper.h"
 #include "client/ui/hud/callout_layer.h"
 #include "client/ui/hud/feel_styles.h"
+#include "client/ui/hud/label_plan.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/ui_skin.h"
 #include "core/math/rounding.h"
@@ -19,8 +17,12 @@ namespace tarvik {
 namespace {
 
 constexpr glm::vec3 Up{0.0f, 1.0f, 0.0f};
-constexpr float TopLimit = 96.0f;
 constexpr float PunchSeconds = 0.15f;
+constexpr float SubH = 26.0f;
+constexpr float SubW = 220.0f;
+constexpr float NumberW = 180.0f;
+constexpr float LabelW = 200.0f;
+constexpr float LabelH = 30.0f;
 
 void Text(const Rect& r, std::string_view text, const GuiStyle& style, Color colour, float alpha) {
     const Color saved = Gui::Tint();
@@ -29,109 +31,114 @@ void Text(const Rect& r, std::string_view text, const GuiStyle& style, Color col
     Gui::SetTint(saved);
 }
 
-// Room left between the banner and what moves below it.
-constexpr float ClearGap = 4.0f;
-
-bool Meets(const Rect& a, float x, float y, float w, float h) {
-    return a.Width > 0.0f && a.Height > 0.0f && x < a.X + a.Width && a.X < x + w && y < a.Y + a.Height && a.Y < y + h;
+// A text's ink in virtual units: its measured size, a little wider for the outline.
+glm::vec2 Ink(const GuiStyle& style, std::string_view text) {
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    const glm::vec2 size = style.CalcSize(text) / scale;
+    return {size.x + 4.0f, size.y};
 }
 
-// How far down a box of w x h at (x, y) moves to meet none of the rectangles; each move only goes down, so a few
-// rounds settle it.
-float Below(std::span<const Rect> keepClear, float x, float y, float w, float h) {
-    float shift = 0.0f;
-    for (size_t round = 0; round <= keepClear.size(); ++round) {
-        bool moved = false;
-        for (const Rect& r : keepClear) {
-            if (Meets(r, x, y + shift, w, h)) {
-                shift = r.Y + r.Height + ClearGap - y;
-                moved = true;
-            }
-        }
-        if (!moved) {
-            break;
-        }
-    }
-    return shift;
+// The sub's row: its bottom 4 over the number's top half step, or at the stack's point without a number.
+float SubBottom(const PopperView::StackPlace& place) {
+    return place.Number ? place.Y - place.StepH / 2.0f - 4.0f : place.Y;
 }
 
 }  // namespace
 
-void PopperView::Draw(const DamagePopper& popper, const Camera& camera) {
-    Draw(popper, camera, std::span<const Rect>());
+bool PopperView::PlaceStack(const DamagePopper::Stack& stack, const Camera& camera, float now, StackPlace& place) {
+    if (!stack.Live) {
+        return false;
+    }
+    const float rise = std::min(now - stack.Born, 1.5f);
+    if (!CalloutLayer::Project(camera, stack.Anchor + Up * (rise * 0.35f), place.G)) {
+        return false;
+    }
+    place.Alpha = FeelStyles::TextAlpha((stack.Last - now + DamagePopper::Life) * 2.0f);
+    place.Y = std::max(place.G.y - 112.0f, TopLimit);
+    place.Number = stack.Shown >= 1;
+    place.Size = place.Number ? DamagePopper::FontSize(stack.Total) : 0;
+    place.StepH = 0.0f;
+    place.BoxH = 0.0f;
+    if (place.Number) {
+        const float term = 1.0f - (now - stack.Last) / PunchSeconds;
+        const float k = term < 0.0f ? 1.0f : 1.0f + 0.25f * std::min(term, 1.0f);
+        place.StepH = RoundHalfEven(static_cast<float>(place.Size) * 1.5f * k);
+        place.BoxH = RoundHalfEven(static_cast<float>(place.Size) * 1.875f);
+    }
+    return true;
 }
 
-void PopperView::Draw(const DamagePopper& popper, const Camera& camera, std::span<const Rect> keepClear) {
+Rect PopperView::StackInk(const DamagePopper::Stack& stack, const StackPlace& place) {
+    float width = 0.0f;
+    float top = place.Y;
+    float bottom = place.Y;
+    if (place.Number) {
+        const glm::vec2 ink = Ink(*FeelStyles::Popper(place.Size), DamagePopper::MinusText(stack.Shown));
+        const float h = std::min(ink.y, place.BoxH);
+        width = std::min(ink.x, NumberW);
+        top = place.Y - h / 2.0f;
+        bottom = place.Y + h / 2.0f;
+    }
+    if (stack.Sub.has_value()) {
+        const glm::vec2 ink = Ink(*UiSkin::Styles().CenterBold, *stack.Sub);
+        const float h = std::min(ink.y, SubH);
+        const float subBottom = SubBottom(place);
+        width = std::max(width, std::min(ink.x, SubW));
+        top = subBottom - SubH / 2.0f - h / 2.0f;
+        bottom = std::max(bottom, subBottom - SubH / 2.0f + h / 2.0f);
+    }
+    return {place.G.x - width / 2.0f, top, width, bottom - top};
+}
+
+bool PopperView::PlaceLabel(const DamagePopper::Label& label, const Camera& camera, float now, Rect& row) {
+    if (!label.Live) {
+        return false;
+    }
+    glm::vec2 g;
+    if (!CalloutLayer::Project(camera, label.Anchor + Up * ((now - label.Born) * 0.5f), g)) {
+        return false;
+    }
+    row = {g.x - LabelW / 2.0f, std::max(g.y - 150.0f, TopLimit), LabelW, LabelH};
+    return true;
+}
+
+Rect PopperView::LabelInk(const DamagePopper::Label& label, const Rect& row) {
+    const glm::vec2 ink = Ink(*UiSkin::Styles().CenterBold, label.Text);
+    const float w = std::min(ink.x, row.Width);
+    const float h = std::min(ink.y, row.Height);
+    return {row.X + (row.Width - w) / 2.0f, row.Y + (row.Height - h) / 2.0f, w, h};
+}
+
+void PopperView::Draw(const DamagePopper& popper, const Camera& camera) {
     const float now = static_cast<float>(Time::UnscaledNow());
     const UiStyles& styles = UiSkin::Styles();
-    // What the rectangles to keep clear of push down lands in the same band under them: a label that moves there
-    // also keeps clear of the stacks that moved there before it.
-    std::array<Rect, DamagePopper::MaxSeats> moved{};
-    size_t movedCount = 0;
     for (int seat = 0; seat < DamagePopper::MaxSeats; ++seat) {
         const DamagePopper::Stack* stack = popper.StackOf(seat);
-        if (stack == nullptr || !stack->Live) {
+        StackPlace place;
+        if (stack == nullptr || !PlaceStack(*stack, camera, now, place)) {
             continue;
         }
-        const float alpha = FeelStyles::TextAlpha((stack->Last - now + DamagePopper::Life) * 2.0f);
-        const float rise = std::min(now - stack->Born, 1.5f);
-        glm::vec2 g;
-        if (!CalloutLayer::Project(camera, stack->Anchor + Up * (rise * 0.35f), g)) {
-            continue;
-        }
-        float y = std::max(g.y - 112.0f, TopLimit);
-        const bool number = stack->Shown >= 1;
-        const int size = number ? DamagePopper::FontSize(stack->Total) : 0;
-        float stepH = 0.0f;
-        float boxH = 0.0f;
-        if (number) {
-            const float term = 1.0f - (now - stack->Last) / PunchSeconds;
-            const float k = term < 0.0f ? 1.0f : 1.0f + 0.25f * std::min(term, 1.0f);
-            stepH = RoundHalfEven(static_cast<float>(size) * 1.5f * k);
-            boxH = RoundHalfEven(static_cast<float>(size) * 1.875f);
-        }
-        // The stack from the subtitle's top to the number's bottom: it stays below the top HUD band, and below
-        // the banner where it would meet it.
-        const float subY = number ? y - stepH / 2.0f - 4.0f : y;
-        const float top = stack->Sub.has_value() ? subY - 26.0f : y - boxH / 2.0f;
-        const float bottom = number ? y + boxH / 2.0f : y;
-        float shift = std::max(0.0f, TopLimit - top);
-        const float pushed = Below(keepClear, g.x - 110.0f, top + shift, 220.0f, bottom - top);
-        shift += pushed;
-        y += shift;
-        if (pushed > 0.0f && movedCount < moved.size()) {
-            moved[movedCount] = {g.x - 110.0f, top + shift, 220.0f, bottom - top};
-            movedCount += 1;
-        }
-        if (number) {
-            Text(UiSkin::V(g.x - 90.0f, y - boxH / 2.0f, 180.0f, boxH), DamagePopper::MinusText(stack->Shown),
-                 *FeelStyles::Popper(size), stack->Color, alpha);
+        const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Stack, seat);
+        const float x = place.G.x + shift.x;
+        const float y = place.Y + shift.y;
+        if (place.Number) {
+            Text(UiSkin::V(x - NumberW / 2.0f, y - place.BoxH / 2.0f, NumberW, place.BoxH),
+                 DamagePopper::MinusText(stack->Shown), *FeelStyles::Popper(place.Size), stack->Color, place.Alpha);
         }
         if (stack->Sub.has_value()) {
-            Text(UiSkin::V(g.x - 110.0f, subY + shift - 26.0f, 220.0f, 26.0f), *stack->Sub, *styles.CenterBold,
-                 stack->SubColor, alpha);
+            Text(UiSkin::V(x - SubW / 2.0f, SubBottom(place) + shift.y - SubH, SubW, SubH), *stack->Sub,
+                 *styles.CenterBold, stack->SubColor, place.Alpha);
         }
     }
     for (int i = 0; i < popper.LabelCount(); ++i) {
         const DamagePopper::Label& label = popper.LabelAt(i);
-        if (!label.Live) {
+        Rect row;
+        if (!PlaceLabel(label, camera, now, row)) {
             continue;
         }
-        const float t = now - label.Born;
-        glm::vec2 g;
-        if (!CalloutLayer::Project(camera, label.Anchor + Up * (t * 0.5f), g)) {
-            continue;
-        }
-        float y = std::max(g.y - 150.0f, TopLimit);
-        if (const float pushed = Below(keepClear, g.x - 100.0f, y, 200.0f, 30.0f); pushed > 0.0f) {
-            std::array<Rect, 8 + DamagePopper::MaxSeats> both{};
-            const size_t keep = std::min(keepClear.size(), both.size() - movedCount);
-            std::copy_n(keepClear.begin(), keep, both.begin());
-            std::copy_n(moved.begin(), movedCount, both.begin() + static_cast<std::ptrdiff_t>(keep));
-            y += Below(std::span<const Rect>(both.data(), keep + movedCount), g.x - 100.0f, y, 200.0f, 30.0f);
-        }
-        Text(UiSkin::V(g.x - 100.0f, y, 200.0f, 30.0f), label.Text, *styles.CenterBold, label.Color,
-             FeelStyles::TextAlpha((DamagePopper::Life - t) * 2.0f));
+        const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::PopLabel, i);
+        Text(UiSkin::V(row.X + shift.x, row.Y + shift.y, row.Width, row.Height), label.Text, *styles.CenterBold,
+             label.Color, FeelStyles::TextAlpha((DamagePopper::Life - (now - label.Born)) * 2.0f));
     }
 }
 

@@ -357,23 +357,23 @@ void ResultScreen::DrawButtons(const MatchSet* set, float x, float y, float bw) 
     float next = y;
     _nav.Begin();
     if (!SetRunning(set)) {
-        if (_nav.Button(UiSkin::R(x, y, bw, 60.0f), _buttons[Rematch], *styles.Big)) {
+        if (_nav.FittedButton(UiSkin::R(x, y, bw, 60.0f), _buttons[Rematch], styles.Big)) {
             _app.Rematch();
         }
-        if (_nav.Button(UiSkin::R(x, y + 68.0f, bw, 50.0f), _buttons[Setup], *styles.Button)) {
+        if (_nav.FittedButton(UiSkin::R(x, y + 68.0f, bw, 50.0f), _buttons[Setup], styles.Button)) {
             _app.OpenSetup();
         }
         next = y + 68.0f + 58.0f;
     } else {
-        if (_nav.Button(UiSkin::R(x, y, bw, 60.0f), _buttons[ToShop], *styles.Big)) {
+        if (_nav.FittedButton(UiSkin::R(x, y, bw, 60.0f), _buttons[ToShop], styles.Big)) {
             _app.OpenShop();
         }
         next = y + 68.0f;
     }
-    if (_nav.Button(UiSkin::R(x, next, bw, 50.0f), _buttons[MainMenu], *styles.Button)) {
+    if (_nav.FittedButton(UiSkin::R(x, next, bw, 50.0f), _buttons[MainMenu], styles.Button)) {
         _app.ExitToTitle();
     }
-    if (_nav.Button(UiSkin::R(x, next + 58.0f, bw, 44.0f), _buttons[ViewMap], *styles.Button)) {
+    if (_nav.FittedButton(UiSkin::R(x, next + 58.0f, bw, 44.0f), _buttons[ViewMap], styles.Button)) {
         _collapsed = true;
     }
     _nav.End();

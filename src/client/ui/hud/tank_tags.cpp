@@ -13,11 +13,10 @@
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
 #include "client/app/session/online_battle.h"
-#include "client/feel/feel_director.h"
 #include "client/online/match/match_model.h"
 #include "client/ui/hud/callout_layer.h"
 #include "client/ui/hud/feel_styles.h"
-#include "client/ui/hud/label_clearance.h"
+#include "client/ui/hud/label_plan.h"
 #include "client/ui/hud/status_hud.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -31,6 +30,7 @@
 #include "core/math/rounding.h"
 #include "core/rules/ruleset.h"
 #include "host/app/time.h"
+#include "host/gui/gui.h"
 #include "host/render/cameras/camera.h"
 #include "host/scene/scene_object.h"
 
@@ -118,11 +118,6 @@ void Cover(const Rect& box) {
     }
 }
 
-// Floating texts keep a little air off the labels they step around.
-constexpr float FeedGap = 2.0f;
-// How many floating texts step around one another.
-constexpr size_t FeedTexts = 16;
-
 Color Lighten(Color c, float alpha) {
     return {c.R + (1.0f - c.R) * 0.25f, c.G + (1.0f - c.G) * 0.25f, c.B + (1.0f - c.B) * 0.25f, alpha};
 }
@@ -174,6 +169,9 @@ void TankTags::Draw(BattleController& controller) {
         layout.AbovePixels = 35.0f * scale;
         if (!layout.Blocked) {
             layout.Blocked = &TankTags::NearHud;
+        }
+        if (!layout.Crowded) {
+            layout.Crowded = &CalloutLayer::MeetsMark;
         }
     }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
@@ -282,56 +280,53 @@ void TankTags::DrawHp(const Rect& rect, float fraction) {
     UiSkin::Bar(HpRect(rect), fraction, HpColor(fraction));
 }
 
-void TankTags::DrawFeed(const BattleController& controller, const Camera& camera) {
+void TankTags::DrawFeed(BattleController& controller, const Camera& camera) {
     const BattleWorld* world = controller.World();
-    if (world == nullptr || world->Feed == nullptr) {
+    if (world == nullptr || world->Feed == nullptr || !Gui::IsRepaint()) {
         return;
     }
+    LabelPlan::Ensure(controller, camera);
     const double now = Time::UnscaledNow();
     const GuiStyle& style = *UiSkin::Styles().CenterBold;
-    // The tags drawn this pass, the banner (drawn later over everything here) and the texts drawn before each one.
-    std::array<Rect, MaxDrawn + 1 + FeedTexts> keepOff{};
-    const std::span<const Rect> tags = DrawnTags();
-    std::copy(tags.begin(), tags.end(), keepOff.begin());
-    size_t count = tags.size();
-    if (const FeelDirector* director = FeelDirector::Current(); director != nullptr && director->World() == world) {
-        keepOff[count] = CalloutLayer::BannerRect(*director);
-        count += 1;
-    }
+    int index = 0;
     for (const FloatingTextFeed::Entry& entry : world->Feed->Entries()) {
-        const auto age = static_cast<float>(now - entry.Born);
-        const glm::vec3 at = entry.Position + glm::vec3(0.0f, age * 0.6f, 0.0f);
-        const glm::vec3 screen = camera.WorldToScreenPoint(at);
-        if (screen.z <= 0.0f) {
-            continue;
-        }
-        const glm::vec2 v = UiSkin::ScreenToVirtual({screen.x, screen.y});
-        const float alpha = FeelStyles::TextAlpha(1.5f * (1.0f - age / FloatingTextFeed::Lifetime));
-        if (alpha <= 0.0f) {
-            continue;
-        }
-        const float scale = std::max(UiSkin::Scale(), 0.01f);
+        Rect row;
         Rect ink;
-        const Rect row = FeedRow(v, style.CalcSize(entry.Text) / scale, std::span<const Rect>(keepOff.data(), count),
-                                 UiSkin::Height(), ink);
-        if (count < keepOff.size()) {
-            keepOff[count] = ink;
-            count += 1;
+        float alpha = 0.0f;
+        if (PlaceFeed(entry, camera, now, row, ink, alpha)) {
+            const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, index);
+            UiSkin::OutlinedLabel(UiSkin::V(row.X + shift.x, row.Y + shift.y, row.Width, row.Height), entry.Text, style,
+                                  {entry.Color.R, entry.Color.G, entry.Color.B, alpha});
         }
-        UiSkin::OutlinedLabel(UiSkin::V(row.X, row.Y, row.Width, row.Height), entry.Text, style,
-                              {entry.Color.R, entry.Color.G, entry.Color.B, alpha});
+        index += 1;
     }
 }
 
-Rect TankTags::FeedRow(glm::vec2 point, glm::vec2 ink, std::span<const Rect> keepOff, float bottom, Rect& placedInk) {
+bool TankTags::PlaceFeed(const FloatingTextFeed::Entry& entry, const Camera& camera, double now, Rect& row,
+                         Rect& inkBox, float& alpha) {
+    const auto age = static_cast<float>(now - entry.Born);
+    const glm::vec3 at = entry.Position + glm::vec3(0.0f, age * 0.6f, 0.0f);
+    const glm::vec3 screen = camera.WorldToScreenPoint(at);
+    if (screen.z <= 0.0f) {
+        return false;
+    }
+    alpha = FeelStyles::TextAlpha(1.5f * (1.0f - age / FloatingTextFeed::Lifetime));
+    if (alpha <= 0.0f) {
+        return false;
+    }
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    const glm::vec2 v = UiSkin::ScreenToVirtual({screen.x, screen.y});
+    row = FeedRow(v, UiSkin::Styles().CenterBold->CalcSize(entry.Text) / scale, inkBox);
+    return true;
+}
+
+Rect TankTags::FeedRow(glm::vec2 point, glm::vec2 ink, Rect& inkBox) {
     // Only the ink steps around other labels: the text's own width and height, centred in its row.
     const float width = std::min(ink.x + 4.0f, FeedRowW);
     const float height = std::min(ink.y, FeedRowH);
-    const float inset = (FeedRowH - height) / 2.0f;
-    placedInk =
-        LabelClearance::KeepClear({point.x - width / 2.0f, std::max(point.y - 100.0f, FeedTop) + inset, width, height},
-                                  keepOff, FeedTop + inset, bottom, FeedGap);
-    return {point.x - FeedRowW / 2.0f, placedInk.Y - inset, FeedRowW, FeedRowH};
+    const Rect row{point.x - FeedRowW / 2.0f, std::max(point.y - 100.0f, FeedTop), FeedRowW, FeedRowH};
+    inkBox = {point.x - width / 2.0f, row.Y + (FeedRowH - height) / 2.0f, width, height};
+    return row;
 }
 
 std::span<const Rect> TankTags::DrawnTags() {

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "client/world/fx/floating_text_feed.h"
 #include "host/gui/rect.h"
 #include "host/render/shading/color.h"
 
@@ -49,13 +50,16 @@ public:
     /// The bar rect (GUI pixels) after the 6-pixel minimum height.
     [[nodiscard]] static Rect HpRect(const Rect& rect);
     static void DrawHp(const Rect& rect, float fraction);
-    /// Draws the floating texts, each kept off the tags drawn before it and off the callout banner.
-    static void DrawFeed(const BattleController& controller, const Camera& camera);
-    /// Where a floating text goes whose point projects to `point` (virtual units) and whose text measures `ink`
-    /// (virtual units): its row starts 100 above the point, never above `FeedTop`, and its ink, centred in the row,
-    /// steps around `keepOff`, going no lower than `bottom`. Returns the row; `placedInk` is the ink's box in it.
-    [[nodiscard]] static Rect FeedRow(glm::vec2 point, glm::vec2 ink, std::span<const Rect> keepOff, float bottom,
-                                      Rect& placedInk);
+    /// Draws the floating texts, each moved by its shift in the frame's label plan.
+    static void DrawFeed(BattleController& controller, const Camera& camera);
+    /// The row of a floating text whose point projects to `point` (virtual units) and whose text measures `ink`
+    /// (virtual units): it starts 100 above the point and never above `FeedTop`. `inkBox` is the ink's box, centred
+    /// in the row.
+    [[nodiscard]] static Rect FeedRow(glm::vec2 point, glm::vec2 ink, Rect& inkBox);
+    /// Where an entry of the floating text feed goes at unscaled time `now`, with its alpha; false for one that is
+    /// behind the camera or faded out.
+    static bool PlaceFeed(const FloatingTextFeed::Entry& entry, const Camera& camera, double now, Rect& row,
+                          Rect& inkBox, float& alpha);
     /// What the tags of this frame's GUI pass cover, virtual units: each name (its whole ink) with its bar, the
     /// badges, the bounty and the turn marker; empty in a frame that drew no tags. Other world labels keep off these.
     [[nodiscard]] static std::span<const Rect> DrawnTags();

@@ -377,6 +377,10 @@ int PublishedRectCount() {
     return static_cast<int>(State().Blockers.size());
 }
 
+std::span<const Rect> PublishedRects() {
+    return State().Blockers;
+}
+
 Rect ComputeSafeArea() {
     const glm::vec2 screen = ScreenSize();
     const SafeArea area = Platform::Safe();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -91,6 +92,8 @@ Rect R(float x, float y, float w, float h);
 /// them, or the zero rectangle.
 [[nodiscard]] int CountOffscreen(float tolerance, Rect& first);
 [[nodiscard]] int PublishedRectCount();
+/// The rectangles of the last repaint, GUI pixels.
+[[nodiscard]] std::span<const Rect> PublishedRects();
 
 /// The host's safe area in GUI coordinates; the whole screen when empty.
 [[nodiscard]] Rect ComputeSafeArea();

@@ -94,7 +94,7 @@ bool NameTagLayout::Place(int s, int placed) {
         if (Blocked && Blocked(box)) {
             continue;
         }
-        if (OverlapsPlaced(box, placed)) {
+        if (OverlapsPlaced(box, placed) || (Crowded && Crowded(box))) {
             if (fallback < 0) {
                 fallback = spot;
             }

@@ -14,9 +14,10 @@ class Camera;
 class TankView;
 
 /// Where each tank's name tag goes on the screen this frame: tags of up to 16 tanks, nearest first, each at the
-/// first free spot of three (at the anchor, one tag higher, below the tank) that is on screen and not over the HUD,
-/// and fainter with distance. Positions are GUI pixels, origin top left, y down. Made by the battle world, laid out
-/// late in each frame; the HUD sets the sizes and the blocking test and reads the results while it draws.
+/// first free spot of three (at the anchor, one tag higher, below the tank) that is on screen, not over the HUD and
+/// neither over another tag nor crowding a mark, and fainter with distance. Positions are GUI pixels, origin top left,
+/// y down. Made by the battle world, laid out late in each frame; the HUD sets the sizes and the blocking test and
+/// reads the results while it draws.
 class NameTagLayout {
 public:
     static constexpr int MaxSeats = 16;
@@ -27,6 +28,9 @@ public:
     float AbovePixels = 30.0f;
     /// True for a box that must not be used (over the HUD); none lets every box be used.
     std::function<bool(const Rect&)> Blocked;
+    /// True for a box that had better not be used (over a mark on the ground): taken only where no other spot is
+    /// free, as a box over another tag is.
+    std::function<bool(const Rect&)> Crowded;
 
     /// The layout pass: projects each tank's tag anchor and places the tags, nearest first. Without a camera or
     /// tanks the last pass's results stay.

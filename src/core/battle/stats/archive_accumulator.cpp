@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 
 #include "core/battle/state/battle_state.h"
+#include "core/battle/stats/disaster_log.h"
+#include "core/battle/stats/effect_reading.h"
+#include "core/battle/stats/round_awards.h"
 #include "core/battle/stats/trick_shots.h"
 #include "core/contracts/action_resolved.h"
-#include "core/contracts/award_rules.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/damage_kinds.h"
 #include "core/hex/hex_coord.h"
@@ -26,17 +29,9 @@ constexpr int32_t LowHp = 5;
 constexpr int32_t FallKillEnvUse = 30;
 constexpr int32_t KillMomentWeight = 25;
 
-bool IsKind(const EffectEvent& e, std::string_view kind) {
-    return e.Kind.has_value() && *e.Kind == kind;
-}
-
-bool DetailIs(const std::optional<std::string>& detail, std::string_view text) {
-    return detail.has_value() && *detail == text;
-}
-
-bool IsCliffDetail(const std::optional<std::string>& detail) {
-    return DetailIs(detail, "fell_out") || DetailIs(detail, "no_landing");
-}
+using EffectReading::DetailIs;
+using EffectReading::IsCliffDetail;
+using EffectReading::IsKind;
 
 std::optional<std::string_view> ViewOf(const std::optional<std::string>& detail) {
     if (!detail.has_value()) {
@@ -45,19 +40,10 @@ std::optional<std::string_view> ViewOf(const std::optional<std::string>& detail)
     return std::string_view(*detail);
 }
 
-bool Holds(std::span<const std::string_view> codes, std::string_view code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
 void AddSeatDistinct(std::vector<int32_t>& seats, int32_t seat) {
     if (std::find(seats.begin(), seats.end(), seat) == seats.end()) {
         seats.push_back(seat);
     }
-}
-
-/// A disaster code as an optional view, for the branches that may give none; the literals live for the program.
-std::optional<std::string_view> Code(std::string_view code) {
-    return code;
 }
 
 }  // namespace
@@ -126,156 +112,198 @@ void ArchiveAccumulator::Apply(const BattleState* before, const ActionResolved* 
     }
     const int32_t actor = ev->Seat;
     SeatSummary& actorSummary = Summary.SeatFor(actor);
-    for (const TankState& tank : before->Tanks) {
+    NoteShieldRaisers(*before);
+    ActionWork work;
+    work.Shell = FiredShell(actorSummary, *ev);
+    DisasterLog::Record(Summary, *before, *ev);
+    CreditTricks(*before, *ev);
+    for (const EffectEvent& e : ev->OrderedEffects) {
+        const int32_t hpAtHit = TakeHit(*before, e, work);
+        if (e.Stage.has_value()) {
+            continue;
+        }
+        if (!FoldTankEffect(*before, actor, e, work, hpAtHit)) {
+            FoldTerrainEffect(actor, e, work);
+        }
+    }
+    if (work.Shell != nullptr) {
+        CloseShell(*before, *ev, work);
+    }
+    CountNearMisses(*before, *ev);
+    ScoreAction(actorSummary, work);
+    RememberAfter(*ev);
+}
+
+void ArchiveAccumulator::NoteShieldRaisers(const BattleState& before) {
+    for (const TankState& tank : before.Tanks) {
         if (tank.ShieldHp >= 1 && tank.ShieldSourceSeat >= 0) {
             _shieldRaiser.insert_or_assign(tank.Seat, tank.ShieldSourceSeat);
         }
     }
+}
 
-    ActionWork work;
-    const auto fired = std::find_if(ev->OrderedEffects.begin(), ev->OrderedEffects.end(), [](const EffectEvent& e) {
+ShellSummary* ArchiveAccumulator::FiredShell(SeatSummary& actorSummary, const ActionResolved& ev) {
+    const auto fired = std::find_if(ev.OrderedEffects.begin(), ev.OrderedEffects.end(), [](const EffectEvent& e) {
         return IsKind(e, EffectKinds::Fired) && !e.Stage.has_value();
     });
-    if (fired != ev->OrderedEffects.end() && fired->Detail.has_value()) {
-        work.Shell = &actorSummary.ShellFor(*fired->Detail);
-        ++work.Shell->Fired;
+    if (fired == ev.OrderedEffects.end() || !fired->Detail.has_value()) {
+        return nullptr;
     }
+    ShellSummary& shell = actorSummary.ShellFor(*fired->Detail);
+    ++shell.Fired;
+    return &shell;
+}
 
-    TrackDisasters(*before, *ev);
-    for (const TrickTag& tag : TrickShots::Tag(before, ev, actor)) {
+void ArchiveAccumulator::CreditTricks(const BattleState& before, const ActionResolved& ev) {
+    for (const TrickTag& tag : TrickShots::Tag(&before, &ev, ev.Seat)) {
         if (tag.Seat >= 0) {
             Summary.SeatFor(tag.Seat).RoundTrickBonus += tag.Bounty();
         }
     }
+}
 
-    for (const EffectEvent& e : ev->OrderedEffects) {
-        const bool damaged = IsKind(e, EffectKinds::TankDamaged);
-        if (damaged && e.Seat >= 0) {
-            SeatSummary& target = Summary.SeatFor(e.Seat);
-            target.DamageTaken += e.Amount;
-            target.RoundDamageTaken += e.Amount;
-        }
-        if (IsKind(e, EffectKinds::ShieldAbsorbed) && e.Seat >= 0) {
-            Summary.SeatFor(e.Seat).RoundShieldAbsorbedTaken += e.Amount;
-        }
-        int32_t hpAtHit = -1;
-        if (damaged && e.Seat >= 0) {
-            hpAtHit = HpNow(*before, work, e.Seat);
-            if (hpAtHit >= 0) {
-                work.CurrentHp.insert_or_assign(e.Seat, std::max(0, hpAtHit - e.Amount));
-            }
-        }
-        if (e.Stage.has_value()) {
-            continue;
-        }
+int32_t ArchiveAccumulator::TakeHit(const BattleState& before, const EffectEvent& e, ActionWork& work) {
+    const bool damaged = IsKind(e, EffectKinds::TankDamaged);
+    if (damaged && e.Seat >= 0) {
+        SeatSummary& target = Summary.SeatFor(e.Seat);
+        target.DamageTaken += e.Amount;
+        target.RoundDamageTaken += e.Amount;
+    }
+    if (IsKind(e, EffectKinds::ShieldAbsorbed) && e.Seat >= 0) {
+        Summary.SeatFor(e.Seat).RoundShieldAbsorbedTaken += e.Amount;
+    }
+    if (!damaged || e.Seat < 0) {
+        return -1;
+    }
+    const int32_t hpAtHit = HpNow(before, work, e.Seat);
+    if (hpAtHit >= 0) {
+        work.CurrentHp.insert_or_assign(e.Seat, std::max(0, hpAtHit - e.Amount));
+    }
+    return hpAtHit;
+}
 
-        const int32_t credited = e.SourceSeat.value_or(actor);
-        const bool own = credited == actor;
-        if (IsKind(e, EffectKinds::Fired)) {
-            if (e.Seat == actor) {
-                ++actorSummary.Shots;
-                ++actorSummary.RoundShots;
+bool ArchiveAccumulator::FoldTankEffect(const BattleState& before, int32_t actor, const EffectEvent& e,
+                                        ActionWork& work, int32_t hpAtHit) {
+    SeatSummary& actorSummary = Summary.SeatFor(actor);
+    const bool own = e.SourceSeat.value_or(actor) == actor;
+    if (IsKind(e, EffectKinds::Fired)) {
+        if (e.Seat == actor) {
+            ++actorSummary.Shots;
+            ++actorSummary.RoundShots;
+        }
+    } else if (IsKind(e, EffectKinds::TankDamaged)) {
+        work.LastDamage.insert_or_assign(e.Seat, e.Detail);
+        if (own) {
+            work.Damage += e.Amount;
+        }
+        ApplyDamage(before, actor, e, work, hpAtHit);
+    } else if (IsKind(e, EffectKinds::TankEliminated)) {
+        work.Kills += ApplyEliminated(before, actor, e, work);
+    } else if (IsKind(e, EffectKinds::TankPushed) || IsKind(e, EffectKinds::TankRelocated)) {
+        if (own && work.Shell != nullptr && IsEnemy(before, actor, e.Seat)) {
+            work.Moved.insert(e.Seat);
+        }
+    } else if (IsKind(e, EffectKinds::TankFell)) {
+        if (own && e.Seat != actor) {
+            work.Fall += std::max(0, e.Amount);
+        }
+        ApplyFell(before, actor, e, work);
+    } else if (IsKind(e, EffectKinds::StatusApplied)) {
+        if (own && work.Shell != nullptr && IsEnemy(before, actor, e.Seat)) {
+            AddSeatDistinct(work.Status, e.Seat);
+        }
+    } else if (IsKind(e, EffectKinds::Glided) ||
+               (IsKind(e, EffectKinds::ItemConsumed) && DetailIs(e.Detail, "airbrake"))) {
+        if (e.Seat >= 0) {
+            ++Summary.SeatFor(e.Seat).RoundParachuteSaves;
+        }
+    } else if (IsKind(e, EffectKinds::ShieldAbsorbed)) {
+        ApplyShieldAbsorbed(e);
+    } else if (IsKind(e, EffectKinds::ShieldRaised)) {
+        if (own && DetailIs(e.Detail, WeaponCatalogSupport)) {
+            _shieldRaiser.insert_or_assign(e.Seat, actor);
+            AddSeatDistinct(actorSummary.ShellFor(WeaponCatalogSupport).ShieldProtectedSeats, e.Seat);
+        }
+    } else if (IsKind(e, EffectKinds::ChargeDetonated)) {
+        if (e.Seat >= 0) {
+            work.ChargeOwners.insert(e.Seat);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ArchiveAccumulator::FoldTerrainEffect(int32_t actor, const EffectEvent& e, ActionWork& work) {
+    SeatSummary& actorSummary = Summary.SeatFor(actor);
+    const int32_t credited = e.SourceSeat.value_or(actor);
+    const bool own = credited == actor;
+    if (IsKind(e, EffectKinds::CellRemoved)) {
+        if (credited >= 0) {
+            ++Summary.SeatFor(credited).RoundCellsDestroyed;
+        }
+        if (own) {
+            ++work.Cells;
+            ++actorSummary.CellsDestroyed;
+            ++work.Changed;
+            if (DetailIs(e.Detail, "drilled") || DetailIs(e.Detail, "tunneled") || DetailIs(e.Detail, "pierced")) {
+                ++work.Penetrated;
             }
-        } else if (damaged) {
-            work.LastDamage.insert_or_assign(e.Seat, e.Detail);
-            if (own) {
-                work.Damage += e.Amount;
-            }
-            ApplyDamage(*before, actor, e, work, hpAtHit);
-        } else if (IsKind(e, EffectKinds::TankEliminated)) {
-            work.Kills += ApplyEliminated(*before, actor, e, work);
-        } else if (IsKind(e, EffectKinds::TankPushed) || IsKind(e, EffectKinds::TankRelocated)) {
-            if (own && work.Shell != nullptr && IsEnemy(*before, actor, e.Seat)) {
-                work.Moved.insert(e.Seat);
-            }
-        } else if (IsKind(e, EffectKinds::TankFell)) {
-            if (own && e.Seat != actor) {
-                work.Fall += std::max(0, e.Amount);
-            }
-            ApplyFell(*before, actor, e, work);
-        } else if (IsKind(e, EffectKinds::StatusApplied)) {
-            if (own && work.Shell != nullptr && IsEnemy(*before, actor, e.Seat)) {
-                AddSeatDistinct(work.Status, e.Seat);
-            }
-        } else if (IsKind(e, EffectKinds::Glided) ||
-                   (IsKind(e, EffectKinds::ItemConsumed) && DetailIs(e.Detail, "airbrake"))) {
-            if (e.Seat >= 0) {
-                ++Summary.SeatFor(e.Seat).RoundParachuteSaves;
-            }
-        } else if (IsKind(e, EffectKinds::CellRemoved)) {
-            if (credited >= 0) {
-                ++Summary.SeatFor(credited).RoundCellsDestroyed;
-            }
-            if (own) {
-                ++work.Cells;
-                ++actorSummary.CellsDestroyed;
-                ++work.Changed;
-                if (DetailIs(e.Detail, "drilled") || DetailIs(e.Detail, "tunneled") || DetailIs(e.Detail, "pierced")) {
-                    ++work.Penetrated;
-                }
-            }
-        } else if (IsKind(e, EffectKinds::CellAdded)) {
-            if (own) {
-                ++actorSummary.CellsCreated;
-                ++work.Changed;
-            }
-        } else if (IsKind(e, EffectKinds::CellMoved)) {
-            if (own) {
-                ++actorSummary.CollapseCells;
-                work.Changed += 2;
-                ++work.Cells;
-            }
-        } else if (IsKind(e, EffectKinds::CellDamaged) || IsKind(e, EffectKinds::CellTransformed) ||
-                   IsKind(e, EffectKinds::CellTransmuted)) {
-            if (own) {
-                ++work.Changed;
-            }
-        } else if (IsKind(e, EffectKinds::GranularMoved) || IsKind(e, EffectKinds::BoulderRolled)) {
-            if (own) {
-                work.Changed += 2;
-            }
-        } else if (IsKind(e, EffectKinds::WaterPoured)) {
-            if (own) {
-                actorSummary.WaterCells += e.Amount;
-                if (work.Shell != nullptr) {
-                    work.Shell->WaterCells += e.Amount;
-                }
-            }
-        } else if (IsKind(e, EffectKinds::ShieldAbsorbed)) {
-            ApplyShieldAbsorbed(e);
-        } else if (IsKind(e, EffectKinds::ShieldRaised)) {
-            if (own && DetailIs(e.Detail, WeaponCatalogSupport)) {
-                _shieldRaiser.insert_or_assign(e.Seat, actor);
-                AddSeatDistinct(actorSummary.ShellFor(WeaponCatalogSupport).ShieldProtectedSeats, e.Seat);
-            }
-        } else if (IsKind(e, EffectKinds::ChargeDetonated)) {
-            if (e.Seat >= 0) {
-                work.ChargeOwners.insert(e.Seat);
+        }
+    } else if (IsKind(e, EffectKinds::CellAdded)) {
+        if (own) {
+            ++actorSummary.CellsCreated;
+            ++work.Changed;
+        }
+    } else if (IsKind(e, EffectKinds::CellMoved)) {
+        if (own) {
+            ++actorSummary.CollapseCells;
+            work.Changed += 2;
+            ++work.Cells;
+        }
+    } else if (IsKind(e, EffectKinds::CellDamaged) || IsKind(e, EffectKinds::CellTransformed) ||
+               IsKind(e, EffectKinds::CellTransmuted)) {
+        if (own) {
+            ++work.Changed;
+        }
+    } else if (IsKind(e, EffectKinds::GranularMoved) || IsKind(e, EffectKinds::BoulderRolled)) {
+        if (own) {
+            work.Changed += 2;
+        }
+    } else if (IsKind(e, EffectKinds::WaterPoured)) {
+        if (own) {
+            actorSummary.WaterCells += e.Amount;
+            if (work.Shell != nullptr) {
+                work.Shell->WaterCells += e.Amount;
             }
         }
     }
+}
 
-    if (work.Shell != nullptr) {
-        ShellSummary& shell = *work.Shell;
-        shell.Hits += static_cast<int32_t>(work.Hit.size());
-        shell.EnemyMoved += static_cast<int32_t>(work.Moved.size());
-        shell.EnemyFell += static_cast<int32_t>(work.Fell.size());
-        shell.Penetrated += work.Penetrated;
-        shell.CellsChanged += work.Changed;
-        for (const int32_t seat : work.Status) {
-            AddSeatDistinct(shell.StatusSeats, seat);
-        }
-        shell.StatusTargets = std::max(shell.StatusTargets, static_cast<int32_t>(shell.StatusSeats.size()));
-        shell.SupportRemoved += CountSupportRemoved(*before, actor, *ev);
+void ArchiveAccumulator::CloseShell(const BattleState& before, const ActionResolved& ev, const ActionWork& work) {
+    ShellSummary& shell = *work.Shell;
+    shell.Hits += static_cast<int32_t>(work.Hit.size());
+    shell.EnemyMoved += static_cast<int32_t>(work.Moved.size());
+    shell.EnemyFell += static_cast<int32_t>(work.Fell.size());
+    shell.Penetrated += work.Penetrated;
+    shell.CellsChanged += work.Changed;
+    for (const int32_t seat : work.Status) {
+        AddSeatDistinct(shell.StatusSeats, seat);
     }
+    shell.StatusTargets = std::max(shell.StatusTargets, static_cast<int32_t>(shell.StatusSeats.size()));
+    shell.SupportRemoved += CountSupportRemoved(before, ev.Seat, ev);
+}
 
-    NearMissFinder::Find(ev, before, _nearHits);
+void ArchiveAccumulator::CountNearMisses(const BattleState& before, const ActionResolved& ev) {
+    NearMissFinder::Find(&ev, &before, _nearHits);
     for (const NearMissFinder::Hit& hit : _nearHits) {
         if (hit.Seat >= 0) {
             ++Summary.SeatFor(hit.Seat).RoundNearMisses;
         }
     }
+}
 
+void ArchiveAccumulator::ScoreAction(SeatSummary& actorSummary, const ActionWork& work) {
     // Single precision in this order: the moment must score as the archive has always scored it.
     float moment = static_cast<float>(work.Damage) / 10.0f;
     moment = moment + static_cast<float>(work.Cells);
@@ -292,8 +320,10 @@ void ArchiveAccumulator::Apply(const BattleState* before, const ActionResolved* 
     if (work.Kills >= 3) {
         ++actorSummary.Triples;
     }
+}
 
-    for (const TankSnapshot& tank : ev->TanksAfter) {
+void ArchiveAccumulator::RememberAfter(const ActionResolved& ev) {
+    for (const TankSnapshot& tank : ev.TanksAfter) {
         if (tank.Seat >= 0 && static_cast<size_t>(tank.Seat) < _hpBefore.size()) {
             _hpBefore[static_cast<size_t>(tank.Seat)] = tank.Hp;
         }
@@ -460,191 +490,6 @@ int32_t ArchiveAccumulator::CountSupportRemoved(const BattleState& before, int32
     return count;
 }
 
-void ArchiveAccumulator::TrackDisasters(const BattleState& before, const ActionResolved& ev) {
-    std::vector<std::string_view> codes;
-    for (const EffectEvent& e : ev.OrderedEffects) {
-        const std::optional<std::string_view> code = DisasterCodeOf(e);
-        if (code.has_value() && !Holds(codes, *code)) {
-            codes.push_back(*code);
-        }
-    }
-    for (const TankState& tank : before.Tanks) {
-        if (!tank.Alive) {
-            continue;
-        }
-        SeatSummary& seen = Summary.SeatFor(tank.Seat);
-        for (const std::string_view code : codes) {
-            AddDistinct(seen.DisastersSeen, code);
-        }
-    }
-
-    for (const EffectEvent& e : ev.OrderedEffects) {
-        const bool world = e.Stage.has_value();
-        std::optional<std::string_view> affected;
-        if (IsKind(e, EffectKinds::TankDamaged)) {
-            affected = DisasterCodeOfDamage(e.Detail);
-            if (!affected.has_value() && world) {
-                affected = AnyCode(codes);
-            }
-        } else if (IsKind(e, EffectKinds::StatusApplied)) {
-            if (DetailIs(e.Detail, "blind")) {
-                affected = Code("fog");
-            } else if (DetailIs(e.Detail, "smoke")) {
-                affected = Code("smoke");
-            }
-        } else if (world && (IsKind(e, EffectKinds::TankPushed) || IsKind(e, EffectKinds::TankRelocated) ||
-                             IsKind(e, EffectKinds::TankFell))) {
-            affected = AnyCode(codes);
-        }
-        if (affected.has_value() && e.Seat >= 0) {
-            AddDistinct(Summary.SeatFor(e.Seat).DisastersAffected, *affected);
-        }
-
-        if (world) {
-            continue;
-        }
-        const std::optional<std::string_view> reused = ReuseCodeOf(e, codes);
-        const int32_t credited = e.SourceSeat.value_or(ev.Seat);
-        if (reused.has_value() && e.Seat >= 0 && credited >= 0 && IsEnemy(before, credited, e.Seat)) {
-            AddDistinct(Summary.SeatFor(credited).DisastersReused, *reused);
-        }
-    }
-}
-
-std::optional<std::string_view> ArchiveAccumulator::DisasterCodeOf(const EffectEvent& e) {
-    if (IsKind(e, EffectKinds::WeatherChanged)) {
-        if (DetailIs(e.Detail, "rain") || DetailIs(e.Detail, "downpour")) {
-            return Code("rain");
-        }
-        if (DetailIs(e.Detail, "fog")) {
-            return Code("fog");
-        }
-        if (DetailIs(e.Detail, "heatwave")) {
-            return Code("wildfire");
-        }
-        if (DetailIs(e.Detail, "storm") || DetailIs(e.Detail, "drystorm")) {
-            return Code("lightning");
-        }
-        if (DetailIs(e.Detail, "windstorm")) {
-            return Code("tornado");
-        }
-        return std::nullopt;
-    }
-    if (IsKind(e, EffectKinds::HazardTicked)) {
-        return DetailIs(e.Detail, "fire") ? Code("wildfire") : std::nullopt;
-    }
-    if (IsKind(e, EffectKinds::Mudslide)) {
-        return Code("landslide");
-    }
-    if (IsKind(e, EffectKinds::LightningStruck) || IsKind(e, EffectKinds::LightningChained)) {
-        return Code("lightning");
-    }
-    if (IsKind(e, EffectKinds::SeaLevelChanged) || IsKind(e, EffectKinds::WaterPoured) ||
-        IsKind(e, EffectKinds::WaterSpilled)) {
-        return Code("flood");
-    }
-    if (IsKind(e, EffectKinds::TidalWave)) {
-        return Code("tide");
-    }
-    if (IsKind(e, EffectKinds::FireIgnited) || IsKind(e, EffectKinds::FireSpread)) {
-        return Code("wildfire");
-    }
-    if (IsKind(e, EffectKinds::QuakeStruck)) {
-        return Code("quake");
-    }
-    if (!IsKind(e, EffectKinds::LocalWeatherAdded) || !e.Detail.has_value()) {
-        return std::nullopt;
-    }
-    // The detail is "id:kind", or the bare kind.
-    std::string_view kind = *e.Detail;
-    if (const size_t colon = kind.find(':'); colon != std::string_view::npos) {
-        kind = kind.substr(colon + 1);
-    }
-    if (kind == "cloud") {
-        return Code("rain");
-    }
-    static constexpr std::array<std::string_view, 7> SameWord = {"quake", "smoke",     "tornado",  "fog",
-                                                                 "flood", "dirtcloud", "lightning"};
-    for (const std::string_view word : SameWord) {
-        if (kind == word) {
-            return word;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string_view> ArchiveAccumulator::DisasterCodeOfDamage(const std::optional<std::string>& detail) {
-    if (!detail.has_value()) {
-        return std::nullopt;
-    }
-    struct Entry {
-        std::string_view Detail;
-        std::string_view Code;
-    };
-    static constexpr std::array<Entry, 11> Codes = {{
-        {.Detail = "drown", .Code = "flood"},
-        {.Detail = "arc", .Code = "lightning"},
-        {.Detail = "shock", .Code = "lightning"},
-        {.Detail = "lightning", .Code = "lightning"},
-        {.Detail = "quake", .Code = "quake"},
-        {.Detail = "burn", .Code = "wildfire"},
-        {.Detail = "fire", .Code = "wildfire"},
-        {.Detail = "tornado", .Code = "tornado"},
-        {.Detail = "crush", .Code = "landslide"},
-        {.Detail = "rockfall", .Code = "landslide"},
-        {.Detail = "buried", .Code = "dirtcloud"},
-    }};
-    for (const Entry& entry : Codes) {
-        if (*detail == entry.Detail) {
-            return entry.Code;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string_view> ArchiveAccumulator::ReuseCodeOf(const EffectEvent& e,
-                                                                std::span<const std::string_view> codes) {
-    if (IsKind(e, EffectKinds::TankDamaged)) {
-        if (DetailIs(e.Detail, "crush")) {
-            return Holds(codes, "landslide") ? Code("landslide") : std::nullopt;
-        }
-        if (DetailIs(e.Detail, "buried")) {
-            return Holds(codes, "dirtcloud") ? Code("dirtcloud") : std::nullopt;
-        }
-        if (DetailIs(e.Detail, "fall")) {
-            return FirstReuseCode(codes);
-        }
-        return DisasterCodeOfDamage(e.Detail);
-    }
-    if (IsKind(e, EffectKinds::TankPushed) || IsKind(e, EffectKinds::TankRelocated) ||
-        IsKind(e, EffectKinds::TankFell) || (IsKind(e, EffectKinds::TankEliminated) && IsCliffDetail(e.Detail))) {
-        return FirstReuseCode(codes);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string_view> ArchiveAccumulator::FirstReuseCode(std::span<const std::string_view> codes) {
-    for (const std::string_view code : ReusePriority) {
-        if (Holds(codes, code)) {
-            return code;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string_view> ArchiveAccumulator::AnyCode(std::span<const std::string_view> codes) {
-    if (codes.empty()) {
-        return std::nullopt;
-    }
-    return codes.front();
-}
-
-void ArchiveAccumulator::AddDistinct(std::vector<std::string>& list, std::string_view code) {
-    if (std::find(list.begin(), list.end(), code) == list.end()) {
-        list.emplace_back(code);
-    }
-}
-
 bool ArchiveAccumulator::IsEnemy(const BattleState& before, int32_t a, int32_t b) {
     return b >= 0 && b != a && !before.AreAllies(a, b);
 }
@@ -669,7 +514,7 @@ bool ArchiveAccumulator::IsEnvironmentKill(const EffectEvent& e, int32_t credite
 }
 
 bool ArchiveAccumulator::IsEnvironmentDamage(const std::optional<std::string>& detail) {
-    return DamageKinds::IsPositionDamage(ViewOf(detail)) || DisasterCodeOfDamage(detail).has_value();
+    return DamageKinds::IsPositionDamage(ViewOf(detail)) || DisasterLog::CodeOfDamage(detail).has_value();
 }
 
 void ArchiveAccumulator::EndRound(const BattleState* finalState, int32_t winnerSeat, int32_t winnerTeam, bool isTeams) {
@@ -683,9 +528,7 @@ void ArchiveAccumulator::EndRound(const BattleState* finalState, int32_t winnerS
             if (tank.Hp <= LowHp) {
                 ++seat.LowHpSurvived;
             }
-            for (const std::string& code : seat.DisastersSeen) {
-                AddDistinct(seat.DisastersSurvived, code);
-            }
+            DisasterLog::Survive(seat);
         }
         seat.FinalHp = tank.Hp;
         const bool won = isTeams ? winnerTeam >= 0 && winnerTeam == finalState->TeamOfSeat(tank.Seat)
@@ -709,73 +552,7 @@ void ArchiveAccumulator::EndRound(const BattleState* finalState, int32_t winnerS
         }
         shell->ShieldProtectedSeats.clear();
     }
-    AwardRound(*finalState);
-}
-
-void ArchiveAccumulator::AwardRound(const BattleState& finalState) {
-    int32_t count = 0;
-    for (const TankState& tank : finalState.Tanks) {
-        count = std::max(count, tank.Seat + 1);
-    }
-    for (const SeatSummary& seat : Summary.Seats) {
-        count = std::max(count, seat.Seat + 1);
-    }
-    if (count == 0) {
-        return;
-    }
-    std::vector<AwardStats> stats(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const SeatSummary& seat = Summary.SeatFor(i);
-        const TankState* tank = finalState.Tank(i);
-        stats[static_cast<size_t>(i)] = AwardStats{
-            .DamageDealt = seat.RoundDamageDealt,
-            .DamageTaken = seat.RoundDamageTaken,
-            .SelfDamage = seat.RoundSelfDamage,
-            .Overkill = seat.RoundOverkillSum,
-            .Kills = seat.RoundKills,
-            .FallKills = seat.RoundFallKills,
-            .SelfOuts = seat.RoundSelfOuts,
-            .Revenges = seat.RoundRevenges,
-            .CellsDestroyed = seat.RoundCellsDestroyed,
-            .ShieldAbsorbed = seat.RoundShieldAbsorbedTaken,
-            .ParachuteSaves = seat.RoundParachuteSaves,
-            .NearMisses = seat.RoundNearMisses,
-            .EnvUse = seat.RoundEnvUse,
-            .ShotsFired = seat.RoundShots,
-            .LongestHit = seat.RoundLongestHit,
-            .BestMoment = seat.RoundBestMoment,
-            .FinalHp = tank != nullptr && tank->Alive ? tank->Hp : 0,
-            .Alive = tank != nullptr && tank->Alive,
-        };
-    }
-    const int32_t mvp = AwardRules::Mvp(stats);
-    std::vector<AwardPick> picks;
-    AwardRules::Pick(stats, mvp, picks);
-    for (const AwardPick& pick : picks) {
-        Summary.SeatFor(pick.Seat).TrophiesWon.emplace_back(AwardRules::Codes[static_cast<size_t>(pick.DefIndex)]);
-    }
-    for (SeatSummary& seat : Summary.Seats) {
-        seat.RoundDamageDealt = 0;
-        seat.RoundDamageTaken = 0;
-        seat.RoundSelfDamage = 0;
-        seat.RoundOverkillSum = 0;
-        seat.RoundKills = 0;
-        seat.RoundFallKills = 0;
-        seat.RoundSelfOuts = 0;
-        seat.RoundRevenges = 0;
-        seat.RoundEnvironmentKills = 0;
-        seat.RoundAllyDamage = 0;
-        seat.RoundTrickBonus = 0;
-        seat.RoundCellsDestroyed = 0;
-        seat.RoundShieldAbsorbedTaken = 0;
-        seat.RoundParachuteSaves = 0;
-        seat.RoundNearMisses = 0;
-        seat.RoundEnvUse = 0;
-        seat.RoundShots = 0;
-        seat.RoundLongestHit = 0;
-        seat.RoundBestMoment = 0;
-        seat.LastDamagedBy = -1;
-    }
+    RoundAwards::Close(Summary, *finalState);
 }
 
 }  // namespace tarvik

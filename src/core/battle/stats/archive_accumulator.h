@@ -1,10 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +21,6 @@ struct TankState;
 /// awards. Reads the states and actions it is given and never changes them; nothing in it affects the battle.
 class ArchiveAccumulator {
 public:
-    /// The disaster kinds whose reuse against an enemy is credited first, in this order.
-    static constexpr std::array<std::string_view, 6> ReusePriority = {"quake",     "landslide", "tornado",
-                                                                      "dirtcloud", "flood",     "tide"};
     /// The support shell whose shields are traced.
     static constexpr std::string_view WeaponCatalogSupport = "shield_shell";
 
@@ -58,8 +53,27 @@ private:
     std::map<int32_t, int32_t> _shieldRaiser;
     std::vector<NearMissFinder::Hit> _nearHits;
 
+    /// Remembers who raised each shield standing before the action.
+    void NoteShieldRaisers(const BattleState& before);
+    /// The actor's summary of the weapon that the action fires, counted as fired; null when it fires none.
+    [[nodiscard]] static ShellSummary* FiredShell(SeatSummary& actorSummary, const ActionResolved& ev);
+    void CreditTricks(const BattleState& before, const ActionResolved& ev);
+    /// Counts what the event's seat took, and brings its hit points down for the rest of the action; returns its
+    /// hit points at the hit, -1 when the event is no hit or they are unknown.
+    int32_t TakeHit(const BattleState& before, const EffectEvent& e, ActionWork& work);
+    /// Folds an event of the command about tanks, shots and shields; false when the event is of another kind.
+    bool FoldTankEffect(const BattleState& before, int32_t actor, const EffectEvent& e, ActionWork& work,
+                        int32_t hpAtHit);
+    /// Folds an event of the command that changes the ground or its water.
+    void FoldTerrainEffect(int32_t actor, const EffectEvent& e, ActionWork& work);
+    /// Adds the action's work to the summary of the shell it fired.
+    static void CloseShell(const BattleState& before, const ActionResolved& ev, const ActionWork& work);
+    void CountNearMisses(const BattleState& before, const ActionResolved& ev);
+    /// The action's moment, and its multi-kills.
+    static void ScoreAction(SeatSummary& actorSummary, const ActionWork& work);
+    /// Hit points, final hit points and shield raisers as the action leaves them.
+    void RememberAfter(const ActionResolved& ev);
     [[nodiscard]] int32_t HpNow(const BattleState& before, ActionWork& work, int32_t seat) const;
-    void TrackDisasters(const BattleState& before, const ActionResolved& ev);
     void ApplyDamage(const BattleState& before, int32_t actor, const EffectEvent& e, ActionWork& work, int32_t hpAtHit);
     [[nodiscard]] int32_t ApplyEliminated(const BattleState& before, int32_t actor, const EffectEvent& e,
                                           ActionWork& work);
@@ -67,19 +81,11 @@ private:
     void ApplyShieldAbsorbed(const EffectEvent& e);
     [[nodiscard]] static int32_t CountSupportRemoved(const BattleState& before, int32_t actor,
                                                      const ActionResolved& ev);
-    [[nodiscard]] static std::optional<std::string_view> DisasterCodeOf(const EffectEvent& e);
-    [[nodiscard]] static std::optional<std::string_view> DisasterCodeOfDamage(const std::optional<std::string>& detail);
-    [[nodiscard]] static std::optional<std::string_view> ReuseCodeOf(const EffectEvent& e,
-                                                                     std::span<const std::string_view> codes);
-    [[nodiscard]] static std::optional<std::string_view> FirstReuseCode(std::span<const std::string_view> codes);
-    [[nodiscard]] static std::optional<std::string_view> AnyCode(std::span<const std::string_view> codes);
-    static void AddDistinct(std::vector<std::string>& list, std::string_view code);
     [[nodiscard]] static bool IsEnemy(const BattleState& before, int32_t a, int32_t b);
     [[nodiscard]] static bool IsEnemyTank(const BattleState& before, int32_t actor, const TankState& tank);
     [[nodiscard]] static bool IsEnvironmentKill(const EffectEvent& e, int32_t credited, int32_t actor,
                                                 const ActionWork& work);
     [[nodiscard]] static bool IsEnvironmentDamage(const std::optional<std::string>& detail);
-    void AwardRound(const BattleState& finalState);
 };
 
 }  // namespace tarvik

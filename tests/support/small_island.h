@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <string>
 
 #include "core/battle/state/battle_state.h"
 #include "core/env/state/env_state.h"
@@ -13,10 +13,11 @@
 
 namespace tarvik::test {
 
-/// A small island: hexes of radius 100 and layers 30 high (scene radius 1 and 0.3), map radius 6, layers 0 to 12,
-/// one layer of soil over every column within radius 4. Tests add tanks, cells and weather as they need.
-struct OverlayIsland {
-    OverlayIsland() {
+/// A small island under the default rules: hexes of radius 100 and layers 30 high (scene radius 1 and 0.3), tanks
+/// two layers tall, map radius 6 and layers 0 to 12. The ground is one layer of soil (layer 0) over every column
+/// within radius 4. Tests add tanks, cells and an environment as they need.
+struct SmallIsland {
+    SmallIsland() {
         Rules = Ruleset::CreateDefault();
         auto map = std::make_shared<CompiledMap>();
         map->Bounds = MapBounds{6, 0, 12};
@@ -32,6 +33,7 @@ struct OverlayIsland {
         }
     }
 
+    /// A tank of 100 hit points in the next seat, standing on the cell.
     TankState& AddTank(int32_t q, int32_t r, int32_t layer) {
         TankState tank;
         tank.Seat = static_cast<int32_t>(State->Tanks.size());
@@ -41,6 +43,7 @@ struct OverlayIsland {
         return State->Tanks.back();
     }
 
+    /// An environment with default rules and no weather.
     EnvState& AddEnv() {
         Rules->Environment = EnvironmentRules::CreateDefault();
         State->Env = std::make_shared<EnvState>();

@@ -1,0 +1,167 @@
+#include "client/app/battle/battle_framing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "client/app/battle/battle_controller.h"
+#include "client/app/session/battle_session.h"
+#include "client/ui/hud/control_panel.h"
+#include "client/ui/hud/seat_list.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/world/camera/battlefield_pip.h"
+#include "client/world/camera/camera_framing.h"
+#include "client/world/camera/camera_rig.h"
+#include "client/world/scene/battle_world.h"
+#include "client/world/terrain/tank_view.h"
+#include "client/world/terrain/terrain_view.h"
+#include "core/battle/state/battle_state.h"
+#include "host/gui/gui.h"
+#include "host/scene/scene_object.h"
+
+namespace tarvik {
+
+namespace {
+
+// The top band is lower while a human acts, the bottom band lower while aiming.
+constexpr float HumanTopBandUnits = 100.0f;
+constexpr float AimBottomBandUnits = 130.0f;
+constexpr float SeatListRightUnits = 262.0f + 16.0f;
+constexpr float SeatListWidthUnits = 278.0f;
+constexpr float SeatListExtraUnits = 8.0f + 12.0f;
+constexpr float ControlColumnWidthUnits = 246.0f;
+constexpr float ControlColumnExtraUnits = 12.0f;
+constexpr float MaxScreenShift = 0.3f;
+constexpr float OverScreenShift = 0.0f;
+constexpr float WatchScreenShift = 0.1f;
+
+bool ApproximatelyEqual(float a, float b) {
+    const float tolerance =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
+    return std::fabs(a - b) < tolerance;
+}
+
+}  // namespace
+
+BattleFraming::BattleFraming(BattleController& controller) : _controller(controller) {}
+
+void BattleFraming::Update() {
+    CameraRig* rig = _controller.Rig();
+    if (rig == nullptr) {
+        return;
+    }
+    const float s = UiSkin::Scale();
+    const Rect safe = UiSkin::Safe();
+    const glm::vec2 screen = Gui::ScreenSize();
+    const bool canAct = _controller.CanAct();
+    const float topBand = _controller.Session().AiThinking() ? TopBandUnits : HumanTopBandUnits;
+    const float top = safe.Y + s * (topBand + TagAllowanceUnits);
+    float bottom = screen.y - (safe.Y + safe.Height);
+    if (canAct) {
+        bottom += s * (_controller.Mode != InputMode::Aim ? BottomBandUnits : AimBottomBandUnits);
+    }
+    const float left = safe.X;
+    const float right = screen.x - (safe.X + safe.Width);
+    rig->SetViewInsets(top, bottom, left, right);
+
+    UpdateCornerPanels(*rig, canAct);
+
+    if (!ApproximatelyEqual(s, _frameScale)) {
+        if (_frameScale > 0.0f) {
+            rig->RefitNow();
+        }
+        _frameScale = s;
+    }
+    if (canAct) {
+        rig->ScreenShift = std::clamp((bottom - top) / std::max(1.0f, screen.y), 0.0f, MaxScreenShift);
+    } else {
+        rig->ScreenShift = _controller.State()->IsEnded() ? OverScreenShift : WatchScreenShift;
+    }
+}
+
+void BattleFraming::UpdateCornerPanels(CameraRig& rig, bool canAct) {
+    const std::shared_ptr<const BattleState> shown = _controller.Shown();
+    const float seatListHeight = shown != nullptr ? SeatList::Height(*shown) : 0.0f;
+    const Rect seatList =
+        UiSkin::V(UiSkin::Width() - SeatListRightUnits, 0.0f, SeatListWidthUnits, seatListHeight + SeatListExtraUnits);
+    const Rect controls = canAct ? UiSkin::V(0.0f, 0.0f, ControlColumnWidthUnits,
+                                             ControlPanel::LeftColumnBottom(_controller) + ControlColumnExtraUnits)
+                                 : Rect{};
+    rig.SetCornerPanels(controls, seatList);
+}
+
+void BattleFraming::FrameTurn(int seat, bool commandsSeat, bool instant) {
+    Update();
+    RefreshMapFrame();
+    CameraRig* rig = _controller.Rig();
+    if (rig == nullptr) {
+        return;
+    }
+    if (_overview && !commandsSeat) {
+        rig->ShowOverview(instant);
+        return;
+    }
+    _overview = false;
+    TankView* view = _controller.World()->Tank(seat);
+    if (view != nullptr && view->Object().ActiveInScene()) {
+        rig->FocusGameplay(view->Center(), instant, false);
+    }
+}
+
+void BattleFraming::CenterOnActive() {
+    _overview = false;
+    CameraRig* rig = _controller.Rig();
+    if (rig == nullptr) {
+        return;
+    }
+    TankView* view = _controller.World()->Tank(_controller.CurrentSeat());
+    if (view != nullptr && view->Object().ActiveInScene()) {
+        rig->FocusGameplay(view->Center(), false, true);
+    }
+    if (_controller.Session().IsHumanTurn()) {
+        rig->LookAlong(_controller.CurrentAim().YawDeg());
+    }
+}
+
+void BattleFraming::ToggleOverview() {
+    const bool wasOn = _overview;
+    _overview = !_overview;
+    if (wasOn) {
+        CenterOnActive();
+    }
+    if (_overview) {
+        RefreshMapFrame();
+        if (CameraRig* rig = _controller.Rig()) {
+            rig->ShowOverview(false);
+        }
+    }
+}
+
+void BattleFraming::RefreshMapFrame() {
+    BattleWorld* world = _controller.World();
+    const TerrainView* terrain = world != nullptr ? world->Terrain() : nullptr;
+    if (terrain == nullptr) {
+        return;
+    }
+    const TerrainGrid& grid = terrain->Grid();
+    if (_islandGridKnown && grid.Serial() == _islandGridSerial && grid.Revision() == _islandRevision) {
+        return;
+    }
+    _islandGridKnown = true;
+    _islandGridSerial = grid.Serial();
+    _islandRevision = grid.Revision();
+    const HexLayout& layout = world->Layout();
+    CameraFraming::IslandPoints(&grid, &layout, _islandPoints);
+    if (_islandPoints.empty()) {
+        return;
+    }
+    if (CameraRig* rig = _controller.Rig()) {
+        rig->SetMapPoints(_islandPoints, CameraFraming::HexSpacing(layout));
+    }
+    if (BattlefieldPip* pip = world->Pip()) {
+        pip->Frame(_islandPoints);
+    }
+}
+
+}  // namespace tarvik

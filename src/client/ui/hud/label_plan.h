@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace tarvik {
+
+class BattleController;
+class Camera;
+
+/// Where this frame's moving battle labels go. Each label has its own place over its point: the damage numbers with
+/// their subtitles, the damage popper's free labels, the world's floating texts, the speech bubbles and the last
+/// shot's caption. One pass over all of them, in that order, keeps each off what stays where it is (the tanks, their
+/// tags and turn marker, the marks of the last shots, the threat marks, the callout banner and the HUD panels of the
+/// last frame) and off the labels placed before it. The drawers add a label's shift to their own place. Built once
+/// a frame on the repaint pass; virtual units.
+class LabelPlan {
+public:
+    LabelPlan() = delete;
+
+    enum class Kind { Stack, PopLabel, Feed, Bubble, Caption };
+
+    /// The most floating texts that step around the other labels; later ones keep their own place.
+    static constexpr int MaxFeed = 24;
+    /// Half the width and the height of the box a tank's body covers, world units.
+    static constexpr float BodyReach = 0.65f;
+    static constexpr float BodyHeight = 0.7f;
+
+    /// Plans this frame's labels unless that is done; on the repaint pass only. Without a camera nothing moves.
+    static void Ensure(BattleController& controller, const Camera& camera);
+    /// How far the label moves from its own place: seat for a number, slot for a label or bubble, list index for
+    /// a floating text, 0 for the caption. Zero for anything the plan of this frame did not move.
+    [[nodiscard]] static glm::vec2 Shift(Kind kind, int index);
+
+    /// Forgets the plan (tests).
+    static void ResetForTests();
+};
+
+}  // namespace tarvik
