@@ -15,7 +15,7 @@
 #include "host/app/event.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 namespace {

@@ -8,10 +8,10 @@
 #include "chaos_island.h"
 #include "core/ai/ai_planner.h"
 #include "core/ai/ai_profile.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
-#include "core/env/env_state.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/rules/ruleset.h"
 

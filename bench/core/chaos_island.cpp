@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/seat_inventory.h"
+#include "core/battle/economy/seat_inventory.h"
+#include "core/battle/state/battle_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chaos_island.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/hex/vec3.h"
 #include "core/projectiles/aim_trajectory.h"
 #include "core/projectiles/launch_math.h"

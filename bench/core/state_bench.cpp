@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "chaos_island.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik {

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "chaos_island.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
-#include "core/env/forecast_system.h"
-#include "core/env/world_phase.h"
+#include "core/env/forecast/forecast_system.h"
+#include "core/env/world_phase/world_phase.h"
 #include "core/hex/hex_coord.h"
 #include "core/rules/ruleset.h"
 

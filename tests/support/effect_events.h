@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_catalog.h"

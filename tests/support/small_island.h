@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/environment_rules.h"

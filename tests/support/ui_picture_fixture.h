@@ -15,7 +15,7 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/launch_options.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 #include "host/system/folders.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"

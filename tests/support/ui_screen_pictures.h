@@ -10,8 +10,8 @@
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
-#include "host/render/color.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/shading/color.h"
 #include "host/system/platform.h"
 #include "support/ui_picture_fixture.h"
 

@@ -27,7 +27,7 @@
 #include "client/ui/screens/shop_screen.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_setup.h"
+#include "core/battle/setup/battle_setup.h"
 #include "core/maps/islands/random_island_map.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/validation/map_load_result.h"

@@ -35,7 +35,7 @@
 #include "client/ui/screens/setup_screen.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "host/app/app.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"

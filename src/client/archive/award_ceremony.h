@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -7,7 +7,7 @@
 #include "client/archive/chronicle_data.h"
 #include "client/feel/combo_rules.h"
 #include "client/feel/impact_grader.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
 

@@ -7,7 +7,7 @@
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"
 
 namespace tarvik {

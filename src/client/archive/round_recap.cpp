@@ -12,7 +12,7 @@
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "core/battle/combat_ledger.h"
+#include "core/battle/economy/combat_ledger.h"
 #include "core/rules/ruleset.h"
 #include "host/gui/gui.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/archive/award_result.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

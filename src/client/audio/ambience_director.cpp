@@ -17,13 +17,13 @@
 #include "client/world/env/local_weather_view.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
-#include "core/env/env_state.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
 #include "core/rules/ruleset.h"
 #include "host/math/random.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 namespace {

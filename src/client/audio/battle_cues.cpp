@@ -12,8 +12,8 @@
 #include "client/audio/sfx_id.h"
 #include "client/audio/sfx_synth.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/set_economy.h"
+#include "core/battle/economy/set_economy.h"
+#include "core/battle/state/battle_state.h"
 #include "host/app/time.h"
 
 namespace tarvik {

@@ -8,7 +8,7 @@
 #include "client/world/camera/camera_rig.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/scene/battle_world.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 namespace {

@@ -15,7 +15,7 @@
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"

@@ -34,7 +34,7 @@
 #include "client/updates/update_controller.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "host/app/time.h"
 #include "host/audio/audio.h"
 #include "host/gui/gui.h"

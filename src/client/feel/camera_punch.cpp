@@ -5,7 +5,7 @@
 #include "client/world/camera/camera_rig.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene_object.h"
 #include "host/scene/transform.h"
 

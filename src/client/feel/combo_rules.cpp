@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/trick_shots.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/stats/trick_shots.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/effect_kinds.h"

@@ -22,7 +22,7 @@
 #include "client/feel/tank_juice.h"
 #include "core/hex/cell_key.h"
 #include "host/app/event.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

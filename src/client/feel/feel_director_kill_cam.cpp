@@ -12,7 +12,7 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/match_result.h"
 #include "host/math/random.h"

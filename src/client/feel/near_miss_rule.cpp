@@ -1,6 +1,6 @@
 #include "client/feel/near_miss_rule.h"
 
-#include "core/battle/near_miss_finder.h"
+#include "core/battle/stats/near_miss_finder.h"
 
 namespace tarvik {
 namespace NearMissRule {

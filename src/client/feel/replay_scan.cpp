@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/effect_kinds.h"

@@ -11,8 +11,8 @@
 #include "host/app/time.h"
 #include "host/math/math.h"
 #include "host/math/random.h"
-#include "host/render/color.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/color.h"
 #include "host/scene/scene.h"
 #include "host/scene/transform.h"
 

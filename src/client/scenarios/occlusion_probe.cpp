@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "client/world/terrain/tank_view.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik::OcclusionProbe {
 

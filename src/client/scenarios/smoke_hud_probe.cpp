@@ -11,11 +11,11 @@
 #include "client/world/camera/camera_rig.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/resolve_result.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/resolver/resolve_result.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/tank_state.h"
 #include "core/contracts/game_command.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 

@@ -5,8 +5,8 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/screens/setup_screen.h"
 #include "client/ui/screens/title_screen.h"
-#include "core/battle/battle_setup.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/battle_state.h"
 #include "host/gui/rect.h"
 
 namespace tarvik {

@@ -19,12 +19,12 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -12,12 +12,12 @@
 #include "client/world/fx/particle_fx.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/resolve_result.h"
-#include "core/env/env_state.h"
-#include "host/render/mesh.h"
-#include "host/render/particle_system.h"
-#include "host/render/renderer.h"
+#include "core/battle/resolver/resolve_result.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/state/env_state.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/particle_system.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -24,7 +24,7 @@
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/gui/rect.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 #include "host/system/preferences.h"
 
 namespace tarvik {

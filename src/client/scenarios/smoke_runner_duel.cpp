@@ -5,9 +5,9 @@
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/scene/battle_world.h"
 #include "core/ai/ai_profile.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/local_battle.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/battle/resolver/resolve_result.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
 

@@ -4,12 +4,12 @@
 #include "client/scenarios/smoke_perf_probe.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/local_battle.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "host/app/time.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 
 namespace tarvik {
 

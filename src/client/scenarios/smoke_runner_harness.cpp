@@ -14,13 +14,13 @@
 #include "client/ui/screens/setup_screen.h"
 #include "client/world/scene/battle_world.h"
 #include "core/ai/ai_profile.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/local_battle.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
-#include "host/render/graphics.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 

@@ -8,7 +8,7 @@
 #include "client/scenarios/smoke_runner.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/shop_screen.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 
 namespace tarvik {
 

@@ -8,7 +8,7 @@
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/setup_screen.h"
 #include "client/ui/screens/title_screen.h"
-#include "core/battle/local_battle.h"
+#include "core/battle/resolver/local_battle.h"
 #include "core/contracts/action_resolved.h"
 #include "core/rules/ruleset.h"
 

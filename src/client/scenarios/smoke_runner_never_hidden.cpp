@@ -16,10 +16,10 @@
 #include "client/world/camera/camera_rig.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/terrain/tank_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/hex/hex_coord.h"
 #include "host/app/log.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -4,8 +4,8 @@
 #include "client/ui/screens/title_opening.h"
 #include "client/ui/screens/title_screen.h"
 #include "host/app/time.h"
-#include "host/render/image_file.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/image_file.h"
 #include "host/system/resources.h"
 
 namespace tarvik {

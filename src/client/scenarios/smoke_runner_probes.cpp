@@ -15,17 +15,17 @@
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/hex/hex_layout.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/bounds_math.h"
 #include "core/terrain/material_catalog.h"
-#include "host/render/camera.h"
-#include "host/render/render_texture.h"
-#include "host/render/renderer.h"
-#include "host/render/shader_globals.h"
-#include "host/render/texture.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/shader_globals.h"
 
 namespace tarvik {
 

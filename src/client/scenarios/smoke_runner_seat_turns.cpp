@@ -3,8 +3,8 @@
 #include "client/scenarios/smoke_runner.h"
 #include "client/ui/hud/aim_state.h"
 #include "core/ai/ai_profile.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/local_battle.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 
 namespace tarvik {

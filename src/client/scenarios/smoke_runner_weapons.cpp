@@ -15,10 +15,10 @@
 #include "client/ui/hud/weapon_picker.h"
 #include "client/ui/texts/catalog_texts.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/local_battle.h"
-#include "core/battle/seat_inventory.h"
-#include "core/battle/status_view.h"
+#include "core/battle/economy/seat_inventory.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_view.h"
 #include "core/contracts/game_command.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/item_def.h"
@@ -26,7 +26,7 @@
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"
 #include "host/app/time.h"
-#include "host/render/line_renderer.h"
+#include "host/render/renderers/line_renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

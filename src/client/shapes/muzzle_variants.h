@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "client/shapes/shape_spec.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

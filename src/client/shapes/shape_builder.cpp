@@ -11,7 +11,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "host/math/math.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 namespace {

@@ -11,8 +11,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "host/render/bounds.h"
-#include "host/render/color.h"
+#include "host/render/cameras/bounds.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -4,7 +4,7 @@
 
 #include "client/shapes/shape_recipes.h"
 #include "host/app/log.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 namespace {

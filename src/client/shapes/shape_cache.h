@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "client/shapes/shape_kit.h"
-#include "host/render/bounds.h"
+#include "host/render/cameras/bounds.h"
 
 namespace tarvik {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/shapes/shape_spec.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -13,8 +13,8 @@
 #include "host/app/log.h"
 #include "host/gui/gui.h"
 #include "host/math/math.h"
-#include "host/render/mesh.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 namespace {

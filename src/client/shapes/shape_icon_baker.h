@@ -13,7 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "host/gui/rect.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

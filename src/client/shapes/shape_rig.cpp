@@ -9,9 +9,9 @@
 #include "client/shapes/shape_catalog.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/scene/tarvik_materials.h"
-#include "host/render/material.h"
-#include "host/render/renderer.h"
-#include "host/render/shader.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/material.h"
+#include "host/render/shading/shader.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
 

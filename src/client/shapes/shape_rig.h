@@ -9,8 +9,8 @@
 
 #include "client/shapes/shape_kit.h"
 #include "client/shapes/shape_trails.h"
-#include "host/render/color.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/color.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"
 

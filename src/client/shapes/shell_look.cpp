@@ -14,9 +14,9 @@
 #include "core/rules/weapon_def.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/camera.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -1,7 +1,7 @@
 #include "core/ai/ai_belief.h"
 
-#include "core/battle/battle_state.h"
-#include "core/battle/status_view.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_view.h"
 #include "core/hex/hex_coord.h"
 
 namespace tarvik::AiBelief {

@@ -1,8 +1,8 @@
 #include "core/ai/ai_future.h"
 
 #include "core/ai/ai_relations.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/pending_charge.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/pending_charge.h"
 #include "core/effects/charge_effects.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/support_resolver.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "core/ai/ai_profile.h"
-#include "core/battle/battle_resolver.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/resolve_options.h"
+#include "core/battle/resolver/battle_resolver.h"
+#include "core/battle/resolver/resolve_options.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "core/hex/hex_coord.h"
 #include "core/rules/item_catalog.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 
 namespace tarvik::AiRelations {
 

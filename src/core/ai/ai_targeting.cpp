@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ai/ai_profile.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/rules/effect_def.h"
 #include "core/rules/weapon_def.h"

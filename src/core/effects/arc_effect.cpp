@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/water_bodies.h"
+#include "core/env/water/water_bodies.h"
 #include "core/rules/effect_def.h"
 #include "core/rules/ruleset.h"
 

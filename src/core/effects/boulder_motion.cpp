@@ -1,6 +1,6 @@
 #include "core/effects/boulder_motion.h"
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/hex_wind.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/lap_tracker.h"
-#include "core/battle/pending_charge.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/pending_charge.h"
+#include "core/battle/turns/lap_tracker.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_shapes.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_shapes.h"
 #include "core/maps/map_bounds.h"

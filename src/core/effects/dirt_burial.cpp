@@ -1,8 +1,8 @@
 #include "core/effects/dirt_burial.h"
 
-#include "core/battle/battle_state.h"
-#include "core/battle/status_effects.h"
-#include "core/battle/status_view.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_effects.h"
+#include "core/battle/statuses/status_view.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/maps/map_bounds.h"

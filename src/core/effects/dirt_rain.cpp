@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/status_effects.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_effects.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_shapes.h"

@@ -5,15 +5,15 @@
 #include <limits>
 #include <memory>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/env_query.h"
-#include "core/env/env_state.h"
-#include "core/env/local_weather.h"
-#include "core/env/local_weather_system.h"
-#include "core/env/rain_intensity.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/local_weather/local_weather_system.h"
+#include "core/env/queries/env_query.h"
+#include "core/env/state/env_state.h"
+#include "core/env/weather/rain_intensity.h"
 #include "core/hex/hex_coord.h"
 #include "core/rules/disaster_balance.h"
 #include "core/rules/ruleset.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/charge_effects.h"
 #include "core/effects/env_hooks.h"
 #include "core/effects/hazard_effects.h"
-#include "core/env/column_tops.h"
-#include "core/env/env_query.h"
+#include "core/env/queries/column_tops.h"
+#include "core/env/queries/env_query.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/map_object.h"
 

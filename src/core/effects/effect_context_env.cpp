@@ -1,5 +1,5 @@
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/rules/ruleset.h"

@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/status_effects.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_effects.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/damage_kinds.h"
 #include "core/effects/effect_context.h"
 
-#include "core/env/env_damage_ledger.h"
+#include "core/env/world_phase/env_damage_ledger.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/arc_effect.h"
 #include "core/effects/charge_effects.h"
@@ -25,11 +25,11 @@
 #include "core/effects/tidal_wave_effect.h"
 #include "core/effects/transmute_effect.h"
 #include "core/effects/v3_effects.h"
-#include "core/env/env_query.h"
-#include "core/env/env_state.h"
-#include "core/env/fire_system.h"
-#include "core/env/local_weather_system.h"
-#include "core/env/mudslide_system.h"
+#include "core/env/disasters/mudslide_system.h"
+#include "core/env/fire/fire_system.h"
+#include "core/env/local_weather/local_weather_system.h"
+#include "core/env/queries/env_query.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/disaster_balance.h"
 #include "core/rules/ruleset.h"

@@ -1,14 +1,14 @@
 #include "core/effects/env_after_effects.h"
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_shapes.h"
 #include "core/effects/granular_settle.h"
 #include "core/effects/object_integrity.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/fire_system.h"
-#include "core/env/water_pour.h"
-#include "core/env/water_resettle.h"
+#include "core/env/fire/fire_system.h"
+#include "core/env/water/water_pour.h"
+#include "core/env/water/water_resettle.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik::EnvAfterEffects {

@@ -1,8 +1,8 @@
 #include "core/effects/env_fall.h"
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
-#include "core/env/env_query.h"
+#include "core/env/queries/env_query.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_def.h"
 

@@ -1,6 +1,6 @@
 #include "core/effects/env_hooks.h"
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/rules/object_types.h"
 #include "core/terrain/map_object.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/hazard_state.h"
-#include "core/battle/lap_tracker.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/hazard_state.h"
+#include "core/battle/turns/lap_tracker.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/hex_wind.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_shapes.h"
@@ -13,7 +13,7 @@
 #include "core/effects/support_resolver.h"
 #include "core/effects/tank_slide.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/env_query.h"
+#include "core/env/queries/env_query.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/effect_def.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/boulder_motion.h"
 #include "core/effects/effect_context.h"

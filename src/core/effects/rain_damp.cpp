@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/local_weather_system.h"
-#include "core/env/rain_intensity.h"
+#include "core/env/local_weather/local_weather_system.h"
+#include "core/env/weather/rain_intensity.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/item_resolver.h"
+#include "core/battle/resolver/item_resolver.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/env_fall.h"

@@ -1,10 +1,10 @@
 #include "core/effects/tank_slide.h"
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/support_resolver.h"
-#include "core/env/env_query.h"
+#include "core/env/queries/env_query.h"
 #include "core/maps/map_bounds.h"
 #include "core/terrain/bounds_math.h"
 #include "core/terrain/surface_query.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/boulder_motion.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_shapes.h"
-#include "core/env/env_query.h"
-#include "core/env/fire_system.h"
-#include "core/env/water_pour.h"
+#include "core/env/fire/fire_system.h"
+#include "core/env/queries/env_query.h"
+#include "core/env/water/water_pour.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/object_types.h"
 #include "core/rules/ruleset.h"

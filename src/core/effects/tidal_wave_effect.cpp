@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/hex_wind.h"

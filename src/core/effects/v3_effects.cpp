@@ -4,18 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/status_effects.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_effects.h"
 #include "core/effects/dirt_rain.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/move_shells.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/env_state.h"
-#include "core/env/forecast_item.h"
-#include "core/env/lightning_system.h"
-#include "core/env/local_weather.h"
-#include "core/env/local_weather_system.h"
-#include "core/env/quake_v3.h"
+#include "core/env/disasters/lightning_system.h"
+#include "core/env/disasters/quake_v3.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/local_weather/local_weather_system.h"
+#include "core/env/state/env_state.h"
 #include "core/rules/effect_def.h"
 
 namespace tarvik::V3Effects {

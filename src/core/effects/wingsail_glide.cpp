@@ -1,7 +1,7 @@
 #include "core/effects/wingsail_glide.h"
 
-#include "core/battle/battle_state.h"
-#include "core/battle/item_resolver.h"
+#include "core/battle/resolver/item_resolver.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_shapes.h"

@@ -4,13 +4,13 @@
 #include <limits>
 #include <vector>
 
-#include "core/battle/battle_factory.h"
-#include "core/battle/battle_setup.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/setup/battle_factory.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/errors.h"
 #include "core/effects/effect_context.h"
-#include "core/env/world_phase.h"
+#include "core/env/world_phase/world_phase.h"
 #include "core/json/json_writer.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_issue.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/env/weather_mode.h"
+#include "core/env/state/weather_mode.h"
 #include "core/hex/cell_key.h"
 
 namespace tarvik {

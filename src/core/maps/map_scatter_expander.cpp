@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/object_catalog.h"

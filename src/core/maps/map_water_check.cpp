@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/env/cell_heap.h"
-#include "core/env/flood_mask.h"
-#include "core/env/water_pour.h"
+#include "core/env/sea/flood_mask.h"
+#include "core/env/water/cell_heap.h"
+#include "core/env/water/water_pour.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 

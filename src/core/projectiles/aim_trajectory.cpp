@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/status_view.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/tank_state.h"
+#include "core/battle/statuses/status_view.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/effect_context.h"
 #include "core/projectiles/projectile_simulator.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/support_resolver.h"
-#include "core/env/env_state.h"
-#include "core/env/fire_system.h"
+#include "core/env/fire/fire_system.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/projectiles/foliage_snag.h"
 #include "core/projectiles/hit_scanner.h"

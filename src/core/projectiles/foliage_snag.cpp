@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_bounds.h"
 #include "core/projectiles/prism_intersect.h"

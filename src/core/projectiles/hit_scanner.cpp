@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_bounds.h"

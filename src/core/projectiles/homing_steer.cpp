@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/hex/hex_layout.h"

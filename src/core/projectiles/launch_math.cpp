@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/tank_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/math/rounding.h"
 #include "core/rules/ruleset.h"

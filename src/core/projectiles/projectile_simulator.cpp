@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/tank_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/effect_context.h"
@@ -14,8 +14,8 @@
 #include "core/effects/hazard_effects.h"
 #include "core/effects/rain_damp.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/env_query.h"
-#include "core/env/fire_system.h"
+#include "core/env/fire/fire_system.h"
+#include "core/env/queries/env_query.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_bounds.h"
 #include "core/projectiles/beam_motion.h"

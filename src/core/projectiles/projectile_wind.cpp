@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
-#include "core/env/env_state.h"
-#include "core/env/local_weather.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/terrain_grid.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/effect_runner.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/effect_context.h"
-#include "core/env/env_query.h"
-#include "core/env/env_state.h"
+#include "core/env/queries/env_query.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_bounds.h"
 #include "core/projectiles/bounce_motion.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/errors.h"
 
 namespace tarvik {

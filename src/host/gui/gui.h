@@ -13,7 +13,7 @@
 #include "host/gui/gui_skin.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

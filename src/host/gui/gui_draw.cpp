@@ -2,8 +2,8 @@
 
 #include "host/gui/gui.h"
 #include "host/gui/gui_state.h"
-#include "host/render/gpu_state.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/gpu_state.h"
+#include "host/render/gpu/texture.h"
 #include "host/text/font.h"
 #include "host/text/glyph_atlas.h"
 #include "host/text/text_layout.h"

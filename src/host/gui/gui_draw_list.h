@@ -7,7 +7,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "host/gui/rect.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -8,9 +8,9 @@
 
 #include "host/app/log.h"
 #include "host/gui/gui_draw_list.h"
-#include "host/render/gpu_state.h"
-#include "host/render/render_texture.h"
-#include "host/render/shader_description.h"
+#include "host/render/gpu/gpu_state.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/shading/shader_description.h"
 #include "host/system/resources.h"
 #include "host/text/glyph_atlas.h"
 

@@ -15,7 +15,7 @@
 #include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
 #include "host/input/input.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 #include "host/text/text_layout.h"
 
 namespace tarvik {

@@ -9,7 +9,7 @@
 #include "client/app/game_app.h"
 #include "client/app/maps/game_launch_options.h"
 #include "host/app/time.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 #include "support/picture_fixture.h"

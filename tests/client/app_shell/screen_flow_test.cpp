@@ -22,7 +22,7 @@
 #include "host/app/time.h"
 #include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
 #include "host/system/folders.h"
 #include "host/system/preferences.h"

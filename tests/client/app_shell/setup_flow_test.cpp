@@ -15,10 +15,10 @@
 #include "client/ui/screens/setup_screen.h"
 #include "client/ui/screens/shop_screen.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_setup.h"
+#include "core/battle/setup/battle_setup.h"
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
 
 namespace tarvik::test {

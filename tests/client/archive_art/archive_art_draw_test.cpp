@@ -12,9 +12,9 @@
 #include "client/ui/loc/loc.h"
 #include "host/app/time.h"
 #include "host/gui/gui_renderer.h"
-#include "host/render/graphics.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
 #include "host/system/platform.h"
 
 #include "client/archive/art/archive_art.h"

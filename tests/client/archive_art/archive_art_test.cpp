@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/archive/art/archive_art.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 namespace {

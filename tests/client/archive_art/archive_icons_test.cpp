@@ -2,7 +2,7 @@
 
 #include "client/archive/art/archive_icons.h"
 #include "client/support/loc_fixture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 namespace {

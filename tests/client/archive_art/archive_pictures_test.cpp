@@ -14,8 +14,8 @@
 #include "client/archive/art/archive_icons.h"
 #include "client/archive/art/archive_tex.h"
 #include "client/archive/art/postcard_art.h"
-#include "host/render/png.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/png.h"
 #include "support/ui_picture_fixture.h"
 
 namespace tarvik {

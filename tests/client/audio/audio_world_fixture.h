@@ -11,7 +11,7 @@
 #include "client/audio/music_director.h"
 #include "client/audio/sfx_router.h"
 #include "client/battle/battle_fixture.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
 

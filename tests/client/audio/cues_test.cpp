@@ -8,8 +8,8 @@
 #include "client/feel/callout_kind.h"
 #include "client/feel/feel_signals.h"
 #include "client/ui/screens/controls_guide.h"
-#include "core/battle/seat_wallet.h"
-#include "core/battle/set_economy.h"
+#include "core/battle/economy/seat_wallet.h"
+#include "core/battle/economy/set_economy.h"
 #include "core/contracts/game_command.h"
 
 namespace tarvik::test {

@@ -13,7 +13,7 @@
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
 #include "host/gui/gui_style.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 #include "host/system/platform.h"
 #include "support/ui_picture_fixture.h"
 #include "support/ui_screen_pictures.h"

@@ -2,7 +2,7 @@
 #include "client/audio/flight_whistle.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/fx/projectile_view.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik::test {
 namespace {

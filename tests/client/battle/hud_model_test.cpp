@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
 #include "core/rules/ruleset.h"
 

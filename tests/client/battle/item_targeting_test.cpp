@@ -8,8 +8,8 @@
 #include "client/world/overlays/cell_markers.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/ruleset.h"
-#include "host/render/mesh.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/view_math.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik::test {
 namespace {

@@ -5,13 +5,13 @@
 #include "battle_fixture.h"
 #include "client/app/session/turn_order.h"
 #include "client/world/overlays/cell_markers.h"
-#include "core/battle/local_battle.h"
-#include "core/env/env_state.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_compiler.h"
 #include "core/maps/map_source_json.h"
 #include "core/rules/ruleset.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "host/system/resources.h"
 
 namespace tarvik::test {

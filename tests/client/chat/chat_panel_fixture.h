@@ -18,9 +18,9 @@
 #include "host/gui/gui_runner.h"
 #include "host/input/input.h"
 #include "host/input/input_feed.h"
-#include "host/render/graphics.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
 #include "host/system/platform.h"
 #include "support/host_gl_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "client/archive/headline_writer.h"
 #include "client/archive/josa.h"
 #include "client/support/loc_fixture.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"
 
 namespace tarvik {

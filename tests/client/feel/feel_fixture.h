@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
 #include "core/maps/compiled_map.h"

@@ -5,7 +5,7 @@
 
 #include "client/feel/impact_grader.h"
 #include "client/feel/replay_scan.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 #include "core/contracts/game_command.h"
 #include "feel_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "client/archive/round_recap.h"
 #include "client/archive/round_report.h"
 #include "client/feel/feel_signals.h"
-#include "core/battle/combat_ledger.h"
+#include "core/battle/economy/combat_ledger.h"
 #include "core/rules/ruleset.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_draw_list.h"

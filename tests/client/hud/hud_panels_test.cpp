@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/ui/hud/wind_indicator.h"
-#include "core/battle/turn_flow.h"
+#include "core/battle/turns/turn_flow.h"
 #include "core/contracts/action_resolved.h"
 #include "hud_fixture.h"
 

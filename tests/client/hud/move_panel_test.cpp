@@ -7,7 +7,7 @@
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
 #include "host/input/input.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/view_math.h"
 #include "host/system/platform.h"
 #include "hud_fixture.h"
 

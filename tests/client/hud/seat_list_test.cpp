@@ -7,7 +7,7 @@
 #include "client/support/loc_fixture.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"
 #include "core/rules/item_catalog.h"
 #include "core/terrain/terrain_cell.h"

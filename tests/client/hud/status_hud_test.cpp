@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/ui/texts/catalog_texts.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "hud_fixture.h"
 
 namespace tarvik {

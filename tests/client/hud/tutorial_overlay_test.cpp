@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 #include "core/contracts/game_command.h"
 #include "hud_fixture.h"
 

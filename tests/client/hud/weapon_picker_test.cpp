@@ -10,7 +10,7 @@
 
 #include "client/ui/texts/catalog_texts.h"
 #include "client/ui/texts/texts.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/state/tank_state.h"
 #include "core/rules/weapon_def.h"
 #include "hud_fixture.h"
 

@@ -7,8 +7,8 @@
 #include "client/support/loc_fixture.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
-#include "core/env/env_state.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
 
 namespace tarvik {
 namespace {

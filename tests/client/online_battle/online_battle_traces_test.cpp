@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "client/online/match/match_step.h"
-#include "core/battle/battle_factory.h"
-#include "core/battle/battle_resolver.h"
-#include "core/battle/battle_setup.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/resolver/battle_resolver.h"
+#include "core/battle/setup/battle_factory.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/effect_kinds.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/online/match/match_model.h"
-#include "core/battle/state_hasher.h"
+#include "core/battle/codec/state_hasher.h"
 #include "core/contracts/errors.h"
 #include "server_battle.h"
 #include "support/host_fixture.h"

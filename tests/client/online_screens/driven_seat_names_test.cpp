@@ -4,7 +4,7 @@
 #include "client/app/session/battle_driver.h"
 #include "client/hud/hud_fixture.h"
 #include "client/ui/kit/literal_text.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 
 namespace tarvik {
 namespace {

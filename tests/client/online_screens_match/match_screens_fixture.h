@@ -20,7 +20,7 @@
 #include "client/ui/online/online_battle_overlay.h"
 #include "client/ui/online/online_result_screen.h"
 #include "client/ui/online/online_shop_screen.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/rules/ruleset.h"
 #include "core/text/utf16.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/ui/texts/texts.h"
-#include "core/battle/shop_rules.h"
+#include "core/battle/economy/shop_rules.h"
 #include "core/contracts/game_command.h"
 #include "match_screens_fixture.h"
 

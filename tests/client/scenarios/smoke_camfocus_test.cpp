@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "client/scenarios/smoke_runner.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"

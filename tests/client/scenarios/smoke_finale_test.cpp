@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/scenarios/smoke_runner.h"
-#include "host/render/camera.h"
-#include "host/render/line_renderer.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/renderers/line_renderer.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

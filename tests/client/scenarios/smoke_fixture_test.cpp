@@ -9,8 +9,8 @@
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/render_texture.h"
-#include "host/render/shader_globals.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/shading/shader_globals.h"
 
 namespace tarvik::test {
 namespace {

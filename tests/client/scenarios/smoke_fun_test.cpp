@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/battle_fixture.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"
 #include "core/hex/hex_coord.h"

@@ -7,9 +7,9 @@
 #include "client/battle/battle_fixture.h"
 #include "client/scenarios/smoke_report.h"
 #include "core/ai/ai_profile.h"
-#include "core/battle/local_battle.h"
-#include "core/battle/resolve_result.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/battle/resolver/resolve_result.h"
+#include "core/battle/state/tank_state.h"
 
 namespace tarvik::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "client/scenarios/smoke_runner.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/tank_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/terrain/terrain_cell.h"

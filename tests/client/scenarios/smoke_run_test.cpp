@@ -10,7 +10,7 @@
 #include "client/scenarios/smoke_runner.h"
 #include "host/app/app.h"
 #include "host/app/time.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"

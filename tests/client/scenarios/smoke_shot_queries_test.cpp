@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/scenarios/smoke_runner.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 
 namespace tarvik::test {
 namespace {

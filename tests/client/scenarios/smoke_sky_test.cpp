@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "client/scenarios/smoke_runner.h"
-#include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
-#include "core/env/sky.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/state/env_state.h"
+#include "core/env/state/sky.h"
 
 namespace tarvik::test {
 namespace {

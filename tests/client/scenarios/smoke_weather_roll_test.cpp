@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/scenarios/smoke_runner.h"
-#include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/compiled_map.h"
 #include "core/terrain/map_object.h"
 #include "core/terrain/terrain_cell.h"

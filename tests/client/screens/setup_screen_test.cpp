@@ -19,7 +19,7 @@
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 #include "host/system/folders.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 #include "support/host_gl_fixture.h"
 
 namespace tarvik {

@@ -15,12 +15,12 @@
 
 #include "../world_scene/world_fixture.h"
 #include "client/world/terrain/tank_view.h"
-#include "core/env/env_state.h"
-#include "host/render/image_file.h"
-#include "host/render/light.h"
-#include "host/render/png.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "core/env/state/env_state.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/image_file.h"
+#include "host/render/images/png.h"
+#include "host/render/shading/light.h"
 #include "host/scene/scene_object.h"
 #include "host/scene/transform.h"
 

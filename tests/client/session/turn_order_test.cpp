@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/errors.h"
 
 namespace tarvik {

@@ -9,7 +9,7 @@
 #include "client/shapes/shape_builder.h"
 #include "client/shapes/shape_palette.h"
 #include "client/shapes/shape_recipes.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 namespace {

@@ -9,7 +9,7 @@
 #include "client/world/fx/weapon_fx.h"
 #include "client/world/scene/tarvik_materials.h"
 #include "host/app/log.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "shape_fx_world.h"
 
 namespace tarvik {

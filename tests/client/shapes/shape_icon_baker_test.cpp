@@ -8,8 +8,8 @@
 
 #include "client/shapes/shape_catalog.h"
 #include "host/gui/gui.h"
-#include "host/render/png.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/png.h"
 #include "shape_fx_world.h"
 
 namespace tarvik {

@@ -8,9 +8,9 @@
 #include "client/shapes/shape_catalog.h"
 #include "client/world/scene/tarvik_materials.h"
 #include "host/math/math.h"
-#include "host/render/material.h"
-#include "host/render/shader.h"
-#include "host/render/shader_description.h"
+#include "host/render/shading/material.h"
+#include "host/render/shading/shader.h"
+#include "host/render/shading/shader_description.h"
 #include "shape_fx_world.h"
 
 namespace tarvik {

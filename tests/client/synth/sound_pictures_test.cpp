@@ -18,8 +18,8 @@
 #include "client/audio/sfx_bank.h"
 #include "client/audio/sfx_catalog.h"
 #include "client/audio/sfx_synth.h"
-#include "host/render/color.h"
-#include "host/render/png.h"
+#include "host/render/images/png.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 namespace {

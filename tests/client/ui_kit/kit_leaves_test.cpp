@@ -9,7 +9,7 @@
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/web_page_bridge.h"
 #include "client/ui_kit/kit_fixture.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "host/system/phone_services.h"
 #include "host/system/resources.h"
 #include "host/text/font.h"

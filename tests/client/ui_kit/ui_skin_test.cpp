@@ -2,7 +2,7 @@
 
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui_kit/kit_fixture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 namespace {

@@ -18,7 +18,7 @@
 #include "host/app/launch_options.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
 #include "host/system/folders.h"

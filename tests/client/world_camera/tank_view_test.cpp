@@ -9,8 +9,8 @@
 #include "client/world/terrain/tank_attachments.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/shading/material.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "client/world/env/charge_view.h"
 #include "client/world/scene/team_palette.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

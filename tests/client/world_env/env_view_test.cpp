@@ -7,7 +7,7 @@
 #include "client/world/env/water_view.h"
 #include "core/contracts/action_resolved.h"
 #include "env_fixture.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 namespace {

@@ -9,7 +9,7 @@
 #include "client/world/scene/world_space.h"
 #include "env_fixture.h"
 #include "host/app/time.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 namespace {

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "client/world/env/prop_meshes.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 namespace {

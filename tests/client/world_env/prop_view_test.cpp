@@ -9,7 +9,7 @@
 #include "client/world/scene/world_space.h"
 #include "core/terrain/map_object.h"
 #include "env_fixture.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 
 namespace tarvik {
 namespace {

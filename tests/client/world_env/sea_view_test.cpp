@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "client/world/env/sea_view.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/map_bounds.h"
 #include "host/app/time.h"
-#include "host/render/mesh.h"
-#include "host/render/shader_globals.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "core/hex/hex_coord.h"
 #include "core/terrain/overlay_grid.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

@@ -5,8 +5,8 @@
 
 #include "client/world/fx/hex_mark_builder.h"
 #include "client/world/scene/world_space.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

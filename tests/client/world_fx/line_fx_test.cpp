@@ -5,8 +5,8 @@
 
 #include "client/world/fx/line_fx.h"
 #include "host/app/time.h"
-#include "host/render/line_renderer.h"
-#include "host/render/material.h"
+#include "host/render/renderers/line_renderer.h"
+#include "host/render/shading/material.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

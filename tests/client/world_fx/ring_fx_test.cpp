@@ -6,8 +6,8 @@
 
 #include "client/world/fx/ring_fx.h"
 #include "host/app/time.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "client/world/fx/particle_fx.h"
 #include "client/world/fx/ring_fx.h"
 #include "host/app/time.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "host/scene/scene.h"
 #include "host/system/allocation_counter.h"
 #include "support/host_fixture.h"

@@ -5,8 +5,8 @@
 #include "core/hex/hex_layout.h"
 #include "core/terrain/material_catalog.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/camera.h"
-#include "host/render/mesh.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/mesh.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

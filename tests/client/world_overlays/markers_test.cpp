@@ -6,8 +6,8 @@
 #include "client/world/overlays/cell_markers.h"
 #include "client/world/scene/world_space.h"
 #include "core/hex/hex_layout.h"
-#include "host/render/mesh.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/view_math.h"
+#include "host/render/gpu/mesh.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

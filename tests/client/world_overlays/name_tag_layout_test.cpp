@@ -5,8 +5,8 @@
 
 #include "client/world/scene/name_tag_layout.h"
 #include "client/world/terrain/tank_view.h"
-#include "host/render/camera.h"
-#include "host/render/graphics.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
 #include "host/system/allocation_counter.h"
 #include "support/host_fixture.h"

@@ -10,10 +10,10 @@
 #include "host/app/frame.h"
 #include "host/app/time.h"
 #include "host/math/random.h"
-#include "host/render/light.h"
-#include "host/render/png.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/png.h"
+#include "host/render/shading/light.h"
 
 namespace tarvik::test {
 namespace {

@@ -16,8 +16,8 @@
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/contracts/game_command.h"
-#include "core/env/env_state.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
 #include "host/system/allocation_counter.h"
 #include "world_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/world/scene/tarvik_materials.h"
-#include "host/render/graphics.h"
-#include "host/render/shader.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/shading/shader.h"
 #include "support/host_gl_fixture.h"
 
 namespace tarvik {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_setup.h"
-#include "core/env/env_state.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/islands/curated_island_maps.h"
 #include "core/maps/islands/random_island_map.h"
 #include "core/maps/map_compile_result.h"

@@ -6,9 +6,9 @@
 
 #include "core/ai/ai_profile.h"
 #include "core/contracts/game_command.h"
-#include "core/env/env_state.h"
-#include "host/render/light.h"
-#include "host/render/rendering.h"
+#include "core/env/state/env_state.h"
+#include "host/render/cameras/rendering.h"
+#include "host/render/shading/light.h"
 #include "host/system/allocation_counter.h"
 #include "world_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/ai/ai_profile.h"
 #include "core/contracts/game_command.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "world_fixture.h"
 
 namespace tarvik {

@@ -3,7 +3,7 @@
 #include "client/world/fx/combo_fx.h"
 #include "client/world/fx/line_fx.h"
 #include "client/world/terrain/tank_view.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
 #include "shot_world.h"
 
 namespace tarvik {

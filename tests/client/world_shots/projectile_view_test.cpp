@@ -13,7 +13,7 @@
 #include "client/world/fx/projectile_view.h"
 #include "client/world/fx/weapon_styles.h"
 #include "client/world/terrain/terrain_view.h"
-#include "host/render/line_renderer.h"
+#include "host/render/renderers/line_renderer.h"
 #include "shot_world.h"
 
 namespace tarvik {

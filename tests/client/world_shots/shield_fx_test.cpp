@@ -5,7 +5,7 @@
 #include "client/world/fx/shield_fx.h"
 #include "client/world/terrain/tank_attachments.h"
 #include "client/world/terrain/tank_view.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "shot_world.h"
 
 namespace tarvik {

@@ -2,8 +2,8 @@
 
 #include "client/world/fx/tidal_wave_fx.h"
 #include "core/hex/hex_coord.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
 #include "shot_world.h"
 
 namespace tarvik {

@@ -12,7 +12,7 @@
 #include "core/hex/hex_layout.h"
 #include "core/terrain/material_catalog.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 namespace {

@@ -5,7 +5,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "client/world/terrain/mesh_factory.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 namespace {

@@ -6,9 +6,9 @@
 #include "client/world/scene/world_space.h"
 #include "core/contracts/errors.h"
 #include "core/hex/hex_layout.h"
-#include "host/render/material.h"
-#include "host/render/shader.h"
-#include "host/render/shader_globals.h"
+#include "host/render/shading/material.h"
+#include "host/render/shading/shader.h"
+#include "host/render/shading/shader_globals.h"
 
 namespace tarvik {
 namespace {

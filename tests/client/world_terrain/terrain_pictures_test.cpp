@@ -12,9 +12,9 @@
 #include "core/maps/islands/random_island_map.h"
 #include "core/maps/map_compile_result.h"
 #include "core/terrain/material_catalog.h"
-#include "host/render/bounds.h"
-#include "host/render/graphics.h"
-#include "host/render/render_texture.h"
+#include "host/render/cameras/bounds.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/render_texture.h"
 #include "host/scene/scene.h"
 #include "support/picture_fixture.h"
 

@@ -5,11 +5,11 @@
 
 #include "client/world/overlays/ground_marks_view.h"
 #include "core/contracts/action_resolved.h"
-#include "core/env/forecast_item.h"
-#include "core/env/local_weather.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/local_weather/local_weather.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/fire_cell.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "world_fixture.h"
 
 namespace tarvik {

@@ -6,8 +6,8 @@
 
 #include "client/world/env/local_weather_view.h"
 #include "client/world/scene/world_space.h"
-#include "core/env/local_weather.h"
-#include "host/render/mesh.h"
+#include "core/env/local_weather/local_weather.h"
+#include "host/render/gpu/mesh.h"
 #include "world_fixture.h"
 
 namespace tarvik {

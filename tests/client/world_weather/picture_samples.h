@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik::test {
 

@@ -10,10 +10,10 @@
 #include "client/world/env/local_weather_view.h"
 #include "client/world/env/stream_view.h"
 #include "client/world/overlays/ground_marks_view.h"
-#include "core/env/local_weather.h"
-#include "core/env/stream_system.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/water/stream_system.h"
 #include "core/terrain/overlay_cell.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "world_fixture.h"
 
 namespace tarvik {

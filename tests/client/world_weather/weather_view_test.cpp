@@ -5,8 +5,8 @@
 #include "client/world/env/sky_look.h"
 #include "client/world/env/weather_view.h"
 #include "client/world/fx/fx_quality.h"
-#include "host/render/light.h"
-#include "host/render/shader_globals.h"
+#include "host/render/shading/light.h"
+#include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
-#include "core/env/forecast_item.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/environment_damage_rules.h"

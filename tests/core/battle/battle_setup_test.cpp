@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_setup.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/tank_state.h"
 #include "core/contracts/errors.h"
 #include "core/rules/ruleset.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
-#include "core/battle/environment_config.h"
+#include "core/battle/setup/environment_config.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/action_snapshots.h"
 #include "core/maps/compiled_map.h"
 

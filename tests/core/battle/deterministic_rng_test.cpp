@@ -1,4 +1,4 @@
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "codec_fixture.h"
-#include "core/battle/battle_state_codec.h"
-#include "core/battle/state_hasher.h"
+#include "core/battle/codec/battle_state_codec.h"
+#include "core/battle/codec/state_hasher.h"
 #include "core/contracts/errors.h"
 #include "core/json/json_fields.h"
 #include "core/json/mini_json.h"

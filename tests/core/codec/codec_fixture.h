@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/maps/compiled_map.h"
 #include "core/terrain/map_object.h"
 

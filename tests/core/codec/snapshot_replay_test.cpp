@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "codec_fixture.h"
-#include "core/battle/snapshot_replay.h"
-#include "core/battle/state_hasher.h"
+#include "core/battle/codec/snapshot_replay.h"
+#include "core/battle/codec/state_hasher.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/errors.h"
 #include "core/rules/object_catalog.h"

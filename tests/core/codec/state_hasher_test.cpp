@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "codec_fixture.h"
-#include "core/battle/state_hasher.h"
+#include "core/battle/codec/state_hasher.h"
 
 namespace tarvik {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/battle/combat_ledger.h"
+#include "core/battle/economy/combat_ledger.h"
 #include "core/contracts/archive_summary.h"
 
 namespace tarvik {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/item_def.h"
 #include "core/rules/loadout.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_setup.h"
-#include "core/battle/set_economy.h"
-#include "core/battle/set_economy_codec.h"
+#include "core/battle/economy/set_economy.h"
+#include "core/battle/economy/set_economy_codec.h"
+#include "core/battle/setup/battle_setup.h"
 #include "core/contracts/errors.h"
 #include "core/contracts/game_command.h"
 #include "economy_fixture.h"

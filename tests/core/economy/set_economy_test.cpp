@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_setup.h"
-#include "core/battle/combat_ledger.h"
-#include "core/battle/economy_modes.h"
-#include "core/battle/set_economy.h"
+#include "core/battle/economy/combat_ledger.h"
+#include "core/battle/economy/economy_modes.h"
+#include "core/battle/economy/set_economy.h"
+#include "core/battle/setup/battle_setup.h"
 #include "core/contracts/errors.h"
 #include "core/contracts/game_command.h"
 #include "economy_fixture.h"

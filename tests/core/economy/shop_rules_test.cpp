@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/ai_shopper.h"
-#include "core/battle/set_economy.h"
-#include "core/battle/shop_rules.h"
+#include "core/battle/economy/ai_shopper.h"
+#include "core/battle/economy/set_economy.h"
+#include "core/battle/economy/shop_rules.h"
 #include "economy_fixture.h"
 
 namespace tarvik {

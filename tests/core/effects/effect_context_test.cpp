@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/errors.h"
 #include "core/effects/damage_kinds.h"
 #include "core/effects/effect_context.h"

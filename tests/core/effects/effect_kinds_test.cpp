@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/effects/arc_effect.h"
 #include "core/effects/collapse_effect.h"
 #include "core/effects/effect_runner.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/status_effects.h"
+#include "core/battle/statuses/status_effects.h"
 #include "core/effects/boulder_motion.h"
 #include "core/effects/dirt_burial.h"
 #include "core/effects/granular_settle.h"

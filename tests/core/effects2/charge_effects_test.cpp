@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "core/battle/pending_charge.h"
+#include "core/battle/state/pending_charge.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/contracts/errors.h"
 #include "core/effects/charge_effects.h"

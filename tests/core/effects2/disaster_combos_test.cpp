@@ -5,7 +5,7 @@
 
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/disaster_combos.h"
-#include "core/env/local_weather.h"
+#include "core/env/local_weather/local_weather.h"
 #include "core/rules/effect_def.h"
 #include "core/rules/weapon_def.h"
 #include "core/terrain/fire_cell.h"

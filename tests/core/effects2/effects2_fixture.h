@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/effects/trigger_site.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/disaster_balance.h"

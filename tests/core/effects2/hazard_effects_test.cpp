@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/battle/hazard_state.h"
+#include "core/battle/state/hazard_state.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/hazard_effects.h"
 #include "core/rules/effect_def.h"

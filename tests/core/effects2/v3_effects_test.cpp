@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "core/battle/status_effects.h"
+#include "core/battle/statuses/status_effects.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/effects/dirt_rain.h"
 #include "core/effects/v3_effects.h"
-#include "core/env/local_weather.h"
+#include "core/env/local_weather/local_weather.h"
 #include "core/rules/effect_def.h"
 #include "effects2_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/env/cell_heap.h"
+#include "core/env/water/cell_heap.h"
 
 #include <gtest/gtest.h>
 

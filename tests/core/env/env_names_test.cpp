@@ -1,4 +1,4 @@
-#include "core/env/env_names.h"
+#include "core/env/state/env_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/contracts/errors.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "core/terrain/map_object.h"
 
 namespace tarvik {

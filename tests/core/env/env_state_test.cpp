@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "core/contracts/errors.h"
-#include "core/env/env_name_tables.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_name_tables.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/map_environment.h"
 #include "core/maps/map_water.h"
 

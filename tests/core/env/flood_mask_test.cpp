@@ -1,4 +1,4 @@
-#include "core/env/flood_mask.h"
+#include "core/env/sea/flood_mask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/env/water_pour.h"
+#include "core/env/water/water_pour.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/battle/battle_state_codec.h"
-#include "core/battle/state_hasher.h"
+#include "core/battle/codec/battle_state_codec.h"
+#include "core/battle/codec/state_hasher.h"
 #include "core/contracts/errors.h"
 #include "core/maps/compiled_map.h"
 #include "support/mutation.h"

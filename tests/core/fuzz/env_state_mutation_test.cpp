@@ -1,5 +1,5 @@
 #include "core/contracts/errors.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 #include "support/mutation.h"
 
 namespace tarvik {

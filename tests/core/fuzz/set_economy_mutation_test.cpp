@@ -1,5 +1,5 @@
-#include "core/battle/set_economy.h"
-#include "core/battle/set_economy_codec.h"
+#include "core/battle/economy/set_economy.h"
+#include "core/battle/economy/set_economy_codec.h"
 #include "core/contracts/errors.h"
 #include "core/rules/ruleset.h"
 #include "support/mutation.h"

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "core/battle/deterministic_rng.h"
-#include "core/env/forecast_item.h"
-#include "core/env/lightning_conduction.h"
-#include "core/env/lightning_ignite.h"
-#include "core/env/lightning_system.h"
-#include "core/env/local_weather.h"
+#include "core/battle/state/deterministic_rng.h"
+#include "core/env/disasters/lightning_conduction.h"
+#include "core/env/disasters/lightning_ignite.h"
+#include "core/env/disasters/lightning_system.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/local_weather/local_weather.h"
 #include "core/maps/map_environment.h"
 #include "core/rules/disaster_balance.h"
 #include "hazard_fixture.h"

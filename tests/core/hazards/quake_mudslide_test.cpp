@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/deterministic_rng.h"
-#include "core/env/forecast_item.h"
-#include "core/env/local_weather.h"
-#include "core/env/mudslide_system.h"
-#include "core/env/quake_fissure.h"
-#include "core/env/quake_system.h"
-#include "core/env/quake_v3.h"
-#include "core/env/weather_v3_phase.h"
+#include "core/battle/state/deterministic_rng.h"
+#include "core/env/disasters/mudslide_system.h"
+#include "core/env/disasters/quake_fissure.h"
+#include "core/env/disasters/quake_system.h"
+#include "core/env/disasters/quake_v3.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/weather/weather_v3_phase.h"
 #include "core/rules/disaster_balance.h"
 #include "hazard_fixture.h"
 

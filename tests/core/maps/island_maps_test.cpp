@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "core/maps/canonical/canonical_map_reader.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_compiler.h"

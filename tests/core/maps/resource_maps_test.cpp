@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_factory.h"
-#include "core/battle/battle_setup.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/environment_config.h"
+#include "core/battle/setup/battle_factory.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/setup/environment_config.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/hex_wind.h"
-#include "core/env/env_names.h"
-#include "core/env/fire_embers.h"
+#include "core/env/fire/fire_embers.h"
+#include "core/env/state/env_names.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_issue.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/battle/env_move.h"
-#include "core/battle/move_rules.h"
+#include "core/battle/moves/env_move.h"
+#include "core/battle/moves/move_rules.h"
 #include "core/contracts/effect_kinds.h"
 #include "moves_fixture.h"
 

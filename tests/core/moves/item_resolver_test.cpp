@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_setup.h"
-#include "core/battle/hazard_state.h"
-#include "core/battle/item_resolver.h"
-#include "core/battle/item_resolver_env.h"
-#include "core/battle/test_arsenal.h"
+#include "core/battle/resolver/item_resolver.h"
+#include "core/battle/resolver/item_resolver_env.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/setup/test_arsenal.h"
+#include "core/battle/state/hazard_state.h"
 #include "core/contracts/game_command.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
 #include "core/rules/weapon_def.h"
 #include "core/terrain/map_object.h"
 #include "moves_fixture.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <set>
 
-#include "core/battle/move_rules.h"
+#include "core/battle/moves/move_rules.h"
 #include "moves_fixture.h"
 
 namespace tarvik {

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "core/battle/status_effects.h"
-#include "core/battle/status_kinds.h"
-#include "core/battle/status_view.h"
-#include "core/env/local_weather.h"
+#include "core/battle/statuses/status_effects.h"
+#include "core/battle/statuses/status_kinds.h"
+#include "core/battle/statuses/status_view.h"
+#include "core/env/local_weather/local_weather.h"
 #include "moves_fixture.h"
 
 namespace tarvik {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/env/local_weather.h"
-#include "core/env/sky.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/state/sky.h"
 #include "core/projectiles/aim_trajectory.h"
 #include "core/projectiles/homing_steer.h"
 #include "core/projectiles/projectile_body.h"

@@ -1,11 +1,11 @@
-#include "core/battle/battle_factory.h"
+#include "core/battle/setup/battle_factory.h"
 
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_setup.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/deterministic_rng.h"
-#include "core/battle/local_battle.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/errors.h"
 #include "core/contracts/game_command.h"
 #include "core/rules/ruleset.h"

@@ -1,18 +1,18 @@
-#include "core/battle/battle_resolver.h"
+#include "core/battle/resolver/battle_resolver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "core/battle/battle_setup.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/local_battle.h"
-#include "core/battle/resolve_errors.h"
-#include "core/battle/turn_start.h"
+#include "core/battle/resolver/local_battle.h"
+#include "core/battle/resolver/resolve_errors.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/turns/turn_start.h"
 #include "core/contracts/effect_kinds.h"
 #include "core/contracts/game_command.h"
-#include "core/env/env_state.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"

@@ -1,8 +1,8 @@
-#include "core/battle/match_outcome.h"
+#include "core/battle/turns/match_outcome.h"
 
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"
 
 namespace tarvik {

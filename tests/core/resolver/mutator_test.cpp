@@ -1,4 +1,4 @@
-#include "core/battle/mutator.h"
+#include "core/battle/setup/mutator.h"
 
 #include <gtest/gtest.h>
 

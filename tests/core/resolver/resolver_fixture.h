@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/battle/battle_factory.h"
-#include "core/battle/battle_setup.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/setup/battle_factory.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/battle_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"

@@ -1,10 +1,10 @@
-#include "core/battle/spawn_planner.h"
+#include "core/battle/setup/spawn_planner.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "core/battle/battle_setup.h"
+#include "core/battle/setup/battle_setup.h"
 #include "core/rules/disaster_balance.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/overlay_cell.h"

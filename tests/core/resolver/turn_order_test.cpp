@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/battle_state.h"
-#include "core/battle/lap_tracker.h"
-#include "core/battle/turn_flow.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/turns/lap_tracker.h"
+#include "core/battle/turns/turn_flow.h"
 #include "core/effects/effect_context.h"
 #include "core/rules/ruleset.h"
 #include "resolver_fixture.h"

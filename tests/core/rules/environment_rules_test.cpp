@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/errors.h"
 #include "core/rules/disaster_balance.h"
 #include "core/rules/weather_v3_rules.h"

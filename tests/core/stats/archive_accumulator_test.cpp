@@ -1,4 +1,4 @@
-#include "core/battle/archive_accumulator.h"
+#include "core/battle/stats/archive_accumulator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/battle/bounty_tracker.h"
+#include "core/battle/stats/bounty_tracker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/battle/trick_shots.h"
+#include "core/battle/stats/trick_shots.h"
 
 #include <gtest/gtest.h>
 
-#include "core/battle/near_miss_finder.h"
+#include "core/battle/stats/near_miss_finder.h"
 #include "stats_fixture.h"
 
 namespace tarvik {

@@ -1,10 +1,10 @@
-#include "core/env/flood_system.h"
+#include "core/env/sea/flood_system.h"
 
 #include <vector>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/contracts/effect_kinds.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
 #include "water_fixture.h"
 
 namespace tarvik {

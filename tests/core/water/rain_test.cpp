@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "core/contracts/effect_kinds.h"
-#include "core/env/rain_intensity.h"
-#include "core/env/rain_system.h"
-#include "core/env/rain_v3.h"
-#include "core/env/runoff_system.h"
+#include "core/env/water/runoff_system.h"
+#include "core/env/weather/rain_intensity.h"
+#include "core/env/weather/rain_system.h"
+#include "core/env/weather/rain_v3.h"
 #include "core/rules/weather_v3_rules.h"
 #include "water_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/env/stream_system.h"
+#include "core/env/water/stream_system.h"
 
 #include <vector>
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
-#include "core/env/env_state.h"
-#include "core/env/local_weather.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/environment_rules.h"

@@ -1,10 +1,10 @@
 #include <vector>
 
 #include "core/contracts/effect_kinds.h"
-#include "core/env/water_bodies.h"
-#include "core/env/water_phase.h"
-#include "core/env/water_pour.h"
-#include "core/env/water_resettle.h"
+#include "core/env/water/water_bodies.h"
+#include "core/env/water/water_phase.h"
+#include "core/env/water/water_pour.h"
+#include "core/env/water/water_resettle.h"
 #include "core/maps/map_water.h"
 #include "water_fixture.h"
 

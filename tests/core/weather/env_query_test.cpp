@@ -2,14 +2,14 @@
 
 #include <random>
 
-#include "core/battle/deterministic_rng.h"
-#include "core/env/column_tops.h"
-#include "core/env/env_query.h"
-#include "core/env/flood_mask.h"
-#include "core/env/hazard_order.h"
-#include "core/env/local_weather.h"
-#include "core/env/local_weather_system.h"
-#include "core/env/sea_mask.h"
+#include "core/battle/state/deterministic_rng.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/local_weather/local_weather_system.h"
+#include "core/env/queries/column_tops.h"
+#include "core/env/queries/env_query.h"
+#include "core/env/queries/hazard_order.h"
+#include "core/env/sea/flood_mask.h"
+#include "core/env/sea/sea_mask.h"
 #include "core/maps/map_environment.h"
 #include "weather_fixture.h"
 

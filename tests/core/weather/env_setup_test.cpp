@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "core/battle/battle_setup.h"
-#include "core/battle/deterministic_rng.h"
-#include "core/env/big_events.h"
-#include "core/env/env_setup.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/deterministic_rng.h"
+#include "core/env/forecast/big_events.h"
+#include "core/env/state/env_setup.h"
 #include "core/maps/map_environment.h"
 #include "core/maps/map_water.h"
 #include "core/rules/disaster_balance.h"

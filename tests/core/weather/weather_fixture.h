@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/battle/deterministic_rng.h"
-#include "core/env/fog_rules.h"
-#include "core/env/forecast_system.h"
-#include "core/env/weather_scheduler.h"
-#include "core/env/wind_roll.h"
+#include "core/battle/state/deterministic_rng.h"
+#include "core/env/forecast/forecast_system.h"
+#include "core/env/weather/fog_rules.h"
+#include "core/env/weather/weather_scheduler.h"
+#include "core/env/weather/wind_roll.h"
 #include "core/rules/disaster_balance.h"
 #include "weather_fixture.h"
 

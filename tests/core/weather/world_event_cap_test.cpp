@@ -3,9 +3,9 @@
 #include <deque>
 
 #include "core/contracts/effect_event.h"
-#include "core/env/env_damage_ledger.h"
-#include "core/env/env_playback.h"
-#include "core/env/world_event_cap.h"
+#include "core/env/world_phase/env_damage_ledger.h"
+#include "core/env/world_phase/env_playback.h"
+#include "core/env/world_phase/world_event_cap.h"
 #include "weather_fixture.h"
 
 namespace tarvik {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/effects/trigger_site.h"
-#include "core/env/local_weather.h"
-#include "core/env/local_weather_system.h"
-#include "core/env/tornado_pass.h"
-#include "core/env/windstorm_system.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/local_weather/local_weather_system.h"
+#include "core/env/local_weather/tornado_pass.h"
+#include "core/env/weather/windstorm_system.h"
 #include "core/hex/hex_coord.h"
 #include "core/rules/disaster_balance.h"
 #include "core/rules/effect_def.h"

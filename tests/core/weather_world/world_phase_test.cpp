@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/contracts/world_info.h"
-#include "core/env/world_phase.h"
+#include "core/env/world_phase/world_phase.h"
 #include "core/rules/environment_damage_rules.h"
 #include "core/weather/weather_fixture.h"
 

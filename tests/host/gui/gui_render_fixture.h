@@ -11,9 +11,9 @@
 #include "host/gui/gui_fixture.h"
 #include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
-#include "host/render/graphics.h"
-#include "host/render/render_texture.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
 #include "support/host_gl_fixture.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "host/render/gradient.h"
+#include "host/render/renderers/gradient.h"
 
 #include <gtest/gtest.h>
 

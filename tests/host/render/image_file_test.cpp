@@ -1,11 +1,11 @@
-#include "host/render/image_file.h"
+#include "host/render/images/image_file.h"
 
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 namespace {

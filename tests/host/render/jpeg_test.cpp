@@ -1,4 +1,4 @@
-#include "host/render/jpeg.h"
+#include "host/render/images/jpeg.h"
 
 #include <cstdint>
 #include <stdexcept>

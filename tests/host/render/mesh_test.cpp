@@ -9,10 +9,10 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include "host/render/mesh.h"
-#include "host/render/png.h"
-#include "host/render/property_set.h"
-#include "host/render/shader_description.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/images/png.h"
+#include "host/render/shading/property_set.h"
+#include "host/render/shading/shader_description.h"
 #include "host/system/allocation_counter.h"
 
 namespace tarvik {

@@ -13,16 +13,16 @@
 #include "support/host_gl_fixture.h"
 
 #include "host/app/window.h"
-#include "host/render/graphics.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
-#include "host/render/png.h"
-#include "host/render/render_pipeline.h"
-#include "host/render/render_texture.h"
-#include "host/render/shader.h"
-#include "host/render/shader_globals.h"
-#include "host/render/texture.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/render_pipeline.h"
+#include "host/render/cameras/view_math.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/png.h"
+#include "host/render/shading/material.h"
+#include "host/render/shading/shader.h"
+#include "host/render/shading/shader_globals.h"
 
 namespace tarvik::test {
 

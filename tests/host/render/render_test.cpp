@@ -1,6 +1,6 @@
 #include <glm/ext/matrix_transform.hpp>
 
-#include "host/render/gpu_state.h"
+#include "host/render/gpu/gpu_state.h"
 #include "render_fixture.h"
 
 namespace tarvik::test {

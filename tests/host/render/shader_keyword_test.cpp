@@ -2,7 +2,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "host/render/shader_description.h"
+#include "host/render/shading/shader_description.h"
 #include "render_fixture.h"
 
 namespace tarvik::test {

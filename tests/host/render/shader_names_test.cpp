@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/render/shader.h"
-#include "host/render/shader_description.h"
+#include "host/render/shading/shader.h"
+#include "host/render/shading/shader_description.h"
 #include "host/system/resources.h"
 
 namespace tarvik {

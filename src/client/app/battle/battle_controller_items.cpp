@@ -9,17 +9,17 @@
 #include "client/ui/texts/texts.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/item_resolver.h"
-#include "core/battle/item_resolver_env.h"
+#include "core/battle/resolver/item_resolver.h"
+#include "core/battle/resolver/item_resolver_env.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/map_bounds.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/item_def.h"
 #include "core/rules/ruleset.h"
-#include "host/render/camera.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/cameras/view_math.h"
 
 namespace tarvik {
 

@@ -16,7 +16,7 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "host/gui/gui.h"
 #include "host/scene/scene_object.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "client/app/session/battle_session.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
 #include "core/rules/ruleset.h"
 

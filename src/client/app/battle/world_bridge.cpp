@@ -7,10 +7,10 @@
 #include "client/world/overlays/cell_markers.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
-#include "core/env/fire_preview.h"
-#include "core/env/fog_rules.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/fire/fire_preview.h"
+#include "core/env/state/env_state.h"
+#include "core/env/weather/fog_rules.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik {

@@ -10,7 +10,7 @@
 
 #include "client/world/overlays/env_forecast_view.h"
 #include "core/hex/cell_key.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

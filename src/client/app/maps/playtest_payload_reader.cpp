@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/contracts/errors.h"
-#include "core/env/env_name_tables.h"
+#include "core/env/state/env_name_tables.h"
 #include "core/json/json_fields.h"
 #include "core/json/mini_json.h"
 #include "core/maps/compiled_map.h"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "client/app/app_text.h"
-#include "core/battle/battle_setup.h"
-#include "core/battle/economy_modes.h"
+#include "core/battle/economy/economy_modes.h"
+#include "core/battle/setup/battle_setup.h"
 #include "core/contracts/errors.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/turn_time_options.h"

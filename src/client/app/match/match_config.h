@@ -10,11 +10,11 @@
 
 #include "client/app/match/seat_kind.h"
 #include "core/ai/ai_profile.h"
-#include "core/battle/environment_config.h"
-#include "core/battle/match_mode.h"
-#include "core/battle/seat_inventory.h"
-#include "core/battle/spawn_mode.h"
-#include "core/env/weather_mode.h"
+#include "core/battle/economy/seat_inventory.h"
+#include "core/battle/setup/environment_config.h"
+#include "core/battle/setup/spawn_mode.h"
+#include "core/battle/state/match_mode.h"
+#include "core/env/state/weather_mode.h"
 
 namespace tarvik {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/battle/bounty_tracker.h"
-#include "core/battle/mutator.h"
-#include "core/battle/shop_result.h"
+#include "core/battle/economy/shop_result.h"
+#include "core/battle/setup/mutator.h"
+#include "core/battle/stats/bounty_tracker.h"
 #include "core/contracts/match_result.h"
 
 namespace tarvik {

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "host/render/jpeg.h"
+#include "host/render/images/jpeg.h"
 
 namespace tarvik {
 

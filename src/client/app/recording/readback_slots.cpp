@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "host/render/color.h"
-#include "host/render/graphics.h"
-#include "host/render/render_texture.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ai/ai_profile.h"
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 #include "host/app/event.h"
 
 namespace tarvik {

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "client/online/match/match_step.h"
-#include "core/battle/battle_resolver.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/resolver/battle_resolver.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/effect_kinds.h"

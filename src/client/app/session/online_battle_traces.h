@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/battle/resolve_result.h"
+#include "core/battle/resolver/resolve_result.h"
 #include "core/hex/vec3.h"
 
 namespace tarvik {

@@ -1,7 +1,7 @@
 #include "client/app/session/turn_order.h"
 
-#include "core/battle/battle_state.h"
-#include "core/battle/lap_tracker.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/turns/lap_tracker.h"
 #include "core/contracts/errors.h"
 
 namespace tarvik {

@@ -8,7 +8,7 @@
 #include "client/archive/art/archive_tex.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik::ArchiveArt {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -19,7 +19,7 @@
 #include "core/math/rounding.h"
 #include "core/text/utf16.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik::ArchiveIcons {
 namespace {

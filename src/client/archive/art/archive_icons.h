@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

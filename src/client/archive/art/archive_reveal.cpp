@@ -14,7 +14,7 @@
 #include "client/ui/loc/loc.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik::ArchiveReveal {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik::ArchiveTex {
 

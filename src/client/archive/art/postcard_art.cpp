@@ -17,7 +17,7 @@
 #include "core/math/rounding.h"
 #include "core/text/utf16.h"
 #include "host/app/log.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 #include "host/system/folders.h"
 
 namespace tarvik::PostcardArt {

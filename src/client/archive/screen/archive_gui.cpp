@@ -13,7 +13,7 @@
 #include "core/math/rounding.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik::ArchiveGui {
 

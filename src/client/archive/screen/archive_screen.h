@@ -19,7 +19,7 @@
 #include "host/gui/gui.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

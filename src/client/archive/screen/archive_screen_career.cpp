@@ -17,7 +17,7 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 

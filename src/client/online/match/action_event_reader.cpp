@@ -2,7 +2,7 @@
 
 #include "client/net/json_view.h"
 #include "client/online/wire/wire_json.h"
-#include "core/battle/battle_state_codec.h"
+#include "core/battle/codec/battle_state_codec.h"
 #include "core/contracts/action_resolved.h"
 #include "core/json/json_fields.h"
 

@@ -10,7 +10,7 @@
 #include "client/online/match/match_step.h"
 #include "client/online/match/match_sync_records.h"
 #include "client/online/wire/utc_time.h"
-#include "core/battle/battle_setup.h"
+#include "core/battle/setup/battle_setup.h"
 
 namespace tarvik {
 

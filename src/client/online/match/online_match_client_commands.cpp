@@ -12,7 +12,7 @@
 #include "client/online/match/running_flag.h"
 #include "client/online/online_log.h"
 #include "client/ui/loc/loc.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/command_envelope.h"
 #include "core/contracts/command_json.h"
 #include "core/contracts/errors.h"

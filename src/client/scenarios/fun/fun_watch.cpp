@@ -14,7 +14,7 @@
 #include "client/feel/quip_director.h"
 #include "client/scenarios/fun/smoke_fun.h"
 #include "client/scenarios/smoke_runner.h"
-#include "core/battle/local_battle.h"
+#include "core/battle/resolver/local_battle.h"
 
 namespace tarvik {
 

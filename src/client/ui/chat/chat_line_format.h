@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "host/gui/gui_style.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/hex/hex_coord.h"
 #include "core/math/rounding.h"
 #include "core/projectiles/launch_math.h"

@@ -28,7 +28,7 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/screens/daily_hud.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/status_view.h"
+#include "core/battle/statuses/status_view.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 

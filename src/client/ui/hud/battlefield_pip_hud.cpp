@@ -11,10 +11,10 @@
 #include "client/world/camera/battlefield_pip.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/terrain/tank_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "host/gui/gui.h"
-#include "host/render/camera.h"
-#include "host/render/render_texture.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/render_texture.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -9,8 +9,8 @@
 
 #include "client/world/scene/world_space.h"
 #include "core/hex/hex_layout.h"
-#include "host/render/camera.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/cameras/view_math.h"
 #include "host/scene/transform.h"
 
 namespace tarvik::CellPick {

@@ -9,7 +9,7 @@
 #include "client/ui/kit/ui_skin.h"
 #include "core/math/rounding.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 namespace {

@@ -16,8 +16,8 @@
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/turn_flow.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/turns/turn_flow.h"
 #include "core/math/rounding.h"
 #include "host/gui/gui.h"
 

@@ -9,7 +9,7 @@
 #include "client/ui/screens/icons.h"
 #include "client/ui/texts/catalog_texts.h"
 #include "client/ui/texts/texts.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/ruleset.h"
 #include "host/gui/gui.h"

@@ -22,7 +22,7 @@
 #include "client/world/terrain/tank_view.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

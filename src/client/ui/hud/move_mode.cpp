@@ -9,11 +9,11 @@
 #include "client/ui/hud/cell_pick.h"
 #include "client/world/overlays/cell_highlighter.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/move_rules.h"
-#include "core/battle/tank_state.h"
-#include "host/render/camera.h"
-#include "host/render/view_math.h"
+#include "core/battle/moves/move_rules.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/tank_state.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/cameras/view_math.h"
 #include "host/scene/transform.h"
 
 namespace tarvik {

@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "core/battle/move_option.h"
+#include "core/battle/moves/move_option.h"
 #include "core/contracts/game_command.h"
 #include "core/hex/cell_key.h"
 #include "core/hex/hex_layout.h"

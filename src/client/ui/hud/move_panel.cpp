@@ -11,8 +11,8 @@
 #include "client/ui/loc/loc.h"
 #include "client/ui/screens/controls_guide.h"
 #include "client/world/scene/battle_world.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/tank_state.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/tank_state.h"
 #include "host/gui/gui.h"
 
 namespace tarvik::MovePanel {

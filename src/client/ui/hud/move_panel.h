@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "core/battle/move_option.h"
+#include "core/battle/moves/move_option.h"
 
 namespace tarvik {
 

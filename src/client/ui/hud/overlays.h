@@ -6,7 +6,7 @@
 
 #include "client/ui/kit/menu_nav.h"
 #include "host/gui/rect.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -10,7 +10,7 @@
 #include "core/math/rounding.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 

@@ -13,7 +13,7 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/ruleset.h"
 #include "host/gui/gui.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

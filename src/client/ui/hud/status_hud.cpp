@@ -13,15 +13,15 @@
 #include "client/ui/texts/catalog_texts.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/status_effects.h"
-#include "core/battle/status_kinds.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_effects.h"
+#include "core/battle/statuses/status_kinds.h"
 #include "core/effects/dirt_burial.h"
-#include "core/env/world_phase.h"
+#include "core/env/world_phase/world_phase.h"
 #include "core/rules/ruleset.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 namespace {

@@ -26,12 +26,12 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/name_tag_layout.h"
 #include "client/world/terrain/tank_view.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/math/rounding.h"
 #include "core/rules/ruleset.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -7,7 +7,7 @@
 
 #include "client/world/fx/floating_text_feed.h"
 #include "host/gui/rect.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

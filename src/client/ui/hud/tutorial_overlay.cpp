@@ -9,7 +9,7 @@
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "host/gui/gui.h"
 

@@ -11,7 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "host/gui/gui_style.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -15,13 +15,13 @@
 #include "client/ui/loc/loc.h"
 #include "client/ui/texts/texts.h"
 #include "client/world/camera/camera_rig.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/status_view.h"
-#include "core/env/fog_rules.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_view.h"
+#include "core/env/weather/fog_rules.h"
 #include "core/math/rounding.h"
 #include "core/rules/ruleset.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 namespace {

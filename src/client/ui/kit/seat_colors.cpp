@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/math/rounding.h"
 
 namespace tarvik {

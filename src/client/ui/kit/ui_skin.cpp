@@ -11,7 +11,7 @@
 #include "core/math/rounding.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 #include "host/system/platform.h"
 #include "host/text/font.h"
 

@@ -26,7 +26,7 @@
 #include "client/ui/loc/loc.h"
 #include "client/ui/online/i_online_battle_view.h"
 #include "client/ui/online/i_online_screen_host.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "host/gui/gui.h"
 

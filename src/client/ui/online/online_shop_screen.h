@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/ui/kit/menu_nav.h"
-#include "core/battle/shop_rules.h"
+#include "core/battle/economy/shop_rules.h"
 
 namespace tarvik {
 

@@ -14,7 +14,7 @@
 #include "client/ui/screens/daily_challenge.h"
 #include "client/ui/screens/daily_run.h"
 #include "client/ui/texts/texts.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"
 #include "host/gui/gui.h"
 

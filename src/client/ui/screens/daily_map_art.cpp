@@ -8,7 +8,7 @@
 #include "client/ui/kit/seat_colors.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/compiled_map.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik::DailyMapArt {
 

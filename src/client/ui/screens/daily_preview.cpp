@@ -9,14 +9,14 @@
 #include "client/ui/screens/daily_map_art.h"
 #include "client/ui/screens/daily_run.h"
 #include "client/ui/texts/texts.h"
-#include "core/battle/battle_factory.h"
-#include "core/battle/battle_setup.h"
-#include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
+#include "core/battle/setup/battle_factory.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/state/env_state.h"
 #include "core/maps/islands/random_island_map.h"
 #include "core/maps/map_compile_result.h"
 #include "host/app/log.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 

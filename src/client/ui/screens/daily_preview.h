@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/env/sky.h"
+#include "core/env/state/sky.h"
 
 namespace tarvik {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "host/app/time.h"
 
 namespace tarvik {

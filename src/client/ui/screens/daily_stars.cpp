@@ -7,7 +7,7 @@
 #include "client/ui/kit/ui_skin.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik::DailyStars {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -9,7 +9,7 @@
 
 #include "client/app/match/match_config.h"
 #include "client/ui/kit/menu_nav.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 

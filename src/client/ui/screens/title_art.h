@@ -3,7 +3,7 @@
 #include <memory>
 #include <span>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

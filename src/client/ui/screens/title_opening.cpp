@@ -15,8 +15,8 @@
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
-#include "host/render/image_file.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/images/image_file.h"
 #include "host/system/resources.h"
 
 namespace tarvik {

@@ -15,7 +15,7 @@
 #include "client/ui/screens/controls_guide.h"
 #include "client/ui/screens/title_layout.h"
 #include "host/gui/gui.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
 
 namespace tarvik {
 

@@ -9,7 +9,7 @@
 #include "client/ui/screens/title_intro.h"
 #include "client/ui/screens/title_opening.h"
 #include "host/gui/rect.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -4,10 +4,10 @@
 
 #include "client/ui/loc/loc.h"
 #include "client/ui/loc/loc_id_texts.h"
-#include "core/battle/battle_state.h"
+#include "core/battle/state/battle_state.h"
 #include "core/effects/rain_damp.h"
-#include "core/env/env_state.h"
-#include "core/env/rain_intensity.h"
+#include "core/env/state/env_state.h"
+#include "core/env/weather/rain_intensity.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 #include "core/rules/weapon_ids_v3.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/rules/item_def.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/env/sky.h"
-#include "core/env/weather_mode.h"
+#include "core/env/state/sky.h"
+#include "core/env/state/weather_mode.h"
 
 namespace tarvik {
 

@@ -10,9 +10,9 @@
 #include "client/world/camera/camera_rig.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/graphics.h"
-#include "host/render/render_texture.h"
-#include "host/render/shader_globals.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/shading/shader_globals.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -7,8 +7,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "host/render/camera.h"
-#include "host/render/property_id.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/shading/property_id.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

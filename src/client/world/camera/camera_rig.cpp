@@ -12,7 +12,7 @@
 #include "client/world/terrain/gradient_noise.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/graphics.h"
+#include "host/render/gpu/graphics.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -11,7 +11,7 @@
 
 #include "client/world/camera/camera_fit.h"
 #include "host/gui/rect.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

@@ -7,9 +7,9 @@
 #include "client/world/scene/team_palette.h"
 #include "client/world/scene/world_space.h"
 #include "host/math/math.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/material.h"
 
 namespace tarvik {
 

@@ -7,9 +7,9 @@
 #include "client/world/overlays/ground_marks_view.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
-#include "core/env/rain_intensity.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/state/env_state.h"
+#include "core/env/weather/rain_intensity.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

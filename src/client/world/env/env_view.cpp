@@ -10,11 +10,11 @@
 #include "client/world/env/sea_view.h"
 #include "client/world/env/water_view.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/hazard_state.h"
-#include "core/battle/pending_charge.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/state/hazard_state.h"
+#include "core/battle/state/pending_charge.h"
 #include "core/contracts/action_resolved.h"
-#include "core/env/env_state.h"
+#include "core/env/state/env_state.h"
 
 namespace tarvik {
 

@@ -20,7 +20,7 @@
 #include "core/terrain/overlay_cell.h"
 #include "host/app/time.h"
 #include "host/math/random.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 
 namespace tarvik {
 

@@ -10,7 +10,7 @@
 
 #include "core/hex/cell_key.h"
 #include "core/maps/map_bounds.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"

@@ -13,7 +13,7 @@
 #include "client/world/terrain/mesh_factory.h"
 #include "core/math/rounding.h"
 #include "host/math/math.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik::PropMeshes {
 

@@ -16,9 +16,9 @@
 #include "core/terrain/map_object.h"
 #include "core/terrain/terrain_cell.h"
 #include "host/math/math.h"
-#include "host/render/graphics.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/shading/material.h"
 
 namespace tarvik {
 

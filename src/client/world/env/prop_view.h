@@ -10,7 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/hex/cell_key.h"
-#include "host/render/bounds.h"
+#include "host/render/cameras/bounds.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/hex/hex_layout.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"

@@ -8,9 +8,9 @@
 #include "client/world/terrain/gradient_noise.h"
 #include "core/math/rounding.h"
 #include "host/app/log.h"
-#include "host/render/material.h"
-#include "host/render/shader.h"
-#include "host/render/texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/render/shading/material.h"
+#include "host/render/shading/shader.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -5,11 +5,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "host/render/camera.h"
-#include "host/render/color.h"
-#include "host/render/property_id.h"
-#include "host/render/render_pipeline.h"
-#include "host/render/sky_box.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/cameras/render_pipeline.h"
+#include "host/render/cameras/sky_box.h"
+#include "host/render/shading/color.h"
+#include "host/render/shading/property_id.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

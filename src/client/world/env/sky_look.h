@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/env/sky.h"
-#include "host/render/color.h"
+#include "core/env/state/sky.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -6,8 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include "core/hex/cell_key.h"
-#include "host/render/color.h"
-#include "host/render/line_renderer.h"
+#include "host/render/renderers/line_renderer.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

@@ -13,11 +13,11 @@
 #include "client/world/fx/particle_fx.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/terrain_view.h"
-#include "core/env/stream_system.h"
+#include "core/env/water/stream_system.h"
 #include "core/hex/hex_layout.h"
 #include "host/app/time.h"
 #include "host/math/random.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 

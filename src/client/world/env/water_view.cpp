@@ -9,8 +9,8 @@
 #include "core/terrain/overlay_grid.h"
 #include "core/terrain/terrain_grid.h"
 #include "host/math/math.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

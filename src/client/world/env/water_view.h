@@ -15,7 +15,7 @@
 #include "core/hex/cell_key.h"
 #include "core/hex/chunk_key.h"
 #include "core/hex/hex_layout.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"

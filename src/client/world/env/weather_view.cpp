@@ -16,7 +16,7 @@
 #include "client/world/terrain/terrain_view.h"
 #include "host/app/time.h"
 #include "host/math/random.h"
-#include "host/render/shader_globals.h"
+#include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

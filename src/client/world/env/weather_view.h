@@ -2,11 +2,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/env/sky.h"
-#include "host/render/camera.h"
-#include "host/render/color.h"
-#include "host/render/light.h"
-#include "host/render/property_id.h"
+#include "core/env/state/sky.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/shading/color.h"
+#include "host/render/shading/light.h"
+#include "host/render/shading/property_id.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

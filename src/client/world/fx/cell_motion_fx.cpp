@@ -16,7 +16,7 @@
 #include "core/hex/hex_layout.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

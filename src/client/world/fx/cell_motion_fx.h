@@ -10,9 +10,9 @@
 
 #include "core/hex/cell_key.h"
 #include "host/app/event.h"
-#include "host/render/color.h"
-#include "host/render/material.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/color.h"
+#include "host/render/shading/material.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"

@@ -8,8 +8,8 @@
 
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
 

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -11,7 +11,7 @@
 #include "client/world/terrain/mesh_factory.h"
 #include "host/app/time.h"
 #include "host/math/random.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

@@ -7,8 +7,8 @@
 
 #include "client/world/fx/fx_quality.h"
 #include "client/world/fx/particle_style.h"
-#include "host/render/color.h"
-#include "host/render/particle_system.h"
+#include "host/render/renderers/particle_system.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

@@ -23,9 +23,9 @@
 #include "host/app/time.h"
 #include "host/math/math.h"
 #include "host/math/random.h"
-#include "host/render/curve.h"
-#include "host/render/gradient.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/curve.h"
+#include "host/render/renderers/gradient.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

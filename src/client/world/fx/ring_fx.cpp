@@ -11,7 +11,7 @@
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/terrain/mesh_factory.h"
 #include "host/app/time.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

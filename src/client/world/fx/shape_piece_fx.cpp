@@ -10,8 +10,8 @@
 #include "client/world/scene/battle_world.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/camera.h"
-#include "host/render/renderer.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

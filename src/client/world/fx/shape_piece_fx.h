@@ -6,8 +6,8 @@
 #include <glm/ext/quaternion_float.hpp>
 #include <glm/vec3.hpp>
 
-#include "host/render/camera.h"
-#include "host/render/renderer.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"

@@ -6,9 +6,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "host/render/color.h"
-#include "host/render/material.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/color.h"
+#include "host/render/shading/material.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

@@ -13,7 +13,7 @@
 #include "host/app/time.h"
 #include "host/math/math.h"
 #include "host/math/random.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 namespace {

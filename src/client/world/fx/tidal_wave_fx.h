@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 
 #include "core/hex/cell_key.h"
-#include "host/render/material.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/material.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"

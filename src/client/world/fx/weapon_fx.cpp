@@ -25,8 +25,8 @@
 #include "core/projectiles/projectile_trace.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/camera.h"
-#include "host/render/particle_system.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/renderers/particle_system.h"
 
 namespace tarvik {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
-#include "core/battle/status_view.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/statuses/status_view.h"
 #include "core/projectiles/aim_trajectory.h"
 #include "core/projectiles/trajectory_sample.h"
 #include "core/rules/ruleset.h"

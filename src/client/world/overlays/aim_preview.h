@@ -13,8 +13,8 @@
 
 #include "client/world/overlays/aim_wind_overlay.h"
 #include "core/hex/cell_key.h"
-#include "host/render/camera.h"
-#include "host/render/line_renderer.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/renderers/line_renderer.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

@@ -8,14 +8,14 @@
 
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
-#include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
-#include "core/env/local_weather.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/local_weather/local_weather.h"
+#include "core/env/state/env_state.h"
 #include "core/hex/hex_layout.h"
 #include "core/projectiles/projectile_wind.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
 

@@ -8,9 +8,9 @@
 #include <glm/vec3.hpp>
 
 #include "core/hex/vec3.h"
-#include "host/render/color.h"
-#include "host/render/line_renderer.h"
-#include "host/render/material.h"
+#include "host/render/renderers/line_renderer.h"
+#include "host/render/shading/color.h"
+#include "host/render/shading/material.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

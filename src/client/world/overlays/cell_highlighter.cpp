@@ -7,9 +7,9 @@
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/mesh_factory.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
-#include "host/render/view_math.h"
+#include "host/render/cameras/view_math.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

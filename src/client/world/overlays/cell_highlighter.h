@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "core/battle/move_option.h"
+#include "core/battle/moves/move_option.h"
 #include "core/hex/cell_key.h"
 #include "core/hex/hex_layout.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 
 namespace tarvik {

@@ -5,8 +5,8 @@
 #include "client/world/fx/hex_mark_builder.h"
 #include "client/world/scene/world_space.h"
 #include "core/hex/hex_layout.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/shading/material.h"
 
 namespace tarvik {
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "core/hex/cell_key.h"
-#include "host/render/color.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

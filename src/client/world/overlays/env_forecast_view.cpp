@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/battle/battle_state.h"
-#include "core/env/env_state.h"
-#include "core/env/fog_rules.h"
-#include "core/env/forecast_item.h"
+#include "core/battle/state/battle_state.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
+#include "core/env/weather/fog_rules.h"
 
 namespace tarvik {
 namespace {

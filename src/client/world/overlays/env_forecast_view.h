@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/env/sky.h"
+#include "core/env/state/sky.h"
 #include "core/hex/cell_key.h"
 
 namespace tarvik {

@@ -7,15 +7,15 @@
 #include "client/world/fx/hex_mark_builder.h"
 #include "client/world/overlays/env_forecast_view.h"
 #include "client/world/scene/world_space.h"
-#include "core/env/forecast_item.h"
+#include "core/env/forecast/forecast_item.h"
 #include "core/hex/hex_coord.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_bounds.h"
 #include "core/terrain/bounds_math.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/material.h"
 
 namespace tarvik {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 
 namespace tarvik {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

@@ -7,7 +7,7 @@
 #include "client/world/playback/event_applier.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/terrain/tank_view.h"
-#include "core/env/env_playback.h"
+#include "core/env/world_phase/env_playback.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

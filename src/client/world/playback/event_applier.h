@@ -14,10 +14,10 @@
 #include <glm/vec3.hpp>
 
 #include "core/contracts/effect_event.h"
-#include "core/env/sky.h"
+#include "core/env/state/sky.h"
 #include "core/hex/cell_key.h"
 #include "core/projectiles/projectile_trace.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

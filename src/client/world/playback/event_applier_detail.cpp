@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "client/world/playback/event_applier.h"
-#include "core/env/env_name_tables.h"
+#include "core/env/state/env_name_tables.h"
 
 namespace tarvik {
 

@@ -22,7 +22,7 @@
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/contracts/action_resolved.h"
-#include "core/env/env_name_tables.h"
+#include "core/env/state/env_name_tables.h"
 #include "core/hex/hex_coord.h"
 #include "core/terrain/surface_query.h"
 #include "host/math/random.h"

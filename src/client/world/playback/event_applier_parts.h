@@ -6,7 +6,7 @@
 
 #include "client/world/fx/particle_style.h"
 #include "core/contracts/effect_event.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -4,7 +4,7 @@
 
 #include "client/world/playback/event_applier.h"
 #include "host/async/routine.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/ref.h"
 
 namespace tarvik {

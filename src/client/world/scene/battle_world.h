@@ -12,7 +12,7 @@
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_bounds.h"
 #include "host/app/event.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene.h"

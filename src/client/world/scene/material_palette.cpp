@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/contracts/errors.h"
-#include "host/render/shader_globals.h"
+#include "host/render/shading/shader_globals.h"
 
 namespace tarvik::MaterialPalette {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "client/world/terrain/tank_view.h"
-#include "host/render/camera.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -12,8 +12,8 @@
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "host/app/time.h"
-#include "host/render/camera.h"
-#include "host/render/shader_globals.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/shading/shader_globals.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "host/render/property_id.h"
+#include "host/render/shading/property_id.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 

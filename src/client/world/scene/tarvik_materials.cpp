@@ -9,8 +9,8 @@
 #include "client/world/scene/team_palette.h"
 #include "core/math/rounding.h"
 #include "host/app/log.h"
-#include "host/render/material.h"
-#include "host/render/shader.h"
+#include "host/render/shading/material.h"
+#include "host/render/shading/shader.h"
 
 namespace tarvik::TarvikMaterials {
 namespace {

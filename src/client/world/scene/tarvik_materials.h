@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

@@ -14,7 +14,7 @@
 #include "core/math/rounding.h"
 #include "core/terrain/material_catalog.h"
 #include "core/terrain/terrain_grid.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 
 namespace tarvik {
 namespace {

@@ -12,7 +12,7 @@
 #include "client/world/terrain/chunk_index.h"
 #include "core/hex/cell_key.h"
 #include "core/terrain/cell_faces.h"
-#include "host/render/color.h"
+#include "host/render/shading/color.h"
 
 namespace tarvik {
 

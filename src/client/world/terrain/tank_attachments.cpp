@@ -8,7 +8,7 @@
 #include "client/world/terrain/mesh_factory.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

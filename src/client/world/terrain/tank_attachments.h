@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/render/color.h"
-#include "host/render/material.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/color.h"
+#include "host/render/shading/material.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"

@@ -11,8 +11,8 @@
 #include "host/app/time.h"
 #include "host/math/math.h"
 #include "host/math/random.h"
-#include "host/render/material.h"
-#include "host/render/mesh.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/shading/material.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

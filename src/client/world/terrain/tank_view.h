@@ -5,9 +5,9 @@
 #include <glm/vec3.hpp>
 
 #include "client/world/terrain/tank_attachments.h"
-#include "host/render/color.h"
-#include "host/render/property_id.h"
-#include "host/render/renderer.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/color.h"
+#include "host/render/shading/property_id.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"

@@ -10,10 +10,10 @@
 #include "client/world/scene/world_space.h"
 #include "core/contracts/action_changes.h"
 #include "host/app/time.h"
-#include "host/render/camera.h"
-#include "host/render/mesh.h"
-#include "host/render/renderer.h"
-#include "host/render/shader_globals.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/mesh.h"
+#include "host/render/renderers/renderer.h"
+#include "host/render/shading/shader_globals.h"
 #include "host/scene/scene.h"
 
 namespace tarvik {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/battle/deterministic_rng.h"
+#include "core/battle/state/deterministic_rng.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_compile_result.h"
 #include "core/maps/map_migrator.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/env/flood_mask.h"
+#include "core/env/sea/flood_mask.h"
 #include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/map_issue.h"

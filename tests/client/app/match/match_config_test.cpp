@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/app/app_test_fixture.h"
-#include "core/battle/battle_setup.h"
+#include "core/battle/setup/battle_setup.h"
 
 namespace tarvik {
 namespace {

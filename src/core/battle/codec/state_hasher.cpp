@@ -1,0 +1,232 @@
+#include "core/battle/codec/state_hasher.h"
+
+#include <span>
+
+#include "core/battle/state/battle_state.h"
+#include "core/env/state/env_text.h"
+#include "core/maps/canonical/canonical_map.h"
+#include "core/rules/weapon_ids_v3.h"
+#include "core/text/utf16.h"
+
+namespace tarvik {
+namespace {
+
+// Room for the header, the tanks and the environment lines besides one terrain line per cell.
+constexpr size_t FixedReserve = 2048;
+constexpr size_t TerrainLineReserve = 24;
+
+void Number(std::string& out, int64_t value) {
+    EnvText::Append(out, value);
+}
+
+void Flag(std::string& out, bool value) {
+    out += value ? '1' : '0';
+}
+
+void Cell(std::string& out, const CellKey& key) {
+    out += '(';
+    Number(out, key.Q);
+    out += ',';
+    Number(out, key.R);
+    out += ',';
+    Number(out, key.Layer);
+    out += ')';
+}
+
+void Header(std::string& out, const BattleState& s) {
+    out += 'v';
+    Number(out, s.Version);
+    out += "|rd";
+    Number(out, s.RoundNo);
+    out += "|t";
+    Number(out, s.TurnNo);
+    out += "|s";
+    Number(out, s.CurrentSeat);
+    out += '|';
+    out += s.Phase;
+    out += "|m";
+    Flag(out, s.MovedThisTurn);
+    out += "|w";
+    Number(out, s.WindX);
+    out += ',';
+    Number(out, s.WindZ);
+    out += "|lap";
+    Number(out, s.LapNo);
+    out += ',';
+    EnvText::AppendUnsigned(out, s.LapActedSeats);
+    out += "|ids";
+    Number(out, s.NextHazardId);
+    out += ',';
+    Number(out, s.NextChargeId);
+    out += '\n';
+}
+
+void Teams(std::string& out, const BattleState& s) {
+    if (s.Mode != MatchMode::Teams) {
+        return;
+    }
+    out += "teams";
+    if (s.TeamOf != nullptr) {
+        for (const int32_t team : *s.TeamOf) {
+            out += ' ';
+            Number(out, team);
+        }
+    }
+    out += " |cursor";
+    if (s.TeamCursor.has_value()) {
+        for (const int32_t seat : *s.TeamCursor) {
+            out += ' ';
+            Number(out, seat);
+        }
+    }
+    out += '\n';
+}
+
+void Counts(std::string& out, const TankState::CountMap& counts) {
+    for (const auto& [id, count] : counts) {
+        if (count == 0 && StateHasher::IsEnvOnly(id)) {
+            continue;
+        }
+        out += ' ';
+        out += id;
+        out += '=';
+        Number(out, count);
+    }
+}
+
+void Tank(std::string& out, const TankState& t) {
+    out += "tank ";
+    Number(out, t.Seat);
+    out += ' ';
+    Cell(out, t.Support);
+    out += ' ';
+    Number(out, t.Hp);
+    out += ' ';
+    Number(out, t.Fuel);
+    out += ' ';
+    Flag(out, t.Alive);
+    out += ' ';
+    Number(out, t.YawDeg);
+    out += " e";
+    Number(out, t.EliminatedAtVersion);
+    Counts(out, t.Ammo);
+    out += " |items";
+    Counts(out, t.Items);
+    out += " |turn ";
+    Number(out, t.MoveBonus);
+    out += ',';
+    Number(out, t.FuelBonus);
+    out += ',';
+    Number(out, t.ItemUsesThisTurn);
+    if (t.ShieldHp != 0) {
+        out += " |shield ";
+        Number(out, t.ShieldHp);
+        out += ',';
+        Number(out, t.ShieldSourceSeat);
+    }
+    if (t.BuriedSupport.has_value()) {
+        out += " |buried ";
+        Cell(out, *t.BuriedSupport);
+    }
+    out += '\n';
+}
+
+void Hazard(std::string& out, const HazardState& h) {
+    out += "hazard ";
+    Number(out, h.Id);
+    out += ' ';
+    if (h.Kind.has_value()) {
+        out += *h.Kind;
+    }
+    out += ' ';
+    Number(out, h.OwnerSeat);
+    out += ' ';
+    Cell(out, h.Cell);
+    for (const int32_t value : {h.CreatedTurn, h.CyclesLeft, h.LastTickLap, h.TickDamage, h.BurnDamage}) {
+        out += ' ';
+        Number(out, value);
+    }
+    out += '\n';
+}
+
+void Charge(std::string& out, const PendingCharge& c) {
+    out += "charge ";
+    Number(out, c.Id);
+    out += ' ';
+    Number(out, c.OwnerSeat);
+    out += ' ';
+    Cell(out, c.HostCell);
+    out += ' ';
+    Number(out, c.PlantedTurn);
+    out += ' ';
+    Number(out, c.FuseTurn);
+    out += ' ';
+    Number(out, c.Radius);
+    out += ',';
+    Number(out, c.CellDamage);
+    out += ',';
+    Number(out, c.TankDamage);
+    out += '\n';
+}
+
+void Terrain(std::string& out, const TerrainGrid& terrain) {
+    for (const CellKey& key : terrain.SortedKeys()) {
+        const TerrainCell cell = *terrain.TryGet(key);
+        Number(out, key.Q);
+        out += ',';
+        Number(out, key.R);
+        out += ',';
+        Number(out, key.Layer);
+        out += ',';
+        out += cell.MaterialId.Name();
+        out += ',';
+        Number(out, cell.Durability);
+        if (cell.ObjectId != 0) {
+            out += ",#";
+            Number(out, cell.ObjectId);
+        }
+        out += '\n';
+    }
+}
+
+}  // namespace
+
+std::string StateHasher::CanonicalText(const BattleState& s) {
+    std::string out;
+    out.reserve(FixedReserve + static_cast<size_t>(s.Terrain.Count()) * TerrainLineReserve);
+    Header(out, s);
+    Teams(out, s);
+    for (const TankState& tank : s.Tanks) {
+        Tank(out, tank);
+    }
+    for (const std::shared_ptr<HazardState>& hazard : s.Hazards) {
+        Hazard(out, *hazard);
+    }
+    for (const std::shared_ptr<PendingCharge>& charge : s.Charges) {
+        Charge(out, *charge);
+    }
+    Terrain(out, s.Terrain);
+    if (s.Env != nullptr && !s.Env->IsPristine()) {
+        s.Env->AppendHash(out);
+    }
+    return out;
+}
+
+std::string StateHasher::Compute(const BattleState& s) {
+    std::string text = CanonicalText(s);
+    // Ids and kinds read from JSON may hold lone surrogates; their UTF-8 bytes are U+FFFD.
+    if (!Utf16::IsWellFormed(text)) {
+        text = Utf16::ToWellFormed(text);
+    }
+    return CanonicalMap::Sha256Hex(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool StateHasher::IsEnvOnly(std::string_view id) {
+    return id == "tidebomb" || id == "stormrod" || WeaponIdsV3::IsV3(id);
+}
+
+std::string StateHash::Compute(const BattleState& s) {
+    return StateHasher::Compute(s);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/battle/resolver/resolve_result.h"
+
+namespace tarvik {
+
+class BattleSetup;
+class BattleState;
+class GameCommand;
+struct ActionResolved;
+struct AiProfile;
+struct CompiledMap;
+struct Ruleset;
+
+/// One battle on one device: the current state, its ruleset and the records of every accepted command. The state
+/// is replaced, never changed in place, by each accepted command.
+class LocalBattle {
+public:
+    /// A two-seat free-for-all on the map.
+    LocalBattle(const std::shared_ptr<const CompiledMap>& map, std::shared_ptr<const Ruleset> rules, uint64_t seed,
+                int32_t firstSeat);
+    /// Writes the spawn plan into setup.SpawnResult.
+    LocalBattle(const std::shared_ptr<const CompiledMap>& map, std::shared_ptr<const Ruleset> rules,
+                BattleSetup& setup);
+    /// Adopts an existing state (online play and replays). ArgumentError for a missing state or ruleset.
+    LocalBattle(std::shared_ptr<BattleState> state, std::shared_ptr<const Ruleset> rules);
+
+    /// A two-seat battle on a map source text; InvalidOperationError "Map is not playable: ..." otherwise.
+    [[nodiscard]] static LocalBattle FromMapJson(std::string_view mapSourceJson, std::shared_ptr<const Ruleset> rules,
+                                                 uint64_t seed);
+
+    [[nodiscard]] const Ruleset& Rules() const { return *_rules; }
+    [[nodiscard]] const std::shared_ptr<const Ruleset>& RulesPtr() const { return _rules; }
+    [[nodiscard]] const std::shared_ptr<BattleState>& State() const { return _state; }
+    void SetState(std::shared_ptr<BattleState> state);
+    /// The records of every accepted command, oldest first.
+    [[nodiscard]] const std::vector<std::shared_ptr<ActionResolved>>& History() const { return _history; }
+    [[nodiscard]] bool IsOver() const;
+
+    /// Resolves with the default options; an accepted command replaces the state and adds one record.
+    ResolveResult Submit(const GameCommand& command);
+    /// The AI's command for the current seat; changes nothing and submits nothing.
+    [[nodiscard]] std::unique_ptr<GameCommand> PlanAi(const AiProfile& profile, uint64_t aiSeed,
+                                                      int32_t bountySeat) const;
+
+private:
+    std::shared_ptr<const Ruleset> _rules;
+    std::shared_ptr<BattleState> _state;
+    std::vector<std::shared_ptr<ActionResolved>> _history;
+};
+
+}  // namespace tarvik
