@@ -195,7 +195,7 @@ void BattleController::Update(float deltaSeconds) {
     TickTurnClock();
     _order.Update(_hud.State(), _hud.IsReplaying());
     UpdateAimPreview();
-    _framing.Update();
+    _framing.UpdateCameraFrame();
     StatusPresenter::Update(*this);
 }
 

@@ -46,7 +46,7 @@ bool ApproximatelyEqual(float a, float b) {
 
 BattleFraming::BattleFraming(BattleController& controller) : _controller(controller) {}
 
-void BattleFraming::Update() {
+void BattleFraming::UpdateCameraFrame() {
     CameraRig* rig = _controller.Rig();
     if (rig == nullptr) {
         return;
@@ -92,7 +92,7 @@ void BattleFraming::UpdateCornerPanels(CameraRig& rig, bool canAct) {
 }
 
 void BattleFraming::FrameTurn(int seat, bool commandsSeat, bool instant) {
-    Update();
+    UpdateCameraFrame();
     RefreshMapFrame();
     CameraRig* rig = _controller.Rig();
     if (rig == nullptr) {

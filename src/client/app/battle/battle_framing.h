@@ -25,7 +25,7 @@ public:
     explicit BattleFraming(BattleController& controller);
 
     /// Once a frame: the view insets, corner panels and screen shift; the view is refitted when the UI scale changes.
-    void Update();
+    void UpdateCameraFrame();
     /// Frames the start of a turn: the overview stays on for a seat that this device doesn't command, otherwise the
     /// camera goes to the seat's tank.
     void FrameTurn(int seat, bool commandsSeat, bool instant);

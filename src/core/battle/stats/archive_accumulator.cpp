@@ -115,7 +115,7 @@ void ArchiveAccumulator::Apply(const BattleState* before, const ActionResolved* 
     NoteShieldRaisers(*before);
     ActionWork work;
     work.Shell = FiredShell(actorSummary, *ev);
-    DisasterLog::Record(Summary, *before, *ev);
+    DisasterLog::TrackDisasters(Summary, *before, *ev);
     CreditTricks(*before, *ev);
     for (const EffectEvent& e : ev->OrderedEffects) {
         const int32_t hpAtHit = TakeHit(*before, e, work);
@@ -514,7 +514,7 @@ bool ArchiveAccumulator::IsEnvironmentKill(const EffectEvent& e, int32_t credite
 }
 
 bool ArchiveAccumulator::IsEnvironmentDamage(const std::optional<std::string>& detail) {
-    return DamageKinds::IsPositionDamage(ViewOf(detail)) || DisasterLog::CodeOfDamage(detail).has_value();
+    return DamageKinds::IsPositionDamage(ViewOf(detail)) || DisasterLog::DisasterCodeOfDamage(detail).has_value();
 }
 
 void ArchiveAccumulator::EndRound(const BattleState* finalState, int32_t winnerSeat, int32_t winnerTeam, bool isTeams) {
@@ -552,7 +552,7 @@ void ArchiveAccumulator::EndRound(const BattleState* finalState, int32_t winnerS
         }
         shell->ShieldProtectedSeats.clear();
     }
-    RoundAwards::Close(Summary, *finalState);
+    RoundAwards::AwardRound(Summary, *finalState);
 }
 
 }  // namespace tarvik

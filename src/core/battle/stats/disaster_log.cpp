@@ -43,7 +43,7 @@ bool IsEnemy(const BattleState& before, int32_t a, int32_t b) {
 }
 
 /// The disaster the event shows under way; none for an event of no disaster.
-std::optional<std::string_view> CodeOf(const EffectEvent& e) {
+std::optional<std::string_view> DisasterCodeOf(const EffectEvent& e) {
     if (IsKind(e, EffectKinds::WeatherChanged)) {
         if (DetailIs(e.Detail, "rain") || DetailIs(e.Detail, "downpour")) {
             return Code("rain");
@@ -127,7 +127,7 @@ std::optional<std::string_view> ReuseCodeOf(const EffectEvent& e, std::span<cons
         if (DetailIs(e.Detail, "fall")) {
             return FirstReuseCode(codes);
         }
-        return CodeOfDamage(e.Detail);
+        return DisasterCodeOfDamage(e.Detail);
     }
     if (IsKind(e, EffectKinds::TankPushed) || IsKind(e, EffectKinds::TankRelocated) ||
         IsKind(e, EffectKinds::TankFell) || (IsKind(e, EffectKinds::TankEliminated) && IsCliffDetail(e.Detail))) {
@@ -148,7 +148,7 @@ std::optional<std::string_view> AnyCode(std::span<const std::string_view> codes)
 std::vector<std::string_view> CodesUnderWay(const ActionResolved& ev) {
     std::vector<std::string_view> codes;
     for (const EffectEvent& e : ev.OrderedEffects) {
-        const std::optional<std::string_view> code = CodeOf(e);
+        const std::optional<std::string_view> code = DisasterCodeOf(e);
         if (code.has_value() && !Holds(codes, *code)) {
             codes.push_back(*code);
         }
@@ -161,7 +161,7 @@ std::optional<std::string_view> AffectingCode(const EffectEvent& e, std::span<co
     const bool world = e.Stage.has_value();
     std::optional<std::string_view> affected;
     if (IsKind(e, EffectKinds::TankDamaged)) {
-        affected = CodeOfDamage(e.Detail);
+        affected = DisasterCodeOfDamage(e.Detail);
         if (!affected.has_value() && world) {
             affected = AnyCode(codes);
         }
@@ -180,7 +180,7 @@ std::optional<std::string_view> AffectingCode(const EffectEvent& e, std::span<co
 
 }  // namespace
 
-void Record(ArchiveSummary& summary, const BattleState& before, const ActionResolved& ev) {
+void TrackDisasters(ArchiveSummary& summary, const BattleState& before, const ActionResolved& ev) {
     const std::vector<std::string_view> codes = CodesUnderWay(ev);
     for (const TankState& tank : before.Tanks) {
         if (!tank.Alive) {
@@ -215,7 +215,7 @@ void Survive(SeatSummary& seat) {
     }
 }
 
-std::optional<std::string_view> CodeOfDamage(const std::optional<std::string>& detail) {
+std::optional<std::string_view> DisasterCodeOfDamage(const std::optional<std::string>& detail) {
     if (!detail.has_value()) {
         return std::nullopt;
     }

@@ -71,7 +71,7 @@ void ResetRoundCounters(SeatSummary& seat) {
 
 }  // namespace
 
-void Close(ArchiveSummary& summary, const BattleState& finalState) {
+void AwardRound(ArchiveSummary& summary, const BattleState& finalState) {
     const int32_t count = SeatCount(summary, finalState);
     if (count == 0) {
         return;

@@ -10,7 +10,7 @@ namespace RoundAwards {
 
 /// Adds the round's trophies to the seats that won them, then sets every round counter back to zero. Seats the
 /// summary lacks up to the highest seat of the state are added.
-void Close(ArchiveSummary& summary, const BattleState& finalState);
+void AwardRound(ArchiveSummary& summary, const BattleState& finalState);
 
 }  // namespace RoundAwards
 }  // namespace tarvik
