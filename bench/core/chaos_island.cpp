@@ -1,7 +1,5 @@
 #include "chaos_island.h"
 
-#include <algorithm>
-
 #include "core/battle/economy/seat_inventory.h"
 #include "core/battle/state/battle_state.h"
 #include "core/hex/hex_coord.h"
@@ -13,30 +11,16 @@ namespace tarvik {
 namespace {
 
 constexpr int32_t IslandRadius = 17;
-
-void PlantTree(EnvState& env, const HexCoord& column, int32_t top, int32_t id) {
-    MapObject tree;
-    tree.Id = id;
-    tree.Type = "tree.m";
-    tree.Base = {column.Q, column.R, top + 1};
-    tree.Height = 2;
-    env.Objects.Add(tree);
-    for (int32_t d = 0; d < 6; ++d) {
-        const HexCoord leaf = column.Neighbor(d);
-        env.Overlay.Set({leaf.Q, leaf.R, top + 3}, {OverlayKind::Foliage, 2, id});
-    }
-}
+constexpr int32_t SeaLevel = 3;
 
 }  // namespace
 
-std::shared_ptr<BattleState> ChaosLand(const Ruleset& rules, int32_t radius) {
+std::shared_ptr<BattleState> ChaosIsland(const Ruleset& rules) {
     auto map = std::make_shared<CompiledMap>();
-    map->SchemaVersion = 2;
-    map->Bounds.Radius = radius + 2;
+    map->Bounds.Radius = IslandRadius + 2;
     map->Bounds.MaxLayer = 16;
     map->Environment = MapEnvironment();
-    map->Environment->SeaBase = ChaosSea;
-    map->Environment->FloodMax = ChaosSea + 3;
+    map->Environment->SeaBase = SeaLevel;
 
     auto state = std::make_shared<BattleState>();
     state->Map = map;
@@ -45,29 +29,34 @@ std::shared_ptr<BattleState> ChaosLand(const Ruleset& rules, int32_t radius) {
     state->Env = std::make_shared<EnvState>();
     EnvState& env = *state->Env;
     env.Mode = WeatherMode::Chaos;
-    env.SeaLevel = ChaosSea;
-    env.SeaBase = ChaosSea;
-    env.FloodMax = ChaosSea + 3;
+    env.SeaLevel = SeaLevel;
+    env.SeaBase = SeaLevel;
     env.Sky = Sky::Storm;
     env.DisasterBalance = DisasterBalance();
     env.MapEnv = std::shared_ptr<const MapEnvironment>(map, &*map->Environment);
 
-    const int32_t shore = std::max(1, radius / 4);
     int32_t objectId = 1;
-    for (int32_t q = -radius; q <= radius; ++q) {
-        for (int32_t r = -radius; r <= radius; ++r) {
+    for (int32_t q = -IslandRadius; q <= IslandRadius; ++q) {
+        for (int32_t r = -IslandRadius; r <= IslandRadius; ++r) {
             const int32_t length = HexCoord(q, r).Length();
-            if (length > radius) {
+            if (length > IslandRadius) {
                 continue;
             }
-            const int32_t slope =
-                length > radius - shore ? (length - (radius - shore)) * (ChaosPlateau - 1) / shore : 0;
-            const int32_t top = ChaosPlateau - slope;
+            const int32_t top = length > IslandRadius - 5 ? 13 - (length - (IslandRadius - 5)) * 2 : 13;
             for (int32_t layer = 0; layer <= top; ++layer) {
                 state->Terrain.Set({q, r, layer}, layer < 6 ? TerrainCell("rock", 60) : TerrainCell("soil", 30));
             }
-            if ((q * 7 + r * 13) % 29 == 0 && top > ChaosSea) {
-                PlantTree(env, HexCoord(q, r), top, objectId++);
+            if ((q * 7 + r * 13) % 29 == 0 && top > SeaLevel) {
+                MapObject tree;
+                tree.Id = objectId++;
+                tree.Type = "tree.m";
+                tree.Base = {q, r, top + 1};
+                tree.Height = 2;
+                env.Objects.Add(tree);
+                for (int32_t d = 0; d < 6; ++d) {
+                    const HexCoord leaf = HexCoord(q, r).Neighbor(d);
+                    env.Overlay.Set({leaf.Q, leaf.R, top + 3}, {OverlayKind::Foliage, 2, tree.Id});
+                }
             } else if ((q * 5 + r * 3) % 23 == 0) {
                 env.Overlay.Set({q, r, top + 1}, {OverlayKind::Bush, 1, 0});
             }
@@ -75,46 +64,20 @@ std::shared_ptr<BattleState> ChaosLand(const Ruleset& rules, int32_t radius) {
                 env.Fire.Set({q, r, top}, FireCell(2, FireKind::Material, -1));
                 env.FireTimes[{q, r, top}] = FireTiming(3, 7);
             }
-            for (int32_t layer = top + 1; layer <= ChaosSea; ++layer) {
-                env.Overlay.Set({q, r, layer}, OverlayCell::WaterUnit());
+            if (top < SeaLevel) {
+                for (int32_t layer = top + 1; layer <= SeaLevel; ++layer) {
+                    env.Overlay.Set({q, r, layer}, OverlayCell::WaterUnit());
+                }
             }
         }
     }
     env.NextObjectId = objectId;
-    return state;
-}
-
-void AdvanceToStorm(BattleState& state, const Ruleset& rules) {
-    state.LapNo = 8;
-    state.TurnNo = 40;
-    state.Version = 77;
-    state.WindX = 14;
-    EnvState& env = *state.Env;
-    env.PhaseNo = 6;
-    env.BaseWindMax = rules.WindMax;
-    env.WindMaxNow = rules.WindMax;
-    env.Forecast = {Sky::Storm, Sky::HeatWave, Sky::Windstorm};
-    for (int32_t i = 0; i < 2; ++i) {
-        auto weather = std::make_shared<LocalWeather>();
-        weather->Id = env.NextLocalId++;
-        weather->Kind = i == 0 ? "cloud" : "tornado";
-        weather->Center = {-2 * i, 2 * i, ChaosPlateau + 1};
-        weather->Radius = 2;
-        weather->PhasesLeft = 5;
-        env.Local.push_back(weather);
-    }
-}
-
-std::shared_ptr<BattleState> ChaosIsland(const Ruleset& rules) {
-    std::shared_ptr<BattleState> state = ChaosLand(rules, IslandRadius);
-    EnvState& env = *state->Env;
     for (int32_t i = 0; i < 4; ++i) {
-        env.Pending.push_back(
-            std::make_shared<ForecastItem>(ForecastItem{"strikeZone", {i, -i, ChaosPlateau - 1}, 2, 0}));
+        env.Pending.push_back(std::make_shared<ForecastItem>(ForecastItem{"strikeZone", {i, -i, 12}, 2, 0}));
         auto weather = std::make_shared<LocalWeather>();
         weather->Id = env.NextLocalId++;
         weather->Kind = i % 2 == 0 ? "cloud" : "tornado";
-        weather->Center = {-i, i, ChaosPlateau - 1};
+        weather->Center = {-i, i, 12};
         weather->Radius = 2;
         env.Local.push_back(weather);
     }
@@ -124,7 +87,7 @@ std::shared_ptr<BattleState> ChaosIsland(const Ruleset& rules) {
         TankState tank;
         tank.Seat = seat;
         const int32_t reach = 4 + seat;
-        tank.Support = {HexCoord::DirQ[seat % 6] * reach, HexCoord::DirR[seat % 6] * reach, ChaosPlateau};
+        tank.Support = {HexCoord::DirQ[seat % 6] * reach, HexCoord::DirR[seat % 6] * reach, 13};
         tank.Hp = 100;
         inventory.ApplyTo(tank, rules);
         state->Tanks.push_back(tank);
@@ -134,11 +97,11 @@ std::shared_ptr<BattleState> ChaosIsland(const Ruleset& rules) {
     for (int32_t i = 0; i < 3; ++i) {
         auto hazard = std::make_shared<HazardState>();
         hazard->Id = state->NextHazardId++;
-        hazard->Cell = {i, 0, ChaosPlateau - 2};
+        hazard->Cell = {i, 0, 11};
         state->Hazards.push_back(hazard);
         auto charge = std::make_shared<PendingCharge>();
         charge->Id = state->NextChargeId++;
-        charge->HostCell = {0, i, ChaosPlateau - 3};
+        charge->HostCell = {0, i, 10};
         state->Charges.push_back(charge);
     }
     return state;
