@@ -202,15 +202,14 @@ TEST_F(RecapTest, PayoutTextAndNarrowShops) {
 }
 
 TEST_F(RecapTest, BusyRoundsPayFitsBesideTheDoneButtonUncut) {
-    LedgerLine line;
-    line.Seat = 0;
-    line.Base = 500;
-    line.DamageBonus = 412;
-    line.KillBonus = 250;
-    line.CellBonus = 38;
-    line.RepairPenalty = 24;
-    line.Interest = 70;
-    line.Total = 1246;
+    const LedgerLine line{.Seat = 0,
+                          .Base = 500,
+                          .DamageBonus = 412,
+                          .KillBonus = 250,
+                          .CellBonus = 38,
+                          .RepairPenalty = 24,
+                          .Interest = 70,
+                          .Total = 1246};
     Set->LastPayouts = std::vector<LedgerLine>{line};
     // A 1280 x 720 window with the large interface is 1067 units wide; the wider of the line's two strips is left.
     const float w = 1280.0f / 1.2f;
