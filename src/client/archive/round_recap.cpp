@@ -1,7 +1,9 @@
 #include "client/archive/round_recap.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <string_view>
 
 #include "client/app/match/match_set.h"
 #include "client/archive/match_chronicle.h"
@@ -37,6 +39,40 @@ bool SameLine(const std::optional<LedgerLine>& a, const std::optional<LedgerLine
            a->KillBonus == b->KillBonus && a->CellBonus == b->CellBonus && a->EnvKillBonus == b->EnvKillBonus &&
            a->RepairPenalty == b->RepairPenalty && a->Interest == b->Interest && a->CatchUp == b->CatchUp &&
            a->TrickBonus == b->TrickBonus && a->Total == b->Total;
+}
+
+// One part of a seat's pay and the text that shows it.
+struct PayTerm {
+    std::string_view Key;
+    int LedgerLine::*Amount;
+};
+
+// In ledger order. A round pays only a few of them, and all ten figures do not fit the strip beside the Done button, so
+// the line names only the parts that paid something (or took something away).
+constexpr std::array<PayTerm, 9> PayTerms{{
+    {.Key = "shop.payout.base", .Amount = &LedgerLine::Base},
+    {.Key = "shop.payout.damage", .Amount = &LedgerLine::DamageBonus},
+    {.Key = "shop.payout.kills", .Amount = &LedgerLine::KillBonus},
+    {.Key = "shop.payout.cells", .Amount = &LedgerLine::CellBonus},
+    {.Key = "shop.payout.env", .Amount = &LedgerLine::EnvKillBonus},
+    {.Key = "shop.payout.repair", .Amount = &LedgerLine::RepairPenalty},
+    {.Key = "shop.payout.interest", .Amount = &LedgerLine::Interest},
+    {.Key = "shop.payout.catch_up", .Amount = &LedgerLine::CatchUp},
+    {.Key = "shop.payout.tricks", .Amount = &LedgerLine::TrickBonus},
+}};
+
+std::string PayoutText(const LedgerLine& line) {
+    std::string text = Loc::F("shop.payout.total", line.Total);
+    const char* separator = " = ";
+    for (const PayTerm& term : PayTerms) {
+        const int amount = line.*term.Amount;
+        if (amount != 0) {
+            text += separator;
+            text += Loc::F(term.Key, amount);
+            separator = " ";
+        }
+    }
+    return text;
 }
 
 struct RecapState {
@@ -94,9 +130,7 @@ void RefreshEarnings(RecapState& state, const MatchSet& set, int seat) {
     state.SourceCredits = credits;
     state.Source = line;
     if (line.has_value()) {
-        state.Earnings = Loc::F("shop.payout.line", line->Base, line->DamageBonus, line->KillBonus, line->CellBonus,
-                                line->EnvKillBonus, line->RepairPenalty, line->Interest, line->CatchUp,
-                                line->TrickBonus, line->Total);
+        state.Earnings = PayoutText(*line);
     } else {
         state.Earnings = Loc::F("award.ui.round_reward", credits);
     }

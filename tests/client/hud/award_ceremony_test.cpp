@@ -8,6 +8,8 @@
 #include "client/archive/round_recap.h"
 #include "client/archive/round_report.h"
 #include "client/feel/feel_signals.h"
+#include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/ui_skin.h"
 #include "core/battle/economy/combat_ledger.h"
 #include "core/rules/ruleset.h"
 #include "host/gui/gui.h"
@@ -184,7 +186,8 @@ TEST_F(RecapTest, PayoutTextAndNarrowShops) {
     line.Total = 750;
     Set->LastPayouts = std::vector<LedgerLine>{line};
     EXPECT_GT(Header(1, 1280.0f), 0u);
-    EXPECT_EQ(RoundRecap::Earnings(), Loc::F("shop.payout.line", 500, 0, 250, 0, 0, 0, 0, 0, 0, 750));
+    // Only the parts that paid something are named.
+    EXPECT_EQ(RoundRecap::Earnings(), "Pay +750 = 500 base +250 KO");
     EXPECT_EQ(Opened, (std::vector<int>{0, 1}));
     // A seat without a line of its own gets the round reward.
     Header(0, 1280.0f);
@@ -196,6 +199,28 @@ TEST_F(RecapTest, PayoutTextAndNarrowShops) {
     Set = std::make_shared<MatchSet>(config, 1);
     Header(0, 700.0f);
     EXPECT_EQ(Opened, (std::vector<int>{0, 1, 0, 0}));
+}
+
+TEST_F(RecapTest, BusyRoundsPayFitsBesideTheDoneButtonUncut) {
+    const LedgerLine line{.Seat = 0,
+                          .Base = 500,
+                          .DamageBonus = 412,
+                          .KillBonus = 250,
+                          .CellBonus = 38,
+                          .RepairPenalty = 24,
+                          .Interest = 70,
+                          .Total = 1246};
+    Set->LastPayouts = std::vector<LedgerLine>{line};
+    // A 1280 x 720 window with the large interface is 1067 units wide; the wider of the line's two strips is left.
+    const float w = 1280.0f / 1.2f;
+    const float strip = UiSkin::V(0.0f, 0.0f, w - 204.0f - (w / 2.0f + 8.0f), 24.0f).Width;
+    for (const GameLanguage language : {GameLanguage::En, GameLanguage::Ko}) {
+        Loc::SetLanguage(language, false);
+        Header(0, w);
+        TextFit::StylePtr fitted;
+        EXPECT_EQ(TextFit::Fit(UiSkin::Styles().SmallBold, RoundRecap::Earnings(), strip, fitted),
+                  RoundRecap::Earnings());
+    }
 }
 
 }  // namespace
