@@ -147,8 +147,9 @@ protected:
                R"(","message":)" + message + "}";
     }
 
-    TestServer Server;
+    // Before the server: its thread runs the routes that read and change the conversation, and it ends first.
     ChatServer Talk;
+    TestServer Server;
     std::shared_ptr<ApiClient> Api;
     std::shared_ptr<ChatClient> Chat;
     std::optional<std::string> UserId = std::string("u-me");
