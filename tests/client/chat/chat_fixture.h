@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,13 @@ protected:
         line.Kind = std::move(kind);
         line.Text = std::move(text);
         Talk.Scopes[scope].push_back(std::move(line));
+    }
+
+    /// Reads or changes the stand-in's chat under the server's state mutex, as its routes do.
+    template <class F>
+    auto WithTalk(const F& f) -> decltype(f(std::declval<ChatServer&>())) {
+        std::lock_guard lock(Server.StateMutex());
+        return f(Talk);
     }
 
     /// The requests of one method under a path prefix.
