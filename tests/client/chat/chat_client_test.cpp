@@ -9,6 +9,7 @@
 namespace tarvik {
 namespace {
 
+using test::ChatServer;
 using test::ChatTest;
 
 constexpr const char* MatchChat = "matches/M1";
@@ -136,7 +137,7 @@ TEST_F(ChatClientTest, DisplayModesFilterLinesAndGateSending) {
     EXPECT_TRUE(Chat->SendPreset("gg", false, error));
     EXPECT_FALSE(Chat->SendPreset("nope", false, error));
     EXPECT_EQ(error, Loc::T("error.chat.preset_unknown"));
-    ASSERT_TRUE(Until([&] { return Talk.Mode == "quickOnly"; }));
+    ASSERT_TRUE(Until([&] { return WithTalk([](const ChatServer& talk) { return talk.Mode == "quickOnly"; }); }));
     EXPECT_EQ(Preferences::GetString("tarvik.chat.mode.u-me"), "quickOnly");
 
     Chat->SetMode(ChatMode::Off);
@@ -148,7 +149,7 @@ TEST_F(ChatClientTest, DisplayModesFilterLinesAndGateSending) {
 TEST_F(ChatClientTest, TheStoredModeAppliesAtOnceAndTheServersWins) {
     UserId = "U-Me";
     Preferences::SetString("tarvik.chat.mode.u-me", "off");
-    Talk.Mode = "quickOnly";
+    WithTalk([](ChatServer& talk) { talk.Mode = "quickOnly"; });
     Chat->Enter(ChatScope::Match, "M1", false, -1);
     EXPECT_EQ(Chat->Mode, ChatMode::Off);
     ASSERT_TRUE(Until([&] { return Chat->Mode == ChatMode::QuickOnly; }));
@@ -235,7 +236,7 @@ TEST_F(ChatClientTest, MutesHideLinesAndSurviveOnlyAsTheServerKeepsThem) {
     EXPECT_TRUE(Chat->IsMuted("U-ANN"));
     EXPECT_TRUE(Chat->Store.Visible().empty());
     ASSERT_TRUE(Until([&] { return Chat->Notice() == Loc::T("net.chat.muted"); }));
-    EXPECT_EQ(Talk.Mutes, std::vector<std::string>{"u-ann"});
+    EXPECT_EQ(WithTalk([](const ChatServer& talk) { return talk.Mutes; }), std::vector<std::string>{"u-ann"});
 
     Chat->SetMuted("U-ME", true);
     Chat->SetMuted("u-ann", true);
@@ -250,9 +251,11 @@ TEST_F(ChatClientTest, MutesHideLinesAndSurviveOnlyAsTheServerKeepsThem) {
 }
 
 TEST_F(ChatClientTest, TheTwoHundredAndFirstMuteIsRefused) {
-    for (int i = 0; i < 200; ++i) {
-        Talk.Mutes.push_back("u-" + std::to_string(i));
-    }
+    WithTalk([](ChatServer& talk) {
+        for (int i = 0; i < 200; ++i) {
+            talk.Mutes.push_back("u-" + std::to_string(i));
+        }
+    });
     EnterMatch();
     ASSERT_EQ(Chat->Mutes().size(), 200u);
     Chat->SetMuted("u-new", true);

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,13 @@ protected:
         Talk.Scopes[scope].push_back(std::move(line));
     }
 
+    /// Reads or changes the stand-in's chat under the server's state mutex, as its routes do.
+    template <class F>
+    auto WithTalk(const F& f) -> decltype(f(std::declval<ChatServer&>())) {
+        std::lock_guard lock(Server.StateMutex());
+        return f(Talk);
+    }
+
     /// The requests of one method under a path prefix.
     [[nodiscard]] std::vector<ServerRequest> RequestsOf(std::string_view method, std::string_view prefix) const {
         std::vector<ServerRequest> out;
@@ -147,8 +155,9 @@ protected:
                R"(","message":)" + message + "}";
     }
 
-    TestServer Server;
+    // Before the server: its thread runs the routes that read and change the conversation, and it ends first.
     ChatServer Talk;
+    TestServer Server;
     std::shared_ptr<ApiClient> Api;
     std::shared_ptr<ChatClient> Chat;
     std::optional<std::string> UserId = std::string("u-me");
