@@ -75,9 +75,10 @@ struct HostFrameScene {
             materials.push_back(material);
         }
         for (int i = 0; i < 1000; ++i) {
+            const int column = i % 40;
+            const int row = i / 40;
             SceneObject& object = Scene::Create("Box");
-            object.Transform().SetPosition(
-                {static_cast<float>(i % 40) - 20.0f, 0.0f, static_cast<float>(i / 40) - 12.0f});
+            object.Transform().SetPosition({static_cast<float>(column) - 20.0f, 0.0f, static_cast<float>(row) - 12.0f});
             auto& renderer = object.Add<MeshRenderer>();
             renderer.Mesh = box;
             renderer.SetMaterial(materials[static_cast<std::size_t>(i % 8)]);
@@ -118,8 +119,10 @@ struct HostFrameScene {
         }
         Labels = Gui::AddCallback(0, [this] {
             for (int i = 0; i < 300; ++i) {
-                const float x = static_cast<float>((i % 6) * 10);
-                const float y = static_cast<float>((i / 6) * 1);
+                const int column = i % 6;
+                const int row = i / 6;
+                const float x = static_cast<float>(column * 10);
+                const float y = static_cast<float>(row);
                 Gui::Label({x, y, 200, 20}, Texts[static_cast<size_t>(i)]);
             }
         });

@@ -36,8 +36,10 @@ void HostFrameLabels(benchmark::State& state) {
     small.FontSize = 14;
     Subscription callback = Gui::AddCallback(0, [&] {
         for (int i = 0; i < 300; ++i) {
-            const float x = static_cast<float>((i % 6) * 210);
-            const float y = static_cast<float>((i / 6) * 14);
+            const int column = i % 6;
+            const int row = i / 6;
+            const float x = static_cast<float>(column * 210);
+            const float y = static_cast<float>(row * 14);
             Gui::Label({x, y, 200, 20}, texts[static_cast<size_t>(i)], i % 3 == 0 ? small : Gui::Skin().Label);
         }
     });

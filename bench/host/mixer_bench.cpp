@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -17,7 +18,7 @@ constexpr int BlockFrames = 1024;
 // A full mix: every voice busy, looping, positioned, resampled at its own pitch, half of them filtered.
 void Mixer32Voices(benchmark::State& state) {
     Mixer mixer(Audio::OutputRate);
-    std::vector<float> tone(22050 * 2);
+    std::vector<float> tone(std::size_t{22050} * 2);
     for (std::size_t i = 0; i < tone.size(); ++i) {
         tone[i] =
             0.3f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * static_cast<double>(i) / 22050.0));
@@ -34,7 +35,7 @@ void Mixer32Voices(benchmark::State& state) {
         settings.Cutoff = voice % 2 == 0 ? 9000.0f : Mixer::OpenCutoff;
         mixer.Start(voice, *clip, settings, 0.0, Mixer::StartTime::Now(), 1);
     }
-    std::vector<float> out(BlockFrames * Mixer::Channels);
+    std::vector<float> out(std::size_t{BlockFrames} * Mixer::Channels);
     for (auto _ : state) {
         mixer.Render(out);
         benchmark::DoNotOptimize(out.data());

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     release.LatestVersion = "0.1.1";
     release.MinSupportedBuild = ClientBuild - 10;
     release.Notes = "Sturdier bridges, clearer weather forecasts and a calmer tornado.";
-    release.Package = std::string(256 * 1024, 'p');
+    release.Package = std::string(size_t{256} * 1024, 'p');
     release.PackagePath = "/downloads/tarvik-58.apk";
     releases->Publish(release);
     tarvik::test::AddUpdateRoutes(server, releases);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "client/net/json_view.h"
 #include "core/json/json_writer.h"
 #include "core/maps/canonical/canonical_map.h"
@@ -88,8 +90,9 @@ std::string ProfileBody(const StandInAccount& account, bool withActivity) {
 }
 
 // Wraps a handler that needs the signed-in account.
-RouteHandler Signed(State state,
-                    std::function<ServerResponse(GameServerState&, StandInAccount&, const ServerRequest&)> handler) {
+RouteHandler Signed(
+    const State& state,
+    const std::function<ServerResponse(GameServerState&, StandInAccount&, const ServerRequest&)>& handler) {
     return [state, handler](const ServerRequest& request) {
         StandInAccount* account = AccountOf(*state, request);
         if (account == nullptr) {
@@ -127,7 +130,7 @@ void AddSessionRoutes(TestServer& server, const State& state) {
                          return ServerResponse::Empty(204);
                      }
                      const std::string nickname = (*body)["nickname"].Str("");
-                     if (nickname.empty() || nickname.size() > 24 * 4) {
+                     if (nickname.empty() || nickname.size() > size_t{24} * 4) {
                          return ServerResponse::Error(400, "NICKNAME_INVALID");
                      }
                      a.Nickname = nickname;
@@ -321,8 +324,8 @@ void AddArchiveRoutes(TestServer& server, const State& state) {
                      JsonWriter w;
                      w.BeginObject().Name("entries").BeginArray();
                      for (const auto& [code, stamps] : a.Entries[kind]) {
-                         const bool hint = std::find(a.HintsOwned.begin(), a.HintsOwned.end(), kind + ":" + code) !=
-                                           a.HintsOwned.end();
+                         const bool hint = std::find(a.HintsOwned.begin(), a.HintsOwned.end(),
+                                                     fmt::format("{}:{}", kind, code)) != a.HintsOwned.end();
                          w.BeginObject()
                              .Prop("kind", kind)
                              .Prop("code", code)
@@ -487,7 +490,7 @@ StandInMap& GameServerState::AddMap(std::string slug, std::string versionId, std
     return Maps.back();
 }
 
-void AddGameRoutes(TestServer& server, std::shared_ptr<GameServerState> state) {
+void AddGameRoutes(TestServer& server, const std::shared_ptr<GameServerState>& state) {
     AddSessionRoutes(server, state);
     AddMapRoutes(server, state);
     AddAccountRoutes(server, state);

@@ -94,6 +94,6 @@ struct GameServerState {
 /// official maps and their content (entity tag, 304), rulesets (304), ranking, tutorial, presence and the archive.
 /// Every route but the session context wants a known bearer token and answers 401 {"code":"UNAUTHENTICATED"}
 /// otherwise.
-void AddGameRoutes(TestServer& server, std::shared_ptr<GameServerState> state);
+void AddGameRoutes(TestServer& server, const std::shared_ptr<GameServerState>& state);
 
 }  // namespace tarvik::test

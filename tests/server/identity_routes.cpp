@@ -26,10 +26,10 @@ std::string Escape(std::string_view text) {
         if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
             out += c;
         } else {
-            static constexpr std::string_view digits = "0123456789ABCDEF";
+            static constexpr std::string_view Digits = "0123456789ABCDEF";
             out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 15];
+            out += Digits[byte >> 4];
+            out += Digits[byte & 15];
         }
     }
     return out;
@@ -82,9 +82,9 @@ ServerResponse Authorize(IdentityState& state, const ServerRequest& request) {
     if (request.QueryParam("client_id") != state.ClientId || !redirect || !state.RedirectUris.contains(*redirect)) {
         return ServerResponse::Text(400, "unknown client or redirect URI");
     }
-    std::string state_ = request.QueryParam("state").value_or("");
+    std::string clientState = request.QueryParam("state").value_or("");
     auto refuse = [&](std::string_view error) {
-        return RedirectTo(*redirect, "error=" + Escape(error) + "&state=" + Escape(state_));
+        return RedirectTo(*redirect, "error=" + Escape(error) + "&state=" + Escape(clientState));
     };
     if (request.QueryParam("response_type") != "code") {
         return refuse("unsupported_response_type");
@@ -99,7 +99,7 @@ ServerResponse Authorize(IdentityState& state, const ServerRequest& request) {
     }
     std::string code = NewToken(state, "code");
     state.Codes[code] = {state.ClientId, *redirect, *challenge, request.QueryParam("nonce").value_or("")};
-    std::string query = "code=" + Escape(code) + "&state=" + Escape(state_);
+    std::string query = "code=" + Escape(code) + "&state=" + Escape(clientState);
     if (state.SendIssInRedirect) {
         query += "&iss=" + Escape(state.Issuer);
     }
@@ -152,7 +152,7 @@ std::string UnsignedJwt(std::string_view claimsJson) {
     return Base64Url(Crypto::AsBytes("{\"alg\":\"none\"}")) + "." + Base64Url(Crypto::AsBytes(claimsJson)) + ".";
 }
 
-void AddIdentityRoutes(TestServer& server, IdentityState& state, std::string basePath) {
+void AddIdentityRoutes(TestServer& server, IdentityState& state, const std::string& basePath) {
     state.Issuer = server.Url(basePath);
     server.Route("GET", basePath + "/.well-known/openid-configuration", [&state](const ServerRequest&) {
         std::string body = "{\"issuer\":" + Quoted(state.Issuer) +

@@ -51,7 +51,7 @@ struct IdentityState {
 /// Adds the stand-in identity provider under `basePath`: discovery, "authorize" (302 to the redirect URI with
 /// code, state and iss, or with "error"), "token" (authorization_code with S256, refresh_token, rotation),
 /// "end-session" and "revoke". Every request is checked as a provider would; refusals are 4xx {"error": ...}.
-void AddIdentityRoutes(TestServer& server, IdentityState& state, std::string basePath = "/idp");
+void AddIdentityRoutes(TestServer& server, IdentityState& state, const std::string& basePath = "/idp");
 
 /// An unsigned compact JWT with these claims (a JSON object text) for the stand-in's tokens.
 [[nodiscard]] std::string UnsignedJwt(std::string_view claimsJson);

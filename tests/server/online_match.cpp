@@ -418,7 +418,7 @@ void SurrenderForfeited(OnlineServerState& state, StandInMatch& match) {
     }
 }
 
-void StartRound(OnlineServerState& state, StandInMatch& match, std::vector<int32_t> autoFinished) {
+void StartRound(OnlineServerState& state, StandInMatch& match, const std::vector<int32_t>& autoFinished) {
     if (match.Phase == "shop") {
         match.Set->BeginNextRound();
     }

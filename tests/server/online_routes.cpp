@@ -853,7 +853,7 @@ void RunDeferred(OnlineServerState& s) {
 
 std::string AddBotAccount(OnlineServerState& s) {
     const int number = static_cast<int>(s.BotTokens.size()) + 1;
-    const std::string token = "bot-token-" + std::to_string(number);
+    std::string token = "bot-token-" + std::to_string(number);
     s.Game->AddAccount(token, "bot-" + std::to_string(number), "Bot " + std::to_string(number));
     s.BotTokens.push_back(token);
     return token;
@@ -970,10 +970,10 @@ void BotsGreet(OnlineServerState& state, const StandInMatch& match, bool ending)
     if (ending || match.Mode != "Teams") {
         return;
     }
-    for (const auto& [botId, team] : bots) {
-        const std::string note = std::string(BotTeamNote) + ": 팀 " + std::to_string(team + 1);
+    for (const auto& bot : bots) {
+        const std::string note = std::string(BotTeamNote) + ": 팀 " + std::to_string(bot.second + 1);
         Later(state, 0.8,
-              [scope, botId, team, note](OnlineServerState& s) { BotSays(s, scope, botId, "team", team, note, {}); });
+              [scope, bot, note](OnlineServerState& s) { BotSays(s, scope, bot.first, "team", bot.second, note, {}); });
     }
 }
 
@@ -1035,7 +1035,7 @@ StandInRoom* OnlineServerState::RoomOfUser(std::string_view userId) {
     return nullptr;
 }
 
-void AddOnlineRoutes(TestServer& server, std::shared_ptr<OnlineServerState> state) {
+void AddOnlineRoutes(TestServer& server, const std::shared_ptr<OnlineServerState>& state) {
     AddRoomRoutes(server, state);
     AddChatRoutes(server, state);
     AddMatchRoutes(server, state);
@@ -1178,7 +1178,7 @@ void OnlineStandIn::ExpireDeadline(std::string_view matchId) {
     }
 }
 
-void AddDevLoginRoute(TestServer& server, std::shared_ptr<GameServerState> game,
+void AddDevLoginRoute(TestServer& server, const std::shared_ptr<GameServerState>& game,
                       std::map<std::string, std::pair<std::string, std::string>> passwords) {
     server.Route("POST", "/dev/token", [game, passwords = std::move(passwords)](const ServerRequest& r) {
         const std::string type = r.Header("Content-Type").value_or("");

@@ -244,7 +244,7 @@ struct OnlineServerState {
 /// opponent, which joins through the invite file or SeatBots and plays its seats from a ticker. Commands are
 /// resolved with the core's resolver and economy, and written with its codecs.
 /// `state.Game` must be set.
-void AddOnlineRoutes(TestServer& server, std::shared_ptr<OnlineServerState> state);
+void AddOnlineRoutes(TestServer& server, const std::shared_ptr<OnlineServerState>& state);
 
 /// A handle on the online stand-in for tests: it adds the game and online routes to the server and plays the
 /// faults that online play must survive. Every operation takes StateMutex itself: never call one while holding it.
@@ -307,7 +307,7 @@ private:
 /// The development password sign-in of the test build: POST /dev/token with a form (grant_type "password",
 /// client_id "game-e2e", username, password) answers {"access_token", "token_type", "expires_in"} with the
 /// bearer token of the account `passwords` names for that user, else 400 {"error":"invalid_grant"}.
-void AddDevLoginRoute(TestServer& server, std::shared_ptr<GameServerState> game,
+void AddDevLoginRoute(TestServer& server, const std::shared_ptr<GameServerState>& game,
                       std::map<std::string, std::pair<std::string, std::string>> passwords);
 
 }  // namespace tarvik::test

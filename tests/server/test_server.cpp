@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <fmt/format.h>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -196,7 +197,7 @@ std::string Reason(int status) {
 std::string Serialise(const ServerResponse& response) {
     std::string text = "HTTP/1.1 " + std::to_string(response.Status) + " " + Reason(response.Status) + "\r\n";
     for (const auto& [name, value] : response.Headers) {
-        text += name + ": " + value + "\r\n";
+        text += fmt::format("{}: {}\r\n", name, value);
     }
     if (!response.Headers.Has("Content-Length")) {
         text += "Content-Length: " + std::to_string(response.Body.size()) + "\r\n";
@@ -279,7 +280,7 @@ struct TestServer::Impl {
 
 namespace {
 
-constexpr std::size_t MaxSocketMessageBytes = 64 * 1024;
+constexpr std::size_t MaxSocketMessageBytes = std::size_t{64} * 1024;
 
 // One socket of a WebSocketRoute. It keeps the HTTP session that owns the stream alive; every operation runs on the
 // server's thread, and the handlers under the state lock.
@@ -464,7 +465,7 @@ private:
     void Read() {
         auto self = this->shared_from_this();
         _parser.emplace();
-        _parser->body_limit(64 * 1024 * 1024);
+        _parser->body_limit(std::uint64_t{64} * 1024 * 1024);
         http::async_read(*_stream, _buffer, *_parser, [self](beast::error_code ec, std::size_t) {
             if (!ec) {
                 self->Handle();
@@ -874,7 +875,7 @@ ServerResponse ServerResponse::Json(int status, std::string body) {
     return response;
 }
 
-ServerResponse ServerResponse::Text(int status, std::string body, std::string contentType) {
+ServerResponse ServerResponse::Text(int status, std::string body, std::string_view contentType) {
     ServerResponse response;
     response.Status = status;
     response.Headers.Set("Content-Type", contentType);

@@ -48,7 +48,7 @@ struct ServerResponse {
     std::string Body;
 
     [[nodiscard]] static ServerResponse Json(int status, std::string body);
-    [[nodiscard]] static ServerResponse Text(int status, std::string body, std::string contentType = "text/plain");
+    [[nodiscard]] static ServerResponse Text(int status, std::string body, std::string_view contentType = "text/plain");
     [[nodiscard]] static ServerResponse Empty(int status);
     /// The game server's error body {"code":code}, and "Retry-After" when given.
     [[nodiscard]] static ServerResponse Error(int status, std::string_view code,

@@ -101,7 +101,7 @@ StandInRelease& UpdateServerState::Publish(StandInRelease release) {
     return Releases.insert_or_assign(key, std::move(release)).first->second;
 }
 
-void AddUpdateRoutes(TestServer& server, std::shared_ptr<UpdateServerState> state) {
+void AddUpdateRoutes(TestServer& server, const std::shared_ptr<UpdateServerState>& state) {
     TestServer* origin = &server;
     server.Route("GET", "/api/v1/client-update", [state, origin](const ServerRequest& request) {
         if (request.Bearer().has_value()) {

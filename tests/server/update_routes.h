@@ -52,6 +52,6 @@ struct UpdateServerState {
 /// when there is none; no bearer token wanted. GET of each release's package path with "Range" and "If-Range"
 /// (206 with "Content-Range", 200 when the tag differs or there is no range, 416 past the end). GET
 /// /web/current.json?channel: the web pointer.
-void AddUpdateRoutes(TestServer& server, std::shared_ptr<UpdateServerState> state);
+void AddUpdateRoutes(TestServer& server, const std::shared_ptr<UpdateServerState>& state);
 
 }  // namespace tarvik::test

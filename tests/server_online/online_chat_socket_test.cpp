@@ -154,13 +154,13 @@ TEST_F(OnlineSocket, SubscribesWithATicketAndAnnouncesVersionsAndChat) {
         return std::pair{opened.Result(), ticket.Json["ticket"].Str("")};
     };
     // The next message whose type is one of these; none when the socket closes or nothing comes in time.
-    const auto next = [&](const std::shared_ptr<WebSocket>& socket, std::set<std::string> types) -> JsonView {
+    const auto next = [&](const std::shared_ptr<WebSocket>& socket, const std::set<std::string>& types) -> JsonView {
         for (int i = 0; i < 50; ++i) {
             Task<std::optional<WebSocketMessage>> received = socket->Receive();
             if (!Await(received, 5.0) || !received.Result().has_value()) {
                 return JsonView::Parse("");
             }
-            const JsonView frame = JsonView::Parse(received.Result()->Data);
+            JsonView frame = JsonView::Parse(received.Result()->Data);
             if (types.contains(frame["type"].Str(""))) {
                 return frame;
             }

@@ -20,13 +20,13 @@ struct MutationBounds {
     /// Mutated documents read per target.
     int Rounds = 5000;
     /// Documents are cut to this size after mutating.
-    size_t MaxDocumentBytes = 128 * 1024;
+    size_t MaxDocumentBytes = size_t{128} * 1024;
     /// A single read taking longer fails the test (sanitizer builds run several times slower).
     std::chrono::milliseconds MaxCallTime{1000};
     /// A single read still running after this is a hang: the document is printed and the program aborts.
     std::chrono::milliseconds HangTime{20000};
     /// Peak heap growth of a single read; measured in AddressSanitizer builds, where the test is meant to run.
-    size_t MaxAllocatedBytes = 256u * 1024 * 1024;
+    size_t MaxAllocatedBytes = size_t{256} * 1024 * 1024;
     /// The run stops after this many failing documents.
     int MaxFailures = 5;
 };

@@ -62,8 +62,8 @@ TEST(AwardRulesTest, LeaderNeedsTheMinimumAndTheFirstWinsTies) {
     EXPECT_EQ(AwardRules::Leader(seats, 1, value), 1);
     EXPECT_EQ(value, 6);
     a.LongestHit = 5;
-    const std::vector<AwardStats> short_ = {a};
-    EXPECT_EQ(AwardRules::Leader(short_, 1, value), -1);
+    const std::vector<AwardStats> tooShort = {a};
+    EXPECT_EQ(AwardRules::Leader(tooShort, 1, value), -1);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(AwardRules::Leader(seats, 16, value), -1);
 }

@@ -10,6 +10,7 @@ namespace {
 
 std::vector<int32_t> Totals(const std::vector<LedgerLine>& lines) {
     std::vector<int32_t> totals;
+    totals.reserve(lines.size());
     for (const LedgerLine& line : lines) {
         totals.push_back(line.Total);
     }

@@ -64,7 +64,7 @@ inline std::shared_ptr<Ruleset> ShopRules() {
 }
 
 /// The end of a round: every seat's tank with the given ammunition.
-inline BattleState FinalState(int players, TankState::CountMap ammo = {}) {
+inline BattleState FinalState(int players, const TankState::CountMap& ammo = {}) {
     BattleState state;
     for (int seat = 0; seat < players; ++seat) {
         TankState tank;

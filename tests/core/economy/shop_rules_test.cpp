@@ -75,9 +75,9 @@ TEST(ShopRulesTest, CheckAppliesItsRulesInOrder) {
 }
 
 /// An open shop after round 1 in which every seat holds the given credits and ammunition.
-SetEconomy OpenShop(int players, int32_t credits, TankState::CountMap ammo = {}) {
+SetEconomy OpenShop(int players, int32_t credits, const TankState::CountMap& ammo = {}) {
     SetEconomy economy(testing::ShopRules(), players);
-    economy.EndRound(testing::FinalState(players, std::move(ammo)));
+    economy.EndRound(testing::FinalState(players, ammo));
     for (int seat = 0; seat < players; ++seat) {
         economy.Wallet(seat)->Credits = credits;
     }

@@ -22,7 +22,7 @@ TEST(EffectShapesTest, ShapeSizesAndLimits) {
         {"diamond 1", EffectShapes::CellsWithin(Center, 1), 9},
         {"diamond 2", EffectShapes::CellsWithin(Center, 2), 1 + 6 * 3 + 12 + 2 + 2},
         {"diamond -1", EffectShapes::CellsWithin(Center, -1), 0},
-        {"prism", EffectShapes::PrismCells(Center, 1, -1, 2), 7 * 4},
+        {"prism", EffectShapes::PrismCells(Center, 1, -1, 2), size_t{7} * 4},
         {"prism upside down", EffectShapes::PrismCells(Center, 1, 2, 1), 0},
         {"prism negative", EffectShapes::PrismCells(Center, -1, 0, 0), 0},
         {"ring prism", EffectShapesExtra::RingPrismCells(Center, 2, 2, 0, 0), 12},

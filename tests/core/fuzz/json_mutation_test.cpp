@@ -21,6 +21,7 @@ std::vector<std::string> JsonSeeds() {
 
 std::vector<std::string> CommandSeeds() {
     return {
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the first two seeds are each one document over two lines
         R"({"commandId":"c1","expectedVersion":12,"turnNo":3,"controlEpoch":1,"type":"Fire",)"
         R"("payload":{"weaponId":"standard","yaw10":450,"pitch10":300,"power":70}})",
         R"({"commandId":null,"expectedVersion":0,"turnNo":0,"controlEpoch":0,"type":"Move",)"

@@ -232,6 +232,7 @@ TEST_F(FirePhaseTest, SpreadHeatAddsUpAndTheCutIsSeededPerLap) {
         std::vector<SpreadCandidate> copy = cut;
         FireSpread::SortForCut(copy, seed, lap);
         std::vector<CellKey> cells;
+        cells.reserve(copy.size());
         for (const SpreadCandidate& c : copy) {
             cells.push_back(c.Cell);
         }

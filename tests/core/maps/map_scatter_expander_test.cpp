@@ -111,10 +111,10 @@ TEST(MapScatterExpanderTest, CountsSizesAndGround) {
     EXPECT_EQ(specs[2].Type, "palm");
     // Without headroom the ground may end on the last layer there is: the base above it wraps, as every layer
     // step does, instead of overflowing.
-    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    constexpr int32_t TopLayer = std::numeric_limits<int32_t>::max();
     MapSource summit = Flat(2);
-    summit.Bounds = {.Radius = 1, .MinLayer = top - 12, .MaxLayer = top};
-    summit.Patches = {MapTestSources::Disc(0, 0, 1, top - 2, top)};
+    summit.Bounds = {.Radius = 1, .MinLayer = TopLayer - 12, .MaxLayer = TopLayer};
+    summit.Patches = {MapTestSources::Disc(0, 0, 1, TopLayer - 2, TopLayer)};
     specs = Expand(Scatter(1, 1, 5, {"palm"}), *Compile(summit));
     ASSERT_EQ(specs.size(), 1u);
     EXPECT_EQ(specs[0].Base.Layer, std::numeric_limits<int32_t>::min());

@@ -19,6 +19,7 @@ namespace {
 
 std::vector<std::string> Messages(const std::vector<MapIssue>& issues) {
     std::vector<std::string> texts;
+    texts.reserve(issues.size());
     for (const MapIssue& issue : issues) {
         texts.push_back(issue.Code + ": " + issue.Message);
     }

@@ -27,6 +27,7 @@ inline std::shared_ptr<CompiledMap> FlatIsland(int32_t radius, int32_t height, c
 /// Seat i stands at (2i - n + 1, 0) on a radius-6 flat island of height 1.
 inline std::shared_ptr<CompiledMap> LineIsland(int32_t seats) {
     std::vector<CellKey> spawns;
+    spawns.reserve(static_cast<size_t>(seats));
     for (int32_t i = 0; i < seats; ++i) {
         spawns.emplace_back(2 * i - seats + 1, 0, 0);
     }

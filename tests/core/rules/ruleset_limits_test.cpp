@@ -92,7 +92,7 @@ TEST(RulesetLimitsTest, ShapeCounts) {
     for (int radius = 0; radius <= 6; ++radius) {
         int64_t layered = 0;
         for (int h = 0; h <= radius; ++h) {
-            layered += (h == 0 ? 1 : 6 * h) * (2 * (radius - h) + 1);
+            layered += int64_t{h == 0 ? 1 : 6 * h} * (2 * (radius - h) + 1);
         }
         EXPECT_EQ(RulesetLimits::ShapeCellCount(EffectDef::Explode(radius, 1, 1)), layered) << radius;
     }

@@ -20,6 +20,7 @@ using test::MakeState;
 /// count tanks in a row along q, one hex apart, on layer 0.
 inline std::shared_ptr<BattleState> MakeRow(int32_t count) {
     std::vector<CellKey> supports;
+    supports.reserve(static_cast<size_t>(count));
     for (int32_t seat = 0; seat < count; ++seat) {
         supports.emplace_back(seat, 0, 0);
     }

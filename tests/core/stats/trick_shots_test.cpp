@@ -149,6 +149,7 @@ TEST(TrickShotsTest, TowerFromSixtyCells) {
     const auto state = MakeRow(2);
     for (const int32_t cells : {59, 60}) {
         std::vector<EffectEvent> events;
+        events.reserve(static_cast<size_t>(cells) + 2);
         for (int32_t i = 0; i < cells; ++i) {
             events.push_back(Ev(i % 2 == 0 ? "CellRemoved" : "CellMoved"));
         }

@@ -144,6 +144,7 @@ TEST_F(RainTest, AStormPoolsItsUnitsOverTheLowPointsFromTheLapAndCarriesWhatTheB
     ASSERT_EQ(minima.size(), 37U);
     RainSystem::Pool(Context(), 40, 9);
     std::vector<CellKey> expected;
+    expected.reserve(6);
     for (int i = 0; i < 6; ++i) {
         expected.push_back(minima[(40 + i) % 37].Up(1));
     }

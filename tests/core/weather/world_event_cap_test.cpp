@@ -62,26 +62,28 @@ TEST(WorldEventCapTest, TheTotalLeavesRoomForTheSummaryAndSparesOtherKinds) {
 
 TEST(EnvPlaybackTest, CategoriesAddUpToTheCap) {
     const EnvironmentRules rules;
-    const auto Ms = [&](const std::deque<EffectEvent>& events) { return EnvPlayback::Milliseconds(&events, &rules); };
+    const auto milliseconds = [&](const std::deque<EffectEvent>& events) {
+        return EnvPlayback::Milliseconds(&events, &rules);
+    };
     std::deque<EffectEvent> events;
     Add(events, "LightningStruck", 1);
     Add(events, "FireSpread", 1);
-    EXPECT_EQ(Ms(events), 1300);
+    EXPECT_EQ(milliseconds(events), 1300);
     std::deque<EffectEvent> strikes;
     Add(strikes, "LightningStruck", 5);
-    EXPECT_EQ(Ms(strikes), 1500);
+    EXPECT_EQ(milliseconds(strikes), 1500);
     std::deque<EffectEvent> busy;
     for (const std::string_view kind : {"WaterPoured", "FireIgnited", "TankFell", "WeatherChanged"}) {
         Add(busy, kind, 2);
     }
     Add(busy, "LightningStruck", 3);
-    EXPECT_EQ(Ms(busy), 4000);
+    EXPECT_EQ(milliseconds(busy), 4000);
     std::deque<EffectEvent> action;
     Add(action, "WaterPoured", 3, "action");
-    EXPECT_EQ(Ms(action), 0);
+    EXPECT_EQ(milliseconds(action), 0);
     std::deque<EffectEvent> started;
     Add(started, "WorldPhaseStarted", 1);
-    EXPECT_EQ(Ms(started), 0);
+    EXPECT_EQ(milliseconds(started), 0);
     EXPECT_EQ(EnvPlayback::Milliseconds(nullptr, &rules), 0);
 }
 

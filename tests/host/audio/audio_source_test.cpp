@@ -1,6 +1,7 @@
 #include "host/audio/audio_source.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -107,10 +108,10 @@ TEST_F(AudioSourceTest, TheDeviceThreadMixesWhileTheMainThreadPostsAndCaptureTak
     std::int64_t held = Audio::Engine().ClockSamples();
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(Audio::Engine().ClockSamples(), held);
-    std::vector<float> out(800 * Audio::Channels);
+    std::vector<float> out(std::size_t{800} * Audio::Channels);
     ASSERT_TRUE(Audio::Capture(out));
     EXPECT_EQ(Audio::Engine().ClockSamples(), held + 800);
-    EXPECT_NEAR(out[799 * 2], 0.25f, 1e-4f);  // the last volume, 0.5, on a tone at 0.5
+    EXPECT_NEAR(out[std::size_t{799} * 2], 0.25f, 1e-4f);  // the last volume, 0.5, on a tone at 0.5
     Audio::StopCapture();
     EXPECT_TRUE(ClockPasses(Audio::Clock() + 0.05));
 
@@ -217,7 +218,7 @@ TEST_F(AudioSourceTest, CapturePullsExactlyEachFrameStep) {
     std::vector<float> out;
     for (int frame = 0; frame < 100; ++frame) {
         Frames(1);
-        out.resize(static_cast<std::size_t>(Audio::CaptureFrameLength() * Audio::Channels));
+        out.resize(static_cast<std::size_t>(Audio::CaptureFrameLength()) * Audio::Channels);
         ASSERT_TRUE(Audio::Capture(out));
         pulled += Audio::CaptureFrameLength();
     }

@@ -1,6 +1,7 @@
 #include "host/audio/mixer.h"
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
@@ -40,7 +41,8 @@ std::vector<float> RenderFrames(Mixer& mixer, int frames, int block = 512) {
     std::vector<float> out(static_cast<std::size_t>(frames * Mixer::Channels));
     for (int done = 0; done < frames; done += block) {
         int count = std::min(block, frames - done);
-        mixer.Render(std::span<float>(out.data() + done * Mixer::Channels, static_cast<std::size_t>(count * 2)));
+        mixer.Render(std::span<float>(out.data() + static_cast<std::ptrdiff_t>(done) * Mixer::Channels,
+                                      static_cast<std::size_t>(count * 2)));
     }
     return out;
 }
@@ -148,9 +150,9 @@ TEST(Mixer, OneShotEndsWhenTheClipIsUsedUpAndLoopsWrap) {
     looping.Loop = true;
     mixer.Start(1, *clip, looping, 0.0, Mixer::StartTime::Now(), 2);
     std::vector<float> out = RenderFrames(mixer, 2600);
-    EXPECT_FLOAT_EQ(out[499 * 2], 0.5f);   // both voices
-    EXPECT_FLOAT_EQ(out[500 * 2], 0.25f);  // the one at pitch 2 ran out after 500 samples
-    EXPECT_FLOAT_EQ(out[2599 * 2], 0.25f);
+    EXPECT_FLOAT_EQ(out[std::size_t{499} * 2], 0.5f);   // both voices
+    EXPECT_FLOAT_EQ(out[std::size_t{500} * 2], 0.25f);  // the one at pitch 2 ran out after 500 samples
+    EXPECT_FLOAT_EQ(out[std::size_t{2599} * 2], 0.25f);
     EXPECT_EQ(mixer.EndedGeneration(0), 1u);
     EXPECT_EQ(mixer.EndedGeneration(1), 0u);
     EXPECT_DOUBLE_EQ(mixer.Position(1), 600.0);
@@ -289,8 +291,8 @@ TEST(Mixer, PanVolumeListenerVolumeAndClamp) {
     loud.Start(6, *negative, Flat(), 0.0, Mixer::StartTime::After(100.0 / Rate), 1);
     loud.Start(7, *negative, Flat(), 0.0, Mixer::StartTime::After(100.0 / Rate), 1);
     std::vector<float> out = RenderFrames(loud, 200);
-    EXPECT_EQ(out[0], 1.0f);         // 2.4 clamped
-    EXPECT_EQ(out[150 * 2], -1.0f);  // 2.4 - 4.5 clamped
+    EXPECT_EQ(out[0], 1.0f);                      // 2.4 clamped
+    EXPECT_EQ(out[std::size_t{150} * 2], -1.0f);  // 2.4 - 4.5 clamped
 }
 
 TEST(Mixer, VolumeChangesGlideAcrossOneBlock) {
@@ -303,8 +305,8 @@ TEST(Mixer, VolumeChangesGlideAcrossOneBlock) {
     mixer.Configure(0, quiet);
     std::vector<float> out = RenderFrames(mixer, 100, 100);
     EXPECT_NEAR(out[0], 0.99f, 1e-5f);
-    EXPECT_NEAR(out[49 * 2], 0.5f, 1e-5f);
-    EXPECT_NEAR(out[99 * 2], 0.0f, 1e-5f);
+    EXPECT_NEAR(out[std::size_t{49} * 2], 0.5f, 1e-5f);
+    EXPECT_NEAR(out[std::size_t{99} * 2], 0.0f, 1e-5f);
     for (std::size_t i = 2; i < out.size(); i += 2) {
         EXPECT_LT(out[i], out[i - 2]);
     }
@@ -383,8 +385,8 @@ TEST(AudioClip, TakesOverItsBufferAndChecksTheRate) {
     EXPECT_EQ(clip->SampleCount(), 22050u);
     EXPECT_DOUBLE_EQ(clip->Length(), 1.0);
     EXPECT_EQ(clip->Name(), "tone");
-    EXPECT_THROW(AudioClip::Create("bad", {}, 0), std::invalid_argument);
-    EXPECT_THROW(AudioClip::Create("bad", {}, AudioClip::MaxSampleRate + 1), std::invalid_argument);
+    EXPECT_THROW(static_cast<void>(AudioClip::Create("bad", {}, 0)), std::invalid_argument);
+    EXPECT_THROW(static_cast<void>(AudioClip::Create("bad", {}, AudioClip::MaxSampleRate + 1)), std::invalid_argument);
 }
 
 }  // namespace

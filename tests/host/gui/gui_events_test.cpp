@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "host/gui/gui.h"
 #include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_fixture.h"
@@ -159,7 +163,7 @@ TEST_F(GuiEventsTest, SliderReturnsItsValueUntouchedUnlessDragged) {
     for (float v : {0.1234567f, 5.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 1e-30f}) {
         value = v;
         Frame({Down({10, 10}), Up({10, 10}), KeyDown(Key::Right)});
-        EXPECT_EQ(std::memcmp(&returned, &v, sizeof v), 0) << v;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(returned), std::bit_cast<std::uint32_t>(v)) << v;
     }
     // The default thumb is 12 wide: its centre travels from 106 to 294.
     value = 0;

@@ -95,7 +95,7 @@ TEST_F(HttpClientTest, RefusesOtherSchemesAndLineBreaksInHeadersBeforeSending) {
         EXPECT_TRUE(response.TransportError) << url;
         EXPECT_EQ(response.Status, 0) << url;
     }
-    for (std::string value : std::vector<std::string>{"a\r\nX-Injected: 1", "a\nb", "a\rb"}) {
+    for (const std::string& value : std::vector<std::string>{"a\r\nX-Injected: 1", "a\nb", "a\rb"}) {
         HttpRequest request = Get("/x");
         request.Headers.Set("X-Value", value);
         EXPECT_TRUE(Exchange(request).TransportError);
@@ -178,6 +178,7 @@ TEST_F(HttpClientTest, CancellingAbortsTheExchange) {
 TEST_F(HttpClientTest, ShuttingDownWithRequestsInFlightCancelsThemAll) {
     Server.Misbehave(Misbehaviour::Hanging("/hang"));
     std::vector<Task<HttpResponse>> tasks;
+    tasks.reserve(4);
     for (int i = 0; i < 4; ++i) {
         tasks.push_back(HttpClient::Send(Get("/hang")));
     }

@@ -34,7 +34,7 @@ TEST_F(LoopbackListenerTest, HandsEachRequestToTheMainThreadAndSendsItsAnswer) {
         Fetch(listener.Port(), "GET /callback?code=abc&state=s#frag HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     Task<std::shared_ptr<LoopbackExchange>> next = listener.NextAsync();
     Await(next);
-    std::shared_ptr<LoopbackExchange> exchange = next.Result();
+    const std::shared_ptr<LoopbackExchange>& exchange = next.Result();
     EXPECT_EQ(exchange->Method(), "GET");
     EXPECT_EQ(exchange->Path(), "/callback");
     EXPECT_EQ(exchange->Query(), "code=abc&state=s");

@@ -1,5 +1,6 @@
 #include "host/render/images/jpeg.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -10,7 +11,7 @@ namespace tarvik {
 namespace {
 
 TEST(Jpeg, EncodesAWholeFileAndRefusesAMismatchedBuffer) {
-    std::vector<std::uint8_t> rgba(8 * 6 * 4, 200);
+    std::vector<std::uint8_t> rgba(std::size_t{8} * 6 * 4, 200);
     std::vector<std::uint8_t> out(3, 7);  // cleared before writing
     Jpeg::Encode(8, 6, rgba, 90, out);
     ASSERT_GT(out.size(), 4u);
