@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "client/app/match/client_rules.h"
 #include "client/net/dev_password_login.h"
@@ -212,12 +214,21 @@ TEST_P(OnlineSets, AWholeSetReplaysOnTheServersHashThroughTheShop) {
         if (command != nullptr) {
             command->Seat = 0;
             const std::string id = "cmd-" + std::to_string(++commands);
+            const auto shopCloses = [&] {
+                std::optional<std::chrono::system_clock::time_point> at;
+                Online->With([&](OnlineServerState& s) { at = s.Matches.at(matchId).DeadlineAt; });
+                return at;
+            };
+            const auto closingBefore = shopCloses();
             const Answer receipt = Call("POST", "/api/v1/matches/" + matchId + "/commands", Alice,
                                         Envelope(id, replica.Version, replica.Battle->TurnNo, 0, std::move(command)));
             if (receipt.Status == 200) {
                 EXPECT_EQ(receipt.Json["acceptedVersion"].Long(0), replica.Version + 1);
                 EXPECT_EQ(receipt.Json["result"].Str(""), "committed");
                 EXPECT_EQ(receipt.Json["commandId"].Str(""), id);
+                if (buying) {
+                    EXPECT_EQ(shopCloses(), closingBefore) << "a purchase keeps the shop's closing time";
+                }
             } else if (receipt.Status != 422) {
                 // A plan the rules refuse answers 422; a bot that acted first makes the command stale.
                 EXPECT_EQ(receipt.Json["code"].Str(""), "STALE_VERSION") << receipt.Text;
