@@ -44,11 +44,11 @@
 
 namespace {
 
-// The official maps the stand-in publishes, with their version ids.
-constexpr std::pair<std::string_view, std::string_view> OfficialMaps[] = {
-    {"three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e"},
-    {"sky-archipelago-wild-s", "5a3c9e1d-7b2f-4c8a-9e6d-1f0b2a3c4d5e"},
-    {"twin-plateaus-m", "7c1e4b2a-3d5f-4a6b-8c9d-0e1f2a3b4c5d"},
+// The official maps the stand-in publishes: slug, version id and the title its map list gives.
+constexpr std::string_view OfficialMaps[][3] = {
+    {"three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e", "Three Isles"},
+    {"sky-archipelago-wild-s", "5a3c9e1d-7b2f-4c8a-9e6d-1f0b2a3c4d5e", "Sky Archipelago (Wild)"},
+    {"twin-plateaus-m", "7c1e4b2a-3d5f-4a6b-8c9d-0e1f2a3b4c5d", "Twin Plateaus"},
 };
 
 // Accounts of the development sign-in: user name, bearer token, nickname.
@@ -121,8 +121,8 @@ void PrintMatches(const tarvik::test::OnlineStandIn& online) {
 }
 
 void PublishMaps(tarvik::test::OnlineStandIn& online) {
-    for (const auto& [slug, versionId] : OfficialMaps) {
-        if (!online.PublishCatalogMap(slug, std::string(versionId))) {
+    for (const auto& [slug, versionId, title] : OfficialMaps) {
+        if (!online.PublishCatalogMap(slug, std::string(versionId), std::string(title))) {
             tarvik::Log::Warning("[OnlineGame] no map " + std::string(slug));
         }
     }

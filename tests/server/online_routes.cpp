@@ -1081,14 +1081,17 @@ void OnlineStandIn::With(const std::function<void(OnlineServerState&)>& look) co
     look(*_state);
 }
 
-bool OnlineStandIn::PublishCatalogMap(std::string_view slug, std::string versionId) {
+bool OnlineStandIn::PublishCatalogMap(std::string_view slug, std::string versionId, std::string title) {
     const std::shared_ptr<MapEntry> entry = MapCatalog::Find(slug);
     if (entry == nullptr) {
         return false;
     }
     const std::vector<uint8_t> bytes = CanonicalMap::ToBytes(*MapCatalog::Compile(entry.get()));
     std::lock_guard guard(_server.StateMutex());
-    _game->AddMap(std::string(slug), std::move(versionId), std::string(bytes.begin(), bytes.end()));
+    StandInMap& map = _game->AddMap(std::string(slug), std::move(versionId), std::string(bytes.begin(), bytes.end()));
+    if (!title.empty()) {
+        map.Title = std::move(title);
+    }
     return true;
 }
 

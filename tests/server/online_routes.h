@@ -265,8 +265,8 @@ public:
     void With(const std::function<void(OnlineServerState&)>& look) const;
 
     /// Publishes the game's own map of that slug (compiled, as canonical bytes) under the version id, so that
-    /// rooms on it can play; false when the game has no such map.
-    bool PublishCatalogMap(std::string_view slug, std::string versionId);
+    /// rooms on it can play; false when the game has no such map. The map list names it `title` (the slug when empty).
+    bool PublishCatalogMap(std::string_view slug, std::string versionId, std::string title = {});
     /// Adds an account of the automated opponent ("bot-N", nicknamed "Bot N") and returns its bearer token.
     std::string AddBot();
     /// Bots join the waiting room with this invite code (filling it unless BotsFillRoom is off); the number of
