@@ -157,6 +157,20 @@ TEST_F(OnlineRooms, TheInviteFileCallsTheBotsAndTheLastPersonLeavingEndsTheMatch
     std::filesystem::remove(file);
 }
 
+TEST_F(OnlineRooms, PlayedByHandTheBotsJoinEachNewRoomAMomentAfterItOpens) {
+    Online->JoinEveryRoom();
+    const Answer created = CreateRoom(Alice, RoomBody(",\"maxPlayers\":3"));
+    ASSERT_EQ(created.Status, 200) << created.Text;
+    const std::string roomId = created.Json["room"]["roomId"].Str("");
+    Settle(0.5);
+    EXPECT_EQ(Call("GET", "/api/v1/rooms/" + roomId, Alice).Json["room"]["seats"].Count(), 1)
+        << "the player sees the room open before anyone joins";
+    Settle(2.0);
+    const Answer room = Call("GET", "/api/v1/rooms/" + roomId, Alice);
+    EXPECT_EQ(room.Json["room"]["seats"].Count(), 3);
+    EXPECT_EQ(room.Json["room"]["status"].Str(""), "playing");
+}
+
 TEST_F(OnlineRooms, TheTestBuildsSignInTradesAPasswordForTheAccountsToken) {
     AddDevLoginRoute(Server, Game, {{"alice-user", {"pw-1", Alice}}});
     DevPasswordLogin::SetTestSignIn(PasswordSignIn);
