@@ -5,6 +5,8 @@
 // "-tarvik-online-peer" the opponent is that other copy and the automated opponent stays out of the room.
 // "-tarvik-standin-linger=PATH" keeps the stand-in serving after the game has ended until that file appears (the
 // other copy is done, at most ten minutes); the stand-in then prints each match's version and state hash.
+// Without a scenario, "-tarvik-online-dev-login USER PASSWORD" signs a person in at start and opens the online hub;
+// the automated opponent then joins every room that person opens.
 
 #include <algorithm>
 #include <chrono>
@@ -14,14 +16,17 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
+#include "client/app/game_app.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/server_config.h"
 #include "client/scenarios/smoke_runner.h"
@@ -32,17 +37,18 @@
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
 #include "host/app/log.h"
+#include "host/scene/scene.h"
 #include "server/game_routes.h"
 #include "server/online_routes.h"
 #include "server/test_server.h"
 
 namespace {
 
-// The official maps the stand-in publishes, with their version ids.
-constexpr std::pair<std::string_view, std::string_view> OfficialMaps[] = {
-    {"three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e"},
-    {"sky-archipelago-wild-s", "5a3c9e1d-7b2f-4c8a-9e6d-1f0b2a3c4d5e"},
-    {"twin-plateaus-m", "7c1e4b2a-3d5f-4a6b-8c9d-0e1f2a3b4c5d"},
+// The official maps the stand-in publishes: slug, version id and the title its map list gives.
+constexpr std::string_view OfficialMaps[][3] = {
+    {"three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e", "Three Isles"},
+    {"sky-archipelago-wild-s", "5a3c9e1d-7b2f-4c8a-9e6d-1f0b2a3c4d5e", "Sky Archipelago (Wild)"},
+    {"twin-plateaus-m", "7c1e4b2a-3d5f-4a6b-8c9d-0e1f2a3b4c5d", "Twin Plateaus"},
 };
 
 // Accounts of the development sign-in: user name, bearer token, nickname.
@@ -67,6 +73,24 @@ std::string ArgFollowing(const std::vector<std::string>& args, std::string_view 
         }
     }
     return {};
+}
+
+// The user and password after "-tarvik-online-dev-login"; none unless both follow it.
+std::optional<std::pair<std::string, std::string>> DevLogin(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i + 2 < args.size(); ++i) {
+        if (args[i] == "-tarvik-online-dev-login") {
+            return std::pair{args[i + 1], args[i + 2]};
+        }
+    }
+    return std::nullopt;
+}
+
+// Signs the person in with the development sign-in, as the hub's own sign-in would, and shows the hub.
+void SignInByHand(const std::pair<std::string, std::string>& login) {
+    tarvik::GameApp* app = tarvik::Scene::FindFirst<tarvik::GameApp>(true);
+    if (app == nullptr || !app->StartDevOnlineLogin(login.first, login.second)) {
+        tarvik::Log::Warning("[OnlineGame] the development sign-in did not start");
+    }
 }
 
 void ConnectTexts() {
@@ -97,8 +121,8 @@ void PrintMatches(const tarvik::test::OnlineStandIn& online) {
 }
 
 void PublishMaps(tarvik::test::OnlineStandIn& online) {
-    for (const auto& [slug, versionId] : OfficialMaps) {
-        if (!online.PublishCatalogMap(slug, std::string(versionId))) {
+    for (const auto& [slug, versionId, title] : OfficialMaps) {
+        if (!online.PublishCatalogMap(slug, std::string(versionId), std::string(title))) {
             tarvik::Log::Warning("[OnlineGame] no map " + std::string(slug));
         }
     }
@@ -145,8 +169,19 @@ int main(int argc, char** argv) {
     config.StartupHooks.emplace_back(ConnectTexts);
     config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
     config.StartupHooks.emplace_back([] { tarvik::ClientIdentity::InstallOnLoad(); });
-    config.StartupHooks.emplace_back([] { static_cast<void>(tarvik::SmokeRunner::Init()); });
-    config.Boot = [] { tarvik::Boot::OnAfterSceneLoad(); };
+    bool scripted = false;
+    config.StartupHooks.emplace_back([&scripted] { scripted = tarvik::SmokeRunner::Init() != nullptr; });
+    const std::optional<std::pair<std::string, std::string>> login = DevLogin(args);
+    config.Boot = [&scripted, &login, &online, ownServer, peer] {
+        tarvik::Boot::OnAfterSceneLoad();
+        if (scripted || !login.has_value()) {
+            return;
+        }
+        if (ownServer && !peer) {
+            online.JoinEveryRoom();
+        }
+        SignInByHand(*login);
+    };
     const int code = tarvik::App::Run(options, config);
     tarvik::DevPasswordLogin::SetTestSignIn(nullptr);
     if (const std::string done = ArgAfter(args, "-tarvik-standin-linger="); ownServer && !done.empty()) {

@@ -183,7 +183,8 @@ void Commit(OnlineServerState& state, StandInMatch& match, std::shared_ptr<Battl
     const bool newTurn = match.Battle == nullptr || match.Battle->TurnNo != battle->TurnNo ||
                          match.Battle->CurrentSeat != battle->CurrentSeat || match.Battle->RoundNo != battle->RoundNo;
     match.Battle = std::move(battle);
-    if (newTurn || parts.Kind != "ActionResolved") {
+    // The shop closes at one time for everyone: a purchase does not reopen it.
+    if (newTurn || (parts.Kind != "ActionResolved" && parts.Kind != "ShopAction")) {
         SetTurnClock(state, match);
     }
     std::string hash = StateHasher::Compute(*match.Battle);

@@ -835,6 +835,26 @@ void WatchInvites(OnlineServerState& s) {
     }
 }
 
+// A person sees the room open before the opponent arrives.
+constexpr double JoinEveryRoomSeconds = 2.0;
+
+void JoinNewRooms(OnlineServerState& s) {
+    if (!s.BotsJoinEveryRoom) {
+        return;
+    }
+    for (const auto& [id, room] : s.Rooms) {
+        if (room.Status != "waiting" || !s.RoomsJoined.insert(id).second) {
+            continue;
+        }
+        Later(s, JoinEveryRoomSeconds, [roomId = id](OnlineServerState& later) {
+            auto open = later.Rooms.find(roomId);
+            if (open != later.Rooms.end()) {
+                SeatBotsIn(later, open->second);
+            }
+        });
+    }
+}
+
 void RunDeferred(OnlineServerState& s) {
     const auto now = s.Now();
     std::vector<std::function<void(OnlineServerState&)>> due;
@@ -1041,6 +1061,7 @@ void AddOnlineRoutes(TestServer& server, const std::shared_ptr<OnlineServerState
     AddMatchRoutes(server, state);
     server.Every(0.1, [state] {
         WatchInvites(*state);
+        JoinNewRooms(*state);
         RunDeferred(*state);
         TickMatches(*state);
     });
@@ -1060,14 +1081,17 @@ void OnlineStandIn::With(const std::function<void(OnlineServerState&)>& look) co
     look(*_state);
 }
 
-bool OnlineStandIn::PublishCatalogMap(std::string_view slug, std::string versionId) {
+bool OnlineStandIn::PublishCatalogMap(std::string_view slug, std::string versionId, std::string title) {
     const std::shared_ptr<MapEntry> entry = MapCatalog::Find(slug);
     if (entry == nullptr) {
         return false;
     }
     const std::vector<uint8_t> bytes = CanonicalMap::ToBytes(*MapCatalog::Compile(entry.get()));
     std::lock_guard guard(_server.StateMutex());
-    _game->AddMap(std::string(slug), std::move(versionId), std::string(bytes.begin(), bytes.end()));
+    StandInMap& map = _game->AddMap(std::string(slug), std::move(versionId), std::string(bytes.begin(), bytes.end()));
+    if (!title.empty()) {
+        map.Title = std::move(title);
+    }
     return true;
 }
 
@@ -1089,6 +1113,11 @@ int OnlineStandIn::SeatBots(std::string_view inviteCode) {
 void OnlineStandIn::WatchInviteFile(std::string path) {
     std::lock_guard guard(_server.StateMutex());
     _state->InviteFile = std::move(path);
+}
+
+void OnlineStandIn::JoinEveryRoom() {
+    std::lock_guard guard(_server.StateMutex());
+    _state->BotsJoinEveryRoom = true;
 }
 
 std::string OnlineStandIn::StateHash(std::string_view matchId) const {

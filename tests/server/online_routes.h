@@ -187,6 +187,8 @@ struct OnlineServerState {
     // The automated opponent.
     /// Bots join rooms whose invite code appears in this file (one code, the file's whole content).
     std::string InviteFile;
+    /// Bots also join every room that a player opens, a moment after it opens (for a person playing by hand).
+    bool BotsJoinEveryRoom = false;
     /// Bots fill every free seat of a room they join.
     bool BotsFillRoom = true;
     /// Pause before a bot acts on its turn or in the shop, in seconds.
@@ -225,6 +227,8 @@ struct OnlineServerState {
     std::vector<std::string> BotTokens;
     /// The last invite code the bots took from the invite file.
     std::string InviteSeen;
+    /// Rooms the bots were sent to under BotsJoinEveryRoom.
+    std::set<std::string> RoomsJoined;
     /// Recent send times by sender and scope, for the chat's rate limit.
     std::map<std::string, std::vector<std::chrono::system_clock::time_point>> ChatSends;
     /// Work put off by the bots and the shop, with the time it is due.
@@ -261,8 +265,8 @@ public:
     void With(const std::function<void(OnlineServerState&)>& look) const;
 
     /// Publishes the game's own map of that slug (compiled, as canonical bytes) under the version id, so that
-    /// rooms on it can play; false when the game has no such map.
-    bool PublishCatalogMap(std::string_view slug, std::string versionId);
+    /// rooms on it can play; false when the game has no such map. The map list names it `title` (the slug when empty).
+    bool PublishCatalogMap(std::string_view slug, std::string versionId, std::string title = {});
     /// Adds an account of the automated opponent ("bot-N", nicknamed "Bot N") and returns its bearer token.
     std::string AddBot();
     /// Bots join the waiting room with this invite code (filling it unless BotsFillRoom is off); the number of
@@ -270,6 +274,8 @@ public:
     int SeatBots(std::string_view inviteCode);
     /// Bots join rooms whose invite code the client writes into this file.
     void WatchInviteFile(std::string path);
+    /// Bots join every room that a player opens, two seconds after it opens.
+    void JoinEveryRoom();
 
     /// The match's current state hash; "" when there is no such match.
     [[nodiscard]] std::string StateHash(std::string_view matchId) const;

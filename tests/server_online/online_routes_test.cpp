@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "client/app/match/client_rules.h"
 #include "client/net/dev_password_login.h"
@@ -155,6 +157,20 @@ TEST_F(OnlineRooms, TheInviteFileCallsTheBotsAndTheLastPersonLeavingEndsTheMatch
     std::filesystem::remove(file);
 }
 
+TEST_F(OnlineRooms, PlayedByHandTheBotsJoinEachNewRoomAMomentAfterItOpens) {
+    Online->JoinEveryRoom();
+    const Answer created = CreateRoom(Alice, RoomBody(",\"maxPlayers\":3"));
+    ASSERT_EQ(created.Status, 200) << created.Text;
+    const std::string roomId = created.Json["room"]["roomId"].Str("");
+    Settle(0.5);
+    EXPECT_EQ(Call("GET", "/api/v1/rooms/" + roomId, Alice).Json["room"]["seats"].Count(), 1)
+        << "the player sees the room open before anyone joins";
+    Settle(2.0);
+    const Answer room = Call("GET", "/api/v1/rooms/" + roomId, Alice);
+    EXPECT_EQ(room.Json["room"]["seats"].Count(), 3);
+    EXPECT_EQ(room.Json["room"]["status"].Str(""), "playing");
+}
+
 TEST_F(OnlineRooms, TheTestBuildsSignInTradesAPasswordForTheAccountsToken) {
     AddDevLoginRoute(Server, Game, {{"alice-user", {"pw-1", Alice}}});
     DevPasswordLogin::SetTestSignIn(PasswordSignIn);
@@ -212,12 +228,21 @@ TEST_P(OnlineSets, AWholeSetReplaysOnTheServersHashThroughTheShop) {
         if (command != nullptr) {
             command->Seat = 0;
             const std::string id = "cmd-" + std::to_string(++commands);
+            const auto shopCloses = [&] {
+                std::optional<std::chrono::system_clock::time_point> at;
+                Online->With([&](OnlineServerState& s) { at = s.Matches.at(matchId).DeadlineAt; });
+                return at;
+            };
+            const auto closingBefore = shopCloses();
             const Answer receipt = Call("POST", "/api/v1/matches/" + matchId + "/commands", Alice,
                                         Envelope(id, replica.Version, replica.Battle->TurnNo, 0, std::move(command)));
             if (receipt.Status == 200) {
                 EXPECT_EQ(receipt.Json["acceptedVersion"].Long(0), replica.Version + 1);
                 EXPECT_EQ(receipt.Json["result"].Str(""), "committed");
                 EXPECT_EQ(receipt.Json["commandId"].Str(""), id);
+                if (buying) {
+                    EXPECT_EQ(shopCloses(), closingBefore) << "a purchase keeps the shop's closing time";
+                }
             } else if (receipt.Status != 422) {
                 // A plan the rules refuse answers 422; a bot that acted first makes the command stale.
                 EXPECT_EQ(receipt.Json["code"].Str(""), "STALE_VERSION") << receipt.Text;

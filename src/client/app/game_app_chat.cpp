@@ -130,6 +130,10 @@ void GameApp::HookMatchChat(const std::shared_ptr<OnlineMatchClient>& client) {
         });
     }
     _chat->Enter(ChatScope::Match, client->MatchId, false, -1);
+    // The room keeps its history open; over the battle it would cover the island, so the match starts folded.
+    if (_chatPanel != nullptr) {
+        _chatPanel->CloseAll();
+    }
 }
 
 void GameApp::LeaveMatchChat() {

@@ -25,6 +25,7 @@
 #include "client/online/match/match_sync_records.h"
 #include "client/online/match/online_match_client.h"
 #include "client/online/online_session.h"
+#include "client/ui/chat/chat_panel.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
@@ -226,9 +227,22 @@ TEST_F(OnlineAppTest, AMatchStartsOnceAndItsBattleIsBuiltFromTheServersState) {
     EXPECT_EQ(App->OnlineMatch(), first) << "the match in play is not started again";
     ASSERT_TRUE(Until([&] { return App->Battle() != nullptr; }));
     EXPECT_EQ(App->OnlineMatch(), first);
+
     EXPECT_EQ(first->Controller, App->Battle());
     EXPECT_EQ(&App->Battle()->Session(), first->Session.get());
     EXPECT_EQ(App->Battle()->Session().Driver(), first);
+}
+
+TEST_F(OnlineAppTest, TheRoomsOpenChatFoldsWhenTheMatchStarts) {
+    SignIn();
+    App->OpenOnlineLobby(false);
+    ASSERT_NE(App->ChatUi(), nullptr);
+    // The room holds its history open.
+    App->ChatUi()->SetExpanded(true);
+    const std::string matchId = MatchWithBots(RoomBody());
+    ASSERT_FALSE(matchId.empty());
+    App->StartOnlineMatch(matchId, false);
+    EXPECT_FALSE(App->ChatUi()->Expanded) << "over the battle the history would cover the island";
 }
 
 TEST_F(OnlineAppTest, TheMusicFollowsTheOnlineShopBetweenRounds) {
