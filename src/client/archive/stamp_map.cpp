@@ -9,10 +9,6 @@ int32_t StampMap::Get(std::string_view key) const {
     return found != _entries.end() ? found->second : 0;
 }
 
-bool StampMap::Contains(std::string_view key) const {
-    return std::any_of(_entries.begin(), _entries.end(), [key](const Entry& e) { return e.first == key; });
-}
-
 void StampMap::Set(std::string_view key, int32_t value) {
     auto found = std::find_if(_entries.begin(), _entries.end(), [key](const Entry& e) { return e.first == key; });
     if (found != _entries.end()) {

@@ -16,13 +16,11 @@ public:
 
     /// 0 when absent.
     [[nodiscard]] int32_t Get(std::string_view key) const;
-    [[nodiscard]] bool Contains(std::string_view key) const;
     /// Replaces the value of a present key in place, else appends.
     void Set(std::string_view key, int32_t value);
     void Clear() { _entries.clear(); }
 
     [[nodiscard]] int Count() const { return static_cast<int>(_entries.size()); }
-    [[nodiscard]] bool Empty() const { return _entries.empty(); }
     [[nodiscard]] std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
     [[nodiscard]] std::vector<Entry>::const_iterator end() const { return _entries.end(); }
 

@@ -27,7 +27,6 @@ public:
     /// Adds or removes the eleven handlers to or from the feel signals.
     void Subscribe();
     void Unsubscribe();
-    [[nodiscard]] bool Subscribed() const { return _subscribed; }
 
     /// The seat's tank in the router's world; else the camera focus; else the origin.
     [[nodiscard]] glm::vec3 TankPos(int seat) const;

@@ -43,7 +43,6 @@ public:
     /// The glided volume, 0..1, before gains.
     [[nodiscard]] float Volume() const { return _volume; }
     [[nodiscard]] bool Playing() const;
-    [[nodiscard]] SfxId Id() const { return _id; }
     /// The object that carries the source, which owners move; none once destroyed.
     [[nodiscard]] SceneObject* Object() const;
     [[nodiscard]] AudioSource* Source() const;

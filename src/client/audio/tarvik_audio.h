@@ -51,8 +51,6 @@ public:
     [[nodiscard]] SfxRouter& Router() const { return *_router; }
     [[nodiscard]] SoundPanel& Panel() const { return *_panel; }
     [[nodiscard]] FlightWhistle& Whistle() const { return *_whistle; }
-    [[nodiscard]] FeelLink& Feel() const { return *_feel; }
-    [[nodiscard]] BattleCues& Cues() const { return *_cues; }
     /// The services were built (false for a second root).
     [[nodiscard]] bool Built() const { return _bank != nullptr; }
 

@@ -56,7 +56,6 @@ public:
     [[nodiscard]] float FlightTime() const;
     [[nodiscard]] bool MuzzlePending() const { return _muzzlePending; }
     [[nodiscard]] const ShapeRig& Rig() const { return _rig; }
-    [[nodiscard]] SceneObject* Halo() const { return _halo.Get(); }
 
     /// The shared halo disc ("ShellHaloDisc", 24 segments), built on first use and kept for the run.
     [[nodiscard]] static const std::shared_ptr<Mesh>& HaloDisc();

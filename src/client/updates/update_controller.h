@@ -37,8 +37,6 @@ public:
     [[nodiscard]] UpdateFlow& Flow() const { return *_flow; }
     [[nodiscard]] const std::shared_ptr<UpdateFlow>& SharedFlow() const { return _flow; }
     [[nodiscard]] ContentRefresh& Content() const { return *_content; }
-    [[nodiscard]] UpdateScreen& Screen() const { return *_screen; }
-    [[nodiscard]] UpdateBanner& Banner() const { return *_banner; }
     /// The application it is attached to; none for a controller made on its own (tests).
     [[nodiscard]] GameApp* App() const { return _app; }
 

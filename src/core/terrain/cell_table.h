@@ -195,17 +195,6 @@ public:
         return keys;
     }
 
-    /// Makes room for count entries without further allocation.
-    void Reserve(int32_t count) {
-        if (count <= 0) {
-            return;
-        }
-        Storage& data = Mutable();
-        data.Slots.reserve(static_cast<size_t>(count));
-        data.Live.reserve(static_cast<size_t>(count));
-        ReserveIndex(data, static_cast<size_t>(count));
-    }
-
 private:
     static constexpr size_t MinIndexSize = 16;
 

@@ -68,8 +68,6 @@ public:
 
     /// No solid cell lies outside this span of layers.
     [[nodiscard]] LayerSpan SolidLayers() const { return _span; }
-    /// Makes room for count cells without further allocation.
-    void Reserve(int32_t count) { _cells.Reserve(count); }
 
 private:
     CellTable<TerrainCell> _cells;

@@ -53,15 +53,6 @@ AppState& State() {
     return state;
 }
 
-template <class F>
-void Guarded(F&& callback) {
-    try {
-        callback();
-    } catch (...) {
-        Log::CurrentException();
-    }
-}
-
 // Sleeps until the frame has lasted its share of a second at the target rate.
 void HoldFrameRate(std::chrono::steady_clock::time_point frameStart) {
     double seconds = 0.0;
@@ -106,7 +97,7 @@ void SetWindowIcon(Window& window, const char* resource) {
 }
 
 void TearDown() {
-    Guarded([] { State().Quitting.Raise(); });
+    Log::Guarded([] { State().Quitting.Raise(); });
     Scene::Clear();
     Routines::StopAll();
     Timers::Clear();
@@ -135,7 +126,7 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     state.Headless = options.Headless;
 
     for (const auto& hook : config.StartupHooks) {
-        Guarded(hook);
+        Log::Guarded(hook);
     }
 
     WindowOptions windowOptions;
@@ -167,7 +158,7 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     }
 
     if (config.Boot) {
-        Guarded(config.Boot);
+        Log::Guarded(config.Boot);
     }
     while (!state.QuitRequested) {
         auto frameStart = std::chrono::steady_clock::now();
@@ -234,10 +225,10 @@ void Reset() {
 }
 
 void NotifyFocus(bool focused) {
-    Guarded([&] { State().Focus.Raise(focused); });
+    Log::Guarded([&] { State().Focus.Raise(focused); });
 }
 void NotifyPause(bool paused) {
-    Guarded([&] { State().Pause.Raise(paused); });
+    Log::Guarded([&] { State().Pause.Raise(paused); });
 }
 
 }  // namespace App

@@ -47,13 +47,7 @@ Subscription Add(FrameStage stage, std::function<void()> hook, int order) {
         at = list.insert(at, {order, std::make_unique<Event<>>()});
     }
     // What escapes a hook is logged; the frame goes on.
-    return at->second->Subscribe([hook = std::move(hook)] {
-        try {
-            hook();
-        } catch (...) {
-            Log::CurrentException();
-        }
-    });
+    return at->second->Subscribe([hook = std::move(hook)] { Log::Guarded(hook); });
 }
 
 }  // namespace FrameHooks

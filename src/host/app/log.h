@@ -24,6 +24,15 @@ void Write(LogLevel level, std::string_view message);
 void Exception(const std::exception& error);
 /// The same for whatever is being handled in a catch block (also a non-standard exception).
 void CurrentException();
+/// Runs a callback; what escapes it is logged as by CurrentException and the caller goes on.
+template <class F>
+void Guarded(F&& callback) {
+    try {
+        callback();
+    } catch (...) {
+        CurrentException();
+    }
+}
 /// "TypeName: message", the type without its namespaces.
 [[nodiscard]] std::string Describe(const std::exception& error);
 

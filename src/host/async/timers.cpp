@@ -47,11 +47,7 @@ void RunDue() {
     while (!state.Timers.empty() && state.Timers.front().Due <= now) {
         std::function<void()> callback = std::move(state.Timers.front().Callback);
         state.Timers.erase(state.Timers.begin());
-        try {
-            callback();
-        } catch (...) {
-            Log::CurrentException();
-        }
+        Log::Guarded(callback);
     }
 }
 

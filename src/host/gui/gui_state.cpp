@@ -107,11 +107,7 @@ void RunCallback(State& s, const Callback& callback, GuiEvent& event) {
     s.InPass = true;
     SyncEvent();
     SyncDrawTransform();
-    try {
-        (*callback.Draw)();
-    } catch (...) {
-        Log::CurrentException();
-    }
+    Log::Guarded(*callback.Draw);
     s.InPass = false;
     s.Event = nullptr;
     ResetCallbackState(s);

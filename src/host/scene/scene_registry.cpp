@@ -12,16 +12,6 @@
 namespace tarvik {
 namespace {
 
-// Runs a behaviour's callback; what escapes it is logged and the caller goes on.
-template <class F>
-void Guarded(F&& callback) {
-    try {
-        callback();
-    } catch (...) {
-        Log::CurrentException();
-    }
-}
-
 bool UpdatesBefore(const Behaviour* a, const Behaviour* b) {
     if (a->ExecutionOrder() != b->ExecutionOrder()) {
         return a->ExecutionOrder() < b->ExecutionOrder();
@@ -73,10 +63,10 @@ SceneObject& SceneRegistry::CreateObject(std::string name, SceneObject* parent) 
 void SceneRegistry::Attach(Behaviour& behaviour) {
     Added.push_back(&behaviour);
     Unstarted.push_back(&behaviour);
-    Guarded([&] { behaviour.Awake(); });
+    Log::Guarded([&] { behaviour.Awake(); });
     if (!behaviour._destroyed && behaviour._enabled && !behaviour._isOn && behaviour._object->ActiveInScene()) {
         behaviour._isOn = true;
-        Guarded([&] { behaviour.OnEnable(); });
+        Log::Guarded([&] { behaviour.OnEnable(); });
     }
 }
 
@@ -99,7 +89,7 @@ void SceneRegistry::RunStarts() {
             continue;
         }
         behaviour->_started = true;
-        Guarded([&] { behaviour->Start(); });
+        Log::Guarded([&] { behaviour->Start(); });
     }
     std::erase_if(Unstarted, [](const Behaviour* b) { return b->_started; });
     MergeAdded();
@@ -112,9 +102,9 @@ void SceneRegistry::RunUpdates(bool late) {
             continue;
         }
         if (late) {
-            Guarded([&] { behaviour->LateUpdate(); });
+            Log::Guarded([&] { behaviour->LateUpdate(); });
         } else {
-            Guarded([&] { behaviour->Update(); });
+            Log::Guarded([&] { behaviour->Update(); });
         }
     }
 }
@@ -151,26 +141,26 @@ void SceneRegistry::RemoveDestroyed() {
         for (Behaviour* behaviour : going) {
             if (behaviour->_isOn) {
                 behaviour->_isOn = false;
-                Guarded([&] { behaviour->OnDisable(); });
+                Log::Guarded([&] { behaviour->OnDisable(); });
             }
         }
         for (SceneObject* object : tree) {
             for (const auto& behaviour : object->_behaviours) {
                 if (behaviour->_isOn) {
                     behaviour->_isOn = false;
-                    Guarded([&] { behaviour->OnDisable(); });
+                    Log::Guarded([&] { behaviour->OnDisable(); });
                 }
             }
         }
         for (Behaviour* behaviour : going) {
             RoutineDetail::StopOwnedBy(behaviour);
-            Guarded([&] { behaviour->OnDestroy(); });
+            Log::Guarded([&] { behaviour->OnDestroy(); });
         }
         for (SceneObject* object : tree) {
             for (std::size_t i = 0; i < object->_behaviours.size(); ++i) {
                 Behaviour* behaviour = object->_behaviours[i].get();
                 RoutineDetail::StopOwnedBy(behaviour);
-                Guarded([&] { behaviour->OnDestroy(); });
+                Log::Guarded([&] { behaviour->OnDestroy(); });
             }
         }
 

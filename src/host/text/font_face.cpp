@@ -23,8 +23,7 @@ int Round26(FT_Pos v) {
 
 }  // namespace
 
-FontFace::FontFace(FT_FaceRec_* face, std::string path, int serial)
-    : _face(face), _path(std::move(path)), _serial(serial) {
+FontFace::FontFace(FT_FaceRec_* face, int serial) : _face(face), _serial(serial) {
     if (face->family_name != nullptr) {
         _family = face->family_name;
     }

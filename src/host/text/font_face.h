@@ -18,14 +18,13 @@ public:
         int LineHeight = 0;
     };
 
-    FontFace(FT_FaceRec_* face, std::string path, int serial);
+    FontFace(FT_FaceRec_* face, int serial);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     /// Process-unique number of this face; part of every glyph's cache key.
     [[nodiscard]] int Serial() const { return _serial; }
-    [[nodiscard]] const std::string& Path() const { return _path; }
     [[nodiscard]] const std::string& Family() const { return _family; }
     /// The face is drawn bold by its own design (its style or weight says so).
     [[nodiscard]] bool IsBold() const { return _isBold; }
@@ -40,7 +39,6 @@ public:
 
 private:
     FT_FaceRec_* _face;
-    std::string _path;
     std::string _family;
     int _serial;
     bool _isBold = false;

@@ -46,7 +46,7 @@ struct FontLibrary::Impl {
         FontFace* result = nullptr;
         if (FT_New_Face(Library, path.c_str(), index, &face) == 0) {
             if (FT_IS_SCALABLE(face)) {
-                Faces.push_back(std::make_unique<FontFace>(face, path, static_cast<int>(Faces.size()) + 1));
+                Faces.push_back(std::make_unique<FontFace>(face, static_cast<int>(Faces.size()) + 1));
                 result = Faces.back().get();
             } else {
                 FT_Done_Face(face);

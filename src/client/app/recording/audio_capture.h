@@ -41,7 +41,6 @@ public:
     /// Seconds of sound in the file, silence included.
     [[nodiscard]] double Seconds() const;
     [[nodiscard]] std::int64_t SampleFrames() const { return _samples; }
-    [[nodiscard]] bool Running() const { return _running; }
 
     /// Takes this video frame's samples from the host; once per recorded frame.
     void Frame();

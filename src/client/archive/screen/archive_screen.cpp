@@ -93,15 +93,6 @@ const std::array<ArchiveScreen::RibbonRow, 8>& ArchiveScreen::RibbonOrder() {
     return rows;
 }
 
-std::optional<Color> ArchiveScreen::RibbonColor(std::string_view code) {
-    for (const RibbonRow& row : RibbonOrder()) {
-        if (row.Code == code) {
-            return row.Colour;
-        }
-    }
-    return std::nullopt;
-}
-
 std::string ArchiveScreen::EntryName(std::string_view kind, std::string_view code) {
     if (kind == "disaster") {
         return ArchiveScreenText::OfCode("archive.disaster.", code);
@@ -196,22 +187,6 @@ void ArchiveScreen::Draw() {
         }
     }
     _nav.End();
-}
-
-void ArchiveScreen::FittedLabel(const Rect& r, std::string_view text, const StylePtr& style) {
-    StylePtr fitted;
-    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
-    Gui::Label(r, shown, *fitted);
-}
-
-float ArchiveScreen::Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style) {
-    const StylePtr& used = style != nullptr ? style : UiSkin::Styles().SmallWrap;
-    const float scale = UiSkin::Scale();
-    const float widthPx = w * scale;
-    const std::string wrapped = TextWrap::Wrap(text, used.get(), widthPx);
-    const float height = used->CalcHeight(wrapped, widthPx) / scale;
-    Gui::Label(UiSkin::V(x, y, w, height + 2), wrapped, *used);
-    return height;
 }
 
 void ArchiveScreen::DrawHeader(float x, float y, float pw, const ArchiveSnapshot* snap) {

@@ -70,14 +70,11 @@ public:
     [[nodiscard]] bool PracticeView() const { return _practiceView; }
     void SetPracticeView(bool on) { _practiceView = on; }
 
-    [[nodiscard]] int32_t MedalPage() const { return _medalPage; }
     [[nodiscard]] int32_t PostcardPage() const { return _postcardPage; }
-    [[nodiscard]] int32_t ShopPage() const { return _shopPage; }
     [[nodiscard]] const std::optional<std::string>& SelectedPostcardId() const { return _selectedPostcardId; }
     [[nodiscard]] const std::optional<std::string>& PostcardNote() const { return _postcardNote; }
     /// The pending showcase choice (none is empty).
     [[nodiscard]] const std::optional<std::string>& SelMedal() const { return _selMedal; }
-    [[nodiscard]] const std::optional<std::string>& SelTitle() const { return _selTitle; }
     [[nodiscard]] const std::optional<std::string>& SelPostcard() const { return _selPostcard; }
     [[nodiscard]] bool SelPublic() const { return _selPublic; }
     [[nodiscard]] const MenuNav& Nav() const { return _nav; }
@@ -94,8 +91,6 @@ public:
         Color Colour;
     };
     [[nodiscard]] static const std::array<RibbonRow, 8>& RibbonOrder();
-    /// The colour of a ribbon code; none for a code outside the order.
-    [[nodiscard]] static std::optional<Color> RibbonColor(std::string_view code);
 
     /// The localised name of a codex entry of a kind ("shell", "disaster" or "persona").
     [[nodiscard]] static std::string EntryName(std::string_view kind, std::string_view code);
@@ -136,8 +131,6 @@ private:
     void Ribbon(const Rect& r, Color c, size_t slot, std::string_view label);
     void DrawPracticeToggle(float x, float y, float w);
     void DrawLoading(float x, float y, float pw, float bodyH);
-    static float Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style);
-    static void FittedLabel(const Rect& r, std::string_view text, const StylePtr& style);
     /// A text through the label cache, formed by `make` only when the inputs change.
     template <class Make>
     const std::string& CachedText(size_t slot, const ArchiveLabelCache::Inputs& inputs, Make&& make);
@@ -145,7 +138,8 @@ private:
     template <class Make>
     const ArchiveLabelCache::Label& WrapOnce(size_t slot, ArchiveLabelCache::Inputs inputs, float w,
                                              const StylePtr& style, Make&& make);
-    /// `Wrapped` through the label cache: the text is formed and wrapped only when the inputs change.
+    /// A text wrapped to w virtual units and drawn at (x, y) through the label cache (formed and wrapped only when the
+    /// inputs change); its height.
     template <class Make>
     float CachedWrapped(size_t slot, ArchiveLabelCache::Inputs inputs, float x, float y, float w, const StylePtr& style,
                         Make&& make);

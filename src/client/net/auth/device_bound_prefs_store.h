@@ -26,7 +26,6 @@ public:
     void Save(const std::optional<std::string>& refreshToken) override;
     void Clear() override;
 
-    [[nodiscard]] const std::string& PreferenceKey() const { return _key; }
     /// The record of a text, with a fresh IV.
     [[nodiscard]] Bytes Seal(std::string_view plain) const;
     /// The text of a record; none when it is too short or fails its HMAC; throws CryptoError on bad padding.

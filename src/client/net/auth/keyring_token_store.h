@@ -21,7 +21,6 @@ public:
     void Save(const std::optional<std::string>& refreshToken) override;
     void Clear() override;
 
-    [[nodiscard]] const std::string& PreferenceKey() const { return _key; }
     [[nodiscard]] bool KeyringFailed() const { return _keyringFailed; }
 
 private:

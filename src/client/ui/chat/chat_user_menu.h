@@ -13,8 +13,6 @@ struct ChatMessage;
 class ChatUserMenu {
 public:
     [[nodiscard]] bool Open() const { return _target != nullptr; }
-    [[nodiscard]] bool Reporting() const { return _reporting; }
-    [[nodiscard]] const std::shared_ptr<const ChatMessage>& Target() const { return _target; }
 
     void Show(std::shared_ptr<const ChatMessage> m);
     void Close();

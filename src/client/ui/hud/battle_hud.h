@@ -42,7 +42,6 @@ public:
     [[nodiscard]] WeaponPicker& Picker() { return *_picker; }
     [[nodiscard]] ResultScreen& Result() { return *_result; }
     [[nodiscard]] BattleKeys& Keys() { return *_keys; }
-    [[nodiscard]] BattleInput& Input() { return *_input; }
     [[nodiscard]] ControlPanel& Controls() { return *_controls; }
     [[nodiscard]] ItemBar& Items() { return *_items; }
     /// The overview panel's virtual rect.

@@ -33,7 +33,6 @@ public:
 
     [[nodiscard]] bool OneDown() const { return _oneDown; }
     [[nodiscard]] bool TwoActive() const { return _twoActive; }
-    [[nodiscard]] float Travel() const { return _travel; }
 
 private:
     void UpdateTouches();

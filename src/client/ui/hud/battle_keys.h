@@ -34,7 +34,6 @@ public:
     /// The item-key window is open: digits use items instead of choosing weapons.
     [[nodiscard]] bool ItemArmed() const;
     void DisarmItems() { _itemArmedUntil = -1.0f; }
-    [[nodiscard]] float ItemArmedUntil() const { return _itemArmedUntil; }
 
 private:
     void CameraKeys(float dt);

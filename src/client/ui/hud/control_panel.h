@@ -38,10 +38,6 @@ public:
     /// "N", "NE", ... for a heading in degrees.
     [[nodiscard]] static std::string_view Compass(float yawDeg);
 
-    /// The cached texts (tests).
-    [[nodiscard]] const std::string& YawText() const { return _yawText; }
-    [[nodiscard]] const std::string& PitchText() const { return _pitchText; }
-    [[nodiscard]] const std::string& PowerText() const { return _powerText; }
     void RefreshAimTexts(const AimState& aim);
     [[nodiscard]] const std::string& WeaponSub(std::string_view tier);
     [[nodiscard]] const std::string& RainText(std::string_view rain);

@@ -35,8 +35,6 @@ public:
     void Draw(float x, float y, bool armed);
     /// The localised passive marker in its colour; rebuilt after a language change.
     [[nodiscard]] static const std::string& PassiveText();
-    /// The item under the mouse in the last repaint; empty for none.
-    [[nodiscard]] const std::string& HoverId() const { return _hoverId; }
 
 private:
     /// The skin's dark badge fill (a lookup in the skin's colour cache).

@@ -34,10 +34,6 @@ public:
     /// Fills the whole screen, safe area or not.
     static void Backdrop();
 
-    [[nodiscard]] MenuNav& PauseNav() { return _pauseNav; }
-    [[nodiscard]] MenuNav& HandoffNav() { return _handoffNav; }
-    [[nodiscard]] const std::string& HandoffTitle() const { return _handoffTitle; }
-
 private:
     GameApp& _app;
     BattleController& _c;

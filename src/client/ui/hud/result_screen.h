@@ -37,7 +37,6 @@ public:
     /// The texts of the last build (tests).
     [[nodiscard]] const std::string& HeadlineText() const { return _headline; }
     [[nodiscard]] const std::string& SublineText() const { return _subline; }
-    [[nodiscard]] int RowCount() const { return _rows; }
     [[nodiscard]] int OrderAt(int row) const { return _order.at(static_cast<size_t>(row)); }
     [[nodiscard]] const std::string& Cell(int row, int column) const;
     [[nodiscard]] int ShownColumns() const { return _shownCount; }

@@ -43,7 +43,6 @@ public:
     /// The weapon with the keyboard focus; none before the keyboard was used, on a tab or on the close button.
     [[nodiscard]] std::optional<std::string> FocusedId() const;
     [[nodiscard]] const MenuNav& Nav() const { return _nav; }
-    [[nodiscard]] const std::string& HoverId() const { return _hoverId; }
 
     /// Grid and description, in virtual units.
     void DrawGrid(float x, float y, float w, float h);

@@ -39,13 +39,8 @@ public:
     void Draw(const BattleController& controller, float x, float y, float width);
     void DrawWorldLabels(const BattleController& controller);
 
-    /// The built lines (tests).
-    [[nodiscard]] const std::string& Line1() const { return _line1; }
-    [[nodiscard]] const std::string& Line2() const { return _line2; }
-    [[nodiscard]] const std::string& Line3() const { return _line3; }
     /// The labels placed in the last world-label pass, virtual units.
     [[nodiscard]] int PlacedLabels() const { return _labelCount; }
-    [[nodiscard]] glm::vec2 PlacedLabel(int i) const { return _labelAt.at(static_cast<size_t>(i)); }
 
     /// Rebuilds the lines when the state, its version, the HUD revision, the environment or the language changed.
     void Rebuild(const BattleController& controller, const BattleState& state);

@@ -35,7 +35,6 @@ public:
     LocArg(float value) : _value(value) {}
     LocArg(bool) = delete;
 
-    [[nodiscard]] bool Absent() const { return _absent; }
     /// Appends the argument's text (nothing when absent).
     void AppendTo(std::string& out) const;
 

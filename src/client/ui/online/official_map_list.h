@@ -32,9 +32,6 @@ public:
     /// The whole panel over `a` (virtual units), its buttons in `nav`.
     void Draw(const Rect& a, MenuNav& nav);
 
-    /// The list's scroll position in pixels.
-    [[nodiscard]] glm::vec2 Scroll() const { return _scroll; }
-
 private:
     enum class RowAction : int { None, Download, Practice };
     struct RowPress {

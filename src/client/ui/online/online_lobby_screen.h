@@ -108,7 +108,6 @@ public:
     [[nodiscard]] const std::string& JoinPassword() const { return _joinPassword; }
     [[nodiscard]] int RoomPage() const { return _roomPage; }
     [[nodiscard]] int CompactRulePage() const { return _compactRulePage; }
-    [[nodiscard]] int CompactMapPage() const { return _compactMapPage; }
     [[nodiscard]] bool CompactFind() const { return _compactFind; }
     [[nodiscard]] int CreateIndex() const { return _createIndex; }
     [[nodiscard]] int ResumeIndex() const { return _resumeIndex; }

@@ -45,8 +45,6 @@ public:
     /// Points as whole hundredths: p × 100 in single precision, halves to even.
     [[nodiscard]] static std::string Pts(double p);
 
-    [[nodiscard]] MenuNav& Nav() { return _nav; }
-
 private:
     /// What the rows are made of.
     struct RowsKey {

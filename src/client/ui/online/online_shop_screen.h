@@ -45,7 +45,6 @@ public:
     [[nodiscard]] std::string RoundLine() const;
     /// The other seats' shopping progress; empty without a model.
     [[nodiscard]] std::string Others() const;
-    [[nodiscard]] MenuNav& Nav() { return _nav; }
 
 private:
     [[nodiscard]] std::string WalletLine() const;

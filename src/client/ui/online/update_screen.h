@@ -30,8 +30,6 @@ public:
     [[nodiscard]] static std::string MainLabel(UpdateFlow& f);
     [[nodiscard]] static std::string Progress(const ApkDownload* d);
 
-    [[nodiscard]] MenuNav& Nav() { return _nav; }
-
 private:
     UpdateController& _c;
     MenuNav _nav;

@@ -44,13 +44,11 @@ public:
 
     [[nodiscard]] bool Visible() const { return _visible; }
     void SetVisible(bool visible) { _visible = visible; }
-    [[nodiscard]] bool Failed() const { return _failed; }
     [[nodiscard]] int Day() const { return _day; }
     [[nodiscard]] const DailyRun& Best() const { return _best; }
     [[nodiscard]] const std::string& Brief() const { return _brief; }
     [[nodiscard]] const std::string& Chip() const { return _chip; }
     [[nodiscard]] const DailyPreview& Preview() const { return _preview; }
-    [[nodiscard]] MenuNav& Nav() { return _nav; }
 
     /// The result screen's block: the title or record title with the stars, and the goal cards.
     static void DrawResult(const MatchSet& match, const BattleState& state, float x, float y);

@@ -29,8 +29,6 @@ public:
     [[nodiscard]] const std::optional<std::string>& SkyLabel() const { return _skyLabel; }
     [[nodiscard]] const std::optional<std::string>& WindLabel() const { return _windLabel; }
     [[nodiscard]] int Day() const { return _day; }
-    [[nodiscard]] int Wind() const { return _wind; }
-    [[nodiscard]] tarvik::Sky SkyOfDay() const { return _sky; }
 
 private:
     void Labels();

@@ -52,12 +52,10 @@ public:
     [[nodiscard]] static bool Haptics();
     static void SetHaptics(bool on);
 
-    [[nodiscard]] bool IssuesShown() const { return _issues.has_value(); }
     [[nodiscard]] const std::optional<std::vector<std::string>>& Issues() const { return _issues; }
     [[nodiscard]] int Issue() const { return _issue; }
     /// Opens the diagnostics page on the newest entry.
     void OpenIssues();
-    [[nodiscard]] LanguageSelector& Language() { return _language; }
     [[nodiscard]] MenuNav& Nav() { return _nav; }
     [[nodiscard]] MenuNav& LogNav() { return _logNav; }
 

@@ -74,10 +74,8 @@ public:
         ++_revision;
         return *_cfg;
     }
-    [[nodiscard]] bool HasConfig() const { return _cfg.has_value(); }
     [[nodiscard]] const std::optional<std::string>& Error() const { return _error; }
     [[nodiscard]] MenuNav& Nav() { return _nav; }
-    [[nodiscard]] int CompactTab() const { return _compactTab; }
     void SetCompactTab(int tab) { _compactTab = tab; }
     /// Rows per page and pages of a compact list: rows = max(1, floor((h - 56) / pitch)).
     [[nodiscard]] static int RowsPerPage(float listHeight, float pitch);

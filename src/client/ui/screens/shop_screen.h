@@ -65,7 +65,6 @@ public:
     [[nodiscard]] int Selected() const { return _selected; }
     [[nodiscard]] const std::optional<std::string>& ToastText() const { return _toast; }
     [[nodiscard]] const std::vector<std::optional<std::string>>& Checks() const { return _check; }
-    [[nodiscard]] const std::vector<std::string>& HeldTexts() const { return _heldText; }
     [[nodiscard]] MenuNav& Nav() { return _nav; }
     /// Rebuilds the per-offer texts and checks when the seat, its credits or the language changed.
     void RefreshRows(int seat, const SeatWallet& wallet);

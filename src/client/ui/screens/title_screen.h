@@ -38,7 +38,6 @@ public:
     [[nodiscard]] bool IntroActive() const { return _intro.Active(); }
     [[nodiscard]] TitleIntro& Intro() { return _intro; }
     [[nodiscard]] LanguageSelector& Language() { return _language; }
-    [[nodiscard]] LanguageToast& Toast() { return _toast; }
     [[nodiscard]] int Focus() const { return _nav.Focus(); }
     void SetFocus(int focus) { _nav.SetFocus(focus); }
 

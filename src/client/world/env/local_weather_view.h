@@ -84,9 +84,6 @@ public:
 
     [[nodiscard]] const std::shared_ptr<tarvik::Mesh>& Rings() const { return _rings; }
     [[nodiscard]] const std::shared_ptr<tarvik::Mesh>& Flood() const { return _flood; }
-    /// Shared by every funnel and every cloud of this view; built on first need, none before.
-    [[nodiscard]] const std::shared_ptr<tarvik::Mesh>& FunnelMesh() const { return _funnel; }
-    [[nodiscard]] const std::shared_ptr<tarvik::Mesh>& CloudMesh() const { return _cloud; }
 
     /// One frame: glides, rebuild when quiet and dirty, emission.
     void Advance(float dt);

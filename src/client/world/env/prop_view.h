@@ -53,8 +53,6 @@ public:
     [[nodiscard]] int Count(int kind) const { return _count[kind]; }
     /// The kind's transforms of the last rebuild.
     [[nodiscard]] std::span<const glm::mat4> Transforms(int kind) const;
-    /// The kind's own material; none before the first Init.
-    [[nodiscard]] const std::shared_ptr<Material>& KindMaterial(int kind) const { return _mat[kind]; }
     /// Draw calls issued by the last Draw of each kind (instanced batches, or single draws without instancing).
     [[nodiscard]] int DrawCalls(int kind) const { return _calls[kind]; }
 

@@ -44,7 +44,6 @@ public:
     [[nodiscard]] bool Active() const { return _active; }
     /// None until the first successful Begin.
     [[nodiscard]] const std::shared_ptr<tarvik::Material>& Material() const { return _material; }
-    [[nodiscard]] const std::shared_ptr<Texture>& Clouds() const { return _clouds; }
     /// The owning weather view; none when released or when the owner is gone.
     [[nodiscard]] WeatherView* Owner() const;
 

@@ -51,8 +51,6 @@ public:
     void Rebuild();
     /// None before the first Init.
     [[nodiscard]] const std::shared_ptr<tarvik::Mesh>& Mesh() const { return _mesh; }
-    /// Overlay revision the mesh was built from; -1 = never built.
-    [[nodiscard]] int Seen() const { return _seen; }
 
     /// One frame: rebuild when stale, then emission from the nearest sheets.
     void Advance(float dt);

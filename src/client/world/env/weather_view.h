@@ -48,21 +48,14 @@ public:
 
     /// The current sky kind, set only by SetSky.
     [[nodiscard]] tarvik::Sky Sky() const { return _sky; }
-    [[nodiscard]] const glm::vec3& Wind() const { return _wind; }
-    [[nodiscard]] bool ForcedFog() const { return _forcedFog; }
 
     // Current eased values and their targets, as shown.
     [[nodiscard]] const Color& Background() const { return _bg; }
-    [[nodiscard]] const Color& BackgroundTarget() const { return _bgTarget; }
     [[nodiscard]] float SunStrength() const { return _sunK; }
-    [[nodiscard]] float SunStrengthTarget() const { return _sunTarget; }
-    [[nodiscard]] const Color& SunTint() const { return _sunTint; }
     [[nodiscard]] float Wet() const { return _wet; }
     [[nodiscard]] float WetTarget() const { return _wetTarget; }
     [[nodiscard]] float Rain() const { return _rain; }
-    [[nodiscard]] float RainTarget() const { return _rainTarget; }
     [[nodiscard]] float Gust() const { return _gust; }
-    [[nodiscard]] float GustTarget() const { return _gustTarget; }
     [[nodiscard]] float Fog() const { return _fog; }
     [[nodiscard]] float FogTarget() const { return _fogTarget; }
     [[nodiscard]] float FlashLevel() const { return _flash; }

@@ -68,8 +68,6 @@ public:
     [[nodiscard]] float BaseTrailWidth() const { return _baseTrailWidth; }
     [[nodiscard]] bool Burrowing() const { return _burrowing; }
     [[nodiscard]] glm::vec3 WindOffset() const { return _windOffset; }
-    [[nodiscard]] float Twist() const { return _twist; }
-    [[nodiscard]] bool InWind() const { return _inWind; }
     [[nodiscard]] bool DeflectShown() const { return _deflectShown; }
     [[nodiscard]] TrailRenderer* Trail() const { return _trail.Get(); }
     [[nodiscard]] MeshRenderer* Body() const { return _body.Get(); }

@@ -56,8 +56,6 @@ public:
     [[nodiscard]] float Pop() const { return _pop; }
     [[nodiscard]] float Hit() const { return _hit; }
     [[nodiscard]] float PillarLeft() const { return _pillarLeft; }
-    [[nodiscard]] float Spin() const { return _spin; }
-    [[nodiscard]] MeshRenderer* Lattice() const { return _latticeR.Get(); }
     [[nodiscard]] MeshRenderer* Pillar() const { return _pillarR.Get(); }
 
 protected:

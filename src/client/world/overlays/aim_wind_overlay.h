@@ -49,8 +49,6 @@ public:
     [[nodiscard]] const std::vector<float>& Exit() const { return _exit; }
     [[nodiscard]] LineRenderer* Run(int i) const;
     [[nodiscard]] LineRenderer* Swirl(int i) const;
-    /// Hex radius in scene units, from the last recompute's layout.
-    [[nodiscard]] float Hex() const { return _hex; }
 
 protected:
     void Awake() override;

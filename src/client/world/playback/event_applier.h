@@ -111,8 +111,6 @@ public:
 
     // Shared operations.
     [[nodiscard]] BattleWorld& World() const { return _w; }
-    /// The action being played; none between playbacks.
-    [[nodiscard]] const std::shared_ptr<const ActionResolved>& Action() const { return _action; }
     /// A text floating half a unit above the seat's tank; nothing without a tank view.
     void TankText(int seat, std::string text, Color colour);
     /// Centre of the cell's prism in scene space.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -74,6 +76,32 @@ bool Turns(glm::vec3 from, glm::vec3 to) {
     return dx * dx + dz * dz > MinTurnSquared;
 }
 
+// The seat's tank view, the seat marked as moving; none (and nothing marked) without a view or a target.
+TankView* Mover(EventApplier& applier, const EffectEvent& e, const std::optional<CellKey>& target) {
+    TankView* view = applier.World().Tank(e.Seat);
+    if (view == nullptr || !target.has_value()) {
+        return nullptr;
+    }
+    applier.MarkFalling(e.Seat);
+    return view;
+}
+
+// Shows a motion each frame at its share of `seconds`, 0 on the frame it starts, until the share reaches 1 (that
+// frame is not shown) or the view is gone. On the world's replay scale when given one, else on plain game time. Run
+// as a child of the motion's routine, which goes on in the same frame once it ends.
+Routine Sweep(Ref<TankView> v, float seconds, const BattleWorld* replayScaled,
+              std::function<void(TankView& view, float k)> show) {
+    float t = 0.0f;
+    while (TankView* view = v.Get()) {
+        show(*view, t / seconds);
+        co_await Wait::NextFrame();
+        t += replayScaled != nullptr ? Time::Delta() * replayScaled->ReplayScale : Time::Delta();
+        if (t >= seconds) {
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 TankMotions::TankMotions(EventApplier& applier) : _applier(&applier) {}
@@ -116,24 +144,21 @@ void TankMotions::StartFall(const EffectEvent& e) {
 }
 
 void TankMotions::StartGlide(const EffectEvent& e) {
-    BattleWorld& world = _applier->World();
-    TankView* view = world.Tank(e.Seat);
-    if (view == nullptr || !e.ToCell.has_value()) {
+    TankView* view = Mover(*_applier, e, e.ToCell);
+    if (view == nullptr) {
         return;
     }
-    _applier->MarkFalling(e.Seat);
     SetWings(*view, true);
-    Run(Glide(e.Seat, view, view->RestPosition(), WorldSpace::TopFace(world.Layout(), *e.ToCell)));
+    Run(Glide(e.Seat, view, view->RestPosition(), WorldSpace::TopFace(_applier->World().Layout(), *e.ToCell)));
 }
 
 void TankMotions::StartSlide(const EffectEvent& e, bool gust) {
     BattleWorld& world = _applier->World();
-    TankView* view = world.Tank(e.Seat);
     std::optional<CellKey> target = e.ToCell.has_value() ? e.ToCell : e.Cell;
-    if (view == nullptr || !target.has_value()) {
+    TankView* view = Mover(*_applier, e, target);
+    if (view == nullptr) {
         return;
     }
-    _applier->MarkFalling(e.Seat);
     glm::vec3 to = WorldSpace::TopFace(world.Layout(), *target);
     glm::vec3 from = view->RestPosition();
     if (gust) {
@@ -145,13 +170,11 @@ void TankMotions::StartSlide(const EffectEvent& e, bool gust) {
 }
 
 void TankMotions::StartTeleport(const EffectEvent& e) {
-    BattleWorld& world = _applier->World();
-    TankView* view = world.Tank(e.Seat);
-    if (view == nullptr || !e.ToCell.has_value()) {
+    TankView* view = Mover(*_applier, e, e.ToCell);
+    if (view == nullptr) {
         return;
     }
-    _applier->MarkFalling(e.Seat);
-    Run(Teleport(e.Seat, view, WorldSpace::TopFace(world.Layout(), *e.ToCell)));
+    Run(Teleport(e.Seat, view, WorldSpace::TopFace(_applier->World().Layout(), *e.ToCell)));
 }
 
 void TankMotions::StartTumble(const EffectEvent& e) {
@@ -166,11 +189,10 @@ void TankMotions::StartTumble(const EffectEvent& e) {
 
 void TankMotions::StartRelocate(const EffectEvent& e) {
     BattleWorld& world = _applier->World();
-    TankView* view = world.Tank(e.Seat);
-    if (view == nullptr || !e.ToCell.has_value()) {
+    TankView* view = Mover(*_applier, e, e.ToCell);
+    if (view == nullptr) {
         return;
     }
-    _applier->MarkFalling(e.Seat);
     glm::vec3 from = view->RestPosition();
     glm::vec3 to = WorldSpace::TopFace(world.Layout(), *e.ToCell);
     float h = _applier->Hex();
@@ -200,25 +222,22 @@ void TankMotions::StartRelocate(const EffectEvent& e) {
 }
 
 void TankMotions::StartHurl(const EffectEvent& e) {
-    BattleWorld& world = _applier->World();
-    TankView* view = world.Tank(e.Seat);
     std::optional<CellKey> target = e.ToCell.has_value() ? e.ToCell : e.Cell;
-    if (view == nullptr || !target.has_value()) {
+    TankView* view = Mover(*_applier, e, target);
+    if (view == nullptr) {
         return;
     }
-    _applier->MarkFalling(e.Seat);
     _applier->TankText(e.Seat, Loc::T("popup.hurl"), ThrowTextColor);
-    glm::vec3 to = WorldSpace::TopFace(world.Layout(), *target);
+    glm::vec3 to = WorldSpace::TopFace(_applier->World().Layout(), *target);
     Run(Arc(e.Seat, view, view->RestPosition(), to, 1.4f, 0.65f, 720.0f, HurlTrail, true));
 }
 
 void TankMotions::StartTornadoThrow(const EffectEvent& e) {
     BattleWorld& world = _applier->World();
-    TankView* view = world.Tank(e.Seat);
-    if (view == nullptr || !e.ToCell.has_value()) {
+    TankView* view = Mover(*_applier, e, e.ToCell);
+    if (view == nullptr) {
         return;
     }
-    _applier->MarkFalling(e.Seat);
     _applier->TankText(e.Seat, Loc::T("popup.whirlwind"), ThrowTextColor);
     float h = _applier->Hex();
     if (ParticleFx* particles = world.Particles()) {
@@ -260,16 +279,10 @@ Routine TankMotions::Glide(int seat, Ref<TankView> v, glm::vec3 from, glm::vec3 
     if (v && Turns(from, to)) {
         v->SetBodyYaw(YawTowards(from, to));
     }
-    float t = 0.0f;
-    while (v) {
-        float k = t / GlideSeconds;
-        v->Place(Lerp(from, to, std::clamp(k, 0.0f, 1.0f)) + Up * (std::sin(k * Pi) * GlideRise));
-        co_await Wait::NextFrame();
-        t += Time::Delta();
-        if (t >= GlideSeconds) {
-            break;
-        }
-    }
+    auto show = [from, to](TankView& view, float k) {
+        view.Place(Lerp(from, to, std::clamp(k, 0.0f, 1.0f)) + Up * (std::sin(k * Pi) * GlideRise));
+    };
+    co_await Sweep(v, GlideSeconds, nullptr, show);
     if (TankView* view = v.Get()) {
         view->Place(to);
         SetWings(*view, false);
@@ -279,17 +292,11 @@ Routine TankMotions::Glide(int seat, Ref<TankView> v, glm::vec3 from, glm::vec3 
 
 Routine TankMotions::Slide(int seat, Ref<TankView> v, glm::vec3 from, glm::vec3 to) {
     BattleWorld& world = _applier->World();
-    float t = 0.0f;
-    while (v) {
-        float rest = 1.0f - t / SlideSeconds;
-        float b = std::clamp(1.0f - rest * rest, 0.0f, 1.0f);
-        v->Place(Lerp(from, to, b));
-        co_await Wait::NextFrame();
-        t += Time::Delta();
-        if (t >= SlideSeconds) {
-            break;
-        }
-    }
+    auto show = [from, to](TankView& view, float k) {
+        float rest = 1.0f - k;
+        view.Place(Lerp(from, to, std::clamp(1.0f - rest * rest, 0.0f, 1.0f)));
+    };
+    co_await Sweep(v, SlideSeconds, nullptr, show);
     if (TankView* view = v.Get()) {
         view->Place(to);
         if (ParticleFx* particles = world.Particles()) {
@@ -340,28 +347,23 @@ Routine TankMotions::Tumble(int seat, Ref<TankView> v) {
     glm::vec3 axis{x, 0.2f, z};
     float length = glm::length(axis);
     axis = length > 0.00001f ? axis / length : glm::vec3(0.0f);
-    float t = 0.0f;
-    while (v) {
-        float k = std::clamp(t / TumbleSeconds, 0.0f, 1.0f);
-        v->Place(from - Up * (k * k * drop));
+    auto show = [&world, from, drop, axis](TankView& view, float share) {
+        float k = std::clamp(share, 0.0f, 1.0f);
+        view.Place(from - Up * (k * k * drop));
         if (axis != glm::vec3(0.0f)) {
-            v->Transform().SetLocalRotation(Math::AngleAxis(k * TumbleSpinDeg, axis));
+            view.Transform().SetLocalRotation(Math::AngleAxis(k * TumbleSpinDeg, axis));
         }
         CameraRig* rig = world.Rig();
         if (k < TumbleFollowShare && rig != nullptr) {
-            rig->Follow(v->Center());
+            rig->Follow(view.Center());
         }
         if (Random::Value() < TumbleSmokeChance) {
             if (ParticleFx* particles = world.Particles()) {
-                particles->Emit(ParticleStyle::Soft, v->Center(), Up * 0.5f, 0.2f, 0.8f, TumbleSmoke, 1, 0.0f);
+                particles->Emit(ParticleStyle::Soft, view.Center(), Up * 0.5f, 0.2f, 0.8f, TumbleSmoke, 1, 0.0f);
             }
         }
-        co_await Wait::NextFrame();
-        t += Time::Delta() * world.ReplayScale;
-        if (t >= TumbleSeconds) {
-            break;
-        }
-    }
+    };
+    co_await Sweep(v, TumbleSeconds, &world, show);
     if (TankView* view = v.Get()) {
         view->Transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
@@ -375,25 +377,23 @@ Routine TankMotions::Arc(int seat, Ref<TankView> v, glm::vec3 from, glm::vec3 to
     if (v && spinDeg != 0.0f && Turns(from, to)) {
         v->SetBodyYaw(YawTowards(from, to));
     }
-    float t = 0.0f;
-    while (t < duration && v) {
-        float k = std::clamp(t / duration, 0.0f, 1.0f);
-        v->Place(Lerp(from, to, k) + Up * (std::sin(k * Pi) * height));
+    auto show = [&world, from, to, height, spinDeg, trail, follow, h](TankView& view, float share) {
+        float k = std::clamp(share, 0.0f, 1.0f);
+        view.Place(Lerp(from, to, k) + Up * (std::sin(k * Pi) * height));
         if (spinDeg != 0.0f) {
-            v->Transform().SetLocalRotation(Math::AngleAxis(k * spinDeg, glm::vec3(1.0f, 0.0f, 0.0f)));
+            view.Transform().SetLocalRotation(Math::AngleAxis(k * spinDeg, glm::vec3(1.0f, 0.0f, 0.0f)));
         }
         if (trail.A > 0.0f) {
             if (ParticleFx* particles = world.Particles()) {
-                particles->Emit(ParticleStyle::Glow, v->Center(), glm::vec3(0.0f), 0.12f * h, 0.4f, trail, 1, 0.0f);
+                particles->Emit(ParticleStyle::Glow, view.Center(), glm::vec3(0.0f), 0.12f * h, 0.4f, trail, 1, 0.0f);
             }
         }
         CameraRig* rig = world.Rig();
         if (follow && rig != nullptr) {
-            rig->Follow(v->Center());
+            rig->Follow(view.Center());
         }
-        co_await Wait::NextFrame();
-        t += Time::Delta() * world.ReplayScale;
-    }
+    };
+    co_await Sweep(v, duration, &world, show);
     if (TankView* view = v.Get()) {
         view->Place(to);
         view->Transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

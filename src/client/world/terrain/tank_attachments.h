@@ -37,7 +37,6 @@ public:
 
     [[nodiscard]] bool ShieldOn() const { return _shieldOn; }
     [[nodiscard]] float ShieldFlash() const { return _shieldFlash; }
-    [[nodiscard]] float DroneUntil() const { return _droneUntil; }
     [[nodiscard]] bool ShieldShown() const;
     [[nodiscard]] bool ParachuteShown() const;
     [[nodiscard]] bool WingsShown() const;

@@ -65,7 +65,6 @@ public:
     [[nodiscard]] TankAttachments* Attachments() const;
     [[nodiscard]] bool Alive() const { return _alive; }
     [[nodiscard]] bool Built() const { return _material != nullptr; }
-    [[nodiscard]] float BodyYaw() const { return _bodyYaw; }
     /// Seconds of shake left.
     [[nodiscard]] float ShakeLeft() const { return _shake; }
     [[nodiscard]] glm::vec3 RestPosition() const { return _restPosition; }

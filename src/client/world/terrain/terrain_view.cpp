@@ -188,7 +188,7 @@ void TerrainView::BuildChunk(const ChunkKey& chunk) {
         return;
     }
     Chunk& record = at != _chunks.end() ? at->second : CreateChunk(chunk);
-    _builder.GrassClumps = _grassClumps && FxQuality::Level() != FxQualityLevel::Low;
+    _builder.GrassClumps = FxQuality::Level() != FxQualityLevel::Low;
     _builder.Build(*record.Mesh, cells, _grid, *_layout, _materials.has_value() ? &*_materials : nullptr);
     bool filled = record.Mesh->VertexCount() > 0;
     if (SceneObject* go = record.Go.Get()) {

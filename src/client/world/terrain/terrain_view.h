@@ -70,8 +70,6 @@ public:
     int Revision = 0;
     /// Chunk builds allowed a frame when set; unset, the effects quality's budget (6, 10 or 24) read each frame.
     std::optional<int> BuildsPerFrame;
-    /// Grass clumps on turf; left out at the lowest effects quality whatever this says.
-    void SetGrassClumps(bool on) { _grassClumps = on; }
 
     /// Starts the view on a battle: copies the grid, reuses chunk objects left from an earlier battle, builds all.
     void Init(const TerrainGrid& source, const HexLayout& layout, const MaterialCatalog& materials, bool heightContrast,
@@ -107,7 +105,6 @@ private:
     std::unordered_map<ChunkKey, Chunk> _chunks;
     std::unordered_set<ChunkKey> _dirty;
     std::vector<ChunkKey> _queue;
-    bool _grassClumps = true;
     ChunkMeshBuilder _builder;
     std::unordered_set<CellKey> _objectCells;
     std::optional<DistanceOrder> _byDistance;

@@ -25,7 +25,6 @@ public:
     /// Deals the entries of every alive seat in seat order, at most cap per seat, each through the context's tank
     /// damage and the status rule of environment damage.
     void Apply(EffectContext& ctx, int32_t tick, int32_t cap) const;
-    [[nodiscard]] const std::map<int32_t, std::vector<Entry>>& Entries() const { return _entries; }
 
 private:
     std::map<int32_t, std::vector<Entry>> _entries;

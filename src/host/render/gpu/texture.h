@@ -23,7 +23,6 @@ public:
 
     [[nodiscard]] int Width() const { return _width; }
     [[nodiscard]] int Height() const { return _height; }
-    [[nodiscard]] TextureFilter Filter() const { return _filter; }
     void SetFilter(TextureFilter filter);
     [[nodiscard]] TextureWrap Wrap() const { return _wrap; }
     void SetWrap(TextureWrap wrap);

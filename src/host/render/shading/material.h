@@ -48,7 +48,6 @@ public:
     [[nodiscard]] float GetFloat(PropertyId id) const;
     [[nodiscard]] glm::vec4 GetVector(PropertyId id) const;
     [[nodiscard]] Color GetColor(PropertyId id) const;
-    [[nodiscard]] const GpuTexture* GetTexture(PropertyId id) const { return _values.GetTexture(id); }
     /// True when the material itself set the property.
     [[nodiscard]] bool Has(PropertyId id) const { return _values.Has(id); }
 

@@ -98,11 +98,6 @@ std::span<const glm::vec4> PropertySet::GetVectorArray(PropertyId id) const {
     return {reinterpret_cast<const glm::vec4*>(_floats.data() + entry->Offset), entry->Count / 4};
 }
 
-const GpuTexture* PropertySet::GetTexture(PropertyId id) const {
-    const Entry* entry = Find(id);
-    return entry != nullptr && entry->Type == Kind::Texture ? entry->Texture.get() : nullptr;
-}
-
 void PropertySet::Clear() {
     _entries.clear();
     _floats.clear();

@@ -35,7 +35,6 @@ public:
     /// Empty when the id holds no float array.
     [[nodiscard]] std::span<const float> GetFloatArray(PropertyId id) const;
     [[nodiscard]] std::span<const glm::vec4> GetVectorArray(PropertyId id) const;
-    [[nodiscard]] const GpuTexture* GetTexture(PropertyId id) const;
 
     [[nodiscard]] bool Has(PropertyId id) const { return Find(id) != nullptr; }
     [[nodiscard]] bool Empty() const { return _entries.empty(); }
