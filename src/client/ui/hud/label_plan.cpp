@@ -107,8 +107,8 @@ bool BodyBox(const Camera& camera, glm::vec3 base, Rect& box) {
     return true;
 }
 
-// What stays where it is: the tags, the HUD panels, the tanks, and with a feel director the banner, the threat marks
-// and the marks of the last shots.
+// What stays where it is: the tags, the HUD panels, the tanks, and with a feel director the banner, the kill feed, the
+// threat marks and the marks of the last shots.
 void AddFixed(PlanState& plan, BattleController& controller, const FeelDirector* director, const Camera& camera) {
     const std::span<const Rect> tags = TankTags::DrawnTags();
     plan.KeepOff.insert(plan.KeepOff.end(), tags.begin(), tags.end());
@@ -128,6 +128,7 @@ void AddFixed(PlanState& plan, BattleController& controller, const FeelDirector*
         return;
     }
     plan.KeepOff.push_back(CalloutLayer::BannerRect(*director));
+    plan.KeepOff.push_back(CalloutLayer::KillFeedRect(controller, director->KillFeed));
     const auto now = static_cast<float>(Time::UnscaledNow());
     for (int seat = 0; seat < DamagePopper::MaxSeats; ++seat) {
         Rect mark;
