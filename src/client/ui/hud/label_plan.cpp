@@ -50,6 +50,8 @@ constexpr size_t KeepOffRoom = 256;
 struct PlanState {
     std::int64_t Frame = -1;
     std::vector<Rect> KeepOff;
+    // The boxes at the front of KeepOff that stay where they are; the placed labels follow them.
+    size_t FixedCount = 0;
     std::array<Want, Slots> Wants{};
     std::array<int, Slots> Owners{};
     std::array<Rect, Slots> Placed{};
@@ -209,6 +211,7 @@ void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
     plan.Frame = Time::FrameCount();
     plan.Shifts.fill(glm::vec2(0.0f));
     plan.Count = 0;
+    plan.FixedCount = 0;
     plan.KeepOff.clear();
     plan.KeepOff.reserve(KeepOffRoom);
     BattleWorld* world = controller.World();
@@ -220,6 +223,7 @@ void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
         director = nullptr;
     }
     AddFixed(plan, controller, director, camera);
+    plan.FixedCount = plan.KeepOff.size();
     if (director != nullptr) {
         AddPopper(plan, director->Popper, camera, static_cast<float>(Time::UnscaledNow()));
     }
@@ -246,6 +250,14 @@ glm::vec2 LabelPlan::Shift(Kind kind, int index) {
         return glm::vec2(0.0f);
     }
     return plan.Shifts[static_cast<size_t>(slot)];
+}
+
+std::span<const Rect> LabelPlan::Fixed() {
+    const PlanState& plan = State();
+    if (plan.Frame != Time::FrameCount()) {
+        return {};
+    }
+    return std::span<const Rect>(plan.KeepOff.data(), plan.FixedCount);
 }
 
 void LabelPlan::ResetForTests() {

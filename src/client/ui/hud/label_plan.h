@@ -1,6 +1,10 @@
 #pragma once
 
+#include <span>
+
 #include <glm/vec2.hpp>
+
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -30,6 +34,10 @@ public:
     /// How far the label moves from its own place: seat for a number, slot for a label or bubble, list index for
     /// a floating text, 0 for the caption. Zero for anything the plan of this frame did not move.
     [[nodiscard]] static glm::vec2 Shift(Kind kind, int index);
+
+    /// What this frame's plan keeps its labels off (tags, tanks, marks, banner, kill feed and panels), virtual
+    /// units; empty when no plan of this frame was made. Labels placed after the plan keep off these too.
+    [[nodiscard]] static std::span<const Rect> Fixed();
 
     /// Forgets the plan (tests).
     static void ResetForTests();
