@@ -2,6 +2,10 @@
 
 #include "client/feel/feel_director.h"
 #include "client/ui/hud/callout_layer.h"
+#include "client/ui/hud/label_clearance.h"
+#include "client/ui/hud/label_plan.h"
+#include "client/ui/hud/tank_tags.h"
+#include "client/world/fx/floating_text_feed.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
@@ -42,6 +46,49 @@ TEST_F(CalloutLayerTest, DrawsOnlyTheDirectorOfItsOwnWorld) {
     ASSERT_EQ(FeelDirector::Current(), next);
     next->KillFeed.Add("P1 took out AI 2", {1.0f, 0.4f, 0.3f, 1.0f}, now);
     EXPECT_EQ(DrawnQuads(), 0u);
+}
+
+// The kill feed covers the world under the seat list while its lines show: the name tags keep off it as off the
+// panels, and a floating text under it steps off it.
+TEST_F(CalloutLayerTest, TagsAndLabelsKeepOffTheKillFeed) {
+    StartBattle();
+    FeelDirector* director = FeelDirector::Current();
+    ASSERT_NE(director, nullptr);
+    const float now = static_cast<float>(Time::UnscaledNow());
+    for (int line = 0; line < 4; ++line) {
+        director->KillFeed.Add("P1 took out AI 2", {1.0f, 0.4f, 0.3f, 1.0f}, now);
+    }
+    Subscription callback = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        CalloutLayer::Draw(*Controller);
+        UiSkin::End();
+    });
+    const glm::vec2 screen(static_cast<float>(WindowSize));
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
+    const Rect feed = CalloutLayer::KillFeedRect(*Controller, director->KillFeed);
+    ASSERT_GT(feed.Height, 0.0f);
+
+    // A floating text whose row lands in the middle of the feed.
+    const tarvik::Camera& camera = *Rig->Camera();
+    const glm::vec2 point{feed.X + feed.Width / 2.0f, feed.Y + feed.Height / 2.0f + 100.0f - TankTags::FeedRowH / 2.0f};
+    const Rect gui = UiSkin::V(point.x, point.y, 0.0f, 0.0f);
+    World->Feed->Add(camera.ScreenToWorldPoint({gui.X, screen.y - gui.Y, 12.0f}), "-25", Color::White());
+    LabelPlan::ResetForTests();
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
+
+    Rect row;
+    Rect ink;
+    float alpha = 0.0f;
+    ASSERT_TRUE(TankTags::PlaceFeed(World->Feed->Entries()[0], camera, Time::UnscaledNow(), row, ink, alpha));
+    ASSERT_TRUE(LabelClearance::Meets(ink, feed)) << "the text's own place is on the feed";
+    const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, 0);
+    EXPECT_FALSE(LabelClearance::Meets({ink.X + shift.x, ink.Y + shift.y, ink.Width, ink.Height}, feed));
+
+    const Rect drawn = UiSkin::V(feed.X, feed.Y, feed.Width, feed.Height);
+    const float margin = TankTags::HudMargin * UiSkin::Scale();
+    EXPECT_TRUE(TankTags::NearHud({drawn.X + 10.0f, drawn.Y + 10.0f, 40.0f, 20.0f}));
+    EXPECT_TRUE(TankTags::NearHud({drawn.X, drawn.Y + drawn.Height + margin - 1.0f, 40.0f, 20.0f}));
+    EXPECT_FALSE(TankTags::NearHud({drawn.X, drawn.Y + drawn.Height + margin + 1.0f, 40.0f, 20.0f}));
 }
 
 // The banner (94 high with a sub, 20 % down the canvas) and the kill feed (330 wide, 338 from the right edge, up

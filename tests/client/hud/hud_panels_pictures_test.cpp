@@ -13,8 +13,10 @@
 #include "client/ui/hud/battlefield_pip_hud.h"
 #include "client/ui/hud/hud_panels.h"
 #include "client/ui/hud/item_bar.h"
+#include "client/ui/hud/label_clearance.h"
 #include "client/ui/hud/result_screen.h"
 #include "client/ui/hud/seat_list.h"
+#include "client/ui/hud/tank_tags.h"
 #include "client/ui/hud/turn_timer_view.h"
 #include "client/ui/hud/tutorial_overlay.h"
 #include "client/ui/hud/weather_panel.h"
@@ -124,6 +126,32 @@ TEST_P(HudPanelPictures, WeatherPauseAndResults) {
     Picture("result");
     Hud->Result().ToggleHidden();
     Picture("result_collapsed");
+}
+
+// The hazards' labels over the columns of two tanks take their own places where those are free, and otherwise step
+// off the tags, the turn marker and each other.
+TEST_P(HudPanelPictures, HazardLabelsStepOffTheTagsAndEachOther) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    AddHazards();
+    Controller->SetMode(InputMode::Move);
+    WeatherPanel weather;
+    DrawPicture("panels_hazard_labels", [&] {
+        HudPanels::WorldTags(*Controller);
+        weather.DrawWorldLabels(*Controller);
+    });
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    ASSERT_FALSE(tags.empty());
+    const std::span<const Rect> inks = weather.DrawnInks();
+    ASSERT_EQ(inks.size(), 4u) << "a quake, two lightning zones and a fire";
+    for (size_t i = 0; i < inks.size(); ++i) {
+        for (const Rect& tag : tags) {
+            EXPECT_FALSE(LabelClearance::Meets(inks[i], tag)) << "label " << i;
+        }
+        for (size_t j = i + 1; j < inks.size(); ++j) {
+            EXPECT_FALSE(LabelClearance::Meets(inks[i], inks[j])) << "labels " << i << " and " << j;
+        }
+    }
 }
 
 TEST_P(HudPanelPictures, HotSeatHandOff) {

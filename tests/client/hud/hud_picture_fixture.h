@@ -10,6 +10,7 @@
 #include "client/app/game_app.h"
 #include "client/app/match/match_set.h"
 #include "client/ui/hud/battle_hud.h"
+#include "client/ui/hud/label_plan.h"
 #include "client/world/scene/name_tag_layout.h"
 #include "core/contracts/match_result.h"
 #include "host/gui/gui.h"
@@ -97,10 +98,12 @@ protected:
         Time::BeginFrame();
         for (int pass = 0; pass < 2; ++pass) {
             // The first pass publishes the rectangles that the second one's hit tests read; the tags are then laid
-            // out again for the picture's size (the frames laid them out for the test's small window). Only the
-            // second pass is painted, so that the see-through panels are not laid over themselves.
+            // out again for the picture's size (the frames laid them out for the test's small window), and the
+            // labels placed again around them. Only the second pass is painted, so that the see-through panels are
+            // not laid over themselves.
             if (pass == 1) {
                 World->Tags->Update(camera, World->Tanks());
+                LabelPlan::ResetForTests();
             }
             RenderTexture::SetActive(target.get());
             GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});

@@ -47,6 +47,7 @@ constexpr Color FeedPlate{0.05f, 0.07f, 0.1f, 1.0f};
 constexpr float FeedWidth = 330.0f;
 constexpr float FeedRight = 338.0f;
 constexpr float FeedRow = 26.0f;
+constexpr float FeedPlateHeight = 24.0f;
 constexpr float BannerMaxWidth = 720.0f;
 constexpr float BannerSlide = -24.0f;
 constexpr float BannerTopShare = 0.2f;
@@ -74,6 +75,9 @@ struct LayerState {
     std::array<Rect, 2> Marks{};
     int MarkCount = 0;
     std::int64_t MarkFrame = -1;
+    // The kill feed as drawn, GUI pixels, and the frame that drew it.
+    Rect Feed{};
+    std::int64_t FeedFrame = -1;
 };
 
 LayerState& State() {
@@ -335,21 +339,25 @@ float CalloutLayer::BubbleHeight(int slot, const std::string& text, float width)
 }
 
 void CalloutLayer::DrawKillFeed(BattleController& controller, const KillFeedLog& feed) {
+    LayerState& state = State();
+    state.FeedFrame = Time::FrameCount();
+    state.Feed = {};
     if (feed.Count() == 0) {
         return;
     }
-    std::shared_ptr<const BattleState> shown = controller.Shown();
-    float y = KillFeedTop(shown != nullptr ? SeatList::Height(*shown) : 0.0f, UiSkin::Width(), UiSkin::Height());
-    const float x = UiSkin::Width() - FeedRight;
+    const Rect box = KillFeedRect(controller, feed);
+    state.Feed = UiSkin::V(box.X, box.Y, box.Width, box.Height);
+    const float x = box.X;
+    float y = box.Y;
     const float now = Now();
     for (int i = 0; i < feed.Count(); ++i) {
         const KillFeedLog::Entry& line = feed.Line(i);
         const float a = FeelStyles::Alpha(line.Born - now + KillFeedLog::Life);
-        Fill(UiSkin::V(x, y, FeedWidth, 24.0f), FeedPlate, a * 0.75f);
-        Fill(UiSkin::V(x + 325.0f, y, 5.0f, 24.0f), line.Color, a * 0.75f);
+        Fill(UiSkin::V(x, y, FeedWidth, FeedPlateHeight), FeedPlate, a * 0.75f);
+        Fill(UiSkin::V(x + 325.0f, y, 5.0f, FeedPlateHeight), line.Color, a * 0.75f);
         const Color saved = Gui::Tint();
         Gui::SetTint({1.0f, 1.0f, 1.0f, FeelStyles::TextAlpha(a)});
-        GuiText::Label(UiSkin::V(x + 6.0f, y, 312.0f, 24.0f), line.Text, *FeelStyles::Feed());
+        GuiText::Label(UiSkin::V(x + 6.0f, y, 312.0f, FeedPlateHeight), line.Text, *FeelStyles::Feed());
         Gui::SetTint(saved);
         y += FeedRow;
     }
@@ -412,6 +420,23 @@ float CalloutLayer::KillFeedTop(float seatListHeight, float width, float height)
     // shows or not, so that the feed never jumps.
     const float bandBottom = height * BannerTopShare - 2.0f + BannerPlateSub;
     return std::max(top, bandBottom + BannerGap);
+}
+
+Rect CalloutLayer::KillFeedRect(BattleController& controller, const KillFeedLog& feed) {
+    if (feed.Count() == 0) {
+        return {};
+    }
+    const std::shared_ptr<const BattleState> shown = controller.Shown();
+    const float top =
+        KillFeedTop(shown != nullptr ? SeatList::Height(*shown) : 0.0f, UiSkin::Width(), UiSkin::Height());
+    // The last row's plate ends short of the next row.
+    const float height = static_cast<float>(feed.Count()) * FeedRow - (FeedRow - FeedPlateHeight);
+    return {UiSkin::Width() - FeedRight, top, FeedWidth, height};
+}
+
+bool CalloutLayer::MeetsKillFeed(const Rect& gui) {
+    const LayerState& state = State();
+    return Time::FrameCount() - state.FeedFrame <= 1 && LabelClearance::Meets(gui, state.Feed);
 }
 
 void CalloutLayer::ResetForTests() {

@@ -71,6 +71,10 @@ public:
     /// The top of the kill feed: 16 under the seat list, or under the banner's band where the banner cannot be
     /// narrowed clear of the feed's column.
     [[nodiscard]] static float KillFeedTop(float seatListHeight, float width, float height);
+    /// The box the kill feed's plates cover now (virtual units); empty without lines.
+    [[nodiscard]] static Rect KillFeedRect(BattleController& controller, const KillFeedLog& feed);
+    /// A GUI rect meets the kill feed drawn in this frame or the one before; the tags keep off it as off the panels.
+    [[nodiscard]] static bool MeetsKillFeed(const Rect& gui);
     /// The least width the banner is narrowed to for the kill feed's sake.
     static constexpr float MinBannerWidth = 420.0f;
 

@@ -50,6 +50,8 @@ constexpr size_t KeepOffRoom = 256;
 struct PlanState {
     std::int64_t Frame = -1;
     std::vector<Rect> KeepOff;
+    // The boxes at the front of KeepOff that stay where they are; the placed labels follow them.
+    size_t FixedCount = 0;
     std::array<Want, Slots> Wants{};
     std::array<int, Slots> Owners{};
     std::array<Rect, Slots> Placed{};
@@ -107,8 +109,8 @@ bool BodyBox(const Camera& camera, glm::vec3 base, Rect& box) {
     return true;
 }
 
-// What stays where it is: the tags, the HUD panels, the tanks, and with a feel director the banner, the threat marks
-// and the marks of the last shots.
+// What stays where it is: the tags, the HUD panels, the tanks, and with a feel director the banner, the kill feed, the
+// threat marks and the marks of the last shots.
 void AddFixed(PlanState& plan, BattleController& controller, const FeelDirector* director, const Camera& camera) {
     const std::span<const Rect> tags = TankTags::DrawnTags();
     plan.KeepOff.insert(plan.KeepOff.end(), tags.begin(), tags.end());
@@ -128,6 +130,7 @@ void AddFixed(PlanState& plan, BattleController& controller, const FeelDirector*
         return;
     }
     plan.KeepOff.push_back(CalloutLayer::BannerRect(*director));
+    plan.KeepOff.push_back(CalloutLayer::KillFeedRect(controller, director->KillFeed));
     const auto now = static_cast<float>(Time::UnscaledNow());
     for (int seat = 0; seat < DamagePopper::MaxSeats; ++seat) {
         Rect mark;
@@ -208,6 +211,7 @@ void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
     plan.Frame = Time::FrameCount();
     plan.Shifts.fill(glm::vec2(0.0f));
     plan.Count = 0;
+    plan.FixedCount = 0;
     plan.KeepOff.clear();
     plan.KeepOff.reserve(KeepOffRoom);
     BattleWorld* world = controller.World();
@@ -219,6 +223,7 @@ void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
         director = nullptr;
     }
     AddFixed(plan, controller, director, camera);
+    plan.FixedCount = plan.KeepOff.size();
     if (director != nullptr) {
         AddPopper(plan, director->Popper, camera, static_cast<float>(Time::UnscaledNow()));
     }
@@ -245,6 +250,14 @@ glm::vec2 LabelPlan::Shift(Kind kind, int index) {
         return glm::vec2(0.0f);
     }
     return plan.Shifts[static_cast<size_t>(slot)];
+}
+
+std::span<const Rect> LabelPlan::Fixed() {
+    const PlanState& plan = State();
+    if (plan.Frame != Time::FrameCount()) {
+        return {};
+    }
+    return std::span<const Rect>(plan.KeepOff.data(), plan.FixedCount);
 }
 
 void LabelPlan::ResetForTests() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <span>
+
 #include <glm/vec2.hpp>
+
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -10,9 +14,9 @@ class Camera;
 /// Where this frame's moving battle labels go. Each label has its own place over its point: the damage numbers with
 /// their subtitles, the damage popper's free labels, the world's floating texts, the speech bubbles and the last
 /// shot's caption. One pass over all of them, in that order, keeps each off what stays where it is (the tanks, their
-/// tags and turn marker, the marks of the last shots, the threat marks, the callout banner and the HUD panels of the
-/// last frame) and off the labels placed before it. The drawers add a label's shift to their own place. Built once
-/// a frame on the repaint pass; virtual units.
+/// tags and turn marker, the marks of the last shots, the threat marks, the callout banner, the kill feed and the HUD
+/// panels of the last frame) and off the labels placed before it. The drawers add a label's shift to their own place.
+/// Built once a frame on the repaint pass; virtual units.
 class LabelPlan {
 public:
     LabelPlan() = delete;
@@ -30,6 +34,10 @@ public:
     /// How far the label moves from its own place: seat for a number, slot for a label or bubble, list index for
     /// a floating text, 0 for the caption. Zero for anything the plan of this frame did not move.
     [[nodiscard]] static glm::vec2 Shift(Kind kind, int index);
+
+    /// What this frame's plan keeps its labels off (tags, tanks, marks, banner, kill feed and panels), virtual
+    /// units; empty when no plan of this frame was made. Labels placed after the plan keep off these too.
+    [[nodiscard]] static std::span<const Rect> Fixed();
 
     /// Forgets the plan (tests).
     static void ResetForTests();

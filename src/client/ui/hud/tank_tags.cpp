@@ -126,6 +126,12 @@ float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
+// A GUI rect over a HUD panel of the last repaint or over the kill feed, which is no panel but covers the world
+// alike while its lines show.
+bool OverPanels(const Rect& r) {
+    return UiSkin::OverlapsHud(r) || CalloutLayer::MeetsKillFeed(r);
+}
+
 TextFit::StylePtr Sized(const TextFit::StylePtr& from, int px) {
     auto style = std::make_shared<GuiStyle>(*from);
     style->FontSize = px;
@@ -148,7 +154,7 @@ void TankTags::EnsureStyles() {
 
 bool TankTags::NearHud(const Rect& box) {
     const float m = HudMargin * UiSkin::Scale();
-    return UiSkin::OverlapsHud({box.X - m, box.Y - m, box.Width + 2.0f * m, box.Height + 2.0f * m});
+    return OverPanels({box.X - m, box.Y - m, box.Width + 2.0f * m, box.Height + 2.0f * m});
 }
 
 void TankTags::Draw(BattleController& controller) {
@@ -216,7 +222,7 @@ void TankTags::Draw(BattleController& controller) {
                                   Lighten(controller.SeatColor(seat), a));
             if (bountySeat == seat && bountyAmount > 0 && tank->Alive) {
                 const Rect r = UiSkin::V(g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f);
-                if (!UiSkin::OverlapsHud(r)) {
+                if (!OverPanels(r)) {
                     UiSkin::OutlinedLabel(r, Bounty(bountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
                     Cover({g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f});
                 }
@@ -253,7 +259,7 @@ void TankTags::DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point
         m = {(anchor.x - safe.X) / scale, (anchor.y - safe.Y) / scale};
     }
     const Rect r = UiSkin::V(m.x - 30.0f, m.y - 44.0f + bob, 60.0f, 44.0f);
-    if (!UiSkin::OverlapsHud(r)) {
+    if (!OverPanels(r)) {
         UiSkin::OutlinedLabel(r, "▼", *Styles().Marker, Color::White());
         // Covered over the whole bob, so that texts stepping around it hold still.
         Cover({m.x - 30.0f, m.y - 48.0f, 60.0f, 52.0f});

@@ -42,7 +42,7 @@ public:
     static constexpr Color HpLow{1.0f, 0.35f, 0.3f, 1.0f};
 
     static void Draw(BattleController& controller);
-    /// The GUI rect grown by the margin overlaps a HUD rect of the last repaint.
+    /// The GUI rect grown by the margin overlaps a HUD rect of the last repaint or the kill feed.
     [[nodiscard]] static bool NearHud(const Rect& box);
     static void DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point, float bob, const Rect& safe);
     /// The bar's colour for a hit-point fraction.

@@ -7,6 +7,8 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/session/turn_order.h"
+#include "client/ui/hud/label_clearance.h"
+#include "client/ui/hud/label_plan.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -37,6 +39,14 @@ constexpr size_t BuilderCapacity = 128;
 constexpr float LabelSpreadX = 200.0f;
 constexpr float LabelSpreadY = 26.0f;
 constexpr float LabelLift = 28.0f;
+constexpr float LabelW = 260.0f;
+constexpr float LabelH = 28.0f;
+// How far a world label may step from its own place, virtual units: four rows.
+constexpr float LabelReach = 4.0f * LabelH;
+// Room a world label keeps off what it steps around.
+constexpr float LabelGap = 2.0f;
+// Room for the frame's fixed boxes and the labels without growing in a steady frame.
+constexpr size_t KeepOffRoom = 256;
 
 struct KindRow {
     std::string_view Kind;
@@ -95,6 +105,7 @@ bool SameScale(float a, float b) {
 WeatherPanel::WeatherPanel() {
     _builder.reserve(BuilderCapacity);
     _items.reserve(10);
+    _keepOff.reserve(KeepOffRoom);
 }
 
 void WeatherPanel::Fit(Fitted& fit, const std::string& line, float widthPx) {
@@ -377,8 +388,10 @@ float WeatherPanel::PlaceLabel(glm::vec2 v) {
     return y;
 }
 
-void WeatherPanel::DrawWorldLabels(const BattleController& controller) {
+void WeatherPanel::DrawWorldLabels(BattleController& controller) {
     _labelCount = 0;
+    _keepOff.clear();
+    _drawnInks = 0;
     const std::shared_ptr<const BattleState> shown = controller.Shown();
     const BattleWorld* world = controller.World();
     const CameraRig* rig = controller.Rig();
@@ -387,6 +400,11 @@ void WeatherPanel::DrawWorldLabels(const BattleController& controller) {
         world->Terrain() == nullptr || shown->Env->Pending.empty()) {
         return;
     }
+    LabelPlan::Ensure(controller, *camera);
+    const std::span<const Rect> fixed = LabelPlan::Fixed();
+    _keepOff.insert(_keepOff.end(), fixed.begin(), fixed.end());
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    const LabelClearance::Area canvas{0.0f, 0.0f, UiSkin::Width(), UiSkin::Height()};
     _v3 = controller.Rules().HasWeatherV3();
     const TerrainGrid& grid = world->Terrain()->Grid();
     const MapBounds& bounds = shown->Bounds();
@@ -413,8 +431,22 @@ void WeatherPanel::DrawWorldLabels(const BattleController& controller) {
         const glm::vec2 v = UiSkin::ScreenToVirtual({screen.x, screen.y});
         const float y = PlaceLabel(v);
         // A label wider than its box would run into its neighbours: it shrinks to the box.
-        const Rect box = UiSkin::V(v.x - 130.0f, y - 14.0f, 260.0f, 28.0f);
-        UiSkin::OutlinedLabel(box, *label, *TextFit::Style(style, *label, box.Width), LabelColor);
+        const TextFit::StylePtr fitted = TextFit::Style(style, *label, scale * LabelW);
+        // Only the ink steps aside, the text's own size centred in its box.
+        const glm::vec2 size = fitted->CalcSize(*label) / scale;
+        const float inkW = std::min(size.x + 4.0f, LabelW);
+        const float inkH = std::min(size.y, LabelH);
+        const Rect ink{v.x - inkW / 2.0f, y - inkH / 2.0f, inkW, inkH};
+        Rect placed = LabelClearance::KeepClear(ink, _keepOff, canvas, LabelGap);
+        // A label far from its column would name the wrong one: where no free place is near, it keeps its own.
+        if (std::fabs(placed.X - ink.X) + std::fabs(placed.Y - ink.Y) > LabelReach) {
+            placed = ink;
+        }
+        _keepOff.push_back(placed);
+        ++_drawnInks;
+        const Rect box =
+            UiSkin::V(v.x - LabelW / 2.0f + placed.X - ink.X, y - LabelH / 2.0f + placed.Y - ink.Y, LabelW, LabelH);
+        UiSkin::OutlinedLabel(box, *label, *fitted, LabelColor);
     }
 }
 

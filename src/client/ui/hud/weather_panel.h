@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "host/gui/gui_style.h"
+#include "host/gui/rect.h"
 #include "host/render/shading/color.h"
 
 namespace tarvik {
@@ -37,10 +39,16 @@ public:
     WeatherPanel();
 
     void Draw(const BattleController& controller, float x, float y, float width);
-    void DrawWorldLabels(const BattleController& controller);
+    /// The labels over the hazards' columns. Each takes its own place where that is free, and otherwise steps off
+    /// the tanks, their tags and what else the frame's battle labels keep off, and off the labels drawn before it.
+    void DrawWorldLabels(BattleController& controller);
 
     /// The labels placed in the last world-label pass, virtual units.
     [[nodiscard]] int PlacedLabels() const { return _labelCount; }
+    /// The ink of each label as drawn in the last world-label pass, virtual units.
+    [[nodiscard]] std::span<const Rect> DrawnInks() const {
+        return std::span<const Rect>(_keepOff).subspan(_keepOff.size() - _drawnInks);
+    }
 
     /// Rebuilds the lines when the state, its version, the HUD revision, the environment or the language changed.
     void Rebuild(const BattleController& controller, const BattleState& state);
@@ -92,6 +100,9 @@ private:
 
     std::array<glm::vec2, MaxLabels> _labelAt{};
     int _labelCount = 0;
+    // What the world labels keep off: the frame's fixed boxes, then the inks of the labels drawn so far.
+    std::vector<Rect> _keepOff;
+    size_t _drawnInks = 0;
     std::array<std::string, 4> _strikeLabels;
     std::array<int, 4> _strikeLoc{-1, -1, -1, -1};
     std::array<std::string, 4> _strikeBase;
