@@ -275,7 +275,7 @@ const bool SoftwareDriverOnOneThread = [] {
 /// Bytes of the heap in use by every thread (the GL driver's included), whatever the pages the allocator keeps.
 [[nodiscard]] long long HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
+    return static_cast<long long>(info.uordblks) + static_cast<long long>(info.hblkhd);
 }
 
 TEST_F(GameAppTest, FiftyRematchesKeepMemoryLevel) {

@@ -106,7 +106,7 @@ TEST_F(ArchiveArtDrawTest, RevealPictures) {
             ArchiveReveal::ResetForTests();
             auto target = std::make_shared<RenderTexture>(W, H);
             float bottom = 0;
-            Subscription callback = Gui::AddCallback(0, [&] {
+            Subscription callback = Gui::AddCallback(0, [&, discovery = discovery] {
                 UiSkin::Begin();
                 if (Gui::IsRepaint()) {
                     Gui::DrawTexture({0, 0, static_cast<float>(W), static_cast<float>(H)},

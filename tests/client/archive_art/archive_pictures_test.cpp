@@ -30,13 +30,14 @@ public:
     void Put(int left, int top, int size, int height, const std::vector<Color32>& pixels, int zoom = 1) {
         for (int y = 0; y < height * zoom; ++y) {
             for (int x = 0; x < size * zoom; ++x) {
-                const Color32 s = pixels[static_cast<size_t>((height - 1 - y / zoom) * size + x / zoom)];
+                const Color32 s = pixels[static_cast<size_t>(height - 1 - y / zoom) * static_cast<size_t>(size) +
+                                         static_cast<size_t>(x / zoom)];
                 const int cx = left + x;
                 const int cy = _h - 1 - (top + y);
                 if (cx < 0 || cy < 0 || cx >= _w || cy >= _h) {
                     continue;
                 }
-                Color32& d = _px[static_cast<size_t>(cy * _w + cx)];
+                Color32& d = _px[static_cast<size_t>(cy) * static_cast<size_t>(_w) + static_cast<size_t>(cx)];
                 const int a = s.A;
                 d.R = static_cast<uint8_t>((s.R * a + d.R * (255 - a)) / 255);
                 d.G = static_cast<uint8_t>((s.G * a + d.G * (255 - a)) / 255);

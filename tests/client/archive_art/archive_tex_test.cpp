@@ -24,8 +24,10 @@ TEST(ArchiveTex, DigitsFollowTheFontAndRejectNonDigits) {
                             "####.#####.####", "####.####..####"};
     for (int d = 0; d < 10; ++d) {
         for (int cell = 0; cell < 15; ++cell) {
-            const float u = (static_cast<float>(cell % 3) + 0.5f) / 3.0f;
-            const float v = (static_cast<float>(cell / 3) + 0.5f) / 5.0f;
+            const int column = cell % 3;
+            const int row = cell / 3;
+            const float u = (static_cast<float>(column) + 0.5f) / 3.0f;
+            const float v = (static_cast<float>(row) + 0.5f) / 5.0f;
             EXPECT_EQ(ArchiveTex::InDigit(u, v, d, 0, 0, 1, 1), rows[d][cell] == '#') << d << " cell " << cell;
         }
     }

@@ -174,6 +174,7 @@ TEST_F(PostcardCacheTest, KeysBySizeThemeAndIdAndEvictsTheLeastRecent) {
 
     // The cards we hold stay alive, so a cached card is the very same texture and a painted one is another.
     std::vector<std::shared_ptr<Texture>> more;
+    more.reserve(13);
     for (int i = 0; i < 13; ++i) {
         more.push_back(PostcardArt::Thumbnail(Card("c" + std::to_string(i)), ""));
     }

@@ -77,7 +77,9 @@ TEST_F(ArchiveGuiTest, TheGoldButtonFollowsTheSkinAndItsSurfaceHasCutCornersAndA
 
     const Color fill{0.5f, 0.4f, 0.2f, 1};
     const std::vector<Color32> px = ArchiveGui::SurfacePixels(fill);
-    auto at = [&](int row, int column) { return px[static_cast<size_t>(row * ArchiveGui::SurfaceSize + column)]; };
+    auto at = [&](int row, int column) {
+        return px[static_cast<size_t>(row) * ArchiveGui::SurfaceSize + static_cast<size_t>(column)];
+    };
     EXPECT_EQ(at(0, 0).A, 0);
     EXPECT_EQ(at(0, 5).A, 0);
     // Bottom row, t = 0: the rim lifts the colour a quarter of the way to white.

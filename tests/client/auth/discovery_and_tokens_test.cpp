@@ -11,7 +11,7 @@ namespace {
 
 using DiscoveryTest = StandInTest;
 
-ServerResponse Document(std::string issuer, bool withToken = true) {
+ServerResponse Document(const std::string& issuer, bool withToken = true) {
     std::string body = "{\"issuer\":\"" + issuer + "\",\"authorization_endpoint\":\"http://a/auth\"";
     if (withToken) {
         body += ",\"token_endpoint\":\"http://a/token\"";
@@ -38,7 +38,7 @@ TEST_F(DiscoveryTest, FindsTheEndpointsOnceAndKeepsThem) {
     idp.OfferRevocation = false;
     Task<std::shared_ptr<const OidcEndpoints>> first = OidcDiscovery::GetAsync(config.issuer, {});
     ASSERT_TRUE(Await(first));
-    std::shared_ptr<const OidcEndpoints> e = first.Result();
+    const std::shared_ptr<const OidcEndpoints>& e = first.Result();
     EXPECT_EQ(e->Issuer, idp.Issuer);  // the configured issuer's trailing "/" is ignored
     EXPECT_EQ(e->Token, idp.Issuer + "/token");
     EXPECT_EQ(e->EndSession, std::nullopt);
@@ -127,7 +127,7 @@ using TokenClientTest = StandInTest;
 TEST_F(TokenClientTest, SendsTheGrantsAsFormsInTheirOrder) {
     Task<std::shared_ptr<const OidcEndpoints>> discovered = OidcDiscovery::GetAsync(idp.Issuer, {});
     ASSERT_TRUE(Await(discovered));
-    auto e = discovered.Result();
+    const auto& e = discovered.Result();
     Task<TokenSet> exchange = TokenClient::ExchangeCodeAsync(e, "game-android", "no-such-code", "r:/x", "v", {});
     ASSERT_TRUE(Await(exchange));
     std::vector<std::pair<std::string, std::string>> form = server.LastRequest("/idp/token")->Form();
@@ -155,7 +155,7 @@ TEST_F(TokenClientTest, SendsTheGrantsAsFormsInTheirOrder) {
                   {"grant_type", "refresh_token"}, {"client_id", "game-android"}, {"refresh_token", "r1"}}));
     EXPECT_EQ(server.LastRequest("/idp/token")->Header("Accept"), "application/json");
     TokenSet t = refresh.Result();
-    EXPECT_EQ(t.AccessExpiresUtc, Start + 3600 * 1000);
+    EXPECT_EQ(t.AccessExpiresUtc, Start + std::int64_t{3600} * 1000);
     EXPECT_TRUE(t.RefreshToken);
     EXPECT_NE(t.RefreshToken, "r1");
 }

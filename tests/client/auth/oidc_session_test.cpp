@@ -32,7 +32,7 @@ TEST_F(OidcSessionTest, SignInKeepsTheTokensAndStoresOnlyTheRefreshToken) {
     std::shared_ptr<OidcSession> session = SignedIn();
     EXPECT_TRUE(session->HasTokens());
     EXPECT_EQ(session->Subject(), "player-1");
-    EXPECT_EQ(session->AccessExpiresUtc(), Start + 3600 * 1000);
+    EXPECT_EQ(session->AccessExpiresUtc(), Start + std::int64_t{3600} * 1000);
     EXPECT_EQ(store->Load(), LiveRefresh());
     EXPECT_FALSE(DeepLinks::Received().HasSubscribers());  // the receiver was disposed
     EXPECT_EQ(session->StoreProtection(), "memory only (log in again each launch)");

@@ -63,7 +63,7 @@ TEST(JwtPeek, ReadsThePayloadOrGivesTheEmptyView) {
     std::string payload = Pkce::Base64Url(Crypto::AsBytes(R"({"sub":"player-1","nonce":"n"})"));
     EXPECT_EQ(JwtPeek::Claims("eyJhbGciOiJub25lIn0." + payload + ".sig")["sub"].Str(""), "player-1");
     EXPECT_EQ(JwtPeek::Claims("header." + payload)["nonce"].Str(""), "n");
-    for (std::optional<std::string> bad : std::initializer_list<std::optional<std::string>>{
+    for (const std::optional<std::string>& bad : std::initializer_list<std::optional<std::string>>{
              std::nullopt, "", "opaque-token", "h.@@@.s", "h." + Pkce::Base64Url(Crypto::AsBytes("not json")) + ".s"}) {
         EXPECT_TRUE(JwtPeek::Claims(bad).IsNull()) << bad.value_or("(none)");
     }

@@ -54,7 +54,7 @@ Task<std::string> PlayBrowser(std::string url, std::string origin) {
         request.Url = url;
         std::string cookieLine;
         for (const auto& [name, value] : cookies) {
-            cookieLine += (cookieLine.empty() ? "" : "; ") + name + "=" + value;
+            cookieLine.append(cookieLine.empty() ? "" : "; ").append(name).append("=").append(value);
         }
         if (!cookieLine.empty()) {
             request.Headers.Set("Cookie", cookieLine);
@@ -149,7 +149,7 @@ TEST_F(RealProviderTest, SignInRefreshResumeAndSignOut) {
     EXPECT_NE(browserUrl->find("code_challenge_method=S256"), std::string::npos);
     Task<std::string> browser = PlayBrowser(*browserUrl, config.Issuer());
     Run(browser);
-    std::string link = browser.Result();
+    const std::string& link = browser.Result();
     EXPECT_NE(link.find("code="), std::string::npos);
     setenv(ChildLink, link.c_str(), 1);
     std::string error;

@@ -43,7 +43,7 @@ protected:
         Time::SetUtcMillis(now);
     }
 
-    std::shared_ptr<OidcSession> NewSession(std::shared_ptr<IRefreshTokenStore> store = nullptr) {
+    std::shared_ptr<OidcSession> NewSession(const std::shared_ptr<IRefreshTokenStore>& store = nullptr) {
         this->store = store ? store : std::make_shared<MemoryTokenStore>();
         auto session = std::make_shared<OidcSession>(config, config.androidClientId, this->store,
                                                      [this] { return OidcSession::DefaultReceiver(config); });

@@ -38,7 +38,7 @@ protected:
         m.Channel = std::move(channel);
         m.Kind = std::move(kind);
         m.PresetId = std::move(preset);
-        m.CreatedAt = UtcFromMillis(1'767'225'600'000 + _seq * 61'000);
+        m.CreatedAt = UtcFromMillis(1'767'225'600'000 + std::int64_t{_seq} * 61'000);
         Chat->Store.Add(m, true);
     }
 

@@ -28,11 +28,11 @@ namespace {
 
 std::shared_ptr<const CompiledMap> FlatIsland() {
     auto map = std::make_shared<CompiledMap>();
-    constexpr int radius = 6;
-    map->Bounds = {.Radius = radius, .MinLayer = 0, .MaxLayer = 12};
-    for (int q = -radius; q <= radius; ++q) {
-        for (int r = -radius; r <= radius; ++r) {
-            if (HexCoord::Distance(q, r, 0, 0) <= radius) {
+    constexpr int Radius = 6;
+    map->Bounds = {.Radius = Radius, .MinLayer = 0, .MaxLayer = 12};
+    for (int q = -Radius; q <= Radius; ++q) {
+        for (int r = -Radius; r <= Radius; ++r) {
+            if (HexCoord::Distance(q, r, 0, 0) <= Radius) {
                 map->Terrain.Set({q, r, 0}, TerrainCell("soil", 30));
                 map->Terrain.Set({q, r, 1}, TerrainCell("soil", 30));
             }

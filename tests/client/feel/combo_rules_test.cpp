@@ -21,6 +21,7 @@ std::vector<CalloutHit> Evaluate(const ActionResolved& ev, const BattleState* be
 
 std::vector<CalloutKind> Kinds(const std::vector<CalloutHit>& hits) {
     std::vector<CalloutKind> kinds;
+    kinds.reserve(hits.size());
     for (const CalloutHit& hit : hits) {
         kinds.push_back(hit.Kind);
     }

@@ -105,6 +105,7 @@ TEST(ReplayScan, LethalTicksComeOnlyFromShotsOfTheActionPart) {
 
 TEST(ReplayScan, KeepsTwentyFourExplosionsOfTheActionPartOnly) {
     std::vector<EffectEvent> events;
+    events.reserve(26);
     for (int i = 0; i < 25; ++i) {
         events.push_back(Blast(i, CellKey(i % 5, 0, 1), 1));
     }

@@ -183,6 +183,7 @@ TEST_F(FeelTimers, WarningRingsComeAtMostASecondAheadAndSixToAnAction) {
     Subscription sub = FeelSignals::ThreatStarted().Subscribe([&](int seat, CellKey) { threatened.push_back(seat); });
     // Six shells land by seat 1, a seventh by seat 0; the first is 1.5 s away.
     std::vector<EffectEvent> events;
+    events.reserve(7);
     for (int i = 0; i < 6; ++i) {
         events.push_back(Ev("Exploded").At(CellKey(3, -1, 1)).Amount(1).Tick(45 + 3 * i));
     }

@@ -33,8 +33,9 @@ protected:
     }
 
     /// One GUI frame of the panel with these keys pressed.
-    static void Keys(std::vector<Key> keys) {
+    static void Keys(const std::vector<Key>& keys) {
         std::vector<InputEvent> events;
+        events.reserve(keys.size());
         for (Key key : keys) {
             events.push_back({.Kind = InputEventKind::KeyDown, .KeyCode = key});
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,7 +113,7 @@ protected:
     }
 
     /// Runs frames for about that many seconds.
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / Step + 0.5f)); }
+    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / Step))); }
 
     /// A map from the game's resources.
     static std::shared_ptr<const CompiledMap> ResourceMap(const std::string& slug) { return CompileResourceMap(slug); }

@@ -40,10 +40,10 @@ struct Events {
     std::vector<Subscription> Subscriptions;
 
     void Watch(ApiClient& client) {
-        Subscriptions.push_back(client.LoginRequired().Subscribe([this](ApiError) { ++LoginRequired; }));
-        Subscriptions.push_back(client.Forbidden().Subscribe([this](ApiError) { ++Forbidden; }));
-        Subscriptions.push_back(client.Conflict().Subscribe([this](ApiError) { ++Conflict; }));
-        Subscriptions.push_back(ApiClient::UpgradeRequired().Subscribe([this](ApiError error) {
+        Subscriptions.push_back(client.LoginRequired().Subscribe([this](const ApiError&) { ++LoginRequired; }));
+        Subscriptions.push_back(client.Forbidden().Subscribe([this](const ApiError&) { ++Forbidden; }));
+        Subscriptions.push_back(client.Conflict().Subscribe([this](const ApiError&) { ++Conflict; }));
+        Subscriptions.push_back(ApiClient::UpgradeRequired().Subscribe([this](const ApiError& error) {
             ++Upgrade;
             LastUpgrade = error;
         }));
@@ -75,7 +75,7 @@ protected:
 
     /// Runs the call to its end: the answer, or the ApiException it failed with.
     std::variant<HttpResult, ApiError> Run(ApiClient& client, ApiCall call, CancelToken ct = {}) {
-        Task<HttpResult> task = client.SendAsync(std::move(call), ct);
+        Task<HttpResult> task = client.SendAsync(std::move(call), std::move(ct));
         EXPECT_TRUE(Await(task, 20.0));
         try {
             return task.Result();
@@ -335,7 +335,7 @@ TEST_F(ApiClientTest, EachFailureGivesItsStatusTextWithoutFreezingTheFrame) {
         std::string Text;
         std::int64_t Status;
     };
-    auto answer = [this](ServerResponse response) {
+    auto answer = [this](const ServerResponse& response) {
         return [this, response] { Server.Misbehave(Misbehaviour::Answering("/api/v1/ok", response)); };
     };
     ServerResponse outdated = ServerResponse::Json(426, R"({"code":"UPGRADE_REQUIRED","details":{"build":57}})");

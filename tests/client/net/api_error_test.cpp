@@ -1,5 +1,7 @@
 #include "client/net/api_error.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "client/net/backoff.h"

@@ -63,7 +63,7 @@ TEST(WebBridge, CurrentPathOutsideAPageIsTheRoot) {
     EXPECT_EQ(WebBridge::PathOf("https://a.b?x"), "/");
     EXPECT_EQ(WebBridge::PathOf("not a url"), "/");
     bool called = false;
-    WebBridge::OpenText("t", "v", 8, false, "ok", "cancel", [&called](std::string) { called = true; });
+    WebBridge::OpenText("t", "v", 8, false, "ok", "cancel", [&called](const std::string&) { called = true; });
     EXPECT_FALSE(called);
 }
 

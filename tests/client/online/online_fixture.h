@@ -67,7 +67,7 @@ protected:
     /// Routes that answer in front of the stand-in's game routes; none here.
     virtual void AddRoutesFirst() {}
 
-    [[nodiscard]] std::shared_ptr<ApiClient> Client(std::optional<std::string> token = std::string(Token)) {
+    [[nodiscard]] std::shared_ptr<ApiClient> Client(const std::optional<std::string>& token = std::string(Token)) {
         return ApiClient::Create(Config.ApiBase(), ApiAuthMode::Bearer, std::make_shared<FixedTokens>(token));
     }
 

@@ -32,7 +32,7 @@ protected:
     }
 
     /// Frames with the presence driven, until `count` pulses have reached the server and come back.
-    void Drive(std::size_t count, std::optional<std::string> match = std::nullopt) {
+    void Drive(std::size_t count, const std::optional<std::string>& match = std::nullopt) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while ((Server.RequestCount() < count || Presence->Pending()) && std::chrono::steady_clock::now() < deadline) {
             Presence->Update(match);
@@ -40,7 +40,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    void Tick(int frames, std::optional<std::string> match = std::nullopt) {
+    void Tick(int frames, const std::optional<std::string>& match = std::nullopt) {
         for (int i = 0; i < frames; ++i) {
             Presence->Update(match);
             Frames(1);

@@ -160,7 +160,7 @@ TEST_F(MatchModelTest, AnActionNamingASeatNoBattleHasFailsAsAFormatError) {
     auto action = std::make_shared<ActionResolved>(*Server.Pass());
     action->NextSeat = 50;
     MatchBatch b = Server.Event(action);
-    EXPECT_THROW(model.ApplyEvents({b}), FormatError);
+    EXPECT_THROW(static_cast<void>(model.ApplyEvents({b})), FormatError);
 }
 
 TEST_F(MatchModelTest, BountyEventsLeaveTheLastOnesOutcome) {

@@ -118,7 +118,7 @@ std::string MatchStandIn::SyncJson(int64_t after) const {
     return text + "]}";
 }
 
-void AddMatchRoutes(TestServer& server, std::shared_ptr<MatchStandIn> match) {
+void AddMatchRoutes(TestServer& server, const std::shared_ptr<MatchStandIn>& match) {
     const std::string base = "/api/v1/matches/{id}/";
     auto seatOf = [match](const ServerRequest& request) { return match->SeatOfToken(request.Bearer().value_or("")); };
     server.Route("GET", base + "sync", [match, seatOf](const ServerRequest& request) {

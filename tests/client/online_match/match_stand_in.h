@@ -65,6 +65,6 @@ struct MatchStandIn {
 };
 
 /// GET sync, POST commands, claim-control and ws-ticket of the stand-in match.
-void AddMatchRoutes(TestServer& server, std::shared_ptr<MatchStandIn> match);
+void AddMatchRoutes(TestServer& server, const std::shared_ptr<MatchStandIn>& match);
 
 }  // namespace tarvik::test

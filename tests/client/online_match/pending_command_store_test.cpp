@@ -35,7 +35,7 @@ protected:
     }
 
     /// A fire command made for version 12 with epoch 3, as Submit builds it.
-    static PendingCommand Fire(std::string commandId = "0f8fad5b-d9cb-469f-a165-70867728950e") {
+    static PendingCommand Fire(const std::string& commandId = "0f8fad5b-d9cb-469f-a165-70867728950e") {
         CommandEnvelope envelope;
         envelope.CommandId = commandId;
         envelope.ExpectedVersion = 12;

@@ -25,9 +25,9 @@ std::string Leaders(int count) {
     const char* ranks[] = {"general", "colonel", "lieutenant_colonel", "major", "captain", "sergeant", "trainee"};
     for (int i = 0; i < count; ++i) {
         const std::string name = names[i % 8];
-        s += std::string(i > 0 ? "," : "") + R"({"nickname":")" + (name == "Ann" ? name : name) + R"(","rankCode":")" +
-             ranks[i % 7] + R"(","position":)" + std::to_string(i + 1) + R"(,"score":)" +
-             std::to_string(30000 - i * 97) + (name == "Ann" ? R"(,"isSelf":true)" : "") + "}";
+        s += std::string(i > 0 ? "," : "") + R"({"nickname":")" + name + R"(","rankCode":")" + ranks[i % 7] +
+             R"(","position":)" + std::to_string(i + 1) + R"(,"score":)" + std::to_string(30000 - i * 97) +
+             (name == "Ann" ? R"(,"isSelf":true)" : "") + "}";
     }
     return s + "]}";
 }

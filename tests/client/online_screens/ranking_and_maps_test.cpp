@@ -113,7 +113,7 @@ TEST_F(RankingButtonTest, EveryGradeFitsTheHubsRankingButtonUncut) {
             Width = width;
             Height = height;
             ResetCaches();
-            Draw = [&] {
+            Draw = [&, width = width, height = height] {
                 const Rect r = UiSkin::R(184.0f, 12.0f, std::min(180.0f, UiSkin::Width() - 354.0f), 44.0f);
                 for (const std::string_view code : ArchiveArt::RankCodes) {
                     const std::string key = "rank." + std::string(code);

@@ -152,6 +152,7 @@ TEST_F(RoomScreenTest, SeatTextsShowNamesAsTyped) {
 
 TEST_F(RoomScreenTest, EightSeatsOnALowScreenArePagedAndWrap) {
     std::vector<RoomSeatView> seats;
+    seats.reserve(8);
     for (int i = 0; i < 8; ++i) {
         seats.push_back(Seat(i, i == 0 ? std::string(MyId) : "u-" + std::to_string(i), "P" + std::to_string(i)));
     }

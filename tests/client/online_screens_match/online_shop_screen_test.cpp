@@ -105,8 +105,10 @@ TEST_F(ShopTest, OffersLayOutInColumnsAndNeverShrinkBelowALegibleRow) {
         for (const int i : {1, 2, 4, 5}) {
             SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + " offer " + std::to_string(i));
             Battle.Client().Pending.reset();
-            ClickAt(16.0f + (b + 16.0f) * static_cast<float>(i % c.Columns) + 40.0f,
-                    120.0f + pitch * static_cast<float>(i / c.Columns) + (pitch - 6.0f) / 2.0f);
+            const int column = i % c.Columns;
+            const int row = i / c.Columns;
+            ClickAt(16.0f + (b + 16.0f) * static_cast<float>(column) + 40.0f,
+                    120.0f + pitch * static_cast<float>(row) + (pitch - 6.0f) / 2.0f);
             ASSERT_NE(PendingBuy(), nullptr);
             EXPECT_EQ(PendingBuy()->WeaponId, offers[static_cast<std::size_t>(i)].Id);
         }

@@ -224,7 +224,8 @@ TEST(Mux, TheSoundIsPaddedAndCutToThePicture) {
         {
             std::vector<float> samples(sampleFrames * 2);
             for (std::size_t i = 0; i < samples.size(); ++i) {
-                samples[i] = 0.3f * std::sin(static_cast<float>(i / 2) * 0.05f);
+                const std::size_t frame = i / 2;
+                samples[i] = 0.3f * std::sin(static_cast<float>(frame) * 0.05f);
             }
             const auto header = AudioCapture::Header(samples.size() * 4, 48000, 2);
             std::ofstream file(wav, std::ios::binary);

@@ -153,7 +153,7 @@ TEST_F(MatchSoundTest, AMinuteOfAMatchIsNeitherSilentClippedNorBroken) {
     std::vector<float> samples((bytes.size() - AudioCapture::HeaderBytes) / 4);
     std::memcpy(samples.data(), bytes.data() + AudioCapture::HeaderBytes, samples.size() * 4);
 
-    const std::size_t slice = Rate / 10 * 2;
+    const std::size_t slice = static_cast<std::size_t>(Rate) / 10 * 2;
     std::vector<Levels> slices;
     int quiet = 0;
     std::string table = "second\trms_db\tpeak\n";

@@ -45,7 +45,7 @@ private:
 
 /// Writes an executable shell script that stands in for the encoder.
 inline std::string FakeEncoder(const TempFolder& folder, const std::string& name, const std::string& body) {
-    const std::string path = folder / name;
+    std::string path = folder / name;
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     ::chmod(path.c_str(), 0755);
     return path;

@@ -42,7 +42,7 @@ protected:
     Task<std::vector<int>> Load(std::vector<int> items, CancelToken ct = {}) {
         Gate* gate = &Fetches;
         return LobbyDownloads::LoadAsync<int, int>(
-            std::move(items), [gate](int item, CancelToken) { return gate->Fetch(item); }, ct);
+            std::move(items), [gate](int item, const CancelToken&) { return gate->Fetch(item); }, std::move(ct));
     }
     Gate Fetches;
 };

@@ -39,7 +39,7 @@ protected:
         std::lock_guard<std::mutex> lock(Server.StateMutex());
         (*_handlers)[request] = std::move(handler);
     }
-    void On(const std::string& request, int status, std::string json) {
+    void On(const std::string& request, int status, const std::string& json) {
         On(request, [status, json](const ServerRequest&) { return ServerResponse::Json(status, json); });
     }
 

@@ -22,7 +22,7 @@ EffectEvent Event(std::string kind, int tick, int seat = -1) {
     return e;
 }
 
-ResolveResult Result(std::vector<EffectEvent> events, std::vector<int> endTicks = {}) {
+ResolveResult Result(std::vector<EffectEvent> events, const std::vector<int>& endTicks = {}) {
     ResolveResult r;
     r.Accepted = true;
     r.Event = std::make_shared<ActionResolved>();

@@ -136,7 +136,7 @@ TEST_P(DailyChallengeTest, WonRunsAreScoredAndOnlyABetterOneOfTheSameDayIsKept) 
         EXPECT_EQ(DailyChallenge::Score(*again, s), DailyRun());
     }
     // A win after the day changed is not kept; the record then reads as none.
-    _now += 24 * 3600;
+    _now += std::int64_t{24} * 3600;
     auto late = Match();
     daily.Record(*late, Duel(0, 2, 100));
     EXPECT_FALSE(late->DailyBest);

@@ -86,7 +86,7 @@ TEST(DailyMapArtTest, AFlatIslandAndTinyOrEdgeShapesStayInsideTheBuffer) {
     EXPECT_EQ(picture.size(), 40u * 30u);
     // Shapes that reach past the edges are clipped (a guarded buffer shows no write outside).
     std::vector<Color> guarded(static_cast<std::size_t>(20 * 12 + 40), Color{0.25f, 0.25f, 0.25f, 1});
-    const std::span<Color> inner(guarded.data() + 20, 20 * 12);
+    const std::span<Color> inner(guarded.data() + 20, std::size_t{20} * 12);
     DailyMapArt::Hex(inner, 20, 12, -3, 5, 8, Color{1, 0, 0, 1}, 0.16f);
     DailyMapArt::Hex(inner, 20, 12, 22, 13, 8, Color{1, 0, 0, 1}, 0);
     DailyMapArt::Shadow(inner, 20, 12, 19, -2, 9);

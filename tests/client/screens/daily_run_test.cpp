@@ -9,8 +9,8 @@ namespace {
 constexpr std::int64_t NewYearsEve = 1798675200;
 
 TEST(DailyRunTest, TheDayChangesAtMidnightNineHoursAheadOfUtc) {
-    EXPECT_EQ(DailyRun::DayAt(NewYearsEve + 15 * 3600), 20270101);
-    EXPECT_EQ(DailyRun::DayAt(NewYearsEve + 15 * 3600 - 1), 20261231);
+    EXPECT_EQ(DailyRun::DayAt(NewYearsEve + std::int64_t{15} * 3600), 20270101);
+    EXPECT_EQ(DailyRun::DayAt(NewYearsEve + std::int64_t{15} * 3600 - 1), 20261231);
     EXPECT_EQ(DailyRun::DayAt(0), 19700101);
     EXPECT_EQ(DailyRun::DayAt(-9 * 3600 - 1), 19691231);
     // Leap day.
@@ -34,22 +34,22 @@ TEST(DailyRunTest, StarsCountTheWinTheSpeedAndTheHealth) {
 }
 
 TEST(DailyRunTest, ABetterRunBeatsTheBest) {
-    constexpr int d = 20261219;
+    constexpr int Day = 20261219;
     struct Case {
         DailyRun Run, Best;
         bool Beats;
     };
     const Case cases[] = {
-        {{d, 12, 10}, {}, true},              // anything won beats an empty best
-        {{d, 12, 10}, {d, 0, 0}, true},       //
-        {{d, 0, 90}, {}, false},              // no run beats nothing
-        {{d, 9, 60}, {d, 12, 80}, true},      // 3 stars beat 2
-        {{d, 12, 80}, {d, 9, 20}, false},     // both 2 stars: more turns lose
-        {{d, 8, 60}, {d, 9, 90}, true},       // equal stars, fewer turns
-        {{d, 9, 61}, {d, 9, 60}, true},       // equal turns, more health
-        {{d, 9, 60}, {d, 9, 60}, false},      // a tie keeps the earlier record
-        {{d, 9, 60}, {d + 1, 30, 1}, false},  // an earlier day never beats
-        {{d + 1, 30, 1}, {d, 9, 60}, true},   // a later day always does
+        {{Day, 12, 10}, {}, true},                // anything won beats an empty best
+        {{Day, 12, 10}, {Day, 0, 0}, true},       //
+        {{Day, 0, 90}, {}, false},                // no run beats nothing
+        {{Day, 9, 60}, {Day, 12, 80}, true},      // 3 stars beat 2
+        {{Day, 12, 80}, {Day, 9, 20}, false},     // both 2 stars: more turns lose
+        {{Day, 8, 60}, {Day, 9, 90}, true},       // equal stars, fewer turns
+        {{Day, 9, 61}, {Day, 9, 60}, true},       // equal turns, more health
+        {{Day, 9, 60}, {Day, 9, 60}, false},      // a tie keeps the earlier record
+        {{Day, 9, 60}, {Day + 1, 30, 1}, false},  // an earlier day never beats
+        {{Day + 1, 30, 1}, {Day, 9, 60}, true},   // a later day always does
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.Run.Beats(c.Best), c.Beats) << c.Run.Encode() << " vs " << c.Best.Encode();
@@ -59,16 +59,16 @@ TEST(DailyRunTest, ABetterRunBeatsTheBest) {
 TEST(DailyRunTest, TheStoredTextRoundTripsAndAnythingElseReadsAsNoRun) {
     EXPECT_EQ(DailyRun(20270101, 7, 64).Encode(), "20270101/7/64");
     EXPECT_EQ(DailyRun(1, 2, 3).Encode(), "00000001/2/3");
-    constexpr int d = 20261219;
-    EXPECT_EQ(DailyRun::Read("20261219/7/64", d), DailyRun(d, 7, 64));
-    EXPECT_EQ(DailyRun::Read("020261219/07/064", d), DailyRun(d, 7, 64));
-    EXPECT_EQ(DailyRun::Read("20261219/999/999", d), DailyRun(d, 999, 999));
+    constexpr int Day = 20261219;
+    EXPECT_EQ(DailyRun::Read("20261219/7/64", Day), DailyRun(Day, 7, 64));
+    EXPECT_EQ(DailyRun::Read("020261219/07/064", Day), DailyRun(Day, 7, 64));
+    EXPECT_EQ(DailyRun::Read("20261219/999/999", Day), DailyRun(Day, 999, 999));
     for (const char* bad :
          {" 20261219/7/64", "20261219/0/50", "20261219/1000/50", "20261219/7/-1", "20261219/7/64/1", "20261219/7",
           "20261218/7/64", "", "//", "20261219/+7/64", "20261219/7/64 ", "20261219/99999999999/1", "20261219//64"}) {
-        EXPECT_EQ(DailyRun::Read(bad, d), DailyRun()) << bad;
+        EXPECT_EQ(DailyRun::Read(bad, Day), DailyRun()) << bad;
     }
-    EXPECT_EQ(DailyRun::Read(std::nullopt, d), DailyRun());
+    EXPECT_EQ(DailyRun::Read(std::nullopt, Day), DailyRun());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace tarvik {
 namespace {
 
 std::uint8_t At(const std::vector<std::uint8_t>& alpha, int x, int y) {
-    return alpha[static_cast<std::size_t>(y * DailyStars::N + x)];
+    return alpha[static_cast<std::size_t>(y) * DailyStars::N + static_cast<std::size_t>(x)];
 }
 
 TEST(DailyStarsTest, TheShapesHaveOneTipUpAndAnOutlineBand) {

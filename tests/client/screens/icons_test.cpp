@@ -165,7 +165,9 @@ TEST_F(IconTilesOnScreen, EveryShapeInTheCatalogueShowsOnItsTile) {
             UiSkin::Begin();
             for (size_t i = 0; i < 12; ++i) {
                 const std::string key = "icon_" + ids[i];
-                const Rect r{4 + 66.0f * static_cast<float>(i % 6), 4 + 66.0f * static_cast<float>(i / 6), 62, 62};
+                const size_t column = i % 6;
+                const size_t row = i / 6;
+                const Rect r{4 + 66.0f * static_cast<float>(column), 4 + 66.0f * static_cast<float>(row), 62, 62};
                 Icons::Draw(r, key, Families[i % 6], CatalogTextsV3::WeaponName(ids[i]), i != 11);
             }
             UiSkin::End();

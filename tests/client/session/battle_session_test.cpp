@@ -388,14 +388,14 @@ TEST_F(BattleSessionTest, NewSeedMixesUtcTicksWithTheMillisecondCounter) {
         double realSeconds;
         std::uint64_t seed;
     };
-    constexpr std::uint64_t epoch = 621355968000000000ULL;
+    constexpr std::uint64_t Epoch = 621355968000000000ULL;
     const Case cases[] = {
-        {0, 0.0, epoch},
-        {1, 0.0, epoch + 10000},
-        {0, 1.0, epoch ^ (1000ULL << 32)},
+        {0, 0.0, Epoch},
+        {1, 0.0, Epoch + 10000},
+        {0, 1.0, Epoch ^ (1000ULL << 32)},
         // The counter wraps as a signed 32-bit number and widens with its sign.
-        {0, 2147483.6485, epoch ^ 0x8000000000000000ULL},
-        {0, 4294967.2955, epoch ^ 0xFFFFFFFF00000000ULL},
+        {0, 2147483.6485, Epoch ^ 0x8000000000000000ULL},
+        {0, 4294967.2955, Epoch ^ 0xFFFFFFFF00000000ULL},
     };
     for (const Case& c : cases) {
         Time::SetUtcMillis(c.utcMillis);

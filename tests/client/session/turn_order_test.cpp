@@ -25,6 +25,7 @@ std::shared_ptr<BattleState> Battle(int seats, int current) {
 
 std::vector<int> Listed(const TurnOrder& order) {
     std::vector<int> seats;
+    seats.reserve(static_cast<std::size_t>(order.Count()));
     for (int i = 0; i < order.Count(); ++i) {
         seats.push_back(order[i]);
     }

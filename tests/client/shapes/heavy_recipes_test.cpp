@@ -44,9 +44,9 @@ TEST(HeavyRecipes, StrataStackSlabsLightenUpwards) {
     const ShapeBuilder& body = kit.Body();
     constexpr int Slab = 38;
     // A slab: top centre and corners, underside centre and corners, then the six sides.
-    ExpectNear(body.Vertices()[2 * Slab], {0.12f, 0.3f, 0.0f});
-    EXPECT_EQ(body.Colors()[2 * Slab], SP::Light);
-    EXPECT_EQ(body.Colors()[2 * Slab + 14], SP::Brown);
+    ExpectNear(body.Vertices()[2 * static_cast<std::size_t>(Slab)], {0.12f, 0.3f, 0.0f});
+    EXPECT_EQ(body.Colors()[2 * static_cast<std::size_t>(Slab)], SP::Light);
+    EXPECT_EQ(body.Colors()[2 * static_cast<std::size_t>(Slab) + 14], SP::Brown);
     ExpectNear(body.Vertices()[7], {-0.12f, -0.3f, 0.0f});
     EXPECT_EQ(body.Colors()[7], SP::Dark);
     EXPECT_EQ(body.Colors()[0], SP::DarkBrown);
@@ -123,8 +123,9 @@ TEST(HeavyRecipes, SlitEggSlitsGlowAndBreathe) {
         ASSERT_EQ(glow.VertexCount(), 16 * slits);
         for (int i = 0; i < slits; ++i) {
             float angle = glm::radians(45.0f + 360.0f * static_cast<float>(i) / static_cast<float>(slits));
-            ExpectNear(glow.Normals()[16 * i], {std::cos(angle), std::sin(angle), 0.0f});
-            EXPECT_EQ(glow.Colors()[16 * i], SP::Cream);
+            const std::size_t slit = 16 * static_cast<std::size_t>(i);
+            ExpectNear(glow.Normals()[slit], {std::cos(angle), std::sin(angle), 0.0f});
+            EXPECT_EQ(glow.Colors()[slit], SP::Cream);
         }
     }
     // No other heavy recipe moves a layer.

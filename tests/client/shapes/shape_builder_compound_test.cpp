@@ -23,8 +23,9 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = Toleranc
 glm::vec3 FaceNormal(const ShapeBuilder& b, int triangle) {
     const auto& t = b.Triangles();
     const auto& v = b.Vertices();
-    glm::vec3 a = v[t[3 * triangle]];
-    return glm::cross(v[t[3 * triangle + 1]] - a, v[t[3 * triangle + 2]] - a);
+    const std::size_t first = 3 * static_cast<std::size_t>(triangle);
+    glm::vec3 a = v[t[first]];
+    return glm::cross(v[t[first + 1]] - a, v[t[first + 2]] - a);
 }
 
 TEST(ShapeBuilderCompound, Hash01MatchesItsReferenceValues) {
@@ -55,7 +56,7 @@ TEST(ShapeBuilderCompound, FinSweepsItsTipBackAndFacesItsEdgesOutwards) {
     EXPECT_EQ(swept.Colors()[1], SP::DarkSteel);
     // Each face is wound to its own normal.
     for (int t = 0; t < swept.TriangleCount(); ++t) {
-        int corner = static_cast<int>(swept.Triangles()[3 * t]);
+        int corner = static_cast<int>(swept.Triangles()[3 * static_cast<std::size_t>(t)]);
         EXPECT_GT(glm::dot(FaceNormal(swept, t), swept.Normals()[corner]), 0.0f) << t;
     }
 }
@@ -127,9 +128,10 @@ TEST(ShapeBuilderCompound, CrystalAlternatesItsFaces) {
     EXPECT_EQ(b.VertexCount(), 24);
     EXPECT_EQ(b.TriangleCount(), 8);
     for (int face = 0; face < 8; ++face) {
-        EXPECT_EQ(b.Colors()[3 * face], face / 2 % 2 == 1 ? SP::Light : SP::Cream) << face;
-        glm::vec3 normal = b.Normals()[3 * face];
-        glm::vec3 centre = (b.Vertices()[3 * face] + b.Vertices()[3 * face + 1] + b.Vertices()[3 * face + 2]) / 3.0f;
+        const std::size_t first = 3 * static_cast<std::size_t>(face);
+        EXPECT_EQ(b.Colors()[first], face / 2 % 2 == 1 ? SP::Light : SP::Cream) << face;
+        glm::vec3 normal = b.Normals()[first];
+        glm::vec3 centre = (b.Vertices()[first] + b.Vertices()[first + 1] + b.Vertices()[first + 2]) / 3.0f;
         EXPECT_GT(glm::dot(normal, centre), 0.0f) << face;
         EXPECT_GT(glm::dot(FaceNormal(b, face), normal), 0.0f) << face;
     }
@@ -149,7 +151,7 @@ TEST(ShapeBuilderCompound, BladeCountsAndLeaningTeeth) {
     EXPECT_EQ(b.Colors()[1], SP::Light);
     EXPECT_EQ(b.Colors()[2], SP::Steel);
     for (int t = 24; t < b.TriangleCount(); ++t) {  // rim quads face out
-        glm::vec3 a = b.Vertices()[b.Triangles()[3 * t]];
+        glm::vec3 a = b.Vertices()[b.Triangles()[3 * static_cast<std::size_t>(t)]];
         EXPECT_GT(glm::dot(FaceNormal(b, t), glm::vec3(a.x, 0.0f, a.z)), 0.0f) << t;
     }
     ShapeBuilder toothless;

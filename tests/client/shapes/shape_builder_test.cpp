@@ -25,8 +25,9 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = Toleranc
 glm::vec3 FaceNormal(const ShapeBuilder& b, int triangle) {
     const auto& t = b.Triangles();
     const auto& v = b.Vertices();
-    glm::vec3 a = v[t[3 * triangle]];
-    return glm::cross(v[t[3 * triangle + 1]] - a, v[t[3 * triangle + 2]] - a);
+    const std::size_t first = 3 * static_cast<std::size_t>(triangle);
+    glm::vec3 a = v[t[first]];
+    return glm::cross(v[t[first + 1]] - a, v[t[first + 2]] - a);
 }
 
 TEST(ShapeBuilder, PrimitiveCountsFollowTheirFormulas) {
@@ -106,9 +107,10 @@ TEST(ShapeBuilder, ClosedPrimitivesFaceOutwards) {
         ShapeBuilder b;
         solids[s](b);
         for (int t = 0; t < b.TriangleCount(); ++t) {
-            glm::vec3 a = b.Vertices()[b.Triangles()[3 * t]];
-            glm::vec3 c = b.Vertices()[b.Triangles()[3 * t + 1]];
-            glm::vec3 d = b.Vertices()[b.Triangles()[3 * t + 2]];
+            const std::size_t first = 3 * static_cast<std::size_t>(t);
+            glm::vec3 a = b.Vertices()[b.Triangles()[first]];
+            glm::vec3 c = b.Vertices()[b.Triangles()[first + 1]];
+            glm::vec3 d = b.Vertices()[b.Triangles()[first + 2]];
             glm::vec3 middle = (a + c + d) / 3.0f;
             EXPECT_GT(glm::dot(FaceNormal(b, t), middle), 0.0f) << "solid " << s << " triangle " << t;
         }

@@ -161,6 +161,7 @@ protected:
     std::vector<const ShapePieceFx::Slot*> Launched() {
         std::vector<const ShapePieceFx::Slot*> out;
         ShapePieceFx* pool = ShapePieceFx::For(World);
+        out.reserve(static_cast<std::size_t>(pool->Next()));
         for (int i = 0; i < pool->Next(); ++i) {
             out.push_back(&pool->Slots()[static_cast<std::size_t>(i)]);
         }

@@ -53,8 +53,10 @@ protected:
         glm::vec3 up = view * glm::vec3(0.0f, 1.0f, 0.0f);
         glm::quat turn = ShapeRecipes::Q(0.0f, test::BattleYawDegrees + yaw, 0.0f);
         for (int i = 0; i < cells; ++i) {
-            float x = (static_cast<float>(i % Columns) + 0.5f) * CellWorld;
-            float y = -(static_cast<float>(i / Columns) + 0.5f) * CellWorld;
+            const int column = i % Columns;
+            const int row = i / Columns;
+            float x = (static_cast<float>(column) + 0.5f) * CellWorld;
+            float y = -(static_cast<float>(row) + 0.5f) * CellWorld;
             test::PlaceShape(ids[static_cast<std::size_t>(i / 2)], i % 2 == 1, right * x + up * y, turn);
         }
         float sheetWidth = static_cast<float>(Columns) * CellWorld;

@@ -164,7 +164,7 @@ TEST(BasicRecipes, PiecesLandWhereTheTablesPutThem) {
     for (bool lite : {false, true}) {
         kit.Reset(lite, 1.0f);
         ShapeRecipes::Build("spiked_star", kit);
-        int perSpike = lite ? 5 : 6;
+        const std::size_t perSpike = lite ? 5 : 6;
         glm::vec3 apex = kit.Body().Vertices()[2 * perSpike];
         EXPECT_NEAR(apex.y, lite ? 0.66f : 0.6f, 1e-5f);
         EXPECT_NEAR(glm::length(glm::vec2(apex.x, apex.z)), 0.0f, 1e-5f);
@@ -182,12 +182,13 @@ TEST(BasicRecipes, PiecesLandWhereTheTablesPutThem) {
         const ShapeBuilder& body = kit.Body();
         int throat = 0;
         for (int t = 0; t < body.TriangleCount(); ++t) {
-            const glm::vec3& a = body.Vertices()[body.Triangles()[3 * t]];
-            if (body.Colors()[body.Triangles()[3 * t]] != SP::Navy || a.z < 0.0f) {
+            const std::size_t first = 3 * static_cast<std::size_t>(t);
+            const glm::vec3& a = body.Vertices()[body.Triangles()[first]];
+            if (body.Colors()[body.Triangles()[first]] != SP::Navy || a.z < 0.0f) {
                 continue;  // the fins' navy roots sit at the tail
             }
-            glm::vec3 face = glm::cross(body.Vertices()[body.Triangles()[3 * t + 1]] - a,
-                                        body.Vertices()[body.Triangles()[3 * t + 2]] - a);
+            glm::vec3 face = glm::cross(body.Vertices()[body.Triangles()[first + 1]] - a,
+                                        body.Vertices()[body.Triangles()[first + 2]] - a);
             EXPECT_GT(face.z, 0.0f) << (lite ? "lite" : "full");
             ++throat;
         }

@@ -26,8 +26,9 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = Toleranc
 glm::vec3 FaceNormal(const ShapeBuilder& b, int triangle) {
     const auto& t = b.Triangles();
     const auto& v = b.Vertices();
-    glm::vec3 a = v[t[3 * triangle]];
-    return glm::cross(v[t[3 * triangle + 1]] - a, v[t[3 * triangle + 2]] - a);
+    const std::size_t first = 3 * static_cast<std::size_t>(triangle);
+    glm::vec3 a = v[t[first]];
+    return glm::cross(v[t[first + 1]] - a, v[t[first + 2]] - a);
 }
 
 struct Counts {
@@ -200,7 +201,8 @@ TEST(ShapeRecipes, FinRingSpreadsFinsRoundTheAxis) {
     for (int fin = 0; fin < 3; ++fin) {
         float angle = glm::radians(120.0f * static_cast<float>(fin));
         // The middle of a root's leading edge: the two sides' first corners.
-        glm::vec3 lead = (b.Vertices()[20 * fin] + b.Vertices()[20 * fin + 4]) * 0.5f;
+        const std::size_t root = 20 * static_cast<std::size_t>(fin);
+        glm::vec3 lead = (b.Vertices()[root] + b.Vertices()[root + 4]) * 0.5f;
         ExpectNear(lead, {-0.2f * std::sin(angle), 0.2f * std::cos(angle), -0.5f});
     }
 }
@@ -220,7 +222,7 @@ TEST(ShapeRecipes, PrismExtrudesAndTapersTowardsTheOrigin) {
         EXPECT_EQ(b.Colors()[front - 5], SP::Dark);
         glm::vec3 middle(0.5f * (1.0f + taper) * 0.5f, 0.5f * (1.0f + taper) * 0.5f, 0.0f);
         for (int t = 0; t < b.TriangleCount(); ++t) {
-            glm::vec3 corner = b.Vertices()[b.Triangles()[3 * t]];
+            glm::vec3 corner = b.Vertices()[b.Triangles()[3 * static_cast<std::size_t>(t)]];
             EXPECT_GT(glm::dot(FaceNormal(b, t), corner - middle), 0.0f) << taper << " " << t;
         }
     }
@@ -279,7 +281,7 @@ TEST(ShapeRecipes, PipeWallsFaceAwayFromTheirSolidAndTheBoreStaysOpen) {
         EXPECT_LT(glm::dot(b.Normals()[16 + i], glm::vec3(inner.x, inner.y, 0.0f)), 0.0f);
     }
     for (int t = 0; t < b.TriangleCount(); ++t) {
-        int corner = static_cast<int>(b.Triangles()[3 * t]);
+        int corner = static_cast<int>(b.Triangles()[3 * static_cast<std::size_t>(t)]);
         EXPECT_GT(glm::dot(FaceNormal(b, t), b.Normals()[corner]), 0.0f) << t;
     }
     for (int i = 32; i < 64; ++i) {

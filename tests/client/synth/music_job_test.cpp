@@ -61,13 +61,16 @@ TEST(MusicJob, ThemeOnePadsPlayGMinorCMinorEFlatMajorAndDMinorTwice) {
     const auto& notes = pad.Notes();
     // Root, third and fifth above 2 x the chord root, twelve notes a bar.
     const std::array<std::array<int, 3>, 4> chords{{{0, 3, 7}, {5, 8, 12}, {8, 12, 15}, {7, 10, 14}}};
-    for (int bar = 0; bar < 8; ++bar) {
-        for (int beat = 0; beat < 4; ++beat) {
-            for (int voice = 0; voice < 3; ++voice) {
-                const auto& note = notes[static_cast<std::size_t>(bar * 12 + beat * 3 + voice)];
+    for (std::size_t bar = 0; bar < 8; ++bar) {
+        for (std::size_t beat = 0; beat < 4; ++beat) {
+            for (std::size_t voice = 0; voice < 3; ++voice) {
+                const auto& note = notes[bar * 12 + beat * 3 + voice];
                 float semitones = 12.0f * std::log2(note.Hz / (2.0f * 98.0f));
-                EXPECT_NEAR(semitones, static_cast<float>(chords[static_cast<std::size_t>(bar % 4)][voice]), 1e-3f);
-                EXPECT_NEAR(note.At, static_cast<float>(bar) * MusicJob::Bar + (beat + 0.5f) * MusicJob::Beat, 1e-5f);
+                EXPECT_NEAR(semitones, static_cast<float>(chords[bar % 4][voice]), 1e-3f);
+                EXPECT_NEAR(
+                    note.At,
+                    static_cast<float>(bar) * MusicJob::Bar + (static_cast<float>(beat) + 0.5f) * MusicJob::Beat,
+                    1e-5f);
             }
         }
     }
@@ -76,8 +79,8 @@ TEST(MusicJob, ThemeOnePadsPlayGMinorCMinorEFlatMajorAndDMinorTwice) {
 TEST(MusicJob, TheBassLeadsBackWithAFifthAtTheEndOfEveryFourthBar) {
     MusicJob bass(MusicLayer::Bass, 0);
     const auto& notes = bass.Notes();
-    for (int bar : {3, 7}) {
-        auto at = [&](int j) { return notes[static_cast<std::size_t>(bar * 4 + j)].Hz; };
+    for (std::size_t bar : {3, 7}) {
+        auto at = [&](std::size_t j) { return notes[bar * 4 + j].Hz; };
         EXPECT_FLOAT_EQ(at(0), at(1));
         EXPECT_NEAR(12.0f * std::log2(at(3) / at(0)), 7.0f, 1e-3f);
     }
@@ -134,9 +137,9 @@ TEST(MusicJob, TheLoudestFlightMixStaysBelowFullScale) {
 
 TEST(MusicJob, EveryBeatOfThePercussionStartsWithAKick) {
     const std::vector<float>& perc = ThemeZero()[2];
-    constexpr int beatSamples = 9450;
+    constexpr int BeatSamples = 9450;
     for (int beat = 0; beat < 32; ++beat) {
-        std::span<const float> head(perc.data() + beat * beatSamples, 1544);
+        std::span<const float> head(perc.data() + static_cast<std::ptrdiff_t>(beat) * BeatSamples, 1544);
         EXPECT_GT(SfxSynth::Rms(head), 0.04f) << "beat " << beat;
     }
 }

@@ -112,7 +112,7 @@ Picture Spectrogram(const std::vector<float>& samples) {
     int hop = std::max(16, (length + MostColumns - 1) / MostColumns);
     Picture picture;
     picture.Width = std::max(1, (length + hop - 1) / hop);
-    picture.Pixels.resize(static_cast<std::size_t>(picture.Width * Bins));
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * Bins);
     std::vector<std::complex<float>> frame(Window);
     for (int column = 0; column < picture.Width; ++column) {
         for (int i = 0; i < Window; ++i) {
@@ -122,19 +122,20 @@ Picture Spectrogram(const std::vector<float>& samples) {
             frame[static_cast<std::size_t>(i)] = {sample * hann, 0.0f};
         }
         Fft(frame);
-        constexpr float hzPerBin = static_cast<float>(SfxSynth::Rate) / Window;
-        constexpr float topHz = SfxSynth::Rate / 2.0f;
+        constexpr float HzPerBin = static_cast<float>(SfxSynth::Rate) / Window;
+        constexpr float TopHz = SfxSynth::Rate / 2.0f;
         for (int row = 0; row < Bins; ++row) {
-            float low = LowestHz * std::pow(topHz / LowestHz, static_cast<float>(row) / Bins);
-            float high = LowestHz * std::pow(topHz / LowestHz, static_cast<float>(row + 1) / Bins);
-            int first = std::clamp(static_cast<int>(low / hzPerBin), 1, Window / 2 - 1);
-            int last = std::clamp(static_cast<int>(high / hzPerBin), first, Window / 2 - 1);
+            float low = LowestHz * std::pow(TopHz / LowestHz, static_cast<float>(row) / Bins);
+            float high = LowestHz * std::pow(TopHz / LowestHz, static_cast<float>(row + 1) / Bins);
+            int first = std::clamp(static_cast<int>(low / HzPerBin), 1, Window / 2 - 1);
+            int last = std::clamp(static_cast<int>(high / HzPerBin), first, Window / 2 - 1);
             float magnitude = 0.0f;
             for (int bin = first; bin <= last; ++bin) {
                 magnitude = std::max(magnitude, std::abs(frame[static_cast<std::size_t>(bin)]) / (Window / 4.0f));
             }
             float db = 20.0f * std::log10(std::max(magnitude, 1e-6f));
-            picture.Pixels[static_cast<std::size_t>(row * picture.Width + column)] = Heat((db + 60.0f) / 60.0f);
+            picture.Pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.Width) +
+                           static_cast<std::size_t>(column)] = Heat((db + 60.0f) / 60.0f);
         }
     }
     return picture;
@@ -148,22 +149,25 @@ void WritePng(const std::filesystem::path& path, int width, int height, const st
 
 // Tiles of the spectrograms, stretched to one size, five to a row, first sound at the top left.
 void WriteSheet(const std::filesystem::path& path, const std::vector<Picture>& pictures) {
-    constexpr int tileWidth = 240;
-    constexpr int gap = 4;
-    constexpr int perRow = 5;
-    int rows = static_cast<int>((pictures.size() + perRow - 1) / perRow);
-    int width = perRow * (tileWidth + gap);
-    int height = rows * (Bins + gap);
-    std::vector<Color32> sheet(static_cast<std::size_t>(width * height), Color32{40, 40, 40, 255});
+    constexpr int TileWidth = 240;
+    constexpr int Gap = 4;
+    constexpr int PerRow = 5;
+    int rows = static_cast<int>((pictures.size() + PerRow - 1) / PerRow);
+    int width = PerRow * (TileWidth + Gap);
+    int height = rows * (Bins + Gap);
+    std::vector<Color32> sheet(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                               Color32{40, 40, 40, 255});
     for (std::size_t p = 0; p < pictures.size(); ++p) {
-        int row = rows - 1 - static_cast<int>(p) / perRow;
-        int x0 = static_cast<int>(p) % perRow * (tileWidth + gap);
-        int y0 = row * (Bins + gap) + gap;
+        int row = rows - 1 - static_cast<int>(p) / PerRow;
+        int x0 = static_cast<int>(p) % PerRow * (TileWidth + Gap);
+        int y0 = row * (Bins + Gap) + Gap;
         for (int y = 0; y < Bins; ++y) {
-            for (int x = 0; x < tileWidth; ++x) {
-                int source = x * pictures[p].Width / tileWidth;
-                sheet[static_cast<std::size_t>((y0 + y) * width + x0 + x)] =
-                    pictures[p].Pixels[static_cast<std::size_t>(y * pictures[p].Width + source)];
+            for (int x = 0; x < TileWidth; ++x) {
+                int source = x * pictures[p].Width / TileWidth;
+                sheet[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x0 + x)] =
+                    pictures[p].Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(pictures[p].Width) +
+                                       static_cast<std::size_t>(source)];
             }
         }
     }

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t PackageSize = 300 * 1024;
+constexpr std::size_t PackageSize = std::size_t{300} * 1024;
 
 class ApkDownloadTest : public test::UpdateServerTest {
 protected:
@@ -70,7 +70,7 @@ protected:
         bool Cancelled = false;
     };
     Outcome Run(ApkDownload& download, const UpdateInfo& m, CancelToken ct = {}) {
-        Task<std::string> task = download.RunAsync(m, ct);
+        Task<std::string> task = download.RunAsync(m, std::move(ct));
         EXPECT_TRUE(Await(task, 30.0));
         Outcome outcome;
         try {
@@ -210,7 +210,7 @@ TEST_F(ApkDownloadTest, AddressesHashesAndTheFolderAreCheckedFirst) {
 TEST_F(ApkDownloadTest, AFileThatCannotBeOpenedStopsTheTransferAtOnce) {
     {
         std::lock_guard lock(_server.StateMutex());
-        Release().Package = test::PackageBytes(8 * 1024 * 1024);
+        Release().Package = test::PackageBytes(std::size_t{8} * 1024 * 1024);
     }
     const UpdateInfo big = Manifest();
     fs::create_directories(PartPath(big));  // a folder where the partial file should be
@@ -233,7 +233,7 @@ TEST_F(ApkDownloadTest, AFullDiskFailsTheWriteAndLeavesNoPackage) {
 
 TEST_F(ApkDownloadTest, ACutConnectionKeepsWhatArrivedAndTheNextRunResumesIt) {
     const UpdateInfo m = Manifest();
-    _server.Misbehave(test::Misbehaviour::Cutting("/downloads", 100 * 1024));
+    _server.Misbehave(test::Misbehaviour::Cutting("/downloads", std::size_t{100} * 1024));
     ApkDownload cut;
     EXPECT_EQ(Run(cut, m).Failure, Loc::T("error.network"));
     ASSERT_TRUE(fs::exists(PartPath(m)));

@@ -64,7 +64,7 @@ protected:
         release.Platform = std::move(platform);
         release.LatestBuild = build;
         release.LatestVersion = "0.1." + std::to_string(build - 57);
-        release.Package = test::PackageBytes(64 * 1024);
+        release.Package = test::PackageBytes(std::size_t{64} * 1024);
         release.PackagePath = "/downloads/tarvik-" + std::to_string(build) + ".apk";
         _state->Publish(release);
     }
@@ -85,7 +85,7 @@ protected:
         }
         Frames(2);
     }
-    static ApiError UpgradeError(std::string details) {
+    static ApiError UpgradeError(const std::string& details) {
         ApiError err;
         err.Status = 426;
         err.Code = "UPGRADE_REQUIRED";
@@ -250,7 +250,7 @@ TEST_F(UpdateFlowTest, OnThePhoneThePackageIsDownloadedVerifiedAndHandedToTheIns
     EXPECT_EQ(_server.RequestCount("/downloads"), downloads);
 
     // The kept package was altered: deleted, and the next retry downloads again.
-    test::WriteFile(package, std::string(64 * 1024, 'x'));
+    test::WriteFile(package, std::string(std::size_t{64} * 1024, 'x'));
     f->Retry();
     Settle(*f);
     EXPECT_EQ(f->Stage, UpdateStage::Failed);

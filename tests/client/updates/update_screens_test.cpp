@@ -58,7 +58,7 @@ protected:
         UpdateInfo info;
         info.LatestBuild = 58;
         info.LatestVersion = "0.1.1";
-        info.SizeBytes = 48 * 1024 * 1024;
+        info.SizeBytes = std::int64_t{48} * 1024 * 1024;
         info.Notes = std::string(
             "Sturdier bridges over the river islands, clearer weather forecasts before every lap, a calmer tornado "
             "that no longer lifts tanks off the map's edge, and many smaller fixes to the shop and the results. "

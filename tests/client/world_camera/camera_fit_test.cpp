@@ -124,9 +124,9 @@ TEST(CameraFraming, ASingleColumnGivesItsRimTopAndBottom) {
     glm::vec3 centre = CameraFraming::ColumnXZ(layout, CameraFraming::Key(2, -1));
     EXPECT_NEAR(centre.x, 1.7320508f * 1.5f, 1e-5f);
     EXPECT_NEAR(centre.z, -1.5f, 1e-5f);
-    for (int h = 0; h < 16; ++h) {
-        glm::vec3 top = points[static_cast<std::size_t>(2 * h)];
-        glm::vec3 bottom = points[static_cast<std::size_t>(2 * h + 1)];
+    for (std::size_t h = 0; h < 16; ++h) {
+        glm::vec3 top = points[2 * h];
+        glm::vec3 bottom = points[2 * h + 1];
         EXPECT_NEAR(glm::length(glm::vec2(top.x - centre.x, top.z - centre.z)), 1.0f, 1e-5f);
         EXPECT_NEAR(top.y, 0.6f + 0.8f, 1e-5f);
         EXPECT_NEAR(bottom.y, 0.0f, 1e-6f);

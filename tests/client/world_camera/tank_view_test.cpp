@@ -141,10 +141,10 @@ TEST_F(TankViewTest, TeamColourRebuildsHullAndTurretOnly) {
     EXPECT_EQ(tank.OccludedMaterial()->MainColor(), team);
     EXPECT_EQ(tank.Attachments()->Team(), team);
     // Box 3 is the hull in team8: 0.25 x 255 = 63.75 -> 64, 0.55 x 255 = 140.25 -> 140.
-    Color32 paint = tank.HullMesh()->Colors()[2 * 24];
+    Color32 paint = tank.HullMesh()->Colors()[std::size_t{2} * 24];
     EXPECT_EQ(paint, (Color32{64, 140, 255, 255}));
     // Box 6, the stripe, is the paint moved 45 % towards (245, 253, 255), truncated: 64 + 81.45, 140 + 50.85.
-    EXPECT_EQ(tank.HullMesh()->Colors()[5 * 24], (Color32{145, 190, 255, 255}));
+    EXPECT_EQ(tank.HullMesh()->Colors()[std::size_t{5} * 24], (Color32{145, 190, 255, 255}));
 
     TankView* unbuilt = &Scene::Create("Bare", _root).Add<TankView>();
     unbuilt->SetTeamColor(team);

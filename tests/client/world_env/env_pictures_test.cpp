@@ -124,7 +124,7 @@ protected:
 /// ledge, a grove of trees of three sizes, bushes and boulders.
 class Island {
 public:
-    explicit Island(int radius) : _radius(radius) {
+    explicit Island(int radius) {
         auto map = std::make_shared<CompiledMap>();
         map->Bounds.Radius = radius;
         map->Bounds.MinLayer = 0;
@@ -218,7 +218,6 @@ public:
     BattleState State;
 
 private:
-    int _radius;
     int _nextId = 0;
 };
 

@@ -70,7 +70,7 @@ TEST_F(WaterViewTest, ALoneCellHasACapAndSixWalls) {
     for (int d = 0; d < HexCoord::DirectionCount; ++d) {
         HexCoord n = HexCoord(0, 0).Neighbor(d);
         glm::vec3 toward = WorldSpace::CellCenter(Layout, {n.Q, n.R, 0}) - centre;
-        glm::vec3 normal = mesh.Normals()[static_cast<size_t>(7 + 4 * d)];
+        glm::vec3 normal = mesh.Normals()[7 + 4 * static_cast<size_t>(d)];
         EXPECT_GT(glm::dot(normal, glm::normalize(toward)), 0.99f) << d;
     }
 }

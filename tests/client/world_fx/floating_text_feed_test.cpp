@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "client/world/fx/floating_text_feed.h"
@@ -18,7 +20,7 @@ protected:
     // Moves unscaled time on by whole frames of 10 ms.
     void Wait(double seconds) {
         Time::SetCaptureStep(0.01);
-        Frames(static_cast<int>(seconds * 100.0 + 0.5));
+        Frames(static_cast<int>(std::lround(seconds * 100.0)));
     }
     FloatingTextFeed _feed;
 };

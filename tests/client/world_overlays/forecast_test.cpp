@@ -170,9 +170,9 @@ TEST_F(ForecastViewTest, QuakesRingTheirCentreAndWideOnesGetAMiddleRing) {
     Show();
     const Mesh& wide = *_view->QuakeMesh();
     ASSERT_EQ(wide.VertexCount(), small + 36 * RingQuad);
-    const glm::vec3 middle = wide.Vertices()[48 * RingQuad + 2];
+    const glm::vec3 middle = wide.Vertices()[48 * static_cast<std::size_t>(RingQuad) + 2];
     EXPECT_NEAR(glm::length(glm::vec2(middle.x, middle.z)), 0.55f * 2.595f, 1e-5f);
-    EXPECT_EQ(wide.Colors()[48 * RingQuad], ForecastView::QuakeInner);
+    EXPECT_EQ(wide.Colors()[48 * static_cast<std::size_t>(RingQuad)], ForecastView::QuakeInner);
 
     // A quake over an empty column falls back to the bounds' lowest layer.
     _forecast.Items = {Item(ForecastKinds::Quake, {6, 0, 0}, 0)};

@@ -126,7 +126,7 @@ TEST_F(CellHighlighterTest, SlabsAreColouredByCostAndTheSelectionWinsOverCost) {
     ASSERT_EQ(mesh.VertexCount(), 3 * SlabVertices);
     EXPECT_EQ(mesh.Colors()[0], CellHighlighter::Cost1);
     EXPECT_EQ(mesh.Colors()[SlabVertices], CellHighlighter::Cost2);
-    EXPECT_EQ(mesh.Colors()[2 * SlabVertices], CellHighlighter::Selected);
+    EXPECT_EQ(mesh.Colors()[2 * static_cast<std::size_t>(SlabVertices)], CellHighlighter::Selected);
     float lowest = 1e9f;
     for (int i = 2 * SlabVertices; i < 3 * SlabVertices; ++i) {
         lowest = std::min(lowest, mesh.Vertices()[static_cast<std::size_t>(i)].y);

@@ -37,7 +37,7 @@ protected:
     }
 
     /// Seconds from Play until the flight clock falls back to -1.
-    float FlightSeconds(std::shared_ptr<ResolveResult> result) {
+    float FlightSeconds(const std::shared_ptr<ResolveResult>& result) {
         World->Play(result, std::make_shared<FireCommand>(0, "standard", 0, 450, 50), nullptr);
         int frames = 0;
         bool flew = false;

@@ -20,6 +20,7 @@ protected:
     /// Events of the world stage: kinds in order, each with its tick.
     [[nodiscard]] static std::vector<EffectEvent> Events(const std::vector<std::pair<std::string, int>>& kinds) {
         std::vector<EffectEvent> events;
+        events.reserve(kinds.size());
         for (const auto& [kind, tick] : kinds) {
             events.push_back(Event(kind, tick, true));
         }
@@ -28,6 +29,7 @@ protected:
 
     [[nodiscard]] static std::vector<const EffectEvent*> Pointers(const std::vector<EffectEvent>& events) {
         std::vector<const EffectEvent*> out;
+        out.reserve(events.size());
         for (const EffectEvent& e : events) {
             out.push_back(&e);
         }

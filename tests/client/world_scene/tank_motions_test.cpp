@@ -97,8 +97,8 @@ TEST_F(TankMotionsTest, ReplayScaleSpeedsFallsButNotGlidesOrSlides) {
         float Seconds;
     };
     CellKey next(Support.Q + 1, Support.R, Support.Layer);
-    for (Case c : {Case{.Kind = "TankFell", .Seconds = TankMotions::FallSeconds(10.0f, false) / 2.0f},
-                   Case{.Kind = "Glided", .Seconds = 0.9f}, Case{.Kind = "TankSlid", .Seconds = 0.28f}}) {
+    for (const Case& c : {Case{.Kind = "TankFell", .Seconds = TankMotions::FallSeconds(10.0f, false) / 2.0f},
+                          Case{.Kind = "Glided", .Seconds = 0.9f}, Case{.Kind = "TankSlid", .Seconds = 0.28f}}) {
         World->Tank(0)->Place(c.Kind == "TankFell" ? Top(Support.Up(10)) : Top(Support));
         EffectEvent e = Motion(c.Kind, Support, c.Kind == "TankFell" ? Support : next);
         e.Amount = 10;

@@ -69,7 +69,7 @@ TEST(MeshFactoryTest, SolidsFaceOutwardAndHexCornersSitAtThirtyDegreeSteps) {
     auto hex = prism.Build("Hex");
     ExpectOutward(*hex, glm::vec3(0.0f));
     for (int k = 0; k < 6; ++k) {
-        glm::vec3 corner = hex->Vertices()[static_cast<std::size_t>(1 + k)];
+        glm::vec3 corner = hex->Vertices()[1 + static_cast<std::size_t>(k)];
         float degrees = glm::degrees(std::atan2(corner.z, corner.x));
         EXPECT_NEAR(std::fmod(degrees + 360.0f, 360.0f), 30.0f + 60.0f * static_cast<float>(k), 1e-3f);
     }

@@ -22,7 +22,7 @@ struct PictureSamples {
     for (int i = 0; i < 30; ++i) {
         int x = (i % 6) * width / 6 + width / 12;
         int y = (i / 6) * height / 5 + height / 10;
-        Color32 p = pixels[static_cast<std::size_t>(y * width + x)];
+        Color32 p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
         colours.insert(static_cast<std::uint32_t>(p.R) << 16 | static_cast<std::uint32_t>(p.G) << 8 | p.B);
         sum += (static_cast<float>(p.R) + static_cast<float>(p.G) + static_cast<float>(p.B)) / (3.0f * 255.0f);
     }

@@ -60,14 +60,16 @@ Samples Sample(const std::vector<Color32>& pixels) {
 }
 
 TEST_F(SkyBackdropTest, CloudNoiseTilesAcrossBothEdges) {
-    std::vector<Color32> pixels(SkyBackdrop::NoiseSize * SkyBackdrop::NoiseSize);
+    std::vector<Color32> pixels(static_cast<std::size_t>(SkyBackdrop::NoiseSize) * SkyBackdrop::NoiseSize);
     SkyBackdrop::CloudNoisePixels(pixels);
     const int n = SkyBackdrop::NoiseSize;
     int worstAcross = 0;
     int worstInside = 0;
     std::set<int> values;
     for (int i = 0; i < n; ++i) {
-        auto at = [&](int x, int y) { return static_cast<int>(pixels[static_cast<std::size_t>(y * n + x)].R); };
+        auto at = [&](int x, int y) {
+            return static_cast<int>(pixels[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)].R);
+        };
         worstAcross = std::max({worstAcross, std::abs(at(n - 1, i) - at(0, i)), std::abs(at(i, n - 1) - at(i, 0))});
         worstInside = std::max(worstInside, std::abs(at(n / 2, i) - at(n / 2 - 1, i)));
         values.insert(at(i, i));

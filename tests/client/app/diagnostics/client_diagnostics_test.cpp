@@ -100,7 +100,8 @@ TEST_F(ClientDiagnosticsTest, LoggedErrorsAreStampedStoredAndNotRepeatedWithinTe
 
     // The history survives a restart.
     Preferences::Reload();
-    std::string stored = ClientDiagnostics::History();
+    // A copy on purpose: the reset below replaces the text that History() refers to.
+    std::string stored = ClientDiagnostics::History();  // NOLINT(performance-unnecessary-copy-initialization)
     ClientDiagnostics::SetHistory({});
     ClientDiagnostics::Install();
     EXPECT_EQ(ClientDiagnostics::History(), stored);
