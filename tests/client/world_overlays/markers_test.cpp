@@ -119,20 +119,24 @@ protected:
 };
 
 TEST_F(CellHighlighterTest, SlabsAreColouredByCostAndTheSelectionWinsOverCost) {
-    const std::vector<MoveOption> options{Option({1, 0, 0}, 1), Option({2, 0, 0}, 2), Option({0, 1, 2}, 3)};
+    // A step down costs no fuel under a disaster balance: the free cell shares the first colour with the 1-fuel
+    // cells, and the move legend names that colour "0-1 fuel".
+    const std::vector<MoveOption> options{Option({1, 0, 0}, 1), Option({2, 0, 0}, 2), Option({0, 1, 2}, 3),
+                                          Option({-1, 0, 0}, 0)};
     _highlighter->Show(_layout, options, CellKey{0, 1, 2});
     const Mesh& mesh = *_highlighter->HighlightMesh();
     EXPECT_EQ(mesh.Name, "MoveHighlights");
-    ASSERT_EQ(mesh.VertexCount(), 3 * SlabVertices);
+    ASSERT_EQ(mesh.VertexCount(), 4 * SlabVertices);
     EXPECT_EQ(mesh.Colors()[0], CellHighlighter::Cost1);
     EXPECT_EQ(mesh.Colors()[SlabVertices], CellHighlighter::Cost2);
     EXPECT_EQ(mesh.Colors()[2 * static_cast<std::size_t>(SlabVertices)], CellHighlighter::Selected);
+    EXPECT_EQ(mesh.Colors()[3 * static_cast<std::size_t>(SlabVertices)], CellHighlighter::Cost1);
     float lowest = 1e9f;
     for (int i = 2 * SlabVertices; i < 3 * SlabVertices; ++i) {
         lowest = std::min(lowest, mesh.Vertices()[static_cast<std::size_t>(i)].y);
     }
     EXPECT_FLOAT_EQ(lowest, 0.9f + 0.02f) << "on the top face of layer 2";
-    EXPECT_EQ(_highlighter->Options().size(), 3u);
+    EXPECT_EQ(_highlighter->Options().size(), 4u);
 
     _highlighter->Hide();
     EXPECT_TRUE(_highlighter->Options().empty());
