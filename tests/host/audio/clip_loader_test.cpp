@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "host/audio/audio_clip.h"
 #include "host/system/allocation_counter.h"
@@ -22,9 +23,8 @@ class ClipLoaderTest : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        _root = std::filesystem::temp_directory_path() /
-                ("tarvik-clips-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        _root = std::filesystem::temp_directory_path() / ("tarvik-clips-" + std::to_string(::getpid()) + "-" +
+                                                          std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(_root / "Music");
         Resources::SetRoots({_root});
     }
