@@ -205,6 +205,14 @@ TEST_F(OnlineSocket, SubscribesWithATicketAndAnnouncesVersionsAndChat) {
     Online->DropSockets(4003);
     EXPECT_TRUE(next(third, {"Subscribed"}).IsNull());
     EXPECT_EQ(third->CloseStatus().value_or(WebSocketClose{}).Code, 4003);
+    // The stand-in forgets a socket once its own side of the close is done, which can come after the client's.
+    bool forgotten = false;
+    for (int wait = 0; wait < 500 && !forgotten; ++wait) {
+        Online->With([&forgotten](OnlineServerState& s) { forgotten = s.Sockets.empty(); });
+        if (!forgotten) {
+            Settle(0.01);
+        }
+    }
     Online->With([](OnlineServerState& s) {
         EXPECT_EQ(s.SocketsSubscribed, 2);
         EXPECT_TRUE(s.Sockets.empty());
