@@ -43,6 +43,8 @@ protected:
         HudPictureTest::SetUp();
         MatchChronicle::ResetForTests();
         AwardCeremony::Cancel();
+        // Each test's clock starts again at 0, so the feedback of a purchase in an earlier test would still show.
+        ShopJuice::ResetForTests();
     }
 
     void TearDown() override {
