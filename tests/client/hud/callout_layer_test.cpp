@@ -5,10 +5,12 @@
 #include "client/ui/hud/label_clearance.h"
 #include "client/ui/hud/label_plan.h"
 #include "client/ui/hud/tank_tags.h"
+#include "client/ui/screens/daily_hud.h"
 #include "client/world/fx/floating_text_feed.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
+#include "host/system/platform.h"
 #include "hud_fixture.h"
 
 namespace tarvik {
@@ -115,6 +117,81 @@ TEST(CalloutLayout, BannerAndKillFeedNeverOverlap) {
     // Too narrow to narrow the banner: the feed waits under the banner's band, whether a banner shows or not.
     EXPECT_EQ(CalloutLayer::BannerWidth(900.0f), 720.0f);
     EXPECT_EQ(CalloutLayer::KillFeedTop(100.0f, 900.0f, 506.0f), 506.0f * 0.2f - 2.0f + 94.0f + 8.0f);
+}
+
+/// The band a banner resting at `rest` sweeps, from the start of its slide 24 higher.
+Rect Band(const Rect& rest) {
+    return {rest.X, rest.Y - 24.0f, rest.Width, rest.Height + 24.0f};
+}
+
+// The daily challenge's badge stands under the seat list, 262 wide, folded 28 or unfolded 106 high. The banner (with
+// its slide) and the kill feed (up to four rows) keep clear of it, and of each other, on every canvas.
+TEST(CalloutLayout, BannerAndKillFeedKeepClearOfTheDailyBadge) {
+    const float seatList = 2.0f * 26.0f + 30.0f;
+    for (float width : {900.0f, 1024.0f, 1130.0f, 1280.0f, 1706.0f}) {
+        for (float height : {506.0f, 576.0f, 720.0f, 900.0f}) {
+            for (float badgeHeight : {28.0f, 106.0f}) {
+                const Rect badge{width - 270.0f, seatList + 14.0f, 262.0f, badgeHeight};
+                const Rect rest = CalloutLayer::BannerPlace(width, height, 94.0f, badge);
+                const Rect feed{width - 338.0f, CalloutLayer::KillFeedTop(seatList, width, height, badge), 330.0f,
+                                4.0f * 26.0f};
+                const std::string where = std::to_string(width) + "x" + std::to_string(height);
+                EXPECT_FALSE(Band(rest).Overlaps(badge)) << where;
+                EXPECT_FALSE(feed.Overlaps(badge)) << where;
+                EXPECT_FALSE(feed.Overlaps(Band(rest))) << where;
+                EXPECT_FLOAT_EQ(rest.X * 2.0f + rest.Width, width) << where << ": centred";
+                EXPECT_GE(rest.Width, CalloutLayer::MinBannerWidth) << where;
+                EXPECT_LE(rest.Width, 720.0f) << where;
+            }
+        }
+    }
+    // A 1280x720 screen at 125 %: the banner keeps its height and narrows to end 8 left of the badge.
+    const Rect narrowed = CalloutLayer::BannerPlace(1024.0f, 576.0f, 94.0f, Rect{754.0f, 96.0f, 262.0f, 106.0f});
+    EXPECT_FLOAT_EQ(narrowed.Y, 576.0f * 0.2f - 2.0f);
+    EXPECT_FLOAT_EQ(narrowed.X + narrowed.Width, 754.0f - 8.0f);
+    // Too narrow for that: the banner rests below the badge, its slide starting 8 under it.
+    const Rect dropped = CalloutLayer::BannerPlace(900.0f, 506.0f, 68.0f, Rect{630.0f, 96.0f, 262.0f, 28.0f});
+    EXPECT_FLOAT_EQ(dropped.Y, 96.0f + 28.0f + 8.0f + 24.0f);
+    EXPECT_FLOAT_EQ(dropped.Width, 720.0f);
+    // Outside a daily battle, and where the two never meet, the banner keeps its place.
+    for (const std::optional<Rect>& badge : {std::optional<Rect>{}, std::optional<Rect>{Rect{1010, 96, 262, 106}}}) {
+        const Rect rest = CalloutLayer::BannerPlace(1280.0f, 720.0f, 68.0f, badge);
+        EXPECT_EQ(rest, (Rect{346.0f, 720.0f * 0.2f - 2.0f, 588.0f, 68.0f}));
+    }
+}
+
+// A 1280 x 720 screen at an interface scale of 125 % gives a canvas of 1024 x 576, too narrow for the banner to end
+// left of the badge at its full width.
+TEST_F(CalloutLayerTest, TheBannerOfADailyBattleKeepsClearOfItsBadge) {
+    Platform::SetSafe({0, 0, 1280, 720});
+    Platform::SetDpi(0);
+    UiSkin::SetUserScale(1.25f);
+    DailyHud::ResetForTests();
+    StartBattle(nullptr, SeatKind::AiNormal, 20261229);
+    FeelDirector* director = FeelDirector::Current();
+    ASSERT_NE(director, nullptr);
+    director->Callouts.Push(CalloutKind::TrickShot, "Trick Shot!", "AI 2 made it look easy", {1, 0.5f, 0.4f, 1}, 6);
+    director->Callouts.Tick(static_cast<float>(Time::UnscaledNow()));
+    // Measured inside the pass, where the skin has laid out this screen's canvas.
+    std::optional<Rect> badge;
+    Rect banner;
+    Rect unmoved;
+    Subscription callback = Gui::AddCallback(10, [&] {
+        UiSkin::Begin();
+        CalloutLayer::Draw(*Controller);
+        badge = DailyHud::Bounds(Controller->Config().ChallengeDay, Session->State().get());
+        banner = CalloutLayer::BannerRect(*director);
+        unmoved = CalloutLayer::BannerPlace(UiSkin::Width(), UiSkin::Height(), banner.Height, std::nullopt);
+        UiSkin::End();
+    });
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(1280.0f, 720.0f), {});
+    EXPECT_GT(GuiRunner::DrawList().QuadCount(), 0u);
+    ASSERT_TRUE(badge.has_value());
+    EXPECT_GT(banner.Width, 0.0f);
+    EXPECT_FALSE(Band(banner).Overlaps(*badge));
+    EXPECT_TRUE(Band(unmoved).Overlaps(*badge)) << "on this canvas the banner has to make way";
+    DailyHud::ResetForTests();
+    Platform::Reset();
 }
 
 }  // namespace

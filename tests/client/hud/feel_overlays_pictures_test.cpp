@@ -1,9 +1,10 @@
 // The feel overlays and the round's ceremony over a real four-seat battle, in English and Korean at 1280 x 720,
-// 1920 x 1080 and a phone's 844 x 390: callout banner, kill feed, speech bubbles, damage numbers and threat marks;
-// the feel options beside or under the pause menu; the award cards and the headline ribbon over the results; and
-// the shop's round recap. Pictures go to build/test-pictures/hud/ for a person to look at; the checks catch
-// rectangles that leave the screen and texts missing from the tables.
+// 1920 x 1080 and a phone's 844 x 390: callout banner, kill feed, speech bubbles, damage numbers and threat marks,
+// also beside a daily challenge's goals; the feel options beside or under the pause menu; the award cards and the
+// headline ribbon over the results; and the shop's round recap. Pictures go to build/test-pictures/hud/ for a person
+// to look at; the checks catch rectangles that leave the screen and texts missing from the tables.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "client/ui/hud/callout_layer.h"
 #include "client/ui/hud/feel_options_panel.h"
 #include "client/ui/hud/shop_juice.h"
+#include "client/ui/screens/daily_hud.h"
 #include "client/ui/screens/shop_screen.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/battle/economy/combat_ledger.h"
@@ -41,6 +43,8 @@ protected:
         HudPictureTest::SetUp();
         MatchChronicle::ResetForTests();
         AwardCeremony::Cancel();
+        // Each test's clock starts again at 0, so the feedback of a purchase in an earlier test would still show.
+        ShopJuice::ResetForTests();
     }
 
     void TearDown() override {
@@ -50,9 +54,11 @@ protected:
         MatchChronicle::ResetForTests();
     }
 
-    /// Four seats of a two-round set on a map with weather; the AI seats wait.
-    void StartBattle() {
+    /// Four seats of a two-round set on a map with weather; the AI seats wait. A daily challenge's battle for a
+    /// `challengeDay` other than 0.
+    void StartBattle(int challengeDay = 0) {
         auto config = std::make_shared<MatchConfig>();
+        config->ChallengeDay = challengeDay;
         config->Map = ResourceMap("sky-archipelago-wild-s");
         ASSERT_NE(config->Map, nullptr);
         config->PlayerCount = 4;
@@ -136,6 +142,35 @@ protected:
         EXPECT_TRUE(Loc::MissingKeys().empty()) << scene << ": " << *Loc::MissingKeys().begin();
     }
 
+    /// In a daily challenge the goals' badge stands under the seat list: the banner and the kill feed keep clear of
+    /// it and of each other.
+    void CalloutsBesideTheDailyGoals() {
+        DailyHud::ResetForTests();
+        StartBattle(20261229);
+        ASSERT_FALSE(HasFatalFailure());
+        FillFeeds();
+        ASSERT_FALSE(HasFatalFailure());
+        FeelDirector* director = FeelDirector::Current();
+        ASSERT_NE(director, nullptr);
+        // Measured inside the pass, where the canvas is the picture's.
+        std::optional<Rect> badge;
+        Rect banner;
+        Rect feed;
+        Picture("callouts_daily", [&] {
+            Hud->Draw();
+            badge = DailyHud::Bounds(Controller->Config().ChallengeDay, Controller->Shown().get());
+            banner = CalloutLayer::BannerRect(*director);
+            feed = CalloutLayer::KillFeedRect(*Controller, director->KillFeed);
+        });
+        DailyHud::ResetForTests();
+        ASSERT_TRUE(badge.has_value());
+        ASSERT_GT(banner.Width, 0.0f);
+        ASSERT_GT(feed.Height, 0.0f);
+        EXPECT_FALSE(banner.Overlaps(*badge));
+        EXPECT_FALSE(feed.Overlaps(*badge));
+        EXPECT_FALSE(feed.Overlaps(banner));
+    }
+
     std::shared_ptr<MatchSet> Match;
     std::unique_ptr<ShopScreen> Shop;
 };
@@ -148,6 +183,10 @@ TEST_P(FeelPictures, CalloutsAndFeelOptions) {
     Picture("callouts", [this] { Hud->Draw(); });
     Controller->SetPaused(true);
     Picture("options", [this] { Hud->Draw(); });
+}
+
+TEST_P(FeelPictures, CalloutsBesideTheDailyGoals) {
+    CalloutsBesideTheDailyGoals();
 }
 
 TEST_P(FeelPictures, CeremonyAndRibbon) {
@@ -232,6 +271,11 @@ TEST_P(FeelPicturesNarrow, CompactFeelOptions) {
     ASSERT_FALSE(HasFatalFailure());
     Controller->SetPaused(true);
     Picture("options_compact", [this] { Hud->Draw(); });
+}
+
+// A canvas of 900 x 720: the banner cannot narrow clear of the unfolded goals and rests under them.
+TEST_P(FeelPicturesNarrow, CalloutsBesideTheDailyGoals) {
+    CalloutsBesideTheDailyGoals();
 }
 
 // A 16:9 screen at interface scale 2 (a canvas of 900 x 506): the row comes down beside the paused battle's sound

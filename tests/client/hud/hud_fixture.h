@@ -92,9 +92,12 @@ protected:
         Graphics::EndFrame();
     }
 
-    /// Starts the battle on the map (the flat island when none).
-    void StartBattle(std::shared_ptr<const CompiledMap> map = nullptr, SeatKind second = SeatKind::AiNormal) {
+    /// Starts the battle on the map (the flat island when none); a daily challenge's battle for a `challengeDay`
+    /// other than 0.
+    void StartBattle(std::shared_ptr<const CompiledMap> map = nullptr, SeatKind second = SeatKind::AiNormal,
+                     int challengeDay = 0) {
         auto config = std::make_shared<MatchConfig>();
+        config->ChallengeDay = challengeDay;
         config->Map = map != nullptr ? std::move(map) : FlatIsland();
         config->PlayerCount = 2;
         config->Seats[0] = SeatKind::Human;

@@ -11,6 +11,7 @@
 #include "client/app/game_app.h"
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
+#include "client/ui/hud/shop_juice.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "core/battle/economy/set_economy.h"
@@ -44,6 +45,8 @@ protected:
         Time::SetCaptureStep(0.5f);
         // The tests step the clock themselves.
         TicksEachFrame = false;
+        // The clock starts again at 0, so the feedback of a purchase in an earlier test would still show.
+        ShopJuice::ResetForTests();
     }
     void TearDown() override {
         Time::SetCaptureStep(std::nullopt);

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/match/match_config.h"
+#include "client/app/session/battle_session.h"
 #include "client/feel/feel_director.h"
 #include "client/ui/hud/feel_styles.h"
 #include "client/ui/hud/label_clearance.h"
@@ -16,6 +18,7 @@
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/screens/daily_hud.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
@@ -106,6 +109,15 @@ void Fill(const Rect& r, Color c, float alpha) {
 
 bool ViewShown(const TankView* view) {
     return view != nullptr && view->Object().ActiveInScene();
+}
+
+/// The daily challenge's badge that the banner and the feed keep clear of; none outside a daily battle.
+std::optional<Rect> DailyBadge(const BattleSession* session) {
+    if (session == nullptr) {
+        return std::nullopt;
+    }
+    std::shared_ptr<const BattleState> state = session->State();
+    return DailyHud::Bounds(session->Config().ChallengeDay, state.get());
 }
 
 }  // namespace
@@ -372,12 +384,12 @@ void CalloutLayer::DrawBanner(const FeelDirector& director) {
     const float alpha = FeelStyles::Alpha((CalloutFeed::Hold + CalloutFeed::Fade - t) / CalloutFeed::Fade);
     const float textAlpha = FeelStyles::TextAlpha(alpha);
     const bool noSub = entry->Sub.empty();
-    const float canvas = UiSkin::Width();
-    const float bw = BannerWidth(canvas);
-    const float x = (canvas - bw) / 2.0f;
-    const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / BannerSlideSeconds, 1.0f)) * BannerSlide;
-    const float y = slide + UiSkin::Height() * BannerTopShare;
     const float plate = noSub ? BannerPlate : BannerPlateSub;
+    const Rect rest = BannerPlace(UiSkin::Width(), UiSkin::Height(), plate, DailyBadge(director.Session()));
+    const float bw = rest.Width;
+    const float x = rest.X;
+    const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / BannerSlideSeconds, 1.0f)) * BannerSlide;
+    const float y = slide + rest.Y + 2.0f;
     Fill(UiSkin::V(x, y - 2.0f, bw, plate), Strip, alpha * 0.62f);
     Fill(UiSkin::V(x, y - 2.0f, bw, 3.0f), entry->Color, alpha * 0.9f);
     Fill(UiSkin::V(x, y + plate - 5.0f, bw, 3.0f), entry->Color, alpha * 0.9f);
@@ -399,27 +411,41 @@ float CalloutLayer::BannerWidth(float width) {
     return clear >= MinBannerWidth ? std::min(bw, clear) : bw;
 }
 
+Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear) {
+    float bw = BannerWidth(width);
+    float top = height * BannerTopShare - 2.0f;
+    // Every banner, with a sub or without, takes the same place, so that one callout after another never jumps.
+    const Rect band{(width - bw) / 2.0f, top + BannerSlide, bw, BannerPlateSub - BannerSlide};
+    if (keepClear.has_value() && band.Overlaps(*keepClear)) {
+        const float narrowed = 2.0f * (keepClear->XMin() - BannerGap) - width;
+        if (narrowed >= MinBannerWidth) {
+            bw = std::min(bw, narrowed);
+        } else {
+            top = keepClear->YMax() + BannerGap - BannerSlide;
+        }
+    }
+    return {(width - bw) / 2.0f, top, bw, plate};
+}
+
 Rect CalloutLayer::BannerRect(const FeelDirector& director) {
     const CalloutFeed::Entry* entry = director.Callouts.Current();
     if (entry == nullptr) {
         return {};
     }
-    const float canvas = UiSkin::Width();
-    const float bw = BannerWidth(canvas);
-    return {(canvas - bw) / 2.0f, UiSkin::Height() * BannerTopShare - 2.0f, bw,
-            entry->Sub.empty() ? BannerPlate : BannerPlateSub};
+    return BannerPlace(UiSkin::Width(), UiSkin::Height(), entry->Sub.empty() ? BannerPlate : BannerPlateSub,
+                       DailyBadge(director.Session()));
 }
 
-float CalloutLayer::KillFeedTop(float seatListHeight, float width, float height) {
-    const float top = seatListHeight + 16.0f;
-    const float bw = BannerWidth(width);
-    if ((width + bw) / 2.0f <= width - FeedRight) {
+float CalloutLayer::KillFeedTop(float seatListHeight, float width, float height, const std::optional<Rect>& keepClear) {
+    // The daily badge stands under the seat list too, in the feed's column: the feed starts under it.
+    const float top = std::max(seatListHeight + 16.0f, keepClear.has_value() ? keepClear->YMax() + BannerGap : 0.0f);
+    const Rect banner = BannerPlace(width, height, BannerPlateSub, keepClear);
+    if (banner.XMax() <= width - FeedRight) {
         return top;  // the banner ends left of the feed
     }
     // Screens too narrow for both side by side keep the feed below the band the banner may take, whether one
     // shows or not, so that the feed never jumps.
-    const float bandBottom = height * BannerTopShare - 2.0f + BannerPlateSub;
-    return std::max(top, bandBottom + BannerGap);
+    return std::max(top, banner.YMax() + BannerGap);
 }
 
 Rect CalloutLayer::KillFeedRect(BattleController& controller, const KillFeedLog& feed) {
@@ -427,8 +453,8 @@ Rect CalloutLayer::KillFeedRect(BattleController& controller, const KillFeedLog&
         return {};
     }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
-    const float top =
-        KillFeedTop(shown != nullptr ? SeatList::Height(*shown) : 0.0f, UiSkin::Width(), UiSkin::Height());
+    const float top = KillFeedTop(shown != nullptr ? SeatList::Height(*shown) : 0.0f, UiSkin::Width(), UiSkin::Height(),
+                                  DailyBadge(&controller.Session()));
     // The last row's plate ends short of the next row.
     const float height = static_cast<float>(feed.Count()) * FeedRow - (FeedRow - FeedPlateHeight);
     return {UiSkin::Width() - FeedRight, top, FeedWidth, height};

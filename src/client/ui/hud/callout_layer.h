@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -66,16 +67,22 @@ public:
     /// The banner's width on a canvas `width` units wide: at most 720, and narrower still to stay clear of the
     /// kill feed's column where that leaves it MinBannerWidth.
     [[nodiscard]] static float BannerWidth(float width);
+    /// The banner's plate in its resting place on a canvas (virtual units), `plate` high: centred, BannerWidth wide,
+    /// a fifth of the way down. Where its band (from the start of its slide, with a sub) would meet `keepClear`,
+    /// the daily challenge's badge under the seat list, it narrows to end left of the badge while that leaves it
+    /// MinBannerWidth, and otherwise rests below the badge.
+    [[nodiscard]] static Rect BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear);
     /// The current banner's plate in its resting place (virtual units); empty without a current callout.
     [[nodiscard]] static Rect BannerRect(const FeelDirector& director);
-    /// The top of the kill feed: 16 under the seat list, or under the banner's band where the banner cannot be
-    /// narrowed clear of the feed's column.
-    [[nodiscard]] static float KillFeedTop(float seatListHeight, float width, float height);
+    /// The top of the kill feed: 16 under the seat list and 8 under the daily badge `keepClear`, if any, or under
+    /// the banner's band where the banner does not end left of the feed's column.
+    [[nodiscard]] static float KillFeedTop(float seatListHeight, float width, float height,
+                                           const std::optional<Rect>& keepClear = std::nullopt);
     /// The box the kill feed's plates cover now (virtual units); empty without lines.
     [[nodiscard]] static Rect KillFeedRect(BattleController& controller, const KillFeedLog& feed);
     /// A GUI rect meets the kill feed drawn in this frame or the one before; the tags keep off it as off the panels.
     [[nodiscard]] static bool MeetsKillFeed(const Rect& gui);
-    /// The least width the banner is narrowed to for the kill feed's sake.
+    /// The least width the banner is narrowed to for the kill feed's or the daily badge's sake.
     static constexpr float MinBannerWidth = 420.0f;
 
     /// The wrapped height in virtual units of a bubble's text at a width, cached per slot, text and UI scale.

@@ -106,13 +106,21 @@ void Refresh(int day, const BattleState& s) {
     }
 }
 
+std::optional<Rect> Bounds(int day, const BattleState* s) {
+    if (day == 0 || s == nullptr || s->Tanks.empty()) {
+        return std::nullopt;
+    }
+    const Badge& b = State();
+    // Before its first draw the badge has not chosen yet, and will unfold unless the HUD is compact.
+    const bool open = b.Chosen ? b.Open : !HudPanels::Compact();
+    return Rect{UiSkin::Width() - Width - 8, SeatList::Height(*s) + 8 + 6, Width, open ? OpenHeight : Header};
+}
+
 void Draw(BattleController& controller) {
     const int day = controller.Session().Config().ChallengeDay;
-    if (day == 0) {
-        return;
-    }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
-    if (shown == nullptr || shown->Tanks.empty()) {
+    const std::optional<Rect> box = Bounds(day, shown.get());
+    if (!box.has_value()) {
         return;
     }
     Badge& b = State();
@@ -122,9 +130,9 @@ void Draw(BattleController& controller) {
     }
     Refresh(day, *shown);
     const UiStyles& st = UiSkin::Styles();
-    const float x = UiSkin::Width() - Width - 8;
-    const float y = SeatList::Height(*shown) + 8 + 6;
-    Gui::Box(UiSkin::R(x, y, Width, b.Open ? OpenHeight : Header), {}, *st.Panel);
+    const float x = box->X;
+    const float y = box->Y;
+    Gui::Box(UiSkin::R(x, y, Width, box->Height), {}, *st.Panel);
     if (Gui::IsRepaint()) {
         Gui::DrawTexture(UiSkin::V(x + 4, y + 3, 3, 22), *UiSkin::Tex(DailyStars::Gold));
     }

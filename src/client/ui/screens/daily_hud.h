@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "client/ui/screens/daily_stars.h"
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -21,6 +23,10 @@ inline constexpr float Width = 262.0f;
 inline constexpr float OpenHeight = 106.0f;
 
 void Draw(BattleController& controller);
+/// The box the badge takes in a battle of challenge day `day` (0 for none) showing state `s`, virtual units,
+/// folded or unfolded as it is drawn; none when no badge is drawn there. Overlays of the world layer, drawn
+/// before the badge, keep clear of it.
+[[nodiscard]] std::optional<Rect> Bounds(int day, const BattleState* s);
 /// Updates the cached texts and the marks for a day and the shown state.
 void Refresh(int day, const BattleState& s);
 
