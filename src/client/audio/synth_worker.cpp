@@ -1,6 +1,7 @@
 #include "client/audio/synth_worker.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include <pthread.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "host/app/log.h"
+#include "host/async/main_thread.h"
 
 namespace tarvik {
 namespace {
@@ -32,7 +34,11 @@ bool SynthWorker::Start(std::string name, std::string failurePrefix, std::functi
     }
     _started = true;
     _name = std::move(name);
-    _thread = std::thread([name = _name, prefix = std::move(failurePrefix), body = std::move(body)] {
+    // A fixed-step run waits for the synthesis as for any work that runs in real time.
+    auto pending = std::make_unique<PendingWork>();
+    _thread = std::thread([name = _name, prefix = std::move(failurePrefix), body = std::move(body),
+                           pending = std::move(pending)]() mutable {
+        const std::unique_ptr<PendingWork> held = std::move(pending);
         Describe(name);
         try {
             body();

@@ -8,7 +8,8 @@ namespace tarvik {
 
 /// A named background thread at below-normal priority for synthesis work. The body runs once;
 /// an exception that escapes it is logged as a warning led by `failurePrefix` and ends the thread.
-/// The owner keeps its own stop flag; `Join` (also run by the destructor) waits for the body.
+/// The owner keeps its own stop flag; `Join` (also run by the destructor) waits for the body. Until the body ends,
+/// a fixed-step run does not outrun it.
 class SynthWorker {
 public:
     SynthWorker() = default;

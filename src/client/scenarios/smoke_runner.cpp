@@ -25,6 +25,7 @@
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
+#include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
 
@@ -178,11 +179,16 @@ void SmokeRunner::OnLog(std::string_view message, std::string_view stack, SmokeL
 }
 
 void SmokeRunner::Start() {
+    // On the fixed step no clock waits for the picture, so a scenario that looks at few of its frames draws the
+    // screen for its screenshots alone: the rest of each frame, render targets included, is drawn as always.
+    const SmokeScenario* row = SmokeScenarios::Find(_report.scenario);
+    Graphics::SetScreenOnDemand(Time::FixedStep() && row != nullptr && !row->DrawsEveryFrame);
     _gui = Gui::AddCallback(1000, [this] { OnGuiPass(Gui::IsRepaint()); });
     StartRoutine(StartRun());
 }
 
 void SmokeRunner::OnDestroy() {
+    Graphics::SetScreenOnDemand(false);
     _log.Reset();
     _gui.Reset();
     _accepted.Reset();

@@ -138,6 +138,7 @@ Routine SmokeRunner::Shot(std::string name) {
     const int number = ++_shotNo;
     const std::string path = ShotPath(number, name);
     RecordShot(name);
+    Graphics::RequestScreen();
     // The end of the frame: the picture holds the scene and the GUI.
     co_await Wait::EndOfFrame();
     std::string failure;

@@ -12,7 +12,7 @@ namespace {
 // Scenarios other than the duel carry their routine once they are built into the runner; until then the dispatch
 // ends their runs with a fatal report.
 constexpr std::array<SmokeScenario, 32> Table = {{
-    {"duel", 170.0f, true},
+    {.Name = "duel", .TimeLimitSeconds = 170.0f, .TitleShot = true, .DrawsEveryFrame = true},
     {"teams", 420.0f, true, &SmokeRunner::Teams},
     {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
     {"weather", 900.0f, true, &SmokeRunner::WeatherScenario},
@@ -20,7 +20,7 @@ constexpr std::array<SmokeScenario, 32> Table = {{
     {"weapons", 720.0f, true, &SmokeRunner::Weapons},
     {"occlusion", 240.0f, false, &SmokeRunner::OcclusionScenario},
     {"display", 300.0f, true, &SmokeRunner::DisplayCheck},
-    {"ffa8", 330.0f, true, &SmokeRunner::Ffa8},
+    {.Name = "ffa8", .TimeLimitSeconds = 330.0f, .TitleShot = true, .Run = &SmokeRunner::Ffa8, .DrawsEveryFrame = true},
     {"quit", 120.0f, false, &SmokeRunner::QuitCheck},
     {"keyboard", 240.0f, true, &SmokeRunner::Keyboard, &SmokeRunner::OnlineScreenCheck},
     {"camfocus", 600.0f, true, &SmokeRunner::CameraFocusScenario},

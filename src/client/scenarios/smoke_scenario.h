@@ -24,6 +24,9 @@ struct SmokeScenario {
     Body Then = nullptr;
     /// The time limit stays the runner's default.
     bool KeepsDefaultLimit = false;
+    /// Every frame draws the screen on the fixed step too; the other scenarios draw it there for their
+    /// screenshots alone.
+    bool DrawsEveryFrame = false;
 };
 
 namespace SmokeScenarios {

@@ -425,5 +425,50 @@ TEST_F(Drawing, ScreenCaptureReadsTheScreen) {
     EXPECT_EQ(At(Read(copy), 16, 3, 3), (Color32{255, 128, 0, 255}));
 }
 
+// Drawn on demand, a frame that was not asked for leaves the screen as it was but its first pixel, refuses to be
+// read, and still draws its render targets; an asked-for frame draws the screen in full, this frame or, once its
+// drawing has begun, the next.
+TEST_F(Drawing, OnDemandTheScreenIsDrawnOnlyInFramesThatAskForIt) {
+    auto screenSetup = [this] {
+        RenderSetup setup = View(_target);
+        setup.Target = nullptr;
+        setup.ViewportWidth = Graphics::ScreenWidth();
+        setup.ViewportHeight = Graphics::ScreenHeight();
+        return setup;
+    };
+    auto frame = [&](Color square) {
+        Graphics::BeginScreenFrame();
+        Graphics::DrawMesh(Square(), glm::scale(glm::mat4(1.0f), glm::vec3(10.0f)), MaterialOf("Unlit", square));
+        RenderPipeline::Render(screenSetup());
+        RenderPipeline::Render(View(_target));
+    };
+    struct Restore {
+        ~Restore() { Graphics::SetScreenOnDemand(false); }
+    } restore;
+    Graphics::SetScreenOnDemand(true);
+    Graphics::RequestScreen();
+    frame({0, 0, 1, 1});
+    ASSERT_TRUE(Graphics::ScreenDrawn());
+    EXPECT_EQ(Graphics::CaptureScreen()->GetPixel(5, 5), (Color32{0, 0, 255, 255}));
+    Graphics::EndFrame();
+
+    frame({1, 0, 0, 1});
+    EXPECT_FALSE(Graphics::ScreenDrawn());
+    EXPECT_THROW((void)Graphics::CaptureScreen(), std::logic_error);
+    EXPECT_EQ(At(Read(_target), _target.Width(), 3, 3), (Color32{255, 0, 0, 255})) << "targets are drawn as always";
+    Graphics::RequestScreen();  // too late for this frame: it is for the next
+    EXPECT_FALSE(Graphics::ScreenDrawn());
+    Graphics::EndFrame();
+    Graphics::SetScreenOnDemand(false);
+    std::unique_ptr<Texture> shot = Graphics::CaptureScreen();
+    EXPECT_EQ(shot->GetPixel(0, 0), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(shot->GetPixel(5, 5), (Color32{0, 0, 255, 255})) << "the unasked frame left the screen alone";
+
+    Graphics::SetScreenOnDemand(true);
+    frame({0, 1, 0, 1});
+    EXPECT_TRUE(Graphics::ScreenDrawn()) << "asked for in the frame before";
+    EXPECT_EQ(Graphics::CaptureScreen()->GetPixel(5, 5), (Color32{0, 255, 0, 255}));
+}
+
 }  // namespace
 }  // namespace tarvik::test

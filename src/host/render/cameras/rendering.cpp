@@ -30,6 +30,7 @@ void RenderFrame() {
         Graphics::SetScreenSize(size.x, size.y);
     }
     Graphics::SetFrameTime(static_cast<float>(Time::Now()), Time::Delta(), static_cast<float>(Time::UnscaledNow()));
+    Graphics::BeginScreenFrame();
     Camera::RenderAll();
 }
 

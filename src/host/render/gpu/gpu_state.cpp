@@ -22,8 +22,11 @@ struct Cache {
     DepthState Depth;
     StencilState Stencil;
     CullState Cull;
+    // The scissor in force in GL, and the one asked for: they differ while the screen is masked.
     bool Scissor = false;
     std::array<int, 4> ScissorRect{};
+    bool AskedScissor = false;
+    std::array<int, 4> AskedScissorRect{};
     bool ColorWrite = true;
 };
 
@@ -37,6 +40,7 @@ struct Released {
 };
 
 bool g_context = false;
+bool g_screenMasked = false;
 Cache g_cache;
 Released g_released;
 std::uint64_t g_calls = 0;
@@ -90,6 +94,27 @@ Cache& Current() {
         ApplyAll();
     }
     return g_cache;
+}
+
+/// Brings GL's scissor to the one asked for, or to the screen's first pixel alone while the screen is masked and
+/// bound.
+void ApplyScissor(Cache& c) {
+    bool enabled = c.AskedScissor;
+    std::array<int, 4> rect = c.AskedScissorRect;
+    if (g_screenMasked && c.Framebuffer == 0) {
+        enabled = true;
+        rect = {0, 0, 1, 1};
+    }
+    if (c.Scissor != enabled) {
+        enabled ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+        c.Scissor = enabled;
+        Count();
+    }
+    if (enabled && c.ScissorRect != rect) {
+        glScissor(rect[0], rect[1], rect[2], rect[3]);
+        c.ScissorRect = rect;
+        Count();
+    }
 }
 
 template <typename Delete>
@@ -172,6 +197,7 @@ void BindFramebuffer(std::uint32_t framebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         c.Framebuffer = framebuffer;
         Count();
+        ApplyScissor(c);
     }
 }
 
@@ -262,17 +288,22 @@ void SetCull(const CullState& state) {
 
 void SetScissor(bool enabled, int x, int y, int width, int height) {
     Cache& c = Current();
-    if (c.Scissor != enabled) {
-        enabled ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
-        c.Scissor = enabled;
-        Count();
+    c.AskedScissor = enabled;
+    if (enabled) {
+        c.AskedScissorRect = {x, y, width, height};
     }
-    std::array<int, 4> rect{x, y, width, height};
-    if (enabled && c.ScissorRect != rect) {
-        glScissor(x, y, width, height);
-        c.ScissorRect = rect;
-        Count();
+    ApplyScissor(c);
+}
+
+void SetScreenMasked(bool masked) {
+    g_screenMasked = masked;
+    if (g_context) {
+        ApplyScissor(Current());
     }
+}
+
+bool ScreenMasked() {
+    return g_screenMasked;
 }
 
 void SetColorWrite(bool enabled) {

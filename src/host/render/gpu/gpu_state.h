@@ -69,6 +69,10 @@ void SetStencil(const StencilState& state);
 void SetCull(const CullState& state);
 void SetScissor(bool enabled, int x, int y, int width, int height);
 void SetColorWrite(bool enabled);
+/// While the screen is masked, whatever is drawn or cleared into it reaches its first pixel alone, whatever scissor
+/// is asked for; render targets are drawn as always.
+void SetScreenMasked(bool masked);
+[[nodiscard]] bool ScreenMasked();
 
 /// GL calls made by the cache since start-up: a test of redundant-state skipping.
 [[nodiscard]] std::uint64_t StateCalls();

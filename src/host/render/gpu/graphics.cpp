@@ -27,6 +27,8 @@ struct State {
     std::vector<glm::mat4> Matrices;
     std::vector<PropertyBlock> Blocks;
     int BlocksUsed = 0;
+    bool ScreenOnDemand = false;
+    bool ScreenRequested = false;
 };
 
 State& S() {
@@ -66,6 +68,9 @@ void BlitFramebuffers(GLuint source, int sourceWidth, int sourceHeight, GLuint d
     gpu::SetColorWrite(true);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    if (destination != 0 || !gpu::ScreenMasked()) {
+        glDisable(GL_SCISSOR_TEST);  // the cache may hold the masked screen's scissor; it is re-applied after
+    }
     bool same = sourceWidth == width && sourceHeight == height;
     glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
@@ -242,6 +247,9 @@ std::unique_ptr<Texture> CaptureScreen() {
 void ReadTarget(RenderTexture* target, int x, int y, int width, int height, int destX, int destY, int stride,
                 std::span<Color32> pixels) {
     RequireContext();
+    if (target == nullptr && !ScreenDrawn()) {
+        throw std::logic_error("the screen is not drawn in this frame: ask for it before the frame's drawing begins");
+    }
     int targetWidth = target != nullptr ? target->Width() : ScreenWidth();
     int targetHeight = target != nullptr ? target->Height() : ScreenHeight();
     if (x + width > targetWidth || y + height > targetHeight) {
@@ -266,6 +274,31 @@ void EndFrame() {
     s.Matrices.clear();
     s.BlocksUsed = 0;
     gpu::CollectReleased();
+}
+
+void SetScreenOnDemand(bool on) {
+    S().ScreenOnDemand = on;
+    if (!on) {
+        gpu::SetScreenMasked(false);
+    }
+}
+
+bool ScreenOnDemand() {
+    return S().ScreenOnDemand;
+}
+
+void RequestScreen() {
+    S().ScreenRequested = true;
+}
+
+void BeginScreenFrame() {
+    State& s = S();
+    gpu::SetScreenMasked(s.ScreenOnDemand && !s.ScreenRequested);
+    s.ScreenRequested = false;
+}
+
+bool ScreenDrawn() {
+    return !gpu::ScreenMasked();
 }
 
 std::uint32_t DefaultTexture(int kind) {

@@ -62,11 +62,24 @@ void Blit(const GpuTexture& source, RenderTexture* destination);
 /// Copies what the screen holds now into a target, scaled. At the end of the frame the screen
 /// holds the whole frame, GUI included.
 void CopyScreen(RenderTexture& destination);
-/// A readable texture of the screen as it is now.
+/// A readable texture of the screen as it is now. Throws std::logic_error in a frame that does not draw the screen.
 [[nodiscard]] std::unique_ptr<Texture> CaptureScreen();
 
 /// Ends the frame: drops this frame's submissions and frees released GL objects.
 void EndFrame();
+
+/// Drawing the screen on demand, for runs that look at few of their frames: while on, a frame draws its cameras'
+/// render targets and issues every draw as always, but the screen itself receives one pixel, unless
+/// `RequestScreen` asked for that frame. Off at start-up.
+void SetScreenOnDemand(bool on);
+[[nodiscard]] bool ScreenOnDemand();
+/// Asks that the screen be drawn in full in the next frame to reach its end: this one when its drawing has not yet
+/// begun, else the next.
+void RequestScreen();
+/// Decides, as a frame's drawing begins (once a frame, before the cameras render), whether it draws the screen.
+void BeginScreenFrame();
+/// Whether the screen of the current frame is drawn in full (always, unless it is drawn on demand).
+[[nodiscard]] bool ScreenDrawn();
 
 // --- Used by the renderer's own parts ---
 
@@ -83,7 +96,8 @@ void ClearRect(int x, int y, int width, int height, bool depth, bool color, cons
 [[nodiscard]] glm::vec4 FrameTimes();
 /// The buffer that instanced draws stream their matrices through.
 [[nodiscard]] std::uint32_t InstanceBuffer();
-/// Reads a rectangle of a target (none: the screen) into rows of `pixels`, `stride` pixels wide.
+/// Reads a rectangle of a target (none: the screen) into rows of `pixels`, `stride` pixels wide. Throws
+/// std::logic_error for the screen in a frame that does not draw it.
 void ReadTarget(RenderTexture* target, int x, int y, int width, int height, int destX, int destY, int stride,
                 std::span<Color32> pixels);
 
