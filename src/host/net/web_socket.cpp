@@ -164,7 +164,9 @@ struct WebSocket::Impl {
     Subscription WaitCancel;
     std::optional<TaskSource<std::shared_ptr<WebSocket>>> Connecting;
     Subscription ConnectCancel;
-    std::unique_ptr<PendingWork> ConnectWork;
+    // From the connect to the close: the server at the other end keeps real time, which a fixed-step run must not
+    // outrun.
+    std::unique_ptr<PendingWork> LiveWork;
     std::weak_ptr<WebSocket> Handle;
     // Shared with the network thread, which only calls it.
     std::shared_ptr<WebSocketChannel> Channel;
@@ -438,7 +440,6 @@ std::shared_ptr<WebSocketChannel> MakeChannel(const Target& target, std::weak_pt
 }  // namespace
 
 void WebSocket::Impl::Connected(const std::shared_ptr<Impl>& self) {
-    ConnectWork.reset();
     ConnectCancel.Reset();
     if (!Connecting) {
         return;
@@ -452,7 +453,7 @@ void WebSocket::Impl::Connected(const std::shared_ptr<Impl>& self) {
 }
 
 void WebSocket::Impl::ConnectFailed(const std::string& error) {
-    ConnectWork.reset();
+    LiveWork.reset();
     ConnectCancel.Reset();
     State = WebSocketState::Closed;
     Closed = WebSocketClose{CodeAbnormal, error};
@@ -479,6 +480,7 @@ void WebSocket::Impl::Ended(WebSocketClose close) {
         return ConnectFailed(close.Reason);
     }
     State = WebSocketState::Closed;
+    LiveWork.reset();
     if (!Closed) {
         Closed = std::move(close);
     }
@@ -518,10 +520,10 @@ Task<std::shared_ptr<WebSocket>> WebSocket::Connect(const std::string& url, Opti
         return task;
     }
     impl->Connecting.emplace(std::move(source));
-    impl->ConnectWork = std::make_unique<PendingWork>();
+    impl->LiveWork = std::make_unique<PendingWork>();
     // The connect holds the socket until it ends; afterwards only handles do.
     impl->ConnectCancel = cancel.OnCancel([impl] {
-        impl->ConnectWork.reset();
+        impl->LiveWork.reset();
         impl->Channel->Abort();
         if (impl->Connecting) {
             auto pending = std::move(*impl->Connecting);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "host/async/main_thread.h"
 #include "server/test_server.h"
 #include "support/network_test.h"
 
@@ -35,10 +36,12 @@ TEST_F(WebSocketTest, ExchangesMessagesWithHandshakeHeadersAndReportsTheCloseCod
     server.WebSocketEcho("/rt");
     WebSocket::Options options;
     options.Headers.Set("X-Ticket", "t-1");
+    const int pendingBefore = PendingWork::Count();
     std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false), options);
     ASSERT_TRUE(socket);
     EXPECT_EQ(socket->State(), WebSocketState::Open);
     EXPECT_EQ(server.LastRequest("/rt")->Header("X-Ticket"), "t-1");
+    EXPECT_EQ(PendingWork::Count(), pendingBefore + 1) << "an open socket holds a fixed-step run to real time";
 
     EXPECT_TRUE(socket->SendText("hello"));
     EXPECT_TRUE(socket->SendText("again"));
@@ -51,6 +54,7 @@ TEST_F(WebSocketTest, ExchangesMessagesWithHandshakeHeadersAndReportsTheCloseCod
     EXPECT_EQ(socket->CloseStatus()->Code, 4001);
     EXPECT_TRUE(socket->CloseStatus()->FromPeer);
     EXPECT_EQ(socket->State(), WebSocketState::Closed);
+    EXPECT_EQ(PendingWork::Count(), pendingBefore);
     EXPECT_FALSE(socket->SendText("late"));
 }
 
