@@ -43,6 +43,7 @@ class TitleScreen;
 class TutorialOverlay;
 class UpdateController;
 struct CompiledMap;
+struct MatchChatPlace;
 struct MatchConfig;
 
 /// The one long-lived owner of everything the player sees around the rules: the front-end screens, the local set of
@@ -272,6 +273,10 @@ private:
     void DrawRoomChat();
     bool UpdateMatchChat();
     void DrawMatchChat();
+    /// Where the match chat stands over the screen now showing.
+    [[nodiscard]] MatchChatPlace PlaceMatchChat() const;
+    /// Room the match chat takes at the left of the screen now showing; 0 while it is not drawn.
+    [[nodiscard]] float MatchChatReserve() const;
     void ResumeChat();
     void WatchAppNotices();
 

@@ -1,5 +1,5 @@
 // The chat of the application object: one chat client for the signed-in account, entered in the room and the
-// match, and its panel placed beside the room's actions, between the HUD's panels, beside the shop and the result.
+// match, and its panel placed beside the room's actions and, over the match, where the match chat layout says.
 
 #include <algorithm>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/input_mode.h"
 #include "client/app/game_app.h"
+#include "client/app/online/match_chat_layout.h"
 #include "client/app/online/online_battle_view.h"
 #include "client/app/session/online_battle.h"
 #include "client/net/json_view.h"
@@ -24,8 +25,11 @@
 #include "client/online/rooms/lobby_session.h"
 #include "client/online/rooms/room_view.h"
 #include "client/ui/chat/chat_panel.h"
+#include "client/ui/hud/battle_hud.h"
+#include "client/ui/hud/weapon_picker.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/online/online_battle_overlay.h"
+#include "client/ui/online/online_result_screen.h"
 #include "client/ui/online/online_room_screen.h"
 #include "client/ui/online/online_screen.h"
 #include "client/ui/online/online_shop_screen.h"
@@ -40,22 +44,6 @@ constexpr float RoomChatWidthShare = 0.4f;
 constexpr float RoomChatWidthGap = 48.0f;
 constexpr float RoomChatBottom = 70.0f;
 constexpr float ShortRoomHeight = 640.0f;
-// Match chat: between the HUD's side panels, above its controls while the player may act.
-constexpr float MatchChatTop = 64.0f;
-constexpr float MatchChatLeft = 248.0f;
-constexpr float MatchChatSideRoom = 496.0f;
-constexpr float MatchChatMaxWidth = 440.0f;
-constexpr float MatchChatBottomActing = 168.0f;
-constexpr float ChatEdge = 8.0f;
-// Beside the online shop.
-constexpr float ShopChatTop = 120.0f;
-constexpr float ShopChatShare = 0.3f;
-constexpr float ShopChatMaxWidth = 360.0f;
-// Beside the result panel.
-constexpr float ResultPanelWidth = 640.0f;
-constexpr float ResultChatGap = 16.0f;
-constexpr float ResultChatMinWidth = 260.0f;
-constexpr float ResultChatMaxWidth = 440.0f;
 
 const std::optional<std::string>& ProfileUser(const OnlineSession* session) {
     static const std::optional<std::string> none;
@@ -204,32 +192,42 @@ bool GameApp::UpdateMatchChat() {
     return panel->HandleKeys(allowEnter);
 }
 
+MatchChatPlace GameApp::PlaceMatchChat() const {
+    const float width = UiSkin::Width();
+    const float height = UiSkin::Height();
+    if (OnlineShopOpen()) {
+        return MatchChatLayout::Shop(width);
+    }
+    if (OnlineShowingResult()) {
+        return MatchChatLayout::Result(width, height, _onlineResult != nullptr && _onlineResult->Hidden());
+    }
+    const bool picking = _hud != nullptr && _hud->Picker().Open;
+    const std::optional<Rect> dialog =
+        picking ? std::optional<Rect>(WeaponPicker::Bounds(width, height)) : std::nullopt;
+    const std::optional<Rect> strip =
+        _onlineOverlay != nullptr ? std::optional<Rect>(_onlineOverlay->StripBounds()) : std::nullopt;
+    return MatchChatLayout::Battle(width, height, _battle != nullptr && _battle->CanAct(), strip, dialog);
+}
+
+float GameApp::MatchChatReserve() const {
+    if (_chatPanel == nullptr || _battle == nullptr || _onlineOverlay == nullptr || _onlineOverlay->MenuOpen() ||
+        _onlineOverlay->Prompting() || _chat == nullptr || !_chat->Active() || _chat->Mode == ChatMode::Off) {
+        return 0.0f;
+    }
+    return PlaceMatchChat().Reserve();
+}
+
 void GameApp::DrawMatchChat() {
     if (_chatPanel == nullptr || _battle == nullptr || _onlineOverlay == nullptr) {
         return;
     }
-    const float width = UiSkin::Width();
+    const MatchChatPlace place = PlaceMatchChat();
     const std::shared_ptr<ChatPanel> panel = _chatPanel;
-    panel->Visible = !_onlineOverlay->MenuOpen() && !_onlineOverlay->Prompting();
-    panel->Top = MatchChatTop;
-    if (OnlineShopOpen()) {
-        panel->Top = ShopChatTop;
-        panel->Left = ChatEdge;
-        panel->Bottom = ChatEdge;
-        panel->Width = std::min(ShopChatShare * width, ShopChatMaxWidth);
-        if (_onlineShop != nullptr) {
-            _onlineShop->LeftReserve = panel->Width + ChatEdge;
-        }
-    } else if (OnlineShowingResult()) {
-        panel->Left = ChatEdge;
-        panel->Bottom = ChatEdge;
-        panel->Width =
-            std::clamp((width - ResultPanelWidth) / 2.0f - ResultChatGap, ResultChatMinWidth, ResultChatMaxWidth);
-    } else {
-        panel->Left = MatchChatLeft;
-        panel->Width = std::min(width - MatchChatSideRoom, MatchChatMaxWidth);
-        panel->Bottom = _battle->CanAct() ? MatchChatBottomActing : ChatEdge;
-    }
+    panel->Visible = place.Shown && !_onlineOverlay->MenuOpen() && !_onlineOverlay->Prompting();
+    panel->Left = place.Left;
+    panel->Width = place.Width;
+    panel->Top = place.Top;
+    panel->Bottom = place.Bottom;
     panel->Draw();
 }
 

@@ -323,9 +323,11 @@ bool GameApp::DrawOnline() {
             overlay->DrawConnecting();
         } else if (OnlineShopOpen()) {
             const std::shared_ptr<tarvik::OnlineShopScreen> shop = _onlineShop;
+            shop->LeftReserve = MatchChatReserve();
             shop->Draw();
         } else if (OnlineShowingResult()) {
             const std::shared_ptr<OnlineResultScreen> result = _onlineResult;
+            result->LeftReserve = MatchChatReserve();
             result->Draw();
         } else if (const std::shared_ptr<BattleHud> hud = _hud; hud != nullptr && HudProbe::On(HudProbe::Hud)) {
             hud->Draw();

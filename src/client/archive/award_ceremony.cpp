@@ -33,6 +33,8 @@ constexpr float TowardWhite = 0.25f;
 constexpr float RibbonMaxW = 720.0f;
 constexpr float RibbonH = 32.0f;
 constexpr float RibbonTopLimit = 96.0f;
+/// Between the ribbon at the bottom and the screen's edge or what stands at its left.
+constexpr float RibbonGap = 8.0f;
 
 struct CeremonyState {
     std::vector<AwardCeremony::Card> Cards;
@@ -154,7 +156,7 @@ bool AwardCeremony::HandleKeys() {
     return true;
 }
 
-bool AwardCeremony::DrawIfActive(bool collapsed, float panelHeight) {
+bool AwardCeremony::DrawIfActive(bool collapsed, float panelHeight, float leftReserve) {
     CeremonyState& state = State();
     const float now = Now();
     if (state.Pending) {
@@ -172,7 +174,7 @@ bool AwardCeremony::DrawIfActive(bool collapsed, float panelHeight) {
     if (state.Active) {
         DrawCard(state.Cards[static_cast<size_t>(state.Index)], now);
     } else if (!collapsed && !state.Ribbon.empty()) {
-        DrawRibbon(panelHeight);
+        DrawRibbon(panelHeight, leftReserve);
     }
     return state.Active;
 }
@@ -251,22 +253,31 @@ void AwardCeremony::DrawCard(const Card& c, float now) {
     }
 }
 
-void AwardCeremony::DrawRibbon(float panelHeight) {
+Rect AwardCeremony::RibbonBounds(float uiWidth, float uiHeight, float panelHeight, float leftReserve) {
+    float w = std::min(uiWidth - 16.0f, RibbonMaxW);
+    float x = (uiWidth - w) / 2.0f;
+    float y = (uiHeight - std::min(panelHeight, uiHeight - 8.0f)) / 2.0f - 36.0f;
+    if (y < RibbonTopLimit) {
+        y = uiHeight - 40.0f;
+        // Down there it shares the bottom edge with whatever the screen keeps at its left: it starts past that.
+        if (leftReserve > 0.0f && x < leftReserve + RibbonGap) {
+            x = leftReserve + RibbonGap;
+            w = std::min(w, uiWidth - RibbonGap - x);
+        }
+    }
+    return {x, y, w, RibbonH};
+}
+
+void AwardCeremony::DrawRibbon(float panelHeight, float leftReserve) {
     CeremonyState& state = State();
     FeelStyles::Ensure();
-    const float uiWidth = UiSkin::Width();
-    const float uiHeight = UiSkin::Height();
     if (panelHeight <= 0.0f) {
         const ChronicleData* round = MatchChronicle::Round();
         const float a = round != nullptr ? static_cast<float>(round->SeatCount) * 30.0f + 24.0f : 264.0f;
         panelHeight = std::max(a, 228.0f) + 80.0f + 14.0f;
     }
-    const float w = std::min(uiWidth - 16.0f, RibbonMaxW);
-    float y = (uiHeight - std::min(panelHeight, uiHeight - 8.0f)) / 2.0f - 36.0f;
-    if (y < RibbonTopLimit) {
-        y = uiHeight - 40.0f;
-    }
-    const Rect r = UiSkin::V((uiWidth - w) / 2.0f, y, w, RibbonH);
+    const Rect bounds = RibbonBounds(UiSkin::Width(), UiSkin::Height(), panelHeight, leftReserve);
+    const Rect r = UiSkin::V(bounds.X, bounds.Y, bounds.Width, bounds.Height);
     Fill(r, RibbonColor);
     const TextFit::StylePtr& style = FeelStyles::Ribbon();
     if (state.RibbonWidthPx != r.Width || state.RibbonGeneration != UiSkin::Generation()) {

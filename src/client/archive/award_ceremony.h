@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/gui/rect.h"
 #include "host/render/shading/color.h"
 
 namespace tarvik {
@@ -48,12 +49,16 @@ public:
     static bool HandleKeys();
     /// First in both result screens' drawing: starts a pending ceremony, drops it when the panel is collapsed,
     /// draws the current card or else the ribbon. True while a card shows (the screen then draws nothing else).
-    static bool DrawIfActive(bool collapsed, float panelHeight);
+    /// `leftReserve` is the room, in virtual units from the left edge, that the screen keeps for a panel of its own.
+    static bool DrawIfActive(bool collapsed, float panelHeight, float leftReserve = 0.0f);
     static void Next();
     static void Show(float now);
     static void DrawCard(const Card& c, float now);
     /// A panel height of 0 or less is estimated from the round's seat count.
-    static void DrawRibbon(float panelHeight);
+    static void DrawRibbon(float panelHeight, float leftReserve = 0.0f);
+    /// The ribbon's virtual rect: centred above a panel of that height, or along the bottom edge where the panel
+    /// leaves no room above it, and then right of `leftReserve` (0 for none).
+    [[nodiscard]] static Rect RibbonBounds(float uiWidth, float uiHeight, float panelHeight, float leftReserve);
 
     /// Cards are pending or showing.
     [[nodiscard]] static bool Active();

@@ -80,34 +80,34 @@ TEST_F(ShopTest, FFinishesShoppingOnce) {
     EXPECT_EQ(Battle.Client().Pending, nullptr);
 }
 
-// Offers sit row by row in two columns, three where each stays 380 wide, at most 54 units apart; where they would
-// shrink below a legible 40 units the rows keep 40 and the list scrolls.
-TEST_F(ShopTest, OffersLayOutInColumnsAndNeverShrinkBelowALegibleRow) {
+// Offers sit row by row in two columns right of the match chat, at most 54 units apart; with many offers on a short
+// screen the rows shrink until the last one ends above the done button, so no offer is cut or out of reach.
+TEST_F(ShopTest, OffersLayOutInTwoColumnsAndShrinkToFitAboveTheDoneButton) {
     MakeMatch(2, 100000);
     MakeSession();
     const std::vector<ShopOffer> offers = Shop->Offers();
     ASSERT_GE(offers.size(), 24u);
+    const int last = static_cast<int>(offers.size()) - 1;
     struct Case {
         int W;
         int H;
-        int Columns;
-        bool Scrolls;
+        float Reserve;
     };
-    for (const Case c : {Case{1920, 1080, 3, false}, Case{844, 390, 2, true}}) {
+    for (const Case c : {Case{1920, 1080, 0.0f}, Case{1280, 720, 368.0f}, Case{844, 390, 0.0f}}) {
         Width = c.W;
         Height = c.H;
+        Shop->LeftReserve = c.Reserve;
         Gui();
-        const float rows = std::ceil(static_cast<float>(offers.size()) / static_cast<float>(c.Columns));
-        const float fitted = (UiSkin::Height() - 220.0f) / rows;
-        EXPECT_EQ(fitted < 40.0f, c.Scrolls);
-        const float pitch = std::clamp(fitted, 40.0f, 54.0f);
-        const float b = (UiSkin::Width() - 16.0f * static_cast<float>(c.Columns + 1)) / static_cast<float>(c.Columns);
-        for (const int i : {1, 2, 4, 5}) {
+        const float rows = std::ceil(static_cast<float>(offers.size()) / 2.0f);
+        const float pitch = std::min(54.0f, (UiSkin::Height() - 220.0f) / rows);
+        EXPECT_LE(120.0f + pitch * rows - 6.0f, UiSkin::Height() - 70.0f) << "the last row ends above the done button";
+        const float left = c.Reserve + 16.0f;
+        const float b = (UiSkin::Width() - left - 32.0f) / 2.0f;
+        for (const int i : {1, 2, last - 1, last}) {
             SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + " offer " + std::to_string(i));
             Battle.Client().Pending.reset();
-            const int column = i % c.Columns;
-            const int row = i / c.Columns;
-            ClickAt(16.0f + (b + 16.0f) * static_cast<float>(column) + 40.0f,
+            const int row = i / 2;
+            ClickAt(left + (b + 16.0f) * static_cast<float>(i % 2) + 40.0f,
                     120.0f + pitch * static_cast<float>(row) + (pitch - 6.0f) / 2.0f);
             ASSERT_NE(PendingBuy(), nullptr);
             EXPECT_EQ(PendingBuy()->WeaponId, offers[static_cast<std::size_t>(i)].Id);

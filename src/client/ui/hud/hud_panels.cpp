@@ -31,8 +31,8 @@ constexpr float PauseButtonRight = 66.0f;
 constexpr float SeatListGap = 276.0f;
 constexpr float ChipPitch = 29.0f;
 constexpr float ChipWidth = 26.0f;
-constexpr float StripTop = 68.0f;
-constexpr float StripHeight = 24.0f;
+constexpr float StripTop = HudPanels::TurnStripTop;
+constexpr float StripHeight = HudPanels::TurnStripBottom - HudPanels::TurnStripTop;
 constexpr float CompactTimerReserve = 68.0f;
 
 struct TurnLine {

@@ -20,6 +20,9 @@ public:
 
     /// Up, then clockwise in steps of 45 degrees.
     static constexpr std::array<std::string_view, 8> Arrows{"↑", "↗", "→", "↘", "↓", "↙", "←", "↖"};
+    /// The turn-order strip's top and bottom edges, under the bar.
+    static constexpr float TurnStripTop = 68.0f;
+    static constexpr float TurnStripBottom = 92.0f;
 
     /// The HUD is shorter than 560 or narrower than 900 virtual units.
     [[nodiscard]] static bool Compact();

@@ -183,17 +183,22 @@ void WeaponPicker::RefreshTabs() {
     _tabLoc = Loc::Version();
 }
 
+Rect WeaponPicker::Bounds(float screenW, float screenH) {
+    const float w = std::min(MaxWidth, screenW - 20);
+    const float h = std::min(MaxHeight, screenH - 16);
+    return {(screenW - w) / 2, (screenH - h) / 2, w, h};
+}
+
 void WeaponPicker::Draw() {
     if (!Open) {
         return;
     }
     const UiStyles& styles = UiSkin::Styles();
-    const float screenW = UiSkin::Width();
-    const float screenH = UiSkin::Height();
-    const float w = std::min(MaxWidth, screenW - 20);
-    const float h = std::min(MaxHeight, screenH - 16);
-    const float x0 = (screenW - w) / 2;
-    const float y0 = (screenH - h) / 2;
+    const Rect box = Bounds(UiSkin::Width(), UiSkin::Height());
+    const float x0 = box.X;
+    const float y0 = box.Y;
+    const float w = box.Width;
+    const float h = box.Height;
     Gui::Box(UiSkin::R(x0, y0, w, h), {}, *styles.Modal);
     _nav.Begin();
 

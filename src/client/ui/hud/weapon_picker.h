@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/ui/kit/menu_nav.h"
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -31,6 +32,8 @@ public:
     /// The picker's keys while open (the HUD calls it only when the seat can act; it handles Cancel itself).
     void HandleKeys();
     void Draw();
+    /// The dialog's box on a canvas of that size, in virtual units: panels drawn over the HUD keep clear of it.
+    [[nodiscard]] static Rect Bounds(float screenW, float screenH);
 
     /// Wraps both ways; the focus goes to the first tile.
     void SetTier(int tier);

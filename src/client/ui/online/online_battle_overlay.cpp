@@ -276,23 +276,16 @@ void OnlineBattleOverlay::DrawStatus() {
         }
     }
     const std::string& text = _stripText;
-    const int lines = _stripLines;
-    const float w = UiSkin::Width();
-    const float h = UiSkin::Height();
-    const float height = 8.0f + LineHeight * static_cast<float>(lines);
-    float x = w - StripRight;
-    const BattleState* state = ShownState();
-    if (state == nullptr && _ob.Model() != nullptr) {
-        state = _ob.Model()->Battle.get();
-    }
-    float y = (state != nullptr ? SeatList::Height(*state) : SeatList::HeaderHeight + SeatList::RowHeight) + 14.0f;
+    const Rect place = StripBounds();
+    float x = place.X;
+    float y = place.Y;
+    const float height = place.Height;
+    // The weapon list is modal: the strip does not lie over it, and shows again when the list closes.
     BattleHud* hud = _app.Hud();
-    if (hudTimer && hud != nullptr && !hud->Picker().Open) {
-        const Rect timer = TurnTimerView::Bounds(w, h);
-        const bool overlaps =
-            x < timer.X + timer.Width && timer.X < x + StripWidth && y < timer.Y + timer.Height && timer.Y < y + height;
-        if (overlaps) {
-            x = std::max(8.0f, x - StripRight);
+    if (hud != nullptr && hud->Picker().Open) {
+        const float column = height + (ReconnectBanner() ? 4.0f + BannerHeight : 0.0f);
+        if (Rect{x, y, StripWidth, column}.Overlaps(WeaponPicker::Bounds(UiSkin::Width(), UiSkin::Height()))) {
+            return;
         }
     }
     const UiStyles& styles = UiSkin::Styles();
@@ -318,6 +311,25 @@ void OnlineBattleOverlay::DrawStatus() {
             _ob.Client().ClaimControl();
         }
     }
+}
+
+Rect OnlineBattleOverlay::StripBounds() const {
+    const float w = UiSkin::Width();
+    const float h = UiSkin::Height();
+    const float height = 8.0f + LineHeight * static_cast<float>(_stripLines);
+    float x = w - StripRight;
+    const BattleState* state = ShownState();
+    if (state == nullptr && _ob.Model() != nullptr) {
+        state = _ob.Model()->Battle.get();
+    }
+    const float y =
+        (state != nullptr ? SeatList::Height(*state) : SeatList::HeaderHeight + SeatList::RowHeight) + 14.0f;
+    BattleHud* hud = _app.Hud();
+    if (HudTurnTimer() && hud != nullptr && !hud->Picker().Open &&
+        Rect{x, y, StripWidth, height}.Overlaps(TurnTimerView::Bounds(w, h))) {
+        x = std::max(8.0f, x - StripRight);
+    }
+    return {x, y, StripWidth, height};
 }
 
 void OnlineBattleOverlay::DrawConnecting() {

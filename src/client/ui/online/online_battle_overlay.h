@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/ui/kit/menu_nav.h"
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -65,6 +66,9 @@ public:
 
     /// The turn line and the clock line of the status strip.
     [[nodiscard]] StatusLines MatchModelInfo() const;
+    /// Where the status strip stands, for the lines it said last, in virtual units: under the seat list at the
+    /// right, or one strip to the left where it would cover the HUD's turn timer.
+    [[nodiscard]] Rect StripBounds() const;
     /// The chat display mode `d` steps from `mode`: all, quick only, off, wrapping in both directions.
     [[nodiscard]] static ChatMode StepMode(ChatMode mode, int d);
 

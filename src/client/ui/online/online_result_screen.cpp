@@ -87,7 +87,7 @@ const FinalView* OnlineResultScreen::FinalResult() const {
 }
 
 void OnlineResultScreen::Draw() {
-    if (AwardCeremony::DrawIfActive(_hidden, PanelHeight)) {
+    if (AwardCeremony::DrawIfActive(_hidden, PanelHeight, LeftReserve)) {
         return;
     }
     const UiStyles& styles = UiSkin::Styles();

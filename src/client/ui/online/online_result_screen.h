@@ -29,6 +29,9 @@ public:
 
     OnlineResultScreen(IOnlineScreenHost& app, IOnlineBattleView& ob);
 
+    /// Width at the left kept by the match chat, which the award ribbon stays clear of; the application object sets it.
+    float LeftReserve = 0.0f;
+
     /// A final result is presented, or the model has ended and everything is presented.
     [[nodiscard]] bool Final() const;
     [[nodiscard]] bool Hidden() const { return _hidden; }

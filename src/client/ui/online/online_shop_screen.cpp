@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "client/app/session/battle_session.h"
 #include "client/online/match/match_model.h"
@@ -33,12 +35,10 @@ constexpr float OffersTop = 120.0f;
 /// Room the title, the lines above the offers and the done row take from the offers' height.
 constexpr float OffersChrome = 220.0f;
 constexpr float MaxRowPitch = 54.0f;
-/// The lowest row pitch whose button text stays legible and touchable.
-constexpr float MinRowPitch = 40.0f;
-/// A third column only when its buttons stay this wide.
-constexpr float MinOfferWidth = 380.0f;
-/// Pixels the scrolled offers leave at the right for the scroll bar.
-constexpr float ScrollBarRoomPx = 16.0f;
+constexpr float RowGap = 6.0f;
+/// The largest font, as a share of a row's height, whose line still fits inside the row's button.
+constexpr float RowFontShare = 0.62f;
+constexpr int Columns = 2;
 constexpr float DoneWidth = 260.0f;
 
 // A button of the focus ring that takes input only while `enabled`.
@@ -168,62 +168,51 @@ void OnlineShopScreen::Draw() {
 }
 
 void OnlineShopScreen::DrawOffers(float w, float h) {
-    const UiStyles& styles = UiSkin::Styles();
     const std::vector<ShopOffer>& offers = Offers();
     const WalletView* wallet = Wallet();
     const int n = static_cast<int>(offers.size());
-    // Two columns, or three where they stay wide enough; rows never shrink below a legible button, and what does not
-    // fit above the done button scrolls.
-    const int columns = (w - Margin) / 3.0f - Margin >= MinOfferWidth ? 3 : 2;
-    const int rows = (n + columns - 1) / columns;
-    const float area = h - OffersChrome;
-    const float pitch = std::min(MaxRowPitch, std::max(MinRowPitch, area / static_cast<float>(std::max(1, rows))));
-    const bool scrolls = pitch * static_cast<float>(rows) > area;
-    const float s = UiSkin::Scale();
-    Rect view;
-    float b = (w - Margin * static_cast<float>(columns + 1)) / static_cast<float>(columns);
-    if (scrolls) {
-        view = UiSkin::R(Margin, OffersTop, w - 2.0f * Margin, area);
-        _scroll = Gui::BeginScrollView(view, _scroll, pitch * static_cast<float>(rows) * s);
-        b = ((view.Width - ScrollBarRoomPx) / s - Margin * static_cast<float>(columns - 1)) /
-            static_cast<float>(columns);
-    }
+    // Two columns right of the chat; the rows shrink until the last one ends above the done button.
+    const int rows = (n + Columns - 1) / Columns;
+    const float pitch = std::min(MaxRowPitch, (h - OffersChrome) / static_cast<float>(std::max(1, rows)));
+    const float left = LeftReserve + Margin;
+    const float b = (w - left - Margin * static_cast<float>(Columns)) / static_cast<float>(Columns);
+    const TextFit::StylePtr& style = RowStyle((pitch - RowGap) * UiSkin::Scale());
     const bool canSend = CanSend();
     int bought = -1;
-    int focusedRow = -1;
     for (int i = 0; i < n; ++i) {
         const ShopOffer& o = offers[static_cast<std::size_t>(i)];
         const std::string name = o.IsItem ? CatalogTexts::ItemName(o.Id) : CatalogTexts::WeaponName(o.Id);
         const int owned = wallet != nullptr ? Count(o.IsItem ? &wallet->Items : &wallet->Ammo, o.Id) : 0;
         const std::string label = Loc::F("ui.b.oshop.offer", name, o.PackSize, o.Price, owned);
-        const float cx = (b + Margin) * static_cast<float>(i % columns);
-        const int row = i / columns;
-        const float cy = pitch * static_cast<float>(row);
-        const Rect r = scrolls ? Rect{cx * s, cy * s, b * s, (pitch - 6.0f) * s}
-                               : UiSkin::R(Margin + cx, OffersTop + cy, b, pitch - 6.0f);
-        if (_nav.Focus() == _nav.NextIndex()) {
-            focusedRow = i / columns;
-        }
+        const int row = i / Columns;
+        const Rect r = UiSkin::R(left + (b + Margin) * static_cast<float>(i % Columns),
+                                 OffersTop + pitch * static_cast<float>(row), b, pitch - RowGap);
         TextFit::StylePtr fitted;
-        const std::string shown = TextFit::Fit(styles.Button, label, r.Width, fitted);
+        const std::string shown = TextFit::Fit(style, label, r.Width, fitted);
         const bool affordable = wallet != nullptr && wallet->Credits >= o.Price;
         if (NavButton(_nav, r, shown, *fitted, canSend && affordable)) {
             bought = i;
         }
     }
-    if (scrolls) {
-        Gui::EndScrollView();
-        // A keyboard move onto a row out of view scrolls it in.
-        if (_nav.ShowFocus() && focusedRow >= 0 && _nav.Focus() != _keptFocus) {
-            const float top = static_cast<float>(focusedRow) * pitch * s;
-            const float bottom = top + pitch * s;
-            _scroll = top < _scroll ? top : (bottom > _scroll + view.Height ? bottom - view.Height : _scroll);
-        }
-    }
-    _keptFocus = _nav.Focus();
     if (bought >= 0) {
         Buy(&offers[static_cast<std::size_t>(bought)]);
     }
+}
+
+const TextFit::StylePtr& OnlineShopScreen::RowStyle(float rowPx) {
+    const TextFit::StylePtr& button = UiSkin::Styles().Button;
+    const int size = std::max(1, static_cast<int>(rowPx * RowFontShare));
+    if (size >= button->FontSize) {
+        return button;
+    }
+    if (_rowStyle == nullptr || _rowStyleBase != button || _rowStyle->FontSize != size) {
+        auto copy = std::make_shared<GuiStyle>(*button);
+        copy->FontSize = size;
+        copy->WordWrap = false;
+        _rowStyle = std::move(copy);
+        _rowStyleBase = button;
+    }
+    return _rowStyle;
 }
 
 std::string OnlineShopScreen::WalletLine() const {

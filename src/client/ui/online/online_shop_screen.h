@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/ui/kit/menu_nav.h"
+#include "client/ui/kit/text_fit.h"
 #include "core/battle/economy/shop_rules.h"
 
 namespace tarvik {
@@ -22,7 +23,8 @@ public:
 
     /// Purchases submitted from this screen.
     [[nodiscard]] int Buys() const { return _buys; }
-    /// Width at the left kept free for the match chat; the application object sets it.
+    /// Width at the left kept free for the match chat, right of which the offers and the footer start; the
+    /// application object sets it.
     float LeftReserve = 0.0f;
 
     /// The player's wallet; none without a model or without a wallet of my seat.
@@ -49,16 +51,16 @@ public:
 private:
     [[nodiscard]] std::string WalletLine() const;
     void DrawOffers(float w, float h);
+    /// The offers' button style for rows `rowPx` pixels high: the skin's, or a one-line copy with a font that fits.
+    [[nodiscard]] const TextFit::StylePtr& RowStyle(float rowPx);
 
     IOnlineBattleView& _ob;
     MenuNav _nav;
     std::optional<std::vector<ShopOffer>> _offers;
     std::vector<ShopOffer> _none;
     int _buys = 0;
-    /// Scroll of the offers, in pixels, when they do not fit.
-    float _scroll = 0.0f;
-    /// The focus the last pass saw: only a move of the focus scrolls its row into view.
-    int _keptFocus = -1;
+    TextFit::StylePtr _rowStyle;
+    TextFit::StylePtr _rowStyleBase;
 };
 
 }  // namespace tarvik
