@@ -390,6 +390,8 @@ public:
     Routine WeatherScenario();
     /// Both weather matches: four human seats on "sky-archipelago-wild-s", random weather, the test arsenal.
     [[nodiscard]] std::unique_ptr<MatchConfig> WxConfig();
+    /// Starts the four-seat weather match with the seats' AI held and no disaster balance.
+    Routine WxBegin();
     /// The dry storm: a dry-storm and heat-wave forecast, dry ground, the forced wind.
     static void WxDry(BattleState& s);
     /// The dry storm and a strike zone at the cell.

@@ -37,6 +37,25 @@ std::unique_ptr<MatchConfig> SmokeRunner::WxConfig() {
     return cfg;
 }
 
+Routine SmokeRunner::WxBegin() {
+    std::shared_ptr<MatchConfig> cfg = WxConfig();
+    if (cfg == nullptr) {
+        co_return;
+    }
+    co_await Begin(cfg);
+    BattleController* c = Controller();
+    if (c == nullptr) {
+        co_return;
+    }
+    c->Session().AiSuspended = true;
+    // The steps force the weather themselves. A disaster balance would strike again at turn starts, time a
+    // wildfire out before wind or rain could act on it, temper the quake that must fell a tree and hurt tanks that
+    // later steps still need.
+    if (c->State()->Env != nullptr) {
+        c->State()->Env->DisasterBalance.reset();
+    }
+}
+
 void SmokeRunner::WxDry(BattleState& s) {
     s.Env->Forecast = {Sky::DryStorm, Sky::HeatWave, Sky::HeatWave};
     s.Env->Pending.clear();
@@ -98,20 +117,10 @@ double SmokeRunner::WxWindEffect(int wx, int wz) {
 // One four-seat match driven through the weather cases by editing the battle before the passes that close a lap,
 // then a second match with the weather shells.
 Routine SmokeRunner::WeatherScenario() {
-    std::shared_ptr<MatchConfig> cfg = WxConfig();
-    if (cfg == nullptr) {
-        co_return;
-    }
-    co_await Begin(cfg);
+    co_await WxBegin();
     BattleController* c = Controller();
     if (c == nullptr) {
         co_return;
-    }
-    c->Session().AiSuspended = true;
-    // The cases force the weather themselves: a disaster balance would time the wildfire out at turn starts before
-    // wind or rain could act on it, and temper the quake that must fell a tree.
-    if (c->State()->Env != nullptr) {
-        c->State()->Env->DisasterBalance.reset();
     }
     const Ruleset& rules = c->Rules();
     Check(rules.HasWeatherV3() && rules.RulesetId == Ruleset::RulesV13Id, "format 2 map plays " + rules.RulesetId);

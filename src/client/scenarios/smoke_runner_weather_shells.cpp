@@ -4,8 +4,6 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
-#include "client/app/match/match_config.h"
-#include "client/app/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/resolver/resolve_result.h"
@@ -67,19 +65,10 @@ bool SmokeRunner::WxLocal(std::string_view kind) const {
 
 // The second weather match: seat 0 fires each weather, movement and status shell once, under a clear sky.
 Routine SmokeRunner::WxShells() {
-    std::shared_ptr<MatchConfig> cfg = WxConfig();
-    if (cfg == nullptr) {
-        co_return;
-    }
-    co_await Begin(cfg);
+    co_await WxBegin();
     BattleController* c = Controller();
     if (c == nullptr) {
         co_return;
-    }
-    c->Session().AiSuspended = true;
-    // A disaster balance would strike again at later turn starts and hurt tanks the steps below still need.
-    if (c->State()->Env != nullptr) {
-        c->State()->Env->DisasterBalance.reset();
     }
     _wxHold = [](BattleState& s) {
         s.Env->Forecast = {Sky::Clear, Sky::Clear, Sky::Clear};

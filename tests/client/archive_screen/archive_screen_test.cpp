@@ -269,6 +269,39 @@ TEST_F(ArchiveScreenFlowTest, TheShowcaseIsEditedSavedAndUnsavedEditsAreDroppedO
     ASSERT_TRUE(Until([&] { return !Account().ShowcasePublic; }));
 }
 
+// A wrapped text is as high as its lines at the UI scale, and whatever the screen wrapped before (the same text at
+// another width or in another style, or more texts than it keeps), each answer is the one a fresh wrap gives.
+TEST_F(ArchiveScreenFlowTest, WrappedTextsAreWhatAFreshWrapGives) {
+    Gui();
+    const UiStyles& styles = UiSkin::Styles();
+    const std::string text = "The codex fills as you play: every shell you fire and every storm you weather";
+    const float scale = UiSkin::Scale();
+    auto expectFresh = [&](float w, const std::string& source, const ArchiveScreen::StylePtr& style) {
+        const ArchiveScreen::StylePtr& shown = style != nullptr ? style : styles.SmallWrap;
+        const std::string lines = TextWrap::Wrap(source, shown.get(), w * scale);
+        const ArchiveWrapCache::Wrapped& got = Screen->WrapTo(w, source, style);
+        EXPECT_EQ(got.Text, lines) << source << " at " << w;
+        EXPECT_FLOAT_EQ(got.Height, shown->CalcHeight(lines, w * scale) / scale) << source << " at " << w;
+        return got.Height;
+    };
+    for (int round = 0; round < 2; ++round) {
+        const float narrow = expectFresh(120, text, nullptr);
+        const float wide = expectFresh(600, text, nullptr);
+        EXPECT_GT(narrow, wide);
+        EXPECT_GT(expectFresh(120, text, styles.LabelBold), narrow) << "a larger font takes more lines";
+        expectFresh(120, text, styles.SmallWrap);
+    }
+    for (int i = 0; i < 40; ++i) {
+        expectFresh(90, "entry " + std::to_string(i) + " of the notebook", nullptr);
+    }
+    expectFresh(120, text, nullptr);
+
+    float drawn = -1;
+    Draw = [&] { drawn = Screen->Wrapped(20, 20, 120, text); };
+    Gui();
+    EXPECT_FLOAT_EQ(drawn, Screen->WrapTo(120, text).Height);
+}
+
 // Once its texts are made, a pass of any tab builds nothing: not in the device view, not with a codex entry chosen,
 // not while the pointer rests on a ribbon; and a change of language makes the texts afresh.
 TEST_F(ArchiveScreenFlowTest, ASteadyPassOfEveryTabAllocatesNothing) {

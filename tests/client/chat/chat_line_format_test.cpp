@@ -2,6 +2,7 @@
 
 #include "chat_panel_fixture.h"
 #include "client/online/chat/chat_message.h"
+#include "client/online/wire/utc_time.h"
 #include "client/ui/chat/chat_line_format.h"
 #include "client/ui/chat/chat_texts.h"
 #include "client/ui/chat/date_pattern.h"
@@ -115,6 +116,32 @@ TEST_F(ChatLineFormatTest, HeightsAreCachedUntilTheStylesChange) {
     UseScreen("ko", 1920, 1080);
     ChatLineFormat::Ensure();
     EXPECT_LT(ChatLineFormat::Height(m, false, false, 200.0f), narrow) << "new styles forget every height";
+}
+
+// The body wraps in the room that the name and, when shown, the time leave in front of it: at some width a body that
+// fits beside the name alone takes another line once the time stands there too.
+TEST_F(ChatLineFormatTest, TheBodyWrapsInTheRoomTheNameAndTimeLeave) {
+    ChatLineFormat::Ensure();
+    auto plain = Line("Ann", "meet me by the lighthouse on the northern island after the storm");
+    plain->CreatedAt = UtcFromMillis(1'767'225'600'000);
+    auto timed = std::make_shared<ChatMessage>(*plain);
+    const float lead = ChatLineFormat::LeadWidth(plain, false, false);
+    EXPECT_FLOAT_EQ(lead, ChatLineFormat::Name().CalcSize(ChatLineFormat::NameOf(*plain, false)).x +
+                              static_cast<float>(UiSkin::Px(4)));
+    const float timeWidth = ChatLineFormat::Meta().CalcSize(ChatLineFormat::TimeOf(*plain)).x;
+    ASSERT_GT(timeWidth, 0.0f);
+    EXPECT_FLOAT_EQ(ChatLineFormat::LeadWidth(timed, false, true), lead + timeWidth);
+
+    const std::string& body = plain->Text;
+    float width = 0;
+    for (float w = lead + timeWidth + 20; w < 1200 && width == 0; w += 1) {
+        if (ChatLineFormat::Line().CalcHeight(body, w - lead) <
+            ChatLineFormat::Line().CalcHeight(body, w - lead - timeWidth)) {
+            width = w;
+        }
+    }
+    ASSERT_GT(width, 0.0f);
+    EXPECT_LT(ChatLineFormat::Height(plain, false, false, width), ChatLineFormat::Height(timed, false, true, width));
 }
 
 TEST_F(ChatLineFormatTest, QuickBarLabelsCarryTheirKeys) {

@@ -145,6 +145,12 @@ TEST_F(TextsTest, CatalogueNamesGlyphsAndTiers) {
     EXPECT_EQ(CatalogTexts::TierIndex("mobility"), 5);
     EXPECT_EQ(CatalogTexts::TierIndex("unknown"), 0);
     EXPECT_EQ(CatalogTexts::TierIndex(std::nullopt), 0);
+    WeaponDef heavy;
+    heavy.Tier = "heavy";
+    const std::vector<const WeaponDef*> weapons{nullptr, &heavy};
+    EXPECT_TRUE(CatalogTexts::HasTier(weapons, "heavy"));
+    EXPECT_FALSE(CatalogTexts::HasTier(weapons, "basic"));
+    EXPECT_FALSE(CatalogTexts::HasTier({}, "heavy"));
     EXPECT_EQ(CatalogTexts::TierName("heavy"), "Heavy");
     EXPECT_EQ(CatalogTexts::TierName("odd"), "odd");
     EXPECT_EQ(CatalogTexts::WeaponName("ghost"), "ghost");

@@ -109,6 +109,25 @@ std::string ArchiveScreen::CosmeticName(std::string_view kind, std::string_view 
     return ArchiveScreenText::OfCode(prefix, code);
 }
 
+const ArchiveScreen::StylePtr& ArchiveScreen::WrapStyle(const StylePtr& style) {
+    return style != nullptr ? style : UiSkin::Styles().SmallWrap;
+}
+
+const ArchiveWrapCache::Wrapped& ArchiveScreen::WrapTo(float w, std::string_view text, const StylePtr& style) {
+    const StylePtr& shown = WrapStyle(style);
+    const float scale = UiSkin::Scale();
+    return _wraps.Get(text, shown, w, scale, [&](ArchiveWrapCache::Wrapped& out) {
+        out.Text = TextWrap::Wrap(text, shown.get(), w * scale);
+        out.Height = shown->CalcHeight(out.Text, w * scale) / scale;
+    });
+}
+
+float ArchiveScreen::Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style) {
+    const ArchiveWrapCache::Wrapped& wrapped = WrapTo(w, text, style);
+    Gui::Label(UiSkin::V(x, y, w, wrapped.Height + 2), wrapped.Text, *WrapStyle(style));
+    return wrapped.Height;
+}
+
 void ArchiveScreen::Show() {
     _showcaseSynced = false;
     _visible = true;

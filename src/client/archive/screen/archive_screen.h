@@ -12,9 +12,9 @@
 
 #include "client/archive/archive_entry_view.h"
 #include "client/archive/screen/archive_label_cache.h"
+#include "client/archive/screen/archive_wrap_cache.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/kit/text_fit.h"
-#include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_style.h"
@@ -37,6 +37,8 @@ struct ArchiveChallengeView;
 /// Main thread only; `Draw` inside a GUI callback.
 class ArchiveScreen {
 public:
+    using StylePtr = std::shared_ptr<const GuiStyle>;
+
     static constexpr float DetailW = 260.0f;
     static constexpr float MedalRowH = 46.0f;
     static constexpr int PostcardsPerPage = 9;
@@ -95,6 +97,12 @@ public:
     /// The localised name of a codex entry of a kind ("shell", "disaster" or "persona").
     [[nodiscard]] static std::string EntryName(std::string_view kind, std::string_view code);
     [[nodiscard]] static std::string CosmeticName(std::string_view kind, std::string_view code);
+    /// The text word-wrapped to w virtual units in the style (`SmallWrap` when none) and drawn as a label at (x, y),
+    /// as high as the wrapped text plus 2; returns that height in virtual units. Texts it has wrapped before at the
+    /// same width are not wrapped again.
+    float Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style = nullptr);
+    /// The text as `Wrapped` wraps it, with its height, not drawn.
+    const ArchiveWrapCache::Wrapped& WrapTo(float w, std::string_view text, const StylePtr& style = nullptr);
     [[nodiscard]] static const std::vector<std::string_view>& PagesOf(std::string_view kind);
     [[nodiscard]] static int PopCount(int32_t v);
     /// The pages of a medal list for the space between top and bottom (the cards' rows, the cards a page).
@@ -122,7 +130,8 @@ public:
                                                         std::string_view page, std::string_view role, int32_t stamps);
 
 private:
-    using StylePtr = std::shared_ptr<const GuiStyle>;
+    /// The style a wrapped text is drawn in: the given one, else `SmallWrap`.
+    [[nodiscard]] static const StylePtr& WrapStyle(const StylePtr& style);
 
     // Frame.
     void DrawHeader(float x, float y, float pw, const ArchiveSnapshot* snap);
@@ -134,15 +143,6 @@ private:
     /// A text through the label cache, formed by `make` only when the inputs change.
     template <class Make>
     const std::string& CachedText(size_t slot, const ArchiveLabelCache::Inputs& inputs, Make&& make);
-    /// A text wrapped to w virtual units through the label cache (its height in `Height`), not drawn.
-    template <class Make>
-    const ArchiveLabelCache::Label& WrapOnce(size_t slot, ArchiveLabelCache::Inputs inputs, float w,
-                                             const StylePtr& style, Make&& make);
-    /// A text wrapped to w virtual units and drawn at (x, y) through the label cache (formed and wrapped only when the
-    /// inputs change); its height.
-    template <class Make>
-    float CachedWrapped(size_t slot, ArchiveLabelCache::Inputs inputs, float x, float y, float w, const StylePtr& style,
-                        Make&& make);
     /// A text fitted to a width through the label cache: `make` forms it only when the inputs change.
     template <class Make>
     const ArchiveLabelCache::Label& FitOnce(size_t slot, ArchiveLabelCache::Inputs inputs, float widthPx,
@@ -172,6 +172,7 @@ private:
         ShowcaseSlot = PostcardSlot + 64,
         LabelSlotCount = ShowcaseSlot + 16,
     };
+    static constexpr size_t WrappedTexts = 16;
 
 public:
     /// Where the career tab's labels start in the label cache.
@@ -240,6 +241,8 @@ private:
     bool _selPublic = false;
     bool _visible = false;
     ArchiveLabelCache _labels{LabelSlotCount};
+    // More than the wrapped texts of any one pass, so that a steady pass finds all of them.
+    ArchiveWrapCache _wraps{WrappedTexts};
     // The device view's entries, rebuilt on each pass.
     std::vector<ArchiveEntryView> _deviceEntries;
     // Lists each pass sorts or filters, kept so that a steady pass reuses their room.
@@ -253,26 +256,6 @@ private:
 template <class Make>
 const std::string& ArchiveScreen::CachedText(size_t slot, const ArchiveLabelCache::Inputs& inputs, Make&& make) {
     return _labels.Get(slot, inputs, nullptr, [&](ArchiveLabelCache::Label& out) { out.Text = make(); }).Text;
-}
-
-template <class Make>
-const ArchiveLabelCache::Label& ArchiveScreen::WrapOnce(size_t slot, ArchiveLabelCache::Inputs inputs, float w,
-                                                        const StylePtr& style, Make&& make) {
-    const float scale = UiSkin::Scale();
-    inputs.Add(w).Add(scale);
-    return _labels.Get(slot, inputs, style, [&](ArchiveLabelCache::Label& out) {
-        const std::string text = make();
-        out.Text = TextWrap::Wrap(text, style.get(), w * scale);
-        out.Height = style->CalcHeight(out.Text, w * scale) / scale;
-    });
-}
-
-template <class Make>
-float ArchiveScreen::CachedWrapped(size_t slot, ArchiveLabelCache::Inputs inputs, float x, float y, float w,
-                                   const StylePtr& style, Make&& make) {
-    const ArchiveLabelCache::Label& label = WrapOnce(slot, inputs, w, style, std::forward<Make>(make));
-    Gui::Label(UiSkin::V(x, y, w, label.Height + 2), label.Text, *style);
-    return label.Height;
 }
 
 template <class Make>

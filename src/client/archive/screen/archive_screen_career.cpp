@@ -187,9 +187,9 @@ void ArchiveScreen::DrawCareer(float x, float y, float pw, float bodyH, const Ar
         ly += 26;
     }
     if (snap.Recent.empty()) {
-        ly += CachedWrapped(CareerAt(RecentEmpty), {}, x + 16, ly, half - 40,
-                            ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Muted),
-                            [] { return Loc::T("archive.recent_empty"); });
+        ly += Wrapped(x + 16, ly, half - 40,
+                      CachedText(CareerAt(RecentEmpty), {}, [] { return Loc::T("archive.recent_empty"); }),
+                      ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Muted));
     }
     DrawTrophies(x, ly + 16, half, bottom, snap);
     DrawShop(x + half, y, half, bottom, snap);
@@ -230,8 +230,9 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
         ++drawn;
     }
     if (drawn == 0) {
-        ly += CachedWrapped(CareerAt(OfficialEmpty), {}, x + 16, ly, half - 40, muted,
-                            [] { return Loc::T("archive.trophy.official_empty"); }) +
+        ly += Wrapped(x + 16, ly, half - 40,
+                      CachedText(CareerAt(OfficialEmpty), {}, [] { return Loc::T("archive.trophy.official_empty"); }),
+                      muted) +
               4;
     }
     // Likewise the device list, when not even its heading and one row fit.
@@ -248,8 +249,8 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
         device.emplace_back(code, count);
     }
     if (device.empty()) {
-        CachedWrapped(CareerAt(DeviceEmpty), {}, x + 16, ly, half - 40, muted,
-                      [] { return Loc::T("archive.trophy.empty"); });
+        Wrapped(x + 16, ly, half - 40,
+                CachedText(CareerAt(DeviceEmpty), {}, [] { return Loc::T("archive.trophy.empty"); }), muted);
         return;
     }
     // Stable, so equal counts keep the notebook's order from pass to pass.

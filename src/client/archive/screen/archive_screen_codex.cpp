@@ -314,8 +314,10 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
             *styles.LabelBold);
         ArchiveGui::Bar(UiSkin::V(x + 12, y + 44, w - 24, 6),
                         total < 1 ? 0.0f : static_cast<float>(found) / static_cast<float>(total), ArchiveGui::Green);
-        CachedWrapped(CodexAt(CardPick), Inputs().Add(static_cast<int64_t>(found > 0)), x + 12, y + 62, w - 24, muted,
-                      [found] { return Loc::T(found > 0 ? "archive.codex.pick" : "archive.codex.empty_hint"); });
+        Wrapped(x + 12, y + 62, w - 24,
+                CachedText(CodexAt(CardPick), Inputs().Add(static_cast<int64_t>(found > 0)),
+                           [found] { return Loc::T(found > 0 ? "archive.codex.pick" : "archive.codex.empty_hint"); }),
+                muted);
         return;
     }
     const bool discovered = sel->Stamps != 0;
@@ -345,14 +347,15 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
         // On a short card the lines that would run past its bottom are left out.
         const float bottom = y + h;
         const ArchiveGui::StylePtr faint = ArchiveGui::Tinted(styles.SmallWrap, FaintText);
-        // Stamp row i (3 for the rare star) with its text, wrapped once through the cache.
+        // Stamp row i (3 for the rare star) with its text.
         auto stampRow = [&](int i, int32_t bit) {
             const bool set = (sel->Stamps & bit) != 0;
             const ArchiveGui::StylePtr& style = set ? styles.SmallWrap : faint;
-            const ArchiveLabelCache::Label& text =
-                WrapOnce(CodexAt(StampText, static_cast<size_t>(i)), Inputs().Add(_codexKind).Add(sel->Role), w - 46,
-                         style, [&] { return i < 3 ? StampLine(*sel, i) : Loc::T("archive.disaster_stamp.4"); });
-            if (ly + std::max(20.0f, text.Height) > bottom) {
+            const std::string& text =
+                CachedText(CodexAt(StampText, static_cast<size_t>(i)), Inputs().Add(_codexKind).Add(sel->Role),
+                           [&] { return i < 3 ? StampLine(*sel, i) : Loc::T("archive.disaster_stamp.4"); });
+            const float height = WrapTo(w - 46, text, style).Height;
+            if (ly + std::max(20.0f, height) > bottom) {
                 return;
             }
             const Rect mark = UiSkin::V(x + 12, ly + 3, 14, 14);
@@ -361,19 +364,17 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
             } else {
                 ArchiveGui::Pips(mark.X, mark.Y, mark.Width, 0, 1, ArchiveGui::Muted);
             }
-            Gui::Label(UiSkin::V(x + 34, ly, w - 46, text.Height + 2), text.Text, *style);
-            ly += std::max(20.0f, text.Height) + 6;
+            ly += std::max(20.0f, Wrapped(x + 34, ly, w - 46, text, style)) + 6;
         };
         auto note = [&](size_t slot, std::string_view suffix, const ArchiveGui::StylePtr& style, bool quoted) {
-            const ArchiveLabelCache::Label& text = WrapOnce(CodexAt(slot), Inputs().Add(sel->Code), w - 24, style, [&] {
+            const std::string& text = CachedText(CodexAt(slot), Inputs().Add(sel->Code), [&] {
                 const std::string line = ArchiveScreenText::OfCode("archive.persona.", sel->Code, suffix);
                 return quoted ? "\u201C" + line + "\u201D" : line;
             });
-            if (ly + text.Height > bottom) {
+            if (ly + WrapTo(w - 24, text, style).Height > bottom) {
                 return;
             }
-            Gui::Label(UiSkin::V(x + 12, ly, w - 24, text.Height + 2), text.Text, *style);
-            ly += text.Height + 4;
+            ly += Wrapped(x + 12, ly, w - 24, text, style) + 4;
         };
         for (int i = 0; i < 3; ++i) {
             stampRow(i, 1 << i);
@@ -398,8 +399,8 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
         return;
     }
 
-    const float th =
-        CachedWrapped(CodexAt(HintTeaser), {}, x + 12, ly, w - 24, muted, [] { return Loc::T("archive.hint_teaser"); });
+    const float th = Wrapped(x + 12, ly, w - 24,
+                             CachedText(CodexAt(HintTeaser), {}, [] { return Loc::T("archive.hint_teaser"); }), muted);
     if (_practiceView) {
         return;
     }
@@ -419,9 +420,9 @@ void ArchiveScreen::DrawEntryCard(float x, float y, float w, float h, const Arch
     Gui::SetTint(tint);
     Gui::SetEnabled(enabled);
     if (!affordable) {
-        CachedWrapped(CodexAt(HintPoor), {}, x + 12, ly + th + 58, w - 24,
-                      ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Warn),
-                      [] { return Loc::T("archive.hint_poor"); });
+        Wrapped(x + 12, ly + th + 58, w - 24,
+                CachedText(CodexAt(HintPoor), {}, [] { return Loc::T("archive.hint_poor"); }),
+                ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Warn));
     }
 }
 

@@ -293,10 +293,11 @@ const LineTexts& TextsOf(const std::shared_ptr<const ChatMessage>& m, bool mine)
     return entry.Texts;
 }
 
-float LeadWidth(const ChatMessage& m, bool mine, bool withTime) {
-    float lead = Name().CalcSize(NameOf(m, mine)).x + static_cast<float>(UiSkin::Px(4));
+float LeadWidth(const std::shared_ptr<const ChatMessage>& m, bool mine, bool withTime) {
+    const LineTexts& texts = TextsOf(m, mine);
+    float lead = texts.NameWidth + static_cast<float>(UiSkin::Px(4));
     if (withTime) {
-        lead += Meta().CalcSize(TimeOf(m)).x;
+        lead += texts.TimeWidth;
     }
     return lead;
 }
@@ -306,12 +307,8 @@ float Height(const std::shared_ptr<const ChatMessage>& m, bool mine, bool withTi
     if (entry.Width >= 0.0f && std::fabs(entry.Width - width) < 0.01f && !m->Deleted) {
         return entry.Height;
     }
-    const LineTexts& texts = TextsOf(m, mine);
-    float lead = texts.NameWidth + static_cast<float>(UiSkin::Px(4));
-    if (withTime) {
-        lead += texts.TimeWidth;
-    }
-    const float body = Line().CalcHeight(texts.Body, std::max(20.0f, width - lead));
+    const float lead = LeadWidth(m, mine, withTime);
+    const float body = Line().CalcHeight(TextsOf(m, mine).Body, std::max(20.0f, width - lead));
     const float minimum = Name().CalcHeight("Ag", 100.0f);
     const float height = std::max(body, minimum) + static_cast<float>(UiSkin::Px(2));
     CachedLine& stored = Entry(m, mine);

@@ -51,8 +51,8 @@ void Ensure();
 [[nodiscard]] int NameHash(const ChatMessage& m);
 /// The line's height in screen pixels at that width; cached per message object and width.
 [[nodiscard]] float Height(const std::shared_ptr<const ChatMessage>& m, bool mine, bool withTime, float width);
-/// Width taken by the name (and time) in front of the body, in screen pixels.
-[[nodiscard]] float LeadWidth(const ChatMessage& m, bool mine, bool withTime);
+/// Width taken by the name (and time) in front of the body, in screen pixels; from the texts cached with the height.
+[[nodiscard]] float LeadWidth(const std::shared_ptr<const ChatMessage>& m, bool mine, bool withTime);
 /// The text when it has at most maxUnits UTF-16 units; else its longest prefix of whole characters (grapheme
 /// clusters) within maxUnits - 1 units, followed by "…".
 [[nodiscard]] std::string Shorten(std::string_view text, size_t maxUnits);

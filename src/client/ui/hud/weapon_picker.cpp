@@ -176,9 +176,7 @@ void WeaponPicker::RefreshTabs() {
     for (std::string_view tier : CatalogTexts::Tiers) {
         std::optional<std::string> tab = CatalogTextsV3::TabName(tier);
         _tabLabels.push_back(tab ? *tab : CatalogTexts::TierName(tier));
-        bool has = std::any_of(_c.Weapons().begin(), _c.Weapons().end(),
-                               [tier](const WeaponDef* w) { return w != nullptr && w->Tier == tier; });
-        _tabHas.push_back(has);
+        _tabHas.push_back(CatalogTexts::HasTier(_c.Weapons(), tier));
     }
     _tabLoc = Loc::Version();
 }

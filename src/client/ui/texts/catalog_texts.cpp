@@ -66,9 +66,9 @@ std::string TierName(std::string_view tier) {
     return *T().TierNames.Get(tier, tier);
 }
 
-bool HasTier(std::span<const std::shared_ptr<WeaponDef>> weapons, std::string_view tier) {
+bool HasTier(std::span<const WeaponDef* const> weapons, std::string_view tier) {
     return std::any_of(weapons.begin(), weapons.end(),
-                       [&](const std::shared_ptr<WeaponDef>& w) { return w && w->Tier == tier; });
+                       [tier](const WeaponDef* w) { return w != nullptr && w->Tier == tier; });
 }
 
 int TierIndex(std::optional<std::string_view> tier) {

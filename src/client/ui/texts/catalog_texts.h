@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,7 +24,8 @@ inline constexpr std::array<std::string_view, 6> Tiers{"basic", "tactical", "hea
 
 /// The tier's name; the id itself when the table lacks it.
 [[nodiscard]] std::string TierName(std::string_view tier);
-[[nodiscard]] bool HasTier(std::span<const std::shared_ptr<WeaponDef>> weapons, std::string_view tier);
+/// Whether some weapon of the list is of the tier (none in the list counts as of no tier).
+[[nodiscard]] bool HasTier(std::span<const WeaponDef* const> weapons, std::string_view tier);
 /// The tier's place in `Tiers`; 0 for an unknown or absent tier.
 [[nodiscard]] int TierIndex(std::optional<std::string_view> tier);
 /// The weapon's name; the id itself when the table lacks it.
