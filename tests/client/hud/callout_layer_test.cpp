@@ -5,7 +5,10 @@
 #include "client/ui/hud/label_clearance.h"
 #include "client/ui/hud/label_plan.h"
 #include "client/ui/hud/tank_tags.h"
+#include "client/ui/hud/weather_panel.h"
 #include "client/world/fx/floating_text_feed.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
@@ -89,6 +92,51 @@ TEST_F(CalloutLayerTest, TagsAndLabelsKeepOffTheKillFeed) {
     EXPECT_TRUE(TankTags::NearHud({drawn.X + 10.0f, drawn.Y + 10.0f, 40.0f, 20.0f}));
     EXPECT_TRUE(TankTags::NearHud({drawn.X, drawn.Y + drawn.Height + margin - 1.0f, 40.0f, 20.0f}));
     EXPECT_FALSE(TankTags::NearHud({drawn.X, drawn.Y + drawn.Height + margin + 1.0f, 40.0f, 20.0f}));
+}
+
+// A hazard's label stays where it is once drawn: a floating text whose own place is on it steps off it, as off the
+// kill feed.
+TEST_F(CalloutLayerTest, FloatingTextsKeepOffTheHazardLabels) {
+    StartBattle();
+    BattleState& state = *Controller->State();
+    if (state.Env == nullptr) {
+        state.Env = std::make_shared<EnvState>();
+    }
+    auto quake = std::make_shared<ForecastItem>();
+    quake->Kind = std::string(ForecastKinds::Quake);
+    // Between the tanks, clear of their tags, so that the label keeps its own place low enough for a text's row.
+    quake->Center = state.Tank(0)->Support;
+    quake->Center.Q = (state.Tank(0)->Support.Q + state.Tank(1)->Support.Q) / 2;
+    quake->Center.R = (state.Tank(0)->Support.R + state.Tank(1)->Support.R) / 2;
+    state.Env->Pending.push_back(quake);
+    WeatherPanel weather;
+    Subscription callback = Gui::AddCallback(10, [this, &weather] {
+        UiSkin::Begin();
+        CalloutLayer::Draw(*Controller);
+        weather.DrawWorldLabels(*Controller);
+        UiSkin::End();
+    });
+    const glm::vec2 screen(static_cast<float>(WindowSize));
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
+    ASSERT_EQ(weather.DrawnInks().size(), 1u);
+    const Rect label = weather.DrawnInks()[0];
+
+    // A floating text whose row lands on the label.
+    const tarvik::Camera& camera = *Rig->Camera();
+    const glm::vec2 point{label.X + label.Width / 2.0f,
+                          label.Y + label.Height / 2.0f + 100.0f - TankTags::FeedRowH / 2.0f};
+    const Rect gui = UiSkin::V(point.x, point.y, 0.0f, 0.0f);
+    World->Feed->Add(camera.ScreenToWorldPoint({gui.X, screen.y - gui.Y, 12.0f}), "-25", Color::White());
+    LabelPlan::ResetForTests();
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
+
+    Rect row;
+    Rect ink;
+    float alpha = 0.0f;
+    ASSERT_TRUE(TankTags::PlaceFeed(World->Feed->Entries()[0], camera, Time::UnscaledNow(), row, ink, alpha));
+    ASSERT_TRUE(LabelClearance::Meets(ink, label)) << "the text's own place is on the label";
+    const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, 0);
+    EXPECT_FALSE(LabelClearance::Meets({ink.X + shift.x, ink.Y + shift.y, ink.Width, ink.Height}, label));
 }
 
 // The banner (94 high with a sub, 20 % down the canvas) and the kill feed (330 wide, 338 from the right edge, up

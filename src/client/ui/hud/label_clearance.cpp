@@ -1,5 +1,6 @@
 #include "client/ui/hud/label_clearance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -143,6 +144,8 @@ std::optional<Rect> KeepOver(const Rect& want, std::span<const Rect> keepOff, co
     };
     const auto tryLevel = [&](float y) {
         tryAt(want.X, y);
+        // A label whose own place leaves the area comes back into it.
+        tryAt(std::max(area.Left, std::min(want.X, area.Right - want.Width)), y);
         for (const Rect& box : nearby) {
             if (box.Y < y + want.Height && y < box.Y + box.Height) {
                 tryAt(box.X - gap - want.Width, y);
@@ -151,6 +154,7 @@ std::optional<Rect> KeepOver(const Rect& want, std::span<const Rect> keepOff, co
         }
     };
     tryLevel(want.Y);
+    tryLevel(std::max(area.Top, std::min(want.Y, area.Bottom - want.Height)));
     for (const Rect& box : nearby) {
         tryLevel(box.Y - gap - want.Height);
         tryLevel(box.Y + box.Height + gap);
