@@ -29,6 +29,26 @@ protected:
         GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(1280.0f, 720.0f), {});
         return GuiRunner::DrawList().QuadCount();
     }
+
+    /// Adds a floating text whose row lands in the middle of `box`, plans a new frame, and checks that the text's
+    /// own place meets the box and its planned place does not.
+    void ExpectFloatingTextStepsOff(const Rect& box, const char* what) {
+        const glm::vec2 screen(static_cast<float>(WindowSize));
+        const tarvik::Camera& camera = *Rig->Camera();
+        const glm::vec2 point{box.X + box.Width / 2.0f, box.Y + box.Height / 2.0f + 100.0f - TankTags::FeedRowH / 2.0f};
+        const Rect gui = UiSkin::V(point.x, point.y, 0.0f, 0.0f);
+        World->Feed->Add(camera.ScreenToWorldPoint({gui.X, screen.y - gui.Y, 12.0f}), "-25", Color::White());
+        LabelPlan::ResetForTests();
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
+
+        Rect row;
+        Rect ink;
+        float alpha = 0.0f;
+        ASSERT_TRUE(TankTags::PlaceFeed(World->Feed->Entries()[0], camera, Time::UnscaledNow(), row, ink, alpha));
+        ASSERT_TRUE(LabelClearance::Meets(ink, box)) << "the text's own place is on the " << what;
+        const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, 0);
+        EXPECT_FALSE(LabelClearance::Meets({ink.X + shift.x, ink.Y + shift.y, ink.Width, ink.Height}, box)) << what;
+    }
 };
 
 TEST_F(CalloutLayerTest, DrawsOnlyTheDirectorOfItsOwnWorld) {
@@ -71,21 +91,10 @@ TEST_F(CalloutLayerTest, TagsAndLabelsKeepOffTheKillFeed) {
     const Rect feed = CalloutLayer::KillFeedRect(*Controller, director->KillFeed);
     ASSERT_GT(feed.Height, 0.0f);
 
-    // A floating text whose row lands in the middle of the feed.
-    const tarvik::Camera& camera = *Rig->Camera();
-    const glm::vec2 point{feed.X + feed.Width / 2.0f, feed.Y + feed.Height / 2.0f + 100.0f - TankTags::FeedRowH / 2.0f};
-    const Rect gui = UiSkin::V(point.x, point.y, 0.0f, 0.0f);
-    World->Feed->Add(camera.ScreenToWorldPoint({gui.X, screen.y - gui.Y, 12.0f}), "-25", Color::White());
-    LabelPlan::ResetForTests();
-    GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
-
-    Rect row;
-    Rect ink;
-    float alpha = 0.0f;
-    ASSERT_TRUE(TankTags::PlaceFeed(World->Feed->Entries()[0], camera, Time::UnscaledNow(), row, ink, alpha));
-    ASSERT_TRUE(LabelClearance::Meets(ink, feed)) << "the text's own place is on the feed";
-    const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, 0);
-    EXPECT_FALSE(LabelClearance::Meets({ink.X + shift.x, ink.Y + shift.y, ink.Width, ink.Height}, feed));
+    ExpectFloatingTextStepsOff(feed, "feed");
+    if (HasFatalFailure()) {
+        return;
+    }
 
     const Rect drawn = UiSkin::V(feed.X, feed.Y, feed.Width, feed.Height);
     const float margin = TankTags::HudMargin * UiSkin::Scale();
@@ -119,24 +128,8 @@ TEST_F(CalloutLayerTest, FloatingTextsKeepOffTheHazardLabels) {
     const glm::vec2 screen(static_cast<float>(WindowSize));
     GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
     ASSERT_EQ(weather.DrawnInks().size(), 1u);
-    const Rect label = weather.DrawnInks()[0];
 
-    // A floating text whose row lands on the label.
-    const tarvik::Camera& camera = *Rig->Camera();
-    const glm::vec2 point{label.X + label.Width / 2.0f,
-                          label.Y + label.Height / 2.0f + 100.0f - TankTags::FeedRowH / 2.0f};
-    const Rect gui = UiSkin::V(point.x, point.y, 0.0f, 0.0f);
-    World->Feed->Add(camera.ScreenToWorldPoint({gui.X, screen.y - gui.Y, 12.0f}), "-25", Color::White());
-    LabelPlan::ResetForTests();
-    GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
-
-    Rect row;
-    Rect ink;
-    float alpha = 0.0f;
-    ASSERT_TRUE(TankTags::PlaceFeed(World->Feed->Entries()[0], camera, Time::UnscaledNow(), row, ink, alpha));
-    ASSERT_TRUE(LabelClearance::Meets(ink, label)) << "the text's own place is on the label";
-    const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, 0);
-    EXPECT_FALSE(LabelClearance::Meets({ink.X + shift.x, ink.Y + shift.y, ink.Width, ink.Height}, label));
+    ExpectFloatingTextStepsOff(weather.DrawnInks()[0], "hazard's label");
 }
 
 // The banner (94 high with a sub, 20 % down the canvas) and the kill feed (330 wide, 338 from the right edge, up
