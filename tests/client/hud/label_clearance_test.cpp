@@ -119,7 +119,12 @@ TEST(LabelClearance, ALabelOverAPointStaysOverItOrFindsNoPlace) {
          500,
          {Post, HighRoof},
          Rect{472, 210, 80, 32}},
-        {"a label past the edge comes back in", {-30, 100, 80, 32}, 10, {}, Rect{0, 100, 80, 32}},
+        {"a free label past the edge stays", {-30, 100, 80, 32}, 10, {}, Rect{-30, 100, 80, 32}},
+        {"a label past the edge that must move comes back in",
+         {-30, 100, 80, 32},
+         10,
+         {Rect{-40, 90, 100, 20}},
+         Rect{0, 112, 80, 32}},
         {"with nothing free near it finds no place", {460, 210, 80, 32}, 500, {Rect{0, 0, 960, 540}}, std::nullopt},
         {"a place past the reach is none", {460, 210, 80, 32}, 500, {Rect{300, 80, 400, 400}}, std::nullopt},
     };

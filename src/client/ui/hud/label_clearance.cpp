@@ -114,7 +114,7 @@ std::optional<Rect> KeepOver(const Rect& want, std::span<const Rect> keepOff, co
     const auto inside = [&area](const Rect& r) {
         return r.X >= area.Left && r.Y >= area.Top && r.X + r.Width <= area.Right && r.Y + r.Height <= area.Bottom;
     };
-    if (inside(want) && FirstMet(want, keepOff) == nullptr) {
+    if (FirstMet(want, keepOff) == nullptr) {
         return want;
     }
     // Only the boxes that a place spanning the anchor within reach could meet take part.
@@ -144,7 +144,7 @@ std::optional<Rect> KeepOver(const Rect& want, std::span<const Rect> keepOff, co
     };
     const auto tryLevel = [&](float y) {
         tryAt(want.X, y);
-        // A label whose own place leaves the area comes back into it.
+        // A label whose own place leaves the area comes back into it when it moves.
         tryAt(std::max(area.Left, std::min(want.X, area.Right - want.Width)), y);
         for (const Rect& box : nearby) {
             if (box.Y < y + want.Height && y < box.Y + box.Height) {
