@@ -5,8 +5,11 @@
 #include "client/ui/hud/label_clearance.h"
 #include "client/ui/hud/label_plan.h"
 #include "client/ui/hud/tank_tags.h"
+#include "client/ui/hud/weather_panel.h"
 #include "client/ui/screens/daily_hud.h"
 #include "client/world/fx/floating_text_feed.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
@@ -27,6 +30,26 @@ protected:
         });
         GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(1280.0f, 720.0f), {});
         return GuiRunner::DrawList().QuadCount();
+    }
+
+    /// Adds a floating text whose row lands in the middle of `box`, plans a new frame, and checks that the text's
+    /// own place meets the box and its planned place does not.
+    void ExpectFloatingTextStepsOff(const Rect& box, const char* what) {
+        const glm::vec2 screen(static_cast<float>(WindowSize));
+        const tarvik::Camera& camera = *Rig->Camera();
+        const glm::vec2 point{box.X + box.Width / 2.0f, box.Y + box.Height / 2.0f + 100.0f - TankTags::FeedRowH / 2.0f};
+        const Rect gui = UiSkin::V(point.x, point.y, 0.0f, 0.0f);
+        World->Feed->Add(camera.ScreenToWorldPoint({gui.X, screen.y - gui.Y, 12.0f}), "-25", Color::White());
+        LabelPlan::ResetForTests();
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
+
+        Rect row;
+        Rect ink;
+        float alpha = 0.0f;
+        ASSERT_TRUE(TankTags::PlaceFeed(World->Feed->Entries()[0], camera, Time::UnscaledNow(), row, ink, alpha));
+        ASSERT_TRUE(LabelClearance::Meets(ink, box)) << "the text's own place is on the " << what;
+        const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, 0);
+        EXPECT_FALSE(LabelClearance::Meets({ink.X + shift.x, ink.Y + shift.y, ink.Width, ink.Height}, box)) << what;
     }
 };
 
@@ -70,27 +93,45 @@ TEST_F(CalloutLayerTest, TagsAndLabelsKeepOffTheKillFeed) {
     const Rect feed = CalloutLayer::KillFeedRect(*Controller, director->KillFeed);
     ASSERT_GT(feed.Height, 0.0f);
 
-    // A floating text whose row lands in the middle of the feed.
-    const tarvik::Camera& camera = *Rig->Camera();
-    const glm::vec2 point{feed.X + feed.Width / 2.0f, feed.Y + feed.Height / 2.0f + 100.0f - TankTags::FeedRowH / 2.0f};
-    const Rect gui = UiSkin::V(point.x, point.y, 0.0f, 0.0f);
-    World->Feed->Add(camera.ScreenToWorldPoint({gui.X, screen.y - gui.Y, 12.0f}), "-25", Color::White());
-    LabelPlan::ResetForTests();
-    GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
-
-    Rect row;
-    Rect ink;
-    float alpha = 0.0f;
-    ASSERT_TRUE(TankTags::PlaceFeed(World->Feed->Entries()[0], camera, Time::UnscaledNow(), row, ink, alpha));
-    ASSERT_TRUE(LabelClearance::Meets(ink, feed)) << "the text's own place is on the feed";
-    const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, 0);
-    EXPECT_FALSE(LabelClearance::Meets({ink.X + shift.x, ink.Y + shift.y, ink.Width, ink.Height}, feed));
+    ExpectFloatingTextStepsOff(feed, "feed");
+    if (HasFatalFailure()) {
+        return;
+    }
 
     const Rect drawn = UiSkin::V(feed.X, feed.Y, feed.Width, feed.Height);
     const float margin = TankTags::HudMargin * UiSkin::Scale();
     EXPECT_TRUE(TankTags::NearHud({drawn.X + 10.0f, drawn.Y + 10.0f, 40.0f, 20.0f}));
     EXPECT_TRUE(TankTags::NearHud({drawn.X, drawn.Y + drawn.Height + margin - 1.0f, 40.0f, 20.0f}));
     EXPECT_FALSE(TankTags::NearHud({drawn.X, drawn.Y + drawn.Height + margin + 1.0f, 40.0f, 20.0f}));
+}
+
+// A hazard's label stays where it is once drawn: a floating text whose own place is on it steps off it, as off the
+// kill feed.
+TEST_F(CalloutLayerTest, FloatingTextsKeepOffTheHazardLabels) {
+    StartBattle();
+    BattleState& state = *Controller->State();
+    if (state.Env == nullptr) {
+        state.Env = std::make_shared<EnvState>();
+    }
+    auto quake = std::make_shared<ForecastItem>();
+    quake->Kind = std::string(ForecastKinds::Quake);
+    // Between the tanks, clear of their tags, so that the label keeps its own place low enough for a text's row.
+    quake->Center = state.Tank(0)->Support;
+    quake->Center.Q = (state.Tank(0)->Support.Q + state.Tank(1)->Support.Q) / 2;
+    quake->Center.R = (state.Tank(0)->Support.R + state.Tank(1)->Support.R) / 2;
+    state.Env->Pending.push_back(quake);
+    WeatherPanel weather;
+    Subscription callback = Gui::AddCallback(10, [this, &weather] {
+        UiSkin::Begin();
+        CalloutLayer::Draw(*Controller);
+        weather.DrawWorldLabels(*Controller);
+        UiSkin::End();
+    });
+    const glm::vec2 screen(static_cast<float>(WindowSize));
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), screen, {});
+    ASSERT_EQ(weather.DrawnInks().size(), 1u);
+
+    ExpectFloatingTextStepsOff(weather.DrawnInks()[0], "hazard's label");
 }
 
 // The banner (94 high with a sub, 20 % down the canvas) and the kill feed (330 wide, 338 from the right edge, up

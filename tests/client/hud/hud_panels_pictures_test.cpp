@@ -128,25 +128,37 @@ TEST_P(HudPanelPictures, WeatherPauseAndResults) {
     Picture("result_collapsed");
 }
 
-// The hazards' labels over the columns of two tanks take their own places where those are free, and otherwise step
-// off the tags, the turn marker and each other.
-TEST_P(HudPanelPictures, HazardLabelsStepOffTheTagsAndEachOther) {
+// The hazards' labels over the columns of two tanks, drawn by the HUD among its panels, take their own places where
+// those are free, and otherwise step off the tags, the turn marker, the panels and each other. Text lines are
+// compared whole: a font's line may be higher than the box its text is centred in, and two lines that share a row
+// read as one block even where their boxes stand apart.
+TEST_P(HudPanelPictures, HazardLabelsStepOffTheTagsThePanelsAndEachOther) {
     StartWeatherBattle(false);
     ASSERT_FALSE(HasFatalFailure());
     AddHazards();
     Controller->SetMode(InputMode::Move);
-    WeatherPanel weather;
-    DrawPicture("panels_hazard_labels", [&] {
-        HudPanels::WorldTags(*Controller);
-        weather.DrawWorldLabels(*Controller);
-    });
-    const std::span<const Rect> tags = TankTags::DrawnTags();
-    ASSERT_FALSE(tags.empty());
-    const std::span<const Rect> inks = weather.DrawnInks();
-    ASSERT_EQ(inks.size(), 4u) << "a quake, two lightning zones and a fire";
+    DrawPicture("panels_hazard_labels", [this] { Hud->Draw(); });
+    std::vector<Rect> keepOff(TankTags::DrawnTags().begin(), TankTags::DrawnTags().end());
+    const std::span<const Rect> names = TankTags::DrawnNames();
+    ASSERT_FALSE(names.empty());
+    keepOff.insert(keepOff.end(), names.begin(), names.end());
+    const size_t panelsFrom = keepOff.size();
+    const Rect safe = UiSkin::Safe();
+    const float scale = UiSkin::Scale();
+    for (const Rect& r : UiSkin::PublishedRects()) {
+        keepOff.push_back({(r.X - safe.X) / scale, (r.Y - safe.Y) / scale, r.Width / scale, r.Height / scale});
+    }
+    const std::span<const Rect> inks = Hud->Weather().DrawnInks();
+    // A phone's screen has no room near the two columns for all four between its panels: one may be left out.
+    const size_t least = _height < 720 ? 3u : 4u;
+    EXPECT_GE(inks.size(), least) << "a quake, two lightning zones and a fire";
+    EXPECT_LE(inks.size(), 4u);
     for (size_t i = 0; i < inks.size(); ++i) {
-        for (const Rect& tag : tags) {
-            EXPECT_FALSE(LabelClearance::Meets(inks[i], tag)) << "label " << i;
+        for (size_t k = 0; k < keepOff.size(); ++k) {
+            EXPECT_FALSE(LabelClearance::Meets(inks[i], keepOff[k]))
+                << "label " << i << " at " << inks[i].X << "," << inks[i].Y
+                << (k < panelsFrom ? " on a tag " : " on a panel ") << keepOff[k].X << "," << keepOff[k].Y << " "
+                << keepOff[k].Width << "x" << keepOff[k].Height;
         }
         for (size_t j = i + 1; j < inks.size(); ++j) {
             EXPECT_FALSE(LabelClearance::Meets(inks[i], inks[j])) << "labels " << i << " and " << j;

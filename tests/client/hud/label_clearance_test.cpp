@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "client/ui/hud/label_clearance.h"
@@ -89,6 +90,50 @@ TEST(LabelClearance, OnePassPlacesEachLabelOffTheFixedBoxesAndTheLabelsBeforeIt)
     }
     // Each label keeps to its own top: the bubble may not climb above 152 and went elsewhere.
     EXPECT_GE(placed[2].Y, 152.0f);
+}
+
+// A hazard's label names the column under its point: it takes the nearest free place that still reaches to within
+// the slack of that point, climbing, stepping aside or dropping (which counts half as much again), never further
+// than its reach, and none where nothing such is free.
+TEST(LabelClearance, ALabelOverAPointStaysOverItOrFindsNoPlace) {
+    constexpr Rect Roof{300.0f, 130.0f, 400.0f, 40.0f};
+    constexpr Rect HighRoof{300.0f, 100.0f, 400.0f, 60.0f};
+    constexpr Rect Post{440.0f, 180.0f, 30.0f, 80.0f};
+    struct Case {
+        const char* Name;
+        Rect Want;
+        float AnchorX;
+        std::vector<Rect> KeepOff;
+        std::optional<Rect> Expect;
+    };
+    const Case cases[] = {
+        {"a free label stays", {300, 300, 80, 32}, 340, {Tag}, Rect{300, 300, 80, 32}},
+        {"over a tag it climbs gap above it", {460, 210, 80, 32}, 500, {Tag}, Rect{460, 166, 80, 32}},
+        {"under a roof, and too far from the point beside the tag, it drops under the tag",
+         {460, 210, 80, 32},
+         500,
+         {Tag, Roof},
+         Rect{460, 241, 80, 32}},
+        {"beside a post it steps aside while it still reaches over the point",
+         {460, 210, 80, 32},
+         500,
+         {Post, HighRoof},
+         Rect{472, 210, 80, 32}},
+        {"a free label past the edge stays", {-30, 100, 80, 32}, 10, {}, Rect{-30, 100, 80, 32}},
+        {"a label past the edge that must move comes back in",
+         {-30, 100, 80, 32},
+         10,
+         {Rect{-40, 90, 100, 20}},
+         Rect{0, 112, 80, 32}},
+        {"with nothing free near it finds no place", {460, 210, 80, 32}, 500, {Rect{0, 0, 960, 540}}, std::nullopt},
+        {"a place past the reach is none", {460, 210, 80, 32}, 500, {Rect{300, 80, 400, 400}}, std::nullopt},
+    };
+    std::vector<Rect> nearby;
+    for (const Case& c : cases) {
+        EXPECT_EQ(LabelClearance::KeepOver(c.Want, c.KeepOff, Canvas(0.0f), 2.0f, c.AnchorX, 20.0f, 112.0f, nearby),
+                  c.Expect)
+            << c.Name;
+    }
 }
 
 }  // namespace

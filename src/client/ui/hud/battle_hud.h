@@ -44,6 +44,7 @@ public:
     [[nodiscard]] BattleKeys& Keys() { return *_keys; }
     [[nodiscard]] ControlPanel& Controls() { return *_controls; }
     [[nodiscard]] ItemBar& Items() { return *_items; }
+    [[nodiscard]] const WeatherPanel& Weather() const { return *_weather; }
     /// The overview panel's virtual rect.
     [[nodiscard]] Rect PipBounds() const;
     /// The session is over and nothing plays back.

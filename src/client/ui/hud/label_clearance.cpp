@@ -1,5 +1,6 @@
 #include "client/ui/hud/label_clearance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -8,6 +9,8 @@ namespace {
 
 // Each step clears one box for good in its direction; a way that needs more steps than this is given up.
 constexpr int MaxSteps = 16;
+// What a unit down costs against a unit up or sideways when a label looks for the nearest free place over its point.
+constexpr float DownCost = 1.5f;
 
 enum class Way { Up, Left, Right, Down };
 
@@ -104,6 +107,59 @@ Rect KeepClear(const Rect& want, std::span<const Rect> keepOff, const Area& area
         }
     }
     return best.value_or(want);
+}
+
+std::optional<Rect> KeepOver(const Rect& want, std::span<const Rect> keepOff, const Area& area, float gap,
+                             float anchorX, float slack, float reach, std::vector<Rect>& nearby) {
+    const auto inside = [&area](const Rect& r) {
+        return r.X >= area.Left && r.Y >= area.Top && r.X + r.Width <= area.Right && r.Y + r.Height <= area.Bottom;
+    };
+    if (FirstMet(want, keepOff) == nullptr) {
+        return want;
+    }
+    // Only the boxes that a place spanning the anchor within reach could meet take part.
+    const float left = anchorX - slack - want.Width - gap;
+    const float right = anchorX + slack + want.Width + gap;
+    const float top = want.Y - reach - gap;
+    const float bottom = want.Y + want.Height + reach + gap;
+    nearby.clear();
+    for (const Rect& box : keepOff) {
+        if (box.Width > 0.0f && box.Height > 0.0f && box.X < right && box.X + box.Width > left && box.Y < bottom &&
+            box.Y + box.Height > top) {
+            nearby.push_back(box);
+        }
+    }
+    std::optional<Rect> best;
+    float bestCost = 0.0f;
+    const auto tryAt = [&](float x, float y) {
+        const Rect r{x, y, want.Width, want.Height};
+        const float dy = y - want.Y;
+        const float cost = std::abs(x - want.X) + (dy > 0.0f ? dy * DownCost : -dy);
+        if (x > anchorX + slack || x + want.Width < anchorX - slack || std::abs(dy) > reach || !inside(r) ||
+            (best.has_value() && cost >= bestCost) || FirstMet(r, nearby) != nullptr) {
+            return;
+        }
+        best = r;
+        bestCost = cost;
+    };
+    const auto tryLevel = [&](float y) {
+        tryAt(want.X, y);
+        // A label whose own place leaves the area comes back into it when it moves.
+        tryAt(std::max(area.Left, std::min(want.X, area.Right - want.Width)), y);
+        for (const Rect& box : nearby) {
+            if (box.Y < y + want.Height && y < box.Y + box.Height) {
+                tryAt(box.X - gap - want.Width, y);
+                tryAt(box.X + box.Width + gap, y);
+            }
+        }
+    };
+    tryLevel(want.Y);
+    tryLevel(std::max(area.Top, std::min(want.Y, area.Bottom - want.Height)));
+    for (const Rect& box : nearby) {
+        tryLevel(box.Y - gap - want.Height);
+        tryLevel(box.Y + box.Height + gap);
+    }
+    return best;
 }
 
 void PlaceAll(std::vector<Rect>& keepOff, std::span<const Want> labels, std::span<Rect> placed, const Area& area) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,15 @@ struct Area {
 /// meets there, or the free height where the way down ends. It stays inside the area on the side it moves to; where
 /// no place is free it stays at `want`.
 [[nodiscard]] Rect KeepClear(const Rect& want, std::span<const Rect> keepOff, const Area& area, float gap);
+
+/// Where a label that names what lies under `anchorX` goes: `want` where it meets nothing, else the free place
+/// nearest to `want` whose box still reaches to within `slack` of `anchorX` sideways and whose top lies at most `reach`
+/// above or below `want`'s, inside the area and `gap` off each box it steps around. It looks at `want`'s own height and
+/// the heights just above and just below each box nearby, and at each of them at `want`'s own x and just left and right
+/// of each box there. A step down counts half as much again as a step up, so that a label rather stands over what it
+/// names. None when no such place is free. `nearby` is scratch room, kept to spare allocations.
+[[nodiscard]] std::optional<Rect> KeepOver(const Rect& want, std::span<const Rect> keepOff, const Area& area, float gap,
+                                           float anchorX, float slack, float reach, std::vector<Rect>& nearby);
 
 /// One label of a placing pass: its own place, the least y its top may climb to, and its gap to others.
 struct Want {

@@ -16,6 +16,7 @@
 #include "client/ui/hud/label_clearance.h"
 #include "client/ui/hud/popper_view.h"
 #include "client/ui/hud/tank_tags.h"
+#include "client/ui/hud/weather_panel.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/fx/floating_text_feed.h"
 #include "client/world/scene/battle_world.h"
@@ -50,7 +51,8 @@ constexpr size_t KeepOffRoom = 256;
 struct PlanState {
     std::int64_t Frame = -1;
     std::vector<Rect> KeepOff;
-    // The boxes at the front of KeepOff that stay where they are; the placed labels follow them.
+    // The boxes at the front of KeepOff that stay where they are; the hazards' labels of the last repaint follow
+    // them, then the placed labels.
     size_t FixedCount = 0;
     std::array<Want, Slots> Wants{};
     std::array<int, Slots> Owners{};
@@ -224,6 +226,10 @@ void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
     }
     AddFixed(plan, controller, director, camera);
     plan.FixedCount = plan.KeepOff.size();
+    // The hazards' labels come later in the pass and step off the fixed boxes alone: the labels here keep off where
+    // they were drawn last.
+    const std::span<const Rect> hazards = WeatherPanel::RecentInks();
+    plan.KeepOff.insert(plan.KeepOff.end(), hazards.begin(), hazards.end());
     if (director != nullptr) {
         AddPopper(plan, director->Popper, camera, static_cast<float>(Time::UnscaledNow()));
     }

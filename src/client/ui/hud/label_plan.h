@@ -14,9 +14,9 @@ class Camera;
 /// Where this frame's moving battle labels go. Each label has its own place over its point: the damage numbers with
 /// their subtitles, the damage popper's free labels, the world's floating texts, the speech bubbles and the last
 /// shot's caption. One pass over all of them, in that order, keeps each off what stays where it is (the tanks, their
-/// tags and turn marker, the marks of the last shots, the threat marks, the callout banner, the kill feed and the HUD
-/// panels of the last frame) and off the labels placed before it. The drawers add a label's shift to their own place.
-/// Built once a frame on the repaint pass; virtual units.
+/// tags and turn marker, the marks of the last shots, the threat marks, the callout banner, the kill feed, the HUD
+/// panels and the hazards' labels of the last frame) and off the labels placed before it. The drawers add a label's
+/// shift to their own place. Built once a frame on the repaint pass; virtual units.
 class LabelPlan {
 public:
     LabelPlan() = delete;

@@ -98,10 +98,12 @@ const FittedName& FitName(const BattleController& controller, int seat, const Te
 
 static_assert(TankTags::MaxDrawn == 2 * MaxSeats + 2);
 
-/// The boxes the tags of the current GUI pass cover.
+/// The boxes the tags of the current GUI pass cover, and the lines of their names.
 struct Drawn {
     std::array<Rect, TankTags::MaxDrawn> Boxes{};
     size_t Count = 0;
+    std::array<Rect, MaxSeats> Names{};
+    size_t NameCount = 0;
     std::int64_t Frame = -1;
 };
 
@@ -166,6 +168,7 @@ void TankTags::Draw(BattleController& controller) {
     }
     Drawn& drawn = DrawnBoxes();
     drawn.Count = 0;
+    drawn.NameCount = 0;
     drawn.Frame = Time::FrameCount();
     EnsureStyles();
     const float scale = UiSkin::Scale();
@@ -230,11 +233,20 @@ void TankTags::Draw(BattleController& controller) {
             if (active) {
                 DrawMarker(layout, seat, g, bob, safe);
             }
-            // The name down to the bar, as wide as the tag or the name's ink where that is wider (a name may take
-            // the whole label): a dead tank's tag is its name alone.
-            const float ink = std::min(name.Fitted->CalcSize(name.Text).x / scale + 4.0f, LabelW);
+            // The name's line down to the bar, as wide as the tag or the name's ink where that is wider (a name may
+            // take the whole label): a dead tank's tag is its name alone. The line is centred in the name's box and
+            // higher than it where the font is.
+            const glm::vec2 text = name.Fitted->CalcSize(name.Text) / scale;
+            const float ink = std::min(text.x + 4.0f, LabelW);
             const float coverW = std::max(NameW, ink);
-            Cover({g.x - coverW / 2.0f, g.y - 46.0f, coverW, tank->Alive ? 39.0f : NameH});
+            const Rect line{g.x - ink / 2.0f, g.y - 46.0f + (NameH - text.y) / 2.0f, ink, text.y};
+            const float top = std::min(line.Y, g.y - 46.0f);
+            const float bottom = std::max(line.Y + line.Height, g.y - 46.0f + (tank->Alive ? 39.0f : NameH));
+            Cover({g.x - coverW / 2.0f, top, coverW, bottom - top});
+            if (drawn.NameCount < drawn.Names.size()) {
+                drawn.Names[drawn.NameCount] = line;
+                drawn.NameCount += 1;
+            }
             if (tank->Alive) {
                 DrawHp(UiSkin::V(g.x - BarW / 2.0f, g.y - 18.0f, BarW, BarH),
                        static_cast<float>(tank->Hp) / static_cast<float>(std::max(1, rules.MaxHp)));
@@ -341,6 +353,14 @@ std::span<const Rect> TankTags::DrawnTags() {
         return {};
     }
     return {drawn.Boxes.data(), drawn.Count};
+}
+
+std::span<const Rect> TankTags::DrawnNames() {
+    const Drawn& drawn = DrawnBoxes();
+    if (drawn.Frame != Time::FrameCount()) {
+        return {};
+    }
+    return {drawn.Names.data(), drawn.NameCount};
 }
 
 }  // namespace tarvik

@@ -29,6 +29,7 @@
 #include "core/maps/map_bounds.h"
 #include "core/rules/ruleset.h"
 #include "core/text/utf16.h"
+#include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/render/cameras/camera.h"
 
@@ -41,12 +42,26 @@ constexpr float LabelSpreadY = 26.0f;
 constexpr float LabelLift = 28.0f;
 constexpr float LabelW = 260.0f;
 constexpr float LabelH = 28.0f;
-// How far a world label may step from its own place, virtual units: four rows.
+// How far a world label may climb or drop from its own place, virtual units: four rows.
 constexpr float LabelReach = 4.0f * LabelH;
+// How far beside its column a world label may end, virtual units: it still stands over it.
+constexpr float LabelSlack = 20.0f;
 // Room a world label keeps off what it steps around.
 constexpr float LabelGap = 2.0f;
 // Room for the frame's fixed boxes and the labels without growing in a steady frame.
 constexpr size_t KeepOffRoom = 256;
+
+// The inks of the latest repaint's world labels, for the labels of the next frame's plan.
+struct RecentLabels {
+    std::array<Rect, WeatherPanel::MaxLabels> Inks{};
+    size_t Count = 0;
+    std::int64_t Frame = -1;
+};
+
+RecentLabels& Recent() {
+    static RecentLabels recent;
+    return recent;
+}
 
 struct KindRow {
     std::string_view Kind;
@@ -106,7 +121,10 @@ WeatherPanel::WeatherPanel() {
     _builder.reserve(BuilderCapacity);
     _items.reserve(10);
     _keepOff.reserve(KeepOffRoom);
+    _nearby.reserve(KeepOffRoom);
 }
+
+WeatherPanel::~WeatherPanel() = default;
 
 void WeatherPanel::Fit(Fitted& fit, const std::string& line, float widthPx) {
     const std::shared_ptr<const GuiStyle>& base = UiSkin::Styles().Small;
@@ -388,10 +406,25 @@ float WeatherPanel::PlaceLabel(glm::vec2 v) {
     return y;
 }
 
+std::span<const Rect> WeatherPanel::RecentInks() {
+    const RecentLabels& recent = Recent();
+    const std::int64_t frame = Time::FrameCount();
+    if (recent.Frame != frame && recent.Frame != frame - 1) {
+        return {};
+    }
+    return {recent.Inks.data(), recent.Count};
+}
+
 void WeatherPanel::DrawWorldLabels(BattleController& controller) {
     _labelCount = 0;
     _keepOff.clear();
-    _drawnInks = 0;
+    _pendingCount = 0;
+    _drawnCount = 0;
+    if (Gui::IsRepaint()) {
+        RecentLabels& recent = Recent();
+        recent.Count = 0;
+        recent.Frame = Time::FrameCount();
+    }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
     const BattleWorld* world = controller.World();
     const CameraRig* rig = controller.Rig();
@@ -431,23 +464,92 @@ void WeatherPanel::DrawWorldLabels(BattleController& controller) {
         const glm::vec2 v = UiSkin::ScreenToVirtual({screen.x, screen.y});
         const float y = PlaceLabel(v);
         // A label wider than its box would run into its neighbours: it shrinks to the box.
-        const TextFit::StylePtr fitted = TextFit::Style(style, *label, scale * LabelW);
-        // Only the ink steps aside, the text's own size centred in its box.
+        TextFit::StylePtr fitted = TextFit::Style(style, *label, scale * LabelW);
+        // Only the ink steps aside: the text's own width, and its whole line, which is higher than the box when
+        // the font is, centred in the box.
         const glm::vec2 size = fitted->CalcSize(*label) / scale;
         const float inkW = std::min(size.x + 4.0f, LabelW);
-        const float inkH = std::min(size.y, LabelH);
-        const Rect ink{v.x - inkW / 2.0f, y - inkH / 2.0f, inkW, inkH};
-        Rect placed = LabelClearance::KeepClear(ink, _keepOff, canvas, LabelGap);
-        // A label far from its column would name the wrong one: where no free place is near, it keeps its own.
-        if (std::fabs(placed.X - ink.X) + std::fabs(placed.Y - ink.Y) > LabelReach) {
-            placed = ink;
+        const Rect ink{v.x - inkW / 2.0f, y - size.y / 2.0f, inkW, size.y};
+        if (_pendingCount < _pending.size()) {
+            _pending[_pendingCount] = {label, std::move(fitted), v.x, y, ink, ink, true};
+            _pendingCount += 1;
+        } else {
+            // Past the most labels a pass places, a label keeps its own place.
+            DrawLabel({label, std::move(fitted), v.x, y, ink, ink, true});
         }
-        _keepOff.push_back(placed);
-        ++_drawnInks;
-        const Rect box =
-            UiSkin::V(v.x - LabelW / 2.0f + placed.X - ink.X, y - LabelH / 2.0f + placed.Y - ink.Y, LabelW, LabelH);
-        UiSkin::OutlinedLabel(box, *label, *fitted, LabelColor);
     }
+    PlacePending(canvas);
+    for (size_t i = 0; i < _pendingCount; ++i) {
+        DrawLabel(_pending[i]);
+    }
+}
+
+void WeatherPanel::PlacePending(const LabelClearance::Area& canvas) {
+    for (size_t i = 0; i < _pendingCount; ++i) {
+        _order[i] = i;
+    }
+    const size_t fixedCount = _keepOff.size();
+    const size_t shown = PlaceInOrder(canvas);
+    if (shown == _pendingCount) {
+        return;
+    }
+    // Where some found no place, the widest, which have the fewest free places over their columns, choose first
+    // and the others after them in list order; the way that shows more labels is kept. An insertion sort: stable
+    // and free of allocations, over a few labels.
+    for (size_t i = 0; i < _pendingCount; ++i) {
+        _firstPlaced[i] = _pending[i].Shown ? std::optional<Rect>(_pending[i].Placed) : std::nullopt;
+        size_t at = i;
+        while (at > 0 && _pending[_order[at - 1]].Ink.Width < _pending[i].Ink.Width) {
+            _order[at] = _order[at - 1];
+            --at;
+        }
+        _order[at] = i;
+    }
+    _keepOff.resize(fixedCount);
+    if (PlaceInOrder(canvas) > shown) {
+        return;
+    }
+    for (size_t i = 0; i < _pendingCount; ++i) {
+        _pending[i].Shown = _firstPlaced[i].has_value();
+        _pending[i].Placed = _firstPlaced[i].value_or(_pending[i].Ink);
+    }
+}
+
+size_t WeatherPanel::PlaceInOrder(const LabelClearance::Area& canvas) {
+    size_t shown = 0;
+    for (size_t i = 0; i < _pendingCount; ++i) {
+        WorldLabelPlace& label = _pending[_order[i]];
+        // A label that no longer stands over its column, or stands far above or below it, would name another one,
+        // and one laid over other texts hides them and itself: where no free place is near, it is left out. The
+        // panel's telegraph line still names its hazard, and the map marks its cells.
+        const std::optional<Rect> placed = LabelClearance::KeepOver(label.Ink, _keepOff, canvas, LabelGap,
+                                                                    label.AnchorX, LabelSlack, LabelReach, _nearby);
+        label.Shown = placed.has_value();
+        if (label.Shown) {
+            label.Placed = *placed;
+            _keepOff.push_back(label.Placed);
+            shown += 1;
+        }
+    }
+    return shown;
+}
+
+void WeatherPanel::DrawLabel(const WorldLabelPlace& label) {
+    if (!label.Shown) {
+        return;
+    }
+    if (_drawnCount < _drawn.size()) {
+        _drawn[_drawnCount] = label.Placed;
+        _drawnCount += 1;
+    }
+    RecentLabels& recent = Recent();
+    if (Gui::IsRepaint() && recent.Count < recent.Inks.size()) {
+        recent.Inks[recent.Count] = label.Placed;
+        recent.Count += 1;
+    }
+    const Rect box = UiSkin::V(label.AnchorX - LabelW / 2.0f + label.Placed.X - label.Ink.X,
+                               label.Y - LabelH / 2.0f + label.Placed.Y - label.Ink.Y, LabelW, LabelH);
+    UiSkin::OutlinedLabel(box, *label.Text, *label.Style, LabelColor);
 }
 
 }  // namespace tarvik

@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "client/ui/hud/label_clearance.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
 #include "host/render/shading/color.h"
@@ -37,18 +38,26 @@ public:
     static constexpr Color LabelColor{1.0f, 0.62f, 0.3f, 1.0f};
 
     WeatherPanel();
+    ~WeatherPanel();
+    WeatherPanel(const WeatherPanel&) = delete;
+    WeatherPanel& operator=(const WeatherPanel&) = delete;
 
     void Draw(const BattleController& controller, float x, float y, float width);
-    /// The labels over the hazards' columns. Each takes its own place where that is free, and otherwise steps off
-    /// the tanks, their tags and what else the frame's battle labels keep off, and off the labels drawn before it.
+    /// The labels over the hazards' columns. Each takes its own place where that is free, and otherwise the nearest
+    /// free place that still stands over its column, off the tanks, their tags and what else the frame's battle
+    /// labels keep off, and off the labels placed before it. Where that leaves some without a place, the widest
+    /// choose first if more then find one. A label with no free place near is left out.
     void DrawWorldLabels(BattleController& controller);
 
     /// The labels placed in the last world-label pass, virtual units.
     [[nodiscard]] int PlacedLabels() const { return _labelCount; }
-    /// The ink of each label as drawn in the last world-label pass, virtual units.
-    [[nodiscard]] std::span<const Rect> DrawnInks() const {
-        return std::span<const Rect>(_keepOff).subspan(_keepOff.size() - _drawnInks);
-    }
+    /// The ink of each label drawn in the last world-label pass, in list order, virtual units: as wide as its text
+    /// and as high as the text's line.
+    [[nodiscard]] std::span<const Rect> DrawnInks() const { return {_drawn.data(), _drawnCount}; }
+    /// The inks of the world labels of the latest repaint of this frame or the one before, of whichever panel drew
+    /// them; empty when none was drawn since. The battle's moving labels, placed before them in a frame, keep off
+    /// these.
+    [[nodiscard]] static std::span<const Rect> RecentInks();
 
     /// Rebuilds the lines when the state, its version, the HUD revision, the environment or the language changed.
     void Rebuild(const BattleController& controller, const BattleState& state);
@@ -64,6 +73,22 @@ public:
     void ResetLabels() { _labelCount = 0; }
 
 private:
+    /// A world label of the pass: its text and style, its column's point, its y before stepping aside, its ink there,
+    /// where the ink goes and whether it found a place.
+    struct WorldLabelPlace {
+        const std::string* Text = nullptr;
+        std::shared_ptr<const GuiStyle> Style;
+        float AnchorX = 0.0f;
+        float Y = 0.0f;
+        Rect Ink;
+        Rect Placed;
+        bool Shown = true;
+    };
+    /// Places the labels of the pass in list order, and where some find no place, tries the widest first too.
+    void PlacePending(const LabelClearance::Area& canvas);
+    /// Places the labels in `_order`, each off `_keepOff`, which gains each placed one; returns how many found a place.
+    size_t PlaceInOrder(const LabelClearance::Area& canvas);
+    void DrawLabel(const WorldLabelPlace& label);
     void AddKind(const EnvState& env, std::string_view kind, std::string_view suffix, std::string_view hintKey);
     void AddStrikes(const EnvState& env);
     void AppendLocals(const EnvState& env);
@@ -102,7 +127,13 @@ private:
     int _labelCount = 0;
     // What the world labels keep off: the frame's fixed boxes, then the inks of the labels drawn so far.
     std::vector<Rect> _keepOff;
-    size_t _drawnInks = 0;
+    std::vector<Rect> _nearby;
+    std::array<WorldLabelPlace, MaxLabels> _pending;
+    std::array<size_t, MaxLabels> _order{};
+    std::array<std::optional<Rect>, MaxLabels> _firstPlaced{};
+    size_t _pendingCount = 0;
+    std::array<Rect, MaxLabels> _drawn{};
+    size_t _drawnCount = 0;
     std::array<std::string, 4> _strikeLabels;
     std::array<int, 4> _strikeLoc{-1, -1, -1, -1};
     std::array<std::string, 4> _strikeBase;
