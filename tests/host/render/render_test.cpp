@@ -455,6 +455,8 @@ TEST_F(Drawing, OnDemandTheScreenIsDrawnOnlyInFramesThatAskForIt) {
     frame({1, 0, 0, 1});
     EXPECT_FALSE(Graphics::ScreenDrawn());
     EXPECT_THROW((void)Graphics::CaptureScreen(), std::logic_error);
+    RenderTexture copy(16, 8);
+    EXPECT_THROW(Graphics::CopyScreen(copy), std::logic_error);
     EXPECT_EQ(At(Read(_target), _target.Width(), 3, 3), (Color32{255, 0, 0, 255})) << "targets are drawn as always";
     Graphics::RequestScreen();  // too late for this frame: it is for the next
     EXPECT_FALSE(Graphics::ScreenDrawn());
