@@ -17,6 +17,7 @@
 #include "client/audio/sfx_director.h"
 #include "client/audio/sfx_id.h"
 #include "core/json/mini_json.h"
+#include "host/app/frame.h"
 #include "host/audio/audio.h"
 #include "host/audio/audio_clip.h"
 #include "host/audio/mixer.h"
@@ -260,6 +261,27 @@ TEST_F(FrameRecorderTest, WithoutAnEncoderFramesGoToAFolderAndTheSoundStaysBesid
         EXPECT_TRUE(test::Reddish(picture->At(128, 20)));
         EXPECT_FALSE(test::Reddish(picture->At(128, 236)));
     }
+}
+
+// A run that draws the screen on demand still draws it in every frame the recording copies from it.
+TEST_F(FrameRecorderTest, ARunThatDrawsTheScreenOnDemandDrawsItInEveryRecordedFrame) {
+    struct Restore {
+        ~Restore() { Graphics::SetScreenOnDemand(false); }
+    } restore;
+    std::vector<bool> drawn;
+    const Subscription decide = FrameHooks::Add(FrameStage::Render, [] { Graphics::BeginScreenFrame(); });
+    const Subscription seen =
+        FrameHooks::Add(FrameStage::Present, [&drawn] { drawn.push_back(Graphics::ScreenDrawn()); });
+    Graphics::SetScreenOnDemand(true);
+    // The first frame takes what an earlier recording may have asked for.
+    Frames(2);
+    ASSERT_FALSE(drawn.back()) << "without a recording the screen is not drawn";
+    drawn.clear();
+    FrameRecorder& recorder = Start(Options(""));
+    Frames(4);
+    recorder.Finish();
+    EXPECT_EQ(drawn, std::vector<bool>(4, true));
+    EXPECT_EQ(recorder.Captured(), 4);
 }
 
 TEST_F(FrameRecorderTest, OddSizedAndResizedWindowsAreScaledIntoTheOutput) {

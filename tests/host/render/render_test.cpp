@@ -455,6 +455,8 @@ TEST_F(Drawing, OnDemandTheScreenIsDrawnOnlyInFramesThatAskForIt) {
     frame({1, 0, 0, 1});
     EXPECT_FALSE(Graphics::ScreenDrawn());
     EXPECT_THROW((void)Graphics::CaptureScreen(), std::logic_error);
+    RenderTexture copy(16, 8);
+    EXPECT_THROW(Graphics::CopyScreen(copy), std::logic_error);
     EXPECT_EQ(At(Read(_target), _target.Width(), 3, 3), (Color32{255, 0, 0, 255})) << "targets are drawn as always";
     Graphics::RequestScreen();  // too late for this frame: it is for the next
     EXPECT_FALSE(Graphics::ScreenDrawn());
@@ -468,6 +470,43 @@ TEST_F(Drawing, OnDemandTheScreenIsDrawnOnlyInFramesThatAskForIt) {
     frame({0, 1, 0, 1});
     EXPECT_TRUE(Graphics::ScreenDrawn()) << "asked for in the frame before";
     EXPECT_EQ(Graphics::CaptureScreen()->GetPixel(5, 5), (Color32{0, 255, 0, 255}));
+}
+
+// A copy between targets made while the unasked-for screen is bound is whole, and the next asked-for frame draws the
+// same screen as a run that draws every frame: the copy leaves the screen's mask and its scissor as they were.
+TEST_F(Drawing, OnDemandACopyBetweenTargetsIsWholeAndTheScreenComesBackWhole) {
+    RenderSetup screen = View(_target);
+    screen.Target = nullptr;
+    screen.ViewportWidth = Graphics::ScreenWidth();
+    screen.ViewportHeight = Graphics::ScreenHeight();
+    auto shoot = [&] {
+        Graphics::BeginScreenFrame();
+        Graphics::DrawMesh(Square(), glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)), MaterialOf("Unlit", {0, 0, 1, 1}));
+        RenderPipeline::Render(screen);
+        std::unique_ptr<Texture> shot = Graphics::CaptureScreen();
+        Graphics::EndFrame();
+        return std::vector<Color32>(shot->Pixels().begin(), shot->Pixels().end());
+    };
+    const std::vector<Color32> expected = shoot();
+    struct Restore {
+        ~Restore() { Graphics::SetScreenOnDemand(false); }
+    } restore;
+    Graphics::SetScreenOnDemand(true);
+    Graphics::BeginScreenFrame();
+    Graphics::DrawMesh(Square(), glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)), MaterialOf("Unlit", {1, 0, 0, 1}));
+    RenderPipeline::Render(View(_target));
+    RenderTexture copy(_target.Width(), _target.Height());
+    (void)copy.Framebuffer();  // made now, so that the screen is still bound when the copy begins
+    RenderTexture* active = RenderTexture::Active();
+    RenderTexture::SetActive(nullptr);
+    Graphics::Clear(true, true, Color::Black());  // the masked screen stays bound
+    RenderTexture::SetActive(active);
+    Graphics::Blit(_target, &copy);
+    EXPECT_EQ(Read(copy), Read(_target));
+    EXPECT_EQ(At(Read(copy), _target.Width(), 32, 32), (Color32{255, 0, 0, 255}));
+    Graphics::EndFrame();
+    Graphics::RequestScreen();
+    EXPECT_EQ(shoot(), expected);
 }
 
 }  // namespace

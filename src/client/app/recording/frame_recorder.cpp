@@ -34,6 +34,8 @@ constexpr int MaxWaiting = ReadbackSlots::MaxInFlight - 1;
 
 Routine RecordEveryFrame(Ref<FrameRecorder> recorder) {
     while (recorder) {
+        // A run that draws the screen on demand draws it in every frame the recording copies.
+        Graphics::RequestScreen();
         co_await Wait::EndOfFrame();
         if (!recorder || recorder->IsFinished()) {
             co_return;

@@ -63,6 +63,12 @@ GLuint FramebufferOf(RenderTexture* target) {
     return target != nullptr ? target->Framebuffer() : 0;
 }
 
+void RequireScreenDrawn() {
+    if (!ScreenDrawn()) {
+        throw std::logic_error("the screen is not drawn in this frame: ask for it before the frame's drawing begins");
+    }
+}
+
 void BlitFramebuffers(GLuint source, int sourceWidth, int sourceHeight, GLuint destination, int width, int height) {
     gpu::SetScissor(false, 0, 0, 0, 0);
     gpu::SetColorWrite(true);
@@ -229,6 +235,7 @@ void Blit(const GpuTexture& source, RenderTexture* destination) {
 
 void CopyScreen(RenderTexture& destination) {
     RequireContext();
+    RequireScreenDrawn();
     GLuint target = destination.Framebuffer();
     BlitFramebuffers(0, ScreenWidth(), ScreenHeight(), target, destination.Width(), destination.Height());
 }
@@ -247,8 +254,8 @@ std::unique_ptr<Texture> CaptureScreen() {
 void ReadTarget(RenderTexture* target, int x, int y, int width, int height, int destX, int destY, int stride,
                 std::span<Color32> pixels) {
     RequireContext();
-    if (target == nullptr && !ScreenDrawn()) {
-        throw std::logic_error("the screen is not drawn in this frame: ask for it before the frame's drawing begins");
+    if (target == nullptr) {
+        RequireScreenDrawn();
     }
     int targetWidth = target != nullptr ? target->Width() : ScreenWidth();
     int targetHeight = target != nullptr ? target->Height() : ScreenHeight();

@@ -60,7 +60,7 @@ void Clear(bool depth, bool color, const Color& background);
 /// Copies a texture into a target (the screen when none), scaled with bilinear filtering.
 void Blit(const GpuTexture& source, RenderTexture* destination);
 /// Copies what the screen holds now into a target, scaled. At the end of the frame the screen
-/// holds the whole frame, GUI included.
+/// holds the whole frame, GUI included. Throws std::logic_error in a frame that does not draw the screen.
 void CopyScreen(RenderTexture& destination);
 /// A readable texture of the screen as it is now. Throws std::logic_error in a frame that does not draw the screen.
 [[nodiscard]] std::unique_ptr<Texture> CaptureScreen();
