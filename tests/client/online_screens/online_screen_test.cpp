@@ -118,9 +118,29 @@ TEST_F(OnlineScreenTest, WithNoServerTheStatusSaysSoAndBackWorks) {
     ASSERT_TRUE(Until([&] { return !Session->Busy; }));
     Gui();
     EXPECT_FALSE(Session->SignedIn());
-    EXPECT_NE(Session->Status.find(Loc::T("error.network")), std::string::npos) << Session->Status;
+    EXPECT_NE(Session->Status.Text().find(Loc::T("error.network")), std::string::npos) << Session->Status.Text();
     ClickBack();
     EXPECT_FALSE(Hub->Visible());
+}
+
+TEST_F(OnlineScreenTest, TheStatusLineFollowsALanguageSwitch) {
+    MakeHub(NoServer(), true);
+    Hub->Show();
+    ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+    Gui();
+    ClickAt(20.0f + 190.0f, 116.0f + 58.0f + 30.0f);
+    ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+    // The failure's line is made of three texts: its template, the operation's label and the error.
+    for (const GameLanguage language : {GameLanguage::En, GameLanguage::Ko, GameLanguage::En}) {
+        Loc::SetLanguage(language, false);
+        Gui();
+        const std::string& line = Hub->StatusLine();
+        SCOPED_TRACE(line);
+        EXPECT_NE(line.find(Loc::T("error.network")), std::string::npos);
+        EXPECT_NE(line.find(Loc::T("net.session.label.browser")), std::string::npos);
+        const GameLanguage other = language == GameLanguage::En ? GameLanguage::Ko : GameLanguage::En;
+        EXPECT_EQ(line.find(Loc::TIn(other, "error.network")), std::string::npos);
+    }
 }
 
 TEST_F(OnlineScreenTest, BackWorksWhileAnOperationRuns) {
