@@ -212,8 +212,8 @@ struct OnlineServerState {
     /// hold, as the game plays them): nobody's turn time runs while another's shot is still on screen.
     bool PaceReplays = true;
     /// Time from the end of a round's last playback to the opening of the shop, in seconds: the clients show the
-    /// round's result and its award cards meanwhile.
-    double ResultsSeconds = 12.0;
+    /// round's award cards (up to four, 2.5 s each) and then its result for a few seconds.
+    double ResultsSeconds = 15.0;
     /// Time in the shop before unfinished seats are finished for them, in seconds.
     double ShopSeconds = 60.0;
     /// Turns run out in a row before a seat forfeits.

@@ -499,7 +499,7 @@ protected:
         const Answer joined =
             Call("POST", "/api/v1/rooms/join", Bob, "{\"code\":\"" + created.Json["inviteCode"].Str("") + "\"}");
         EXPECT_EQ(joined.Status, 200) << joined.Text;
-        const std::string matchId = joined.Json["room"]["matchId"].Str("");
+        std::string matchId = joined.Json["room"]["matchId"].Str("");
         for (const JsonView& seat :
              Call("GET", "/api/v1/matches/" + matchId + "/sync?after=0", Alice).Json["seats"].Items()) {
             _tokens[seat["seat"].Long(-1)] = seat["userId"].Str("") == "alice" ? Alice : Bob;
