@@ -20,6 +20,15 @@ protected:
     }
     /// Centre of the back button.
     void ClickBack() { ClickAt(UiSkin::Width() - 85.0f, 34.0f); }
+    /// The hub with no server, after its sign-in button was pressed and the sign-in failed.
+    void FailSignIn() {
+        MakeHub(NoServer(), true);
+        Hub->Show();
+        ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+        Gui();
+        ClickAt(20.0f + 190.0f, 116.0f + 58.0f + 30.0f);
+        ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+    }
 };
 
 TEST_F(OnlineScreenTest, CancelClosesTheArchiveFirstThenTheHub) {
@@ -110,12 +119,7 @@ TEST_F(OnlineScreenTest, ShortIds) {
 }
 
 TEST_F(OnlineScreenTest, WithNoServerTheStatusSaysSoAndBackWorks) {
-    MakeHub(NoServer(), true);
-    Hub->Show();
-    ASSERT_TRUE(Until([&] { return !Session->Busy; }));
-    Gui();
-    ClickAt(20.0f + 190.0f, 116.0f + 58.0f + 30.0f);
-    ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+    FailSignIn();
     Gui();
     EXPECT_FALSE(Session->SignedIn());
     EXPECT_NE(Session->Status.Text().find(Loc::T("error.network")), std::string::npos) << Session->Status.Text();
@@ -124,12 +128,7 @@ TEST_F(OnlineScreenTest, WithNoServerTheStatusSaysSoAndBackWorks) {
 }
 
 TEST_F(OnlineScreenTest, TheStatusLineFollowsALanguageSwitch) {
-    MakeHub(NoServer(), true);
-    Hub->Show();
-    ASSERT_TRUE(Until([&] { return !Session->Busy; }));
-    Gui();
-    ClickAt(20.0f + 190.0f, 116.0f + 58.0f + 30.0f);
-    ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+    FailSignIn();
     // The failure's line is made of three texts: its template, the operation's label and the error.
     for (const GameLanguage language : {GameLanguage::En, GameLanguage::Ko, GameLanguage::En}) {
         Loc::SetLanguage(language, false);
