@@ -7,6 +7,8 @@
 
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
+#include "client/feel/feel_director.h"
+#include "client/world/playback/action_player.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/codec/battle_state_codec.h"
 #include "core/battle/codec/state_hasher.h"
@@ -21,7 +23,9 @@
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/action_resolved_json.h"
 #include "core/contracts/command_json.h"
+#include "core/contracts/effect_kinds.h"
 #include "core/contracts/errors.h"
+#include "core/env/world_phase/env_playback.h"
 #include "core/json/json_writer.h"
 #include "core/maps/canonical/canonical_map_reader.h"
 #include "core/rules/ruleset.h"
@@ -48,6 +52,10 @@ struct BatchParts {
     std::string Timeout;
     std::string Forfeit;
     std::string ShopClosed;
+    /// Seconds the clients take to play the batch's action back.
+    double ShowSeconds = 0.0;
+    /// The batch opens the shop: its closing time starts.
+    bool OpensShop = false;
 };
 
 std::string Text(const std::optional<std::string>& text) {
@@ -155,13 +163,46 @@ bool HumanLeft(const StandInMatch& match) {
                        [](const StandInMatchSeat& seat) { return !seat.Bot && !seat.Forfeited; });
 }
 
+Clock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// How long the game takes to play an action back: the barrel's aim, each hop of a move, the shells' flight at the
+// simulation's pace (a longer one sped up to the longest flight), the kill cam's slow motion on a kill, the world's
+// events in the time the environment rules give them, and the hold at the end.
+double ReplaySeconds(const ActionResolved& action, const Ruleset& rules) {
+    int32_t lastTick = 0;
+    int32_t hops = 0;
+    bool kill = false;
+    for (const EffectEvent& e : action.OrderedEffects) {
+        if (e.Stage != EffectStages::World) {
+            lastTick = std::max(lastTick, e.Tick);
+        }
+        hops += e.Kind == EffectKinds::Moved ? 1 : 0;
+        kill = kill || e.Kind == EffectKinds::TankEliminated;
+    }
+    double seconds = hops * static_cast<double>(ActionPlayer::HopSeconds);
+    if (action.CommandType == "Fire") {
+        seconds += ActionPlayer::AimSeconds +
+                   std::min(lastTick * rules.TickSeconds, static_cast<double>(ActionPlayer::MaxFlightSeconds));
+    }
+    if (kill) {
+        seconds += FeelDirector::MaxKillCamExtra;
+    }
+    seconds += EnvPlayback::Milliseconds(&action.OrderedEffects, rules.Environment.get()) / 1000.0;
+    const bool ending = action.PhaseAfter == PhaseNames::Ended;
+    return seconds + (ending ? ActionPlayer::EndingShotHoldSeconds : ActionPlayer::HoldSeconds);
+}
+
 void SetTurnClock(OnlineServerState& state, StandInMatch& match) {
     const auto now = state.Now();
+    const auto shown = std::max(now, match.ShownAt);
+    match.ShopOpensAt.reset();
     if (match.Phase == "shop") {
         match.InputOpenAt = now;
-        match.DeadlineAt = now + std::chrono::milliseconds(static_cast<long long>(state.ShopSeconds * 1000.0));
+        match.DeadlineAt = now + Seconds(state.ShopSeconds);
     } else if (match.Phase == "aim") {
-        match.InputOpenAt = now + std::chrono::milliseconds(static_cast<long long>(state.PresentSeconds * 1000.0));
+        match.InputOpenAt = shown + Seconds(state.PresentSeconds);
         match.DeadlineAt.reset();
         if (match.TurnSeconds > 0) {
             match.DeadlineAt = *match.InputOpenAt + std::chrono::seconds(match.TurnSeconds);
@@ -169,6 +210,9 @@ void SetTurnClock(OnlineServerState& state, StandInMatch& match) {
     } else {
         match.InputOpenAt.reset();
         match.DeadlineAt.reset();
+        if (match.Phase == "results") {
+            match.ShopOpensAt = shown + Seconds(state.ResultsSeconds);
+        }
     }
 }
 
@@ -183,8 +227,9 @@ void Commit(OnlineServerState& state, StandInMatch& match, std::shared_ptr<Battl
     const bool newTurn = match.Battle == nullptr || match.Battle->TurnNo != battle->TurnNo ||
                          match.Battle->CurrentSeat != battle->CurrentSeat || match.Battle->RoundNo != battle->RoundNo;
     match.Battle = std::move(battle);
+    match.ShownAt = std::max(match.ShownAt, state.Now() + Seconds(parts.ShowSeconds));
     // The shop closes at one time for everyone: a purchase does not reopen it.
-    if (newTurn || (parts.Kind != "ActionResolved" && parts.Kind != "ShopAction")) {
+    if (newTurn || parts.OpensShop || (parts.Kind != "ActionResolved" && parts.Kind != "ShopAction")) {
         SetTurnClock(state, match);
     }
     std::string hash = StateHasher::Compute(*match.Battle);
@@ -357,10 +402,21 @@ void AfterAction(OnlineServerState& state, StandInMatch& match) {
         EndMatch(state, match, parts, givenUp ? "forfeit" : "completed");
         return;
     }
-    match.Phase = "shop";
-    parts.Kind = "RoundEnded";
-    parts.Shop =
+    // The shop waits until the clients have shown the round's end, its result and its awards.
+    match.Phase = "results";
+    match.OpeningShop =
         "{\"open\":true,\"wallets\":" + WalletsJson(match) + ",\"payouts\":" + PayoutsJson(match, creditsBefore) + "}";
+    parts.Kind = "RoundEnded";
+    Commit(state, match, match.Battle, parts);
+}
+
+void OpenShop(OnlineServerState& state, StandInMatch& match) {
+    match.Phase = "shop";
+    BatchParts parts;
+    parts.Kind = "ShopAction";
+    parts.Shop = std::move(match.OpeningShop);
+    parts.OpensShop = true;
+    match.OpeningShop.clear();
     Commit(state, match, match.Battle, parts);
 }
 
@@ -389,6 +445,7 @@ Resolved PlayCommand(OnlineServerState& state, StandInMatch& match, const GameCo
     BatchParts parts;
     parts.Kind = std::string(kind);
     parts.Action = ActionResolvedJson::Write(*result.Event);
+    parts.ShowSeconds = state.PaceReplays ? ReplaySeconds(*result.Event, *RulesNow(match)) : 0.0;
     parts.Timeout = std::move(timeout);
     if (command.Type() == CommandType::Surrender) {
         if (StandInMatchSeat* seat = SeatAt(match, command.Seat); seat != nullptr && !seat->Forfeited) {
@@ -501,7 +558,8 @@ std::string SnapshotJson(const StandInMatch& match) {
            Array(match.Seats, [](const StandInMatchSeat& s) { return std::string(s.Forfeited ? "true" : "false"); });
     out += ",\"rounds\":" + Array(match.RoundJsons, [](const std::string& round) { return round; });
     if (const SetEconomy* economy = match.Set->Economy(); economy != nullptr) {
-        out += ",\"economy\":{\"shopOpen\":" + std::string(economy->ShopOpen() ? "true" : "false") +
+        const bool shopOpen = economy->ShopOpen() && match.Phase == "shop";
+        out += ",\"economy\":{\"shopOpen\":" + std::string(shopOpen ? "true" : "false") +
                ",\"setOver\":" + (economy->SetOver() ? "true" : "false") + ",\"wallets\":" + WalletsJson(match) + "}";
     }
     out += ",\"bounty\":{\"seat\":" + std::to_string(match.Set->BountySeat) +
@@ -879,6 +937,8 @@ void TickMatches(OnlineServerState& state) {
             BotTurn(state, match);
         } else if (match.Phase == "shop") {
             BotsShop(state, match);
+        } else if (match.ShopOpensAt.has_value() && state.Now() >= *match.ShopOpensAt) {
+            OpenShop(state, match);
         }
     }
 }

@@ -122,7 +122,8 @@ struct StandInMatch {
     std::string RulesetId;
     /// "active" or "ended".
     std::string Status = "active";
-    /// "aim" while a round is played, "shop" between rounds, "end" after the set.
+    /// "aim" while a round is played; between rounds "results" while the round's end is shown, then "shop"; "end"
+    /// after the set.
     std::string Phase = "aim";
     int32_t RoundLimit = 1;
     std::string Mode = "FreeForAll";
@@ -143,6 +144,11 @@ struct StandInMatch {
     /// Server times from which the current seat may act and at which its turn (or the shop) runs out.
     std::optional<std::chrono::system_clock::time_point> InputOpenAt;
     std::optional<std::chrono::system_clock::time_point> DeadlineAt;
+    /// When the clients will have played back the last action committed.
+    std::chrono::system_clock::time_point ShownAt;
+    /// While the round's end is shown: when the shop opens, and the shop object of the batch that opens it.
+    std::optional<std::chrono::system_clock::time_point> ShopOpensAt;
+    std::string OpeningShop;
     /// The final result object, once the set is over.
     std::string FinalJson;
     /// Round result objects, in order.
@@ -199,8 +205,15 @@ struct OnlineServerState {
     bool BotsIdle = false;
 
     // Rules of the stand-in.
-    /// Time the clients get to show an action before the next turn's clock runs, in seconds.
+    /// Time the clients get to show an action before the next turn's clock runs, in seconds: this much more than the
+    /// action takes to play back while PaceReplays is on, this much in all when it is off.
     double PresentSeconds = 1.5;
+    /// The next turn's clock waits for the clients to play the action back (its aim, hops, flight, world events and
+    /// hold, as the game plays them): nobody's turn time runs while another's shot is still on screen.
+    bool PaceReplays = true;
+    /// Time from the end of a round's last playback to the opening of the shop, in seconds: the clients show the
+    /// round's award cards (up to four, 2.5 s each) and then its result for a few seconds.
+    double ResultsSeconds = 15.0;
     /// Time in the shop before unfinished seats are finished for them, in seconds.
     double ShopSeconds = 60.0;
     /// Turns run out in a row before a seat forfeits.

@@ -122,6 +122,8 @@ protected:
         Online->With([](OnlineServerState& s) {
             s.BotThinkSeconds = 0.0;
             s.PresentSeconds = 0.0;
+            s.PaceReplays = false;
+            s.ResultsSeconds = 0.0;
         });
     }
 

@@ -9,10 +9,13 @@
 #include "client/net/dev_password_login.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/server_config.h"
+#include "client/online/match/match_sync.h"
+#include "client/online/wire/utc_time.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/economy/combat_ledger.h"
 #include "core/battle/economy/shop_rules.h"
 #include "core/battle/resolver/local_battle.h"
+#include "core/contracts/effect_event.h"
 #include "core/rules/ruleset.h"
 #include "game/password_sign_in.h"
 #include "server_online/online_fixture.h"
@@ -472,6 +475,146 @@ TEST_F(OnlineMatches, ARunOutTurnIsPassedAndThirdTimeForfeited) {
         }
     }
     EXPECT_EQ(forfeits, 1);
+}
+
+// Alice and Bob in a two-seat room of these members, on a server clock that moves only when the test says.
+class OnlinePacing : public OnlineServerTest {
+protected:
+    void SetUp() override {
+        OnlineServerTest::SetUp();
+        Online->With([this](OnlineServerState& s) {
+            s.Clock = [this] { return _now; };
+            s.PaceReplays = true;
+            s.PresentSeconds = Present;
+            s.ResultsSeconds = Results;
+        });
+    }
+    void TearDown() override {
+        Online->With([](OnlineServerState& s) { s.Clock = nullptr; });
+        OnlineServerTest::TearDown();
+    }
+
+    std::string MatchOfTwo(const std::string& extra) {
+        const Answer created = CreateRoom(Alice, RoomBody(extra));
+        const Answer joined =
+            Call("POST", "/api/v1/rooms/join", Bob, "{\"code\":\"" + created.Json["inviteCode"].Str("") + "\"}");
+        EXPECT_EQ(joined.Status, 200) << joined.Text;
+        std::string matchId = joined.Json["room"]["matchId"].Str("");
+        for (const JsonView& seat :
+             Call("GET", "/api/v1/matches/" + matchId + "/sync?after=0", Alice).Json["seats"].Items()) {
+            _tokens[seat["seat"].Long(-1)] = seat["userId"].Str("") == "alice" ? Alice : Bob;
+        }
+        return matchId;
+    }
+
+    /// The command of the seat to move, sent by its player; the receipt's status.
+    int64_t Move(const std::string& matchId, const Replica& replica, std::unique_ptr<GameCommand> command) {
+        const int32_t seat = replica.Battle->CurrentSeat;
+        command->Seat = seat;
+        return Call("POST", "/api/v1/matches/" + matchId + "/commands", _tokens.at(seat),
+                    Envelope("c" + std::to_string(++_sent), replica.Version, replica.Battle->TurnNo, 0,
+                             std::move(command)))
+            .Status;
+    }
+
+    /// The batches after a version, as the client reads them.
+    std::vector<MatchBatch> After(const std::string& matchId, int64_t version) {
+        return MatchSync::From(
+                   Call("GET", "/api/v1/matches/" + matchId + "/sync?after=" + std::to_string(version), Alice).Json)
+            .Events;
+    }
+
+    void Advance(double seconds) {
+        Online->With([&](OnlineServerState&) {
+            _now += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        });
+        Settle(0.3);
+    }
+
+    [[nodiscard]] UtcTime Now() const { return std::chrono::time_point_cast<std::chrono::milliseconds>(_now); }
+
+    static constexpr double Present = 0.5;
+    static constexpr double Results = 12.0;
+
+private:
+    using Clock = std::chrono::system_clock;
+    Clock::time_point _now = std::chrono::time_point_cast<std::chrono::seconds>(Clock::now());
+    std::map<int64_t, std::string> _tokens;
+    int _sent = 0;
+};
+
+TEST_F(OnlinePacing, TheNextTurnsClockStartsOnceTheShotHasBeenPlayedBack) {
+    const std::string matchId = MatchOfTwo(",\"turnSeconds\":30");
+    Replica replica{Map};
+    Sync(replica, matchId);
+    const UtcTime fired = Now();
+    ASSERT_EQ(Move(matchId, replica, std::make_unique<FireCommand>(0, "standard", 0, 450, 60)), 200);
+    const std::vector<MatchBatch> shot = After(matchId, replica.Version);
+    ASSERT_EQ(shot.size(), 1u);
+    ASSERT_NE(shot[0].Action, nullptr);
+    int32_t lastTick = 0;
+    for (const EffectEvent& e : shot[0].Action->OrderedEffects) {
+        lastTick = std::max(lastTick, e.Tick);
+    }
+    const double flight = std::min(lastTick * ClientRules::For(Map.get(), true)->TickSeconds, 5.0);
+    ASSERT_GT(flight, 0.5) << "a shell that flies for a while";
+    ASSERT_TRUE(shot[0].InputOpenAt.has_value() && shot[0].DeadlineAt.has_value());
+    const double shown = SecondsBetween(fired, *shot[0].InputOpenAt);
+    EXPECT_GE(shown, flight + Present);
+    EXPECT_DOUBLE_EQ(SecondsBetween(*shot[0].InputOpenAt, *shot[0].DeadlineAt), 30.0);
+
+    // A pass has nothing to fly: the next turn opens soon after it.
+    Sync(replica, matchId);
+    Advance(shown);
+    const UtcTime passed = Now();
+    ASSERT_EQ(Move(matchId, replica, std::make_unique<PassCommand>()), 200);
+    const std::vector<MatchBatch> pass = After(matchId, replica.Version);
+    ASSERT_EQ(pass.size(), 1u);
+    ASSERT_TRUE(pass[0].InputOpenAt.has_value());
+    EXPECT_LT(SecondsBetween(passed, *pass[0].InputOpenAt), shown);
+    EXPECT_GE(SecondsBetween(passed, *pass[0].InputOpenAt), Present);
+    EXPECT_TRUE(Game->Complaints.empty()) << Game->Complaints.front();
+}
+
+TEST_F(OnlinePacing, TheShopOpensOnlyOnceTheRoundsResultHasBeenShown) {
+    const std::string matchId = MatchOfTwo(",\"roundLimit\":2,\"economy\":\"flat\"");
+    Replica replica{Map};
+    Sync(replica, matchId);
+    // Both pass until the turn limit ends the round.
+    for (int turn = 0; turn < 200 && replica.Phase == "aim"; ++turn) {
+        ASSERT_EQ(Move(matchId, replica, std::make_unique<PassCommand>()), 200);
+        Sync(replica, matchId);
+    }
+    ASSERT_EQ(replica.Phase, "results");
+    const std::vector<MatchBatch> ended = After(matchId, replica.Version - 1);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].Kind, "RoundEnded");
+    ASSERT_NE(ended[0].Round, nullptr);
+    EXPECT_EQ(ended[0].Round->RoundNo, 1);
+    EXPECT_FALSE(ended[0].ShopOpened);
+    EXPECT_FALSE(ended[0].DeadlineAt.has_value()) << "no clock runs while the result is shown";
+    const Answer early =
+        Call("POST", "/api/v1/matches/" + matchId + "/commands", Alice,
+             Envelope("early", replica.Version, replica.Battle->TurnNo, 0, std::make_unique<FinishShoppingCommand>()));
+    EXPECT_EQ(early.Json["code"].Str(""), "WRONG_PHASE");
+    EXPECT_FALSE(Call("GET", "/api/v1/matches/" + matchId + "/sync?after=0", Alice)
+                     .Json["snapshot"]["economy"]["shopOpen"]
+                     .Bool(true));
+
+    Advance(Results - 1.0);
+    EXPECT_EQ(Online->HeadVersion(matchId), replica.Version) << "the award cards are still on screen";
+    Advance(4.0);
+    const std::vector<MatchBatch> opened = After(matchId, replica.Version);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Phase, "shop");
+    EXPECT_TRUE(opened[0].ShopOpened);
+    ASSERT_TRUE(opened[0].Wallets.has_value() && opened[0].Payouts.has_value());
+    EXPECT_EQ(opened[0].Wallets->size(), 2u);
+    ASSERT_TRUE(opened[0].DeadlineAt.has_value());
+    double shopSeconds = 0.0;
+    Online->With([&](OnlineServerState& s) { shopSeconds = s.ShopSeconds; });
+    EXPECT_DOUBLE_EQ(SecondsBetween(Now(), *opened[0].DeadlineAt), shopSeconds);
+    EXPECT_TRUE(Game->Complaints.empty()) << Game->Complaints.front();
 }
 
 }  // namespace

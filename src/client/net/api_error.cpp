@@ -7,6 +7,7 @@
 
 #include "client/net/http_result.h"
 #include "client/ui/loc/loc.h"
+#include "client/ui/loc/loc_message.h"
 #include "core/text/ascii_blank.h"
 
 namespace tarvik {
@@ -119,18 +120,23 @@ std::string ApiError::ToString() const {
 }
 
 std::string ApiError::Describe() const {
+    return Message().Text();
+}
+
+LocMessage ApiError::Message() const {
     for (const CodeText& entry : CodeTexts) {
         if (entry.Code == Code) {
-            return Loc::T(entry.Key);
+            return LocMessage::Of(entry.Key);
         }
     }
     if (Code == "DRAFT_CHANGED") {
-        return Loc::F("error.draft_conflict", CurrentRevision ? std::to_string(*CurrentRevision) : std::string());
+        return LocMessage::Of("error.draft_conflict",
+                              CurrentRevision ? std::to_string(*CurrentRevision) : std::string());
     }
     if (Status >= 1) {
-        return Code + " (HTTP " + std::to_string(Status) + ")";
+        return LocMessage::Plain(Code + " (HTTP " + std::to_string(Status) + ")");
     }
-    return Code;
+    return LocMessage::Plain(Code);
 }
 
 }  // namespace tarvik

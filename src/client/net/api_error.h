@@ -9,6 +9,7 @@
 namespace tarvik {
 
 struct HttpResult;
+class LocMessage;
 
 /// One failed server call: the status, the error code and the members of the error body that callers act on.
 class ApiError {
@@ -42,6 +43,8 @@ public:
     [[nodiscard]] std::string ToString() const;
     /// The one line the screens show: the localised text of a known code, else the code with " (HTTP N)".
     [[nodiscard]] std::string Describe() const;
+    /// The same line kept as its key, for a text that is shown for a while and must follow the language.
+    [[nodiscard]] LocMessage Message() const;
 };
 
 }  // namespace tarvik

@@ -134,7 +134,7 @@ bool OnlineSession::SameAccount(const std::optional<std::string>& userId) const 
 
 // --- The busy runner -------------------------------------------------------------------------------------------
 
-void OnlineSession::Run(std::string label, std::function<Task<>(CancelToken)> work) {
+void OnlineSession::Run(LocMessage label, std::function<Task<>(CancelToken)> work) {
     if (Busy) {
         return;
     }
@@ -145,7 +145,7 @@ void OnlineSession::Run(std::string label, std::function<Task<>(CancelToken)> wo
     RunCore(shared_from_this(), std::move(label), std::move(work)).Detach();
 }
 
-Task<> OnlineSession::RunCore(std::shared_ptr<OnlineSession> self, std::string label,
+Task<> OnlineSession::RunCore(std::shared_ptr<OnlineSession> self, LocMessage label,
                               std::function<Task<>(CancelToken)> work) {
     const RequestOutcome<> done = co_await Settle(work(self->_cts->Token()));
     if (done.Failure.Failed()) {
@@ -156,27 +156,27 @@ Task<> OnlineSession::RunCore(std::shared_ptr<OnlineSession> self, std::string l
     self->_cts.reset();
 }
 
-std::string OnlineSession::FailedStatus(const std::string& label, const RequestFailure& failure) {
+LocMessage OnlineSession::FailedStatus(const LocMessage& label, const RequestFailure& failure) {
     if (failure.Cancelled()) {
-        return Loc::F("net.status.canceled", label);
+        return LocMessage::Of("net.status.canceled", label);
     }
     if (const std::optional<ApiError>& error = failure.Api()) {
         OnlineLog::Failure("session.api", failure.Exception());
-        std::string detail = error->Describe();
+        LocMessage detail = error->Message();
         if (error->RequestId.has_value()) {
-            detail += " [" + *error->RequestId + "]";
+            detail = LocMessage::Joined({std::move(detail), LocMessage::Plain(" [" + *error->RequestId + "]")});
         }
-        return Loc::F("net.status.failed", label, detail);
+        return LocMessage::Of("net.status.failed", label, detail);
     }
     try {
         failure.Rethrow();
     } catch (const OidcGrantException& ex) {
         OnlineLog::Failure("session.login", ex);
-        return Loc::F("net.status.failed", label, ex.OAuthError);
+        return LocMessage::Of("net.status.failed", label, ex.OAuthError);
     } catch (...) {
     }
     OnlineLog::Failure("session.operation", failure.Exception());
-    return Loc::F("net.status.error", label, std::string(NamedFailure::NameOf(failure.Exception())));
+    return LocMessage::Of("net.status.error", label, std::string(NamedFailure::NameOf(failure.Exception())));
 }
 
 void OnlineSession::Cancel() {
@@ -191,7 +191,7 @@ void OnlineSession::OnLoginRequired(const ApiError& e) {
     Profile.reset();
     Ranking.reset();
     ResetArchive();
-    Status = Loc::F("net.session.sign_in_again", e.Describe());
+    Status = LocMessage::Of("net.session.sign_in_again", e.Message());
 }
 
 void OnlineSession::OnForbidden(const ApiError* e) {
@@ -202,14 +202,15 @@ void OnlineSession::OnForbidden(const ApiError* e) {
     if (e->Code.starts_with(ChatCodePrefix)) {
         return;
     }
-    Status = e->Describe();
+    Status = e->Message();
 }
 
 // --- Resume and sign-in ----------------------------------------------------------------------------------------
 
 void OnlineSession::SignInWithTokens() {
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.dev_login"), [self](CancelToken ct) { return self->AfterLoginAsync(std::move(ct)); });
+    Run(LocMessage::Of("net.session.label.dev_login"),
+        [self](CancelToken ct) { return self->AfterLoginAsync(std::move(ct)); });
 }
 
 void OnlineSession::OnScreenOpened() {
@@ -218,7 +219,8 @@ void OnlineSession::OnScreenOpened() {
     }
     _opened = true;
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.resume"), [self](CancelToken ct) { return self->ResumeAsync(std::move(ct)); });
+    Run(LocMessage::Of("net.session.label.resume"),
+        [self](CancelToken ct) { return self->ResumeAsync(std::move(ct)); });
 }
 
 void OnlineSession::RetryResume() {
@@ -271,7 +273,7 @@ Task<> OnlineSession::ResumeCoreAsync(CancelToken ct) {
             signInNeeded = true;
         }
         if (signInNeeded) {
-            self->Status = Loc::T("net.session.sign_in");
+            self->Status = LocMessage::Of("net.session.sign_in");
             co_return;
         }
         co_await self->LoadMapsAsync(ct);
@@ -279,12 +281,12 @@ Task<> OnlineSession::ResumeCoreAsync(CancelToken ct) {
         co_return;
     }
     if (!oidc->HasStoredLogin()) {
-        self->Status = Loc::T("net.session.sign_in");
+        self->Status = LocMessage::Of("net.session.sign_in");
         co_return;
     }
     const bool resumed = co_await oidc->TryResumeAsync(ct);
     if (!resumed) {
-        self->Status = Loc::T("net.session.expired");
+        self->Status = LocMessage::Of("net.session.expired");
         co_return;
     }
     co_await self->AfterLoginAsync(ct);
@@ -296,7 +298,7 @@ void OnlineSession::Login(bool forceLogin) {
         return;
     }
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.browser"),
+    Run(LocMessage::Of("net.session.label.browser"),
         [self, forceLogin](CancelToken ct) { return LoginCore(self, forceLogin, std::move(ct)); });
 }
 
@@ -333,7 +335,7 @@ Task<> OnlineSession::AfterLoginAsync(CancelToken ct) {
         co_return;
     }
     self->RefreshRanking();
-    self->Status = Loc::F("net.session.signed_in", self->Profile->Nickname.value_or(""));
+    self->Status = LocMessage::Of("net.session.signed_in", self->Profile->Nickname.value_or(""));
 }
 
 // --- Ranking and maps ------------------------------------------------------------------------------------------
@@ -393,7 +395,7 @@ Task<> OnlineSession::LoadMapsAsync(CancelToken ct) {
     if (wasSignedIn && !self->SignedIn()) {
         co_return;
     }
-    self->Status = Loc::F("net.session.maps", static_cast<int64_t>(self->Maps.size()));
+    self->Status = LocMessage::Of("net.session.maps", static_cast<int64_t>(self->Maps.size()));
 }
 
 }  // namespace tarvik

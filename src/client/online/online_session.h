@@ -19,6 +19,7 @@
 #include "client/online/official_map.h"
 #include "client/online/player_profile.h"
 #include "client/online/ranking_board.h"
+#include "client/ui/loc/loc_message.h"
 #include "host/app/event.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
@@ -68,11 +69,11 @@ public:
     /// The signed-in account; none when signed out.
     std::optional<PlayerProfile> Profile;
     std::vector<OfficialMap> Maps;
-    /// The status line shown while no busy operation runs.
-    std::string Status;
+    /// The status line shown while no busy operation runs, put into words when shown.
+    LocMessage Status;
     bool Busy = false;
     /// The running busy operation's label; the last one's afterwards.
-    std::string BusyLabel;
+    LocMessage BusyLabel;
     std::optional<RankingBoard> Ranking;
     bool RankingLoading = false;
     bool RankingFailed = false;
@@ -112,7 +113,7 @@ public:
     void Cancel();
     /// The busy runner: runs `work` with a cancellation unless an operation runs already, and ends with the
     /// operation's failure text when it fails. `work` must not be a coroutine lambda with captures.
-    void Run(std::string label, std::function<Task<>(CancelToken)> work);
+    void Run(LocMessage label, std::function<Task<>(CancelToken)> work);
     /// The REST client's 403.
     void OnForbidden(const ApiError* e);
     [[nodiscard]] Task<> ResumeAsync(CancelToken ct);
@@ -173,10 +174,10 @@ private:
     void OnLoginRequired(const ApiError& e);
     [[nodiscard]] bool SameAccount(const std::optional<std::string>& userId) const;
 
-    static Task<> RunCore(std::shared_ptr<OnlineSession> self, std::string label,
+    static Task<> RunCore(std::shared_ptr<OnlineSession> self, LocMessage label,
                           std::function<Task<>(CancelToken)> work);
     /// The status line of an operation that failed.
-    [[nodiscard]] static std::string FailedStatus(const std::string& label, const RequestFailure& failure);
+    [[nodiscard]] static LocMessage FailedStatus(const LocMessage& label, const RequestFailure& failure);
     static Task<> RankingCore(std::shared_ptr<OnlineSession> self);
     static Task<> LoginCore(std::shared_ptr<OnlineSession> self, bool forceLogin, CancelToken ct);
     static Task<> DownloadCore(std::shared_ptr<OnlineSession> self, OfficialMap map, CancelToken ct);

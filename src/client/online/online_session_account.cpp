@@ -22,12 +22,13 @@ bool SameHashIgnoringCase(std::string_view a, std::string_view b) {
 
 void OnlineSession::RefreshMaps() {
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.maps"), [self](CancelToken ct) { return self->LoadMapsAsync(std::move(ct)); });
+    Run(LocMessage::Of("net.session.label.maps"),
+        [self](CancelToken ct) { return self->LoadMapsAsync(std::move(ct)); });
 }
 
 void OnlineSession::Download(OfficialMap map) {
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.download"),
+    Run(LocMessage::Of("net.session.label.download"),
         [self, map = std::move(map)](CancelToken ct) { return DownloadCore(self, map, std::move(ct)); });
 }
 
@@ -35,7 +36,7 @@ Task<> OnlineSession::DownloadCore(std::shared_ptr<OnlineSession> self, Official
     std::shared_ptr<const DownloadedMap> d = co_await MapCache::FetchAsync(self->Api, map, ct, false);
     // The fetch read the version id as a GUID, so it is there.
     self->Downloads[map.VersionId.value_or("")] = d;
-    self->Status = Loc::F(d->FromCache ? "net.session.map_cached" : "net.session.map_downloaded", d->Label());
+    self->Status = LocMessage::Of(d->FromCache ? "net.session.map_cached" : "net.session.map_downloaded", d->Label());
 }
 
 std::shared_ptr<const DownloadedMap> OnlineSession::DownloadFor(const OfficialMap& map) const {
@@ -59,7 +60,7 @@ void OnlineSession::SaveNickname(const std::optional<std::string>& nickname) {
         return;
     }
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T("net.session.label.nickname"),
+    Run(LocMessage::Of("net.session.label.nickname"),
         [self, nick = std::move(nick)](CancelToken ct) { return NicknameCore(self, nick, std::move(ct)); });
 }
 
@@ -70,12 +71,12 @@ Task<> OnlineSession::NicknameCore(std::shared_ptr<OnlineSession> self, std::str
         co_return;
     }
     self->Profile = std::move(profile);
-    self->Status = Loc::F("net.session.nickname", self->Profile->Nickname);
+    self->Status = LocMessage::Of("net.session.nickname", self->Profile->Nickname);
 }
 
 void OnlineSession::Logout(bool allDevices) {
     std::shared_ptr<OnlineSession> self = shared_from_this();
-    Run(Loc::T(allDevices ? "net.session.label.sign_out_all" : "net.session.label.sign_out"),
+    Run(LocMessage::Of(allDevices ? "net.session.label.sign_out_all" : "net.session.label.sign_out"),
         [self, allDevices](CancelToken ct) { return LogoutCore(self, allDevices, std::move(ct)); });
 }
 
@@ -109,7 +110,7 @@ Task<> OnlineSession::LogoutCore(std::shared_ptr<OnlineSession> self, bool allDe
     if (failure) {
         std::rethrow_exception(failure);
     }
-    self->Status = Loc::T(allDevices ? "net.session.signed_out_all" : "net.session.signed_out");
+    self->Status = LocMessage::Of(allDevices ? "net.session.signed_out_all" : "net.session.signed_out");
     if (oidc == nullptr) {
         WebBridge::Navigate("/");
     }

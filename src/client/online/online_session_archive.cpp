@@ -296,7 +296,7 @@ Task<> OnlineSession::HintCore(std::shared_ptr<OnlineSession> self, std::optiona
     }
     if (failure) {
         OnlineLog::Failure("archive.hint", failure);
-        self->Status = Loc::F("archive.hint_failed", MessageOf(failure));
+        self->Status = LocMessage::Of("archive.hint_failed", MessageOf(failure));
     }
 }
 
@@ -326,7 +326,7 @@ Task<> OnlineSession::CosmeticCore(std::shared_ptr<OnlineSession> self, std::opt
     }
     if (failure) {
         OnlineLog::Failure("archive.cosmetic", failure);
-        self->Status = Loc::F("archive.hint_failed", MessageOf(failure));
+        self->Status = LocMessage::Of("archive.hint_failed", MessageOf(failure));
     }
 }
 
@@ -357,7 +357,7 @@ Task<> OnlineSession::ShowcaseCore(std::shared_ptr<OnlineSession> self, std::opt
     }
     if (failure) {
         OnlineLog::Failure("archive.showcase", failure);
-        self->Status = Loc::F("archive.showcase_failed", MessageOf(failure));
+        self->Status = LocMessage::Of("archive.showcase_failed", MessageOf(failure));
     }
 }
 
@@ -437,7 +437,7 @@ Task<> OnlineSession::TransferCore(std::shared_ptr<OnlineSession> self) {
     }
     if (failure) {
         OnlineLog::Failure("archive.transfer", failure);
-        self->Status = Loc::F("archive.hint_failed", MessageOf(failure));
+        self->Status = LocMessage::Of("archive.hint_failed", MessageOf(failure));
     }
     // The server now holds the notebook's stamps, whoever is signed in here.
     if (transferred) {

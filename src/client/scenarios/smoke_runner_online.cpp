@@ -264,7 +264,7 @@ Routine SmokeRunner::OnlineMatch() {
     const bool signedIn = session != nullptr && session->SignedIn();
     Check(signedIn, "dev login " + user.value_or("") + ": " +
                         (signedIn             ? std::string("signed in")
-                         : session != nullptr ? session->Status
+                         : session != nullptr ? session->Status.Text()
                                               : std::string()));
     if (!signedIn) {
         co_return;

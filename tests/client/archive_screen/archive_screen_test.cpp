@@ -131,7 +131,7 @@ TEST_F(ArchiveScreenFlowTest, TheShopBuysWhatTheShardsAffordAndNothingElse) {
     const float half = PanelW() / 2;
     const float buyX = PanelX() + half + half - 100 + 42;
     ClickAt(buyX, BodyY() + 58 + 15);
-    ASSERT_TRUE(Until([&] { return Session->Archive->Shards == 110; })) << Session->Status << DebugRequests();
+    ASSERT_TRUE(Until([&] { return Session->Archive->Shards == 110; })) << Session->Status.Text() << DebugRequests();
     Gui();
     const auto& owned = Session->Archive->Cosmetics;
     EXPECT_NE(std::find(owned.begin(), owned.end(), "title:storm_watcher"), owned.end());
@@ -154,7 +154,8 @@ TEST_F(ArchiveScreenFlowTest, AFinishedChallengeIsClaimedByKeysAndThenShowsItsCh
     // Close, the two segments and the five tabs come first; the claim button is the ninth control.
     Screen->SetTab(1);
     FocusAndConfirm(8);
-    ASSERT_TRUE(Until([&] { return Session->ArchiveChallenges[0].Claimed; })) << Session->Status << DebugRequests();
+    ASSERT_TRUE(Until([&] { return Session->ArchiveChallenges[0].Claimed; }))
+        << Session->Status.Text() << DebugRequests();
     EXPECT_EQ(Account().ChallengesClaimed, std::vector<std::string>{"week_postcards"});
     EXPECT_EQ(Session->Archive->Shards, 175);
 }
@@ -167,7 +168,7 @@ TEST_F(ArchiveScreenFlowTest, AHintForAnUndiscoveredShellIsBoughtByKeys) {
     FocusAndConfirm(18);
     ASSERT_EQ(Screen->Selected(), std::optional<std::string>("drill"));
     FocusAndConfirm(19);
-    ASSERT_TRUE(Until([&] { return Session->ArchiveEntries[1].HintOwned; })) << Session->Status;
+    ASSERT_TRUE(Until([&] { return Session->ArchiveEntries[1].HintOwned; })) << Session->Status.Text();
     EXPECT_EQ(Account().HintsOwned, std::vector<std::string>{"shell:drill"});
     EXPECT_EQ(Session->Archive->Shards, 140);
 }
@@ -183,7 +184,7 @@ TEST_F(ArchiveScreenFlowTest, TheDeviceViewShowsTheNotebookAndTransfersItOnce) {
     EXPECT_EQ(Screen->CurrentEntries().size(), 8u);
     EXPECT_EQ(Screen->CurrentEntries()[1].Stamps, 4);
     ClickAt(PanelX() + PanelW() - 270 + 127, BodyY() + 18);
-    ASSERT_TRUE(Until([&] { return Session->Archive->PracticeTransferred; })) << Session->Status;
+    ASSERT_TRUE(Until([&] { return Session->Archive->PracticeTransferred; })) << Session->Status.Text();
     ASSERT_FALSE(Account().Entries["persona"].empty());
     EXPECT_EQ(Account().Entries["persona"][0], (std::pair<std::string, int32_t>{"doc", 4}));
     // Once transferred the button is disabled.

@@ -40,7 +40,7 @@ protected:
     void SignIn() {
         Session->SignInWithTokens();
         ASSERT_TRUE(Until([&] { return !Session->Busy && !Session->RankingLoading; }));
-        ASSERT_TRUE(Session->SignedIn()) << Session->Status;
+        ASSERT_TRUE(Session->SignedIn()) << Session->Status.Text();
     }
 
     bool Idle() {
@@ -70,8 +70,8 @@ protected:
 TEST_F(OnlineSessionTest, SignInBootstrapsLoadsTheMapsAndTheRanking) {
     SignIn();
     EXPECT_EQ(Session->Profile->UserId, "u-ann");
-    EXPECT_EQ(Session->Status, Loc::F("net.session.signed_in", "Ann"));
-    EXPECT_EQ(Session->BusyLabel, Loc::T("net.session.label.dev_login"));
+    EXPECT_EQ(Session->Status.Text(), Loc::F("net.session.signed_in", "Ann"));
+    EXPECT_EQ(Session->BusyLabel.Text(), Loc::T("net.session.label.dev_login"));
     EXPECT_EQ(Session->Maps.size(), 1u);
     ASSERT_TRUE(Session->Ranking.has_value());
     EXPECT_EQ(Session->Ranking->Me->Code, "corporal");
@@ -95,10 +95,10 @@ TEST_F(OnlineSessionTest, TheBusyRunnerRunsOneOperationAndNamesEveryEnding) {
     Session->SignInWithTokens();
     ASSERT_TRUE(Session->Busy);
     Session->RefreshMaps();
-    EXPECT_EQ(Session->BusyLabel, Loc::T("net.session.label.dev_login"));
+    EXPECT_EQ(Session->BusyLabel.Text(), Loc::T("net.session.label.dev_login"));
     Session->Cancel();
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Session->Status, Loc::F("net.status.canceled", Loc::T("net.session.label.dev_login")));
+    EXPECT_EQ(Session->Status.Text(), Loc::F("net.status.canceled", Loc::T("net.session.label.dev_login")));
     EXPECT_FALSE(Session->Failed);
     EXPECT_EQ(Server.RequestCount("/api/v1/maps"), 0u);
     Server.ClearMisbehaviour();
@@ -107,7 +107,8 @@ TEST_F(OnlineSessionTest, TheBusyRunnerRunsOneOperationAndNamesEveryEnding) {
     Session->RefreshMaps();
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(Session->Failed);
-    EXPECT_EQ(Session->Status, Loc::F("net.status.failed", Loc::T("net.session.label.maps"), "NO_MAPS (HTTP 404)"));
+    EXPECT_EQ(Session->Status.Text(),
+              Loc::F("net.status.failed", Loc::T("net.session.label.maps"), "NO_MAPS (HTTP 404)"));
 
     test::Misbehaviour withId;
     withId.PathPrefix = "/api/v1/maps";
@@ -115,7 +116,8 @@ TEST_F(OnlineSessionTest, TheBusyRunnerRunsOneOperationAndNamesEveryEnding) {
     Server.Misbehave(withId);
     Session->RefreshMaps();
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Session->Status, Loc::F("net.status.failed", Loc::T("net.session.label.maps"), "BOOM (HTTP 500) [r-7]"));
+    EXPECT_EQ(Session->Status.Text(),
+              Loc::F("net.status.failed", Loc::T("net.session.label.maps"), "BOOM (HTTP 500) [r-7]"));
 }
 
 TEST_F(OnlineSessionTest, A401InsideAnOperationSignsOutWithItsFailureText) {
@@ -129,7 +131,7 @@ TEST_F(OnlineSessionTest, A401InsideAnOperationSignsOutWithItsFailureText) {
     EXPECT_FALSE(Session->SignedIn());
     EXPECT_FALSE(Session->Ranking.has_value());
     EXPECT_FALSE(Session->Archive.has_value());
-    EXPECT_EQ(Session->Status,
+    EXPECT_EQ(Session->Status.Text(),
               Loc::F("net.status.failed", Loc::T("net.session.label.maps"), Loc::T("error.device_signed_out")));
 }
 
@@ -147,19 +149,19 @@ TEST_F(OnlineSessionTest, A401ElsewhereDuringAWaitStopsTheSignInAndKeepsItsStatu
     ASSERT_TRUE(Idle());
     EXPECT_FALSE(Session->SignedIn());
     EXPECT_FALSE(Session->Failed);
-    EXPECT_EQ(Session->Status, Loc::F("net.session.sign_in_again", Loc::T("error.session_expired")));
+    EXPECT_EQ(Session->Status.Text(), Loc::F("net.session.sign_in_again", Loc::T("error.session_expired")));
     EXPECT_FALSE(Session->ArchiveFailed) << "the failure belonged to an account that is gone";
 }
 
 TEST_F(OnlineSessionTest, AForbiddenChatCallLeavesTheStatusAlone) {
-    Session->Status = "before";
+    Session->Status = LocMessage::Plain("before");
     ApiError chat = ApiError::Local(403, "CHAT_MUTED");
     Session->OnForbidden(&chat);
     Session->OnForbidden(nullptr);
-    EXPECT_EQ(Session->Status, "before");
+    EXPECT_EQ(Session->Status.Text(), "before");
     ApiError role = ApiError::Local(403, "ROLE_REQUIRED");
     Session->OnForbidden(&role);
-    EXPECT_EQ(Session->Status, Loc::T("error.forbidden"));
+    EXPECT_EQ(Session->Status.Text(), Loc::T("error.forbidden"));
 }
 
 TEST_F(OnlineSessionTest, ResumeIsTransientOnlyForLostConnectionsAndServerErrors) {
@@ -195,7 +197,7 @@ TEST_F(OnlineSessionTest, AResumeWithoutAStoredLoginAsksForASignInAndSendsNothin
     ASSERT_NE(fresh->Oidc, nullptr);
     fresh->OnScreenOpened();
     ASSERT_TRUE(Until([&] { return !fresh->Busy; }));
-    EXPECT_EQ(fresh->Status, Loc::T("net.session.sign_in"));
+    EXPECT_EQ(fresh->Status.Text(), Loc::T("net.session.sign_in"));
     EXPECT_FALSE(fresh->SignedIn());
     EXPECT_FALSE(fresh->CanRetryResume);
     EXPECT_FALSE(fresh->Failed);
@@ -216,7 +218,8 @@ TEST_F(OnlineSessionTest, OnlyATransientResumeFailureOffersAReconnect) {
         ASSERT_TRUE(Idle());
         EXPECT_EQ(Session->CanRetryResume, c.Retry);
         EXPECT_TRUE(Session->Failed);
-        EXPECT_EQ(Session->Status.rfind(Loc::F("net.status.failed", Loc::T("net.session.label.resume"), ""), 0), 0u);
+        EXPECT_EQ(Session->Status.Text().rfind(Loc::F("net.status.failed", Loc::T("net.session.label.resume"), ""), 0),
+                  0u);
         // Opening the hub again resumes again only after a transient failure.
         Server.ClearRequests();
         Session->OnScreenOpened();
@@ -227,7 +230,7 @@ TEST_F(OnlineSessionTest, OnlyATransientResumeFailureOffersAReconnect) {
     Session->RetryResume();
     ASSERT_TRUE(Idle());
     EXPECT_FALSE(Session->Failed);
-    EXPECT_EQ(Session->Status, Loc::T("net.session.sign_in"));
+    EXPECT_EQ(Session->Status.Text(), Loc::T("net.session.sign_in"));
 }
 
 TEST_F(OnlineSessionTest, TheDeviceLabelIsTrimmed) {
@@ -269,7 +272,7 @@ TEST_F(OnlineSessionTest, SignOutEndsTheGameSessionAndClearsTheAccount) {
     EXPECT_EQ(State->EndedSessions, std::vector<std::string>{"gs-u-ann-1"});
     EXPECT_FALSE(Session->SignedIn());
     EXPECT_TRUE(Session->Maps.empty());
-    EXPECT_EQ(Session->Status, Loc::T("net.session.signed_out"));
+    EXPECT_EQ(Session->Status.Text(), Loc::T("net.session.signed_out"));
     EXPECT_NE(OpenedPages().find(ServerConfig::Current().ApiBase() + "/\n"), std::string::npos);
 
     SignIn();
@@ -277,7 +280,7 @@ TEST_F(OnlineSessionTest, SignOutEndsTheGameSessionAndClearsTheAccount) {
     ASSERT_TRUE(Idle());
     EXPECT_EQ(State->LogoutAllCount, 1);
     EXPECT_EQ(State->EndedSessions.size(), 1u) << "all devices sends only the one request";
-    EXPECT_EQ(Session->Status, Loc::T("net.session.signed_out_all"));
+    EXPECT_EQ(Session->Status.Text(), Loc::T("net.session.signed_out_all"));
 }
 
 TEST_F(OnlineSessionTest, AFailedSignOutStillSignsOutHere) {
@@ -287,7 +290,7 @@ TEST_F(OnlineSessionTest, AFailedSignOutStillSignsOutHere) {
     ASSERT_TRUE(Idle());
     EXPECT_FALSE(Session->SignedIn());
     EXPECT_TRUE(Session->Failed);
-    EXPECT_NE(Session->Status, Loc::T("net.session.signed_out"));
+    EXPECT_NE(Session->Status.Text(), Loc::T("net.session.signed_out"));
 }
 
 TEST_F(OnlineSessionTest, NicknamesAreTrimmedAndNeedAnAccount) {
@@ -299,7 +302,7 @@ TEST_F(OnlineSessionTest, NicknamesAreTrimmedAndNeedAnAccount) {
     Session->SaveNickname(std::string("  Bea  "));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Session->Profile->Nickname, "Bea");
-    EXPECT_EQ(Session->Status, Loc::F("net.session.nickname", "Bea"));
+    EXPECT_EQ(Session->Status.Text(), Loc::F("net.session.nickname", "Bea"));
     EXPECT_EQ(State->Accounts[Token].Nickname, "Bea");
 }
 
@@ -349,7 +352,7 @@ TEST_F(OnlineSessionTest, DownloadsEndWithTheirStatusTextAndNeverADamagedCache) 
     }
     Session->Download(map);
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Session->Status,
+    EXPECT_EQ(Session->Status.Text(),
               Loc::F("net.status.failed", Loc::T("net.session.label.download"), Loc::T("error.map_hash_mismatch")));
     EXPECT_EQ(Session->DownloadFor(map), nullptr);
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -364,7 +367,7 @@ TEST_F(OnlineSessionTest, DownloadsEndWithTheirStatusTextAndNeverADamagedCache) 
     Session->Download(map);
     ASSERT_TRUE(Idle());
     const std::string label = Session->DownloadFor(map) != nullptr ? Session->DownloadFor(map)->Label() : "";
-    EXPECT_EQ(Session->Status, Loc::F("net.session.map_downloaded", label));
+    EXPECT_EQ(Session->Status.Text(), Loc::F("net.session.map_downloaded", label));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(std::filesystem::is_symlink(file.string() + ".tmp"));
 
@@ -375,13 +378,13 @@ TEST_F(OnlineSessionTest, DownloadsEndWithTheirStatusTextAndNeverADamagedCache) 
     Server.Misbehave(cut);
     Session->Download(map);
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Session->Status, Loc::F("net.session.map_downloaded", label));
+    EXPECT_EQ(Session->Status.Text(), Loc::F("net.session.map_downloaded", label));
     EXPECT_EQ(cached(), bytes);
 
     // Later the file on the device answers for itself.
     Session->Download(map);
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Session->Status, Loc::F("net.session.map_cached", label));
+    EXPECT_EQ(Session->Status.Text(), Loc::F("net.session.map_cached", label));
     EXPECT_TRUE(Session->DownloadFor(map)->FromCache);
 }
 
@@ -442,9 +445,10 @@ TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
     // Not enough shards: the hint's text, and nothing changes.
     State->Accounts[Token].Shards = 0;
     Session->BuyArchiveHint(std::string("shell"), std::string("standard"));
-    ASSERT_TRUE(
-        Until([&] { return !Session->Status.empty() && Session->Status != Loc::F("net.session.signed_in", "Ann"); }));
-    EXPECT_EQ(Session->Status, Loc::F("archive.hint_failed", "NOT_ENOUGH_SHARDS status=409"));
+    ASSERT_TRUE(Until([&] {
+        return !Session->Status.Text().empty() && Session->Status.Text() != Loc::F("net.session.signed_in", "Ann");
+    }));
+    EXPECT_EQ(Session->Status.Text(), Loc::F("archive.hint_failed", "NOT_ENOUGH_SHARDS status=409"));
 }
 
 TEST_F(OnlineSessionTest, APracticeTransferSendsTheNotebookAndReloads) {

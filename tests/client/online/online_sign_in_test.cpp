@@ -76,11 +76,11 @@ private:
 TEST_F(OnlineSignInTest, SignsInThroughTheBrowserAndOutAgain) {
     Session->Login(false);
     ASSERT_TRUE(Session->Busy);
-    EXPECT_EQ(Session->BusyLabel, Loc::T("net.session.label.browser"));
+    EXPECT_EQ(Session->BusyLabel.Text(), Loc::T("net.session.label.browser"));
     PlayBrowser();
     ASSERT_TRUE(Until([&] { return !Session->Busy; }));
-    ASSERT_TRUE(Session->SignedIn()) << Session->Status;
-    EXPECT_EQ(Session->Status, Loc::F("net.session.signed_in", "Ann"));
+    ASSERT_TRUE(Session->SignedIn()) << Session->Status.Text();
+    EXPECT_EQ(Session->Status.Text(), Loc::F("net.session.signed_in", "Ann"));
     EXPECT_FALSE(Session->CanRetryResume);
     const auto bootstrap = Server.LastRequest("/api/v1/sessions/bootstrap");
     ASSERT_TRUE(bootstrap.has_value());
@@ -97,7 +97,7 @@ TEST_F(OnlineSignInTest, SignsInThroughTheBrowserAndOutAgain) {
     EXPECT_FALSE(Session->SignedIn());
     EXPECT_FALSE(Session->Oidc->HasStoredLogin());
     EXPECT_EQ(State->EndedSessions.size(), 1u);
-    EXPECT_EQ(Session->Status, Loc::T("net.session.signed_out"));
+    EXPECT_EQ(Session->Status.Text(), Loc::T("net.session.signed_out"));
     EXPECT_EQ(Complaints(), "");
 }
 

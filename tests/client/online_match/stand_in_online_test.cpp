@@ -38,6 +38,8 @@ protected:
         Online->With([](test::OnlineServerState& s) {
             s.BotThinkSeconds = 0.0;
             s.PresentSeconds = 0.0;
+            s.PaceReplays = false;
+            s.ResultsSeconds = 0.0;
         });
         Session = OnlineSession::Create(Config, std::make_shared<test::FixedTokens>(std::string(Token)));
         PlayerProfile ann;

@@ -75,7 +75,7 @@ TEST_P(OnlineScreenPictures, SignedInWithMaps) {
     ASSERT_TRUE(Until([&] { return !Session->RankingLoading && Session->Ranking.has_value(); }));
     Write("hub_signed_in");
     Session->Busy = true;
-    Session->BusyLabel = Loc::T("net.session.label.download");
+    Session->BusyLabel = LocMessage::Of("net.session.label.download");
     UpdateBanner::FooterReserve = 300.0f;
     Write("hub_downloading");
     Session->Busy = false;

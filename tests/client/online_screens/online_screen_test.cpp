@@ -20,6 +20,15 @@ protected:
     }
     /// Centre of the back button.
     void ClickBack() { ClickAt(UiSkin::Width() - 85.0f, 34.0f); }
+    /// The hub with no server, after its sign-in button was pressed and the sign-in failed.
+    void FailSignIn() {
+        MakeHub(NoServer(), true);
+        Hub->Show();
+        ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+        Gui();
+        ClickAt(20.0f + 190.0f, 116.0f + 58.0f + 30.0f);
+        ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+    }
 };
 
 TEST_F(OnlineScreenTest, CancelClosesTheArchiveFirstThenTheHub) {
@@ -110,17 +119,27 @@ TEST_F(OnlineScreenTest, ShortIds) {
 }
 
 TEST_F(OnlineScreenTest, WithNoServerTheStatusSaysSoAndBackWorks) {
-    MakeHub(NoServer(), true);
-    Hub->Show();
-    ASSERT_TRUE(Until([&] { return !Session->Busy; }));
-    Gui();
-    ClickAt(20.0f + 190.0f, 116.0f + 58.0f + 30.0f);
-    ASSERT_TRUE(Until([&] { return !Session->Busy; }));
+    FailSignIn();
     Gui();
     EXPECT_FALSE(Session->SignedIn());
-    EXPECT_NE(Session->Status.find(Loc::T("error.network")), std::string::npos) << Session->Status;
+    EXPECT_NE(Session->Status.Text().find(Loc::T("error.network")), std::string::npos) << Session->Status.Text();
     ClickBack();
     EXPECT_FALSE(Hub->Visible());
+}
+
+TEST_F(OnlineScreenTest, TheStatusLineFollowsALanguageSwitch) {
+    FailSignIn();
+    // The failure's line is made of three texts: its template, the operation's label and the error.
+    for (const GameLanguage language : {GameLanguage::En, GameLanguage::Ko, GameLanguage::En}) {
+        Loc::SetLanguage(language, false);
+        Gui();
+        const std::string& line = Hub->StatusLine();
+        SCOPED_TRACE(line);
+        EXPECT_NE(line.find(Loc::T("error.network")), std::string::npos);
+        EXPECT_NE(line.find(Loc::T("net.session.label.browser")), std::string::npos);
+        const GameLanguage other = language == GameLanguage::En ? GameLanguage::Ko : GameLanguage::En;
+        EXPECT_EQ(line.find(Loc::TIn(other, "error.network")), std::string::npos);
+    }
 }
 
 TEST_F(OnlineScreenTest, BackWorksWhileAnOperationRuns) {

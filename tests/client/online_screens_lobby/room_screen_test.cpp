@@ -202,7 +202,7 @@ TEST_F(RoomScreenTest, LeavingGoesBackToTheLobbyAlsoWithTheSignInLost) {
     // Once the account knows it is signed out, the screen goes back at once without asking the server.
     EnterRoom(Room(4, MyId, {Seat(0, MyId, "Ann")}));
     Session->Profile.reset();
-    Session->Status = "signed out";
+    Session->Status = LocMessage::Plain("signed out");
     const std::size_t before = Server.RequestCount("/api/v1/rooms/r-1/leave");
     Press(Key::Escape);
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Lobby);

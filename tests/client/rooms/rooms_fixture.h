@@ -48,7 +48,7 @@ protected:
         Session = OnlineSession::Create(Config, std::make_shared<FixedTokens>(std::string(Token)));
         Session->SignInWithTokens();
         ASSERT_TRUE(Until([&] { return !Session->Busy && !Session->RankingLoading; }));
-        ASSERT_TRUE(Session->SignedIn()) << Session->Status;
+        ASSERT_TRUE(Session->SignedIn()) << Session->Status.Text();
     }
 
     /// Runs frames for that much wall time, so that answers on their way arrive.

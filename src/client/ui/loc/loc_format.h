@@ -38,6 +38,8 @@ public:
     /// Appends the argument's text (nothing when absent).
     void AppendTo(std::string& out) const;
 
+    bool operator==(const LocArg& other) const = default;
+
 private:
     std::variant<std::string, int64_t, double, float> _value;
     bool _absent = false;

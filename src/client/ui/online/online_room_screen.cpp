@@ -116,7 +116,7 @@ void OnlineRoomScreen::Leave() {
     // is the way back to signing in.
     const OnlineSession* session = _lobby->Session.get();
     if (_lobby->Room != nullptr && !_lobby->Busy && (session == nullptr || !session->SignedIn())) {
-        _lobby->BackToLobby(session != nullptr ? session->Status : std::string());
+        _lobby->BackToLobby(session != nullptr ? session->Status.Text() : std::string());
         return;
     }
     _lobby->Leave();

@@ -272,14 +272,25 @@ void OnlineScreen::DrawSignedOut(float x, float& r, float w) {
 void OnlineScreen::DrawStatus(float w, float h) {
     const UiStyles& styles = UiSkin::Styles();
     const float reserve = UpdateBanner::FooterReserve;
-    // The status carries the server's words and the player's nickname: shown as written, never as markup.
-    const std::string text = _session->Busy ? "<color=#ffd24d>" + LiteralText::Of(_session->BusyLabel) + "...</color>"
-                                            : LiteralText::Of(_session->Status);
-    TextWrap::Label(UiSkin::R(Margin, h - StatusRise, w - 180.0f - reserve, 44.0f), text, Wrap());
+    TextWrap::Label(UiSkin::R(Margin, h - StatusRise, w - 180.0f - reserve, 44.0f), StatusLine(), Wrap());
     if (_session->Busy && NavButton(_nav, UiSkin::R(w - 150.0f - reserve, h - StatusRise, BackWidth, 44.0f),
                                     Loc::T("hud.cancel"), *styles.Button)) {
         _session->Cancel();
     }
+}
+
+const std::string& OnlineScreen::StatusLine() {
+    const bool busy = _session->Busy;
+    const LocMessage& from = busy ? _session->BusyLabel : _session->Status;
+    if (_statusLoc != Loc::Version() || _statusBusy != busy || !(_statusFrom == from)) {
+        _statusLoc = Loc::Version();
+        _statusBusy = busy;
+        _statusFrom = from;
+        // The status carries the server's words and the player's nickname: shown as written, never as markup.
+        _statusLine =
+            busy ? "<color=#ffd24d>" + LiteralText::Of(from.Text()) + "...</color>" : LiteralText::Of(from.Text());
+    }
+    return _statusLine;
 }
 
 const std::string& OnlineScreen::Header() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/ui/kit/menu_nav.h"
+#include "client/ui/loc/loc_message.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
 
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] std::string RankingLabel() const;
     /// The nickname being edited.
     [[nodiscard]] const std::string& Nickname() const { return _nickname; }
+    /// The footer line as drawn: the running operation's label, or the session's status, in the current language.
+    [[nodiscard]] const std::string& StatusLine();
 
 private:
     [[nodiscard]] const std::string& Header();
@@ -89,6 +92,11 @@ private:
     std::optional<std::string> _header;
     std::optional<std::string> _storage;
     int _textLoc = -1;
+    /// The status line drawn last, and what it was made from.
+    std::string _statusLine;
+    LocMessage _statusFrom;
+    bool _statusBusy = false;
+    int _statusLoc = -1;
     bool _visible = false;
 };
 

@@ -34,9 +34,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr float HopSeconds = 0.3f;
 constexpr float HopRise = 0.18f;
-constexpr float AimSeconds = 0.2f;
 constexpr float MinTurnSquared = 1e-4f;
 constexpr float MinFinaleStepSquared = 1e-8f;
 

@@ -40,6 +40,10 @@ public:
     static constexpr float StepSeconds = 0.15f;
     /// Final hold of a shot that ends the battle, at least.
     static constexpr float EndingShotHoldSeconds = 1.35f;
+    /// The barrel's turn to the shot's aim before the shell leaves.
+    static constexpr float AimSeconds = 0.2f;
+    /// One hop of a moving tank from cell to cell.
+    static constexpr float HopSeconds = 0.3f;
 
     explicit ActionPlayer(BattleWorld& world);
     ~ActionPlayer();
