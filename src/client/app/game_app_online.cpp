@@ -192,7 +192,7 @@ void GameApp::LeaveOnlineMatch() {
     StopOnlineMatch();
     EndBattle();
     if (_lobby != nullptr) {
-        _lobby->BackToLobby(Loc::T(key));
+        _lobby->BackToLobby(LocMessage::Of(key));
     }
     OpenOnlineLobby(false);
 }

@@ -337,7 +337,8 @@ Routine SmokeRunner::OnlineMatch() {
     lobby = LobbyOf(App());
     const std::string code = lobby != nullptr ? lobby->InviteCode.value_or("") : std::string();
     const bool inRoom = InRoom(lobby) && !code.empty();
-    Check(inRoom, "room created, invite " + code + " (" + (lobby != nullptr ? lobby->Status : std::string()) + ")");
+    Check(inRoom,
+          "room created, invite " + code + " (" + (lobby != nullptr ? lobby->Status.Text() : std::string()) + ")");
     if (!inRoom) {
         co_return;
     }
@@ -372,7 +373,7 @@ Routine SmokeRunner::JoinInvitedRoom(std::string inviteFile) {
     const LobbySession* lobby = LobbyOf(app);
     const bool joined = InRoom(lobby) || (app != nullptr && app->OnlineMatch() != nullptr);
     Check(joined, "room joined, invite " + (code.empty() ? std::string("(none)") : code) + " (" +
-                      (lobby != nullptr ? lobby->Status : std::string()) + ")");
+                      (lobby != nullptr ? lobby->Status.Text() : std::string()) + ")");
 }
 
 Routine SmokeRunner::WaitForMatch(bool host) {

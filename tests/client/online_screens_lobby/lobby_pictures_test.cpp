@@ -88,7 +88,7 @@ protected:
             row.Points = 1.25 + 0.5 * i;
             Lobby->History.push_back(row);
         }
-        Lobby->Status = Loc::F("net.lobby.summary", 6, 6);
+        Lobby->Status = LocMessage::Of("net.lobby.summary", 6, 6);
     }
 
     /// A room of eight seats: six taken, with ranks, medals, a long name and a name holding markup.
@@ -159,7 +159,8 @@ TEST_P(LobbyPicturesTest, Lobby) {
     Lobby->ActiveMatchId = "m-1";
     Lobby->PublicRoomsAvailable = false;
     Lobby->History.clear();
-    Lobby->Status = Loc::F("net.status.failed", Loc::T("net.lobby.label.join"), Loc::T("error.lobby.room_full"));
+    Lobby->Status = LocMessage::Of("net.status.failed", LocMessage::Of("net.lobby.label.join"),
+                                   LocMessage::Of("error.lobby.room_full"));
     for (const test::PictureSize& size : test::PictureSizes) {
         Save("lobby_private", size);
     }
@@ -183,7 +184,7 @@ TEST_P(LobbyPicturesTest, CompactFindTabAndLoading) {
     ASSERT_FALSE(LobbyScreen->CompactFind());
     Lobby->Maps.clear();
     Lobby->Busy = true;
-    Lobby->BusyLabel = Loc::T("net.lobby.label.resume");
+    Lobby->BusyLabel = LocMessage::Of("net.lobby.label.resume");
     Save("lobby_loading", phone);
     Save("lobby_loading", test::PictureSizes[0]);
     Lobby->Busy = false;
@@ -209,7 +210,7 @@ TEST_P(LobbyPicturesTest, Rooms) {
     }
     EnterRoom(two, "QX7PL2MA");
     Lobby->Busy = true;
-    Lobby->BusyLabel = Loc::T("net.lobby.label.ready");
+    Lobby->BusyLabel = LocMessage::Of("net.lobby.label.ready");
     for (const test::PictureSize& size : test::PictureSizes) {
         Save("room_guest_busy", size);
     }

@@ -65,7 +65,7 @@ TEST_F(LobbyScreenTest, JoinNormalisesTheCodeOrAsksForIt) {
     Lobby->BackToLobby(std::nullopt);
     Screen().SetEntryValue(Kind::InviteCode, "ab12-cd3");
     Screen().TryJoin();
-    EXPECT_EQ(Lobby->Status, Loc::T("ui.b.lobby.code_needed"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("ui.b.lobby.code_needed"));
     EXPECT_EQ(Sent("/api/v1/rooms/join"), 1u) << "seven units send nothing";
     Gui();
     EXPECT_EQ(Gui::FocusedField(), "InviteCode") << "the code entry opens";
@@ -190,12 +190,12 @@ TEST_F(LobbyScreenTest, APrivateRoomNeedsAGoodPasswordAndARuleset) {
     ClickAt(UiSkin::Width() / 2 + 30, 110 + 110 + 20);  // the compact form's rules page stepper, back arrow
     ASSERT_EQ(Screen().CompactRulePage(), 4);
     Screen().TryCreate();
-    EXPECT_EQ(Lobby->Status, Loc::T("online.password_requirements"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("online.password_requirements"));
     EXPECT_EQ(Screen().CompactRulePage(), 0) << "the compact form shows the password";
     Screen().SetEntryValue(Kind::CreatePassword, "abcd");
     Session->Api->ClassicDrillRulesetId.reset();
     Screen().TryCreate();
-    EXPECT_EQ(Lobby->Status, Loc::T("online.ruleset_unavailable"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("online.ruleset_unavailable"));
     EXPECT_EQ(Sent("/api/v1/rooms"), 0u);
     Session->Api->ClassicDrillRulesetId = "classic-rules";
     Screen().TryCreate();
@@ -341,11 +341,11 @@ TEST_F(LobbyScreenTest, ConfirmInAFieldCreatesOrJoins) {
     Gui::FocusField("CreatePassword");
     Gui();
     Press(Key::Return);
-    EXPECT_EQ(Lobby->Status, Loc::T("online.password_requirements")) << "asks to create";
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("online.password_requirements")) << "asks to create";
     Gui::FocusField("InviteCode");
     Gui();
     Press(Key::Return);
-    EXPECT_EQ(Lobby->Status, Loc::T("ui.b.lobby.code_needed")) << "asks to join";
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("ui.b.lobby.code_needed")) << "asks to join";
 }
 
 TEST_F(LobbyScreenTest, ARunningMatchOffersRejoinWithTheFirstFocus) {

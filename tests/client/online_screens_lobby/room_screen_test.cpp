@@ -1,6 +1,6 @@
 // The online room screen over a real lobby session: who may start and what the hint says, the ready key, the team
-// stepper, the settings line, the seat pages, the invite code, leaving (also with the sign-in lost) and rooms whose
-// numbers would divide by zero.
+// stepper, the settings line, the seat pages, the invite code, leaving (also with the sign-in lost), the status
+// lines after a change of language, and rooms whose numbers would divide by zero.
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/seat_colors.h"
 #include "lobby_screens_fixture.h"
@@ -175,12 +175,12 @@ TEST_F(RoomScreenTest, TheInviteCodeIsCopiedOrHidden) {
     Gui::SetClipboard("");
     ClickAt(copyX, 90);
     EXPECT_EQ(Gui::Clipboard(), "") << "no copy button without a code";
-    EXPECT_EQ(Lobby->Status, "");
+    EXPECT_EQ(Lobby->Status.Text(), "");
     EnterRoom(Room(4, MyId, {Seat(0, MyId, "Ann")}), "QX7PL2MA");
     Gui();
     ClickAt(copyX, 90);
     EXPECT_EQ(Gui::Clipboard(), "QX7PL2MA");
-    EXPECT_EQ(Lobby->Status, Loc::T("ui.b.room.code_copied"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("ui.b.room.code_copied"));
 }
 
 TEST_F(RoomScreenTest, LeavingGoesBackToTheLobbyAlsoWithTheSignInLost) {
@@ -206,8 +206,39 @@ TEST_F(RoomScreenTest, LeavingGoesBackToTheLobbyAlsoWithTheSignInLost) {
     const std::size_t before = Server.RequestCount("/api/v1/rooms/r-1/leave");
     Press(Key::Escape);
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Lobby);
-    EXPECT_EQ(Lobby->Status, "signed out");
+    EXPECT_EQ(Lobby->Status.Text(), "signed out");
     EXPECT_EQ(Sent("/api/v1/rooms/r-1/leave"), before);
+}
+
+TEST_F(RoomScreenTest, TheStatusLinesFollowALanguageSwitch) {
+    EnterRoom(Room(4, MyId, {Seat(0, MyId, "Ann")}));
+    LeaveStatus = 500;
+    Press(Key::Escape);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(Lobby->Phase, LobbyPhase::Room);
+    const auto other = [](GameLanguage language) {
+        return language == GameLanguage::En ? GameLanguage::Ko : GameLanguage::En;
+    };
+    // The failed leave's line is its template, the operation's label and the server's code.
+    for (const GameLanguage language : {GameLanguage::En, GameLanguage::Ko, GameLanguage::En}) {
+        Loc::SetLanguage(language, false);
+        Gui();
+        const std::string& line = Screen().StatusLine();
+        SCOPED_TRACE(line);
+        EXPECT_NE(line.find(Loc::T("net.lobby.label.leave")), std::string::npos);
+        EXPECT_NE(line.find("BROKEN (HTTP 500)"), std::string::npos);
+        EXPECT_EQ(line.find(Loc::TIn(other(language), "net.lobby.label.leave")), std::string::npos);
+    }
+
+    Lobby->BackToLobby(std::nullopt);
+    LobbyScreen->SetEntryValue(OnlineLobbyScreen::InputKind::InviteCode, "ab12");
+    LobbyScreen->TryJoin();
+    for (const GameLanguage language : {GameLanguage::Ko, GameLanguage::En, GameLanguage::Ko}) {
+        Loc::SetLanguage(language, false);
+        Gui();
+        EXPECT_EQ(LobbyScreen->StatusLine(), Loc::T("ui.b.lobby.code_needed"));
+        EXPECT_NE(LobbyScreen->StatusLine(), Loc::TIn(other(language), "ui.b.lobby.code_needed"));
+    }
 }
 
 TEST_F(RoomScreenTest, TheActionsColumnEndsWhereTheChatBegins) {

@@ -51,7 +51,7 @@ protected:
         On("POST /api/v1/rooms/join", 200, test::RoomJson("r-1", seats, extra, R"("seat":0)"));
         Lobby->Join("ABCD2345", std::nullopt);
         ASSERT_TRUE(Idle());
-        ASSERT_EQ(Lobby->Phase, LobbyPhase::Room) << Lobby->Status;
+        ASSERT_EQ(Lobby->Phase, LobbyPhase::Room) << Lobby->Status.Text();
     }
 
     /// Lets real time pass in one step and runs the timer.
@@ -72,13 +72,13 @@ private:
 TEST_F(LobbySessionTest, OpeningWithoutActiveRoomStartsTheListAndLoadsMapsAndHistory) {
     Lobby->Open(false);
     EXPECT_TRUE(Lobby->Busy);
-    EXPECT_EQ(Lobby->BusyLabel, Loc::T("net.lobby.label.resume"));
+    EXPECT_EQ(Lobby->BusyLabel.Text(), Loc::T("net.lobby.label.resume"));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Lobby);
     ASSERT_EQ(Lobby->Maps.size(), 1u);
     EXPECT_TRUE(Lobby->Maps[0]->Ready());
     EXPECT_EQ(Lobby->History.size(), 2u);
-    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.summary", 1, 2));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.lobby.summary", 1, 2));
     EXPECT_FALSE(Lobby->ActiveMatchId.has_value());
     ASSERT_TRUE(Until([&] { return Lobby->PublicRoomsAvailable; }));
     ASSERT_EQ(Lobby->PublicRooms.size(), 1u);
@@ -99,14 +99,15 @@ TEST_F(LobbySessionTest, AFailedHistoryNeverFailsAnOpeningButAFailedMapListDoes)
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Lobby->Maps.size(), 1u);
     EXPECT_TRUE(Lobby->History.empty());
-    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.summary", 1, 0));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.lobby.summary", 1, 0));
     EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Online] lobby.history ApiException http=500"));
 
     Server.Misbehave(test::Misbehaviour::Answering("/api/v1/maps", test::ServerResponse::Error(404, "NO_MAPS")));
     On("GET /api/v1/me/matches?limit=10", 200, R"({"matches":[{"matchId":"m-0"}]})");
     Lobby->Open(false);
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Lobby->Status, Loc::F("net.status.failed", Loc::T("net.lobby.label.resume"), "NO_MAPS (HTTP 404)"));
+    EXPECT_EQ(Lobby->Status.Text(),
+              Loc::F("net.status.failed", Loc::T("net.lobby.label.resume"), "NO_MAPS (HTTP 404)"));
     EXPECT_EQ(Lobby->Maps.size(), 1u) << "the previous list stays";
     EXPECT_TRUE(Lobby->History.empty()) << "nothing is assigned when a load failed";
 }
@@ -116,7 +117,7 @@ TEST_F(LobbySessionTest, OpeningWithAnActiveMatchResumesItOnlyWhenAsked) {
     Lobby->Open(true);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Announced, (std::vector<std::pair<std::string, bool>>{{"m-7", true}}));
-    EXPECT_EQ(Lobby->Status, Loc::T("net.lobby.rejoining"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("net.lobby.rejoining"));
     EXPECT_EQ(Lobby->ActiveMatchId, "m-7");
     EXPECT_TRUE(Lobby->Maps.empty());
     EXPECT_EQ(Sent("GET", "/api/v1/me/matches?limit=10"), 0u);
@@ -129,7 +130,7 @@ TEST_F(LobbySessionTest, OpeningWithAnActiveMatchResumesItOnlyWhenAsked) {
     EXPECT_TRUE(Announced.empty());
     EXPECT_EQ(Lobby->ActiveMatchId, "m-7");
     EXPECT_EQ(Lobby->Maps.size(), 1u);
-    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.summary", 1, 2));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.lobby.summary", 1, 2));
     EXPECT_EQ(Sent("GET", "/api/v1/rooms"), 1u);
 }
 
@@ -144,7 +145,7 @@ TEST_F(LobbySessionTest, OpeningWithAnActiveRoomReentersIt) {
     EXPECT_FALSE(Lobby->InviteCode.has_value());
     EXPECT_TRUE(Lobby->IsHost());
     ASSERT_NE(Lobby->MySeat(), nullptr);
-    EXPECT_EQ(Lobby->Status, Loc::T("net.lobby.back_in_room"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("net.lobby.back_in_room"));
     EXPECT_EQ(Lobby->Maps.size(), 1u);
     EXPECT_EQ(Lobby->History.size(), 2u);
     EXPECT_EQ(Sent("GET", "/api/v1/rooms"), 0u);
@@ -156,17 +157,17 @@ TEST_F(LobbySessionTest, OpeningWithAnActiveRoomReentersIt) {
     Lobby->Open(false);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Announced, (std::vector<std::pair<std::string, bool>>{{"m-3", false}}));
-    EXPECT_NE(Lobby->Status, Loc::T("net.lobby.back_in_room"));
+    EXPECT_NE(Lobby->Status.Text(), Loc::T("net.lobby.back_in_room"));
     EXPECT_TRUE(Lobby->Maps.empty());
 
     // Whoever takes the match may send the lobby back at once; the opening still ends there.
-    Subscription back =
-        Lobby->MatchReady().Subscribe([this](const std::string&, bool) { Lobby->BackToLobby(std::string("gone")); });
+    Subscription back = Lobby->MatchReady().Subscribe(
+        [this](const std::string&, bool) { Lobby->BackToLobby(LocMessage::Plain("gone")); });
     Lobby->BackToLobby(std::nullopt);
     Lobby->Open(false);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Announced.size(), 2u);
-    EXPECT_EQ(Lobby->Status, "gone");
+    EXPECT_EQ(Lobby->Status.Text(), "gone");
     EXPECT_TRUE(Lobby->Maps.empty());
 }
 
@@ -174,13 +175,13 @@ TEST_F(LobbySessionTest, TheBusyRunnerDropsRequestsAndNamesEveryEnding) {
     Server.Misbehave(test::Misbehaviour::Hanging("/api/v1/me/matches"));
     Lobby->RefreshHistory();
     ASSERT_TRUE(Lobby->Busy);
-    Lobby->Notice(std::string("hello"));
+    Lobby->Notice(LocMessage::Plain("hello"));
     Lobby->Join("ABCD2345", std::nullopt);
-    EXPECT_EQ(Lobby->BusyLabel, Loc::T("net.lobby.label.history"));
-    EXPECT_EQ(Lobby->Status, "");
+    EXPECT_EQ(Lobby->BusyLabel.Text(), Loc::T("net.lobby.label.history"));
+    EXPECT_EQ(Lobby->Status.Text(), "");
     Lobby->Cancel();
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Lobby->Status, Loc::F("net.status.canceled", Loc::T("net.lobby.label.history")));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.status.canceled", Loc::T("net.lobby.label.history")));
     EXPECT_EQ(Sent("POST", "/api/v1/rooms/join"), 0u);
     Server.ClearMisbehaviour();
 
@@ -198,12 +199,12 @@ TEST_F(LobbySessionTest, TheBusyRunnerDropsRequestsAndNamesEveryEnding) {
         On("POST /api/v1/rooms/join", 409, c.Answer);
         Lobby->Join("ABCD2345", std::nullopt);
         ASSERT_TRUE(Idle());
-        EXPECT_EQ(Lobby->Status, c.Status);
+        EXPECT_EQ(Lobby->Status.Text(), c.Status);
     }
     On("POST /api/v1/rooms/join", 200, R"({"room":{"roomId":"r-1"}})");
     Lobby->Join("ABCD2345", std::nullopt);
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Lobby->Status, Loc::F("net.status.error", join, "FormatError"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.status.error", join, "FormatError"));
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Lobby);
 }
 
@@ -212,7 +213,7 @@ TEST_F(LobbySessionTest, InviteCodesAreNormalisedAndAShortOneSendsNothing) {
     EXPECT_EQ(LobbySession::NormalizeCode(""), "");
     Lobby->Join(" abc-d23 4 ", std::nullopt);
     EXPECT_FALSE(Lobby->Busy);
-    EXPECT_EQ(Lobby->Status, Loc::T("net.lobby.enter_code"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("net.lobby.enter_code"));
     EXPECT_EQ(Server.RequestCount("/api/v1/rooms/join"), 0u);
 
     On("POST /api/v1/rooms/join", 200, test::RoomJson("r-1", AnnSeat + "," + BobSeat, "", R"("seat":1)"));
@@ -222,7 +223,7 @@ TEST_F(LobbySessionTest, InviteCodesAreNormalisedAndAShortOneSendsNothing) {
     ASSERT_TRUE(join.has_value());
     EXPECT_EQ(join->Json()["code"].Str(""), "ABCD2345");
     EXPECT_EQ(join->Json()["password"].Str(""), "pw");
-    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.seated", 2));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.lobby.seated", 2));
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Room);
 }
 
@@ -232,9 +233,9 @@ TEST_F(LobbySessionTest, APublicRoomIsJoinedByItsId) {
     EXPECT_FALSE(Lobby->Busy);
     On("POST /api/v1/rooms/p%201/join", 200, test::RoomJson("p 1", BobSeat + "," + AnnSeat, "", R"("seat":1)"));
     Lobby->JoinPublic(std::string("p 1"));
-    EXPECT_EQ(Lobby->BusyLabel, Loc::T("net.lobby.label.join"));
+    EXPECT_EQ(Lobby->BusyLabel.Text(), Loc::T("net.lobby.label.join"));
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.seated", 2));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.lobby.seated", 2));
     ASSERT_NE(Lobby->Room, nullptr);
     EXPECT_EQ(Lobby->Room->RoomId, "p 1");
     EXPECT_EQ(Sent("POST", "/api/v1/rooms/p%201/join"), 1u);
@@ -277,7 +278,7 @@ TEST_F(LobbySessionTest, ARepeatedCreationKeepsItsIdempotencyKeyUntilItSucceeds)
     Lobby->Create(changed);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(keys(), (std::vector<std::string>{second}));
-    EXPECT_EQ(Lobby->Status, Loc::T("online.private_created")) << "entering as the creator is no change of host";
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("online.private_created")) << "entering as the creator is no change of host";
     EXPECT_EQ(Lobby->InviteCode, "WXYZ2345");
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Room);
 
@@ -291,7 +292,7 @@ TEST_F(LobbySessionTest, ARepeatedCreationKeepsItsIdempotencyKeyUntilItSucceeds)
 TEST_F(LobbySessionTest, CreatingNeedsARulesetAndIsIgnoredWhileBusy) {
     Lobby->Create(CreateRoomOptions{});
     EXPECT_FALSE(Lobby->Busy);
-    EXPECT_EQ(Lobby->Status, Loc::T("net.lobby.server_update_needed"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("net.lobby.server_update_needed"));
 
     On("POST /api/v1/rooms", 201, test::RoomJson("r-9", AnnSeat, R"("options":{"publicRoom":true})"));
     Server.Misbehave(test::Misbehaviour::Hanging("/api/v1/me/matches"));
@@ -299,14 +300,14 @@ TEST_F(LobbySessionTest, CreatingNeedsARulesetAndIsIgnoredWhileBusy) {
     CreateRoomOptions options;
     options.RulesetId = "rs";
     Lobby->Create(options);
-    EXPECT_EQ(Lobby->BusyLabel, Loc::T("net.lobby.label.history"));
+    EXPECT_EQ(Lobby->BusyLabel.Text(), Loc::T("net.lobby.label.history"));
     Lobby->Cancel();
     ASSERT_TRUE(Idle());
     Server.ClearMisbehaviour();
     EXPECT_EQ(Server.RequestCount("/api/v1/rooms"), 0u);
     Lobby->Create(options);
     ASSERT_TRUE(Idle());
-    EXPECT_EQ(Lobby->Status, Loc::T("net.lobby.created"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("net.lobby.created"));
     EXPECT_FALSE(Lobby->InviteCode.has_value());
 }
 
@@ -322,7 +323,7 @@ TEST_F(LobbySessionTest, RoomCallsApplyTheAnswerAndDoNothingOutsideARoom) {
     On("PUT /api/v1/rooms/r-1/ready", 200,
        test::RoomJson("r-1", R"({"seat":0,"userId":"u-ann","ready":true},)" + BobSeat));
     Lobby->SetReady(true);
-    EXPECT_EQ(Lobby->BusyLabel, Loc::T("net.lobby.label.ready"));
+    EXPECT_EQ(Lobby->BusyLabel.Text(), Loc::T("net.lobby.label.ready"));
     ASSERT_TRUE(Idle());
     ASSERT_NE(Lobby->MySeat(), nullptr);
     EXPECT_TRUE(Lobby->MySeat()->Ready);
@@ -343,7 +344,7 @@ TEST_F(LobbySessionTest, RoomCallsApplyTheAnswerAndDoNothingOutsideARoom) {
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Lobby);
     EXPECT_EQ(Lobby->Room, nullptr);
-    EXPECT_EQ(Lobby->Status, Loc::T("net.lobby.left"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("net.lobby.left"));
 }
 
 TEST_F(LobbySessionTest, LeavingWithTheSignInLostStillReturnsToTheLobby) {
@@ -353,7 +354,7 @@ TEST_F(LobbySessionTest, LeavingWithTheSignInLostStillReturnsToTheLobby) {
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Lobby);
     EXPECT_EQ(Lobby->Room, nullptr);
-    EXPECT_EQ(Lobby->Status,
+    EXPECT_EQ(Lobby->Status.Text(),
               Loc::F("net.status.failed", Loc::T("net.lobby.label.leave"), Loc::T("error.session_expired")));
     EXPECT_FALSE(Session->SignedIn());
 
@@ -365,7 +366,7 @@ TEST_F(LobbySessionTest, LeavingWithTheSignInLostStillReturnsToTheLobby) {
     Lobby->Leave();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Room);
-    EXPECT_EQ(Lobby->Status,
+    EXPECT_EQ(Lobby->Status.Text(),
               Loc::F("net.status.failed", Loc::T("net.lobby.label.leave"), Loc::T("error.lobby.cant_leave")));
 }
 
@@ -378,7 +379,7 @@ TEST_F(LobbySessionTest, TheRoomIsPolledEveryTwoSecondsAndItsAnswersApplied) {
     Wait(1.0);
     ASSERT_TRUE(Until([&] { return Lobby->RoomPolls == 1; }));
     EXPECT_TRUE(Lobby->IsHost());
-    EXPECT_EQ(Lobby->Status, Loc::T("net.lobby.now_host"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("net.lobby.now_host"));
     EXPECT_EQ(Lobby->Room->Seats.size(), 1u);
 
     // The same match id in every view is announced once; after returning to the lobby it is announced again.
@@ -388,8 +389,8 @@ TEST_F(LobbySessionTest, TheRoomIsPolledEveryTwoSecondsAndItsAnswersApplied) {
         ASSERT_TRUE(Until([&] { return Lobby->RoomPolls == poll; }));
     }
     EXPECT_EQ(Announced, (std::vector<std::pair<std::string, bool>>{{"m-1", false}}));
-    Lobby->BackToLobby(std::string("back"));
-    EXPECT_EQ(Lobby->Status, "back");
+    Lobby->BackToLobby(LocMessage::Plain("back"));
+    EXPECT_EQ(Lobby->Status.Text(), "back");
     Enter(AnnSeat, R"("matchId":"m-1")");
     EXPECT_EQ(Announced.size(), 2u);
 }
@@ -401,8 +402,8 @@ TEST_F(LobbySessionTest, AClosedRoomReturnsToTheLobbyAndARetryDelayPostponesTheP
         return busy;
     });
     Wait(2.0);
-    ASSERT_TRUE(Until([&] { return Lobby->Status != Loc::F("net.lobby.seated", 1); })) << Lobby->Status;
-    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.poll_failed", "BUSY (HTTP 503)"));
+    ASSERT_TRUE(Until([&] { return Lobby->Status.Text() != Loc::F("net.lobby.seated", 1); })) << Lobby->Status.Text();
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.lobby.poll_failed", "BUSY (HTTP 503)"));
     EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Online] room.poll ApiException http=503"));
     const std::size_t polls = Sent("GET", "/api/v1/rooms/r-1");
     Wait(2.0);
@@ -415,7 +416,7 @@ TEST_F(LobbySessionTest, AClosedRoomReturnsToTheLobbyAndARetryDelayPostponesTheP
     On("GET /api/v1/rooms/r-1", 404, R"({"code":"ROOM_NOT_FOUND"})");
     Wait(31.0);
     ASSERT_TRUE(Until([&] { return Lobby->Phase == LobbyPhase::Lobby; }));
-    EXPECT_EQ(Lobby->Status, Loc::T("error.lobby.room_closed"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("error.lobby.room_closed"));
     EXPECT_EQ(Lobby->Room, nullptr);
     const std::size_t lists = Sent("GET", "/api/v1/rooms");
     Lobby->Update();
@@ -434,7 +435,7 @@ TEST_F(LobbySessionTest, PollAnswersForAnotherRoomOrRacingAnOperationAreDropped)
     Settle();
     EXPECT_EQ(Lobby->RoomPolls, 0);
     EXPECT_EQ(Lobby->Room, nullptr);
-    EXPECT_EQ(Lobby->Status, Loc::T("net.lobby.left"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("net.lobby.left"));
 
     // A failing poll while an operation runs says nothing.
     Enter(AnnSeat);
@@ -446,7 +447,7 @@ TEST_F(LobbySessionTest, PollAnswersForAnotherRoomOrRacingAnOperationAreDropped)
     ASSERT_TRUE(Until([&] { return Sent("GET", "/api/v1/rooms/r-1") == 2; }));
     Lobby->RefreshHistory();
     Settle();
-    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.seated", 1));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.lobby.seated", 1));
     Lobby->Cancel();
     ASSERT_TRUE(Idle());
 }

@@ -27,7 +27,7 @@ protected:
         _ready = Lobby->MatchReady().Subscribe([this](std::string id, bool) { Announced.push_back(std::move(id)); });
         Lobby->Open(false);
         ASSERT_TRUE(Until([&] { return !Lobby->Busy; }));
-        ASSERT_EQ(Lobby->Maps.size(), 1u) << Lobby->Status;
+        ASSERT_EQ(Lobby->Maps.size(), 1u) << Lobby->Status.Text();
         ASSERT_TRUE(Lobby->Maps[0]->Ready());
     }
     void TearDown() override {
@@ -65,8 +65,8 @@ private:
 TEST_F(LobbyStandInTest, ARoomThatStartsWhenFullAnnouncesItsMatchThroughThePoll) {
     Lobby->Create(Options(true));
     ASSERT_TRUE(Until([&] { return !Lobby->Busy; }));
-    ASSERT_EQ(Lobby->Phase, LobbyPhase::Room) << Lobby->Status;
-    EXPECT_EQ(Lobby->Status, Loc::T("online.private_created"));
+    ASSERT_EQ(Lobby->Phase, LobbyPhase::Room) << Lobby->Status.Text();
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("online.private_created"));
     ASSERT_TRUE(Lobby->InviteCode.has_value());
     EXPECT_EQ(Lobby->InviteCode->size(), LobbySession::InviteCodeLength);
     EXPECT_TRUE(Lobby->IsHost());
@@ -83,15 +83,15 @@ TEST_F(LobbyStandInTest, TheHostStartsWhenEveryoneIsReady) {
     ASSERT_EQ(StandIn->SeatBots(*Lobby->InviteCode), 1);
     Lobby->Start();
     ASSERT_TRUE(Until([&] { return !Lobby->Busy; }));
-    EXPECT_EQ(Lobby->Status,
+    EXPECT_EQ(Lobby->Status.Text(),
               Loc::F("net.status.failed", Loc::T("net.lobby.label.start"), Loc::T("error.lobby.not_ready")));
     Lobby->SetReady(true);
     ASSERT_TRUE(Until([&] { return !Lobby->Busy; }));
-    ASSERT_TRUE(Lobby->Room->AllReady()) << Lobby->Status;
+    ASSERT_TRUE(Lobby->Room->AllReady()) << Lobby->Status.Text();
     EXPECT_EQ(Lobby->Room->Seats.size(), 2u);
     Lobby->Start();
     ASSERT_TRUE(Until([&] { return !Lobby->Busy; }));
-    ASSERT_EQ(Announced.size(), 1u) << Lobby->Status;
+    ASSERT_EQ(Announced.size(), 1u) << Lobby->Status.Text();
     EXPECT_EQ(Announced[0], StandIn->MatchOfRoom(Lobby->Room->RoomId));
     EXPECT_EQ(Complaints(), "");
 }
@@ -101,11 +101,11 @@ TEST_F(LobbyStandInTest, LeavingAWaitingRoomAndReopeningFindsNoActiveRoom) {
     ASSERT_TRUE(Until([&] { return !Lobby->Busy; }));
     Lobby->Leave();
     ASSERT_TRUE(Until([&] { return !Lobby->Busy; }));
-    EXPECT_EQ(Lobby->Status, Loc::T("net.lobby.left"));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::T("net.lobby.left"));
     Lobby->Open(false);
     ASSERT_TRUE(Until([&] { return !Lobby->Busy; }));
     EXPECT_EQ(Lobby->Phase, LobbyPhase::Lobby);
-    EXPECT_EQ(Lobby->Status, Loc::F("net.lobby.summary", 1, 0));
+    EXPECT_EQ(Lobby->Status.Text(), Loc::F("net.lobby.summary", 1, 0));
     EXPECT_EQ(Complaints(), "");
 }
 

@@ -12,7 +12,6 @@
 #include "client/online/request_outcome.h"
 #include "client/online/rooms/lobby_maps.h"
 #include "client/online/white_space.h"
-#include "client/ui/loc/loc.h"
 #include "core/text/text_case.h"
 #include "core/text/utf16.h"
 #include "host/app/time.h"
@@ -83,17 +82,21 @@ std::string LobbySession::NormalizeCode(std::string_view code) {
 }
 
 std::string LobbySession::Describe(const ApiError& error) {
+    return Message(error).Text();
+}
+
+LocMessage LobbySession::Message(const ApiError& error) {
     for (const LobbyCode& known : LobbyCodes) {
         if (error.Code == known.Code) {
-            return Loc::T(known.Key);
+            return LocMessage::Of(known.Key);
         }
     }
-    return error.Describe();
+    return error.Message();
 }
 
 // --- The busy runner -------------------------------------------------------------------------------------------
 
-void LobbySession::Run(std::string label, std::function<Task<>(CancelToken)> work) {
+void LobbySession::Run(LocMessage label, std::function<Task<>(CancelToken)> work) {
     if (Busy) {
         return;
     }
@@ -102,7 +105,7 @@ void LobbySession::Run(std::string label, std::function<Task<>(CancelToken)> wor
     RunCore(shared_from_this(), std::move(label), std::move(work)).Detach();
 }
 
-Task<> LobbySession::RunCore(std::shared_ptr<LobbySession> self, std::string label,
+Task<> LobbySession::RunCore(std::shared_ptr<LobbySession> self, LocMessage label,
                              std::function<Task<>(CancelToken)> work) {
     const RequestOutcome<> done = co_await Settle(work(self->Token()));
     if (done.Failure.Failed()) {
@@ -111,22 +114,22 @@ Task<> LobbySession::RunCore(std::shared_ptr<LobbySession> self, std::string lab
     self->Busy = false;
 }
 
-std::string LobbySession::FailedStatus(const std::string& label, const RequestFailure& failure) {
+LocMessage LobbySession::FailedStatus(const LocMessage& label, const RequestFailure& failure) {
     if (failure.Cancelled()) {
-        return Loc::F("net.status.canceled", label);
+        return LocMessage::Of("net.status.canceled", label);
     }
     OnlineLog::Failure("lobby.action", failure.Exception());
     if (const std::optional<ApiError>& error = failure.Api()) {
-        return Loc::F("net.status.failed", label, Describe(*error));
+        return LocMessage::Of("net.status.failed", label, Message(*error));
     }
-    return Loc::F("net.status.error", label, std::string(NamedFailure::NameOf(failure.Exception())));
+    return LocMessage::Of("net.status.error", label, std::string(NamedFailure::NameOf(failure.Exception())));
 }
 
 // --- Opening and history ---------------------------------------------------------------------------------------
 
 void LobbySession::Open(bool autoResume) {
     std::shared_ptr<LobbySession> self = shared_from_this();
-    Run(Loc::T("net.lobby.label.resume"),
+    Run(LocMessage::Of("net.lobby.label.resume"),
         [self, autoResume](CancelToken ct) { return OpenCore(self, autoResume, std::move(ct)); });
 }
 
@@ -134,7 +137,7 @@ Task<> LobbySession::OpenCore(std::shared_ptr<LobbySession> self, bool autoResum
     const ActiveState active = co_await self->Rooms.ActiveAsync(ct);
     self->ActiveMatchId = active.MatchId;
     if (autoResume && HasText(active.MatchId)) {
-        self->Status = Loc::T("net.lobby.rejoining");
+        self->Status = LocMessage::Of("net.lobby.rejoining");
         self->Announce(*active.MatchId, true);
         co_return;
     }
@@ -147,7 +150,7 @@ Task<> LobbySession::OpenCore(std::shared_ptr<LobbySession> self, bool autoResum
         if (hasMatch) {
             co_return;
         }
-        self->Status = Loc::T("net.lobby.back_in_room");
+        self->Status = LocMessage::Of("net.lobby.back_in_room");
     } else if (!self->_listPolling) {
         self->_listPollAt = Time::RealSinceStartup() + ListPollSeconds;
         self->StartListPoll();
@@ -166,8 +169,8 @@ Task<> LobbySession::OpenCore(std::shared_ptr<LobbySession> self, bool autoResum
     self->Maps = std::move(*maps.Value);
     self->History = std::move(*history.Value);
     if (self->Phase == LobbyPhase::Lobby) {
-        self->Status = Loc::F("net.lobby.summary", static_cast<std::int64_t>(self->Maps.size()),
-                              static_cast<std::int64_t>(self->History.size()));
+        self->Status = LocMessage::Of("net.lobby.summary", static_cast<std::int64_t>(self->Maps.size()),
+                                      static_cast<std::int64_t>(self->History.size()));
     }
 }
 
@@ -186,7 +189,7 @@ Task<std::vector<MatchHistoryRow>> LobbySession::LoadHistoryAsync(std::shared_pt
 
 void LobbySession::RefreshHistory() {
     std::shared_ptr<LobbySession> self = shared_from_this();
-    Run(Loc::T("net.lobby.label.history"), [self](CancelToken ct) { return HistoryCore(self, std::move(ct)); });
+    Run(LocMessage::Of("net.lobby.label.history"), [self](CancelToken ct) { return HistoryCore(self, std::move(ct)); });
 }
 
 Task<> LobbySession::HistoryCore(std::shared_ptr<LobbySession> self, CancelToken ct) {
@@ -201,7 +204,7 @@ void LobbySession::Create(CreateRoomOptions options) {
         return;
     }
     if (!HasText(options.RulesetId)) {
-        Status = Loc::T("net.lobby.server_update_needed");
+        Status = LocMessage::Of("net.lobby.server_update_needed");
         return;
     }
     // A repeated creation with the same body keeps its key, so the server makes one room however often it is sent.
@@ -211,7 +214,7 @@ void LobbySession::Create(CreateRoomOptions options) {
     _lastCreate = options;
     std::shared_ptr<LobbySession> self = shared_from_this();
     std::string key = *_createKey;
-    Run(Loc::T("net.lobby.label.create"), [self, options = std::move(options), key](CancelToken ct) {
+    Run(LocMessage::Of("net.lobby.label.create"), [self, options = std::move(options), key](CancelToken ct) {
         return CreateCore(self, options, key, std::move(ct));
     });
 }
@@ -224,17 +227,17 @@ Task<> LobbySession::CreateCore(std::shared_ptr<LobbySession> self, CreateRoomOp
     options.Password.reset();
     const bool listed = entry.Room.PublicRoom;
     self->EnterRoom(std::move(entry.Room), std::move(entry.InviteCode));
-    self->Status = listed ? Loc::T("net.lobby.created") : Loc::T("online.private_created");
+    self->Status = LocMessage::Of(listed ? "net.lobby.created" : "online.private_created");
 }
 
 void LobbySession::Join(const std::string& code, std::optional<std::string> password) {
     std::string normalized = NormalizeCode(code);
     if (Utf16::Length(normalized) != InviteCodeLength) {
-        Notice(Loc::T("net.lobby.enter_code"));
+        Notice(LocMessage::Of("net.lobby.enter_code"));
         return;
     }
     std::shared_ptr<LobbySession> self = shared_from_this();
-    Run(Loc::T("net.lobby.label.join"),
+    Run(LocMessage::Of("net.lobby.label.join"),
         [self, normalized = std::move(normalized), password = std::move(password)](CancelToken ct) {
             return JoinCore(self, normalized, password, std::move(ct));
         });
@@ -245,7 +248,7 @@ Task<> LobbySession::JoinCore(std::shared_ptr<LobbySession> self, std::string co
     RoomEntry entry = co_await self->Rooms.JoinAsync(code, password, ct);
     const std::int64_t seat = entry.Seat;
     self->EnterRoom(std::move(entry.Room), std::nullopt);
-    self->Status = Loc::F("net.lobby.seated", seat + 1);
+    self->Status = LocMessage::Of("net.lobby.seated", seat + 1);
 }
 
 void LobbySession::JoinPublic(std::optional<std::string> roomId) {
@@ -253,7 +256,7 @@ void LobbySession::JoinPublic(std::optional<std::string> roomId) {
         return;
     }
     std::shared_ptr<LobbySession> self = shared_from_this();
-    Run(Loc::T("net.lobby.label.join"),
+    Run(LocMessage::Of("net.lobby.label.join"),
         [self, id = *roomId](CancelToken ct) { return JoinPublicCore(self, id, std::move(ct)); });
 }
 
@@ -261,12 +264,12 @@ Task<> LobbySession::JoinPublicCore(std::shared_ptr<LobbySession> self, std::str
     RoomEntry entry = co_await self->Rooms.JoinPublicAsync(roomId, ct);
     const std::int64_t seat = entry.Seat;
     self->EnterRoom(std::move(entry.Room), std::nullopt);
-    self->Status = Loc::F("net.lobby.seated", seat + 1);
+    self->Status = LocMessage::Of("net.lobby.seated", seat + 1);
 }
 
 // --- In the room -----------------------------------------------------------------------------------------------
 
-void LobbySession::RoomCall(std::string label, RoomCallWork call) {
+void LobbySession::RoomCall(LocMessage label, RoomCallWork call) {
     if (Room == nullptr) {
         return;
     }
@@ -285,7 +288,7 @@ void LobbySession::SetReady(bool ready) {
         return;
     }
     std::shared_ptr<LobbySession> self = shared_from_this();
-    RoomCall(Loc::T("net.lobby.label.ready"), [self, id = Room->RoomId, ready](CancelToken t) {
+    RoomCall(LocMessage::Of("net.lobby.label.ready"), [self, id = Room->RoomId, ready](CancelToken t) {
         return self->Rooms.ReadyAsync(id, ready, std::move(t));
     });
 }
@@ -295,7 +298,7 @@ void LobbySession::SetTeam(int team) {
         return;
     }
     std::shared_ptr<LobbySession> self = shared_from_this();
-    RoomCall(Loc::T("net.lobby.label.team"),
+    RoomCall(LocMessage::Of("net.lobby.label.team"),
              [self, id = Room->RoomId, team](CancelToken t) { return self->Rooms.TeamAsync(id, team, std::move(t)); });
 }
 
@@ -304,7 +307,7 @@ void LobbySession::Start() {
         return;
     }
     std::shared_ptr<LobbySession> self = shared_from_this();
-    Run(Loc::T("net.lobby.label.start"),
+    Run(LocMessage::Of("net.lobby.label.start"),
         [self, id = Room->RoomId](CancelToken ct) { return StartCore(self, id, std::move(ct)); });
 }
 
@@ -318,7 +321,7 @@ void LobbySession::Leave() {
         return;
     }
     std::shared_ptr<LobbySession> self = shared_from_this();
-    Run(Loc::T("net.lobby.label.leave"),
+    Run(LocMessage::Of("net.lobby.label.leave"),
         [self, id = Room->RoomId](CancelToken ct) { return LeaveCore(self, id, std::move(ct)); });
 }
 
@@ -332,7 +335,7 @@ Task<> LobbySession::LeaveCore(std::shared_ptr<LobbySession> self, std::string r
         }
         left.Failure.Rethrow();
     }
-    self->BackToLobby(Loc::T("net.lobby.left"));
+    self->BackToLobby(LocMessage::Of("net.lobby.left"));
 }
 
 // --- Room state ------------------------------------------------------------------------------------------------
@@ -352,7 +355,7 @@ void LobbySession::Apply(std::shared_ptr<const RoomView> room) {
     const bool wasHost = IsHost();
     Room = std::move(room);
     if (!wasHost && IsHost() && !Room->Seats.empty()) {
-        Status = Loc::T("net.lobby.now_host");
+        Status = LocMessage::Of("net.lobby.now_host");
     }
     if (HasText(Room->MatchId)) {
         Announce(*Room->MatchId, false);
@@ -367,12 +370,12 @@ void LobbySession::Announce(std::string matchId, bool resumed) {
     _matchReady.Raise(std::move(matchId), resumed);
 }
 
-void LobbySession::BackToLobby(std::optional<std::string> status) {
+void LobbySession::BackToLobby(std::optional<LocMessage> status) {
     Phase = LobbyPhase::Lobby;
     Room = nullptr;
     InviteCode.reset();
     _announcedMatch.reset();
-    Status = std::move(status).value_or("");
+    Status = std::move(status).value_or(LocMessage());
     _listPollAt = 0.0;
 }
 
@@ -381,9 +384,9 @@ void LobbySession::Cancel() {
     _cts = std::make_unique<CancelSource>();
 }
 
-void LobbySession::Notice(std::optional<std::string> text) {
+void LobbySession::Notice(std::optional<LocMessage> text) {
     if (!Busy) {
-        Status = std::move(text).value_or("");
+        Status = std::move(text).value_or(LocMessage());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "client/online/rooms/public_room_view.h"
 #include "client/online/rooms/room_api.h"
 #include "client/online/rooms/room_view.h"
+#include "client/ui/loc/loc_message.h"
 #include "host/app/event.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
@@ -79,10 +80,10 @@ public:
     std::vector<MatchHistoryRow> History;
     /// An operation is running.
     bool Busy = false;
-    /// The localised label of the running operation; the last one's afterwards.
-    std::string BusyLabel;
-    /// The status line: the last result, notice or failure.
-    std::string Status;
+    /// The label of the running operation; the last one's afterwards. Put into words when shown.
+    LocMessage BusyLabel;
+    /// The status line: the last result, notice or failure, put into words when shown.
+    LocMessage Status;
     /// Room poll answers applied since construction.
     int RoomPolls = 0;
     /// The account's running match when the lobby was last opened (the lobby's rejoin button); none for none.
@@ -121,7 +122,7 @@ public:
     /// session returns to the lobby all the same, with the failure in the status line.
     void Leave();
     /// Returns to the lobby phase with the status text (none gives an empty one); the public list is polled at once.
-    void BackToLobby(std::optional<std::string> status);
+    void BackToLobby(std::optional<LocMessage> status);
     /// Cancels every running operation and poll; later ones use a new cancellation. The lobby state stays.
     void Cancel();
     /// The per-frame poll timer; does nothing but compare times unless a poll is due.
@@ -129,21 +130,23 @@ public:
     /// Makes the public-list poll due at once.
     void RefreshRooms();
     /// Shows a short notice in the status line unless busy (none gives an empty one).
-    void Notice(std::optional<std::string> text);
+    void Notice(std::optional<LocMessage> text);
 
     /// The code trimmed, upper-cased without regard to culture, without any "-" or " ".
     [[nodiscard]] static std::string NormalizeCode(std::string_view code);
     /// The player's text of a lobby failure: a lobby text for the codes the lobby knows, else the REST client's.
     [[nodiscard]] static std::string Describe(const ApiError& error);
+    /// The same text kept as its key, for a status line that must follow the language.
+    [[nodiscard]] static LocMessage Message(const ApiError& error);
 
 private:
     /// The busy runner: runs `work` with the current cancellation unless an operation runs already, and ends with
     /// the operation's failure text when it fails. `work` must not be a coroutine lambda with captures.
-    void Run(std::string label, std::function<Task<>(CancelToken)> work);
+    void Run(LocMessage label, std::function<Task<>(CancelToken)> work);
 
     using RoomCallWork = std::function<Task<RoomView>(CancelToken)>;
 
-    void RoomCall(std::string label, RoomCallWork call);
+    void RoomCall(LocMessage label, RoomCallWork call);
     void EnterRoom(RoomView room, std::optional<std::string> code);
     void Apply(std::shared_ptr<const RoomView> room);
     void PollFailed(const RequestFailure& failure, const CancelToken& t, const RoomView* polled);
@@ -151,10 +154,10 @@ private:
     void Announce(std::string matchId, bool resumed);
     [[nodiscard]] CancelToken Token() const { return _cts->Token(); }
 
-    static Task<> RunCore(std::shared_ptr<LobbySession> self, std::string label,
+    static Task<> RunCore(std::shared_ptr<LobbySession> self, LocMessage label,
                           std::function<Task<>(CancelToken)> work);
     /// The status line of an operation that failed.
-    [[nodiscard]] static std::string FailedStatus(const std::string& label, const RequestFailure& failure);
+    [[nodiscard]] static LocMessage FailedStatus(const LocMessage& label, const RequestFailure& failure);
     static Task<> OpenCore(std::shared_ptr<LobbySession> self, bool autoResume, CancelToken ct);
     static Task<std::vector<MatchHistoryRow>> LoadHistoryAsync(std::shared_ptr<LobbySession> self, CancelToken ct);
     static Task<> HistoryCore(std::shared_ptr<LobbySession> self, CancelToken ct);

@@ -4,7 +4,6 @@
 #include "client/online/online_log.h"
 #include "client/online/request_outcome.h"
 #include "client/online/rooms/lobby_session.h"
-#include "client/ui/loc/loc.h"
 #include "host/app/time.h"
 
 namespace tarvik {
@@ -65,13 +64,13 @@ void LobbySession::PollFailed(const RequestFailure& failure, const CancelToken& 
     OnlineLog::Failure("room.poll", failure.Exception());
     const std::optional<ApiError>& error = failure.Api();
     if (!error.has_value()) {
-        Status = Loc::F("net.lobby.poll_failed", Loc::T("error.network"));
+        Status = LocMessage::Of("net.lobby.poll_failed", LocMessage::Of("error.network"));
         return;
     }
     if (error->Status == NotFound) {
-        BackToLobby(Loc::T("error.lobby.room_closed"));
+        BackToLobby(LocMessage::Of("error.lobby.room_closed"));
     } else if (error->Status != 0) {
-        Status = Loc::F("net.lobby.poll_failed", error->Describe());
+        Status = LocMessage::Of("net.lobby.poll_failed", error->Message());
     }
     if (const std::optional<double> delay = failure.RetryAfter()) {
         _pollAt = Time::RealSinceStartup() + *delay;

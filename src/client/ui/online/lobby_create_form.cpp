@@ -302,7 +302,7 @@ std::optional<CreateRoomOptions> OnlineLobbyScreen::BuildOptions() const {
 void OnlineLobbyScreen::TryCreate() {
     if (!_publicRoom && !RoomPasswordRules::Valid(std::string_view(_createPassword))) {
         _compactRulePage = 0;
-        _lobby->Notice(Loc::T("online.password_requirements"));
+        _lobby->Notice(LocMessage::Of("online.password_requirements"));
         return;
     }
     std::optional<CreateRoomOptions> options = BuildOptions();
@@ -310,7 +310,7 @@ void OnlineLobbyScreen::TryCreate() {
         return;
     }
     if (!options->RulesetId.has_value() || options->RulesetId->empty()) {
-        _lobby->Notice(Loc::T("online.ruleset_unavailable"));
+        _lobby->Notice(LocMessage::Of("online.ruleset_unavailable"));
         return;
     }
     _lobby->Create(std::move(*options));

@@ -262,13 +262,18 @@ std::string OnlineLobbyScreen::HeaderText() const {
     return text;
 }
 
+const std::string& OnlineLobbyScreen::StatusLine() const {
+    return _texts->Kept(SlotStatus);
+}
+
 void OnlineLobbyScreen::DrawStatus(float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     const float f = UpdateBanner::FooterReserve;
     const bool busy = _lobby->Busy;
-    const TextKey key = TextKey().Add(std::int64_t{busy}).Add(busy ? _lobby->BusyLabel : _lobby->Status);
+    const LocMessage& shown = busy ? _lobby->BusyLabel : _lobby->Status;
+    const TextKey key = TextKey().Add(std::int64_t{busy}).Add(_statusShown.Of(shown));
     _texts->Wrapped(SlotStatus, key, UiSkin::V(12, h - 62, w - 180 - f, 50), *st.SmallWrap, [&] {
-        return busy ? std::string(BusyOpen) + _lobby->BusyLabel + "..." + std::string(ColorClose) : _lobby->Status;
+        return busy ? std::string(BusyOpen) + shown.Text() + "..." + std::string(ColorClose) : shown.Text();
     });
     if (busy && _texts->Button(_nav, SlotCancel, {}, UiSkin::R(w - 150 - f, h - 60, 130, 44), st.Button,
                                [] { return Loc::T("hud.cancel"); })) {
@@ -353,7 +358,7 @@ void OnlineLobbyScreen::TryJoin() {
         _lobby->Join(_code, std::move(password));
         return;
     }
-    _lobby->Notice(Loc::T("ui.b.lobby.code_needed"));
+    _lobby->Notice(LocMessage::Of("ui.b.lobby.code_needed"));
     _focusField = true;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "client/ui/kit/menu_nav.h"
+#include "client/ui/loc/loc_message_serial.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
 
@@ -118,6 +119,8 @@ public:
     void StepRule(int rule, int step);
     /// The text of a public room's row.
     [[nodiscard]] std::string PublicRoomLine(int index) const;
+    /// The footer's status line as last drawn, wrapped: the running operation's label or the lobby's status.
+    [[nodiscard]] const std::string& StatusLine() const;
     /// The history line of a finished match, as the list shows it.
     [[nodiscard]] std::string HistoryLine(const MatchHistoryRow& row) const;
     /// The title of the lobby map of a version id, or the short id.
@@ -207,6 +210,8 @@ private:
     bool _compactFind = false;
     /// The texts drawn frame after frame, built again only when what they show changes.
     std::unique_ptr<ScreenTexts> _texts;
+    /// Tells the status line's kept text when the lobby's status or busy label changes.
+    LocMessageSerial _statusShown;
     /// The presence counts' label, read again every second.
     std::string _presence;
     double _presenceAt = -1;

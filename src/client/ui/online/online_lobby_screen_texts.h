@@ -112,6 +112,13 @@ public:
         return e.Out.Text;
     }
 
+    /// The slot's text as last built (wrapped or fitted as drawn); empty before it is first built.
+    [[nodiscard]] const std::string& Kept(std::uint32_t slot) const {
+        static const std::string none;
+        const auto found = _entries.find(slot);
+        return found != _entries.end() ? found->second.Out.Text : none;
+    }
+
     // Drawing with kept texts. Rects are screen rects.
 
     /// A one-line label fitted to its rect.

@@ -116,7 +116,7 @@ void OnlineRoomScreen::Leave() {
     // is the way back to signing in.
     const OnlineSession* session = _lobby->Session.get();
     if (_lobby->Room != nullptr && !_lobby->Busy && (session == nullptr || !session->SignedIn())) {
-        _lobby->BackToLobby(session != nullptr ? session->Status.Text() : std::string());
+        _lobby->BackToLobby(session != nullptr ? session->Status : LocMessage());
         return;
     }
     _lobby->Leave();
@@ -213,6 +213,10 @@ std::string OnlineRoomScreen::SeatText(const RoomView& room, int seat) const {
     return text;
 }
 
+const std::string& OnlineRoomScreen::StatusLine() const {
+    return _texts->Kept(SlotStatus);
+}
+
 std::string OnlineRoomScreen::Hint(const RoomView& room) const {
     if (!_lobby->IsHost()) {
         return Loc::T("ui.b.room.host_will_start");
@@ -262,9 +266,10 @@ void OnlineRoomScreen::Draw() {
     _nav.End();
     const float f = UpdateBanner::FooterReserve;
     const bool busy = _lobby->Busy;
-    const TextKey statusKey = TextKey().Add(std::int64_t{busy}).Add(busy ? _lobby->BusyLabel : _lobby->Status);
+    const LocMessage& shown = busy ? _lobby->BusyLabel : _lobby->Status;
+    const TextKey statusKey = TextKey().Add(std::int64_t{busy}).Add(_statusShown.Of(shown));
     _texts->Wrapped(SlotStatus, statusKey, UiSkin::V(16, h - 62, w - 480 - f, 50), *st.SmallWrap,
-                    [&] { return busy ? "<color=#ffd24d>" + _lobby->BusyLabel + "...</color>" : _lobby->Status; });
+                    [&] { return busy ? "<color=#ffd24d>" + shown.Text() + "...</color>" : shown.Text(); });
     RefreshPresence();
     _texts->Label(SlotPresence, TextKey().Add(_presence), UiSkin::V(w - 465 - f, h - 62, 450, 50), st.SmallCenter,
                   [&] { return _presence; });
@@ -338,7 +343,7 @@ void OnlineRoomScreen::DrawCode(float w) {
                        [&] { return Loc::T(copied ? "online.copied" : "online.copy"); })) {
         Clipboard::Copy(*code);
         _copiedUntil = now + CopiedSeconds;
-        _lobby->Notice(Loc::T("ui.b.room.code_copied"));
+        _lobby->Notice(LocMessage::Of("ui.b.room.code_copied"));
     }
 }
 

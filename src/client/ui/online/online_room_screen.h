@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/ui/kit/menu_nav.h"
+#include "client/ui/loc/loc_message_serial.h"
 #include "host/gui/rect.h"
 
 namespace tarvik {
@@ -66,6 +67,8 @@ public:
     [[nodiscard]] static const RoomSeatView* SeatAt(const RoomView& room, int seat);
     /// The hint under the actions.
     [[nodiscard]] std::string Hint(const RoomView& room) const;
+    /// The footer's status line as last drawn, wrapped: the running operation's label or the lobby's status.
+    [[nodiscard]] const std::string& StatusLine() const;
 
     // Read by tests.
     [[nodiscard]] MenuNav& Nav() { return _nav; }
@@ -97,6 +100,8 @@ private:
     int _seatPage = 0;
     /// The texts drawn frame after frame, built again only when what they show changes.
     std::unique_ptr<ScreenTexts> _texts;
+    /// Tells the status line's kept text when the lobby's status or busy label changes.
+    LocMessageSerial _statusShown;
     /// The presence counts' label, read again every second.
     std::string _presence;
     double _presenceAt = -1;
