@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "client/app/game_app.h"
+#include "client/feel/feel_director.h"
 #include "client/ui/hud/battle_keys.h"
+#include "client/ui/hud/callout_layer.h"
 #include "client/ui/hud/hud_probe.h"
 #include "client/ui/hud/move_mode.h"
 #include "client/ui/hud/result_screen.h"
 #include "client/ui/hud/weapon_picker.h"
+#include "client/world/playback/action_player.h"
+#include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "host/app/window.h"
 #include "host/gui/gui.h"
@@ -108,6 +112,36 @@ TEST_F(BattleHudTest, ResultsTakeCancelOnlyAfterThePauseIsGone) {
     EXPECT_EQ(Hud->Result().Collapsed(), collapsed);
     Tap(Key::Escape);
     EXPECT_NE(Hud->Result().Collapsed(), collapsed);
+}
+
+// The shot that ends the battle leaves its kill-feed line on show through the final hold; the results then cover
+// the feed, and collapsing them shows the line again while it lives.
+TEST_F(BattleHudTest, TheLastKillOfABattleShowsInTheFeedBeforeTheResultsCoverIt) {
+    Subscription draw = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        Hud->Draw();
+        UiSkin::End();
+    });
+    const Rect screen{0.0f, 0.0f, 1.0e5f, 1.0e5f};
+    FeelDirector* director = FeelDirector::Current();
+    ASSERT_NE(director, nullptr);
+    Session->State()->Tanks[0].Hp = 1;
+    ASSERT_TRUE(Session->Submit(FireCommand(0, "standard", 0, 850, 5)).Accepted);
+    float shownFor = 0.0f;
+    for (int frame = 0; frame < 60 * 30 && World->IsPlaying(); ++frame) {
+        Frames(1);
+        if (!Hud->ShowingResult() && CalloutLayer::MeetsKillFeed(screen)) {
+            shownFor += Step;
+        }
+    }
+    ASSERT_TRUE(Hud->ShowingResult());
+    ASSERT_EQ(director->KillFeed.Count(), 1);
+    EXPECT_GE(shownFor, ActionPlayer::EndingShotHoldSeconds - 2.0f * Step);
+    Frames(2);
+    EXPECT_FALSE(CalloutLayer::MeetsKillFeed(screen));
+    Hud->Result().ToggleHidden();
+    Frames(2);
+    EXPECT_TRUE(CalloutLayer::MeetsKillFeed(screen));
 }
 
 TEST_F(BattleHudTest, DrawCountsEveryPassAndTheWeatherPanelKeepsItsWidth) {
