@@ -51,6 +51,20 @@ protected:
         const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, 0);
         EXPECT_FALSE(LabelClearance::Meets({ink.X + shift.x, ink.Y + shift.y, ink.Width, ink.Height}, box)) << what;
     }
+
+    /// A pending hazard of `kind` on the column (q, r).
+    void AddHazard(std::string_view kind, int q, int r) {
+        BattleState& state = *Controller->State();
+        if (state.Env == nullptr) {
+            state.Env = std::make_shared<EnvState>();
+        }
+        auto item = std::make_shared<ForecastItem>();
+        item->Kind = std::string(kind);
+        item->Center = state.Tank(0)->Support;
+        item->Center.Q = q;
+        item->Center.R = r;
+        state.Env->Pending.push_back(item);
+    }
 };
 
 TEST_F(CalloutLayerTest, DrawsOnlyTheDirectorOfItsOwnWorld) {
@@ -109,17 +123,10 @@ TEST_F(CalloutLayerTest, TagsAndLabelsKeepOffTheKillFeed) {
 // kill feed.
 TEST_F(CalloutLayerTest, FloatingTextsKeepOffTheHazardLabels) {
     StartBattle();
-    BattleState& state = *Controller->State();
-    if (state.Env == nullptr) {
-        state.Env = std::make_shared<EnvState>();
-    }
-    auto quake = std::make_shared<ForecastItem>();
-    quake->Kind = std::string(ForecastKinds::Quake);
     // Between the tanks, clear of their tags, so that the label keeps its own place low enough for a text's row.
-    quake->Center = state.Tank(0)->Support;
-    quake->Center.Q = (state.Tank(0)->Support.Q + state.Tank(1)->Support.Q) / 2;
-    quake->Center.R = (state.Tank(0)->Support.R + state.Tank(1)->Support.R) / 2;
-    state.Env->Pending.push_back(quake);
+    const CellKey& first = Controller->State()->Tank(0)->Support;
+    const CellKey& second = Controller->State()->Tank(1)->Support;
+    AddHazard(ForecastKinds::Quake, (first.Q + second.Q) / 2, (first.R + second.R) / 2);
     WeatherPanel weather;
     Subscription callback = Gui::AddCallback(10, [this, &weather] {
         UiSkin::Begin();
@@ -132,6 +139,32 @@ TEST_F(CalloutLayerTest, FloatingTextsKeepOffTheHazardLabels) {
     ASSERT_EQ(weather.DrawnInks().size(), 1u);
 
     ExpectFloatingTextStepsOff(weather.DrawnInks()[0], "hazard's label");
+}
+
+// Hazards on one column stack their labels a row apart, each 28 above the one before, even where a font's line is
+// higher than the row: the lines' leading is no overlap.
+TEST_F(CalloutLayerTest, HazardLabelsOnOneColumnStackARowApart) {
+    StartBattle();
+    // Four rows behind the first tank: nothing stands in the way of the labels up to the sky.
+    const CellKey& column = Controller->State()->Tank(0)->Support;
+    for (const std::string_view kind : {ForecastKinds::Quake, ForecastKinds::Ignition, ForecastKinds::Aftershock}) {
+        AddHazard(kind, column.Q, column.R + 4);
+    }
+    WeatherPanel weather;
+    Subscription callback = Gui::AddCallback(10, [this, &weather] {
+        UiSkin::Begin();
+        weather.DrawWorldLabels(*Controller);
+        UiSkin::End();
+    });
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(static_cast<float>(WindowSize)), {});
+    const std::span<const Rect> inks = weather.DrawnInks();
+    ASSERT_EQ(inks.size(), 3u);
+    EXPECT_GT(inks[0].Height, 28.0f) << "the case where lines are higher than their rows";
+    for (size_t i = 1; i < inks.size(); ++i) {
+        EXPECT_FLOAT_EQ(inks[i - 1].Y + inks[i - 1].Height / 2.0f - (inks[i].Y + inks[i].Height / 2.0f), 28.0f)
+            << "label " << i;
+        EXPECT_FLOAT_EQ(inks[i - 1].X + inks[i - 1].Width / 2.0f, inks[i].X + inks[i].Width / 2.0f) << "label " << i;
+    }
 }
 
 // The banner (94 high with a sub, 20 % down the canvas) and the kill feed (330 wide, 338 from the right edge, up

@@ -129,9 +129,9 @@ TEST_P(HudPanelPictures, WeatherPauseAndResults) {
 }
 
 // The hazards' labels over the columns of two tanks, drawn by the HUD among its panels, take their own places where
-// those are free, and otherwise step off the tags, the turn marker, the panels and each other. Text lines are
-// compared whole: a font's line may be higher than the box its text is centred in, and two lines that share a row
-// read as one block even where their boxes stand apart.
+// those are free, and otherwise step off the tags, the turn marker, the panels and each other. Against tags and
+// panels text lines are compared whole: a font's line may be higher than the box its text is centred in. Among
+// themselves the labels compare their 28-unit rows, which they stack by.
 TEST_P(HudPanelPictures, HazardLabelsStepOffTheTagsThePanelsAndEachOther) {
     StartWeatherBattle(false);
     ASSERT_FALSE(HasFatalFailure());
@@ -160,8 +160,11 @@ TEST_P(HudPanelPictures, HazardLabelsStepOffTheTagsThePanelsAndEachOther) {
                 << (k < panelsFrom ? " on a tag " : " on a panel ") << keepOff[k].X << "," << keepOff[k].Y << " "
                 << keepOff[k].Width << "x" << keepOff[k].Height;
         }
+        const auto row = [](const Rect& ink) {
+            return Rect{ink.X, ink.Y + ink.Height / 2.0f - 14.0f, ink.Width, 28.0f};
+        };
         for (size_t j = i + 1; j < inks.size(); ++j) {
-            EXPECT_FALSE(LabelClearance::Meets(inks[i], inks[j])) << "labels " << i << " and " << j;
+            EXPECT_FALSE(LabelClearance::Meets(row(inks[i]), row(inks[j]))) << "labels " << i << " and " << j;
         }
     }
 }

@@ -48,6 +48,8 @@ constexpr float LabelReach = 4.0f * LabelH;
 constexpr float LabelSlack = 20.0f;
 // Room a world label keeps off what it steps around.
 constexpr float LabelGap = 2.0f;
+// How far two world labels' rows may reach into each other, virtual units, and still count as stacked apart.
+constexpr float RowTolerance = 0.5f;
 // Room for the frame's fixed boxes and the labels without growing in a steady frame.
 constexpr size_t KeepOffRoom = 256;
 
@@ -489,7 +491,7 @@ void WeatherPanel::PlacePending(const LabelClearance::Area& canvas) {
         _order[i] = i;
     }
     const size_t fixedCount = _keepOff.size();
-    const size_t shown = PlaceInOrder(canvas);
+    const size_t shown = PlaceInOrder(canvas, fixedCount);
     if (shown == _pendingCount) {
         return;
     }
@@ -505,8 +507,7 @@ void WeatherPanel::PlacePending(const LabelClearance::Area& canvas) {
         }
         _order[at] = i;
     }
-    _keepOff.resize(fixedCount);
-    if (PlaceInOrder(canvas) > shown) {
+    if (PlaceInOrder(canvas, fixedCount) > shown) {
         return;
     }
     for (size_t i = 0; i < _pendingCount; ++i) {
@@ -515,10 +516,23 @@ void WeatherPanel::PlacePending(const LabelClearance::Area& canvas) {
     }
 }
 
-size_t WeatherPanel::PlaceInOrder(const LabelClearance::Area& canvas) {
+size_t WeatherPanel::PlaceInOrder(const LabelClearance::Area& canvas, size_t fixedCount) {
     size_t shown = 0;
     for (size_t i = 0; i < _pendingCount; ++i) {
         WorldLabelPlace& label = _pending[_order[i]];
+        // Labels stacked over one column stand a row apart, and a font's line may be higher than the row: among
+        // themselves the labels compare rows, against everything else their whole lines. Each placed label is kept
+        // off as its row narrowed by what this label's line has above and below its own row, and by a little more,
+        // so that rows that only touch never meet through rounding.
+        _keepOff.resize(fixedCount);
+        const float half = LabelH - label.Ink.Height / 2.0f - RowTolerance;
+        for (size_t k = 0; k < i; ++k) {
+            const WorldLabelPlace& before = _pending[_order[k]];
+            if (before.Shown) {
+                const float middle = before.Placed.Y + before.Placed.Height / 2.0f;
+                _keepOff.push_back({before.Placed.X, middle - half, before.Placed.Width, 2.0f * half});
+            }
+        }
         // A label that no longer stands over its column, or stands far above or below it, would name another one,
         // and one laid over other texts hides them and itself: where no free place is near, it is left out. The
         // panel's telegraph line still names its hazard, and the map marks its cells.
@@ -527,7 +541,6 @@ size_t WeatherPanel::PlaceInOrder(const LabelClearance::Area& canvas) {
         label.Shown = placed.has_value();
         if (label.Shown) {
             label.Placed = *placed;
-            _keepOff.push_back(label.Placed);
             shown += 1;
         }
     }

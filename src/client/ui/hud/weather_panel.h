@@ -86,8 +86,9 @@ private:
     };
     /// Places the labels of the pass in list order, and where some find no place, tries the widest first too.
     void PlacePending(const LabelClearance::Area& canvas);
-    /// Places the labels in `_order`, each off `_keepOff`, which gains each placed one; returns how many found a place.
-    size_t PlaceInOrder(const LabelClearance::Area& canvas);
+    /// Places the labels in `_order`, each off the first `fixedCount` boxes of `_keepOff` and the labels placed
+    /// before it; returns how many found a place.
+    size_t PlaceInOrder(const LabelClearance::Area& canvas, size_t fixedCount);
     void DrawLabel(const WorldLabelPlace& label);
     void AddKind(const EnvState& env, std::string_view kind, std::string_view suffix, std::string_view hintKey);
     void AddStrikes(const EnvState& env);
@@ -125,7 +126,7 @@ private:
 
     std::array<glm::vec2, MaxLabels> _labelAt{};
     int _labelCount = 0;
-    // What the world labels keep off: the frame's fixed boxes, then the inks of the labels drawn so far.
+    // What the world labels keep off: the frame's fixed boxes, then the labels placed so far.
     std::vector<Rect> _keepOff;
     std::vector<Rect> _nearby;
     std::array<WorldLabelPlace, MaxLabels> _pending;
