@@ -7,8 +7,6 @@
 
 #include "client/app/match/match_config.h"
 #include "client/app/match/match_set.h"
-#include "client/feel/feel_director.h"
-#include "client/world/playback/action_player.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/codec/battle_state_codec.h"
 #include "core/battle/codec/state_hasher.h"
@@ -23,14 +21,13 @@
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/action_resolved_json.h"
 #include "core/contracts/command_json.h"
-#include "core/contracts/effect_kinds.h"
 #include "core/contracts/errors.h"
-#include "core/env/world_phase/env_playback.h"
 #include "core/json/json_writer.h"
 #include "core/maps/canonical/canonical_map_reader.h"
 #include "core/rules/ruleset.h"
 #include "server/game_routes.h"
 #include "server/online_internal.h"
+#include "server/replay_pacing.h"
 
 namespace tarvik::test::online {
 
@@ -165,33 +162,6 @@ bool HumanLeft(const StandInMatch& match) {
 
 Clock::duration Seconds(double seconds) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-// How long the game takes to play an action back: the barrel's aim, each hop of a move, the shells' flight at the
-// simulation's pace (a longer one sped up to the longest flight), the kill cam's slow motion on a kill, the world's
-// events in the time the environment rules give them, and the hold at the end.
-double ReplaySeconds(const ActionResolved& action, const Ruleset& rules) {
-    int32_t lastTick = 0;
-    int32_t hops = 0;
-    bool kill = false;
-    for (const EffectEvent& e : action.OrderedEffects) {
-        if (e.Stage != EffectStages::World) {
-            lastTick = std::max(lastTick, e.Tick);
-        }
-        hops += e.Kind == EffectKinds::Moved ? 1 : 0;
-        kill = kill || e.Kind == EffectKinds::TankEliminated;
-    }
-    double seconds = hops * static_cast<double>(ActionPlayer::HopSeconds);
-    if (action.CommandType == "Fire") {
-        seconds += ActionPlayer::AimSeconds +
-                   std::min(lastTick * rules.TickSeconds, static_cast<double>(ActionPlayer::MaxFlightSeconds));
-    }
-    if (kill) {
-        seconds += FeelDirector::MaxKillCamExtra;
-    }
-    seconds += EnvPlayback::Milliseconds(&action.OrderedEffects, rules.Environment.get()) / 1000.0;
-    const bool ending = action.PhaseAfter == PhaseNames::Ended;
-    return seconds + (ending ? ActionPlayer::EndingShotHoldSeconds : ActionPlayer::HoldSeconds);
 }
 
 void SetTurnClock(OnlineServerState& state, StandInMatch& match) {
@@ -445,7 +415,7 @@ Resolved PlayCommand(OnlineServerState& state, StandInMatch& match, const GameCo
     BatchParts parts;
     parts.Kind = std::string(kind);
     parts.Action = ActionResolvedJson::Write(*result.Event);
-    parts.ShowSeconds = state.PaceReplays ? ReplaySeconds(*result.Event, *RulesNow(match)) : 0.0;
+    parts.ShowSeconds = state.PaceReplays ? ReplaySeconds(result, *RulesNow(match)) : 0.0;
     parts.Timeout = std::move(timeout);
     if (command.Type() == CommandType::Surrender) {
         if (StandInMatchSeat* seat = SeatAt(match, command.Seat); seat != nullptr && !seat->Forfeited) {

@@ -208,8 +208,8 @@ struct OnlineServerState {
     /// Time the clients get to show an action before the next turn's clock runs, in seconds: this much more than the
     /// action takes to play back while PaceReplays is on, this much in all when it is off.
     double PresentSeconds = 1.5;
-    /// The next turn's clock waits for the clients to play the action back (its aim, hops, flight, world events and
-    /// hold, as the game plays them): nobody's turn time runs while another's shot is still on screen.
+    /// The next turn's clock waits for the clients to play the action back, segment by segment as the game paces it
+    /// (ReplaySeconds): nobody's turn time runs while another's shot is still on screen.
     bool PaceReplays = true;
     /// Time from the end of a round's last playback to the opening of the shop, in seconds: the clients show the
     /// round's award cards (up to four, 2.5 s each) and then its result for a few seconds.

@@ -509,6 +509,17 @@ TEST_F(OnlineMatchClientTest, RefusedCommandsAreGoneAndSayWhy) {
     ASSERT_EQ(rejected.size(), 1u);
     EXPECT_EQ(rejected[0].first, "SEAT_ASLEEP");
     EXPECT_EQ(rejected[0].second, "wake it first");
+
+    // A command that comes between the server's phases (a round's result still on show) is refused quietly: the
+    // client syncs to learn the phase, and the player sees no error.
+    Server.Misbehave(test::Misbehaviour::Answering(Commands, test::ServerResponse::Error(409, "WRONG_PHASE"), 1));
+    ASSERT_TRUE(Until([&] { return client->Submit(PassCommand(0)); }));
+    const std::size_t syncs = Server.RequestCount(Sync);
+    ASSERT_TRUE(Until([&] { return client->Pending == nullptr; }));
+    EXPECT_TRUE(Until([&] { return Server.RequestCount(Sync) > syncs; }));
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(rejected.size(), 1u);
+    EXPECT_FALSE(client->FatalError.has_value());
     EXPECT_EQ(With([](auto& m) { return m.Committed; }), 0);
     EXPECT_FALSE(Preferences::Has(PendingCommandStore::KeyOf("u-ann")));
 }
