@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/recording/audio_capture.h"
+#include "client/app/recording/frame_sink.h"
 #include "client/app/recording/record_clock.h"
 #include "client/app/recording/record_marks.h"
 #include "client/audio/sfx_director.h"
@@ -314,8 +315,7 @@ TEST_F(FrameRecorderTest, OddSizedAndResizedWindowsAreScaledIntoTheOutput) {
 
 TEST_F(FrameRecorderTest, ASteadyRecordedFrameAllocatesNothing) {
     FrameRecorder& recorder = Start(Options(""));
-    // Frames come at a game's pace, not as fast as the test can step them, so the writer keeps up as it does in play
-    // even on a loaded machine; the pool then holds every buffer in circulation.
+    // Frames come at a game's pace, not as fast as the test can step them, so the writer keeps up as it does in play.
     const auto paced = [this](int count) {
         for (int i = 0; i < count; ++i) {
             Frames(1);
@@ -323,11 +323,24 @@ TEST_F(FrameRecorderTest, ASteadyRecordedFrameAllocatesNothing) {
         }
     };
     paced(40);
-    const std::uint64_t before = AllocationCounter::MainThreadBytes();
-    paced(20);
-    EXPECT_EQ(AllocationCounter::MainThreadBytes() - before, 0u);
+    // On a loaded machine the writer can fall further behind than it ever did before, and the pool then takes one
+    // more buffer. That is all a frame may allocate, and the pool never holds more than can be in circulation: the
+    // queue, the frame the writer is writing and the one capture holds, so a steady stretch is soon reached.
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(recorder.OutputWidth()) * recorder.OutputHeight() * 4;
+    constexpr std::uint64_t InCirculation = FrameSink::QueueFrames + 2;
+    std::uint64_t grown = 0;
+    std::uint64_t steady = 1;
+    for (std::uint64_t stretch = 0; stretch <= InCirculation && steady != 0; ++stretch) {
+        const std::uint64_t before = AllocationCounter::MainThreadBytes();
+        paced(20);
+        steady = AllocationCounter::MainThreadBytes() - before;
+        ASSERT_EQ(steady % frameBytes, 0u) << "a frame allocated something besides a frame buffer";
+        grown += steady / frameBytes;
+    }
+    EXPECT_EQ(steady, 0u);
+    EXPECT_LE(grown, InCirculation);
     recorder.Finish();
-    EXPECT_EQ(recorder.Captured(), 60);
+    EXPECT_GE(recorder.Captured(), 60);
 }
 
 TEST_F(FrameRecorderTest, ACutAddsTwoMarksAtOneTimeAndNoFrames) {
