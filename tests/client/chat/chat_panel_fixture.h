@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chat_fixture.h"
@@ -75,8 +76,8 @@ protected:
         ChatTest::TearDown();
     }
 
-    void UseScreen(const char* lang, int width, int height) {
-        CommandLine::SetArgs({"-tarvik-lang", lang});
+    void UseScreen(std::string_view lang, int width, int height) {
+        CommandLine::SetArgs({"-tarvik-lang", std::string(lang)});
         Loc::ResetForTests();
         Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
         Platform::SetDpi(0);

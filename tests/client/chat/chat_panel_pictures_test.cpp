@@ -2,6 +2,7 @@
 // into build/test-pictures/chat/ for a person to look at. The checks catch rectangles that leave the screen and a
 // toggle label that does not fit its button.
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 namespace tarvik {
 namespace {
 
-using Screen = std::tuple<const char*, int, int>;
+using Screen = std::tuple<std::string_view, int, int>;
 
 class ChatPanelPictures : public test::ChatPanelTest, public ::testing::WithParamInterface<Screen> {
 protected:

@@ -3,6 +3,7 @@
 // 1920 x 1080 and a phone's 844 x 390, written into build/test-pictures/feel/ for a person to look at. The checks
 // catch rectangles that leave the screen.
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@
 namespace tarvik {
 namespace {
 
-using Screen = std::tuple<const char*, int, int>;
+using Screen = std::tuple<std::string_view, int, int>;
 
 EffectEvent Event(std::string_view kind, int seat, int amount = 0, std::optional<std::string> detail = std::nullopt) {
     EffectEvent e;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@
 namespace tarvik::test {
 
 /// The screen a battle picture is drawn for: the language code ("en" or "ko"), its width and height.
-using PictureScreen = std::tuple<const char*, int, int>;
+using PictureScreen = std::tuple<std::string_view, int, int>;
 
 /// A HUD test drawn at the screen of its parameter, with the application's own screens hidden so that only what the
 /// test draws shows over the battle.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 
@@ -395,7 +396,7 @@ TEST_F(OnlineAppTest, ATimeOutThatForfeitsTheSeatIsAnnouncedOnce) {
 namespace tarvik::test {
 namespace {
 
-using PictureCase = std::tuple<const char*, int, int>;
+using PictureCase = std::tuple<std::string_view, int, int>;
 
 /// An online battle as the player sees it: the world, the HUD, the chat and the match overlay.
 class OnlineAppPictures : public OnlineAppTest, public ::testing::WithParamInterface<PictureCase> {
