@@ -15,6 +15,7 @@
 #include "host/app/log.h"
 #include "host/audio/audio_clip.h"
 #include "support/host_fixture.h"
+#include "support/thread_stopwatch.h"
 
 namespace tarvik {
 namespace {
@@ -37,6 +38,17 @@ int ThreadsNamedOnceSettled(const std::string& name) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return ThreadsNamed(name);
+}
+
+/// Pumps the bank once. When the pump sets a new worst time, `descheduled` becomes the wall time the system kept the
+/// thread from a processor during it, which the bank's stopwatch cannot tell from work.
+void PumpTimed(SfxBank& bank, double& descheduled) {
+    const double worst = bank.MaxPumpMs();
+    const test::ThreadStopwatch stopwatch;
+    bank.Pump();
+    if (bank.MaxPumpMs() > worst) {
+        descheduled = stopwatch.DescheduledMs();
+    }
 }
 
 void WaitUntilQueued(const SfxBank& bank, int count) {
@@ -76,7 +88,8 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     WaitUntilQueued(bank, 10);
 
     // Ten waiting: one pump makes at most four, and never none.
-    bank.Pump();
+    double descheduled = 0.0;
+    PumpTimed(bank, descheduled);
     EXPECT_GE(bank.Built(), 1);
     EXPECT_LE(bank.Built(), SfxBank::MaxClipsPerFrame);
     EXPECT_EQ(bank.PumpFrames(), 1);
@@ -88,7 +101,7 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     int frames = 1;
     while (!bank.Ready() && frames < 1000) {
         int before = bank.Built();
-        bank.Pump();
+        PumpTimed(bank, descheduled);
         EXPECT_LE(bank.Built() - before, SfxBank::MaxClipsPerFrame);
         ++frames;
     }
@@ -100,8 +113,9 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     bank.Pump();
     EXPECT_EQ(bank.BuildSeconds(), built);
     EXPECT_EQ(bank.PumpFrames(), frames);
-    // Making clips only moves buffers: the worst frame stays far inside the scenario runner's 6 ms.
-    EXPECT_LT(bank.MaxPumpMs(), 6.0);
+    // Making clips only moves buffers: the worst frame stays far inside the scenario runner's 6 ms, less any time
+    // a loaded machine gave the processor to others in the middle of it.
+    EXPECT_LT(bank.MaxPumpMs() - descheduled, 6.0) << descheduled << " ms descheduled";
 
     // Clips are named after their key and take, and hold the rendered samples.
     const auto& third = bank.Get(SfxId::LaunchBlast, 2);
