@@ -113,6 +113,8 @@ TEST_F(ChatClientTest, AFailedReadWaitsBeforeTheNextOne) {
     Server.Misbehave(test::Misbehaviour::Answering("/api/v1/matches/", test::ServerResponse::Error(502, "BOOM"), 3));
     Chat->Enter(ChatScope::Match, "M1", false, -1);
     ASSERT_TRUE(Until([&] { return Reads() == 3; }));
+    // The wait starts once the last failure is in.
+    ASSERT_TRUE(Answered());
     Run(0.5);
     Chat->CatchUp();
     Run(0.5);
