@@ -21,6 +21,7 @@
 #include "server/game_routes.h"
 #include "server/test_server.h"
 #include "support/host_fixture.h"
+#include "support/network_test.h"
 #include "support/test_data_folder.h"
 
 namespace tarvik::test {
@@ -87,16 +88,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return condition();
-    }
-
-    /// Gives the network wall time until no exchange is in flight (bounded). Run between frames of a test that times
-    /// the client on the game's clock, it keeps the time a loaded machine takes to serve a request off that clock.
-    static void AnswerInFlight() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            HttpClient::Pump();
-        } while (HttpClient::InFlight() > 0 && std::chrono::steady_clock::now() < deadline);
     }
 
     /// The task's result once it ended (its failure rethrown).

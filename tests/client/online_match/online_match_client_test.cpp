@@ -83,7 +83,7 @@ protected:
             }
             Frames(1, 0.1);
             if (AnswerBeforeEachFrame) {
-                AnswerInFlight();
+                test::AnswerInFlight();
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }

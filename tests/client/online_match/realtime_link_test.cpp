@@ -104,7 +104,7 @@ protected:
             }
             Client->Update();
             Frames(1, 0.1);
-            AnswerInFlight();
+            test::AnswerInFlight();
         }
         return condition();
     }
