@@ -78,11 +78,12 @@ protected:
         BuildInfo::SetCurrent(Build(platform, number));
         return UpdateFlow::Create(Build(std::move(platform), number), std::move(args));
     }
-    /// Runs frames until the flow has no check, download or re-verification under way.
+    /// Runs frames until the flow has no check, download or re-verification under way. A check gives up after 15 s
+    /// of the pinned clock: at 2 ms a frame, that leaves a loaded machine almost 2 s to answer.
     void Settle(UpdateFlow& f) {
         for (int i = 0; i < 20000 && (f.Checking() || f.Reverifying() || f.Stage == UpdateStage::Downloading); ++i) {
             Frames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         Frames(2);
     }
