@@ -5,30 +5,44 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+
+#include <fmt/format.h>
 
 namespace tarvik::test {
 
-/// Times a stretch of the calling thread's work: its wall time, its processor time, and whether the system
-/// preempted the thread meanwhile. A budget kept in wall time is the game's to keep only while the thread runs;
-/// on a loaded machine the system may hand the processor to others in the middle of it.
+/// Times a stretch of the calling thread's work: its wall time, its processor time, and whether the system held the
+/// thread up meanwhile, by preempting it or by reading a page of it from disk. A budget kept in wall time is the
+/// game's to keep only while the thread runs; on a loaded machine the system may hand the processor to others, or
+/// page the program out, in the middle of it.
 class ThreadStopwatch {
 public:
-    ThreadStopwatch() : _wall(std::chrono::steady_clock::now()), _cpuMs(CpuMs()), _preemptions(Preemptions()) {}
+    ThreadStopwatch() : _wall(std::chrono::steady_clock::now()), _cpuMs(CpuMs()), _start(Usage()) {}
 
     [[nodiscard]] double WallMs() const {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _wall).count();
     }
     /// Milliseconds the thread spent on a processor since the start.
     [[nodiscard]] double ThreadMs() const { return CpuMs() - _cpuMs; }
-    /// The system took the processor away from the thread at least once since the start.
-    [[nodiscard]] bool Preempted() const { return Preemptions() > _preemptions; }
-    /// Wall milliseconds the thread waited for a processor after being preempted; 0 when it never was. Waits the
-    /// thread chose itself (a lock, a sleep, a device) are counted only in a preempted stretch.
+    /// The system preempted the thread, or made it wait for a page from disk, at least once since the start.
+    [[nodiscard]] bool HeldUp() const {
+        const rusage now = Usage();
+        return now.ru_nivcsw > _start.ru_nivcsw || now.ru_majflt > _start.ru_majflt;
+    }
+    /// Wall milliseconds the thread spent off a processor in a stretch the system held it up; 0 when it never did.
+    /// Waits the thread chose itself (a lock, a sleep, a device) are counted only in such a stretch.
     [[nodiscard]] double DescheduledMs() const {
-        if (!Preempted()) {
+        if (!HeldUp()) {
             return 0.0;
         }
         return std::max(0.0, WallMs() - ThreadMs());
+    }
+    /// The figures so far, for a failure message.
+    [[nodiscard]] std::string Describe() const {
+        const rusage now = Usage();
+        return fmt::format("{:.2f} ms wall, {:.2f} ms on a processor, {} preemptions, {} waits, {} page reads",
+                           WallMs(), ThreadMs(), now.ru_nivcsw - _start.ru_nivcsw, now.ru_nvcsw - _start.ru_nvcsw,
+                           now.ru_majflt - _start.ru_majflt);
     }
 
 private:
@@ -37,15 +51,15 @@ private:
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
     }
-    static long Preemptions() {
+    static rusage Usage() {
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
-        return usage.ru_nivcsw;
+        return usage;
     }
 
     std::chrono::steady_clock::time_point _wall;
     double _cpuMs;
-    long _preemptions;
+    rusage _start;
 };
 
 }  // namespace tarvik::test

@@ -232,12 +232,14 @@ TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrame
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     // The time the system kept the main thread from a processor in the frame of the worst pump.
     [[maybe_unused]] double descheduled = 0.0;
+    std::string worstFrame;
     while ((!Root->Bank().Ready() || !Root->Music().ThemeReady(1)) && std::chrono::steady_clock::now() < deadline) {
         const double worst = Root->Bank().MaxPumpMs();
         const test::ThreadStopwatch stopwatch;
         Frames(1);
         if (Root->Bank().MaxPumpMs() > worst) {
             descheduled = stopwatch.DescheduledMs();
+            worstFrame = stopwatch.Describe();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -248,7 +250,7 @@ TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrame
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizers slow every copy several times over: time is measured on the optimised build only, and without
     // the time a loaded machine gave the processor to others.
-    EXPECT_LE(Root->Bank().MaxPumpMs() - descheduled, 6.0) << descheduled << " ms descheduled";
+    EXPECT_LE(Root->Bank().MaxPumpMs() - descheduled, 6.0) << "the frame of the worst pump: " << worstFrame;
 #endif
     EXPECT_GT(Root->Bank().BuildSeconds(), 0.0);
 

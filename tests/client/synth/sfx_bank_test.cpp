@@ -40,14 +40,19 @@ int ThreadsNamedOnceSettled(const std::string& name) {
     return ThreadsNamed(name);
 }
 
-/// Pumps the bank once. When the pump sets a new worst time, `descheduled` becomes the wall time the system kept the
-/// thread from a processor during it, which the bank's stopwatch cannot tell from work.
-void PumpTimed(SfxBank& bank, double& descheduled) {
+/// The pump that set the bank's worst time: the wall time the system kept the thread from a processor during it,
+/// which the bank's stopwatch cannot tell from work, and its figures.
+struct WorstPump {
+    double DescheduledMs = 0.0;
+    std::string Figures;
+};
+
+void PumpTimed(SfxBank& bank, WorstPump& worstPump) {
     const double worst = bank.MaxPumpMs();
     const test::ThreadStopwatch stopwatch;
     bank.Pump();
     if (bank.MaxPumpMs() > worst) {
-        descheduled = stopwatch.DescheduledMs();
+        worstPump = {stopwatch.DescheduledMs(), stopwatch.Describe()};
     }
 }
 
@@ -88,8 +93,8 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     WaitUntilQueued(bank, 10);
 
     // Ten waiting: one pump makes at most four, and never none.
-    double descheduled = 0.0;
-    PumpTimed(bank, descheduled);
+    WorstPump worstPump;
+    PumpTimed(bank, worstPump);
     EXPECT_GE(bank.Built(), 1);
     EXPECT_LE(bank.Built(), SfxBank::MaxClipsPerFrame);
     EXPECT_EQ(bank.PumpFrames(), 1);
@@ -101,7 +106,7 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     int frames = 1;
     while (!bank.Ready() && frames < 1000) {
         int before = bank.Built();
-        PumpTimed(bank, descheduled);
+        PumpTimed(bank, worstPump);
         EXPECT_LE(bank.Built() - before, SfxBank::MaxClipsPerFrame);
         ++frames;
     }
@@ -115,7 +120,7 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     EXPECT_EQ(bank.PumpFrames(), frames);
     // Making clips only moves buffers: the worst frame stays far inside the scenario runner's 6 ms, less any time
     // a loaded machine gave the processor to others in the middle of it.
-    EXPECT_LT(bank.MaxPumpMs() - descheduled, 6.0) << descheduled << " ms descheduled";
+    EXPECT_LT(bank.MaxPumpMs() - worstPump.DescheduledMs, 6.0) << "the worst pump: " << worstPump.Figures;
 
     // Clips are named after their key and take, and hold the rendered samples.
     const auto& third = bank.Get(SfxId::LaunchBlast, 2);
