@@ -49,7 +49,6 @@ SfxBank::SfxBank() {
             _jobs.push_back(id * VariantsPerCode + variant);
         }
     }
-    _rendered.resize(_jobs.size());
 }
 
 SfxBank::~SfxBank() {
@@ -69,15 +68,24 @@ void SfxBank::Stop() {
 }
 
 void SfxBank::WorkerLoop() {
-    for (std::size_t job = 0; job < _jobs.size(); ++job) {
+    for (;;) {
         if (_stop.load(std::memory_order_seq_cst)) {
             return;
         }
-        int code = _jobs[job];
+        int code = 0;
+        {
+            std::lock_guard lock(_lock);
+            if (_nextJob >= _jobs.size()) {
+                return;
+            }
+            code = _jobs[_nextJob];
+            ++_nextJob;
+        }
         int id = code / VariantsPerCode;
         int variant = code % VariantsPerCode;
-        _rendered[job] = Done{.Id = id, .Variant = variant, .Data = Render(id, variant)};
-        _published.store(job + 1, std::memory_order_release);
+        std::vector<float> samples = Render(id, variant);
+        std::lock_guard lock(_lock);
+        _done.push_back(Done{.Id = id, .Variant = variant, .Data = std::move(samples)});
     }
 }
 
@@ -87,10 +95,16 @@ void SfxBank::Pump() {
     }
     int before = _built;
     Clock::time_point started = Clock::now();
-    const std::size_t published = _published.load(std::memory_order_acquire);
-    for (int made = 0; made < MaxClipsPerFrame && _taken < published; ++made) {
-        Done done = std::move(_rendered[_taken]);
-        ++_taken;
+    for (int made = 0; made < MaxClipsPerFrame; ++made) {
+        Done done;
+        {
+            std::lock_guard lock(_lock);
+            if (_done.empty()) {
+                break;
+            }
+            done = std::move(_done.front());
+            _done.pop_front();
+        }
         MakeClip(done);
         ++_built;
         if (MillisecondsSince(started) >= FrameBudgetMs) {
@@ -136,7 +150,8 @@ bool SfxBank::Has(SfxId id) const {
 }
 
 int SfxBank::Queued() const {
-    return static_cast<int>(_published.load(std::memory_order_acquire) - _taken);
+    std::lock_guard lock(_lock);
+    return static_cast<int>(_done.size());
 }
 
 void SfxBank::WaitForWorker() {

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -79,12 +81,9 @@ private:
 
     std::array<std::vector<std::shared_ptr<const AudioClip>>, SfxCount> _clips;
     std::vector<int> _jobs;
-    // The hand-over takes no lock: a frame must never wait for the worker, which runs below normal priority and on
-    // a busy machine can sit off the processor for a long while. The worker fills the slot of each job in order and
-    // then publishes it; the main thread takes published slots only.
-    std::vector<Done> _rendered;
-    std::atomic<std::size_t> _published{0};
-    std::size_t _taken = 0;
+    std::size_t _nextJob = 0;
+    std::deque<Done> _done;
+    mutable std::mutex _lock;
     int _built = 0;
     std::optional<std::chrono::steady_clock::time_point> _since;
     double _buildSeconds = 0.0;
