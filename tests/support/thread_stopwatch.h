@@ -11,10 +11,10 @@
 
 namespace tarvik::test {
 
-/// Times a stretch of the calling thread's work: its wall time, its processor time, and whether the system held the
-/// thread up meanwhile, by preempting it or by reading a page of it from disk. A budget kept in wall time is the
-/// game's to keep only while the thread runs; on a loaded machine the system may hand the processor to others, or
-/// page the program out, in the middle of it.
+/// Times a stretch of the calling thread's work: its wall time, its processor time, and whether the thread left the
+/// processor meanwhile. A budget kept in wall time is the game's to keep only while the thread runs; on a loaded
+/// machine the system may hand the processor to others, page the program out, or keep a low-priority thread that
+/// holds a lock the stretch needs from a processor, in the middle of it.
 class ThreadStopwatch {
 public:
     ThreadStopwatch() : _wall(std::chrono::steady_clock::now()), _cpuMs(CpuMs()), _start(Usage()) {}
@@ -24,15 +24,15 @@ public:
     }
     /// Milliseconds the thread spent on a processor since the start.
     [[nodiscard]] double ThreadMs() const { return CpuMs() - _cpuMs; }
-    /// The system preempted the thread, or made it wait for a page from disk, at least once since the start.
-    [[nodiscard]] bool HeldUp() const {
+    /// The thread left the processor at least once since the start: preempted, waiting (on a lock, a sleep, a
+    /// device) or reading a page from disk.
+    [[nodiscard]] bool LeftTheProcessor() const {
         const rusage now = Usage();
-        return now.ru_nivcsw > _start.ru_nivcsw || now.ru_majflt > _start.ru_majflt;
+        return now.ru_nivcsw > _start.ru_nivcsw || now.ru_nvcsw > _start.ru_nvcsw || now.ru_majflt > _start.ru_majflt;
     }
-    /// Wall milliseconds the thread spent off a processor in a stretch the system held it up; 0 when it never did.
-    /// Waits the thread chose itself (a lock, a sleep, a device) are counted only in such a stretch.
+    /// Wall milliseconds the thread spent off a processor; 0 when it never left it.
     [[nodiscard]] double DescheduledMs() const {
-        if (!HeldUp()) {
+        if (!LeftTheProcessor()) {
             return 0.0;
         }
         return std::max(0.0, WallMs() - ThreadMs());

@@ -230,7 +230,7 @@ TEST_F(AudioRootAppTest, TheTitlesCornerButtonOpensThePanelWithAClick) {
 TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrameAllocatesNothing) {
     App->StartBattle(BattleMode::VsAi);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    // The time the system kept the main thread from a processor in the frame of the worst pump.
+    // The time the main thread spent off a processor in the frame of the worst pump.
     [[maybe_unused]] double descheduled = 0.0;
     std::string worstFrame;
     while ((!Root->Bank().Ready() || !Root->Music().ThemeReady(1)) && std::chrono::steady_clock::now() < deadline) {
@@ -249,7 +249,8 @@ TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrame
     EXPECT_GE(Root->Bank().PumpFrames(), (Root->Bank().Total() + 3) / 4);
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizers slow every copy several times over: time is measured on the optimised build only, and without
-    // the time a loaded machine gave the processor to others.
+    // the time the main thread spent off a processor: a loaded machine gives it to others, and the pump may wait for
+    // the bank's lock while the low-priority synthesis thread that holds it waits for a processor.
     EXPECT_LE(Root->Bank().MaxPumpMs() - descheduled, 6.0) << "the frame of the worst pump: " << worstFrame;
 #endif
     EXPECT_GT(Root->Bank().BuildSeconds(), 0.0);
