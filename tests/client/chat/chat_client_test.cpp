@@ -23,6 +23,7 @@ protected:
             return RequestsOf("GET", "/api/v1/me").size() >= 1 && !Chat->Store.HasGap() &&
                    RequestsOf("GET", "/api/v1/matches/M1/chat").size() >= 1;
         }));
+        ASSERT_TRUE(Answered());
         Run(0.2);
     }
     int Reads() const { return static_cast<int>(RequestsOf("GET", "/api/v1/matches/M1/chat").size()); }
@@ -112,6 +113,8 @@ TEST_F(ChatClientTest, AFailedReadWaitsBeforeTheNextOne) {
     Server.Misbehave(test::Misbehaviour::Answering("/api/v1/matches/", test::ServerResponse::Error(502, "BOOM"), 3));
     Chat->Enter(ChatScope::Match, "M1", false, -1);
     ASSERT_TRUE(Until([&] { return Reads() == 3; }));
+    // The wait starts once the last failure is in.
+    ASSERT_TRUE(Answered());
     Run(0.5);
     Chat->CatchUp();
     Run(0.5);
@@ -175,6 +178,26 @@ TEST_F(ChatClientTest, ASentMessageArrivesAsTheUsersOwnLine) {
     EXPECT_EQ(error, Loc::T("error.chat.text_empty"));
     EXPECT_FALSE(Chat->Send(std::string(121, 'a'), false, error));
     EXPECT_EQ(error, Loc::F("error.chat.text_too_long", 120));
+}
+
+// The cooldown's end is kept on a float clock: whenever the refusal comes, whole seconds read as themselves.
+TEST_F(ChatClientTest, ACooldownOfWholeSecondsReadsAsThemAtAnyTime) {
+    EnterMatch();
+    for (int frame = 0; frame < 400; ++frame) {
+        Chat->CooldownUntil = static_cast<float>(Time::UnscaledNow()) + 1.0f;
+        ASSERT_EQ(Chat->BlockReason(), Loc::F("error.chat.retry_in", 1)) << "at " << Time::UnscaledNow() << " s";
+        Chat->CooldownUntil = static_cast<float>(Time::UnscaledNow()) + 30.0f;
+        ASSERT_EQ(Chat->CooldownSecondsLeft(), 30) << "at " << Time::UnscaledNow() << " s";
+        Frames(1);
+    }
+    // What is left of a second still counts as one, and none is none.
+    Chat->CooldownUntil = static_cast<float>(Time::UnscaledNow()) + 0.01f;
+    EXPECT_EQ(Chat->CooldownSecondsLeft(), 1);
+    Chat->CooldownUntil = static_cast<float>(Time::UnscaledNow()) + 1.5f;
+    EXPECT_EQ(Chat->CooldownSecondsLeft(), 2);
+    Chat->CooldownUntil = 0.0f;
+    EXPECT_EQ(Chat->CooldownSecondsLeft(), 0);
+    EXPECT_EQ(Chat->BlockReason(), std::nullopt);
 }
 
 TEST_F(ChatClientTest, RefusalsSetCooldownsBansAndGiveTheTextBack) {

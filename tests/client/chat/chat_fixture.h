@@ -109,6 +109,11 @@ protected:
         return condition();
     }
 
+    /// Runs frames until no exchange is in flight: every answer sent for has been taken in (false after about 30 s).
+    bool Answered() {
+        return Until([] { return HttpClient::InFlight() == 0; });
+    }
+
     /// Runs frames for about that many seconds of the pinned clock.
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {

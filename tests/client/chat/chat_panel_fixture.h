@@ -91,6 +91,7 @@ protected:
     void Enter(bool teams = false, int team = -1) {
         Chat->Enter(ChatScope::Match, "M1", teams, team);
         ASSERT_TRUE(Until([&] { return RequestsOf("GET", "/api/v1/me").size() == 1; }));
+        ASSERT_TRUE(Answered());
         Run(0.2);
     }
 

@@ -236,8 +236,10 @@ TEST_F(ApiClientTest, RetriesTransientFailuresWithBackOffUpToTheAttemptLimit) {
     auto client = Client();
     ApiCall call = ApiCall::Get("/api/v1/ok");
     call.RetryTransient = true;
+    AnswerBeforeEachFrame = true;
     double start = Time::RealSinceStartup();
     ApiError error = ErrorOf(Run(*client, call));
+    AnswerBeforeEachFrame = false;
     double waited = Time::RealSinceStartup() - start;
     EXPECT_EQ(error.Status, 503);
     EXPECT_EQ(Server.RequestCount(), 5u);
@@ -266,8 +268,9 @@ TEST_F(ApiClientTest, RetryAfterSetsTheWaitWithinTheCap) {
         double Max;
     };
     auto client = Client();
-    // The measured wait also holds two round trips, which a loaded machine stretches in frames of the pinned clock:
-    // each upper bound still stays below the next wait it must tell apart (1 s is the first back-off step).
+    // The answers come in before each frame, so the measured wait holds only a few frames of the two round trips:
+    // each upper bound stays below the next wait it must tell apart (1 s is the first back-off step).
+    AnswerBeforeEachFrame = true;
     for (Case c : {Case{"30", 15.0, 15.9}, Case{"0", 0.0, 0.9}, Case{"-4", 0.0, 0.9}, Case{" 3 ", 3.0, 3.9},
                    Case{"Wed, 21 Oct 2015 07:28:00 GMT", 1.0, 2.4}}) {
         Server.ClearRequests();

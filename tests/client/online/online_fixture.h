@@ -21,6 +21,7 @@
 #include "server/game_routes.h"
 #include "server/test_server.h"
 #include "support/host_fixture.h"
+#include "support/network_test.h"
 #include "support/test_data_folder.h"
 
 namespace tarvik::test {

@@ -31,13 +31,14 @@ protected:
         NetworkTest::TearDown();
     }
 
-    /// Frames with the presence driven, until `count` pulses have reached the server and come back.
+    /// Frames with the presence driven, until `count` pulses have reached the server and come back. Each answer
+    /// comes in before the next frame, so the pinned clock, which paces the pulses, does not run on meanwhile.
     void Drive(std::size_t count, const std::optional<std::string>& match = std::nullopt) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while ((Server.RequestCount() < count || Presence->Pending()) && std::chrono::steady_clock::now() < deadline) {
             Presence->Update(match);
+            test::AnswerInFlight();
             Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     void Tick(int frames, const std::optional<std::string>& match = std::nullopt) {

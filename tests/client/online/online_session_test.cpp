@@ -13,6 +13,7 @@
 #include "client/online/online_session.h"
 #include "client/online/tutorial_completion.h"
 #include "core/maps/canonical/canonical_map.h"
+#include "host/net/http_client.h"
 #include "host/net/url_opener.h"
 #include "online_fixture.h"
 
@@ -45,6 +46,13 @@ protected:
 
     bool Idle() {
         return Until([&] { return !Session->Busy && !Session->RankingLoading && !Session->ArchiveLoading; });
+    }
+
+    /// Runs frames until no exchange is in flight and its answer has been taken in.
+    bool Answered() {
+        const bool answered = Until([] { return HttpClient::InFlight() == 0; });
+        Frames(5);
+        return answered;
     }
 
     std::string OpenedPages() {
@@ -403,7 +411,7 @@ TEST_F(OnlineSessionTest, ArchiveLoadsQueueAndDropAsTheySay) {
     Session->RefreshArchiveEntries("anything");
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(Until([&] { return Server.RequestCount("/api/v1/me/archive/entries") == 4; }));
-    Frames(5);
+    ASSERT_TRUE(Answered());
     EXPECT_EQ(Server.RequestCount("/api/v1/me/archive/postcards"), 1u);
     EXPECT_EQ(Server.RequestCount("/api/v1/me/archive/entries"), 4u);
     EXPECT_EQ(Server.RequestCount("/api/v1/me/archive") - Server.RequestCount("/api/v1/me/archive/"), 2u);
@@ -416,7 +424,7 @@ TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
     SignIn();
     Session->BuyCosmetic(std::string("title"), std::string("storm_watcher"));
     ASSERT_TRUE(Until([&] { return Server.RequestCount("/api/v1/me/archive/cosmetic") == 1; }));
-    Frames(10);
+    ASSERT_TRUE(Answered());
     EXPECT_FALSE(Session->Archive.has_value()) << "no snapshot: nothing changes here";
 
     Session->RefreshArchive();
@@ -435,7 +443,7 @@ TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
                Session->Archive->ShowcasePublic && Session->ArchiveChallenges[0].Claimed &&
                Session->ArchiveEntries[1].HintOwned;
     }));
-    Frames(10);
+    ASSERT_TRUE(Answered());
     EXPECT_TRUE(Session->ArchiveEntries[0].HintOwned) << "every entry of that code";
     EXPECT_EQ(Server.RequestCount("/api/v1/me/archive/hint"), 1u);
     EXPECT_EQ(Session->Archive->ShowcaseMedal, "gravity");

@@ -82,10 +82,17 @@ protected:
                 client->Update();
             }
             Frames(1, 0.1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (AnswerBeforeEachFrame) {
+                test::AnswerInFlight();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
         }
         return condition();
     }
+    /// The stand-in answers what is in flight before the clock moves on, for a test that times the client's own
+    /// waits on the game's clock. Off, a slow answer can still be in flight while the client goes on.
+    bool AnswerBeforeEachFrame = false;
     /// Runs frames for that much of the game's real clock.
     void RunFor(double seconds) {
         int frames = static_cast<int>(seconds / 0.1);
@@ -412,6 +419,7 @@ TEST_F(OnlineMatchClientTest, AClaimThatFailsKeepsThePromptAndSaysWhy) {
 
 TEST_F(OnlineMatchClientTest, FailingSyncsBackOffOneTwoAndFourSeconds) {
     Server.Misbehave(test::Misbehaviour::Answering(Sync, test::ServerResponse::Error(500, "INTERNAL"), 3));
+    AnswerBeforeEachFrame = true;
     std::shared_ptr<OnlineMatchClient> client = Join();
     ASSERT_TRUE(Until([&] { return client->SyncFailures() == 1; }));
     double start = Time::RealSinceStartup();

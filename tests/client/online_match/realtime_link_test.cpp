@@ -94,7 +94,9 @@ protected:
         OnlineTest::TearDown();
     }
 
-    /// Ticks the client each frame, a tenth of a second of the game's real clock apart; false after 120 s.
+    /// Ticks the client each frame, a tenth of a second of the game's real clock apart; false after 120 s. The
+    /// stand-in answers what is in flight before the clock moves on, so the clock measures the client's own waits
+    /// and not how long a loaded machine takes to serve a request.
     bool Until(const std::function<bool()>& condition) {
         for (int i = 0; i < 1200; ++i) {
             if (condition()) {
@@ -102,7 +104,7 @@ protected:
             }
             Client->Update();
             Frames(1, 0.1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            test::AnswerInFlight();
         }
         return condition();
     }

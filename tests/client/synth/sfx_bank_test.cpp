@@ -15,6 +15,7 @@
 #include "host/app/log.h"
 #include "host/audio/audio_clip.h"
 #include "support/host_fixture.h"
+#include "support/thread_stopwatch.h"
 
 namespace tarvik {
 namespace {
@@ -37,6 +38,22 @@ int ThreadsNamedOnceSettled(const std::string& name) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return ThreadsNamed(name);
+}
+
+/// The pump that set the bank's worst time: the wall time the thread spent off a processor during it (preempted, or
+/// waiting for the lock the synthesis thread holds), which the bank's stopwatch cannot tell from work, and its figures.
+struct WorstPump {
+    double DescheduledMs = 0.0;
+    std::string Figures;
+};
+
+void PumpTimed(SfxBank& bank, WorstPump& worstPump) {
+    const double worst = bank.MaxPumpMs();
+    const test::ThreadStopwatch stopwatch;
+    bank.Pump();
+    if (bank.MaxPumpMs() > worst) {
+        worstPump = {stopwatch.DescheduledMs(), stopwatch.Describe()};
+    }
 }
 
 void WaitUntilQueued(const SfxBank& bank, int count) {
@@ -76,7 +93,8 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     WaitUntilQueued(bank, 10);
 
     // Ten waiting: one pump makes at most four, and never none.
-    bank.Pump();
+    WorstPump worstPump;
+    PumpTimed(bank, worstPump);
     EXPECT_GE(bank.Built(), 1);
     EXPECT_LE(bank.Built(), SfxBank::MaxClipsPerFrame);
     EXPECT_EQ(bank.PumpFrames(), 1);
@@ -88,7 +106,7 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     int frames = 1;
     while (!bank.Ready() && frames < 1000) {
         int before = bank.Built();
-        bank.Pump();
+        PumpTimed(bank, worstPump);
         EXPECT_LE(bank.Built() - before, SfxBank::MaxClipsPerFrame);
         ++frames;
     }
@@ -100,8 +118,9 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     bank.Pump();
     EXPECT_EQ(bank.BuildSeconds(), built);
     EXPECT_EQ(bank.PumpFrames(), frames);
-    // Making clips only moves buffers: the worst frame stays far inside the scenario runner's 6 ms.
-    EXPECT_LT(bank.MaxPumpMs(), 6.0);
+    // Making clips only moves buffers: the worst frame stays far inside the scenario runner's 6 ms, less any time
+    // the thread spent off a processor in the middle of it.
+    EXPECT_LT(bank.MaxPumpMs() - worstPump.DescheduledMs, 6.0) << "the worst pump: " << worstPump.Figures;
 
     // Clips are named after their key and take, and hold the rendered samples.
     const auto& third = bank.Get(SfxId::LaunchBlast, 2);

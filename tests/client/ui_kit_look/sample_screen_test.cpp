@@ -1,6 +1,7 @@
 // Draws a sample screen with the kit's styles and real texts, in English and in Korean, and writes it to
 // build/test-output/ui_kit_sample_<code>.png for a look. The checks catch text that leaves its box.
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ class SampleScreenTest : public GuiRenderFixture, public ::testing::WithParamInt
 protected:
     void SetUp() override {
         GuiRenderFixture::SetUp();
-        _data = std::filesystem::temp_directory_path() / "tarvik-sample-screen";
+        // One folder for each language: the languages' tests may run side by side.
+        _data = std::filesystem::temp_directory_path() / (std::string("tarvik-sample-screen-") + GetParam());
         std::filesystem::remove_all(_data);
         Folders::Override(_data, _data / "cache");
         Preferences::Reload();

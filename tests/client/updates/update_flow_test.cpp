@@ -14,6 +14,7 @@
 #include "client/updates/update_checker.h"
 #include "client/updates/update_policy.h"
 #include "client/updates/windows_launcher.h"
+#include "host/app/time.h"
 #include "host/net/url_opener.h"
 #include "host/system/folders.h"
 #include "host/system/page_navigator.h"
@@ -77,11 +78,12 @@ protected:
         BuildInfo::SetCurrent(Build(platform, number));
         return UpdateFlow::Create(Build(std::move(platform), number), std::move(args));
     }
-    /// Runs frames until the flow has no check, download or re-verification under way.
+    /// Runs frames until the flow has no check, download or re-verification under way. A check gives up after 15 s
+    /// of the pinned clock: at 2 ms a frame, that leaves a loaded machine almost 2 s to answer.
     void Settle(UpdateFlow& f) {
         for (int i = 0; i < 20000 && (f.Checking() || f.Reverifying() || f.Stage == UpdateStage::Downloading); ++i) {
             Frames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         Frames(2);
     }
@@ -201,16 +203,18 @@ TEST_F(UpdateFlowTest, A426WithoutAReleaseWaitsForOneAndRechecksEvery30Seconds) 
     Settle(*f);
     EXPECT_EQ(_server.RequestCount("/api/v1/client-update"), 1u) << "a check starts at once";
     EXPECT_EQ(f->Kind, UpdateKind::Forced);
+    // The 30 s count from the start of the last check, however long its answer took to come.
+    const double checked = Time::RealSinceStartup();
     f->StartUpdate();
     Settle(*f);
     EXPECT_EQ(_server.RequestCount("/api/v1/client-update"), 2u) << "the main action only checks again";
-    for (int i = 0; i < 29 * 60; ++i) {
+    while (Time::RealSinceStartup() - checked < 29.0) {
         f->Tick();
         Frames(1);
     }
     EXPECT_EQ(_server.RequestCount("/api/v1/client-update"), 2u);
     Publish("android", 59);
-    for (int i = 0; i < 2 * 60; ++i) {
+    while (Time::RealSinceStartup() - checked < 31.0) {
         f->Tick();
         Frames(1);
     }

@@ -19,8 +19,9 @@ protected:
         std::filesystem::create_directories(_folder);
         _script = _folder / "opener.sh";
         _out = _folder / "args.txt";
-        // Records how many arguments it was given and each of them on its own line.
-        std::ofstream(_script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << _out.string() << "'\n";
+        // Records how many arguments it was given and each of them on its own line, in a file that appears whole.
+        std::ofstream(_script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << _out.string() << ".part' && mv '"
+                               << _out.string() << ".part' '" << _out.string() << "'\n";
         std::filesystem::permissions(_script, std::filesystem::perms::owner_all);
         UrlOpener::SetOpener(_script.string());
     }
@@ -30,10 +31,10 @@ protected:
         HostTest::TearDown();
     }
     std::string Recorded() {
-        for (int i = 0; i < 200 && !std::filesystem::exists(_out); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(_out) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::ifstream in(_out);
         std::stringstream text;
         text << in.rdbuf();

@@ -160,8 +160,9 @@ TEST_F(WebSocketTest, APeerThatDropsTheConnectionDuringOurCloseEndsTheSocket) {
     handlers.Received = [&](const std::shared_ptr<test::WebSocketPeer>& peer, const std::string&) {
         // Long enough for the close frame to arrive behind the message; it is never read.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        peer->Drop();
+        // Counted first: once dropped, the client may see the end before this thread runs again.
         ++dropped;
+        peer->Drop();
     };
     server.WebSocketRoute("/rt", handlers);
     {

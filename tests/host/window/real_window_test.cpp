@@ -96,8 +96,8 @@ private:
     std::string _name;
 };
 
-// Runs xdotool to its end while the window's events are pumped; its exit code, or none when it
-// could not be started.
+// Runs xdotool to its end while the window's events are pumped, and on until the button's release that it sends
+// last has arrived (bounded); its exit code, or none when it could not be started.
 std::optional<int> RunPumping(Window& window, const std::vector<std::string>& args, std::vector<InputEvent>& events,
                               bool& sawA) {
     std::string error;
@@ -105,9 +105,11 @@ std::optional<int> RunPumping(Window& window, const std::vector<std::string>& ar
     if (!tool) {
         return std::nullopt;
     }
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + 30s;
     std::optional<int> exit;
-    // Pump on a little after the tool ends: its last events may still be on their way.
+    bool released = false;
+    // The tool's last events may still be on their way when it ends; once they are in, a little longer shows that
+    // nothing follows them.
     auto settled = std::chrono::steady_clock::time_point::max();
     while (std::chrono::steady_clock::now() < std::min(deadline, settled)) {
         window.PumpEvents();
@@ -115,8 +117,12 @@ std::optional<int> RunPumping(Window& window, const std::vector<std::string>& ar
         sawA = sawA || Input::Down(Key::A);
         for (const InputEvent& event : Input::Events()) {
             events.push_back(event);
+            released = released || event.Kind == InputEventKind::MouseUp;
         }
-        if (!exit && (exit = tool->Wait(0ms))) {
+        if (!exit) {
+            exit = tool->Wait(0ms);
+        }
+        if (exit && released && settled == std::chrono::steady_clock::time_point::max()) {
             settled = std::chrono::steady_clock::now() + 300ms;
         }
         std::this_thread::sleep_for(5ms);

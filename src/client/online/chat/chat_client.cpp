@@ -23,6 +23,8 @@ constexpr std::int64_t NotFound = 404;
 constexpr std::int64_t TooManyRequests = 429;
 /// A rate limit holds sending back for at least this long, whatever the server says.
 constexpr int MinCooldownSeconds = 1;
+/// What a float clock near the game's times may add to a cooldown of whole seconds.
+constexpr float CooldownRounding = 0.001f;
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -350,6 +352,14 @@ float ChatClient::CooldownLeft() const {
     return std::max(0.0f, CooldownUntil - Now());
 }
 
+int ChatClient::CooldownSecondsLeft() const {
+    const float left = CooldownLeft();
+    if (left <= 0.0f) {
+        return 0;
+    }
+    return std::max(1, static_cast<int>(std::ceil(left - CooldownRounding)));
+}
+
 const std::vector<ChatOutbox::ItemPtr>& ChatClient::Pending() const {
     static const std::vector<ChatOutbox::ItemPtr> none;
     return _outbox ? _outbox->Pending() : none;
@@ -375,9 +385,8 @@ std::optional<std::string> ChatClient::BlockReason() const {
     if (Mode == ChatMode::Off) {
         return Loc::T("net.chat.off");
     }
-    const float cooldown = CooldownLeft();
-    if (cooldown > 0.0f) {
-        return Loc::F("error.chat.retry_in", static_cast<int>(std::ceil(cooldown)));
+    if (const int cooldown = CooldownSecondsLeft(); cooldown > 0) {
+        return Loc::F("error.chat.retry_in", cooldown);
     }
     return std::nullopt;
 }

@@ -110,6 +110,9 @@ public:
     [[nodiscard]] bool Banned() const;
     [[nodiscard]] bool CanSend() const;
     [[nodiscard]] float CooldownLeft() const;
+    /// The cooldown left in whole seconds, rounded up, as the player is told it; 0 without one. A float keeps the
+    /// cooldown's end, so a remainder within a millisecond of whole seconds is read as those seconds.
+    [[nodiscard]] int CooldownSecondsLeft() const;
     /// The outbox's items in flight; empty without a scope.
     [[nodiscard]] const std::vector<ChatOutbox::ItemPtr>& Pending() const;
     [[nodiscard]] const std::set<std::string, ChatIdLess>& Mutes() const { return _mutes; }

@@ -1,7 +1,6 @@
 #include "client/ui/chat/chat_panel.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "client/online/chat/chat_client.h"
 #include "client/online/chat/chat_errors.h"
@@ -345,9 +344,9 @@ std::optional<std::string> ChatPanel::StatusText() const {
     if (!_error.empty() && Now() < _errorUntil) {
         return _error;
     }
-    const float cooldown = chat.CooldownLeft();
-    if (cooldown > 0.0f && (InputOpen || _quick.Open)) {
-        return Loc::F("error.chat.retry_in", static_cast<int>(std::ceil(cooldown)));
+    const int cooldown = chat.CooldownSecondsLeft();
+    if (cooldown > 0 && (InputOpen || _quick.Open)) {
+        return Loc::F("error.chat.retry_in", cooldown);
     }
     if (std::optional<std::string> notice = chat.Notice()) {
         return notice;
