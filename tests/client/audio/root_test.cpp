@@ -230,7 +230,7 @@ TEST_F(AudioRootAppTest, TheTitlesCornerButtonOpensThePanelWithAClick) {
 TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrameAllocatesNothing) {
     App->StartBattle(BattleMode::VsAi);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    // The time the main thread spent off a processor in the frame of the worst pump.
+    // The time the system kept the frame of the worst pump waiting for a processor.
     [[maybe_unused]] double descheduled = 0.0;
     std::string worstFrame;
     while ((!Root->Bank().Ready() || !Root->Music().ThemeReady(1)) && std::chrono::steady_clock::now() < deadline) {
@@ -249,8 +249,8 @@ TEST_F(AudioRootAppTest, ClipsArriveAFewAFrameWithinThePumpBudgetAndASteadyFrame
     EXPECT_GE(Root->Bank().PumpFrames(), (Root->Bank().Total() + 3) / 4);
 #if !defined(__SANITIZE_ADDRESS__)
     // The sanitizers slow every copy several times over: time is measured on the optimised build only, and without
-    // the time the main thread spent off a processor: a loaded machine gives it to others, and the pump may wait for
-    // the bank's lock while the low-priority synthesis thread that holds it waits for a processor.
+    // the time the system kept the frame waiting for a processor: a loaded machine gives it to others, and the pump
+    // may wait for the bank's lock while the low-priority synthesis thread that holds it waits for one.
     EXPECT_LE(Root->Bank().MaxPumpMs() - descheduled, 6.0) << "the frame of the worst pump: " << worstFrame;
 #endif
     EXPECT_GT(Root->Bank().BuildSeconds(), 0.0);

@@ -40,8 +40,9 @@ int ThreadsNamedOnceSettled(const std::string& name) {
     return ThreadsNamed(name);
 }
 
-/// The pump that set the bank's worst time: the wall time the thread spent off a processor during it (preempted, or
-/// waiting for the lock the synthesis thread holds), which the bank's stopwatch cannot tell from work, and its figures.
+/// The pump that set the bank's worst time: the wall time the system kept it waiting for a processor (preempted, or
+/// waiting for the lock of a synthesis thread that waits for one), which the bank's stopwatch cannot tell from work,
+/// and its figures.
 struct WorstPump {
     double DescheduledMs = 0.0;
     std::string Figures;
@@ -119,8 +120,8 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     EXPECT_EQ(bank.BuildSeconds(), built);
     EXPECT_EQ(bank.PumpFrames(), frames);
     // Making clips only moves buffers: the worst frame stays far inside the scenario runner's 6 ms, less any time
-    // the thread spent off a processor in the middle of it.
-    EXPECT_LT(bank.MaxPumpMs() - worstPump.DescheduledMs, 6.0) << "the worst pump: " << worstPump.Figures;
+    // the system kept it waiting for a processor.
+    EXPECT_LE(bank.MaxPumpMs() - worstPump.DescheduledMs, 6.0) << "the worst pump: " << worstPump.Figures;
 
     // Clips are named after their key and take, and hold the rendered samples.
     const auto& third = bank.Get(SfxId::LaunchBlast, 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "client/net/json_view.h"
 #include "client/online/chat/chat_api.h"
@@ -23,7 +24,8 @@ constexpr std::int64_t NotFound = 404;
 constexpr std::int64_t TooManyRequests = 429;
 /// A rate limit holds sending back for at least this long, whatever the server says.
 constexpr int MinCooldownSeconds = 1;
-/// What a float clock near the game's times may add to a cooldown of whole seconds.
+/// What storing a cooldown's end on the float clock may add to a cooldown of whole seconds, at least: the float step
+/// at the end's size adds more once the clock has run for hours.
 constexpr float CooldownRounding = 0.001f;
 
 char LowerAscii(char c) {
@@ -357,7 +359,8 @@ int ChatClient::CooldownSecondsLeft() const {
     if (left <= 0.0f) {
         return 0;
     }
-    return std::max(1, static_cast<int>(std::ceil(left - CooldownRounding)));
+    const float rounding = std::max(CooldownRounding, CooldownUntil * std::numeric_limits<float>::epsilon());
+    return std::max(1, static_cast<int>(std::ceil(left - rounding)));
 }
 
 const std::vector<ChatOutbox::ItemPtr>& ChatClient::Pending() const {
