@@ -41,6 +41,10 @@ add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=. -fmacro-prefix-map=
 if(TARVIK_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The instrumentation keeps a record of every check it adds, each pointing at its source location. A program built
+    # to load anywhere needs a relocation entry for every such pointer, which made each test program a third larger:
+    # the sanitizer build's programs load at a fixed address instead.
+    add_link_options(-no-pie)
     # The instrumentation misleads GCC's may-be-uninitialised analysis inside the standard library.
     add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-maybe-uninitialized>)
 endif()
