@@ -1,4 +1,4 @@
-#include "client/app/match/client_rules.h"
+#include "client/match/client_rules.h"
 
 #include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"

@@ -1,10 +1,10 @@
-#include "client/app/match/match_config.h"
+#include "client/match/match_config.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "client/app/app_text.h"
+#include "client/ui/loc/app_text.h"
 #include "core/battle/economy/economy_modes.h"
 #include "core/battle/setup/battle_setup.h"
 #include "core/contracts/errors.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/app/match/seat_kind.h"
+#include "client/match/seat_kind.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/economy/seat_inventory.h"
 #include "core/battle/setup/environment_config.h"

@@ -1,10 +1,10 @@
-#include "client/app/match/match_set.h"
+#include "client/match/match_set.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "client/app/match/client_rules.h"
-#include "client/app/match/match_config.h"
+#include "client/match/client_rules.h"
+#include "client/match/match_config.h"
 #include "core/battle/economy/ai_shopper.h"
 #include "core/battle/economy/combat_ledger.h"
 #include "core/battle/economy/set_economy.h"

@@ -1,9 +1,9 @@
-#include "client/updates/build_info.h"
+#include "client/net/build_info.h"
 
 #include <charconv>
 
 #include "client/net/json_view.h"
-#include "client/online/white_space.h"
+#include "client/net/white_space.h"
 #include "client/ui/loc/loc.h"
 #include "core/contracts/chat_vocabulary.h"
 #include "core/json/json_writer.h"

@@ -1,4 +1,4 @@
-#include "client/online/white_space.h"
+#include "client/net/white_space.h"
 
 #include <cstdint>
 #include <optional>

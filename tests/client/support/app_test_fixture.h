@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "client/app/app_text.h"
+#include "client/ui/loc/app_text.h"
 #include "core/maps/compiled_map.h"
 #include "host/system/folders.h"
 #include "host/system/platform.h"

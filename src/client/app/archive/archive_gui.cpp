@@ -1,4 +1,4 @@
-#include "client/archive/screen/archive_gui.h"
+#include "client/app/archive/archive_gui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/archive/art/archive_icons.h"
+#include "client/app/archive/art/archive_icons.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"

@@ -1,4 +1,4 @@
-#include "client/archive/screen/archive_label_cache.h"
+#include "client/app/archive/archive_label_cache.h"
 
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

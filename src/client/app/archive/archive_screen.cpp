@@ -1,15 +1,15 @@
-#include "client/archive/screen/archive_screen.h"
+#include "client/app/archive/archive_screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "client/archive/archive_snapshot.h"
-#include "client/archive/archive_store.h"
-#include "client/archive/art/archive_art.h"
-#include "client/archive/screen/archive_gui.h"
-#include "client/archive/screen/archive_screen_text.h"
-#include "client/online/online_session.h"
+#include "client/app/archive/archive_gui.h"
+#include "client/app/archive/archive_screen_text.h"
+#include "client/app/archive/art/archive_art.h"
+#include "client/services/archive/archive_snapshot.h"
+#include "client/services/archive/archive_store.h"
+#include "client/services/online/online_session.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/text_wrap.h"

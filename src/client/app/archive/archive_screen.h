@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "client/archive/archive_entry_view.h"
-#include "client/archive/screen/archive_label_cache.h"
-#include "client/archive/screen/archive_wrap_cache.h"
+#include "client/app/archive/archive_label_cache.h"
+#include "client/app/archive/archive_wrap_cache.h"
+#include "client/services/archive/archive_entry_view.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"

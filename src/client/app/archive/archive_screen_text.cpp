@@ -1,4 +1,4 @@
-#include "client/archive/screen/archive_screen_text.h"
+#include "client/app/archive/archive_screen_text.h"
 
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/loc/loc.h"

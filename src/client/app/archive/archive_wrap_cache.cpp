@@ -1,4 +1,4 @@
-#include "client/archive/screen/archive_wrap_cache.h"
+#include "client/app/archive/archive_wrap_cache.h"
 
 #include "client/ui/kit/ui_skin.h"
 

@@ -1,7 +1,7 @@
-#include "client/audio/sound_corner.h"
+#include "client/app/audio/sound_corner.h"
 
-#include "client/ui/online/online_lobby_screen.h"
-#include "client/ui/online/online_room_screen.h"
+#include "client/app/screens/online/online_lobby_screen.h"
+#include "client/app/screens/online/online_room_screen.h"
 
 namespace tarvik::SoundCorner {
 namespace {

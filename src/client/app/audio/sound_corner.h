@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/audio/corner_screen.h"
+#include "client/services/audio/corner_screen.h"
 #include "host/gui/rect.h"
 
 namespace tarvik {

@@ -1,16 +1,16 @@
-#include "client/audio/sound_corner_cases.h"
+#include "client/app/audio/sound_corner_cases.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "client/audio/sound_corner.h"
+#include "client/app/audio/sound_corner.h"
+#include "client/app/screens/online/online_lobby_screen.h"
+#include "client/app/screens/online/online_room_screen.h"
+#include "client/app/screens/title_layout.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/language/language_selector.h"
-#include "client/ui/online/online_lobby_screen.h"
-#include "client/ui/online/online_room_screen.h"
-#include "client/ui/screens/title_layout.h"
 #include "core/math/rounding.h"
 
 namespace tarvik::SoundCornerCases {

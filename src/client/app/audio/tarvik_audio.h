@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "client/audio/corner_screen.h"
+#include "client/services/audio/corner_screen.h"
 #include "host/app/event.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"

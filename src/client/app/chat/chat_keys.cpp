@@ -1,4 +1,4 @@
-#include "client/ui/chat/chat_keys.h"
+#include "client/app/chat/chat_keys.h"
 
 #include "client/ui/input/game_input.h"
 #include "host/input/input.h"

@@ -1,4 +1,4 @@
-#include "client/ui/chat/chat_line_format.h"
+#include "client/app/chat/chat_line_format.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,9 +7,9 @@
 
 #include <utf8proc.h>
 
-#include "client/online/chat/chat_message.h"
-#include "client/online/chat/chat_quick_presets.h"
-#include "client/ui/chat/chat_texts.h"
+#include "client/app/chat/chat_texts.h"
+#include "client/services/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_quick_presets.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "core/text/utf16.h"

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/chat/chat_outbox.h"
-#include "client/ui/chat/chat_keys.h"
-#include "client/ui/chat/chat_user_menu.h"
-#include "client/ui/chat/quick_chat_bar.h"
+#include "client/app/chat/chat_keys.h"
+#include "client/app/chat/chat_user_menu.h"
+#include "client/app/chat/quick_chat_bar.h"
+#include "client/services/online/chat/chat_outbox.h"
 #include "host/app/event.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/online/chat/chat_client.h"
-#include "client/ui/chat/chat_line_format.h"
-#include "client/ui/chat/chat_panel.h"
-#include "client/ui/chat/chat_texts.h"
+#include "client/app/chat/chat_line_format.h"
+#include "client/app/chat/chat_panel.h"
+#include "client/app/chat/chat_texts.h"
+#include "client/app/screens/controls_guide.h"
+#include "client/services/online/chat/chat_client.h"
 #include "client/ui/kit/ui_skin.h"
-#include "client/ui/screens/controls_guide.h"
 #include "host/gui/gui.h"
 
 namespace tarvik {

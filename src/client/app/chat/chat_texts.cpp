@@ -1,6 +1,6 @@
-#include "client/ui/chat/chat_texts.h"
+#include "client/app/chat/chat_texts.h"
 
-#include "client/online/chat/chat_client.h"
+#include "client/services/online/chat/chat_client.h"
 #include "client/ui/loc/loc.h"
 #include "client/ui/loc/loc_id_texts.h"
 #include "core/contracts/chat_vocabulary.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/online/chat/chat_wire.h"
+#include "client/services/online/chat/chat_wire.h"
 
 namespace tarvik {
 

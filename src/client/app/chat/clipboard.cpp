@@ -1,4 +1,4 @@
-#include "client/ui/chat/clipboard.h"
+#include "client/app/chat/clipboard.h"
 
 #include "host/gui/gui.h"
 

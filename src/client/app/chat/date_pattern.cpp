@@ -1,4 +1,4 @@
-#include "client/ui/chat/date_pattern.h"
+#include "client/app/chat/date_pattern.h"
 
 #include <chrono>
 

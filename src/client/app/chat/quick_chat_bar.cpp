@@ -1,10 +1,10 @@
-#include "client/ui/chat/quick_chat_bar.h"
+#include "client/app/chat/quick_chat_bar.h"
 
 #include <algorithm>
 
-#include "client/online/chat/chat_quick_presets.h"
-#include "client/ui/chat/chat_keys.h"
-#include "client/ui/chat/chat_texts.h"
+#include "client/app/chat/chat_keys.h"
+#include "client/app/chat/chat_texts.h"
+#include "client/services/online/chat/chat_quick_presets.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

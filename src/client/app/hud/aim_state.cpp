@@ -1,4 +1,4 @@
-#include "client/ui/hud/aim_state.h"
+#include "client/app/hud/aim_state.h"
 
 #include <climits>
 

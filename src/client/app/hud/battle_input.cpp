@@ -1,4 +1,4 @@
-#include "client/ui/hud/battle_input.h"
+#include "client/app/hud/battle_input.h"
 
 #include <algorithm>
 #include <cmath>

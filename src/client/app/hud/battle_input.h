@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "client/ui/hud/touch_origin_filter.h"
+#include "client/app/hud/touch_origin_filter.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "client/ui/hud/battle_keys.h"
+#include "client/app/hud/battle_keys.h"
 
 #include <cmath>
 #include <limits>
@@ -6,9 +6,9 @@
 #include <glm/geometric.hpp>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
-#include "client/ui/hud/item_bar.h"
-#include "client/ui/hud/move_mode.h"
+#include "client/app/hud/item_bar.h"
+#include "client/app/hud/move_mode.h"
+#include "client/match/session/battle_session.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/loc/loc.h"

@@ -1,10 +1,10 @@
-#include "client/ui/hud/battlefield_pip_hud.h"
+#include "client/app/hud/battlefield_pip_hud.h"
 
 #include <algorithm>
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
-#include "client/ui/hud/control_panel.h"
+#include "client/app/hud/control_panel.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

@@ -1,4 +1,4 @@
-#include "client/ui/hud/callout_layer.h"
+#include "client/app/hud/callout_layer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,19 +6,19 @@
 #include <cstdint>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/session/battle_session.h"
-#include "client/feel/feel_director.h"
-#include "client/ui/hud/feel_styles.h"
-#include "client/ui/hud/label_clearance.h"
-#include "client/ui/hud/label_plan.h"
-#include "client/ui/hud/loc_text.h"
-#include "client/ui/hud/popper_view.h"
-#include "client/ui/hud/seat_list.h"
+#include "client/app/hud/label_clearance.h"
+#include "client/app/hud/label_plan.h"
+#include "client/app/hud/popper_view.h"
+#include "client/app/hud/seat_list.h"
+#include "client/app/screens/daily_hud.h"
+#include "client/match/match_config.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/feel/feel_director.h"
+#include "client/ui/kit/feel_styles.h"
 #include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/loc_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
-#include "client/ui/screens/daily_hud.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"

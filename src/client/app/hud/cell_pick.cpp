@@ -1,4 +1,4 @@
-#include "client/ui/hud/cell_pick.h"
+#include "client/app/hud/cell_pick.h"
 
 #include <cfloat>
 #include <climits>

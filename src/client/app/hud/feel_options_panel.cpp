@@ -1,13 +1,13 @@
-#include "client/ui/hud/feel_options_panel.h"
+#include "client/app/hud/feel_options_panel.h"
 
 #include <algorithm>
 #include <array>
 
-#include "client/audio/sound_corner.h"
-#include "client/audio/tarvik_audio.h"
-#include "client/feel/feel_settings.h"
-#include "client/ui/hud/loc_text.h"
+#include "client/app/audio/sound_corner.h"
+#include "client/app/audio/tarvik_audio.h"
+#include "client/services/feel/feel_settings.h"
 #include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/loc_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

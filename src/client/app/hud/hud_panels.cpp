@@ -1,4 +1,4 @@
-#include "client/ui/hud/hud_panels.h"
+#include "client/app/hud/hud_panels.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,15 +6,15 @@
 #include <memory>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
-#include "client/ui/hud/tank_tags.h"
-#include "client/ui/hud/wind_indicator.h"
+#include "client/app/hud/tank_tags.h"
+#include "client/app/hud/wind_indicator.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/texts.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/turns/turn_flow.h"

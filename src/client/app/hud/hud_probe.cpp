@@ -1,4 +1,4 @@
-#include "client/ui/hud/hud_probe.h"
+#include "client/app/hud/hud_probe.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "client/ui/hud/label_clearance.h"
+#include "client/app/hud/label_clearance.h"
 
 #include <algorithm>
 #include <cmath>

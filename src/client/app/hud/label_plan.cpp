@@ -1,4 +1,4 @@
-#include "client/ui/hud/label_plan.h"
+#include "client/app/hud/label_plan.h"
 
 #include <algorithm>
 #include <array>
@@ -9,15 +9,15 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
-#include "client/feel/damage_popper.h"
-#include "client/feel/feel_director.h"
-#include "client/feel/quip_director.h"
-#include "client/ui/hud/callout_layer.h"
-#include "client/ui/hud/label_clearance.h"
-#include "client/ui/hud/popper_view.h"
-#include "client/ui/hud/tank_tags.h"
-#include "client/ui/hud/weather_panel.h"
+#include "client/app/hud/callout_layer.h"
+#include "client/app/hud/label_clearance.h"
+#include "client/app/hud/popper_view.h"
+#include "client/app/hud/tank_tags.h"
+#include "client/app/hud/weather_panel.h"
+#include "client/services/feel/feel_director.h"
+#include "client/services/feel/quip_director.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/world/fx/damage_popper.h"
 #include "client/world/fx/floating_text_feed.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/terrain/tank_view.h"

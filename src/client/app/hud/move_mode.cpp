@@ -1,4 +1,4 @@
-#include "client/ui/hud/move_mode.h"
+#include "client/app/hud/move_mode.h"
 
 #include <cfloat>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "client/ui/hud/cell_pick.h"
+#include "client/app/hud/cell_pick.h"
 #include "client/world/overlays/cell_highlighter.h"
 #include "client/world/scene/world_space.h"
 #include "core/battle/moves/move_rules.h"

@@ -1,15 +1,15 @@
-#include "client/ui/hud/move_panel.h"
+#include "client/app/hud/move_panel.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/ui/hud/loc_text.h"
-#include "client/ui/hud/move_mode.h"
+#include "client/app/hud/move_mode.h"
+#include "client/app/screens/controls_guide.h"
 #include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/loc_text.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/controls_guide.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/state/tank_state.h"

@@ -1,4 +1,4 @@
-#include "client/ui/hud/overlays.h"
+#include "client/app/hud/overlays.h"
 
 #include <algorithm>
 #include <array>

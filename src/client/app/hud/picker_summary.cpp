@@ -1,16 +1,16 @@
-#include "client/ui/hud/picker_summary.h"
+#include "client/app/hud/picker_summary.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "client/services/texts/catalog_texts.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/catalog_texts.h"
-#include "client/ui/texts/texts.h"
 #include "host/gui/gui.h"
 
 namespace tarvik::PickerSummary {

@@ -1,10 +1,10 @@
-#include "client/ui/hud/popper_view.h"
+#include "client/app/hud/popper_view.h"
 
 #include <algorithm>
 
-#include "client/ui/hud/callout_layer.h"
-#include "client/ui/hud/feel_styles.h"
-#include "client/ui/hud/label_plan.h"
+#include "client/app/hud/callout_layer.h"
+#include "client/app/hud/label_plan.h"
+#include "client/ui/kit/feel_styles.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/ui_skin.h"
 #include "core/math/rounding.h"

@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "client/feel/damage_popper.h"
+#include "client/world/fx/damage_popper.h"
 #include "host/gui/rect.h"
 
 namespace tarvik {

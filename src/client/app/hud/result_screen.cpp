@@ -1,4 +1,4 @@
-#include "client/ui/hud/result_screen.h"
+#include "client/app/hud/result_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,18 +7,18 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/game_app.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/app/session/battle_session.h"
-#include "client/archive/award_ceremony.h"
-#include "client/ui/hud/overlays.h"
+#include "client/app/hud/overlays.h"
+#include "client/app/screens/daily_challenge.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/archive/award_ceremony.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/daily_challenge.h"
-#include "client/ui/texts/texts.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/turns/turn_flow.h"
 #include "core/math/rounding.h"

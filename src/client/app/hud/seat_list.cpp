@@ -1,18 +1,18 @@
-#include "client/ui/hud/seat_list.h"
+#include "client/app/hud/seat_list.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/ui/hud/status_hud.h"
+#include "client/app/hud/status_hud.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/texts.h"
 #include "core/battle/state/battle_state.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/ruleset.h"

@@ -1,4 +1,4 @@
-#include "client/ui/hud/status_hud.h"
+#include "client/app/hud/status_hud.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
+#include "client/services/texts/catalog_texts.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/catalog_texts.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
 #include "core/battle/state/battle_state.h"

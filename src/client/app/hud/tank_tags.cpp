@@ -1,4 +1,4 @@
-#include "client/ui/hud/tank_tags.h"
+#include "client/app/hud/tank_tags.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +10,14 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
-#include "client/app/match/match_set.h"
-#include "client/app/session/battle_session.h"
-#include "client/app/session/online_battle.h"
-#include "client/online/match/match_model.h"
-#include "client/ui/hud/callout_layer.h"
-#include "client/ui/hud/feel_styles.h"
-#include "client/ui/hud/label_plan.h"
-#include "client/ui/hud/status_hud.h"
+#include "client/app/hud/callout_layer.h"
+#include "client/app/hud/label_plan.h"
+#include "client/app/hud/status_hud.h"
+#include "client/app/online/online_battle.h"
+#include "client/match/match_set.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/online/match/match_model.h"
+#include "client/ui/kit/feel_styles.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

@@ -1,4 +1,4 @@
-#include "client/ui/hud/touch_origin_filter.h"
+#include "client/app/hud/touch_origin_filter.h"
 
 #include <algorithm>
 

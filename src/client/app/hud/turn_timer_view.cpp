@@ -1,11 +1,11 @@
-#include "client/ui/hud/turn_timer_view.h"
+#include "client/app/hud/turn_timer_view.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/ui/hud/hud_panels.h"
+#include "client/app/hud/hud_panels.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

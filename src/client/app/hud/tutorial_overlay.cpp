@@ -1,9 +1,9 @@
-#include "client/ui/hud/tutorial_overlay.h"
+#include "client/app/hud/tutorial_overlay.h"
 
 #include <algorithm>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/session/battle_session.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/text_wrap.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/app/session/tutorial_progress.h"
+#include "client/match/session/tutorial_progress.h"
 #include "host/app/event.h"
 #include "host/gui/gui_style.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/hud/weather_panel.h"
+#include "client/app/hud/weather_panel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,15 @@
 #include <glm/vec3.hpp>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/turn_order.h"
-#include "client/ui/hud/label_clearance.h"
-#include "client/ui/hud/label_plan.h"
+#include "client/app/hud/label_clearance.h"
+#include "client/app/hud/label_plan.h"
+#include "client/match/session/turn_order.h"
+#include "client/services/texts/catalog_texts.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/catalog_texts.h"
-#include "client/ui/texts/texts.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/overlays/forecast_view.h"
 #include "client/world/scene/battle_world.h"

@@ -11,7 +11,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "client/ui/hud/label_clearance.h"
+#include "client/app/hud/label_clearance.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
 #include "host/render/shading/color.h"

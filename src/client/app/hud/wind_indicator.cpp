@@ -1,4 +1,4 @@
-#include "client/ui/hud/wind_indicator.h"
+#include "client/app/hud/wind_indicator.h"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +8,12 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
-#include "client/ui/hud/status_hud.h"
+#include "client/app/hud/status_hud.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/texts.h"
 #include "client/world/camera/camera_rig.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/statuses/status_view.h"

@@ -1,4 +1,4 @@
-#include "client/app/session/online_battle.h"
+#include "client/app/online/online_battle.h"
 
 #include <cmath>
 #include <limits>
@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/app/session/battle_session.h"
-#include "client/app/session/online_battle_traces.h"
-#include "client/archive/archive_catalog.h"
-#include "client/online/match/match_model.h"
-#include "client/online/match/match_step.h"
-#include "client/online/match/match_sync_records.h"
-#include "client/online/match/online_match_client.h"
+#include "client/app/online/online_battle_traces.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/archive/archive_catalog.h"
+#include "client/services/online/match/match_model.h"
+#include "client/services/online/match/match_step.h"
+#include "client/services/online/match/match_sync_records.h"
+#include "client/services/online/match/online_match_client.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/texts.h"
 #include "core/battle/resolver/resolve_errors.h"
 #include "core/battle/setup/mutator.h"
 #include "core/battle/state/battle_state.h"

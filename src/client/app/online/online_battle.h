@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "client/app/session/battle_driver.h"
+#include "client/match/session/battle_driver.h"
 #include "host/app/event.h"
 
 namespace tarvik {

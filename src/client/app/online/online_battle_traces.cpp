@@ -1,9 +1,9 @@
-#include "client/app/session/online_battle_traces.h"
+#include "client/app/online/online_battle_traces.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "client/online/match/match_step.h"
+#include "client/services/online/match/match_step.h"
 #include "core/battle/resolver/battle_resolver.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"

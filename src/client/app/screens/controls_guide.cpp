@@ -1,16 +1,16 @@
-#include "client/ui/screens/controls_guide.h"
+#include "client/app/screens/controls_guide.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "client/app/display/display_settings.h"
+#include "client/app/screens/controls_guide_layout.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/controls_guide_layout.h"
 #include "host/gui/gui.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"

@@ -1,4 +1,4 @@
-#include "client/ui/screens/controls_guide_layout.h"
+#include "client/app/screens/controls_guide_layout.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "client/ui/screens/daily_briefing.h"
+#include "client/app/screens/daily_briefing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "client/app/screens/daily_preview.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
-#include "client/ui/screens/daily_preview.h"
 #include "host/gui/gui.h"
 #include "host/render/gpu/texture.h"
 

@@ -1,21 +1,21 @@
-#include "client/ui/screens/daily_challenge.h"
+#include "client/app/screens/daily_challenge.h"
 
 #include <algorithm>
 #include <array>
 #include <exception>
 
 #include "client/app/game_app.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/ui/hud/overlays.h"
+#include "client/app/hud/overlays.h"
+#include "client/app/screens/daily_briefing.h"
+#include "client/app/screens/daily_stars.h"
+#include "client/app/screens/title_opening.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/daily_briefing.h"
-#include "client/ui/screens/daily_stars.h"
-#include "client/ui/screens/title_opening.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/turns/turn_flow.h"
 #include "core/contracts/match_result.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "client/app/screens/daily_preview.h"
+#include "client/app/screens/daily_run.h"
 #include "client/ui/kit/menu_nav.h"
-#include "client/ui/screens/daily_preview.h"
-#include "client/ui/screens/daily_run.h"
 
 namespace tarvik {
 

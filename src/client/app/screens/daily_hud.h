@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "client/ui/screens/daily_stars.h"
+#include "client/app/screens/daily_stars.h"
 #include "host/gui/rect.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "client/ui/screens/daily_map_art.h"
+#include "client/app/screens/daily_map_art.h"
 
 #include <algorithm>
 #include <cmath>

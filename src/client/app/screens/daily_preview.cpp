@@ -1,14 +1,14 @@
-#include "client/ui/screens/daily_preview.h"
+#include "client/app/screens/daily_preview.h"
 
 #include <cmath>
 #include <exception>
 
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
+#include "client/app/screens/daily_map_art.h"
+#include "client/app/screens/daily_run.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/daily_map_art.h"
-#include "client/ui/screens/daily_run.h"
-#include "client/ui/texts/texts.h"
 #include "core/battle/setup/battle_factory.h"
 #include "core/battle/setup/battle_setup.h"
 #include "core/battle/state/battle_state.h"

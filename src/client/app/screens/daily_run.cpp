@@ -1,4 +1,4 @@
-#include "client/ui/screens/daily_run.h"
+#include "client/app/screens/daily_run.h"
 
 #include <array>
 #include <charconv>

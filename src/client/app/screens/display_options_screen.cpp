@@ -1,11 +1,12 @@
-#include "client/ui/screens/display_options_screen.h"
+#include "client/app/screens/display_options_screen.h"
 
 #include <algorithm>
 
+#include "client/app/chat/clipboard.h"
 #include "client/app/diagnostics/client_diagnostics.h"
 #include "client/app/display/display_policy.h"
 #include "client/app/display/display_settings.h"
-#include "client/ui/chat/clipboard.h"
+#include "client/app/screens/controls_guide.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
@@ -13,7 +14,6 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/language/language_ui.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/controls_guide.h"
 #include "client/world/fx/fx_quality.h"
 #include "host/gui/gui.h"
 #include "host/system/preferences.h"

@@ -1,16 +1,16 @@
-#include "client/ui/screens/icons.h"
+#include "client/app/screens/icons.h"
 
 #include <cmath>
 #include <cstdint>
 #include <map>
 
-#include "client/shapes/shape_catalog.h"
-#include "client/shapes/shape_icon_baker.h"
+#include "client/services/texts/catalog_texts.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/catalog_texts.h"
+#include "client/world/shapes/shape_catalog.h"
+#include "client/world/shapes/shape_icon_baker.h"
 #include "core/text/utf16.h"
 #include "host/gui/gui.h"
 

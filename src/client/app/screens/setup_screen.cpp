@@ -1,19 +1,19 @@
-#include "client/ui/screens/setup_screen.h"
+#include "client/app/screens/setup_screen.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "client/app/game_app.h"
-#include "client/app/maps/map_catalog.h"
-#include "client/app/maps/map_entry.h"
-#include "client/ui/hud/turn_timer_view.h"
+#include "client/app/hud/turn_timer_view.h"
+#include "client/match/maps/map_catalog.h"
+#include "client/match/maps/map_entry.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/texts.h"
 #include "core/rules/turn_time_options.h"
 #include "host/gui/gui.h"
 

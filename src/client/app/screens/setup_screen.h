@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/app/match/match_config.h"
+#include "client/match/match_config.h"
 #include "client/ui/kit/menu_nav.h"
 #include "host/render/shading/color.h"
 

@@ -1,14 +1,18 @@
-#include "client/ui/screens/shop_screen.h"
+#include "client/app/screens/shop_screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "client/app/game_app.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/archive/round_recap.h"
-#include "client/ui/hud/shop_juice.h"
+#include "client/app/screens/controls_guide.h"
+#include "client/app/screens/icons.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
+#include "client/services/archive/round_recap.h"
+#include "client/services/feel/shop_juice.h"
+#include "client/services/texts/catalog_texts.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
@@ -17,10 +21,6 @@
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/controls_guide.h"
-#include "client/ui/screens/icons.h"
-#include "client/ui/texts/catalog_texts.h"
-#include "client/ui/texts/texts.h"
 #include "core/battle/economy/seat_wallet.h"
 #include "core/battle/economy/set_economy.h"
 #include "core/battle/setup/mutator.h"

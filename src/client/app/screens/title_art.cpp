@@ -1,4 +1,4 @@
-#include "client/ui/screens/title_art.h"
+#include "client/app/screens/title_art.h"
 
 #include <algorithm>
 #include <array>

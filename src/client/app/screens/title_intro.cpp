@@ -1,14 +1,14 @@
-#include "client/ui/screens/title_intro.h"
+#include "client/app/screens/title_intro.h"
 
 #include <algorithm>
 #include <string>
 
+#include "client/app/screens/title_layout.h"
+#include "client/app/screens/title_opening.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/title_layout.h"
-#include "client/ui/screens/title_opening.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/screens/title_layout.h"
+#include "client/app/screens/title_layout.h"
 
 #include <algorithm>
 #include <cmath>

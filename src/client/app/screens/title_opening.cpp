@@ -1,16 +1,16 @@
-#include "client/ui/screens/title_opening.h"
+#include "client/app/screens/title_opening.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "client/app/screens/title_art.h"
+#include "client/app/screens/title_layout.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/title_art.h"
-#include "client/ui/screens/title_layout.h"
 #include "client/world/fx/fx_quality.h"
 #include "host/app/log.h"
 #include "host/app/time.h"

@@ -1,9 +1,11 @@
-#include "client/ui/screens/title_screen.h"
+#include "client/app/screens/title_screen.h"
 
 #include <algorithm>
 
 #include "client/app/game_app.h"
-#include "client/app/maps/game_launch_options.h"
+#include "client/app/screens/controls_guide.h"
+#include "client/app/screens/title_layout.h"
+#include "client/match/maps/game_launch_options.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
@@ -12,8 +14,6 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/language/language_ui.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/controls_guide.h"
-#include "client/ui/screens/title_layout.h"
 #include "host/gui/gui.h"
 #include "host/render/gpu/texture.h"
 

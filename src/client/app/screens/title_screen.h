@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "client/app/screens/title_art.h"
+#include "client/app/screens/title_intro.h"
+#include "client/app/screens/title_opening.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/language/language_selector.h"
-#include "client/ui/screens/title_art.h"
-#include "client/ui/screens/title_intro.h"
-#include "client/ui/screens/title_opening.h"
 #include "host/gui/rect.h"
 #include "host/render/shading/color.h"
 

@@ -1,6 +1,6 @@
-#include "client/app/maps/game_launch_options.h"
+#include "client/match/maps/game_launch_options.h"
 
-#include "client/app/maps/playtest_hook.h"
+#include "client/match/maps/playtest_hook.h"
 
 namespace tarvik {
 namespace {

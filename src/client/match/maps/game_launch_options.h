@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/app/match/battle_mode.h"
+#include "client/match/battle_mode.h"
 
 namespace tarvik {
 

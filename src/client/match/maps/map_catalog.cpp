@@ -1,13 +1,13 @@
-#include "client/app/maps/map_catalog.h"
+#include "client/match/maps/map_catalog.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
 
-#include "client/app/app_text.h"
-#include "client/app/maps/map_entry.h"
-#include "client/app/maps/map_library.h"
+#include "client/match/maps/map_entry.h"
+#include "client/match/maps/map_library.h"
+#include "client/ui/loc/app_text.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/islands/curated_island_maps.h"
 #include "core/maps/islands/random_island_map.h"

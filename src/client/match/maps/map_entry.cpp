@@ -1,6 +1,6 @@
-#include "client/app/maps/map_entry.h"
+#include "client/match/maps/map_entry.h"
 
-#include "client/app/app_text.h"
+#include "client/ui/loc/app_text.h"
 
 namespace tarvik {
 namespace {

@@ -1,8 +1,8 @@
-#include "client/app/maps/map_library.h"
+#include "client/match/maps/map_library.h"
 
 #include <string>
 
-#include "client/app/app_text.h"
+#include "client/ui/loc/app_text.h"
 #include "core/maps/validation/map_validator.h"
 #include "host/system/resources.h"
 

@@ -1,4 +1,4 @@
-#include "client/app/maps/playtest_hook.h"
+#include "client/match/maps/playtest_hook.h"
 
 namespace tarvik {
 

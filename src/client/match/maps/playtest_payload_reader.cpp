@@ -1,4 +1,4 @@
-#include "client/app/maps/playtest_payload_reader.h"
+#include "client/match/maps/playtest_payload_reader.h"
 
 #include <algorithm>
 #include <cstdint>

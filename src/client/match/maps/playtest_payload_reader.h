@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/app/match/match_config.h"
+#include "client/match/match_config.h"
 #include "core/json/json_value.h"
 
 namespace tarvik {

@@ -1,12 +1,12 @@
-#include "client/app/session/battle_session.h"
+#include "client/match/session/battle_session.h"
 
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/app/session/battle_driver.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
+#include "client/match/session/battle_driver.h"
 #include "core/battle/resolver/local_battle.h"
 #include "core/battle/setup/battle_setup.h"
 #include "core/battle/state/battle_state.h"

@@ -1,4 +1,4 @@
-#include "client/app/session/turn_order.h"
+#include "client/match/session/turn_order.h"
 
 #include "core/battle/state/battle_state.h"
 #include "core/battle/turns/lap_tracker.h"

@@ -1,4 +1,4 @@
-#include "client/app/session/tutorial_progress.h"
+#include "client/match/session/tutorial_progress.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "client/archive/archive_catalog.h"
+#include "client/services/archive/archive_catalog.h"
 
 #include <algorithm>
 #include <string>

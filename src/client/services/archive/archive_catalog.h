@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/archive/archive_medal.h"
+#include "client/services/archive/archive_medal.h"
 
 namespace tarvik {
 

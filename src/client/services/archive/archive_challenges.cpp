@@ -1,4 +1,4 @@
-#include "client/archive/archive_challenges.h"
+#include "client/services/archive/archive_challenges.h"
 
 #include <fmt/format.h>
 

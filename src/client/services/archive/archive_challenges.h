@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/archive/archive_challenge.h"
+#include "client/services/archive/archive_challenge.h"
 
 namespace tarvik {
 

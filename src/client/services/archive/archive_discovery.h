@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "client/archive/archive_medal_gain.h"
-#include "client/archive/archive_stamp_gain.h"
+#include "client/services/archive/archive_medal_gain.h"
+#include "client/services/archive/archive_stamp_gain.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "client/archive/archive_fields.h"
+#include "client/services/archive/archive_fields.h"
 
 #include "client/net/json_view.h"
 

@@ -1,4 +1,4 @@
-#include "client/archive/archive_levels.h"
+#include "client/services/archive/archive_levels.h"
 
 #include <algorithm>
 

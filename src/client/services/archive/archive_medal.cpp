@@ -1,4 +1,4 @@
-#include "client/archive/archive_medal.h"
+#include "client/services/archive/archive_medal.h"
 
 namespace tarvik {
 

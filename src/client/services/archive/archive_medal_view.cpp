@@ -1,7 +1,7 @@
-#include "client/archive/archive_medal_view.h"
+#include "client/services/archive/archive_medal_view.h"
 
-#include "client/archive/archive_fields.h"
 #include "client/net/json_view.h"
+#include "client/services/archive/archive_fields.h"
 
 namespace tarvik {
 

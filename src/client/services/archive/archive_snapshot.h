@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "client/archive/archive_medal_view.h"
-#include "client/archive/archive_recent_view.h"
-#include "client/archive/archive_trophy_view.h"
+#include "client/services/archive/archive_medal_view.h"
+#include "client/services/archive/archive_recent_view.h"
+#include "client/services/archive/archive_trophy_view.h"
 
 namespace tarvik {
 

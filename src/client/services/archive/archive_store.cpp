@@ -1,4 +1,4 @@
-#include "client/archive/archive_store.h"
+#include "client/services/archive/archive_store.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,9 +12,9 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "client/archive/archive_catalog.h"
-#include "client/archive/postcard_rules.h"
 #include "client/net/json_view.h"
+#include "client/services/archive/archive_catalog.h"
+#include "client/services/archive/postcard_rules.h"
 #include "core/contracts/archive_summary.h"
 #include "core/contracts/award_rules.h"
 #include "core/json/json_writer.h"

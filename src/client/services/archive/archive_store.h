@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/archive/practice_postcard.h"
-#include "client/archive/stamp_map.h"
+#include "client/services/archive/practice_postcard.h"
+#include "client/services/archive/stamp_map.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
-#include "client/archive/award_catalog.h"
+#include "client/services/archive/award_catalog.h"
 
-#include "client/archive/seat_stats.h"
+#include "client/services/archive/seat_stats.h"
 #include "client/ui/loc/loc.h"
 
 namespace tarvik {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "client/archive/award_def.h"
+#include "client/services/archive/award_def.h"
 
 namespace tarvik {
 

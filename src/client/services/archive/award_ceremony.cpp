@@ -1,17 +1,17 @@
-#include "client/archive/award_ceremony.h"
+#include "client/services/archive/award_ceremony.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "client/archive/award_def.h"
-#include "client/archive/match_chronicle.h"
-#include "client/archive/round_report.h"
-#include "client/feel/feel_signals.h"
-#include "client/ui/hud/feel_styles.h"
-#include "client/ui/hud/loc_text.h"
+#include "client/services/archive/award_def.h"
+#include "client/services/archive/match_chronicle.h"
+#include "client/services/archive/round_report.h"
+#include "client/services/feel/feel_signals.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
+#include "client/ui/kit/feel_styles.h"
 #include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/loc_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

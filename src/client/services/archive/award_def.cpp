@@ -1,4 +1,4 @@
-#include "client/archive/award_def.h"
+#include "client/services/archive/award_def.h"
 
 #include "client/ui/loc/loc.h"
 

@@ -1,7 +1,7 @@
-#include "client/archive/award_picker.h"
+#include "client/services/archive/award_picker.h"
 
-#include "client/archive/award_catalog.h"
-#include "client/archive/chronicle_data.h"
+#include "client/services/archive/award_catalog.h"
+#include "client/services/archive/chronicle_data.h"
 
 namespace tarvik {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/archive/award_result.h"
+#include "client/services/archive/award_result.h"
 #include "core/contracts/award_rules.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "client/archive/chronicle_data.h"
+#include "client/services/archive/chronicle_data.h"
 
 #include <algorithm>
 

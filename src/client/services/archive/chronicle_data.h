@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/archive/seat_stats.h"
+#include "client/services/archive/seat_stats.h"
 
 namespace tarvik {
 

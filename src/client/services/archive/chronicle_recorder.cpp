@@ -1,12 +1,12 @@
-#include "client/archive/chronicle_recorder.h"
+#include "client/services/archive/chronicle_recorder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
-#include "client/archive/chronicle_data.h"
-#include "client/feel/combo_rules.h"
-#include "client/feel/impact_grader.h"
+#include "client/services/archive/chronicle_data.h"
+#include "client/services/feel/combo_rules.h"
+#include "client/services/feel/impact_grader.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"

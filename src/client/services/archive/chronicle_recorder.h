@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/feel/near_miss_rule.h"
+#include "client/services/feel/near_miss_rule.h"
 
 namespace tarvik {
 

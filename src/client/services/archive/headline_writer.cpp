@@ -1,12 +1,12 @@
-#include "client/archive/headline_writer.h"
+#include "client/services/archive/headline_writer.h"
 
 #include <string>
 
-#include "client/archive/chronicle_data.h"
-#include "client/archive/josa.h"
+#include "client/services/archive/chronicle_data.h"
+#include "client/services/archive/josa.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/texts.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"
 

@@ -1,4 +1,4 @@
-#include "client/archive/josa.h"
+#include "client/services/archive/josa.h"
 
 #include <vector>
 

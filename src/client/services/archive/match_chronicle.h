@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "client/archive/chronicle_data.h"
-#include "client/archive/chronicle_recorder.h"
-#include "client/archive/round_report.h"
+#include "client/services/archive/chronicle_data.h"
+#include "client/services/archive/chronicle_recorder.h"
+#include "client/services/archive/round_report.h"
 
 namespace tarvik {
 

@@ -1,8 +1,8 @@
-#include "client/archive/persona_assign.h"
+#include "client/services/archive/persona_assign.h"
 
 #include <algorithm>
 
-#include "client/archive/archive_catalog.h"
+#include "client/services/archive/archive_catalog.h"
 
 namespace tarvik::PersonaAssign {
 

@@ -1,4 +1,4 @@
-#include "client/archive/postcard_rules.h"
+#include "client/services/archive/postcard_rules.h"
 
 namespace tarvik::PostcardRules {
 

@@ -1,15 +1,15 @@
-#include "client/archive/round_recap.h"
+#include "client/services/archive/round_recap.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
 
-#include "client/app/match/match_set.h"
-#include "client/archive/match_chronicle.h"
-#include "client/feel/feel_signals.h"
-#include "client/ui/hud/feel_styles.h"
-#include "client/ui/hud/shop_juice.h"
+#include "client/match/match_set.h"
+#include "client/services/archive/match_chronicle.h"
+#include "client/services/feel/feel_signals.h"
+#include "client/services/feel/shop_juice.h"
+#include "client/ui/kit/feel_styles.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"

@@ -1,7 +1,7 @@
-#include "client/archive/round_report.h"
+#include "client/services/archive/round_report.h"
 
-#include "client/archive/award_picker.h"
-#include "client/archive/headline_writer.h"
+#include "client/services/archive/award_picker.h"
+#include "client/services/archive/headline_writer.h"
 #include "client/ui/kit/seat_colors.h"
 
 namespace tarvik {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/archive/award_result.h"
+#include "client/services/archive/award_result.h"
 #include "host/render/shading/color.h"
 
 namespace tarvik {

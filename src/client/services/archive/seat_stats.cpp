@@ -1,4 +1,4 @@
-#include "client/archive/seat_stats.h"
+#include "client/services/archive/seat_stats.h"
 
 #include <algorithm>
 

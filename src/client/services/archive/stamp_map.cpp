@@ -1,4 +1,4 @@
-#include "client/archive/stamp_map.h"
+#include "client/services/archive/stamp_map.h"
 
 #include <algorithm>
 

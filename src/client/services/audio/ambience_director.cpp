@@ -1,4 +1,4 @@
-#include "client/audio/ambience_director.h"
+#include "client/services/audio/ambience_director.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "client/audio/audio_prefs.h"
-#include "client/audio/loop_voice.h"
-#include "client/audio/sfx_bus.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/sfx_id.h"
+#include "client/services/audio/audio_prefs.h"
+#include "client/services/audio/loop_voice.h"
+#include "client/services/audio/sfx_bus.h"
+#include "client/services/audio/sfx_director.h"
+#include "client/services/audio/sfx_id.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_v3_view.h"
 #include "client/world/env/env_view.h"

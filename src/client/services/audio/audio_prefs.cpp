@@ -1,9 +1,9 @@
-#include "client/audio/audio_prefs.h"
+#include "client/services/audio/audio_prefs.h"
 
 #include <algorithm>
 #include <string>
 
-#include "client/audio/sfx_bus.h"
+#include "client/services/audio/sfx_bus.h"
 #include "client/ui/loc/loc.h"
 #include "core/math/rounding.h"
 #include "host/math/math.h"

@@ -1,4 +1,4 @@
-#include "client/audio/chaos_meter.h"
+#include "client/services/audio/chaos_meter.h"
 
 #include <algorithm>
 #include <cmath>

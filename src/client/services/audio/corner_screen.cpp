@@ -1,4 +1,4 @@
-#include "client/audio/corner_screen.h"
+#include "client/services/audio/corner_screen.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "client/audio/ducker.h"
+#include "client/services/audio/ducker.h"
 
 namespace tarvik {
 

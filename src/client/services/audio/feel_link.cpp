@@ -1,14 +1,14 @@
-#include "client/audio/feel_link.h"
+#include "client/services/audio/feel_link.h"
 
 #include <algorithm>
 
-#include "client/audio/music_director.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/sfx_id.h"
-#include "client/audio/sfx_router.h"
-#include "client/audio/sfx_synth.h"
-#include "client/feel/callout_kind.h"
-#include "client/feel/feel_signals.h"
+#include "client/services/audio/music_director.h"
+#include "client/services/audio/sfx_director.h"
+#include "client/services/audio/sfx_id.h"
+#include "client/services/audio/sfx_router.h"
+#include "client/services/audio/sfx_synth.h"
+#include "client/services/feel/callout_kind.h"
+#include "client/services/feel/feel_signals.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"

@@ -1,10 +1,10 @@
-#include "client/audio/flight_whistle.h"
+#include "client/services/audio/flight_whistle.h"
 
 #include <algorithm>
 
 #include <glm/geometric.hpp>
 
-#include "client/audio/loop_voice.h"
+#include "client/services/audio/loop_voice.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/scene/battle_world.h"

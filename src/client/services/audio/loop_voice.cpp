@@ -1,10 +1,10 @@
-#include "client/audio/loop_voice.h"
+#include "client/services/audio/loop_voice.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_catalog.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_catalog.h"
 #include "host/audio/audio_clip.h"
 #include "host/math/random.h"
 #include "host/scene/scene.h"

@@ -1,16 +1,16 @@
-#include "client/audio/music_director.h"
+#include "client/services/audio/music_director.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "client/audio/audio_prefs.h"
-#include "client/audio/music_mixer.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_bus.h"
-#include "client/audio/sfx_catalog.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/audio_prefs.h"
+#include "client/services/audio/music_mixer.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_bus.h"
+#include "client/services/audio/sfx_catalog.h"
+#include "client/services/audio/sfx_director.h"
+#include "client/services/audio/sfx_synth.h"
 #include "host/app/time.h"
 #include "host/audio/audio.h"
 #include "host/audio/audio_clip.h"

@@ -7,14 +7,14 @@
 #include <mutex>
 #include <vector>
 
-#include "client/audio/chaos_meter.h"
-#include "client/audio/ducker.h"
-#include "client/audio/music_job.h"
-#include "client/audio/music_layer.h"
-#include "client/audio/music_mode.h"
-#include "client/audio/music_playlist.h"
-#include "client/audio/sfx_id.h"
-#include "client/audio/synth_worker.h"
+#include "client/services/audio/chaos_meter.h"
+#include "client/services/audio/ducker.h"
+#include "client/services/audio/music_job.h"
+#include "client/services/audio/music_layer.h"
+#include "client/services/audio/music_mode.h"
+#include "client/services/audio/music_playlist.h"
+#include "client/services/audio/sfx_id.h"
+#include "client/services/audio/synth_worker.h"
 #include "host/audio/audio_source.h"
 #include "host/scene/ref.h"
 

@@ -1,9 +1,9 @@
-#include "client/audio/music_job.h"
+#include "client/services/audio/music_job.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/sfx_synth.h"
 
 namespace tarvik {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "client/audio/music_layer.h"
+#include "client/services/audio/music_layer.h"
 
 namespace tarvik {
 

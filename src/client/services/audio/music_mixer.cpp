@@ -1,9 +1,9 @@
-#include "client/audio/music_mixer.h"
+#include "client/services/audio/music_mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/sfx_synth.h"
 
 namespace tarvik::MusicMixer {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "client/audio/music_layer.h"
-#include "client/audio/music_mode.h"
+#include "client/services/audio/music_layer.h"
+#include "client/services/audio/music_mode.h"
 
 namespace tarvik {
 

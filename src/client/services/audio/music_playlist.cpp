@@ -1,10 +1,10 @@
-#include "client/audio/music_playlist.h"
+#include "client/services/audio/music_playlist.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "client/audio/music_mixer.h"
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/music_mixer.h"
+#include "client/services/audio/sfx_synth.h"
 #include "host/audio/audio.h"
 #include "host/audio/audio_clip.h"
 #include "host/audio/clip_loader.h"

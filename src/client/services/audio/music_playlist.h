@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/audio/music_mode.h"
+#include "client/services/audio/music_mode.h"
 #include "host/audio/audio_source.h"
 #include "host/scene/ref.h"
 

@@ -1,10 +1,10 @@
-#include "client/audio/sfx_bank.h"
+#include "client/services/audio/sfx_bank.h"
 
 #include <algorithm>
 #include <string>
 
-#include "client/audio/sfx_catalog.h"
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/sfx_catalog.h"
+#include "client/services/audio/sfx_synth.h"
 #include "host/audio/audio_clip.h"
 
 namespace tarvik {

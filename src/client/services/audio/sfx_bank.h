@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "client/audio/sfx_id.h"
-#include "client/audio/synth_worker.h"
+#include "client/services/audio/sfx_id.h"
+#include "client/services/audio/synth_worker.h"
 
 namespace tarvik {
 

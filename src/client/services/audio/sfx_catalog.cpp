@@ -1,8 +1,8 @@
-#include "client/audio/sfx_catalog.h"
+#include "client/services/audio/sfx_catalog.h"
 
 #include <stdexcept>
 
-#include "client/audio/sfx_recipes.h"
+#include "client/services/audio/sfx_recipes.h"
 
 namespace tarvik::SfxCatalog {
 namespace {

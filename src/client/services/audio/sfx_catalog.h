@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "client/audio/sfx_entry.h"
-#include "client/audio/sfx_id.h"
+#include "client/services/audio/sfx_entry.h"
+#include "client/services/audio/sfx_id.h"
 
 namespace tarvik {
 

@@ -1,11 +1,11 @@
-#include "client/audio/sfx_director.h"
+#include "client/services/audio/sfx_director.h"
 
 #include <algorithm>
 #include <string>
 
-#include "client/audio/audio_prefs.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_catalog.h"
+#include "client/services/audio/audio_prefs.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_catalog.h"
 #include "host/app/time.h"
 #include "host/audio/audio_clip.h"
 #include "host/math/math.h"

@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "client/audio/sfx_requests.h"
+#include "client/services/audio/sfx_requests.h"
 #include "host/audio/audio_source.h"
 #include "host/scene/ref.h"
 #include "host/scene/scene_object.h"

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "client/audio/sfx_bus.h"
-#include "client/audio/sfx_id.h"
-#include "client/audio/sfx_recipe.h"
+#include "client/services/audio/sfx_bus.h"
+#include "client/services/audio/sfx_id.h"
+#include "client/services/audio/sfx_recipe.h"
 
 namespace tarvik {
 

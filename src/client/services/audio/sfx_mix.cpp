@@ -1,4 +1,4 @@
-#include "client/audio/sfx_mix.h"
+#include "client/services/audio/sfx_mix.h"
 
 #include <algorithm>
 #include <cmath>

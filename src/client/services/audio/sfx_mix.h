@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/sfx_synth.h"
 
 namespace tarvik {
 

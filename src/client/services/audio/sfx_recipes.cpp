@@ -1,4 +1,4 @@
-#include "client/audio/sfx_recipes.h"
+#include "client/services/audio/sfx_recipes.h"
 
 #include <array>
 #include <cmath>

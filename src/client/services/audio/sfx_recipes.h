@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "client/audio/sfx_mix.h"
+#include "client/services/audio/sfx_mix.h"
 
 namespace tarvik {
 

@@ -1,9 +1,9 @@
-#include "client/audio/sfx_requests.h"
+#include "client/services/audio/sfx_requests.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "client/audio/sfx_id.h"
+#include "client/services/audio/sfx_id.h"
 
 namespace tarvik {
 

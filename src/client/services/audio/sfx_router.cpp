@@ -1,14 +1,14 @@
-#include "client/audio/sfx_router.h"
+#include "client/services/audio/sfx_router.h"
 
 #include <algorithm>
 
-#include "client/audio/ambience_director.h"
-#include "client/audio/loop_voice.h"
-#include "client/audio/music_director.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/sfx_id.h"
-#include "client/audio/sfx_routes.h"
-#include "client/feel/feel_director.h"
+#include "client/services/audio/ambience_director.h"
+#include "client/services/audio/loop_voice.h"
+#include "client/services/audio/music_director.h"
+#include "client/services/audio/sfx_director.h"
+#include "client/services/audio/sfx_id.h"
+#include "client/services/audio/sfx_routes.h"
+#include "client/services/feel/feel_director.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/fx/cell_motion_fx.h"
 #include "client/world/scene/battle_world.h"

@@ -1,8 +1,8 @@
-#include "client/audio/sfx_routes.h"
+#include "client/services/audio/sfx_routes.h"
 
 #include <array>
 
-#include "client/audio/sfx_id.h"
+#include "client/services/audio/sfx_id.h"
 
 namespace tarvik::SfxRoutes {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/sfx_synth.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "client/audio/synth_worker.h"
+#include "client/services/audio/synth_worker.h"
 
 #include <exception>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "client/feel/ai_personas.h"
+#include "client/services/feel/ai_personas.h"
 
-#include "client/archive/archive_catalog.h"
+#include "client/services/archive/archive_catalog.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/log.h"
 

@@ -1,4 +1,4 @@
-#include "client/feel/callout_feed.h"
+#include "client/services/feel/callout_feed.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/feel/callout_kind.h"
+#include "client/services/feel/callout_kind.h"
 #include "host/render/shading/color.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "client/feel/callout_texts.h"
+#include "client/services/feel/callout_texts.h"
 
 #include <array>
 

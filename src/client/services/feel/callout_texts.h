@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/feel/callout_kind.h"
+#include "client/services/feel/callout_kind.h"
 
 namespace tarvik {
 

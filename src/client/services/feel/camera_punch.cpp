@@ -1,4 +1,4 @@
-#include "client/feel/camera_punch.h"
+#include "client/services/feel/camera_punch.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "client/feel/combo_rules.h"
+#include "client/services/feel/combo_rules.h"
 
 #include <algorithm>
 #include <optional>

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/feel/callout_kind.h"
+#include "client/services/feel/callout_kind.h"
 
 namespace tarvik {
 

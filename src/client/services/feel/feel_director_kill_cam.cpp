@@ -1,10 +1,10 @@
 // The feel director's time-driven work while an action plays: kill cam, landings, warning rings and the finale.
 #include <algorithm>
 
-#include "client/app/session/battle_session.h"
-#include "client/feel/feel_director.h"
-#include "client/feel/feel_settings.h"
-#include "client/feel/feel_signals.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/feel/feel_director.h"
+#include "client/services/feel/feel_settings.h"
+#include "client/services/feel/feel_signals.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/feel/callout_texts.h"
-#include "client/feel/feel_director.h"
-#include "client/feel/feel_settings.h"
-#include "client/feel/feel_signals.h"
-#include "client/feel/haptic_feedback.h"
+#include "client/services/feel/callout_texts.h"
+#include "client/services/feel/feel_director.h"
+#include "client/services/feel/feel_settings.h"
+#include "client/services/feel/feel_signals.h"
+#include "client/services/feel/haptic_feedback.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/fx/fx_quality.h"

@@ -1,4 +1,4 @@
-#include "client/feel/feel_settings.h"
+#include "client/services/feel/feel_settings.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "client/feel/feel_signals.h"
+#include "client/services/feel/feel_signals.h"
 
 namespace tarvik::FeelSignals {
 

@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "client/feel/callout_kind.h"
+#include "client/services/feel/callout_kind.h"
 #include "core/hex/cell_key.h"
 #include "host/app/event.h"
 

@@ -1,8 +1,8 @@
-#include "client/feel/haptic_feedback.h"
+#include "client/services/feel/haptic_feedback.h"
 
 #include <exception>
 
-#include "client/feel/feel_settings.h"
+#include "client/services/feel/feel_settings.h"
 #include "host/system/phone_services.h"
 #include "host/system/platform.h"
 

@@ -1,4 +1,4 @@
-#include "client/feel/impact_grader.h"
+#include "client/services/feel/impact_grader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "client/feel/kill_feed_log.h"
+#include "client/services/feel/kill_feed_log.h"
 
 #include <algorithm>
 

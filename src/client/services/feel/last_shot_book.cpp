@@ -1,4 +1,4 @@
-#include "client/feel/last_shot_book.h"
+#include "client/services/feel/last_shot_book.h"
 
 #include <algorithm>
 

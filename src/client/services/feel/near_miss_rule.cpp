@@ -1,4 +1,4 @@
-#include "client/feel/near_miss_rule.h"
+#include "client/services/feel/near_miss_rule.h"
 
 #include "core/battle/stats/near_miss_finder.h"
 

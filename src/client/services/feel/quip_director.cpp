@@ -1,7 +1,7 @@
-#include "client/feel/quip_director.h"
+#include "client/services/feel/quip_director.h"
 
-#include "client/feel/ai_personas.h"
-#include "client/feel/feel_settings.h"
+#include "client/services/feel/ai_personas.h"
+#include "client/services/feel/feel_settings.h"
 #include "client/ui/loc/loc.h"
 #include "core/math/rounding.h"
 

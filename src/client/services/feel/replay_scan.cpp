@@ -1,4 +1,4 @@
-#include "client/feel/replay_scan.h"
+#include "client/services/feel/replay_scan.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "client/feel/near_miss_rule.h"
+#include "client/services/feel/near_miss_rule.h"
 #include "core/hex/cell_key.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "client/feel/screen_fx_state.h"
+#include "client/services/feel/screen_fx_state.h"
 
 #include <algorithm>
 

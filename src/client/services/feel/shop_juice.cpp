@@ -1,10 +1,10 @@
-#include "client/ui/hud/shop_juice.h"
+#include "client/services/feel/shop_juice.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "client/feel/feel_signals.h"
-#include "client/ui/hud/loc_text.h"
+#include "client/services/feel/feel_signals.h"
+#include "client/ui/kit/loc_text.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"

@@ -1,4 +1,4 @@
-#include "client/feel/tank_juice.h"
+#include "client/services/feel/tank_juice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "client/online/cache_file.h"
+#include "client/services/online/cache_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "client/online/downloaded_map.h"
+#include "client/services/online/downloaded_map.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "client/online/game_api.h"
+#include "client/services/online/game_api.h"
 
 #include "client/net/api_call.h"
 #include "client/net/api_client.h"

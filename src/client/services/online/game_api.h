@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "client/online/official_map.h"
-#include "client/online/player_profile.h"
-#include "client/online/ranking_board.h"
+#include "client/services/online/official_map.h"
+#include "client/services/online/player_profile.h"
+#include "client/services/online/ranking_board.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

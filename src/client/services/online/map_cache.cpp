@@ -1,14 +1,14 @@
-#include "client/online/map_cache.h"
+#include "client/services/online/map_cache.h"
 
 #include <algorithm>
 
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
 #include "client/net/http_result.h"
-#include "client/online/cache_file.h"
-#include "client/online/game_api.h"
-#include "client/online/online_log.h"
-#include "client/online/version_guid.h"
+#include "client/services/online/cache_file.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/version_guid.h"
 #include "core/contracts/errors.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "core/maps/canonical/canonical_map_reader.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/downloaded_map.h"
+#include "client/services/online/downloaded_map.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

@@ -1,4 +1,4 @@
-#include "client/online/official_map.h"
+#include "client/services/online/official_map.h"
 
 #include "client/net/json_view.h"
 

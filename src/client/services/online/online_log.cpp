@@ -1,4 +1,4 @@
-#include "client/online/online_log.h"
+#include "client/services/online/online_log.h"
 
 #include <map>
 #include <string>

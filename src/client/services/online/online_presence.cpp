@@ -1,9 +1,9 @@
-#include "client/online/online_presence.h"
+#include "client/services/online/online_presence.h"
 
 #include "client/net/api_call.h"
 #include "client/net/api_client.h"
 #include "client/net/guid.h"
-#include "client/online/online_log.h"
+#include "client/services/online/online_log.h"
 #include "client/ui/loc/loc.h"
 #include "core/contracts/errors.h"
 #include "core/json/json_writer.h"

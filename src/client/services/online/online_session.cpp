@@ -1,4 +1,4 @@
-#include "client/online/online_session.h"
+#include "client/services/online/online_session.h"
 
 #include <fstream>
 
@@ -12,12 +12,12 @@
 #include "client/net/named_failure.h"
 #include "client/net/server_config.h"
 #include "client/net/web_bridge.h"
-#include "client/online/game_api.h"
-#include "client/online/online_log.h"
-#include "client/online/online_presence.h"
-#include "client/online/request_outcome.h"
-#include "client/online/tutorial_completion.h"
-#include "client/online/white_space.h"
+#include "client/net/white_space.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/online_presence.h"
+#include "client/services/online/request_outcome.h"
+#include "client/services/online/tutorial_completion.h"
 #include "client/ui/loc/loc.h"
 #include "host/system/platform.h"
 

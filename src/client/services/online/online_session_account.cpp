@@ -2,10 +2,10 @@
 // downloads, the nickname and sign-out.
 #include "client/net/auth/oidc_session.h"
 #include "client/net/web_bridge.h"
-#include "client/online/game_api.h"
-#include "client/online/map_cache.h"
-#include "client/online/online_session.h"
-#include "client/online/white_space.h"
+#include "client/net/white_space.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/map_cache.h"
+#include "client/services/online/online_session.h"
 #include "client/ui/loc/loc.h"
 
 namespace tarvik {

@@ -6,16 +6,16 @@
 
 #include <fmt/format.h>
 
-#include "client/archive/archive_cosmetic_result.h"
-#include "client/archive/archive_hint_result.h"
-#include "client/archive/archive_showcase_result.h"
-#include "client/archive/archive_store.h"
-#include "client/archive/stamp_map.h"
 #include "client/net/json_view.h"
 #include "client/net/named_failure.h"
-#include "client/online/game_api.h"
-#include "client/online/online_log.h"
-#include "client/online/online_session.h"
+#include "client/services/archive/archive_cosmetic_result.h"
+#include "client/services/archive/archive_hint_result.h"
+#include "client/services/archive/archive_showcase_result.h"
+#include "client/services/archive/archive_store.h"
+#include "client/services/archive/stamp_map.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/online_session.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/time.h"
 

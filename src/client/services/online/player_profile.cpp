@@ -1,4 +1,4 @@
-#include "client/online/player_profile.h"
+#include "client/services/online/player_profile.h"
 
 #include <algorithm>
 

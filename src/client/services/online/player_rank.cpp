@@ -1,4 +1,4 @@
-#include "client/online/player_rank.h"
+#include "client/services/online/player_rank.h"
 
 #include "client/net/json_view.h"
 #include "client/ui/loc/loc.h"

@@ -1,4 +1,4 @@
-#include "client/online/ranking_board.h"
+#include "client/services/online/ranking_board.h"
 
 #include "client/net/json_view.h"
 

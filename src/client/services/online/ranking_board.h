@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/online/player_rank.h"
+#include "client/services/online/player_rank.h"
 
 namespace tarvik {
 

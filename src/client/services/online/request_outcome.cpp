@@ -1,4 +1,4 @@
-#include "client/online/request_outcome.h"
+#include "client/services/online/request_outcome.h"
 
 #include "client/net/api_exception.h"
 #include "host/async/cancel.h"

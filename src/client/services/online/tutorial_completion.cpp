@@ -1,4 +1,4 @@
-#include "client/online/tutorial_completion.h"
+#include "client/services/online/tutorial_completion.h"
 
 #include "host/system/preferences.h"
 

@@ -1,4 +1,4 @@
-#include "client/online/version_guid.h"
+#include "client/services/online/version_guid.h"
 
 #include "core/text/ascii_blank.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/texts/catalog_texts.h"
+#include "client/services/texts/catalog_texts.h"
 
 #include <algorithm>
 

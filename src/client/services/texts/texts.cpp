@@ -1,11 +1,11 @@
-#include "client/ui/texts/texts.h"
+#include "client/services/texts/texts.h"
 
 #include <array>
 #include <optional>
 
-#include "client/feel/ai_personas.h"
+#include "client/services/feel/ai_personas.h"
+#include "client/services/texts/catalog_texts.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/catalog_texts.h"
 
 namespace tarvik {
 

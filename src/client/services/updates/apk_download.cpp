@@ -1,17 +1,17 @@
-#include "client/updates/apk_download.h"
+#include "client/services/updates/apk_download.h"
 
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "client/net/build_info.h"
 #include "client/net/server_config.h"
+#include "client/services/updates/apk_installer.h"
+#include "client/services/updates/resume_file_handler.h"
+#include "client/services/updates/update_exception.h"
+#include "client/services/updates/update_info.h"
+#include "client/services/updates/update_policy.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/apk_installer.h"
-#include "client/updates/build_info.h"
-#include "client/updates/resume_file_handler.h"
-#include "client/updates/update_exception.h"
-#include "client/updates/update_info.h"
-#include "client/updates/update_policy.h"
 #include "core/text/ascii_case.h"
 #include "host/app/log.h"
 #include "host/app/time.h"

@@ -1,4 +1,4 @@
-#include "client/updates/apk_installer.h"
+#include "client/services/updates/apk_installer.h"
 
 #include <stdexcept>
 

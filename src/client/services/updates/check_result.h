@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "client/updates/update_info.h"
-#include "client/updates/web_pointer.h"
+#include "client/services/updates/update_info.h"
+#include "client/services/updates/web_pointer.h"
 
 namespace tarvik {
 

@@ -1,7 +1,7 @@
-#include "client/updates/client_identity.h"
+#include "client/services/updates/client_identity.h"
 
 #include "client/net/api_client.h"
-#include "client/updates/build_info.h"
+#include "client/net/build_info.h"
 #include "core/contracts/chat_vocabulary.h"
 
 namespace tarvik {

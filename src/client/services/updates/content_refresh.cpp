@@ -1,4 +1,4 @@
-#include "client/updates/content_refresh.h"
+#include "client/services/updates/content_refresh.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,13 +7,13 @@
 #include "client/net/api_client.h"
 #include "client/net/api_exception.h"
 #include "client/net/json_view.h"
-#include "client/online/downloaded_map.h"
-#include "client/online/game_api.h"
-#include "client/online/map_cache.h"
-#include "client/online/official_map.h"
-#include "client/online/online_session.h"
+#include "client/services/online/downloaded_map.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/map_cache.h"
+#include "client/services/online/official_map.h"
+#include "client/services/online/online_session.h"
+#include "client/services/updates/ruleset_cache.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/ruleset_cache.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
 

@@ -1,4 +1,4 @@
-#include "client/updates/resume_file_handler.h"
+#include "client/services/updates/resume_file_handler.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "client/updates/ruleset_cache.h"
+#include "client/services/updates/ruleset_cache.h"
 
 #include <span>
 
@@ -8,8 +8,8 @@
 #include "client/net/api_exception.h"
 #include "client/net/api_path.h"
 #include "client/net/http_result.h"
-#include "client/online/cache_file.h"
-#include "client/online/white_space.h"
+#include "client/net/white_space.h"
+#include "client/services/online/cache_file.h"
 #include "host/app/log.h"
 #include "host/async/cancel.h"
 #include "host/system/folders.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/online/version_guid.h"
+#include "client/services/online/version_guid.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

@@ -1,4 +1,4 @@
-#include "client/updates/update_checker.h"
+#include "client/services/updates/update_checker.h"
 
 #include <algorithm>
 
@@ -7,10 +7,10 @@
 #include "client/net/api_client.h"
 #include "client/net/api_error.h"
 #include "client/net/api_path.h"
+#include "client/net/build_info.h"
 #include "client/net/http_result.h"
 #include "client/net/http_send.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/build_info.h"
 
 namespace tarvik::UpdateChecker {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "client/net/http_request_spec.h"
-#include "client/updates/check_result.h"
+#include "client/services/updates/check_result.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

@@ -1,4 +1,4 @@
-#include "client/updates/update_flow.h"
+#include "client/services/updates/update_flow.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,13 +7,13 @@
 #include "client/net/api_error.h"
 #include "client/net/named_failure.h"
 #include "client/net/server_config.h"
+#include "client/services/updates/apk_installer.h"
+#include "client/services/updates/update_checker.h"
+#include "client/services/updates/update_exception.h"
+#include "client/services/updates/update_policy.h"
+#include "client/services/updates/web_reload.h"
+#include "client/services/updates/windows_launcher.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/apk_installer.h"
-#include "client/updates/update_checker.h"
-#include "client/updates/update_exception.h"
-#include "client/updates/update_policy.h"
-#include "client/updates/web_reload.h"
-#include "client/updates/windows_launcher.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "client/updates/apk_download.h"
-#include "client/updates/build_info.h"
-#include "client/updates/check_result.h"
-#include "client/updates/update_info.h"
-#include "client/updates/update_kind.h"
-#include "client/updates/update_stage.h"
-#include "client/updates/web_pointer.h"
+#include "client/net/build_info.h"
+#include "client/services/updates/apk_download.h"
+#include "client/services/updates/check_result.h"
+#include "client/services/updates/update_info.h"
+#include "client/services/updates/update_kind.h"
+#include "client/services/updates/update_stage.h"
+#include "client/services/updates/web_pointer.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

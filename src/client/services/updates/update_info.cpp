@@ -1,4 +1,4 @@
-#include "client/updates/update_info.h"
+#include "client/services/updates/update_info.h"
 
 #include "client/net/api_error.h"
 #include "client/net/json_view.h"

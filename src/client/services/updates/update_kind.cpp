@@ -1,4 +1,4 @@
-#include "client/updates/update_kind.h"
+#include "client/services/updates/update_kind.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "client/updates/update_policy.h"
+#include "client/services/updates/update_policy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "client/updates/update_info.h"
-#include "client/updates/web_pointer.h"
+#include "client/services/updates/update_info.h"
+#include "client/services/updates/web_pointer.h"
 #include "core/text/ascii_case.h"
 #include "host/net/url_check.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/updates/update_kind.h"
+#include "client/services/updates/update_kind.h"
 
 namespace tarvik {
 

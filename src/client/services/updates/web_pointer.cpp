@@ -1,7 +1,7 @@
-#include "client/updates/web_pointer.h"
+#include "client/services/updates/web_pointer.h"
 
 #include "client/net/json_view.h"
-#include "client/updates/update_info.h"
+#include "client/services/updates/update_info.h"
 
 namespace tarvik {
 

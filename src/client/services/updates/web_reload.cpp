@@ -1,7 +1,7 @@
-#include "client/updates/web_reload.h"
+#include "client/services/updates/web_reload.h"
 
 #include "client/net/web_bridge.h"
-#include "client/updates/update_policy.h"
+#include "client/services/updates/update_policy.h"
 #include "host/app/log.h"
 #include "host/system/page_navigator.h"
 

@@ -1,12 +1,12 @@
-#include "client/updates/windows_launcher.h"
+#include "client/services/updates/windows_launcher.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "client/net/build_info.h"
 #include "client/net/server_config.h"
-#include "client/updates/build_info.h"
-#include "client/updates/update_info.h"
-#include "client/updates/update_policy.h"
+#include "client/services/updates/update_info.h"
+#include "client/services/updates/update_policy.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
 #include "host/app/log.h"

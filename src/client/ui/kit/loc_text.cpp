@@ -1,4 +1,4 @@
-#include "client/ui/hud/loc_text.h"
+#include "client/ui/kit/loc_text.h"
 
 #include <deque>
 

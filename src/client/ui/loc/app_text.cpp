@@ -1,4 +1,4 @@
-#include "client/app/app_text.h"
+#include "client/ui/loc/app_text.h"
 
 #include <string>
 #include <utility>

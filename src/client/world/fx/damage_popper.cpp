@@ -1,4 +1,4 @@
-#include "client/feel/damage_popper.h"
+#include "client/world/fx/damage_popper.h"
 
 #include <algorithm>
 #include <cmath>

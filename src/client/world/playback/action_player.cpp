@@ -8,7 +8,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "client/feel/feel_director.h"
+#include "client/services/feel/feel_director.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_view.h"
 #include "client/world/fx/cell_motion_fx.h"

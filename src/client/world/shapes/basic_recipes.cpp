@@ -5,9 +5,9 @@
 #include <limits>
 #include <span>
 
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_palette.h"
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_palette.h"
+#include "client/world/shapes/shape_recipes.h"
 #include "host/math/math.h"
 
 namespace tarvik {

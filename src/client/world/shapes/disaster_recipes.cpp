@@ -2,9 +2,9 @@
 // axis, and three wear a cage of gold seal hoops that spins about the vertical.
 #include <array>
 
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_palette.h"
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_palette.h"
+#include "client/world/shapes/shape_recipes.h"
 #include "host/math/math.h"
 
 namespace tarvik {

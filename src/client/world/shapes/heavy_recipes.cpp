@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_palette.h"
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_palette.h"
+#include "client/world/shapes/shape_recipes.h"
 #include "host/math/math.h"
 
 namespace tarvik {

@@ -2,9 +2,9 @@
 // cyan glow rings, each with one device of its own.
 #include <array>
 
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_palette.h"
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_palette.h"
+#include "client/world/shapes/shape_recipes.h"
 
 namespace tarvik {
 

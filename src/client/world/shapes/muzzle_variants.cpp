@@ -1,4 +1,4 @@
-#include "client/shapes/muzzle_variants.h"
+#include "client/world/shapes/muzzle_variants.h"
 
 #include <algorithm>
 #include <array>

@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "client/shapes/shape_builder.h"
-#include "client/shapes/shape_palette.h"
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_builder.h"
+#include "client/world/shapes/shape_palette.h"
+#include "client/world/shapes/shape_recipes.h"
 #include "host/math/math.h"
 
 namespace tarvik {

@@ -1,7 +1,7 @@
 // The add-on marks that tiers put on a base shape.
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_palette.h"
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_palette.h"
+#include "client/world/shapes/shape_recipes.h"
 
 namespace tarvik {
 namespace {

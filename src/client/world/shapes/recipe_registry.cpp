@@ -1,7 +1,7 @@
 #include <string_view>
 
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_recipes.h"
 
 namespace tarvik {
 namespace {

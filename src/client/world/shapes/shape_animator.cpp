@@ -1,12 +1,12 @@
-#include "client/shapes/shape_animator.h"
+#include "client/world/shapes/shape_animator.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
-#include "client/shapes/shape_catalog.h"
-#include "client/shapes/shape_spec.h"
+#include "client/world/shapes/shape_catalog.h"
+#include "client/world/shapes/shape_spec.h"
 #include "host/math/math.h"
 #include "host/scene/transform.h"
 

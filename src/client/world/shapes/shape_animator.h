@@ -5,7 +5,7 @@
 #include <glm/ext/quaternion_float.hpp>
 #include <glm/vec3.hpp>
 
-#include "client/shapes/shape_kit.h"
+#include "client/world/shapes/shape_kit.h"
 
 namespace tarvik {
 

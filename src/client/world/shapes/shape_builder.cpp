@@ -1,4 +1,4 @@
-#include "client/shapes/shape_builder.h"
+#include "client/world/shapes/shape_builder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "client/shapes/shape_builder.h"
+#include "client/world/shapes/shape_builder.h"
 #include "core/math/rounding.h"
 #include "host/math/math.h"
 

@@ -1,8 +1,8 @@
-#include "client/shapes/shape_cache.h"
+#include "client/world/shapes/shape_cache.h"
 
 #include <string>
 
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_recipes.h"
 #include "host/app/log.h"
 #include "host/render/gpu/mesh.h"
 

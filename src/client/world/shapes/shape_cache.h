@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/shapes/shape_kit.h"
+#include "client/world/shapes/shape_kit.h"
 #include "host/render/cameras/bounds.h"
 
 namespace tarvik {

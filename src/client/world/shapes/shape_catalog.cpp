@@ -1,4 +1,4 @@
-#include "client/shapes/shape_catalog.h"
+#include "client/world/shapes/shape_catalog.h"
 
 #include <cmath>
 #include <cstdint>

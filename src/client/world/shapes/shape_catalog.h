@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/shapes/shape_spec.h"
+#include "client/world/shapes/shape_spec.h"
 #include "host/render/shading/color.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "client/shapes/shape_icon_baker.h"
+#include "client/world/shapes/shape_icon_baker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "client/shapes/shape_cache.h"
-#include "client/shapes/shape_catalog.h"
+#include "client/world/shapes/shape_cache.h"
+#include "client/world/shapes/shape_catalog.h"
 #include "core/math/rounding.h"
 #include "host/app/log.h"
 #include "host/gui/gui.h"

@@ -1,4 +1,4 @@
-#include "client/shapes/shape_kit.h"
+#include "client/world/shapes/shape_kit.h"
 
 #include <algorithm>
 

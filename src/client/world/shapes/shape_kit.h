@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "client/shapes/shape_builder.h"
+#include "client/world/shapes/shape_builder.h"
 
 namespace tarvik {
 

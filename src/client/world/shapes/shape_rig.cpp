@@ -1,14 +1,14 @@
-#include "client/shapes/shape_rig.h"
+#include "client/world/shapes/shape_rig.h"
 
 #include <algorithm>
 
 #include <glm/geometric.hpp>
 
-#include "client/shapes/shape_animator.h"
-#include "client/shapes/shape_cache.h"
-#include "client/shapes/shape_catalog.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/scene/tarvik_materials.h"
+#include "client/world/shapes/shape_animator.h"
+#include "client/world/shapes/shape_cache.h"
+#include "client/world/shapes/shape_catalog.h"
 #include "host/render/renderers/renderer.h"
 #include "host/render/shading/material.h"
 #include "host/render/shading/shader.h"

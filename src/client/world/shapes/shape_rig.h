@@ -7,8 +7,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_trails.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_trails.h"
 #include "host/render/renderers/renderer.h"
 #include "host/render/shading/color.h"
 #include "host/scene/ref.h"

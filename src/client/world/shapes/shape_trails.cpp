@@ -1,4 +1,4 @@
-#include "client/shapes/shape_trails.h"
+#include "client/world/shapes/shape_trails.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "client/shapes/shape_spec.h"
+#include "client/world/shapes/shape_spec.h"
 #include "host/render/shading/color.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "client/shapes/shell_look.h"
+#include "client/world/shapes/shell_look.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "client/shapes/muzzle_variants.h"
-#include "client/shapes/shape_spec.h"
 #include "client/world/scene/battle_world.h"
+#include "client/world/shapes/muzzle_variants.h"
+#include "client/world/shapes/shape_spec.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"

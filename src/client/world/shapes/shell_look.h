@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "client/shapes/shape_rig.h"
+#include "client/world/shapes/shape_rig.h"
 #include "host/render/shading/color.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "client/archive/archive_catalog.h"
-#include "client/archive/archive_discovery.h"
-#include "client/archive/art/archive_reveal.h"
-#include "client/archive/art/postcard_art.h"
+#include "client/app/archive/art/archive_reveal.h"
+#include "client/app/archive/art/postcard_art.h"
+#include "client/services/archive/archive_catalog.h"
+#include "client/services/archive/archive_discovery.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/time.h"
 #include "host/gui/gui_renderer.h"
@@ -17,10 +17,10 @@
 #include "host/render/gpu/texture.h"
 #include "host/system/platform.h"
 
-#include "client/archive/art/archive_art.h"
-#include "client/archive/art/archive_icons.h"
+#include "client/app/archive/art/archive_art.h"
+#include "client/app/archive/art/archive_icons.h"
+#include "client/app/screens/icons.h"
 #include "client/ui/kit/ui_skin.h"
-#include "client/ui/screens/icons.h"
 #include "host/app/event.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/archive/art/archive_art.h"
+#include "client/app/archive/art/archive_art.h"
 #include "host/render/gpu/texture.h"
 
 namespace tarvik {

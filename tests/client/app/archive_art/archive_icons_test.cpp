@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/archive/art/archive_icons.h"
+#include "client/app/archive/art/archive_icons.h"
 #include "client/support/loc_fixture.h"
 #include "host/render/gpu/texture.h"
 

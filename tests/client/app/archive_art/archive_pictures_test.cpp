@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "client/archive/archive_postcard_view.h"
-#include "client/archive/art/archive_art.h"
-#include "client/archive/art/archive_glyphs.h"
-#include "client/archive/art/archive_icons.h"
-#include "client/archive/art/archive_tex.h"
-#include "client/archive/art/postcard_art.h"
+#include "client/app/archive/art/archive_art.h"
+#include "client/app/archive/art/archive_glyphs.h"
+#include "client/app/archive/art/archive_icons.h"
+#include "client/app/archive/art/archive_tex.h"
+#include "client/app/archive/art/postcard_art.h"
+#include "client/services/archive/archive_postcard_view.h"
 #include "host/render/gpu/texture.h"
 #include "host/render/images/png.h"
 #include "support/ui_picture_fixture.h"

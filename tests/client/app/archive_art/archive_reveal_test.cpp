@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "client/archive/archive_discovery.h"
-#include "client/archive/art/archive_reveal.h"
+#include "client/app/archive/art/archive_reveal.h"
+#include "client/services/archive/archive_discovery.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/app/time.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/archive/art/archive_tex.h"
+#include "client/app/archive/art/archive_tex.h"
 
 namespace tarvik {
 namespace {

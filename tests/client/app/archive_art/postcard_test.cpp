@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "client/archive/archive_postcard_view.h"
-#include "client/archive/art/postcard_art.h"
-#include "client/archive/art/postcard_brush.h"
-#include "client/archive/art/postcard_painter.h"
-#include "client/archive/art/postcard_rng.h"
-#include "client/archive/art/postcard_share.h"
+#include "client/app/archive/art/postcard_art.h"
+#include "client/app/archive/art/postcard_brush.h"
+#include "client/app/archive/art/postcard_painter.h"
+#include "client/app/archive/art/postcard_rng.h"
+#include "client/app/archive/art/postcard_share.h"
+#include "client/services/archive/archive_postcard_view.h"
 #include "host/render/gpu/texture.h"
 #include "host/render/images/image_file.h"
 #include "host/system/folders.h"

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "client/archive/archive_challenges.h"
-#include "client/archive/archive_levels.h"
+#include "client/services/archive/archive_challenges.h"
+#include "client/services/archive/archive_levels.h"
 
 namespace tarvik {
 namespace {

@@ -2,10 +2,10 @@
 // the date cut of server times.
 #include <gtest/gtest.h>
 
-#include "client/archive/archive_medal_view.h"
-#include "client/archive/archive_snapshot.h"
-#include "client/archive/screen/archive_screen.h"
-#include "client/archive/screen/archive_screen_text.h"
+#include "client/app/archive/archive_screen.h"
+#include "client/app/archive/archive_screen_text.h"
+#include "client/services/archive/archive_medal_view.h"
+#include "client/services/archive/archive_snapshot.h"
 
 namespace tarvik {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "client/archive/archive_store.h"
+#include "client/services/archive/archive_store.h"
 #include "client/ui/kit/literal_text.h"
 #include "core/json/json_writer.h"
 #include "host/input/key.h"

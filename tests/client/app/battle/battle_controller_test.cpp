@@ -1,10 +1,10 @@
 #include "client/app/battle/battle_controller.h"
 
 #include "battle_fixture.h"
-#include "client/app/session/turn_clock.h"
-#include "client/ui/hud/move_mode.h"
+#include "client/app/hud/move_mode.h"
+#include "client/match/session/turn_clock.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/texts.h"
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"

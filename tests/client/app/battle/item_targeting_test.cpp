@@ -1,10 +1,10 @@
 #include <memory>
 
 #include "battle_fixture.h"
-#include "client/ui/hud/cell_pick.h"
+#include "client/app/hud/cell_pick.h"
+#include "client/services/texts/catalog_texts.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/catalog_texts.h"
-#include "client/ui/texts/texts.h"
 #include "client/world/overlays/cell_markers.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/ruleset.h"

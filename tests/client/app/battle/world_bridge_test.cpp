@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "battle_fixture.h"
-#include "client/app/session/turn_order.h"
+#include "client/match/session/turn_order.h"
 #include "client/world/overlays/cell_markers.h"
 #include "core/battle/resolver/local_battle.h"
 #include "core/env/state/env_state.h"

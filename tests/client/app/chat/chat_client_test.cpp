@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chat_fixture.h"
-#include "client/online/chat/chat_errors.h"
+#include "client/services/online/chat/chat_errors.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/time.h"
 #include "host/system/preferences.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "chat_panel_fixture.h"
-#include "client/online/chat/chat_message.h"
-#include "client/online/wire/utc_time.h"
-#include "client/ui/chat/chat_line_format.h"
-#include "client/ui/chat/chat_texts.h"
-#include "client/ui/chat/date_pattern.h"
-#include "client/ui/chat/quick_chat_bar.h"
+#include "client/app/chat/chat_line_format.h"
+#include "client/app/chat/chat_texts.h"
+#include "client/app/chat/date_pattern.h"
+#include "client/app/chat/quick_chat_bar.h"
+#include "client/services/online/chat/chat_message.h"
+#include "client/services/online/wire/utc_time.h"
 
 namespace tarvik {
 namespace {

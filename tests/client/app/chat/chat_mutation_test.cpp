@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "client/net/json_view.h"
-#include "client/online/chat/chat_api.h"
-#include "client/online/chat/chat_frame_parser.h"
-#include "client/online/chat/chat_message.h"
-#include "client/online/chat/chat_store.h"
+#include "client/services/online/chat/chat_api.h"
+#include "client/services/online/chat/chat_frame_parser.h"
+#include "client/services/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_store.h"
 #include "core/contracts/errors.h"
 #include "support/mutation.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "chat_fixture.h"
-#include "client/online/chat/chat_api.h"
-#include "client/online/chat/chat_outbox.h"
+#include "client/services/online/chat/chat_api.h"
+#include "client/services/online/chat/chat_outbox.h"
 
 namespace tarvik {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "chat_fixture.h"
-#include "client/ui/chat/chat_line_format.h"
-#include "client/ui/chat/chat_panel.h"
+#include "client/app/chat/chat_line_format.h"
+#include "client/app/chat/chat_panel.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "chat_panel_fixture.h"
-#include "client/online/chat/chat_errors.h"
+#include "client/services/online/chat/chat_errors.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/app/time.h"
 #include "support/ui_picture_fixture.h"

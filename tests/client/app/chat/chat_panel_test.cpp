@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "chat_panel_fixture.h"
-#include "client/online/chat/chat_errors.h"
-#include "client/ui/chat/chat_texts.h"
-#include "client/ui/chat/quick_chat_bar.h"
+#include "client/app/chat/chat_texts.h"
+#include "client/app/chat/quick_chat_bar.h"
+#include "client/services/online/chat/chat_errors.h"
 #include "client/ui/input/game_input.h"
 #include "host/app/time.h"
 #include "host/system/phone_services.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "client/online/chat/chat_store.h"
+#include "client/services/online/chat/chat_store.h"
 #include "host/app/time.h"
 
 namespace tarvik {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "client/ui/hud/aim_state.h"
-#include "client/ui/hud/cell_pick.h"
+#include "client/app/hud/aim_state.h"
+#include "client/app/hud/cell_pick.h"
 #include "client/world/scene/world_space.h"
 #include "core/battle/state/battle_state.h"
 #include "core/hex/hex_layout.h"

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "client/archive/award_catalog.h"
-#include "client/archive/award_ceremony.h"
-#include "client/archive/round_recap.h"
-#include "client/archive/round_report.h"
-#include "client/feel/feel_signals.h"
+#include "client/services/archive/award_catalog.h"
+#include "client/services/archive/award_ceremony.h"
+#include "client/services/archive/round_recap.h"
+#include "client/services/archive/round_report.h"
+#include "client/services/feel/feel_signals.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "core/battle/economy/combat_ledger.h"

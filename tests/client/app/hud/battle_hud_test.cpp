@@ -1,15 +1,15 @@
-#include "client/ui/hud/battle_hud.h"
+#include "client/app/hud/battle_hud.h"
 
 #include <gtest/gtest.h>
 
 #include "client/app/game_app.h"
-#include "client/feel/feel_director.h"
-#include "client/ui/hud/battle_keys.h"
-#include "client/ui/hud/callout_layer.h"
-#include "client/ui/hud/hud_probe.h"
-#include "client/ui/hud/move_mode.h"
-#include "client/ui/hud/result_screen.h"
-#include "client/ui/hud/weapon_picker.h"
+#include "client/app/hud/battle_keys.h"
+#include "client/app/hud/callout_layer.h"
+#include "client/app/hud/hud_probe.h"
+#include "client/app/hud/move_mode.h"
+#include "client/app/hud/result_screen.h"
+#include "client/app/hud/weapon_picker.h"
+#include "client/services/feel/feel_director.h"
 #include "client/world/playback/action_player.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"

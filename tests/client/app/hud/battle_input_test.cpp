@@ -1,11 +1,11 @@
-#include "client/ui/hud/battle_input.h"
+#include "client/app/hud/battle_input.h"
 
 #include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "client/ui/hud/aim_state.h"
+#include "client/app/hud/aim_state.h"
 #include "host/gui/gui.h"
 #include "hud_fixture.h"
 

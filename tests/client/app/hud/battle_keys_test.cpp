@@ -1,8 +1,8 @@
-#include "client/ui/hud/battle_keys.h"
+#include "client/app/hud/battle_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "client/ui/hud/item_bar.h"
+#include "client/app/hud/item_bar.h"
 #include "client/ui/input/key_bindings.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/item_def.h"

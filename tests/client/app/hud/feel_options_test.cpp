@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "client/audio/sound_corner.h"
-#include "client/audio/sound_panel.h"
-#include "client/audio/tarvik_audio.h"
-#include "client/feel/feel_settings.h"
-#include "client/feel/feel_signals.h"
-#include "client/ui/hud/feel_options_panel.h"
-#include "client/ui/hud/shop_juice.h"
+#include "client/app/audio/sound_corner.h"
+#include "client/app/audio/sound_panel.h"
+#include "client/app/audio/tarvik_audio.h"
+#include "client/app/hud/feel_options_panel.h"
+#include "client/services/feel/feel_settings.h"
+#include "client/services/feel/feel_signals.h"
+#include "client/services/feel/shop_juice.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
 #include "host/input/input.h"

@@ -1,4 +1,4 @@
-#include "client/ui/hud/feel_styles.h"
+#include "client/ui/kit/feel_styles.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
+#include "client/match/session/battle_session.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"

@@ -1,8 +1,8 @@
-#include "client/ui/hud/hud_panels.h"
+#include "client/app/hud/hud_panels.h"
 
 #include <gtest/gtest.h>
 
-#include "client/ui/hud/wind_indicator.h"
+#include "client/app/hud/wind_indicator.h"
 #include "core/battle/turns/turn_flow.h"
 #include "core/contracts/action_resolved.h"
 #include "hud_fixture.h"

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "client/app/game_app.h"
-#include "client/app/match/match_set.h"
-#include "client/ui/hud/battle_hud.h"
-#include "client/ui/hud/label_plan.h"
+#include "client/app/hud/battle_hud.h"
+#include "client/app/hud/label_plan.h"
+#include "client/match/match_set.h"
 #include "client/world/scene/name_tag_layout.h"
 #include "core/contracts/match_result.h"
 #include "host/gui/gui.h"

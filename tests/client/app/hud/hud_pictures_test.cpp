@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "client/app/game_app.h"
-#include "client/ui/hud/battle_hud.h"
-#include "client/ui/hud/move_mode.h"
-#include "client/ui/hud/weapon_picker.h"
+#include "client/app/hud/battle_hud.h"
+#include "client/app/hud/move_mode.h"
+#include "client/app/hud/weapon_picker.h"
 #include "client/world/scene/world_space.h"
 #include "core/battle/state/tank_state.h"
 #include "host/gui/gui.h"

@@ -1,9 +1,9 @@
-#include "client/ui/hud/hud_probe.h"
+#include "client/app/hud/hud_probe.h"
 
 #include <gtest/gtest.h>
 
-#include "client/ui/hud/picker_summary.h"
-#include "client/ui/hud/touch_origin_filter.h"
+#include "client/app/hud/picker_summary.h"
+#include "client/app/hud/touch_origin_filter.h"
 
 namespace tarvik {
 namespace {

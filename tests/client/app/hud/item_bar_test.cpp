@@ -1,4 +1,4 @@
-#include "client/ui/hud/item_bar.h"
+#include "client/app/hud/item_bar.h"
 
 #include <gtest/gtest.h>
 

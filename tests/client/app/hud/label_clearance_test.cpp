@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/ui/hud/label_clearance.h"
+#include "client/app/hud/label_clearance.h"
 
 namespace tarvik {
 namespace {

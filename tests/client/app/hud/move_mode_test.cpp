@@ -1,4 +1,4 @@
-#include "client/ui/hud/move_mode.h"
+#include "client/app/hud/move_mode.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "client/ui/hud/move_panel.h"
+#include "client/app/hud/move_panel.h"
 
 #include <gtest/gtest.h>
 
-#include "client/ui/hud/move_mode.h"
+#include "client/app/hud/move_mode.h"
 #include "client/world/scene/world_space.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"

@@ -1,11 +1,11 @@
-#include "client/ui/hud/result_screen.h"
+#include "client/app/hud/result_screen.h"
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "client/app/game_app.h"
-#include "client/ui/texts/texts.h"
+#include "client/services/texts/texts.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/match_result.h"
 #include "hud_fixture.h"

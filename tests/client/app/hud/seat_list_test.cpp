@@ -1,12 +1,12 @@
-#include "client/ui/hud/seat_list.h"
+#include "client/app/hud/seat_list.h"
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "client/services/texts/texts.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/texts.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"
 #include "core/rules/item_catalog.h"

@@ -1,8 +1,8 @@
-#include "client/ui/hud/status_hud.h"
+#include "client/app/hud/status_hud.h"
 
 #include <gtest/gtest.h>
 
-#include "client/ui/texts/catalog_texts.h"
+#include "client/services/texts/catalog_texts.h"
 #include "core/env/state/env_state.h"
 #include "hud_fixture.h"
 

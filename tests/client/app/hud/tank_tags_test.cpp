@@ -1,8 +1,8 @@
-#include "client/ui/hud/tank_tags.h"
+#include "client/app/hud/tank_tags.h"
 
 #include <gtest/gtest.h>
 
-#include "client/ui_kit/kit_fixture.h"
+#include "client/ui/kit/kit_fixture.h"
 
 namespace tarvik {
 namespace {

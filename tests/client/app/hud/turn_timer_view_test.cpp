@@ -1,4 +1,4 @@
-#include "client/ui/hud/turn_timer_view.h"
+#include "client/app/hud/turn_timer_view.h"
 
 #include <gtest/gtest.h>
 

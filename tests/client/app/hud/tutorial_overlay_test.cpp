@@ -1,4 +1,4 @@
-#include "client/ui/hud/tutorial_overlay.h"
+#include "client/app/hud/tutorial_overlay.h"
 
 #include <memory>
 

@@ -1,15 +1,15 @@
-#include "client/ui/hud/weapon_picker.h"
+#include "client/app/hud/weapon_picker.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "client/ui/hud/picker_summary.h"
+#include "client/app/hud/picker_summary.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 
-#include "client/ui/texts/catalog_texts.h"
-#include "client/ui/texts/texts.h"
+#include "client/services/texts/catalog_texts.h"
+#include "client/services/texts/texts.h"
 #include "core/battle/state/tank_state.h"
 #include "core/rules/weapon_def.h"
 #include "hud_fixture.h"

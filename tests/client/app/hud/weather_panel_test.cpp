@@ -1,12 +1,12 @@
-#include "client/ui/hud/weather_panel.h"
+#include "client/app/hud/weather_panel.h"
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "client/services/texts/texts.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/texts.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/state/env_state.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/hud/wind_indicator.h"
+#include "client/app/hud/wind_indicator.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "client/app/session/online_battle.h"
+#include "client/app/online/online_battle.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/net/server_config.h"
-#include "client/online/match/match_model.h"
-#include "client/online/match/match_sync_records.h"
-#include "client/online/match/online_match_client.h"
-#include "client/online/match/pending_command.h"
-#include "client/online/online_session.h"
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/match/match_model.h"
+#include "client/services/online/match/match_sync_records.h"
+#include "client/services/online/match/online_match_client.h"
+#include "client/services/online/match/pending_command.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/wire/utc_time.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/loc/loc.h"
 #include "core/battle/resolver/resolve_errors.h"

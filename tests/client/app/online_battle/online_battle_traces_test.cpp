@@ -1,11 +1,11 @@
-#include "client/app/session/online_battle_traces.h"
+#include "client/app/online/online_battle_traces.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "client/online/match/match_step.h"
+#include "client/services/online/match/match_step.h"
 #include "core/battle/resolver/battle_resolver.h"
 #include "core/battle/setup/battle_factory.h"
 #include "core/battle/setup/battle_setup.h"

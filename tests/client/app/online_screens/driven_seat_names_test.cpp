@@ -1,8 +1,8 @@
 // Players' names that an online driver gives the battle HUD are shown as written, never read as markup.
 #include <gtest/gtest.h>
 
-#include "client/app/session/battle_driver.h"
-#include "client/hud/hud_fixture.h"
+#include "client/app/hud/hud_fixture.h"
+#include "client/match/session/battle_driver.h"
 #include "client/ui/kit/literal_text.h"
 #include "core/battle/resolver/resolve_result.h"
 

@@ -3,8 +3,8 @@
 // page of long and unruly names. Nothing may leave the screen.
 #include <gtest/gtest.h>
 
-#include "client/online/ranking_board.h"
-#include "client/ui/online/ranking_screen.h"
+#include "client/app/screens/online/ranking_screen.h"
+#include "client/services/online/ranking_board.h"
 #include "online_screens_fixture.h"
 
 namespace tarvik {

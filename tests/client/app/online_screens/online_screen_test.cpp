@@ -1,8 +1,8 @@
 // The online hub: its keys, its buttons, the nickname field, the narrow layouts and a hub with no server.
 #include <gtest/gtest.h>
 
-#include "client/archive/screen/archive_screen.h"
-#include "client/ui/online/ranking_screen.h"
+#include "client/app/archive/archive_screen.h"
+#include "client/app/screens/online/ranking_screen.h"
 #include "online_screens_fixture.h"
 
 namespace tarvik {

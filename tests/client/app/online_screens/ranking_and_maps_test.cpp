@@ -6,13 +6,13 @@
 #include <string_view>
 #include <utility>
 
-#include "client/archive/art/archive_art.h"
-#include "client/online/ranking_board.h"
+#include "client/app/archive/art/archive_art.h"
+#include "client/app/screens/online/official_map_list.h"
+#include "client/app/screens/online/ranking_screen.h"
+#include "client/services/online/ranking_board.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/online/official_map_list.h"
-#include "client/ui/online/ranking_screen.h"
 #include "online_screens_fixture.h"
 
 namespace tarvik {

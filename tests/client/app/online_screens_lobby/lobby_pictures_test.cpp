@@ -3,8 +3,8 @@
 // public rooms, a history of matches, a room of eight seats and long names in both languages.
 #include <chrono>
 
-#include "client/online/rooms/match_history_row.h"
-#include "client/online/rooms/public_room_view.h"
+#include "client/services/online/rooms/match_history_row.h"
+#include "client/services/online/rooms/public_room_view.h"
 #include "host/system/allocation_counter.h"
 #include "lobby_screens_fixture.h"
 #include "support/ui_picture_fixture.h"

@@ -3,11 +3,11 @@
 // the keys, and the layout of its two sizes.
 #include <chrono>
 
-#include "client/online/rooms/create_room_options.h"
-#include "client/online/rooms/match_history_row.h"
-#include "client/online/rooms/public_room_view.h"
+#include "client/services/online/rooms/create_room_options.h"
+#include "client/services/online/rooms/match_history_row.h"
+#include "client/services/online/rooms/public_room_view.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/literal_text.h"
-#include "client/ui/texts/texts.h"
 #include "host/system/phone_services.h"
 #include "lobby_screens_fixture.h"
 

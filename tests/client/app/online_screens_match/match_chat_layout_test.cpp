@@ -8,13 +8,13 @@
 
 #include <fmt/format.h>
 
+#include "client/app/chat/chat_panel.h"
+#include "client/app/hud/hud_panels.h"
+#include "client/app/hud/weapon_picker.h"
 #include "client/app/online/match_chat_layout.h"
-#include "client/archive/award_ceremony.h"
-#include "client/ui/chat/chat_panel.h"
-#include "client/ui/hud/hud_panels.h"
-#include "client/ui/hud/weapon_picker.h"
+#include "client/app/screens/online/online_result_screen.h"
+#include "client/services/archive/award_ceremony.h"
 #include "client/ui/kit/ui_skin.h"
-#include "client/ui/online/online_result_screen.h"
 
 namespace tarvik {
 namespace {

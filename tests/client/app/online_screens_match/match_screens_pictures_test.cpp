@@ -4,7 +4,7 @@
 // screen.
 #include <gtest/gtest.h>
 
-#include "client/archive/award_ceremony.h"
+#include "client/services/archive/award_ceremony.h"
 #include "match_screens_fixture.h"
 
 namespace tarvik {

@@ -4,8 +4,8 @@
 
 #include "client/net/api_auth_mode.h"
 #include "client/net/api_client.h"
-#include "client/online/chat/chat_client.h"
-#include "client/online/chat/chat_wire.h"
+#include "client/services/online/chat/chat_client.h"
+#include "client/services/online/chat/chat_wire.h"
 #include "client/ui/kit/gui_text.h"
 #include "core/contracts/game_command.h"
 #include "match_screens_fixture.h"

@@ -1,8 +1,8 @@
 // The online result screen: its rows and points, the headline, and the keys that leave, hide and show it.
 #include <gtest/gtest.h>
 
-#include "client/archive/award_ceremony.h"
-#include "client/ui/texts/texts.h"
+#include "client/services/archive/award_ceremony.h"
+#include "client/services/texts/texts.h"
 #include "match_screens_fixture.h"
 
 namespace tarvik {

@@ -1,7 +1,7 @@
 // The online shop: what may be sent, purchases and the end of shopping as match commands, and its round line.
 #include <gtest/gtest.h>
 
-#include "client/ui/texts/texts.h"
+#include "client/services/texts/texts.h"
 #include "core/battle/economy/shop_rules.h"
 #include "core/contracts/game_command.h"
 #include "match_screens_fixture.h"

@@ -12,15 +12,15 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/app/audio/tarvik_audio.h"
 #include "client/app/boot.h"
 #include "client/app/game_app.h"
-#include "client/app/maps/game_launch_options.h"
-#include "client/app/maps/map_library.h"
-#include "client/app/match/match_config.h"
 #include "client/app/recording/audio_capture.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/tarvik_audio.h"
+#include "client/match/maps/game_launch_options.h"
+#include "client/match/maps/map_library.h"
+#include "client/match/match_config.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_director.h"
 #include "core/maps/validation/map_load_result.h"
 #include "host/app/app.h"
 #include "host/audio/audio.h"

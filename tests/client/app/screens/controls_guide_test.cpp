@@ -1,12 +1,12 @@
-#include "client/ui/screens/controls_guide.h"
+#include "client/app/screens/controls_guide.h"
 
 #include <gtest/gtest.h>
 
 #include "client/app/display/display_settings.h"
+#include "client/app/screens/controls_guide_layout.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
-#include "client/ui/screens/controls_guide_layout.h"
 #include "host/app/time.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"

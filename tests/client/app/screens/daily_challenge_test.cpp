@@ -1,6 +1,6 @@
 // The daily challenge: its day's configuration, scoring and record, the battle badge's marks, and pictures of the
 // screen and its result block in English and Korean (build/test-pictures/screens/).
-#include "client/ui/screens/daily_challenge.h"
+#include "client/app/screens/daily_challenge.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/game_app.h"
-#include "client/app/maps/game_launch_options.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
+#include "client/app/screens/daily_hud.h"
+#include "client/app/screens/title_opening.h"
+#include "client/match/maps/game_launch_options.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/daily_hud.h"
-#include "client/ui/screens/title_opening.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/state/tank_state.h"
 #include "core/battle/turns/turn_flow.h"

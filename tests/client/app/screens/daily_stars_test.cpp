@@ -1,4 +1,4 @@
-#include "client/ui/screens/daily_stars.h"
+#include "client/app/screens/daily_stars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "client/ui/screens/display_options_screen.h"
+#include "client/app/screens/display_options_screen.h"
 
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include "client/app/app_text.h"
 #include "client/app/diagnostics/client_diagnostics.h"
 #include "client/app/display/display_settings.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/fx/fx_quality.h"
 #include "host/app/launch_options.h"

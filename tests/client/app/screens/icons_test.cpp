@@ -1,14 +1,14 @@
-#include "client/ui/screens/icons.h"
+#include "client/app/screens/icons.h"
 
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include "client/shapes/shape_catalog.h"
+#include "client/services/texts/catalog_texts.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/catalog_texts.h"
+#include "client/world/shapes/shape_catalog.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
 #include "host/system/platform.h"

@@ -1,18 +1,18 @@
 // The local match screen: its edits of the configuration, and pictures of both layouts in English and Korean on a
 // wide monitor, a laptop and a phone held sideways (build/test-pictures/screens/).
-#include "client/ui/screens/setup_screen.h"
+#include "client/app/screens/setup_screen.h"
 
 #include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "client/app/app_text.h"
 #include "client/app/game_app.h"
-#include "client/app/maps/map_catalog.h"
-#include "client/app/maps/map_entry.h"
-#include "client/app/match/match_config.h"
+#include "client/match/maps/map_catalog.h"
+#include "client/match/maps/map_entry.h"
+#include "client/match/match_config.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "core/maps/compiled_map.h"
 #include "host/app/launch_options.h"

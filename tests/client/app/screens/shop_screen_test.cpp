@@ -1,18 +1,18 @@
 // The shop between rounds: the computer's seats, the order of the people and their clocks, tabs, purchases and
 // transfers; and pictures of its panels in English and Korean (build/test-pictures/screens/).
-#include "client/ui/screens/shop_screen.h"
+#include "client/app/screens/shop_screen.h"
 
 #include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "client/app/app_text.h"
 #include "client/app/game_app.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/ui/hud/shop_juice.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
+#include "client/services/feel/shop_juice.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "core/battle/economy/set_economy.h"
 #include "core/battle/state/battle_state.h"

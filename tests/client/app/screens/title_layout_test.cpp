@@ -1,8 +1,8 @@
-#include "client/ui/screens/title_layout.h"
+#include "client/app/screens/title_layout.h"
 
 #include <gtest/gtest.h>
 
-#include "client/ui/screens/title_intro.h"
+#include "client/app/screens/title_intro.h"
 
 namespace tarvik {
 namespace {

@@ -1,7 +1,7 @@
 // The front-end screens drawn as the player sees them, in English and Korean, on a wide monitor, a laptop and a
 // phone held sideways; the pictures go to build/test-pictures/screens/ for a person to look at. The checks catch
 // controls that leave the screen.
-#include "client/ui/screens/title_screen.h"
+#include "client/app/screens/title_screen.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,19 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/app_text.h"
 #include "client/app/diagnostics/client_diagnostics.h"
 #include "client/app/game_app.h"
-#include "client/app/maps/game_launch_options.h"
+#include "client/app/screens/controls_guide.h"
+#include "client/app/screens/display_options_screen.h"
+#include "client/app/screens/title_art.h"
+#include "client/app/screens/title_layout.h"
+#include "client/app/screens/title_opening.h"
+#include "client/match/maps/game_launch_options.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/controls_guide.h"
-#include "client/ui/screens/display_options_screen.h"
-#include "client/ui/screens/title_art.h"
-#include "client/ui/screens/title_layout.h"
-#include "client/ui/screens/title_opening.h"
 #include "host/app/launch_options.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"

@@ -7,7 +7,7 @@
 
 #include "client/app/boot.h"
 #include "client/app/game_app.h"
-#include "client/app/maps/game_launch_options.h"
+#include "client/match/maps/game_launch_options.h"
 #include "host/app/time.h"
 #include "host/render/gpu/graphics.h"
 #include "host/scene/scene.h"

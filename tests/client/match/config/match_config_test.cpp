@@ -1,8 +1,8 @@
-#include "client/app/match/match_config.h"
+#include "client/match/match_config.h"
 
 #include <string>
 
-#include "client/app/app_test_fixture.h"
+#include "client/support/app_test_fixture.h"
 #include "core/battle/setup/battle_setup.h"
 
 namespace tarvik {

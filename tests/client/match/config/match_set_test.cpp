@@ -1,11 +1,11 @@
-#include "client/app/match/match_set.h"
+#include "client/match/match_set.h"
 
 #include <array>
 #include <memory>
 #include <vector>
 
-#include "client/app/app_test_fixture.h"
-#include "client/app/match/match_config.h"
+#include "client/match/match_config.h"
+#include "client/support/app_test_fixture.h"
 #include "core/battle/economy/combat_ledger.h"
 #include "core/battle/economy/set_economy.h"
 #include "core/battle/setup/battle_setup.h"

@@ -1,13 +1,13 @@
-#include "client/app/maps/map_catalog.h"
+#include "client/match/maps/map_catalog.h"
 
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "client/app/app_test_fixture.h"
-#include "client/app/maps/map_entry.h"
-#include "client/app/maps/map_library.h"
+#include "client/match/maps/map_entry.h"
+#include "client/match/maps/map_library.h"
+#include "client/support/app_test_fixture.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/islands/curated_island_maps.h"
 

@@ -1,9 +1,9 @@
-#include "client/app/maps/playtest_payload_reader.h"
+#include "client/match/maps/playtest_payload_reader.h"
 
 #include <string>
 
-#include "client/app/app_test_fixture.h"
-#include "client/app/maps/game_launch_options.h"
+#include "client/match/maps/game_launch_options.h"
+#include "client/support/app_test_fixture.h"
 #include "core/json/mini_json.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "client/app/session/turn_clock.h"
+#include "client/match/session/turn_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "client/updates/build_info.h"
+#include "client/net/build_info.h"
 
 #include "client/net/api_client.h"
+#include "client/services/updates/client_identity.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/client_identity.h"
 #include "server/test_server.h"
 #include "support/network_test.h"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client/net/build_info.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/web_bridge.h"
-#include "client/updates/build_info.h"
 
 namespace tarvik {
 namespace {

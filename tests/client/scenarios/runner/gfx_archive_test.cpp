@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "client/archive/archive_catalog.h"
-#include "client/archive/archive_medal.h"
-#include "client/archive/archive_snapshot.h"
-#include "client/archive/screen/archive_screen.h"
+#include "client/app/archive/archive_screen.h"
 #include "client/net/server_config.h"
-#include "client/online/online_session.h"
 #include "client/scenarios/gfx_archive.h"
+#include "client/services/archive/archive_catalog.h"
+#include "client/services/archive/archive_medal.h"
+#include "client/services/archive/archive_snapshot.h"
+#include "client/services/online/online_session.h"
 
 namespace tarvik {
 namespace {

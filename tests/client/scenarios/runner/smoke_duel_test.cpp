@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/battle_fixture.h"
+#include "client/app/battle/battle_fixture.h"
 #include "client/scenarios/smoke_runner.h"
 #include "support/round_island.h"
 

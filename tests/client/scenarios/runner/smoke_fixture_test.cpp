@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/battle_fixture.h"
+#include "client/app/battle/battle_fixture.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/battle_fixture.h"
+#include "client/app/battle/battle_fixture.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
 #include "core/contracts/game_command.h"

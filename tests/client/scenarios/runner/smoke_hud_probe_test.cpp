@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/battle_fixture.h"
+#include "client/app/battle/battle_fixture.h"
 #include "client/scenarios/smoke_report.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/resolver/local_battle.h"

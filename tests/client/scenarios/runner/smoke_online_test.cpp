@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/online/match/online_match_client.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/scenarios/smoke_scenario.h"
+#include "client/services/online/match/online_match_client.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"
 

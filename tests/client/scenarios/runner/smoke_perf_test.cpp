@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "client/app/game_app.h"
+#include "client/app/hud/hud_probe.h"
 #include "client/scenarios/smoke_perf_attribution.h"
 #include "client/scenarios/smoke_perf_probe.h"
 #include "client/scenarios/smoke_report.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/hud/hud_probe.h"
 #include "host/app/launch_options.h"
 #include "host/scene/scene.h"
 #include "support/host_fixture.h"

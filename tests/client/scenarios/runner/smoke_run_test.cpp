@@ -6,7 +6,7 @@
 
 #include "client/app/boot.h"
 #include "client/app/game_app.h"
-#include "client/app/maps/game_launch_options.h"
+#include "client/match/maps/game_launch_options.h"
 #include "client/scenarios/smoke_runner.h"
 #include "host/app/app.h"
 #include "host/app/time.h"

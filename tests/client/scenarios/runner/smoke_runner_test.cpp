@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/maps/game_launch_options.h"
+#include "client/match/maps/game_launch_options.h"
 #include "client/scenarios/smoke_scenario.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "client/archive/archive_catalog.h"
-#include "client/archive/persona_assign.h"
-#include "client/archive/postcard_rules.h"
+#include "client/services/archive/archive_catalog.h"
+#include "client/services/archive/persona_assign.h"
+#include "client/services/archive/postcard_rules.h"
 #include "core/contracts/archive_summary.h"
 
 namespace tarvik {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "client/archive/archive_discovery.h"
-#include "client/archive/archive_entry_view.h"
-#include "client/archive/archive_postcard_view.h"
-#include "client/archive/archive_snapshot.h"
 #include "client/net/json_view.h"
+#include "client/services/archive/archive_discovery.h"
+#include "client/services/archive/archive_entry_view.h"
+#include "client/services/archive/archive_postcard_view.h"
+#include "client/services/archive/archive_snapshot.h"
 
 namespace tarvik {
 namespace {

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "client/audio/audio_prefs.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/sfx_id.h"
-#include "client/audio/sfx_requests.h"
+#include "client/services/audio/audio_prefs.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_director.h"
+#include "client/services/audio/sfx_id.h"
+#include "client/services/audio/sfx_requests.h"
 #include "host/audio/audio.h"
 #include "host/system/folders.h"
 #include "host/system/preferences.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "audio_fixture.h"
-#include "client/audio/ambience_director.h"
-#include "client/audio/loop_voice.h"
-#include "client/audio/music_director.h"
-#include "client/audio/sfx_router.h"
-#include "client/battle/battle_fixture.h"
+#include "client/app/battle/battle_fixture.h"
+#include "client/services/audio/ambience_director.h"
+#include "client/services/audio/loop_voice.h"
+#include "client/services/audio/music_director.h"
+#include "client/services/audio/sfx_router.h"
 #include "core/battle/resolver/resolve_result.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/effect_event.h"

@@ -1,7 +1,7 @@
 #include "audio_fixture.h"
-#include "client/audio/flight_whistle.h"
-#include "client/audio/loop_voice.h"
-#include "client/audio/sfx_catalog.h"
+#include "client/services/audio/flight_whistle.h"
+#include "client/services/audio/loop_voice.h"
+#include "client/services/audio/sfx_catalog.h"
 #include "host/audio/audio_clip.h"
 
 namespace tarvik::test {

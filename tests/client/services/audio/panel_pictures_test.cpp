@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/audio/audio_prefs.h"
-#include "client/audio/sound_corner.h"
-#include "client/audio/sound_panel.h"
+#include "client/app/audio/sound_corner.h"
+#include "client/app/audio/sound_panel.h"
+#include "client/services/audio/audio_prefs.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/app/time.h"

@@ -1,9 +1,9 @@
 #include <set>
 
 #include "audio_world_fixture.h"
-#include "client/audio/sound_corner.h"
-#include "client/audio/sound_corner_cases.h"
-#include "client/audio/sound_panel.h"
+#include "client/app/audio/sound_corner.h"
+#include "client/app/audio/sound_corner_cases.h"
+#include "client/app/audio/sound_panel.h"
 #include "client/ui/input/game_input.h"
 
 namespace tarvik::test {

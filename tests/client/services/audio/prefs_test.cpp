@@ -1,5 +1,5 @@
 #include "audio_fixture.h"
-#include "client/audio/sfx_bus.h"
+#include "client/services/audio/sfx_bus.h"
 
 namespace tarvik::test {
 namespace {

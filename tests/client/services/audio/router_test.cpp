@@ -1,5 +1,5 @@
 #include "audio_world_fixture.h"
-#include "client/feel/feel_director.h"
+#include "client/services/feel/feel_director.h"
 
 namespace tarvik::test {
 namespace {

@@ -1,5 +1,5 @@
 #include "audio_fixture.h"
-#include "client/audio/audio_cases.h"
+#include "client/app/audio/audio_cases.h"
 
 namespace tarvik::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "audio_fixture.h"
-#include "client/audio/sfx_catalog.h"
+#include "client/services/audio/sfx_catalog.h"
 #include "host/audio/audio_source.h"
 
 namespace tarvik::test {

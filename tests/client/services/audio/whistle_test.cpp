@@ -1,5 +1,5 @@
 #include "audio_world_fixture.h"
-#include "client/audio/flight_whistle.h"
+#include "client/services/audio/flight_whistle.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/fx/projectile_view.h"
 #include "host/render/cameras/camera.h"

@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "client/archive/archive_store.h"
 #include "client/net/json_view.h"
+#include "client/services/archive/archive_store.h"
 #include "client/support/loc_fixture.h"
 #include "core/contracts/archive_summary.h"
 #include "host/app/log.h"

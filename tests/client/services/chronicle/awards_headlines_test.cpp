@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "client/archive/award_catalog.h"
-#include "client/archive/award_picker.h"
-#include "client/archive/chronicle_data.h"
-#include "client/archive/headline_writer.h"
-#include "client/archive/josa.h"
+#include "client/services/archive/award_catalog.h"
+#include "client/services/archive/award_picker.h"
+#include "client/services/archive/chronicle_data.h"
+#include "client/services/archive/headline_writer.h"
+#include "client/services/archive/josa.h"
 #include "client/support/loc_fixture.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"

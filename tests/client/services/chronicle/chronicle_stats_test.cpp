@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "chronicle_fixture.h"
-#include "client/archive/chronicle_data.h"
-#include "client/archive/chronicle_recorder.h"
+#include "client/services/archive/chronicle_data.h"
+#include "client/services/archive/chronicle_recorder.h"
 
 namespace tarvik {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "client/feel/callout_feed.h"
-#include "client/feel/callout_texts.h"
-#include "client/feel/combo_rules.h"
-#include "client/feel/feel_fixture.h"
+#include "client/services/feel/callout_feed.h"
+#include "client/services/feel/callout_texts.h"
+#include "client/services/feel/combo_rules.h"
+#include "client/services/feel/feel_fixture.h"
 
 namespace tarvik {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "client/feel/damage_popper.h"
-#include "client/feel/kill_feed_log.h"
-#include "client/feel/last_shot_book.h"
+#include "client/services/feel/kill_feed_log.h"
+#include "client/services/feel/last_shot_book.h"
+#include "client/world/fx/damage_popper.h"
 
 namespace tarvik {
 namespace {

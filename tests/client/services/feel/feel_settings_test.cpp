@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "client/feel/feel_settings.h"
-#include "client/feel/feel_signals.h"
-#include "client/feel/screen_fx_state.h"
+#include "client/services/feel/feel_settings.h"
+#include "client/services/feel/feel_signals.h"
+#include "client/services/feel/screen_fx_state.h"
 #include "client/world/fx/fx_quality.h"
 #include "host/system/preferences.h"
 

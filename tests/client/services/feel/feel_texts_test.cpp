@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "client/feel/ai_personas.h"
-#include "client/feel/callout_texts.h"
-#include "client/feel/feel_settings.h"
-#include "client/feel/quip_director.h"
+#include "client/services/feel/ai_personas.h"
+#include "client/services/feel/callout_texts.h"
+#include "client/services/feel/feel_settings.h"
+#include "client/services/feel/quip_director.h"
 #include "client/support/loc_fixture.h"
 
 namespace tarvik {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/feel/impact_grader.h"
-#include "client/feel/replay_scan.h"
+#include "client/services/feel/impact_grader.h"
+#include "client/services/feel/replay_scan.h"
 #include "core/battle/resolver/resolve_result.h"
 #include "core/contracts/game_command.h"
 #include "feel_fixture.h"

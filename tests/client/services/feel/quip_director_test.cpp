@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "client/feel/ai_personas.h"
-#include "client/feel/feel_settings.h"
-#include "client/feel/quip_director.h"
+#include "client/services/feel/ai_personas.h"
+#include "client/services/feel/feel_settings.h"
+#include "client/services/feel/quip_director.h"
 #include "host/system/preferences.h"
 
 namespace tarvik {

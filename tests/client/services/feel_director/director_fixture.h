@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/app/session/battle_session.h"
-#include "client/feel/feel_director.h"
-#include "client/feel/feel_settings.h"
-#include "client/feel/feel_signals.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/feel/feel_director.h"
+#include "client/services/feel/feel_settings.h"
+#include "client/services/feel/feel_signals.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"

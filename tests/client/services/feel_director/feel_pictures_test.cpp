@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/feel/feel_director.h"
-#include "client/hud/hud_fixture.h"
-#include "client/ui/hud/callout_layer.h"
+#include "client/app/hud/callout_layer.h"
+#include "client/app/hud/hud_fixture.h"
+#include "client/services/feel/feel_director.h"
 #include "core/battle/resolver/resolve_result.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/game_command.h"

@@ -1,6 +1,6 @@
 // The feel's timed work: the kill cam round the lethal moment, its budget, the finale's letterbox and banner, the
 // winners' celebration, landings and warning rings.
-#include "client/feel/tank_juice.h"
+#include "client/services/feel/tank_juice.h"
 #include "core/contracts/match_result.h"
 #include "director_fixture.h"
 

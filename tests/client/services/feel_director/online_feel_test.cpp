@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "client/app/session/online_battle.h"
+#include "client/app/online/online_battle.h"
 #include "client/net/server_config.h"
-#include "client/online/match/match_model.h"
-#include "client/online/match/online_match_client.h"
-#include "client/online/online_session.h"
+#include "client/services/online/match/match_model.h"
+#include "client/services/online/match/online_match_client.h"
+#include "client/services/online/online_session.h"
 #include "director_fixture.h"
 #include "host/system/phone_services.h"
 #include "host/system/platform.h"

@@ -1,11 +1,11 @@
 // The feel director's answers to presented events: damage numbers and labels, crits and the kill feed, shields,
 // near misses, callouts, quips, grades and the per-action reset.
-#include "client/archive/chronicle_data.h"
-#include "client/archive/match_chronicle.h"
-#include "client/feel/callout_texts.h"
-#include "client/feel/damage_popper.h"
-#include "client/feel/impact_grader.h"
-#include "client/ui/texts/texts.h"
+#include "client/services/archive/chronicle_data.h"
+#include "client/services/archive/match_chronicle.h"
+#include "client/services/feel/callout_texts.h"
+#include "client/services/feel/impact_grader.h"
+#include "client/services/texts/texts.h"
+#include "client/world/fx/damage_popper.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/scene/world_space.h"
 #include "director_fixture.h"

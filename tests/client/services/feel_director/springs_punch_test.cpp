@@ -3,8 +3,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "client/feel/camera_punch.h"
-#include "client/feel/tank_juice.h"
+#include "client/services/feel/camera_punch.h"
+#include "client/services/feel/tank_juice.h"
 #include "director_fixture.h"
 #include "host/math/math.h"
 #include "host/scene/transform.h"

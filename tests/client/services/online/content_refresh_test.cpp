@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "client/app/maps/map_catalog.h"
+#include "client/match/maps/map_catalog.h"
 #include "client/net/api_exception.h"
-#include "client/online/game_api.h"
-#include "client/online/map_cache.h"
-#include "client/online/online_session.h"
-#include "client/updates/content_refresh.h"
-#include "client/updates/ruleset_cache.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/map_cache.h"
+#include "client/services/online/online_session.h"
+#include "client/services/updates/content_refresh.h"
+#include "client/services/updates/ruleset_cache.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "online_fixture.h"
 

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "client/archive/archive_entry_view.h"
-#include "client/archive/archive_showcase_result.h"
-#include "client/archive/archive_snapshot.h"
 #include "client/net/api_exception.h"
 #include "client/net/json_view.h"
-#include "client/online/downloaded_map.h"
-#include "client/online/game_api.h"
-#include "client/online/official_map.h"
-#include "client/online/player_profile.h"
-#include "client/online/ranking_board.h"
-#include "client/online/tutorial_completion.h"
+#include "client/services/archive/archive_entry_view.h"
+#include "client/services/archive/archive_showcase_result.h"
+#include "client/services/archive/archive_snapshot.h"
+#include "client/services/online/downloaded_map.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/official_map.h"
+#include "client/services/online/player_profile.h"
+#include "client/services/online/ranking_board.h"
+#include "client/services/online/tutorial_completion.h"
 #include "online_fixture.h"
 
 namespace tarvik {

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "client/app/maps/map_catalog.h"
-#include "client/app/maps/map_entry.h"
+#include "client/match/maps/map_catalog.h"
+#include "client/match/maps/map_entry.h"
 #include "client/net/api_exception.h"
-#include "client/online/game_api.h"
-#include "client/online/map_cache.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/map_cache.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "online_fixture.h"
 

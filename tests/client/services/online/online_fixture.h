@@ -11,7 +11,7 @@
 #include "client/net/api_client.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/server_config.h"
-#include "client/online/online_log.h"
+#include "client/services/online/online_log.h"
 #include "client/ui/loc/loc.h"
 #include "host/async/main_thread.h"
 #include "host/net/http_client.h"

@@ -1,4 +1,4 @@
-#include "client/online/online_log.h"
+#include "client/services/online/online_log.h"
 
 #include "client/net/api_exception.h"
 #include "core/contracts/errors.h"

@@ -1,7 +1,7 @@
-#include "client/online/online_presence.h"
+#include "client/services/online/online_presence.h"
 
 #include "client/net/api_client.h"
-#include "client/online/online_log.h"
+#include "client/services/online/online_log.h"
 #include "client/ui/loc/loc.h"
 #include "server/test_server.h"
 #include "support/network_test.h"

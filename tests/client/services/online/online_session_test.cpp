@@ -2,16 +2,16 @@
 
 #include <fstream>
 
-#include "client/app/maps/map_catalog.h"
-#include "client/archive/archive_store.h"
+#include "client/match/maps/map_catalog.h"
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
 #include "client/net/auth/oidc_grant_exception.h"
 #include "client/net/auth/oidc_session.h"
-#include "client/online/game_api.h"
-#include "client/online/map_cache.h"
-#include "client/online/online_session.h"
-#include "client/online/tutorial_completion.h"
+#include "client/services/archive/archive_store.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/map_cache.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/tutorial_completion.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "host/net/http_client.h"
 #include "host/net/url_opener.h"

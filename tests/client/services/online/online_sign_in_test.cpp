@@ -5,7 +5,7 @@
 
 #include "client/net/auth/oidc_discovery.h"
 #include "client/net/auth/oidc_session.h"
-#include "client/online/online_session.h"
+#include "client/services/online/online_session.h"
 #include "host/net/deep_links.h"
 #include "online_fixture.h"
 #include "server/identity_routes.h"

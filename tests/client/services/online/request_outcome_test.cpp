@@ -1,4 +1,4 @@
-#include "client/online/request_outcome.h"
+#include "client/services/online/request_outcome.h"
 
 #include <stdexcept>
 #include <string>

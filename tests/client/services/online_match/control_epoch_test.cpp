@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "client/net/server_config.h"
-#include "client/online/match/online_match_client.h"
-#include "client/online/online_session.h"
+#include "client/services/online/match/online_match_client.h"
+#include "client/services/online/online_session.h"
 #include "client/ui/loc/loc.h"
 #include "support/host_fixture.h"
 

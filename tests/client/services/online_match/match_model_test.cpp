@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/online/match/match_model.h"
+#include "client/services/online/match/match_model.h"
 #include "core/battle/codec/state_hasher.h"
 #include "core/contracts/errors.h"
 #include "server_battle.h"

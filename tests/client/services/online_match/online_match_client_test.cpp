@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "client/net/api_error.h"
-#include "client/online/match/match_map_loader.h"
-#include "client/online/match/match_model.h"
-#include "client/online/match/online_match_client.h"
-#include "client/online/online_fixture.h"
-#include "client/online/online_session.h"
-#include "client/online/realtime/realtime_channel.h"
+#include "client/services/online/match/match_map_loader.h"
+#include "client/services/online/match/match_model.h"
+#include "client/services/online/match/online_match_client.h"
+#include "client/services/online/online_fixture.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/realtime/realtime_channel.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "match_stand_in.h"
 

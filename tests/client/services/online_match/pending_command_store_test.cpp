@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "client/online/match/pending_command.h"
-#include "client/online/online_log.h"
+#include "client/services/online/match/pending_command.h"
+#include "client/services/online/online_log.h"
 #include "core/contracts/command_envelope.h"
 #include "core/contracts/command_json.h"
 #include "core/contracts/game_command.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "client/app/maps/map_catalog.h"
-#include "client/app/match/client_rules.h"
-#include "client/online/match/match_sync.h"
+#include "client/match/client_rules.h"
+#include "client/match/maps/map_catalog.h"
+#include "client/services/online/match/match_sync.h"
 #include "core/battle/codec/battle_state_codec.h"
 #include "core/battle/codec/state_hasher.h"
 #include "core/battle/resolver/local_battle.h"

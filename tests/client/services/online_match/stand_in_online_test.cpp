@@ -3,15 +3,15 @@
 #include <chrono>
 #include <thread>
 
-#include "client/app/maps/map_catalog.h"
+#include "client/match/maps/map_catalog.h"
 #include "client/net/api_call.h"
 #include "client/net/api_client.h"
-#include "client/online/match/match_map_loader.h"
-#include "client/online/match/match_model.h"
-#include "client/online/match/online_match_client.h"
-#include "client/online/online_fixture.h"
-#include "client/online/online_session.h"
-#include "client/online/realtime/realtime_channel.h"
+#include "client/services/online/match/match_map_loader.h"
+#include "client/services/online/match/match_model.h"
+#include "client/services/online/match/online_match_client.h"
+#include "client/services/online/online_fixture.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/realtime/realtime_channel.h"
 #include "core/battle/codec/state_hasher.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "client/online/online_log.h"
-#include "client/online/realtime/native_realtime_socket.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/realtime/native_realtime_socket.h"
 #include "server/test_server.h"
 #include "support/network_test.h"
 

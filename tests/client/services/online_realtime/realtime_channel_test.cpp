@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "client/online/match/match_endpoints.h"
-#include "client/online/online_fixture.h"
-#include "client/online/realtime/realtime_channel.h"
-#include "client/online/realtime/realtime_socket.h"
+#include "client/services/online/match/match_endpoints.h"
+#include "client/services/online/online_fixture.h"
+#include "client/services/online/realtime/realtime_channel.h"
+#include "client/services/online/realtime/realtime_socket.h"
 #include "host/net/web_socket.h"
 #include "support/mutation.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/net/json_view.h"
-#include "client/online/match/action_event_reader.h"
+#include "client/services/online/match/action_event_reader.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/action_resolved_json.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "client/net/api_exception.h"
-#include "client/online/match/match_endpoints.h"
-#include "client/online/online_fixture.h"
+#include "client/services/online/match/match_endpoints.h"
+#include "client/services/online/online_fixture.h"
 #include "core/contracts/errors.h"
 
 namespace tarvik {

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <string>
 
-#include "client/app/maps/map_catalog.h"
-#include "client/app/maps/map_entry.h"
+#include "client/match/maps/map_catalog.h"
+#include "client/match/maps/map_entry.h"
 #include "client/net/api_exception.h"
-#include "client/online/map_cache.h"
-#include "client/online/match/match_map_loader.h"
-#include "client/online/online_fixture.h"
-#include "client/online/online_session.h"
+#include "client/services/online/map_cache.h"
+#include "client/services/online/match/match_map_loader.h"
+#include "client/services/online/online_fixture.h"
+#include "client/services/online/online_session.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "core/maps/compiled_map.h"
 

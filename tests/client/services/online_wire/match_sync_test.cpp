@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/net/json_view.h"
-#include "client/online/match/match_sync.h"
+#include "client/services/online/match/match_sync.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/errors.h"
 

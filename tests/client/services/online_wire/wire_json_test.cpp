@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/net/json_view.h"
-#include "client/online/wire/wire_json.h"
+#include "client/services/online/wire/wire_json.h"
 
 namespace tarvik {
 namespace {

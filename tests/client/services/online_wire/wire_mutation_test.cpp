@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "client/net/json_view.h"
-#include "client/online/match/action_event_reader.h"
-#include "client/online/match/match_endpoints.h"
-#include "client/online/match/match_sync.h"
+#include "client/services/online/match/action_event_reader.h"
+#include "client/services/online/match/match_endpoints.h"
+#include "client/services/online/match/match_sync.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/action_resolved_json.h"
 #include "core/contracts/errors.h"

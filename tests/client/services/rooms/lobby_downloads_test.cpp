@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "client/online/rooms/lobby_downloads.h"
+#include "client/services/online/rooms/lobby_downloads.h"
 #include "support/host_fixture.h"
 
 namespace tarvik {

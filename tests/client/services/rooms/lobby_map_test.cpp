@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "client/app/maps/map_catalog.h"
-#include "client/online/rooms/lobby_map.h"
+#include "client/match/maps/map_catalog.h"
+#include "client/services/online/rooms/lobby_map.h"
 #include "client/ui/loc/loc.h"
 #include "core/maps/compiled_map.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "client/app/maps/map_catalog.h"
-#include "client/app/maps/map_entry.h"
+#include "client/match/maps/map_catalog.h"
+#include "client/match/maps/map_entry.h"
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
-#include "client/online/match/match_map_loader.h"
-#include "client/online/rooms/lobby_maps.h"
+#include "client/services/online/match/match_map_loader.h"
+#include "client/services/online/rooms/lobby_maps.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "core/maps/compiled_map.h"
 #include "rooms_fixture.h"

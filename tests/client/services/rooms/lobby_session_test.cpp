@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "client/app/maps/map_catalog.h"
+#include "client/match/maps/map_catalog.h"
 #include "client/net/api_error.h"
-#include "client/online/rooms/lobby_session.h"
+#include "client/services/online/rooms/lobby_session.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "core/maps/compiled_map.h"
 #include "rooms_fixture.h"

@@ -2,7 +2,7 @@
 
 #include "client/net/api_client.h"
 #include "client/net/api_exception.h"
-#include "client/online/rooms/room_api.h"
+#include "client/services/online/rooms/room_api.h"
 #include "core/contracts/errors.h"
 #include "rooms_fixture.h"
 

@@ -1,5 +1,5 @@
 #include "client/net/json_view.h"
-#include "client/online/rooms/room_api.h"
+#include "client/services/online/rooms/room_api.h"
 #include "core/contracts/errors.h"
 #include "support/mutation.h"
 

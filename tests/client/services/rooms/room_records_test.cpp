@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "client/net/json_view.h"
-#include "client/online/rooms/create_room_options.h"
-#include "client/online/rooms/room_api.h"
-#include "client/online/rooms/room_password_rules.h"
-#include "client/online/rooms/room_view.h"
+#include "client/services/online/rooms/create_room_options.h"
+#include "client/services/online/rooms/room_api.h"
+#include "client/services/online/rooms/room_password_rules.h"
+#include "client/services/online/rooms/room_view.h"
 #include "core/contracts/errors.h"
 
 namespace tarvik {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "client/online/online_fixture.h"
-#include "client/online/online_session.h"
+#include "client/services/online/online_fixture.h"
+#include "client/services/online/online_session.h"
 #include "server/test_server.h"
 
 namespace tarvik::test {

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "client/audio/audio_prefs.h"
-#include "client/audio/chaos_meter.h"
-#include "client/audio/ducker.h"
-#include "client/audio/music_director.h"
-#include "client/audio/music_mixer.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_director.h"
+#include "client/services/audio/audio_prefs.h"
+#include "client/services/audio/chaos_meter.h"
+#include "client/services/audio/ducker.h"
+#include "client/services/audio/music_director.h"
+#include "client/services/audio/music_mixer.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_director.h"
 #include "host/audio/audio.h"
 #include "host/audio/audio_clip.h"
 #include "host/audio/audio_source.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/audio/music_job.h"
-#include "client/audio/music_mixer.h"
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/music_job.h"
+#include "client/services/audio/music_mixer.h"
+#include "client/services/audio/sfx_synth.h"
 
 namespace tarvik {
 namespace {

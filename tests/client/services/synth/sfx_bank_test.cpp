@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_catalog.h"
-#include "client/audio/synth_worker.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_catalog.h"
+#include "client/services/audio/synth_worker.h"
 #include "host/app/log.h"
 #include "host/audio/audio_clip.h"
 #include "support/host_fixture.h"

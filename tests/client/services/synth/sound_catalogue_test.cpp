@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "client/audio/music_job.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_catalog.h"
-#include "client/audio/sfx_recipes.h"
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/music_job.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_catalog.h"
+#include "client/services/audio/sfx_recipes.h"
+#include "client/services/audio/sfx_synth.h"
 
 namespace tarvik {
 namespace {

@@ -14,10 +14,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "client/audio/music_job.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_catalog.h"
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/music_job.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_catalog.h"
+#include "client/services/audio/sfx_synth.h"
 #include "host/render/images/png.h"
 #include "host/render/shading/color.h"
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/audio/sfx_mix.h"
-#include "client/audio/sfx_synth.h"
+#include "client/services/audio/sfx_mix.h"
+#include "client/services/audio/sfx_synth.h"
 
 namespace tarvik {
 namespace {

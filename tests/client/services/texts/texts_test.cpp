@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "client/feel/ai_personas.h"
+#include "client/services/feel/ai_personas.h"
+#include "client/services/texts/catalog_texts.h"
+#include "client/services/texts/texts.h"
 #include "client/support/loc_fixture.h"
 #include "client/ui/loc/loc_id_texts.h"
-#include "client/ui/texts/catalog_texts.h"
-#include "client/ui/texts/texts.h"
 #include "core/battle/state/battle_state.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/state/env_state.h"

@@ -2,15 +2,15 @@
 // refused ranges, error answers, stalls, cancellation, broken connections and file errors (a file that cannot be
 // opened stops at once; a full disk), and the package folder's clean-up, which touches only package files and only
 // the game's own cache.
-#include "client/updates/apk_download.h"
+#include "client/services/updates/apk_download.h"
 
 #include <gtest/gtest.h>
 
+#include "client/net/build_info.h"
 #include "client/net/server_config.h"
+#include "client/services/updates/update_exception.h"
+#include "client/services/updates/update_policy.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/build_info.h"
-#include "client/updates/update_exception.h"
-#include "client/updates/update_policy.h"
 #include "host/net/crypto.h"
 #include "host/system/folders.h"
 #include "server/test_server.h"

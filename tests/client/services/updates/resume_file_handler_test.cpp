@@ -1,6 +1,6 @@
 // The body handler of package downloads: what each status does to the partial file, and that a file error stops the
 // transfer at once instead of letting it run on into nowhere.
-#include "client/updates/resume_file_handler.h"
+#include "client/services/updates/resume_file_handler.h"
 
 #include <filesystem>
 

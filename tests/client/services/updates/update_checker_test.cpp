@@ -1,12 +1,12 @@
 // The release checks against the stand-in server: what each answer becomes, and the request itself.
-#include "client/updates/update_checker.h"
+#include "client/services/updates/update_checker.h"
 
 #include <gtest/gtest.h>
 
 #include "client/net/api_client.h"
+#include "client/net/build_info.h"
 #include "client/net/http_result.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/build_info.h"
 #include "server/test_server.h"
 #include "server/update_routes.h"
 #include "support/network_test.h"

@@ -1,7 +1,7 @@
 // The update controller's prompting: each new revision opens the screen once, the scenario runner can hold it, a
 // forced update blocks on a known platform and can be closed only where no platform update exists; and the content
 // refresh that each sign-in starts.
-#include "client/updates/update_controller.h"
+#include "client/app/updates/update_controller.h"
 
 #include <chrono>
 #include <thread>
@@ -10,12 +10,12 @@
 
 #include "client/net/api_client.h"
 #include "client/net/api_error.h"
+#include "client/net/build_info.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/server_config.h"
-#include "client/online/online_session.h"
-#include "client/updates/build_info.h"
-#include "client/updates/content_refresh.h"
-#include "client/updates/update_flow.h"
+#include "client/services/online/online_session.h"
+#include "client/services/updates/content_refresh.h"
+#include "client/services/updates/update_flow.h"
 #include "host/app/launch_options.h"
 #include "host/net/http_client.h"
 #include "host/scene/scene_object.h"

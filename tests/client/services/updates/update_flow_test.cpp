@@ -1,7 +1,7 @@
 // The update flow against the stand-in server, on each platform's branch: when it checks, how checks and the server's
 // 426 combine into prompts, and how an update is carried out (package and installer on the phone, the launcher or the
 // download page on Windows, a page reload on the web).
-#include "client/updates/update_flow.h"
+#include "client/services/updates/update_flow.h"
 
 #include <filesystem>
 
@@ -10,10 +10,10 @@
 #include "client/net/api_error.h"
 #include "client/net/json_view.h"
 #include "client/net/server_config.h"
+#include "client/services/updates/update_checker.h"
+#include "client/services/updates/update_policy.h"
+#include "client/services/updates/windows_launcher.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/update_checker.h"
-#include "client/updates/update_policy.h"
-#include "client/updates/windows_launcher.h"
 #include "host/app/time.h"
 #include "host/net/url_opener.h"
 #include "host/system/folders.h"

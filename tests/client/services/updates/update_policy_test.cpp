@@ -1,13 +1,13 @@
 // The pure update rules: which kind of update a manifest or web pointer means, the manifest reader, the package's
 // name and resume offset, byte counts, launcher places and the path a web page reloads to.
-#include "client/updates/update_policy.h"
+#include "client/services/updates/update_policy.h"
 
 #include <gtest/gtest.h>
 
 #include "client/net/api_error.h"
 #include "client/net/json_view.h"
-#include "client/updates/update_info.h"
-#include "client/updates/web_pointer.h"
+#include "client/services/updates/update_info.h"
+#include "client/services/updates/web_pointer.h"
 
 namespace tarvik {
 namespace {

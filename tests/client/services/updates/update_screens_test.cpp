@@ -6,15 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/screens/online/update_banner.h"
+#include "client/app/screens/online/update_screen.h"
+#include "client/app/updates/update_controller.h"
 #include "client/net/api_error.h"
+#include "client/net/build_info.h"
+#include "client/services/updates/apk_download.h"
+#include "client/services/updates/update_flow.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/online/update_banner.h"
-#include "client/ui/online/update_screen.h"
-#include "client/updates/apk_download.h"
-#include "client/updates/build_info.h"
-#include "client/updates/update_controller.h"
-#include "client/updates/update_flow.h"
 #include "host/app/launch_options.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/net/build_info.h"
 #include "client/net/server_config.h"
-#include "client/updates/apk_download.h"
-#include "client/updates/build_info.h"
+#include "client/services/updates/apk_download.h"
 #include "host/system/folders.h"
 #include "host/system/package_installer.h"
 #include "server/test_server.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/updates/update_info.h"
+#include "client/services/updates/update_info.h"
 #include "host/system/package_installer.h"
 
 namespace tarvik::test {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/kit_fixture.h"
 #include "client/ui/kit/korean_font.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/web_page_bridge.h"
-#include "client/ui_kit/kit_fixture.h"
 #include "core/battle/state/battle_state.h"
 #include "host/system/phone_services.h"
 #include "host/system/resources.h"

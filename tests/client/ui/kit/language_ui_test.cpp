@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "client/ui/kit/kit_fixture.h"
 #include "client/ui/language/language_selector.h"
 #include "client/ui/language/language_ui.h"
-#include "client/ui_kit/kit_fixture.h"
 
 namespace tarvik {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "client/ui/kit/kit_fixture.h"
 #include "client/ui/kit/menu_nav.h"
-#include "client/ui_kit/kit_fixture.h"
 #include "host/gui/gui_draw_list.h"
 
 namespace tarvik {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "client/ui/kit/kit_fixture.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/text_wrap.h"
-#include "client/ui_kit/kit_fixture.h"
 #include "core/text/utf16.h"
 
 namespace tarvik {

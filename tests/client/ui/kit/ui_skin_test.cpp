@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "client/ui/kit/kit_fixture.h"
 #include "client/ui/kit/ui_skin.h"
-#include "client/ui_kit/kit_fixture.h"
 #include "host/render/gpu/texture.h"
 
 namespace tarvik {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/services/texts/catalog_texts.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/kit/seat_colors.h"
@@ -14,8 +16,6 @@
 #include "client/ui/language/language_selector.h"
 #include "client/ui/language/language_ui.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/catalog_texts.h"
-#include "client/ui/texts/texts.h"
 #include "host/app/launch_options.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"

@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "applier_fixture.h"
-#include "client/feel/damage_popper.h"
 #include "client/world/env/env_v3_view.h"
 #include "client/world/env/env_view.h"
 #include "client/world/env/local_weather_view.h"
 #include "client/world/fx/cell_motion_fx.h"
+#include "client/world/fx/damage_popper.h"
 #include "client/world/fx/impact_fx.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/playback/action_player.h"

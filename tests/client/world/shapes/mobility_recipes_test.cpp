@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_palette.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_palette.h"
 #include "recipe_probes.h"
 
 namespace tarvik {

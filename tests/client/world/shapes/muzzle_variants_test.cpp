@@ -1,9 +1,9 @@
-#include "client/shapes/muzzle_variants.h"
+#include "client/world/shapes/muzzle_variants.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "client/shapes/shape_catalog.h"
+#include "client/world/shapes/shape_catalog.h"
 #include "shape_fx_world.h"
 
 namespace tarvik {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <glm/vec3.hpp>
 
-#include "client/shapes/shape_builder.h"
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_builder.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_recipes.h"
 
 namespace tarvik::test {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "client/shapes/shape_builder.h"
-#include "client/shapes/shape_palette.h"
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_builder.h"
+#include "client/world/shapes/shape_palette.h"
+#include "client/world/shapes/shape_recipes.h"
 
 namespace tarvik {
 namespace {

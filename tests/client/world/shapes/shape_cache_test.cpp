@@ -1,13 +1,13 @@
-#include "client/shapes/shape_cache.h"
-#include "client/shapes/shape_rig.h"
+#include "client/world/shapes/shape_cache.h"
+#include "client/world/shapes/shape_rig.h"
 
 #include <gtest/gtest.h>
 
-#include "client/shapes/shape_catalog.h"
-#include "client/shapes/shape_recipes.h"
 #include "client/world/fx/shape_piece_fx.h"
 #include "client/world/fx/weapon_fx.h"
 #include "client/world/scene/tarvik_materials.h"
+#include "client/world/shapes/shape_catalog.h"
+#include "client/world/shapes/shape_recipes.h"
 #include "host/app/log.h"
 #include "host/render/gpu/mesh.h"
 #include "shape_fx_world.h"

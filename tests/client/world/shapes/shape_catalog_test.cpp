@@ -1,11 +1,11 @@
-#include "client/shapes/shape_catalog.h"
+#include "client/world/shapes/shape_catalog.h"
 
 #include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_recipes.h"
 
 namespace tarvik {
 namespace {

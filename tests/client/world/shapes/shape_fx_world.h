@@ -5,7 +5,7 @@
 #include "client/world/fx/line_fx.h"
 #include "client/world/fx/particle_fx.h"
 #include "client/world/fx/ring_fx.h"
-#include "client/world_shots/shot_world.h"
+#include "client/world/shots/shot_world.h"
 #include "host/render/renderers/particle_system.h"
 
 namespace tarvik::test {

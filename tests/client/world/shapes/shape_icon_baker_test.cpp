@@ -1,4 +1,4 @@
-#include "client/shapes/shape_icon_baker.h"
+#include "client/world/shapes/shape_icon_baker.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/shapes/shape_catalog.h"
+#include "client/world/shapes/shape_catalog.h"
 #include "host/gui/gui.h"
 #include "host/render/gpu/texture.h"
 #include "host/render/images/png.h"

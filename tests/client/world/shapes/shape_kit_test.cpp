@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_palette.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_palette.h"
 
 namespace tarvik {
 namespace {

@@ -1,12 +1,12 @@
-#include "client/shapes/shape_rig.h"
+#include "client/world/shapes/shape_rig.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "client/shapes/shape_animator.h"
-#include "client/shapes/shape_cache.h"
-#include "client/shapes/shape_catalog.h"
 #include "client/world/scene/tarvik_materials.h"
+#include "client/world/shapes/shape_animator.h"
+#include "client/world/shapes/shape_cache.h"
+#include "client/world/shapes/shape_catalog.h"
 #include "host/math/math.h"
 #include "host/render/shading/material.h"
 #include "host/render/shading/shader.h"

@@ -7,9 +7,9 @@
 #include <glm/ext/quaternion_float.hpp>
 #include <glm/vec3.hpp>
 
-#include "client/shapes/shape_kit.h"
-#include "client/shapes/shape_recipes.h"
-#include "client/shapes/shape_rig.h"
+#include "client/world/shapes/shape_kit.h"
+#include "client/world/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_rig.h"
 #include "host/render/cameras/camera.h"
 #include "host/render/gpu/graphics.h"
 #include "host/render/gpu/mesh.h"

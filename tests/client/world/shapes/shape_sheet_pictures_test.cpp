@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/shapes/shape_recipes.h"
+#include "client/world/shapes/shape_recipes.h"
 #include "host/scene/scene.h"
 #include "shape_sheet.h"
 #include "support/picture_fixture.h"

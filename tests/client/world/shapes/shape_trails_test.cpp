@@ -1,10 +1,10 @@
-#include "client/shapes/shape_trails.h"
+#include "client/world/shapes/shape_trails.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "client/shapes/shape_catalog.h"
+#include "client/world/shapes/shape_catalog.h"
 #include "shape_fx_world.h"
 
 namespace tarvik {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/shapes/muzzle_variants.h"
 #include "client/world/fx/projectile_view.h"
+#include "client/world/shapes/muzzle_variants.h"
 #include "client/world/terrain/tank_view.h"
 #include "shape_fx_world.h"
 

@@ -1,11 +1,11 @@
-#include "client/shapes/shell_look.h"
+#include "client/world/shapes/shell_look.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "client/shapes/muzzle_variants.h"
-#include "client/shapes/shape_spec.h"
 #include "client/world/fx/projectile_view.h"
+#include "client/world/shapes/muzzle_variants.h"
+#include "client/world/shapes/shape_spec.h"
 #include "core/battle/resolver/resolve_result.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "client/shapes/shape_spec.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/env/env_v3_view.h"
 #include "client/world/env/env_view.h"
@@ -12,6 +11,7 @@
 #include "client/world/fx/fx_quality.h"
 #include "client/world/fx/projectile_view.h"
 #include "client/world/fx/weapon_styles.h"
+#include "client/world/shapes/shape_spec.h"
 #include "client/world/terrain/terrain_view.h"
 #include "host/render/renderers/line_renderer.h"
 #include "shot_world.h"

@@ -1,11 +1,11 @@
-#include "client/archive/art/archive_art.h"
+#include "client/app/archive/art/archive_art.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
-#include "client/archive/art/archive_tex.h"
+#include "client/app/archive/art/archive_tex.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/gui/gui.h"
 #include "host/render/gpu/texture.h"

@@ -1,10 +1,10 @@
-#include "client/archive/art/archive_glyphs.h"
+#include "client/app/archive/art/archive_glyphs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "client/archive/art/archive_tex.h"
+#include "client/app/archive/art/archive_tex.h"
 
 namespace tarvik::ArchiveGlyphs {
 namespace {

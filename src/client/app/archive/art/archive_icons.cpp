@@ -1,4 +1,4 @@
-#include "client/archive/art/archive_icons.h"
+#include "client/app/archive/art/archive_icons.h"
 
 #include <algorithm>
 #include <array>
@@ -8,14 +8,14 @@
 
 #include <utf8proc.h>
 
-#include "client/archive/art/archive_glyphs.h"
-#include "client/archive/art/archive_tex.h"
-#include "client/archive/screen/archive_gui.h"
-#include "client/shapes/shape_icon_baker.h"
+#include "client/app/archive/archive_gui.h"
+#include "client/app/archive/art/archive_glyphs.h"
+#include "client/app/archive/art/archive_tex.h"
+#include "client/app/screens/icons.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/screens/icons.h"
+#include "client/world/shapes/shape_icon_baker.h"
 #include "core/math/rounding.h"
 #include "core/text/utf16.h"
 #include "host/gui/gui.h"

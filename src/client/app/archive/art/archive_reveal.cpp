@@ -1,13 +1,13 @@
-#include "client/archive/art/archive_reveal.h"
+#include "client/app/archive/art/archive_reveal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "client/archive/archive_discovery.h"
-#include "client/archive/art/archive_icons.h"
-#include "client/archive/art/postcard_art.h"
-#include "client/archive/screen/archive_gui.h"
+#include "client/app/archive/archive_gui.h"
+#include "client/app/archive/art/archive_icons.h"
+#include "client/app/archive/art/postcard_art.h"
+#include "client/services/archive/archive_discovery.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"

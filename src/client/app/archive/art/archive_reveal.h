@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/archive/archive_postcard_view.h"
+#include "client/services/archive/archive_postcard_view.h"
 
 namespace tarvik {
 

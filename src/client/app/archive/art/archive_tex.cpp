@@ -1,4 +1,4 @@
-#include "client/archive/art/archive_tex.h"
+#include "client/app/archive/art/archive_tex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "client/archive/art/postcard_art.h"
+#include "client/app/archive/art/postcard_art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include <system_error>
 #include <vector>
 
-#include "client/archive/archive_postcard_view.h"
-#include "client/archive/art/archive_tex.h"
-#include "client/archive/art/postcard_brush.h"
-#include "client/archive/art/postcard_painter.h"
+#include "client/app/archive/art/archive_tex.h"
+#include "client/app/archive/art/postcard_brush.h"
+#include "client/app/archive/art/postcard_painter.h"
+#include "client/services/archive/archive_postcard_view.h"
 #include "core/math/rounding.h"
 #include "core/text/utf16.h"
 #include "host/app/log.h"

@@ -1,11 +1,11 @@
-#include "client/archive/art/postcard_brush.h"
+#include "client/app/archive/art/postcard_brush.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "client/archive/art/postcard_rng.h"
+#include "client/app/archive/art/postcard_rng.h"
 
 namespace tarvik::PostcardBrush {
 namespace {

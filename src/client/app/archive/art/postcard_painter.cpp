@@ -1,4 +1,4 @@
-#include "client/archive/art/postcard_painter.h"
+#include "client/app/archive/art/postcard_painter.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "client/archive/archive_postcard_view.h"
-#include "client/archive/art/archive_tex.h"
-#include "client/archive/art/postcard_brush.h"
-#include "client/archive/art/postcard_rng.h"
+#include "client/app/archive/art/archive_tex.h"
+#include "client/app/archive/art/postcard_brush.h"
+#include "client/app/archive/art/postcard_rng.h"
+#include "client/services/archive/archive_postcard_view.h"
 
 namespace tarvik::PostcardPainter {
 namespace {

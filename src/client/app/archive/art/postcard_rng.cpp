@@ -1,4 +1,4 @@
-#include "client/archive/art/postcard_rng.h"
+#include "client/app/archive/art/postcard_rng.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "client/archive/art/postcard_share.h"
+#include "client/app/archive/art/postcard_share.h"
 
 #include <exception>
 #include <string>

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/online/game_api.h"
-#include "client/online/online_session.h"
-#include "client/online/rooms/lobby_session.h"
-#include "client/online/rooms/room_password_rules.h"
-#include "client/ui/hud/turn_timer_view.h"
+#include "client/app/hud/turn_timer_view.h"
+#include "client/app/screens/online/online_lobby_screen.h"
+#include "client/app/screens/online/online_lobby_screen_texts.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/rooms/lobby_session.h"
+#include "client/services/online/rooms/room_password_rules.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/online/online_lobby_screen.h"
-#include "client/ui/online/online_lobby_screen_texts.h"
 #include "core/rules/turn_time_options.h"
 #include "host/gui/gui.h"
 

@@ -1,18 +1,18 @@
-#include "client/ui/online/official_map_list.h"
+#include "client/app/screens/online/official_map_list.h"
 
 #include <algorithm>
 
-#include "client/online/downloaded_map.h"
-#include "client/online/official_map.h"
-#include "client/online/online_session.h"
+#include "client/app/screens/online/i_online_screen_host.h"
+#include "client/app/screens/online/online_screen.h"
+#include "client/services/online/downloaded_map.h"
+#include "client/services/online/official_map.h"
+#include "client/services/online/online_session.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/online/i_online_screen_host.h"
-#include "client/ui/online/online_screen.h"
 #include "host/gui/gui.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "client/ui/online/online_lobby_screen.h"
+#include "client/app/screens/online/online_lobby_screen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,12 +6,18 @@
 
 #include <fmt/format.h>
 
-#include "client/app/match/match_config.h"
-#include "client/audio/sound_corner.h"
+#include "client/app/audio/sound_corner.h"
+#include "client/app/screens/online/i_online_screen_host.h"
+#include "client/app/screens/online/online_lobby_screen_ids.h"
+#include "client/app/screens/online/online_lobby_screen_texts.h"
+#include "client/app/screens/online/online_screen.h"
+#include "client/app/screens/online/update_banner.h"
+#include "client/match/match_config.h"
 #include "client/net/web_bridge.h"
-#include "client/online/online_presence.h"
-#include "client/online/online_session.h"
-#include "client/online/rooms/lobby_session.h"
+#include "client/services/online/online_presence.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/rooms/lobby_session.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/literal_text.h"
@@ -19,12 +25,6 @@
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/online/i_online_screen_host.h"
-#include "client/ui/online/online_lobby_screen_ids.h"
-#include "client/ui/online/online_lobby_screen_texts.h"
-#include "client/ui/online/online_screen.h"
-#include "client/ui/online/update_banner.h"
-#include "client/ui/texts/texts.h"
 #include "core/math/rounding.h"
 #include "core/text/text_case.h"
 #include "core/text/utf16.h"

@@ -1,4 +1,4 @@
-#include "client/ui/online/online_shop_screen.h"
+#include "client/app/screens/online/online_shop_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,13 @@
 #include <memory>
 #include <utility>
 
-#include "client/app/session/battle_session.h"
-#include "client/online/match/match_model.h"
-#include "client/online/match/match_sync_records.h"
-#include "client/online/match/online_match_client.h"
+#include "client/app/screens/online/i_online_battle_view.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/online/match/match_model.h"
+#include "client/services/online/match/match_sync_records.h"
+#include "client/services/online/match/online_match_client.h"
+#include "client/services/texts/catalog_texts.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/literal_text.h"
@@ -17,9 +20,6 @@
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/online/i_online_battle_view.h"
-#include "client/ui/texts/catalog_texts.h"
-#include "client/ui/texts/texts.h"
 #include "core/contracts/game_command.h"
 #include "core/math/rounding.h"
 #include "host/gui/gui.h"

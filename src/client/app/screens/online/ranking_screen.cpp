@@ -1,17 +1,17 @@
-#include "client/ui/online/ranking_screen.h"
+#include "client/app/screens/online/ranking_screen.h"
 
 #include <algorithm>
 
-#include "client/archive/art/archive_art.h"
-#include "client/online/online_session.h"
-#include "client/online/player_rank.h"
-#include "client/online/ranking_board.h"
+#include "client/app/archive/art/archive_art.h"
+#include "client/app/screens/online/update_banner.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/player_rank.h"
+#include "client/services/online/ranking_board.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/online/update_banner.h"
 #include "host/gui/gui.h"
 
 namespace tarvik {

@@ -1,16 +1,16 @@
-#include "client/ui/online/update_banner.h"
+#include "client/app/screens/online/update_banner.h"
 
 #include <algorithm>
 
+#include "client/app/updates/update_controller.h"
+#include "client/net/build_info.h"
+#include "client/services/updates/content_refresh.h"
+#include "client/services/updates/update_flow.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/build_info.h"
-#include "client/updates/content_refresh.h"
-#include "client/updates/update_controller.h"
-#include "client/updates/update_flow.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/input/key.h"

@@ -1,20 +1,20 @@
-#include "client/ui/online/update_screen.h"
+#include "client/app/screens/online/update_screen.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "client/app/game_app.h"
-#include "client/ui/hud/overlays.h"
+#include "client/app/hud/overlays.h"
+#include "client/app/updates/update_controller.h"
+#include "client/services/updates/apk_download.h"
+#include "client/services/updates/update_flow.h"
+#include "client/services/updates/update_policy.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/apk_download.h"
-#include "client/updates/update_controller.h"
-#include "client/updates/update_flow.h"
-#include "client/updates/update_policy.h"
 #include "core/text/utf16.h"
 #include "host/app/app.h"
 #include "host/gui/gui.h"

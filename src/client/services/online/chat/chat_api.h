@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/chat/chat_message.h"
-#include "client/online/chat/chat_wire.h"
+#include "client/services/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_wire.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

@@ -1,17 +1,17 @@
-#include "client/online/chat/chat_client.h"
+#include "client/services/online/chat/chat_client.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "client/net/json_view.h"
-#include "client/online/chat/chat_api.h"
-#include "client/online/chat/chat_errors.h"
-#include "client/online/chat/chat_frame_parser.h"
-#include "client/online/chat/chat_input_check.h"
-#include "client/online/chat/chat_quick_presets.h"
-#include "client/online/online_log.h"
-#include "client/online/request_outcome.h"
+#include "client/services/online/chat/chat_api.h"
+#include "client/services/online/chat/chat_errors.h"
+#include "client/services/online/chat/chat_frame_parser.h"
+#include "client/services/online/chat/chat_input_check.h"
+#include "client/services/online/chat/chat_quick_presets.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/request_outcome.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/time.h"
 

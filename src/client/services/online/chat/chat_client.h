@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "client/net/api_error.h"
-#include "client/online/chat/chat_message.h"
-#include "client/online/chat/chat_outbox.h"
-#include "client/online/chat/chat_quick_presets.h"
-#include "client/online/chat/chat_store.h"
-#include "client/online/chat/chat_wire.h"
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_outbox.h"
+#include "client/services/online/chat/chat_quick_presets.h"
+#include "client/services/online/chat/chat_store.h"
+#include "client/services/online/chat/chat_wire.h"
+#include "client/services/online/wire/utc_time.h"
 #include "host/app/event.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"

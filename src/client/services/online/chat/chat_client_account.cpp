@@ -1,10 +1,10 @@
 #include <utility>
 
-#include "client/online/chat/chat_api.h"
-#include "client/online/chat/chat_client.h"
-#include "client/online/chat/chat_errors.h"
-#include "client/online/online_log.h"
-#include "client/online/request_outcome.h"
+#include "client/services/online/chat/chat_api.h"
+#include "client/services/online/chat/chat_client.h"
+#include "client/services/online/chat/chat_errors.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/request_outcome.h"
 #include "client/ui/loc/loc.h"
 #include "host/system/preferences.h"
 

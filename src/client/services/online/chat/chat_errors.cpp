@@ -1,11 +1,11 @@
-#include "client/online/chat/chat_errors.h"
+#include "client/services/online/chat/chat_errors.h"
 
 #include <algorithm>
 #include <array>
 
 #include "client/net/api_error.h"
-#include "client/online/chat/chat_message.h"
-#include "client/online/chat/chat_wire.h"
+#include "client/services/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_wire.h"
 #include "client/ui/loc/loc.h"
 
 namespace tarvik::ChatErrors {

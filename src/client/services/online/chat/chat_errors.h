@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/wire/utc_time.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "client/online/chat/chat_frame_parser.h"
+#include "client/services/online/chat/chat_frame_parser.h"
 
 #include "client/net/json_view.h"
 

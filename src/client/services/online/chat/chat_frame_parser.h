@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "client/online/chat/chat_message.h"
-#include "client/online/chat/chat_wire.h"
+#include "client/services/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_wire.h"
 
 namespace tarvik {
 

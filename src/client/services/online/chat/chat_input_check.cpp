@@ -1,6 +1,6 @@
-#include "client/online/chat/chat_input_check.h"
+#include "client/services/online/chat/chat_input_check.h"
 
-#include "client/online/chat/chat_wire.h"
+#include "client/services/online/chat/chat_wire.h"
 #include "core/contracts/chat_text.h"
 
 namespace tarvik {

@@ -1,7 +1,7 @@
-#include "client/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_message.h"
 
 #include "client/net/json_view.h"
-#include "client/online/wire/wire_json.h"
+#include "client/services/online/wire/wire_json.h"
 
 namespace tarvik {
 

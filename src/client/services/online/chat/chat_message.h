@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/chat/chat_wire.h"
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/chat/chat_wire.h"
+#include "client/services/online/wire/utc_time.h"
 
 namespace tarvik {
 

@@ -1,13 +1,13 @@
-#include "client/online/chat/chat_outbox.h"
+#include "client/services/online/chat/chat_outbox.h"
 
 #include <algorithm>
 
 #include "client/net/api_exception.h"
 #include "client/net/backoff.h"
 #include "client/net/guid.h"
-#include "client/online/chat/chat_api.h"
-#include "client/online/chat/chat_errors.h"
-#include "client/online/online_log.h"
+#include "client/services/online/chat/chat_api.h"
+#include "client/services/online/chat/chat_errors.h"
+#include "client/services/online/online_log.h"
 
 namespace tarvik {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "client/net/api_error.h"
-#include "client/online/chat/chat_message.h"
-#include "client/online/chat/chat_wire.h"
+#include "client/services/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_wire.h"
 #include "host/app/event.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"

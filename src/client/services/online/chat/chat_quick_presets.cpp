@@ -1,4 +1,4 @@
-#include "client/online/chat/chat_quick_presets.h"
+#include "client/services/online/chat/chat_quick_presets.h"
 
 #include "client/ui/loc/loc.h"
 #include "core/contracts/chat_vocabulary.h"

@@ -1,9 +1,9 @@
-#include "client/online/chat/chat_store.h"
+#include "client/services/online/chat/chat_store.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "client/online/chat/chat_wire.h"
+#include "client/services/online/chat/chat_wire.h"
 #include "host/app/time.h"
 
 namespace tarvik {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_message.h"
 
 namespace tarvik {
 

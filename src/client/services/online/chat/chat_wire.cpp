@@ -1,4 +1,4 @@
-#include "client/online/chat/chat_wire.h"
+#include "client/services/online/chat/chat_wire.h"
 
 namespace tarvik::ChatClientWire {
 

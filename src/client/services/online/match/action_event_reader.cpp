@@ -1,7 +1,7 @@
-#include "client/online/match/action_event_reader.h"
+#include "client/services/online/match/action_event_reader.h"
 
 #include "client/net/json_view.h"
-#include "client/online/wire/wire_json.h"
+#include "client/services/online/wire/wire_json.h"
 #include "core/battle/codec/battle_state_codec.h"
 #include "core/contracts/action_resolved.h"
 #include "core/json/json_fields.h"

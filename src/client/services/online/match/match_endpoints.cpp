@@ -1,13 +1,13 @@
-#include "client/online/match/match_endpoints.h"
+#include "client/services/online/match/match_endpoints.h"
 
 #include <utility>
 
 #include "client/net/api_call.h"
 #include "client/net/api_client.h"
 #include "client/net/api_path.h"
-#include "client/online/match/match_sync_protocol.h"
-#include "client/online/white_space.h"
-#include "client/online/wire/wire_json.h"
+#include "client/net/white_space.h"
+#include "client/services/online/match/match_sync_protocol.h"
+#include "client/services/online/wire/wire_json.h"
 #include "core/contracts/errors.h"
 
 namespace tarvik {

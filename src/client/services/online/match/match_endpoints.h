@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/net/json_view.h"
-#include "client/online/match/match_sync.h"
+#include "client/services/online/match/match_sync.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

@@ -1,4 +1,4 @@
-#include "client/online/match/match_map_loader.h"
+#include "client/services/online/match/match_map_loader.h"
 
 #include <map>
 #include <span>
@@ -7,11 +7,11 @@
 #include "client/net/api_error.h"
 #include "client/net/api_exception.h"
 #include "client/net/http_result.h"
-#include "client/online/downloaded_map.h"
-#include "client/online/game_api.h"
-#include "client/online/map_cache.h"
-#include "client/online/online_session.h"
-#include "client/online/wire/ordinal_text.h"
+#include "client/services/online/downloaded_map.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/map_cache.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/wire/ordinal_text.h"
 #include "core/contracts/errors.h"
 #include "core/maps/canonical/canonical_map.h"
 #include "core/maps/canonical/canonical_map_reader.h"

@@ -1,9 +1,9 @@
-#include "client/online/match/match_model.h"
+#include "client/services/online/match/match_model.h"
 
 #include <algorithm>
 
-#include "client/online/match/match_sync.h"
-#include "client/online/wire/ordinal_text.h"
+#include "client/services/online/match/match_sync.h"
+#include "client/services/online/wire/ordinal_text.h"
 #include "core/battle/codec/battle_state_codec.h"
 #include "core/battle/codec/snapshot_replay.h"
 #include "core/battle/codec/state_hasher.h"

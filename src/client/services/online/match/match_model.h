@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/match/match_step.h"
-#include "client/online/match/match_sync_records.h"
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/match/match_step.h"
+#include "client/services/online/match/match_sync_records.h"
+#include "client/services/online/wire/utc_time.h"
 #include "core/battle/setup/battle_setup.h"
 
 namespace tarvik {

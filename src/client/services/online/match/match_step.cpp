@@ -1,4 +1,4 @@
-#include "client/online/match/match_step.h"
+#include "client/services/online/match/match_step.h"
 
 namespace tarvik {
 

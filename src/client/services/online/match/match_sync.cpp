@@ -1,4 +1,4 @@
-#include "client/online/match/match_sync.h"
+#include "client/services/online/match/match_sync.h"
 
 #include "client/net/json_view.h"
 

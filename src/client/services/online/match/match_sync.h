@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "client/online/match/match_sync_protocol.h"
-#include "client/online/match/match_sync_records.h"
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/match/match_sync_protocol.h"
+#include "client/services/online/match/match_sync_records.h"
+#include "client/services/online/wire/utc_time.h"
 
 namespace tarvik {
 

@@ -1,10 +1,10 @@
-#include "client/online/match/match_sync_protocol.h"
+#include "client/services/online/match/match_sync_protocol.h"
 
 #include <optional>
 #include <string>
 
 #include "client/net/json_view.h"
-#include "client/online/wire/ordinal_text.h"
+#include "client/services/online/wire/ordinal_text.h"
 #include "core/contracts/errors.h"
 
 namespace tarvik::MatchProtocol {

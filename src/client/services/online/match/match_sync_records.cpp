@@ -1,7 +1,7 @@
-#include "client/online/match/match_sync_records.h"
+#include "client/services/online/match/match_sync_records.h"
 
 #include "client/net/json_view.h"
-#include "client/online/match/action_event_reader.h"
+#include "client/services/online/match/action_event_reader.h"
 #include "core/contracts/action_resolved.h"
 
 namespace tarvik {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/wire/utc_time.h"
-#include "client/online/wire/wire_json.h"
+#include "client/services/online/wire/utc_time.h"
+#include "client/services/online/wire/wire_json.h"
 
 namespace tarvik {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/match/match_step.h"
-#include "client/online/match/match_sync_records.h"
-#include "client/online/match/pending_command.h"
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/match/match_step.h"
+#include "client/services/online/match/match_sync_records.h"
+#include "client/services/online/match/pending_command.h"
+#include "client/services/online/wire/utc_time.h"
 #include "host/app/event.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"

@@ -1,10 +1,10 @@
 // Which device controls the seat: control epochs and the claim.
 #include "client/net/api_error.h"
-#include "client/online/match/match_endpoints.h"
-#include "client/online/match/online_match_client.h"
-#include "client/online/match/running_flag.h"
-#include "client/online/online_log.h"
-#include "client/online/request_outcome.h"
+#include "client/services/online/match/match_endpoints.h"
+#include "client/services/online/match/online_match_client.h"
+#include "client/services/online/match/running_flag.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/request_outcome.h"
 #include "client/ui/loc/loc.h"
 
 namespace tarvik {

@@ -1,8 +1,8 @@
-#include "client/online/match/pending_command.h"
+#include "client/services/online/match/pending_command.h"
 
 #include "client/net/json_view.h"
-#include "client/online/online_log.h"
-#include "client/online/wire/ordinal_text.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/wire/ordinal_text.h"
 #include "core/contracts/command_json.h"
 #include "core/contracts/errors.h"
 #include "core/json/json_writer.h"

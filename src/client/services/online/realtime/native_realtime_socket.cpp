@@ -1,9 +1,9 @@
-#include "client/online/realtime/native_realtime_socket.h"
+#include "client/services/online/realtime/native_realtime_socket.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "client/online/online_log.h"
+#include "client/services/online/online_log.h"
 #include "core/text/utf16.h"
 #include "host/net/web_socket.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "client/online/realtime/realtime_socket.h"
+#include "client/services/online/realtime/realtime_socket.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

@@ -1,4 +1,4 @@
-#include "client/online/realtime/realtime_channel.h"
+#include "client/services/online/realtime/realtime_channel.h"
 
 #include <stdexcept>
 #include <utility>
@@ -6,10 +6,10 @@
 #include "client/net/api_exception.h"
 #include "client/net/backoff.h"
 #include "client/net/named_failure.h"
-#include "client/online/match/match_endpoints.h"
-#include "client/online/online_log.h"
-#include "client/online/realtime/realtime_socket.h"
-#include "client/online/wire/ordinal_text.h"
+#include "client/services/online/match/match_endpoints.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/realtime/realtime_socket.h"
+#include "client/services/online/wire/ordinal_text.h"
 #include "core/contracts/errors.h"
 #include "core/json/json_writer.h"
 #include "host/app/time.h"

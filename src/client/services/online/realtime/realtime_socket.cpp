@@ -1,8 +1,8 @@
-#include "client/online/realtime/realtime_socket.h"
+#include "client/services/online/realtime/realtime_socket.h"
 
 #include <utility>
 
-#include "client/online/realtime/native_realtime_socket.h"
+#include "client/services/online/realtime/native_realtime_socket.h"
 
 namespace tarvik::RealtimeSockets {
 

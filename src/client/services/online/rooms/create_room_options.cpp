@@ -1,8 +1,8 @@
-#include "client/online/rooms/create_room_options.h"
+#include "client/services/online/rooms/create_room_options.h"
 
 #include <iterator>
 
-#include "client/online/rooms/room_api.h"
+#include "client/services/online/rooms/room_api.h"
 #include "core/json/json_writer.h"
 
 namespace tarvik {

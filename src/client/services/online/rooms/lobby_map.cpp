@@ -1,8 +1,8 @@
-#include "client/online/rooms/lobby_map.h"
+#include "client/services/online/rooms/lobby_map.h"
 
 #include <algorithm>
 
-#include "client/app/maps/map_catalog.h"
+#include "client/match/maps/map_catalog.h"
 #include "client/ui/loc/loc.h"
 #include "core/maps/compiled_map.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "client/online/official_map.h"
+#include "client/services/online/official_map.h"
 
 namespace tarvik {
 

@@ -1,16 +1,16 @@
-#include "client/online/rooms/lobby_maps.h"
+#include "client/services/online/rooms/lobby_maps.h"
 
 #include <exception>
 
 #include "client/net/api_error.h"
-#include "client/online/downloaded_map.h"
-#include "client/online/game_api.h"
-#include "client/online/map_cache.h"
-#include "client/online/match/match_map_loader.h"
-#include "client/online/online_log.h"
-#include "client/online/online_session.h"
-#include "client/online/request_outcome.h"
-#include "client/online/rooms/lobby_downloads.h"
+#include "client/services/online/downloaded_map.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/map_cache.h"
+#include "client/services/online/match/match_map_loader.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/request_outcome.h"
+#include "client/services/online/rooms/lobby_downloads.h"
 #include "client/ui/loc/loc.h"
 
 namespace tarvik::LobbyMaps {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/online/rooms/lobby_map.h"
+#include "client/services/online/rooms/lobby_map.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

@@ -1,4 +1,4 @@
-#include "client/online/rooms/lobby_session.h"
+#include "client/services/online/rooms/lobby_session.h"
 
 #include <array>
 #include <utility>
@@ -6,12 +6,12 @@
 #include "client/net/api_client.h"
 #include "client/net/api_error.h"
 #include "client/net/named_failure.h"
-#include "client/online/game_api.h"
-#include "client/online/online_log.h"
-#include "client/online/online_session.h"
-#include "client/online/request_outcome.h"
-#include "client/online/rooms/lobby_maps.h"
-#include "client/online/white_space.h"
+#include "client/net/white_space.h"
+#include "client/services/online/game_api.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/online_session.h"
+#include "client/services/online/request_outcome.h"
+#include "client/services/online/rooms/lobby_maps.h"
 #include "core/text/text_case.h"
 #include "core/text/utf16.h"
 #include "host/app/time.h"

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/rooms/create_room_options.h"
-#include "client/online/rooms/lobby_map.h"
-#include "client/online/rooms/match_history_row.h"
-#include "client/online/rooms/public_room_view.h"
-#include "client/online/rooms/room_api.h"
-#include "client/online/rooms/room_view.h"
+#include "client/services/online/rooms/create_room_options.h"
+#include "client/services/online/rooms/lobby_map.h"
+#include "client/services/online/rooms/match_history_row.h"
+#include "client/services/online/rooms/public_room_view.h"
+#include "client/services/online/rooms/room_api.h"
+#include "client/services/online/rooms/room_view.h"
 #include "client/ui/loc/loc_message.h"
 #include "host/app/event.h"
 #include "host/async/cancel.h"

@@ -1,9 +1,9 @@
 #include <utility>
 
 #include "client/net/api_error.h"
-#include "client/online/online_log.h"
-#include "client/online/request_outcome.h"
-#include "client/online/rooms/lobby_session.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/request_outcome.h"
+#include "client/services/online/rooms/lobby_session.h"
 #include "host/app/time.h"
 
 namespace tarvik {

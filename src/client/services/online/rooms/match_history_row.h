@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/wire/utc_time.h"
 
 namespace tarvik {
 

@@ -1,7 +1,7 @@
-#include "client/online/rooms/public_room_view.h"
+#include "client/services/online/rooms/public_room_view.h"
 
 #include "client/net/json_view.h"
-#include "client/online/wire/wire_json.h"
+#include "client/services/online/wire/wire_json.h"
 
 namespace tarvik {
 

@@ -1,10 +1,10 @@
-#include "client/online/rooms/room_api.h"
+#include "client/services/online/rooms/room_api.h"
 
 #include "client/net/api_call.h"
 #include "client/net/api_client.h"
 #include "client/net/api_path.h"
 #include "client/net/json_view.h"
-#include "client/online/wire/wire_json.h"
+#include "client/services/online/wire/wire_json.h"
 #include "core/contracts/errors.h"
 #include "core/json/json_writer.h"
 

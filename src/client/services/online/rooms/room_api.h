@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/rooms/create_room_options.h"
-#include "client/online/rooms/match_history_row.h"
-#include "client/online/rooms/public_room_view.h"
-#include "client/online/rooms/room_entry.h"
-#include "client/online/rooms/room_view.h"
+#include "client/services/online/rooms/create_room_options.h"
+#include "client/services/online/rooms/match_history_row.h"
+#include "client/services/online/rooms/public_room_view.h"
+#include "client/services/online/rooms/room_entry.h"
+#include "client/services/online/rooms/room_view.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "client/online/rooms/room_view.h"
+#include "client/services/online/rooms/room_view.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
-#include "client/online/rooms/room_password_rules.h"
+#include "client/services/online/rooms/room_password_rules.h"
 
-#include "client/online/white_space.h"
+#include "client/net/white_space.h"
 #include "core/text/utf16.h"
 
 namespace tarvik::RoomPasswordRules {

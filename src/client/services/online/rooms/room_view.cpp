@@ -1,9 +1,9 @@
-#include "client/online/rooms/room_view.h"
+#include "client/services/online/rooms/room_view.h"
 
 #include <algorithm>
 
 #include "client/net/json_view.h"
-#include "client/online/wire/wire_json.h"
+#include "client/services/online/wire/wire_json.h"
 #include "core/contracts/errors.h"
 #include "core/text/text_case.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/rooms/room_seat_view.h"
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/rooms/room_seat_view.h"
+#include "client/services/online/wire/utc_time.h"
 
 namespace tarvik {
 

@@ -1,4 +1,4 @@
-#include "client/online/wire/ordinal_text.h"
+#include "client/services/online/wire/ordinal_text.h"
 
 namespace tarvik::OrdinalText {
 

@@ -1,4 +1,4 @@
-#include "client/online/wire/wire_json.h"
+#include "client/services/online/wire/wire_json.h"
 
 #include <algorithm>
 #include <charconv>

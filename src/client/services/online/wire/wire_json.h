@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/wire/utc_time.h"
 #include "core/hex/cell_key.h"
 
 namespace tarvik {
