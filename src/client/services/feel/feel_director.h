@@ -20,6 +20,7 @@
 #include "client/services/feel/screen_fx_state.h"
 #include "client/services/feel/tank_juice.h"
 #include "client/world/fx/damage_popper.h"
+#include "client/world/playback/finale_focus.h"
 #include "core/hex/cell_key.h"
 #include "host/app/event.h"
 #include "host/render/shading/color.h"
@@ -41,7 +42,7 @@ struct EffectEvent;
 /// it follows the world's ReplayStarting and EffectPresented and the session's restarts, and announces what it does
 /// through FeelSignals. The battle HUD draws its feeds through Current. "now" is unscaled time; seats are 0..7 and
 /// per-seat work ignores others. Main thread.
-class FeelDirector final : public Behaviour {
+class FeelDirector final : public Behaviour, public FinaleFocus {
 public:
     /// Before the camera punch, so that a frame's grade moves the camera in the same frame.
     static constexpr int ExecutionOrder = 5;
@@ -81,9 +82,9 @@ public:
     [[nodiscard]] BattleSession* Session() const { return _session.lock().get(); }
     [[nodiscard]] bool KillCamOn() const { return _killCam; }
     /// While the finale kill cam runs, the projectile of the last lethal shot; else -1.
-    [[nodiscard]] int FinaleProjectileId() const;
+    [[nodiscard]] int FinaleProjectileId() const override;
     /// While the finale kill cam runs, the seat of the last lethal hit; else -1.
-    [[nodiscard]] int FinaleTargetSeat() const;
+    [[nodiscard]] int FinaleTargetSeat() const override;
 
     /// The feeds the HUD draws; made once, never replaced.
     CalloutFeed Callouts;
