@@ -75,6 +75,10 @@ bool OnlineBattle::Spectating() const {
     return Model() != nullptr && Model()->IsForfeited(MySeat());
 }
 
+int32_t OnlineBattle::QueuedSteps() const {
+    return Client != nullptr ? Client->QueuedSteps() : 0;
+}
+
 bool OnlineBattle::CaughtUp() const {
     return Client->QueuedSteps() == 0 && Model() != nullptr && PresentedVersion == Model()->Version;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/match/session/battle_driver.h"
+#include "client/match/session/remote_battle.h"
 #include "host/app/event.h"
 
 namespace tarvik {
@@ -25,7 +26,7 @@ struct Ruleset;
 /// seat's commands. The battle session, controller, world and HUD run as in a local match; commands go to the match
 /// client, and the server's results come back as queued match steps that are presented one at a time, at the pace
 /// of playback. Main thread.
-class OnlineBattle final : public IBattleDriver {
+class OnlineBattle final : public IBattleDriver, public IRemoteBattle {
 public:
     /// More queued steps than this are skipped in one jump to the client's current state.
     static constexpr int32_t MaxBacklog = 3;
@@ -60,9 +61,11 @@ public:
 
     /// The client's match model; none before the first sync.
     [[nodiscard]] const std::shared_ptr<MatchModel>& Model() const;
-    [[nodiscard]] int32_t MySeat() const;
+    [[nodiscard]] int32_t MySeat() const override;
     /// This seat has forfeited and only watches.
-    [[nodiscard]] bool Spectating() const;
+    [[nodiscard]] bool Spectating() const override;
+    [[nodiscard]] bool HasClient() const override { return Client != nullptr; }
+    [[nodiscard]] int32_t QueuedSteps() const override;
     /// Everything the client holds has been presented.
     [[nodiscard]] bool CaughtUp() const;
     /// Seconds until the model's deadline, by the server's clock; not a number without a model or when behind.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "client/app/online/online_battle.h"
 #include "client/match/session/battle_driver.h"
 #include "client/match/session/battle_session.h"
+#include "client/match/session/remote_battle.h"
 #include "client/services/archive/chronicle_data.h"
 #include "client/services/archive/match_chronicle.h"
 #include "client/services/feel/callout_texts.h"
@@ -12,7 +12,6 @@
 #include "client/services/feel/feel_signals.h"
 #include "client/services/feel/haptic_feedback.h"
 #include "client/services/feel/impact_grader.h"
-#include "client/services/online/match/online_match_client.h"
 #include "client/services/texts/texts.h"
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/seat_colors.h"
@@ -318,12 +317,12 @@ float FeelDirector::FastForwardScale() const {
 
 bool FeelDirector::SlowMotionFair() const {
     BattleSession* session = Session();
-    const auto* online = session != nullptr ? dynamic_cast<const OnlineBattle*>(session->Driver()) : nullptr;
+    const auto* online = session != nullptr ? dynamic_cast<const IRemoteBattle*>(session->Driver()) : nullptr;
     if (online == nullptr) {
         return true;
     }
     // Catching up with the server must not be slowed, nor may slow motion eat into the player's own turn.
-    if (online->Client == nullptr || online->Client->QueuedSteps() > 0) {
+    if (!online->HasClient() || online->QueuedSteps() > 0) {
         return false;
     }
     const std::shared_ptr<BattleState> state = session->State();
@@ -521,8 +520,8 @@ bool FeelDirector::IsLocalSeat(int seat) const {
     }
     if (session->Driver() != nullptr) {
         // Online, only the player's own seat while the player still plays; any other driver has none.
-        const auto* online = dynamic_cast<const OnlineBattle*>(session->Driver());
-        return online != nullptr && online->Client != nullptr && !online->Spectating() && seat == online->MySeat();
+        const auto* online = dynamic_cast<const IRemoteBattle*>(session->Driver());
+        return online != nullptr && online->HasClient() && !online->Spectating() && seat == online->MySeat();
     }
     return !session->IsAiSeat(seat);
 }
