@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../world_scene/world_fixture.h"
+#include "client/world/scene/world_fixture.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/env/state/env_state.h"
 #include "host/render/gpu/render_texture.h"
