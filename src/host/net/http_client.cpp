@@ -16,6 +16,7 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view ReceiverAbort = "aborted by the receiver";
+constexpr std::string_view TooLarge = "the answer's body is larger than the request allows";
 
 struct Transfer {
     CURL* Easy = nullptr;
@@ -29,6 +30,7 @@ struct Transfer {
     bool HeadersDone = false;
     bool ReceiverAborted = false;
     bool CancelRequested = false;
+    bool TooLarge = false;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -145,7 +147,21 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
         }
         return length;
     }
-    transfer->Response.Body.insert(transfer->Response.Body.end(), bytes, bytes + length);
+    std::vector<std::uint8_t>& body = transfer->Response.Body;
+    const std::int64_t limit = transfer->Request.MaxBodyBytes;
+    if (limit > 0) {
+        if (static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(limit) - body.size()) {
+            // Stopped as it arrives: nothing past the limit is ever held.
+            transfer->TooLarge = true;
+            return 0;
+        }
+        // Grown by doubling, but never to more room than the limit, so memory stays within the limit.
+        if (body.size() + length > body.capacity()) {
+            body.reserve(
+                std::min(std::max(body.capacity() * 2, body.size() + length), static_cast<std::size_t>(limit)));
+        }
+    }
+    body.insert(body.end(), bytes, bytes + length);
     return length;
 }
 
@@ -174,6 +190,10 @@ bool Configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    if (request.MaxBodyBytes > 0 && !request.OnChunk) {
+        // An answer that announces a longer body is refused before any of it arrives.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.MaxBodyBytes));
+    }
     if (request.TimeoutSeconds > 0.0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                          static_cast<long>(std::min(request.TimeoutSeconds, 86400.0) * 1000.0));
@@ -231,7 +251,14 @@ void Finish(CURL* easy, CURLcode code) {
     if (code != CURLE_OK) {
         // Whatever status line had arrived, the exchange did not finish: there is no answer to go by.
         response.Status = 0;
-        if (transfer->ReceiverAborted) {
+        if (transfer->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            response.BodyTooLarge = true;
+            response.Body.clear();
+            response.Body.shrink_to_fit();
+            std::string text(TooLarge);
+            text.append(" (").append(std::to_string(transfer->Request.MaxBodyBytes)).append(" bytes)");
+            response.TransportError = std::move(text);
+        } else if (transfer->ReceiverAborted) {
             response.TransportError = std::string(ReceiverAbort);
         } else if (transfer->ErrorText[0] != '\0') {
             response.TransportError = std::string(transfer->ErrorText.data());
