@@ -21,6 +21,7 @@ struct CodeText {
 
 constexpr std::array CodeTexts = {
     CodeText{.Code = "NETWORK", .Key = "error.network"},
+    CodeText{.Code = ApiError::TooLargeCode, .Key = "error.response_too_large"},
     CodeText{.Code = "LOGIN_REQUIRED", .Key = "error.auth_required"},
     CodeText{.Code = "UNAUTHENTICATED", .Key = "error.auth_required"},
     CodeText{.Code = "SESSION_EXPIRED", .Key = "error.session_expired"},
@@ -71,7 +72,7 @@ std::optional<std::int32_t> ParseSeconds(std::string_view text) {
 
 ApiError ApiError::From(const HttpResult& result) {
     if (result.NetworkError) {
-        return Network(*result.NetworkError);
+        return result.BodyTooLarge ? TooLarge(*result.NetworkError) : Network(*result.NetworkError);
     }
     JsonView body = result.Json();
     ApiError error;
@@ -100,6 +101,14 @@ ApiError ApiError::Network(std::string message) {
     return error;
 }
 
+ApiError ApiError::TooLarge(std::string message) {
+    ApiError error;
+    error.Status = 0;
+    error.Code = std::string(TooLargeCode);
+    error.MessageKey = std::move(message);
+    return error;
+}
+
 ApiError ApiError::Local(std::int64_t status, std::string code) {
     ApiError error;
     error.Status = status;
@@ -108,7 +117,7 @@ ApiError ApiError::Local(std::int64_t status, std::string code) {
 }
 
 bool ApiError::IsRetryable() const {
-    return Status == 0 || Status == 429 || Status == 502 || Status == 503 || Status == 504;
+    return (Status == 0 && !IsTooLarge()) || Status == 429 || Status == 502 || Status == 503 || Status == 504;
 }
 
 std::string ApiError::ToString() const {

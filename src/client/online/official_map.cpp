@@ -1,5 +1,7 @@
 #include "client/online/official_map.h"
 
+#include <limits>
+
 #include "client/net/json_view.h"
 
 namespace tarvik {
@@ -24,6 +26,15 @@ std::string OfficialMap::ShortHash() const {
         return "-";
     }
     return Sha256->size() <= ShortHashLength ? *Sha256 : Sha256->substr(0, ShortHashLength);
+}
+
+std::optional<int64_t> OfficialMap::DownloadLimit() const {
+    if (SizeBytes <= 0) {
+        return std::nullopt;
+    }
+    // A size so large that the margin would overflow is no limit worth keeping; the hash still decides.
+    constexpr int64_t Largest = std::numeric_limits<int64_t>::max() / 2;
+    return SizeBytes >= Largest ? Largest : SizeBytes + SizeBytes / 8 + DownloadSlackBytes;
 }
 
 OfficialMap OfficialMap::From(const JsonView& v) {
