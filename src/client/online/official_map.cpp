@@ -1,6 +1,6 @@
 #include "client/online/official_map.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "client/net/json_view.h"
 
@@ -32,9 +32,10 @@ std::optional<int64_t> OfficialMap::DownloadLimit() const {
     if (SizeBytes <= 0) {
         return std::nullopt;
     }
-    // A size so large that the margin would overflow is no limit worth keeping; the hash still decides.
-    constexpr int64_t Largest = std::numeric_limits<int64_t>::max() / 2;
-    return SizeBytes >= Largest ? Largest : SizeBytes + SizeBytes / 8 + DownloadSlackBytes;
+    if (SizeBytes >= MaxDownloadBytes) {
+        return MaxDownloadBytes;
+    }
+    return std::min(SizeBytes + SizeBytes / 8 + DownloadSlackBytes, MaxDownloadBytes);
 }
 
 OfficialMap OfficialMap::From(const JsonView& v) {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view ReceiverAbort = "aborted by the receiver";
 constexpr std::string_view TooLarge = "the answer's body is larger than the request allows";
+// The most room set aside before a body's bytes arrive; a larger body grows into its limit as it comes.
+constexpr std::int64_t LargestFirstReserve = std::int64_t{64} * 1024 * 1024;
 
 struct Transfer {
     CURL* Easy = nullptr;
@@ -155,8 +157,15 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
             transfer->TooLarge = true;
             return 0;
         }
-        // Grown by doubling, but never to more room than the limit, so memory stays within the limit.
-        if (body.size() + length > body.capacity()) {
+        if (body.capacity() == 0) {
+            // Room for the whole answer at once, so it is never copied while it grows: the announced length, or the
+            // limit when none was announced (address space only; memory is used as the bytes arrive).
+            curl_off_t announced = -1;
+            curl_easy_getinfo(transfer->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            body.reserve(static_cast<std::size_t>(
+                std::min(announced >= 0 && announced <= limit ? announced : limit, LargestFirstReserve)));
+        } else if (body.size() + length > body.capacity()) {
+            // More than announced: grown by doubling, never to more room than the limit.
             body.reserve(
                 std::min(std::max(body.capacity() * 2, body.size() + length), static_cast<std::size_t>(limit)));
         }
@@ -245,6 +254,11 @@ void Finish(CURL* easy, CURLcode code) {
         return;
     }
     HttpResponse response = std::move(transfer->Response);
+    // A short answer gives back the room kept for a long one.
+    constexpr std::size_t Slack = 64 * 1024;
+    if (response.Body.capacity() > 2 * response.Body.size() + Slack) {
+        response.Body.shrink_to_fit();
+    }
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.Status = status;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "client/app/maps/map_catalog.h"
 #include "client/app/maps/map_entry.h"
@@ -191,8 +192,11 @@ TEST_F(MapCacheTest, AnAnswerFarPastTheAnnouncedSizeIsRefusedAsItArrives) {
     Info.SizeBytes = size - 100;
     EXPECT_EQ(Fetch(false)->Bytes, size);
     EXPECT_EQ(ReadFile(CacheFile), CanonicalBytes());
-    // Without an announced size the REST client's own limit holds.
+    // Without an announced size the REST client's own limit holds; an absurd one is no licence either.
     EXPECT_FALSE(OfficialMap().DownloadLimit());
+    OfficialMap absurd;
+    absurd.SizeBytes = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(absurd.DownloadLimit(), OfficialMap::MaxDownloadBytes);
 }
 
 TEST_F(MapCacheTest, AFullDiskGivesTheMapUncachedAndLeavesNoFile) {

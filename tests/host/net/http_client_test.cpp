@@ -249,7 +249,7 @@ TEST_F(HttpClientTest, AnAnswerOverItsLimitIsStoppedAsItArrivesAndNeverReadsAsSu
         ASSERT_TRUE(response.TransportError);
         EXPECT_NE(response.TransportError->find("larger than the request allows"), std::string::npos);
         EXPECT_TRUE(response.Body.empty());
-        EXPECT_LT(peak - before, request.MaxBodyBytes + std::int64_t{8} * 1024 * 1024)
+        EXPECT_LT(peak - before, request.MaxBodyBytes + std::int64_t{4} * 1024 * 1024)
             << "resident growth while refusing a 500 MB answer, framing " << static_cast<int>(framing);
         std::printf("[ memory ] framing %d: resident %.1f MB before, peak %.1f MB while refusing 500 MB\n",
                     static_cast<int>(framing), double(before) / 1e6, double(peak) / 1e6);
