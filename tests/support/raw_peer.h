@@ -188,6 +188,15 @@ public:
                "Sec-WebSocket-Accept: " +
                WebSocketAccept(request) + "\r\n" + std::string(extraHeaders) + "\r\n";
     }
+    /// A handler that answers the WebSocket handshake (with the extra header lines) and then plays `act`.
+    static Handler Upgraded(Handler act, std::string extraHeaders = {}) {
+        return [act = std::move(act), extraHeaders = std::move(extraHeaders)](Connection& c) {
+            std::string request = c.ReadUntil("\r\n\r\n");
+            if (c.Send(WebSocketUpgrade(request, extraHeaders))) {
+                act(c);
+            }
+        };
+    }
     /// One unmasked server frame: `first` is the first byte (FIN, reserved bits and opcode), `mask` a masking key
     /// to apply (a server may not mask: that is a fault of its own).
     static std::string Frame(std::uint8_t first, std::string_view payload,

@@ -118,16 +118,8 @@ TEST_F(NativeRealtimeSocketTest, TheServersCloseCodeIsKept) {
 // stops the channel instead of reconnecting), and a fault found in what the server sent ends the connection within
 // the close time-out even when the server never answers our close.
 TEST_F(NativeRealtimeSocketTest, TheCloseCodeSurvivesAResetAndAFaultyServerIsLeftWithinTheCloseTimeOut) {
-    auto upgraded = [](std::function<void(test::RawPeer::Connection&)> act) {
-        return [act = std::move(act)](test::RawPeer::Connection& c) {
-            std::string request = c.ReadUntil("\r\n\r\n");
-            if (c.Send(test::RawPeer::WebSocketUpgrade(request))) {
-                act(c);
-            }
-        };
-    };
     {
-        test::RawPeer peer(upgraded([](test::RawPeer::Connection& c) {
+        test::RawPeer peer(test::RawPeer::Upgraded([](test::RawPeer::Connection& c) {
                                c.Send(test::RawPeer::CloseFrame(4002, "session ended"));
                                c.Pause(0.05);
                                c.Reset();
@@ -139,7 +131,7 @@ TEST_F(NativeRealtimeSocketTest, TheCloseCodeSurvivesAResetAndAFaultyServerIsLef
         ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; }));
     }
     {
-        test::RawPeer peer(upgraded([](test::RawPeer::Connection& c) {
+        test::RawPeer peer(test::RawPeer::Upgraded([](test::RawPeer::Connection& c) {
                                c.Send(test::RawPeer::Frame(0x81, "masked", 0x01020304u));
                                (void)c.SeesEndWithin(10.0);
                            }),

@@ -238,16 +238,6 @@ std::optional<ClientFrame> ReadClientFrame(RawPeer::Connection& c, double second
     return ClientFrame{static_cast<unsigned char>(head[0]) & 0x0F, payload};
 }
 
-/// Answers the handshake, then plays `act`.
-RawPeer::Handler Upgraded(std::function<void(RawPeer::Connection&)> act, std::string extraHeaders = {}) {
-    return [act = std::move(act), extraHeaders](RawPeer::Connection& c) {
-        std::string request = c.ReadUntil("\r\n\r\n");
-        if (c.Send(RawPeer::WebSocketUpgrade(request, extraHeaders))) {
-            act(c);
-        }
-    };
-}
-
 class RawPeerSocketTest : public WebSocketTest {
 protected:
     /// Runs frames until the socket has closed or `wallSeconds` have passed; the wall time it took.
@@ -263,7 +253,7 @@ protected:
 };
 
 TEST_F(RawPeerSocketTest, TheServersCloseCodeIsKeptWhenTheConnectionIsResetAfterIt) {
-    RawPeer peer(Upgraded([](RawPeer::Connection& c) {
+    RawPeer peer(RawPeer::Upgraded([](RawPeer::Connection& c) {
                      c.Send(RawPeer::CloseFrame(4002, "session ended"));
                      c.Pause(0.05);
                      c.Reset();
@@ -281,7 +271,7 @@ TEST_F(RawPeerSocketTest, TheServersCloseCodeIsKeptWhenTheConnectionIsResetAfter
 TEST_F(RawPeerSocketTest, AServerThatClosesButHoldsTheConnectionIsLeftAfterTheCloseTimeOut) {
     std::atomic<int> answeredCode{0};
     std::atomic<bool> sawEnd{false};
-    RawPeer peer(Upgraded([&](RawPeer::Connection& c) {
+    RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& c) {
                      c.Send(RawPeer::CloseFrame(4003));
                      if (std::optional<ClientFrame> reply = ReadClientFrame(c); reply && reply->Opcode == 8) {
                          answeredCode = reply->CloseCode();
@@ -330,7 +320,7 @@ TEST_F(RawPeerSocketTest, AProtocolFaultSendsItsCloseCodeAndFailsTheConnectionWi
     };
     for (const Case& c : cases) {
         std::atomic<int> sent{0};
-        RawPeer peer(Upgraded([&](RawPeer::Connection& connection) {
+        RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& connection) {
                          connection.Send(c.Frame);
                          if (std::optional<ClientFrame> reply = ReadClientFrame(connection);
                              reply && reply->Opcode == 8) {
@@ -362,8 +352,8 @@ TEST_F(RawPeerSocketTest, AProtocolFaultSendsItsCloseCodeAndFailsTheConnectionWi
 
 TEST_F(RawPeerSocketTest, AnAnswerNamingAnExtensionThatWasNotOfferedFailsTheConnect) {
     std::atomic<bool> sawEnd{false};
-    RawPeer peer(Upgraded([&](RawPeer::Connection& c) { sawEnd = c.SeesEndWithin(3.0); },
-                          "Sec-WebSocket-Extensions: permessage-deflate\r\n"),
+    RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& c) { sawEnd = c.SeesEndWithin(3.0); },
+                                   "Sec-WebSocket-Extensions: permessage-deflate\r\n"),
                  1);
     Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(peer.Url("ws", "/rt"), {});
     ASSERT_TRUE(Await(connect));
