@@ -163,9 +163,6 @@ public:
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port) + std::string(path);
     }
     [[nodiscard]] int Accepted() const { return _accepted; }
-    /// Set by the handler for the test to read afterwards (under no lock: read it after the peer is destroyed or
-    /// once the handler is known to be done).
-    std::atomic<std::int64_t> Count{0};
 
     /// The "Sec-WebSocket-Accept" answer to a handshake request's key.
     static std::string WebSocketAccept(std::string_view request) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+
 #include "client/net/server_config.h"
 #include "client/ui/loc/loc.h"
 #include "client/updates/build_info.h"

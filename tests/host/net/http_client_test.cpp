@@ -1,5 +1,6 @@
 #include "host/net/http_client.h"
 
+#include <cstdio>
 #include <string>
 
 #include "server/test_server.h"
