@@ -199,8 +199,9 @@ bool Configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    if (request.MaxBodyBytes > 0 && !request.OnChunk) {
-        // An answer that announces a longer body is refused before any of it arrives.
+    if (request.MaxBodyBytes > 0 && !request.OnChunk && request.Method != "HEAD") {
+        // An answer that announces a longer body is refused before any of it arrives (a HEAD answer announces one
+        // that it never sends).
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.MaxBodyBytes));
     }
     if (request.TimeoutSeconds > 0.0) {

@@ -294,6 +294,24 @@ TEST_F(HttpClientTest, TheBodyLimitCountsExactlyAndZeroMeansNone) {
     HttpResponse whole = Exchange(stream);
     EXPECT_FALSE(whole.BodyTooLarge);
     EXPECT_EQ(streamed, 20000u);
+
+    // Answers without a body may name the length of one: a 304 and the answer to a HEAD are not refused for it.
+    test::RawPeer peer(
+        [](test::RawPeer::Connection& c) {
+            std::string head = c.ReadUntil("\r\n\r\n");
+            c.Send(std::string(head.starts_with("HEAD") ? "HTTP/1.1 200 OK" : "HTTP/1.1 304 Not Modified") +
+                   "\r\nContent-Length: 999999999\r\nConnection: close\r\n\r\n");
+        },
+        2);
+    for (const char* method : {"GET", "HEAD"}) {
+        HttpRequest bodiless;
+        bodiless.Method = method;
+        bodiless.Url = peer.Url("http", "/map");
+        bodiless.MaxBodyBytes = 1000;
+        HttpResponse answer = Exchange(bodiless);
+        EXPECT_FALSE(answer.BodyTooLarge) << method;
+        EXPECT_EQ(answer.Status, std::string(method) == "GET" ? 304 : 200) << method;
+    }
 }
 
 class HttpsTest : public test::NetworkTest {
