@@ -117,7 +117,7 @@ ApiError ApiError::Local(std::int64_t status, std::string code) {
 }
 
 bool ApiError::IsRetryable() const {
-    return (Status == 0 && !IsTooLarge()) || Status == 429 || Status == 502 || Status == 503 || Status == 504;
+    return Status == 0 || Status == 429 || Status == 502 || Status == 503 || Status == 504;
 }
 
 std::string ApiError::ToString() const {

@@ -39,8 +39,9 @@ public:
     [[nodiscard]] static ApiError TooLarge(std::string message);
     [[nodiscard]] static ApiError Local(std::int64_t status, std::string code);
 
-    /// Status 0, 429, 502, 503 or 504; never an answer that was too large.
+    /// Status 0, 429, 502, 503 or 504.
     [[nodiscard]] bool IsRetryable() const;
+    /// The answer went over the request's body limit (a transport failure, which the REST client does not retry).
     [[nodiscard]] bool IsTooLarge() const { return Status == 0 && Code == TooLargeCode; }
     static constexpr std::string_view TooLargeCode = "RESPONSE_TOO_LARGE";
     [[nodiscard]] bool IsNetwork() const { return Status == 0; }

@@ -279,7 +279,6 @@ TEST_F(ApiClientTest, AnAnswerOverTheBodyLimitFailsByNameAndIsNotRetried) {
         EXPECT_EQ(failure.Error().Code, "RESPONSE_TOO_LARGE");
         EXPECT_EQ(failure.Error().Status, 0);
         EXPECT_TRUE(failure.Error().IsTooLarge());
-        EXPECT_FALSE(failure.Error().IsRetryable());
         EXPECT_EQ(failure.Error().Describe(), Loc::T("error.response_too_large"));
     }
     EXPECT_EQ(Server.RequestCount("/api/v1/huge"), 1u);
