@@ -20,6 +20,7 @@ constexpr float Height = 68.0f;
 constexpr float Gap = 24.0f;
 constexpr float Edge = 14.0f;
 constexpr float Pad = 14.0f;
+constexpr float FooterGap = 10.0f;
 /// Characters at the end of a long path that are always shown.
 constexpr std::size_t KeptEnd = 24;
 constexpr Color Face{0.13f, 0.15f, 0.21f, 0.97f};
@@ -27,16 +28,16 @@ constexpr Color EdgeColour{0.95f, 0.65f, 0.18f, 1.0f};
 constexpr Color TitleColour{1.0f, 0.78f, 0.28f, 1.0f};
 constexpr Color WhereColour{0.81f, 0.9f, 1.0f, 1.0f};
 
-// Beside the menu column on a wide screen, below the language button when that sits at the top; across the top of a
-// narrow one.
+// Beside the menu column on a wide screen, low over the landscape and above the footer line (the top is where the
+// display's notices, the update banner and a top language button go); across the top of a narrow one.
 Rect Place(const TitleLayout& layout, float w) {
-    const float top = layout.LanguageAtTop ? layout.Language.Y + layout.Language.Height + 10 : Edge;
     const float columnRight = layout.Practice.X + layout.Utilities.Width;
     const float besideMenu = w - columnRight - Gap - Edge;
     if (besideMenu >= 300) {
         const float width = std::min(MaxWidth, besideMenu);
-        return {w - Edge - width, top, width, Height};
+        return {w - Edge - width, layout.FooterY - FooterGap - Height, width, Height};
     }
+    const float top = layout.LanguageAtTop ? layout.Language.Y + layout.Language.Height + 10 : Edge;
     const float width = std::min(MaxWidth, w - 2 * Edge);
     return {(w - width) / 2, top, width, Height};
 }
