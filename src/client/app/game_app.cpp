@@ -335,8 +335,9 @@ void GameApp::DrawGui() {
         }
     }
     const bool titleDrawn = DrawScreens();
-    // Over every screen; in a battle below its top bar, where its own notices show.
-    DisplayNotice::Draw(_battle != nullptr ? BattleNoticeTop : ScreenNoticeTop);
+    // Over every screen; over the battle itself below its top bar, where its own notices show.
+    const bool battleDrawn = _battle != nullptr && !_daily->Visible() && !GuideOrOptionsVisible();
+    DisplayNotice::Draw(battleDrawn ? BattleNoticeTop : ScreenNoticeTop);
     if (Gui::IsRepaint()) {
         WebPageBridge::ShowPageButton(titleDrawn);
     }

@@ -10,7 +10,7 @@
 namespace tarvik::DisplayNotice {
 namespace {
 
-constexpr float MaxWidth = 640.0f;
+constexpr float MinWidth = 320.0f;
 constexpr float SideMargin = 20.0f;
 constexpr float Height = 48.0f;
 constexpr float TextPadding = 14.0f;
@@ -48,7 +48,9 @@ void Draw(float top) {
         return;
     }
     const float screenWidth = UiSkin::Width();
-    const float width = std::min(MaxWidth, screenWidth - 2 * SideMargin);
+    // As wide as the text wants, within the screen's margins.
+    const float natural = UiSkin::Styles().Center->CalcSize(text).x / std::max(0.01f, UiSkin::Scale());
+    const float width = std::min(std::max(MinWidth, natural + 2 * TextPadding), screenWidth - 2 * SideMargin);
     const Rect box = UiSkin::R((screenWidth - width) / 2, top, width, Height);
     Gui::Box(box, {}, *UiSkin::Styles().Modal);
     const Rect line = UiSkin::R((screenWidth - width) / 2 + TextPadding, top, width - 2 * TextPadding, Height);
