@@ -69,30 +69,52 @@ std::optional<int> RunPumping(Window& window, const std::vector<std::string>& ar
     return exit.value_or(-1);
 }
 
-TEST(RealWindowTest, ARealWindowTakesRealKeysAndMouseButtons) {
-    VirtualDisplay display;
-    std::string error;
-    if (!display.Start(error)) {
-        GTEST_SKIP() << "no virtual X server: " << error;
+// A real 320 x 240 window on a virtual display of its own.
+class RealWindow : public ::testing::Test {
+protected:
+    // The window, or none: then `Started` tells whether there was a display at all, `Error` what failed.
+    std::unique_ptr<Window> Open(const std::string& title, bool fullScreen) {
+        if (!_display.Start(Error)) {
+            return nullptr;
+        }
+        Started = true;
+        _variable.emplace("DISPLAY", _display.Name().c_str());
+        // The test runner asks for offscreen windows; this one must be real.
+        _driver.emplace("SDL_VIDEODRIVER", "x11");
+        WindowOptions options;
+        options.Title = title;
+        options.Width = 320;
+        options.Height = 240;
+        options.FullScreen = fullScreen;
+        WindowFailure failure = WindowFailure::None;
+        std::unique_ptr<Window> window = Window::Open(options, failure, Error);
+        InputFeed::Reset();
+        return window;
     }
-    ScopedVariable variable("DISPLAY", display.Name().c_str());
-    // The test runner asks for offscreen windows; this one must be real.
-    ScopedVariable driver("SDL_VIDEODRIVER", "x11");
-    WindowOptions options;
-    options.Title = "Tarvik real window test";
-    options.Width = 320;
-    options.Height = 240;
-    WindowFailure failure = WindowFailure::None;
-    std::unique_ptr<Window> window = Window::Open(options, failure, error);
-    ASSERT_NE(window, nullptr) << error;
+
+    bool Started = false;
+    std::string Error;
+
+private:
+    VirtualDisplay _display;
+    std::optional<ScopedVariable> _variable;
+    std::optional<ScopedVariable> _driver;
+};
+
+TEST_F(RealWindow, TakesRealKeysAndMouseButtons) {
+    const std::string title = "Tarvik real window test";
+    std::unique_ptr<Window> window = Open(title, false);
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
+    }
+    ASSERT_NE(window, nullptr) << Error;
     EXPECT_FALSE(window->Headless());
     ASSERT_EQ(window->Size(), glm::ivec2(320, 240));
-    InputFeed::Reset();
 
     std::vector<InputEvent> events;
     bool sawA = false;
     std::optional<int> exit = RunPumping(*window,
-                                         {"search", "--sync", "--name", options.Title, "windowfocus", "--sync", "%1",
+                                         {"search", "--sync", "--name", title, "windowfocus", "--sync", "%1",
                                           "mousemove", "--window", "%1", "40", "30", "key", "a", "click", "1"},
                                          events, sawA);
     if (!exit) {
@@ -129,23 +151,13 @@ std::optional<std::chrono::milliseconds> AwaitRefusal(Window& window) {
 
 // A desktop without a window manager grants no full screen: the window keeps its size, and the game must lay out,
 // draw and hit-test at that size, not at the display's that it asked for.
-TEST(RealWindowTest, FullScreenThatTheDesktopRefusesLeavesTheWindowAsItIs) {
-    VirtualDisplay display;
-    std::string error;
-    if (!display.Start(error)) {
-        GTEST_SKIP() << "no virtual X server: " << error;
+TEST_F(RealWindow, FullScreenThatTheDesktopRefusesLeavesTheWindowAsItIs) {
+    const std::string title = "Tarvik refused full screen test";
+    std::unique_ptr<Window> window = Open(title, true);
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
     }
-    ScopedVariable variable("DISPLAY", display.Name().c_str());
-    ScopedVariable driver("SDL_VIDEODRIVER", "x11");
-    WindowOptions options;
-    options.Title = "Tarvik refused full screen test";
-    options.Width = 320;
-    options.Height = 240;
-    options.FullScreen = true;
-    WindowFailure failure = WindowFailure::None;
-    std::unique_ptr<Window> window = Window::Open(options, failure, error);
-    ASSERT_NE(window, nullptr) << error;
-    InputFeed::Reset();
+    ASSERT_NE(window, nullptr) << Error;
     EXPECT_EQ(window->Size(), glm::ivec2(320, 240));
 
     std::optional<std::chrono::milliseconds> waited = AwaitRefusal(*window);
@@ -165,8 +177,7 @@ TEST(RealWindowTest, FullScreenThatTheDesktopRefusesLeavesTheWindowAsItIs) {
     std::vector<InputEvent> events;
     bool sawA = false;
     std::optional<int> exit = RunPumping(
-        *window,
-        {"search", "--sync", "--name", options.Title, "mousemove", "--window", "%1", "300", "220", "click", "1"},
+        *window, {"search", "--sync", "--name", title, "mousemove", "--window", "%1", "300", "220", "click", "1"},
         events, sawA);
     if (!exit) {
         GTEST_SKIP() << "no xdotool to send the events";
