@@ -6,10 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "client/app/app_text.h"
 #include "client/app/display/display_notice.h"
 #include "client/app/display/display_policy.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
 #include "client/world/fx/fx_quality.h"
 #include "host/app/log.h"
 #include "host/app/time.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "client/app/screens/title_layout.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
-#include "client/app/screens/title_layout.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"

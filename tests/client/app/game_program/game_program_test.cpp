@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/screens/title_layout.h"
+#include "client/net/build_info.h"
 #include "client/ui/kit/ui_skin.h"
-#include "client/ui/screens/title_layout.h"
-#include "client/updates/build_info.h"
 #include "host/system/child_process.h"
 #include "support/virtual_display.h"
 
