@@ -18,6 +18,7 @@ constexpr float Margin = 32.0f;
 constexpr float TitleHeight = 40.0f;
 constexpr float ButtonWidth = 140.0f;
 constexpr float ButtonHeight = 40.0f;
+constexpr int MinTextSize = 11;
 constexpr Color Backdrop{0.035f, 0.09f, 0.17f, 1.0f};
 constexpr Color ButtonFace{0.11f, 0.28f, 0.44f, 1.0f};
 constexpr Color ButtonLit{0.16f, 0.38f, 0.58f, 1.0f};
@@ -26,6 +27,10 @@ struct Styles {
     GuiStyle Title;
     GuiStyle Text;
     GuiStyle Button;
+    /// The text's style at the size that fits, and the area it was fitted to.
+    GuiStyle Fitted;
+    float FittedFor = -1;
+    float Scroll = 0;
 };
 
 Styles MakeStyles() {
@@ -52,17 +57,40 @@ bool ClosingKey() {
            (event.KeyCode == Key::Escape || event.KeyCode == Key::Return || event.KeyCode == Key::KeypadEnter);
 }
 
-void Draw(const std::string& title, const std::string& text, const Styles& styles) {
+// The text's style: the largest size at which it fits the area, down to the smallest that stays readable.
+const GuiStyle& Fitted(Styles& styles, std::string_view text, const Rect& area) {
+    if (styles.FittedFor != area.Width * 100000 + area.Height) {
+        styles.FittedFor = area.Width * 100000 + area.Height;
+        styles.Fitted = styles.Text;
+        while (styles.Fitted.FontSize > MinTextSize && styles.Fitted.CalcHeight(text, area.Width) > area.Height) {
+            --styles.Fitted.FontSize;
+        }
+    }
+    return styles.Fitted;
+}
+
+void Draw(const std::string& title, const std::string& text, Styles& styles) {
     const glm::vec2 screen = Gui::ScreenSize();
-    const float width = std::max(1.0f, screen.x - 2 * Margin);
-    const Rect close{screen.x - Margin - ButtonWidth, screen.y - Margin - ButtonHeight, ButtonWidth, ButtonHeight};
+    const float margin = std::min(Margin, screen.y / 24);
+    const float width = std::max(1.0f, screen.x - 2 * margin);
+    const Rect close{screen.x - margin - ButtonWidth, screen.y - margin - ButtonHeight, ButtonWidth, ButtonHeight};
+    const float top = margin + TitleHeight + 8;
+    const Rect area{margin, top, width, std::max(1.0f, close.Y - 8 - top)};
+    const GuiStyle& style = Fitted(styles, text, area);
     if (Gui::IsRepaint()) {
         Gui::DrawRoundedRect({0, 0, screen.x, screen.y}, Backdrop, 0);
-        Gui::Label({Margin, Margin, width, TitleHeight}, title, styles.Title);
-        const float top = Margin + TitleHeight + 12;
-        Gui::Label({Margin, top, width, std::max(1.0f, close.Y - 16 - top)}, text, styles.Text);
+        Gui::Label({margin, margin, width, TitleHeight}, title, styles.Title);
         const bool lit = close.Contains(Gui::PointerPosition());
         Gui::DrawRoundedRect(close, lit ? ButtonLit : ButtonFace, 8);
+    }
+    // On a window too small for it even at the smallest size, the text scrolls.
+    const float height = style.CalcHeight(text, Gui::ScrollViewContentWidth(area, area.Height));
+    if (height > area.Height) {
+        styles.Scroll = Gui::BeginScrollView(area, styles.Scroll, height);
+        Gui::Label({0, 0, Gui::ScrollViewContentWidth(area, height), height}, text, style);
+        Gui::EndScrollView();
+    } else if (Gui::IsRepaint()) {
+        Gui::Label(area, text, style);
     }
     if (Gui::Button(close, "Close", styles.Button) || ClosingKey()) {
         App::Quit(ExitCode);
@@ -74,7 +102,7 @@ void Draw(const std::string& title, const std::string& text, const Styles& style
 Subscription Show(std::string title, std::string text) {
     // Whatever else is missing, the GUI can still draw with the copy of its shader that the program carries.
     GuiRenderer::UseBuiltInShader();
-    auto styles = std::make_shared<const Styles>(MakeStyles());
+    auto styles = std::make_shared<Styles>(MakeStyles());
     return Gui::AddCallback(Depth,
                             [title = std::move(title), text = std::move(text), styles] { Draw(title, text, *styles); });
 }
