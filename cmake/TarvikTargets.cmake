@@ -45,7 +45,7 @@ function(tarvik_test_area library folder)
     target_link_libraries(${name} PRIVATE ${library} tarvik_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     target_precompile_headers(${name} REUSE_FROM tarvik_test_pch)
     set(serial FALSE)
-    if(name STREQUAL "test_host_window")
+    if(name STREQUAL "test_host_window" OR name STREQUAL "test_client_app_game_program")
         # A real X server and synthetic input: timing-sensitive, so it runs alone.
         set(serial TRUE)
     endif()

@@ -1,11 +1,13 @@
 #include "host/system/folders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "host/app/log.h"
 
@@ -63,6 +65,19 @@ std::filesystem::path Data() {
 std::filesystem::path Cache() {
     FolderState& state = State();
     return Ensure(state.Cache ? *state.Cache : Base("XDG_CACHE_HOME", ".cache") / "tarvik");
+}
+
+bool CanWrite(const std::filesystem::path& folder) {
+    const std::string pattern = (folder / ".write-check-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int file = ::mkstemp(name.data());
+    if (file < 0) {
+        return false;
+    }
+    ::close(file);
+    ::unlink(name.data());
+    return true;
 }
 
 void Override(std::optional<std::filesystem::path> data, std::optional<std::filesystem::path> cache) {

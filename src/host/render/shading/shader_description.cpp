@@ -315,6 +315,15 @@ private:
 
 }  // namespace
 
+std::optional<std::string> ShaderFileDamage(std::string_view text) {
+    try {
+        static_cast<void>(ParseShader(text));
+    } catch (const std::invalid_argument& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
 ShaderDescription ParseShader(std::string_view text) {
     return Parser(text).Run();
 }
