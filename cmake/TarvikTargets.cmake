@@ -23,6 +23,15 @@ endfunction()
 # tarvik_layer(TARGET LAYER SEES...): the library of src/LAYER.
 function(tarvik_layer target layer)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp")
+    # The web build has units of its own (*_web.cpp) in place of the desktop's that TARVIK_DESKTOP_ONLY_SOURCES
+    # lists (paths below src/).
+    if(EMSCRIPTEN)
+        foreach(path IN LISTS TARVIK_DESKTOP_ONLY_SOURCES)
+            list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/src/${path}")
+        endforeach()
+    else()
+        list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+    endif()
     if(NOT sources)
         # A layer with no sources yet still links.
         set(sources "${CMAKE_BINARY_DIR}/empty_${layer}.cpp")
@@ -44,6 +53,9 @@ function(tarvik_test_area library folder)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${library} tarvik_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     target_precompile_headers(${name} REUSE_FROM tarvik_test_pch)
+    if(EMSCRIPTEN)
+        target_link_options(${name} PRIVATE ${TARVIK_WEB_TEST_LINK_OPTIONS})
+    endif()
     set(serial FALSE)
     if(name STREQUAL "test_host_window" OR name STREQUAL "test_client_app_game_program")
         # A real X server and synthetic input: timing-sensitive, so it runs alone.

@@ -12,7 +12,7 @@ if(TARVIK_CCACHE)
 endif()
 
 find_program(TARVIK_MOLD mold)
-if(TARVIK_MOLD)
+if(TARVIK_MOLD AND NOT EMSCRIPTEN)
     # Debug information is nine tenths of every program; compressed, a build of all the tests fits a third of the disk.
     add_link_options(-fuse-ld=mold -Wl,--compress-debug-sections=zlib)
 endif()
@@ -29,12 +29,17 @@ set_property(GLOBAL APPEND PROPERTY JOB_POOLS tarvik_link=${TARVIK_LINK_JOBS})
 set(CMAKE_JOB_POOL_LINK tarvik_link)
 
 # Operation order is part of the rules: no contraction into fused multiply-adds, no fast-math.
-add_compile_options(-ffp-contract=off -fno-fast-math -fpch-preprocess)
+add_compile_options(-ffp-contract=off -fno-fast-math)
+if(NOT EMSCRIPTEN)
+    add_compile_options(-fpch-preprocess)
+endif()
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra>
                     $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
 # Debug information stays beside each object file instead of being copied into every program: links need a fraction
 # of the memory and the build a fraction of the disk.
-add_compile_options(-gsplit-dwarf)
+if(NOT EMSCRIPTEN)
+    add_compile_options(-gsplit-dwarf)
+endif()
 # Relative paths in debug info and macros, so cached objects fit every checkout.
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=. -fmacro-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
@@ -47,4 +52,8 @@ if(TARVIK_SANITIZE)
     add_link_options(-no-pie)
     # The instrumentation misleads GCC's may-be-uninitialised analysis inside the standard library.
     add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-maybe-uninitialized>)
+endif()
+
+if(EMSCRIPTEN)
+    include(cmake/TarvikWeb.cmake)
 endif()

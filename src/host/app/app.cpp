@@ -7,11 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/app/error_screen.h"
 #include "host/app/frame.h"
+#include "host/app/frame_loop.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/app/window.h"
@@ -53,20 +53,6 @@ struct AppState {
 AppState& State() {
     static AppState state;
     return state;
-}
-
-// Sleeps until the frame has lasted its share of a second at the target rate.
-void HoldFrameRate(std::chrono::steady_clock::time_point frameStart) {
-    double seconds = 0.0;
-    if (Time::FixedStep()) {
-        // Free-running, except that a frame may not outrun work that runs in real time.
-        seconds = PendingWork::Count() > 0 ? Time::FixedStepSeconds : 0.0;
-    } else if (Time::TargetFrameRate() > 0) {
-        seconds = 1.0 / Time::TargetFrameRate();
-    }
-    if (seconds > 0.0) {
-        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(seconds));
-    }
 }
 
 // The picture's rows run from the bottom; the window wants them from the top.
@@ -169,10 +155,20 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         SetWindowIcon(*window, config.Icon);
     }
     Platform::SetDpi(options.Headless ? 0.0f : 96.0f);
-    Subscription input = FrameHooks::Add(
-        FrameStage::Input, [&window] { window->PumpEvents(); }, -1000);
-    Subscription present = FrameHooks::Add(
-        FrameStage::Present, [&window] { window->Present(); }, 1000);
+    // What the frames need outlives this call on the web, where the browser runs them after it returned.
+    struct Running {
+        std::unique_ptr<Window> Shown;
+        Subscription Input;
+        Subscription Present;
+        Subscription Error;
+    };
+    auto running = std::make_shared<Running>();
+    running->Shown = std::move(window);
+    Window* shown = running->Shown.get();
+    running->Input = FrameHooks::Add(
+        FrameStage::Input, [shown] { shown->PumpEvents(); }, -1000);
+    running->Present = FrameHooks::Add(
+        FrameStage::Present, [shown] { shown->Present(); }, 1000);
     Rendering::Install();
     // A fixed-step run keeps the audio clock on the frame clock as well, so that what sounds and
     // when stays repeatable.
@@ -180,29 +176,31 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         Audio::OpenDevice();
     }
 
-    Subscription errorScreen;
     if (missing) {
-        errorScreen = ErrorScreen::Show(std::string(config.Title) + " cannot start", *missing);
+        running->Error = ErrorScreen::Show(std::string(config.Title) + " cannot start", *missing);
     } else if (config.Boot) {
         Log::Guarded(config.Boot);
     }
-    while (!state.QuitRequested) {
-        auto frameStart = std::chrono::steady_clock::now();
-        Frame::Step();
-        if (!state.QuitRequested) {
-            HoldFrameRate(frameStart);
+    auto frame = [] {
+        if (State().QuitRequested) {
+            return false;
         }
-    }
-    TearDown();
-    Audio::CloseDevice();
-    GuiRenderer::Release();
-    Rendering::Shutdown();
-    errorScreen.Reset();
-    input.Reset();
-    present.Reset();
-    window.reset();
-    // However the screen that said so was closed, a game that could not start did not succeed.
-    return missing ? ErrorScreen::ExitCode : state.ExitCode;
+        Frame::Step();
+        return !State().QuitRequested;
+    };
+    auto finish = [running, failed = missing.has_value()] {
+        TearDown();
+        Audio::CloseDevice();
+        GuiRenderer::Release();
+        Rendering::Shutdown();
+        running->Error.Reset();
+        running->Input.Reset();
+        running->Present.Reset();
+        running->Shown.reset();
+        // However the screen that said so was closed, a game that could not start did not succeed.
+        return failed ? ErrorScreen::ExitCode : State().ExitCode;
+    };
+    return FrameLoop::Run(frame, finish);
 }
 
 void Quit(int exitCode) {

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include <SDL.h>
+#ifndef TARVIK_WEB
 #include <alsa/asoundlib.h>
+#endif
 #include <fmt/format.h>
 
 #include "host/app/frame.h"
@@ -26,10 +28,12 @@ constexpr std::size_t RetiredReserve = 64;
 // After the scene's late updates and before the camera draws: sources and listener have moved.
 constexpr int FrameHookOrder = -1000;
 
+#ifndef TARVIK_WEB
 // Without a sound card the sound library prints a page of its own reasons to standard error;
 // the one warning of OpenDevice says all there is to say.
 void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
                      const char* /*format*/, ...) {}
+#endif
 
 void PullFromDevice(void* userdata, Uint8* stream, int bytes) {
     auto* mixer = static_cast<Mixer*>(userdata);
@@ -154,7 +158,9 @@ bool AudioSystem::OpenDevice() {
     if (Device != 0) {
         return true;
     }
+#ifndef TARVIK_WEB
     snd_lib_error_set_handler(IgnoreAlsaError);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(fmt::format("Audio: no sound output ({}); the game runs silent", SDL_GetError()));
         return false;

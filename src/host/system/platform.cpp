@@ -16,8 +16,15 @@ int MeasuredMemoryMegabytes() {
     return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024LL * 1024));
 }
 
+// The build decides where the game starts: a web build runs in a page.
+#ifdef TARVIK_WEB
+constexpr PlatformKind BuildKind = PlatformKind::Web;
+#else
+constexpr PlatformKind BuildKind = PlatformKind::Desktop;
+#endif
+
 struct PlatformState {
-    PlatformKind Kind = PlatformKind::Desktop;
+    PlatformKind Kind = BuildKind;
     bool Touch = false;
     float Dpi = 0.0f;
     SafeArea Safe;

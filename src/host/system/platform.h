@@ -21,7 +21,7 @@ class WebPage;
 /// at start-up, so that tests can set any platform's and run its branches here. Main thread.
 namespace Platform {
 
-/// Desktop on this build.
+/// Desktop on the desktop build, Web on the web build.
 [[nodiscard]] PlatformKind Kind();
 [[nodiscard]] bool HasTouch();
 /// Pixels per inch of the display when known for sure, else 0 (a window on a desktop reports 96).
@@ -44,7 +44,7 @@ void SetSystemMemoryMegabytes(int megabytes);
 /// Not owned; the caller keeps it alive while it is set.
 void SetPhone(PhoneServices* phone);
 void SetPage(WebPage* page);
-/// Back to this desktop's values.
+/// Back to this build's values.
 void Reset();
 
 }  // namespace Platform

@@ -1,0 +1,42 @@
+# The game as a web page: tarvik.js and tarvik.wasm, the packed resources in tarvik.data, and the page, all directly
+# in the build folder. Every src/web/*.pre.js runs before the game's script starts, every src/web/*.lib.js gives
+# functions the C++ side calls.
+
+file(GLOB TARVIK_WEB_PRE_JS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/*.pre.js")
+file(GLOB TARVIK_WEB_LIB_JS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/*.lib.js")
+# SDL's audio and its callbacks reach these through the page. (Kept in a file: a dollar sign does not survive the
+# launcher's quoting.)
+file(WRITE "${CMAKE_BINARY_DIR}/web-library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(web_link_options
+    # The browser's event loop runs the frames; the game's memory grows as a battle needs it.
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=8MB -sENVIRONMENT=web
+    # WebGL 2 is OpenGL ES 3.0.
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
+    "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\"]"
+    # The resources, from the source tree and from the build (the Korean fonts), in one folder of the page's files.
+    "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/resources@${TARVIK_WEB_RESOURCES_MOUNT}\""
+    "SHELL:--preload-file \"${TARVIK_BUILD_RESOURCES}@${TARVIK_WEB_RESOURCES_MOUNT}\""
+    # The desktop's own files (its menu entry and window icon) stay out of the page's download.
+    "SHELL:--exclude-file \"*/Desktop/*\"")
+foreach(script IN LISTS TARVIK_WEB_PRE_JS)
+    list(APPEND web_link_options "SHELL:--pre-js \"${script}\"")
+endforeach()
+foreach(script IN LISTS TARVIK_WEB_LIB_JS)
+    list(APPEND web_link_options "SHELL:--js-library \"${script}\"")
+endforeach()
+target_link_options(tarvik PRIVATE ${web_link_options})
+# A change of a script or a resource links the game again.
+file(GLOB_RECURSE web_resources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/*")
+set_property(TARGET tarvik APPEND PROPERTY LINK_DEPENDS ${TARVIK_WEB_PRE_JS} ${TARVIK_WEB_LIB_JS} ${web_resources})
+
+# The page itself, copied beside the game.
+file(GLOB web_pages CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/*.html" "${CMAKE_SOURCE_DIR}/src/web/*.css")
+foreach(page IN LISTS web_pages)
+    get_filename_component(name "${page}" NAME)
+    add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${name}" COMMAND ${CMAKE_COMMAND} -E copy "${page}"
+                       "${CMAKE_BINARY_DIR}/${name}" DEPENDS "${page}")
+    list(APPEND web_page_outputs "${CMAKE_BINARY_DIR}/${name}")
+endforeach()
+add_custom_target(tarvik_web_page ALL DEPENDS ${web_page_outputs})
+add_dependencies(tarvik tarvik_web_page)
