@@ -23,6 +23,15 @@ endfunction()
 # tarvik_layer(TARGET LAYER SEES...): the library of src/LAYER.
 function(tarvik_layer target layer)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp")
+    # A source named *_web.cpp is the browser's counterpart of one listed in TARVIK_DESKTOP_ONLY_SOURCES
+    # (paths below src/): each build takes only its own.
+    if(EMSCRIPTEN)
+        foreach(desktop IN LISTS TARVIK_DESKTOP_ONLY_SOURCES)
+            list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/src/${desktop}")
+        endforeach()
+    else()
+        list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+    endif()
     if(NOT sources)
         # A layer with no sources yet still links.
         set(sources "${CMAKE_BINARY_DIR}/empty_${layer}.cpp")

@@ -190,20 +190,54 @@ namespace {
 
 class SynthWorkerTest : public test::HostTest {};
 
-TEST_F(SynthWorkerTest, AFailureEndsTheThreadWithOneWarningAndNothingRetries) {
-    int runs = 0;
+TEST_F(SynthWorkerTest, AFailureEndsTheWorkWithOneWarningAndNothingRetries) {
+    for (bool sliced : {false, true}) {
+        SCOPED_TRACE(sliced ? "sliced" : "threaded");
+        Logged.clear();
+        SynthWorker::ForceMainThread(sliced);
+        int runs = 0;
+        SynthWorker worker;
+        EXPECT_TRUE(worker.Start("TarvikTestSynth", "[TarvikAudio] test worker stopped: ", [&runs]() -> bool {
+            ++runs;
+            throw std::runtime_error("out of notes");
+        }));
+        EXPECT_FALSE(worker.Start("TarvikTestSynth", "again: ", [&runs] { return ++runs < 5; }));
+        EXPECT_EQ(worker.Sliced(), sliced);
+        worker.Slice();
+        worker.Slice();
+        worker.Join();
+        Log::DeliverPending();
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[TarvikAudio] test worker stopped: out of notes"));
+        EXPECT_EQ(Logged.size(), 1u);
+        EXPECT_EQ(worker.Name(), "TarvikTestSynth");
+    }
+    SynthWorker::ForceMainThread(false);
+}
+
+TEST_F(SynthWorkerTest, SlicedWorkRunsStepsUntilTheBudgetIsSpentAndJoinFinishesIt) {
+    SynthWorker::ForceMainThread(true);
+    EXPECT_FALSE(SynthWorker::Threaded());
+    int steps = 0;
     SynthWorker worker;
-    EXPECT_TRUE(worker.Start("TarvikTestSynth", "[TarvikAudio] test worker stopped: ", [&runs] {
-        ++runs;
-        throw std::runtime_error("out of notes");
-    }));
-    EXPECT_FALSE(worker.Start("TarvikTestSynth", "again: ", [&runs] { ++runs; }));
+    worker.Start("TarvikTestSynth", "stopped: ", [&steps] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ++steps < 1000;
+    });
+    SynthWorker::ForceMainThread(false);
+    EXPECT_TRUE(SynthWorker::Threaded());
+    // Nothing runs before the first slice; a slice with no budget still takes one step.
+    EXPECT_EQ(steps, 0);
+    worker.Slice(0.0);
+    EXPECT_EQ(steps, 1);
+    worker.Slice(5.0);
+    EXPECT_GE(steps, 2);
+    EXPECT_LE(steps, 7);
+    EXPECT_EQ(ThreadsNamed("TarvikTestSynth"), 0);
     worker.Join();
-    Log::DeliverPending();
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[TarvikAudio] test worker stopped: out of notes"));
-    EXPECT_EQ(Logged.size(), 1u);
-    EXPECT_EQ(worker.Name(), "TarvikTestSynth");
+    EXPECT_EQ(steps, 1000);
+    worker.Slice();
+    EXPECT_EQ(steps, 1000);
 }
 
 }  // namespace
