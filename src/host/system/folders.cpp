@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <system_error>
@@ -21,16 +20,6 @@ struct FolderState {
 FolderState& State() {
     static FolderState state;
     return state;
-}
-
-// An XDG variable counts only when it holds an absolute path.
-std::filesystem::path Base(const char* variable, const char* fallbackUnderHome) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] == '/') {
-        return value;
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr && home[0] == '/' ? home : "/tmp") / fallbackUnderHome;
 }
 
 std::filesystem::path Ensure(const std::filesystem::path& folder) {
@@ -57,12 +46,12 @@ std::filesystem::path Ensure(const std::filesystem::path& folder) {
 
 std::filesystem::path Data() {
     FolderState& state = State();
-    return Ensure(state.Data ? *state.Data : Base("XDG_DATA_HOME", ".local/share") / "tarvik");
+    return Ensure(state.Data ? *state.Data : DefaultData());
 }
 
 std::filesystem::path Cache() {
     FolderState& state = State();
-    return Ensure(state.Cache ? *state.Cache : Base("XDG_CACHE_HOME", ".cache") / "tarvik");
+    return Ensure(state.Cache ? *state.Cache : DefaultCache());
 }
 
 void Override(std::optional<std::filesystem::path> data, std::optional<std::filesystem::path> cache) {
