@@ -4,7 +4,7 @@
 // back (Folders::FileCommitted), and a save made while a copy runs is copied once that one ends.
 // The path is host/system/folders.h's WebData. The link needs -lidbfs.js.
 (function () {
-    var dataFolder = "/tarvik/data";
+    var dataFolder = "/tarvik-data";
     var syncing = false;
     var again = false;
 

@@ -8,11 +8,11 @@ namespace tarvik {
 /// Where the game keeps its files, created on first use with access for the user alone (0700).
 namespace Folders {
 
-/// The browser's data folder: the page keeps it in the browser's storage across reloads, loaded before the game
-/// starts (src/web/storage.pre.js mounts this same path).
-inline constexpr const char* WebData = "/tarvik/data";
+/// The browser's data folder, apart from the resources the page unpacks: the page keeps it in the browser's storage
+/// across reloads, loaded before the game starts (src/web/storage.pre.js mounts this same path).
+inline constexpr const char* WebData = "/tarvik-data";
 /// The browser's cache folder, in memory only.
-inline constexpr const char* WebCache = "/tarvik/cache";
+inline constexpr const char* WebCache = "/tarvik-cache";
 
 /// $XDG_DATA_HOME/tarvik, else ~/.local/share/tarvik; `WebData` in the browser.
 [[nodiscard]] std::filesystem::path Data();
