@@ -12,6 +12,8 @@ set(web_link_options
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=8MB -sENVIRONMENT=web
     # WebGL 2 is OpenGL ES 3.0.
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    # The data folder lives in the browser's storage.
+    -lidbfs.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\"]"
     # The resources, from the source tree and from the build (the Korean fonts), in one folder of the page's files.

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <system_error>
@@ -23,16 +22,6 @@ struct FolderState {
 FolderState& State() {
     static FolderState state;
     return state;
-}
-
-// An XDG variable counts only when it holds an absolute path.
-std::filesystem::path Base(const char* variable, const char* fallbackUnderHome) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] == '/') {
-        return value;
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr && home[0] == '/' ? home : "/tmp") / fallbackUnderHome;
 }
 
 std::filesystem::path Ensure(const std::filesystem::path& folder) {
@@ -59,12 +48,12 @@ std::filesystem::path Ensure(const std::filesystem::path& folder) {
 
 std::filesystem::path Data() {
     FolderState& state = State();
-    return Ensure(state.Data ? *state.Data : Base("XDG_DATA_HOME", ".local/share") / "tarvik");
+    return Ensure(state.Data ? *state.Data : DefaultData());
 }
 
 std::filesystem::path Cache() {
     FolderState& state = State();
-    return Ensure(state.Cache ? *state.Cache : Base("XDG_CACHE_HOME", ".cache") / "tarvik");
+    return Ensure(state.Cache ? *state.Cache : DefaultCache());
 }
 
 bool CanWrite(const std::filesystem::path& folder) {

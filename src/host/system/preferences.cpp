@@ -154,6 +154,7 @@ void SetAside(const std::filesystem::path& path, std::string_view why) {
     } else {
         Log::Warning(fmt::format("the preferences file was damaged ({}); set aside as {}, starting with defaults", why,
                                  aside.string()));
+        Folders::FileCommitted(aside);
     }
 }
 
@@ -320,6 +321,7 @@ bool Flush() {
         return false;
     }
     state.Dirty = false;
+    Folders::FileCommitted(path);
     return true;
 }
 

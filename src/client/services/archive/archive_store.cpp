@@ -245,6 +245,7 @@ void ArchiveStore::Save() {
             throw std::runtime_error(error.message());
         }
         SyncFolder(path.parent_path());
+        Folders::FileCommitted(path);
         state.SaveFailed = false;
     } catch (const std::exception& e) {
         Log::Warning(std::string("practice notebook save failed: ") + e.what());

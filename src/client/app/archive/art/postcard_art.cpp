@@ -141,6 +141,7 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
         std::filesystem::remove(temp, error);
         throw std::runtime_error("cannot replace " + path.string());
     }
+    Folders::FileCommitted(path);
 }
 
 bool IsUnsafeInName(unsigned char c) {
