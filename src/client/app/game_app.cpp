@@ -12,6 +12,7 @@
 #include "client/app/maps/map_library.h"
 #include "client/app/match/match_set.h"
 #include "client/app/session/battle_session.h"
+#include "client/archive/art/postcard_art.h"
 #include "client/audio/tarvik_audio.h"
 #include "client/online/online_presence.h"
 #include "client/online/online_session.h"
@@ -109,6 +110,7 @@ void GameApp::Awake() {
     _updates = &UpdateController::Attach(*this);
     _bannerGui = Gui::AddCallback(BannerGuiDepth, [this] { DrawBannerGui(); });
     WatchAppNotices();
+    PostcardArt::RemovePartialFiles();
     if (TryStartPlaytestPayload()) {
         return;
     }
