@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "client/app/archive/art/postcard_art.h"
 #include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
@@ -113,6 +114,7 @@ void GameApp::Awake() {
     _updates = &UpdateController::Attach(*this);
     _bannerGui = Gui::AddCallback(BannerGuiDepth, [this] { DrawBannerGui(); });
     WatchAppNotices();
+    PostcardArt::RemovePartialFiles();
     if (TryStartPlaytestPayload()) {
         return;
     }

@@ -77,12 +77,18 @@ TEST_P(ScreenPictures, TitleGuideAndDisplayOptions) {
     for (const Size& size : Sizes) {
         Picture("title", size, [&] { title.Draw(); });
         guide.Show();
-        Picture("guide", size, [&] {
-            title.Draw();
-            guide.Draw();
-        });
+        // Every action and every key reads whole, on every page.
+        for (int page = 0; page < guide.Pages(); ++page) {
+            Picture(page == 0 ? "guide" : "guide_page" + std::to_string(page + 1), size, [&] {
+                title.Draw();
+                guide.Draw();
+            });
+            EXPECT_EQ(guide.ShortenedCells(), 0) << size.W << "x" << size.H << " page " << page + 1;
+            guide.NextPage();
+        }
         guide.ShowTab(true);
         Picture("guide_touch", size, [&] { guide.Draw(); });
+        EXPECT_EQ(guide.ShortenedCells(), 0) << size.W << "x" << size.H << " touch";
         guide.Hide();
         display.Show();
         Picture("display", size, [&] { display.Draw(); });
