@@ -23,6 +23,10 @@ endfunction()
 # tarvik_layer(TARGET LAYER SEES...): the library of src/LAYER.
 function(tarvik_layer target layer)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp")
+    if(NOT EMSCRIPTEN)
+        # A source named *_web.cpp is the web build's counterpart of a desktop one.
+        list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+    endif()
     if(NOT sources)
         # A layer with no sources yet still links.
         set(sources "${CMAKE_BINARY_DIR}/empty_${layer}.cpp")
