@@ -2,10 +2,11 @@
 // game server the browser talks to: the cookie sign-in ("/auth/login"), the REST routes, the realtime socket, the
 // official maps and the automated opponent, which joins every room a player opens. It runs until interrupted.
 //
-//     tarvik_web_standin [--page DIR] [--port N] [--origin-out FILE]
+//     tarvik_web_standin [--page DIR] [--port N] [--origin-out FILE] [--echo PATH]
 //
 // DIR is the page folder (build/web unless given), N the port on 127.0.0.1 (a free one unless given), FILE receives
-// the address once the server listens. A sign-in signs in the account "smoke" ("?user=smoke-2" picks the other).
+// the address once the server listens; PATH adds a WebSocket that sends back what it gets (the browser's transport
+// tests). A sign-in signs in the account "smoke" ("?user=smoke-2" picks the other).
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +40,7 @@ void Stop(int) {
 int main(int argc, char** argv) {
     std::filesystem::path page = "build/web";
     std::string originOut;
+    std::string echo;
     tarvik::test::TestServer::Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string_view flag = argv[i];
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
             options.Port = static_cast<std::uint16_t>(std::strtoul(argv[i + 1], nullptr, 10));
         } else if (flag == "--origin-out") {
             originOut = argv[i + 1];
+        } else if (flag == "--echo") {
+            echo = argv[i + 1];
         } else {
             std::fprintf(stderr, "unknown switch %s\n", argv[i]);
             return 2;
@@ -71,6 +75,9 @@ int main(int argc, char** argv) {
         }
     }
     online.JoinEveryRoom();
+    if (!echo.empty()) {
+        server.WebSocketEcho(echo);
+    }
     tarvik::test::AddWebSignInRoutes(server, game, std::string(tarvik::test::StandInUsers[0].Token));
     tarvik::test::ServePageFolder(server, std::filesystem::absolute(page));
     if (!originOut.empty()) {

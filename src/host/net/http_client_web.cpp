@@ -72,6 +72,8 @@ EM_JS(void, tarvik_fetch_start, (int id, const char* method, const char* url, co
                                  const void* body, int bodyLength, double timeoutMs, double maxBytes, int streamed), {
     const net = Module.tarvikFetch || (Module.tarvikFetch = { live: new Map() });
     const decoder = new TextDecoder();
+    // No backslashes in this code: it reaches the module's script through a text that does not keep them.
+    const nul = String.fromCharCode(0);
     const toHeap = (bytes) => {
         const at = _tarvik_http_buffer(bytes.length);
         HEAPU8.set(bytes, at);
@@ -94,7 +96,7 @@ EM_JS(void, tarvik_fetch_start, (int id, const char* method, const char* url, co
         const dataAt = toHeap(data);
         _tarvik_http_report(id, kind, status, textAt, textBytes.length, dataAt, data.length);
     };
-    const pairs = decoder.decode(HEAPU8.slice(headers, headers + headersLength)).split("\0");
+    const pairs = decoder.decode(HEAPU8.slice(headers, headers + headersLength)).split(nul);
     const requestHeaders = [];
     for (let i = 0; i + 1 < pairs.length; i += 2) {
         requestHeaders.push([pairs[i], pairs[i + 1]]);
@@ -133,7 +135,7 @@ EM_JS(void, tarvik_fetch_start, (int id, const char* method, const char* url, co
             return;
         }
         let lines = "";
-        answer.headers.forEach((value, name) => { lines += name + "\0" + value + "\0"; });
+        answer.headers.forEach((value, name) => { lines += name + nul + value + nul; });
         const announced = Number(answer.headers.get("content-length"));
         if (!streamed && maxBytes > 0 && announced > maxBytes) {
             entry.why = "too large";
