@@ -1,11 +1,10 @@
 // The web build's HTTP client and WebSocket in a real browser, against the stand-in server that serves this page
-// (so requests are same-origin, as the game's are). It runs without the game: the test drives the two pumps that the
-// frame would run, and writes one line per check into the page, then "PASS" or "FAIL" as the page's title.
+// (so requests are same-origin, as the game's are). It runs the host's frame without the game, and writes one line per
+// check into the page, then "PASS" or "FAIL" as the page's title (tests/web/run-in-chromium.mjs waits for it).
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,25 +31,9 @@ EM_JS(void, tarvik_test_done, (int failures), {
 
 namespace tarvik {
 
-// The frame is not linked here: its input stage is these hooks, run by the loop below.
-namespace {
-
-std::vector<std::function<void()>>& InputHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
-
-}  // namespace
-
-Subscription FrameHooks::Add(FrameStage, std::function<void()> hook, int) {
-    InputHooks().push_back(std::move(hook));
-    return {};
-}
-
 namespace {
 
 int Failures = 0;
-bool Finished = false;
 
 void Check(bool ok, const std::string& what) {
     Failures += ok ? 0 : 1;
@@ -248,14 +231,6 @@ Task<> RunAll() {
         Check(false, std::string("the checks ended early: ") + error.what());
     }
     tarvik_test_done(Failures);
-    Finished = true;
-}
-
-void Tick() {
-    for (const std::function<void()>& hook : InputHooks()) {
-        hook();
-    }
-    MainThread::RunPending();
 }
 
 }  // namespace
@@ -264,6 +239,6 @@ void Tick() {
 int main() {
     tarvik::MainThread::Adopt();
     tarvik::RunAll().Detach();
-    emscripten_set_main_loop(tarvik::Tick, 0, 0);
+    emscripten_set_main_loop([] { tarvik::Frame::Step(); }, 0, 0);
     return 0;
 }
