@@ -4,8 +4,8 @@
 //
 // The browser keeps its own rules, which this client cannot lift: a request carries the page's cookies when it goes
 // to the page's own origin (and no cookies elsewhere); names the browser reserves ("Cookie", "Host", "Origin" and the
-// like) are not sent; a redirect is never followed, and as the browser hides where it leads, it ends as a transport
-// failure.
+// like) are not sent, and it adds its own (origin, fetch metadata, and "no-cache" ones, as its cache is never used);
+// a redirect is never followed, and as the browser hides where it leads, it ends as a transport failure.
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
