@@ -7,8 +7,8 @@
 #include "client/net/web_bridge.h"
 #include "client/updates/build_info.h"
 #include "host/app/launch_options.h"
-#include "host/system/phone_services.h"
 #include "host/system/platform.h"
+#include "support/fake_web_page.h"
 
 namespace tarvik {
 namespace {
@@ -70,22 +70,8 @@ TEST(WebBridge, CurrentPathOutsideAPageIsTheRoot) {
     EXPECT_FALSE(called);
 }
 
-// The page the game runs in: its address, and where it was sent.
-class FakePage final : public WebPage {
-public:
-    [[nodiscard]] bool FullScreen() const override { return false; }
-    void SetFullScreen(bool) override {}
-    void ShowPageButton(bool) override {}
-    void Open(std::string_view url) override { Opened.emplace_back(url); }
-    void Navigate(std::string_view url) override { Went.emplace_back(url); }
-    [[nodiscard]] std::string Address() const override { return Href; }
-    std::string Href;
-    std::vector<std::string> Opened;
-    std::vector<std::string> Went;
-};
-
 TEST(WebBridge, OnTheWebThePageIsTheServerAndMovesItself) {
-    FakePage page;
+    test::FakeWebPage page;
     page.Href = "https://play.example.org:8443/game/index.html?lang=ko#top";
     Platform::SetPage(&page);
     EXPECT_FALSE(ServerConfig::UsesCookieSession());

@@ -1,27 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "client/online/online_session.h"
-#include "host/system/phone_services.h"
 #include "host/system/platform.h"
 #include "online_fixture.h"
 #include "server/web_routes.h"
+#include "support/fake_web_page.h"
 
 namespace tarvik {
 namespace {
-
-// The page the game runs in; it records where the game sent it.
-class FakePage final : public WebPage {
-public:
-    [[nodiscard]] bool FullScreen() const override { return false; }
-    void SetFullScreen(bool) override {}
-    void ShowPageButton(bool) override {}
-    void Open(std::string_view url) override { Opened.emplace_back(url); }
-    void Navigate(std::string_view url) override { Went.emplace_back(url); }
-    [[nodiscard]] std::string Address() const override { return Href; }
-    std::string Href;
-    std::vector<std::string> Opened;
-    std::vector<std::string> Went;
-};
 
 // The account session of the web build: the page's cookie session instead of tokens. The test plays the browser:
 // it follows the sign-in address and keeps the cookie, which every request of the game then carries.
@@ -49,7 +35,7 @@ protected:
         return session;
     }
 
-    FakePage Page;
+    test::FakeWebPage Page;
 };
 
 TEST_F(OnlineCookieSessionTest, SignsInByMovingThePageAndOutBackToItsRoot) {
