@@ -132,6 +132,20 @@ Task<> HttpChecks(std::string origin) {
     Check(receiverStop.Status == 0 && receiverStop.TransportError == "aborted by the receiver",
           "a receiver that says no aborts the download");
 
+    CancelSource fromInside;
+    HttpRequest cancelling = streamed;
+    cancelling.OnChunk = [&fromInside](std::span<const std::uint8_t>) {
+        fromInside.Cancel();
+        return true;
+    };
+    bool cancelledInside = false;
+    try {
+        (void)co_await HttpClient::Send(cancelling, fromInside.Token());
+    } catch (const TaskCancelled&) {
+        cancelledInside = true;
+    }
+    Check(cancelledInside && HttpClient::InFlight() == 0, "a download cancelled from its own chunk handler ends");
+
     HttpRequest quick = Request("GET", origin + "/net_transport_test.wasm");
     quick.TimeoutSeconds = 0.001;
     HttpResponse timedOut = co_await HttpClient::Send(quick);

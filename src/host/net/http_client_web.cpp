@@ -45,6 +45,8 @@ struct Exchange {
     TaskSource<HttpResponse> Source;
     Subscription CancelHook;
     std::unique_ptr<PendingWork> Pending;
+    // Cancelled from inside one of its own handlers: it ends once the pump is done with it.
+    bool CancelRequested = false;
 };
 
 struct ClientState {
@@ -257,6 +259,9 @@ void Deliver(Report& report) {
         return;
     }
     Exchange& exchange = *found->second;
+    if (exchange.CancelRequested) {
+        return;
+    }
     const HttpRequest& request = exchange.Request;
     switch (report.Kind) {
         case Arrival::Head: {
@@ -363,11 +368,19 @@ Task<HttpResponse> Send(HttpRequest request, const CancelToken& cancel) {
     const HttpRequest& sent = exchange->Request;
     const std::optional<std::vector<std::uint8_t>>& body = sent.Body;
     exchange->CancelHook = cancel.OnCancel([id] {
-        // Inside the pump the report being handed over still refers to the exchange: it ends right after.
-        Stop(id);
-        if (std::unique_ptr<Exchange> cancelled = Detach(id)) {
-            cancelled->Source.SetCancelled();
+        ClientState& state = State();
+        auto found = state.Exchanges.find(id);
+        if (found == state.Exchanges.end()) {
+            return;
         }
+        Stop(id);
+        if (state.Pumping) {
+            // A handler of this exchange may be running: it ends once the pump is done.
+            found->second->CancelRequested = true;
+            return;
+        }
+        std::unique_ptr<Exchange> cancelled = Detach(id);
+        cancelled->Source.SetCancelled();
     });
     Exchange& started = *exchange;
     state.Exchanges.emplace(id, std::move(exchange));
@@ -393,6 +406,15 @@ void Pump() {
         Deliver(report);
     }
     state.Pumping = false;
+    std::vector<int> cancelled;
+    for (const auto& [id, exchange] : state.Exchanges) {
+        if (exchange->CancelRequested) {
+            cancelled.push_back(id);
+        }
+    }
+    for (int id : cancelled) {
+        Detach(id)->Source.SetCancelled();
+    }
 }
 
 int InFlight() {
