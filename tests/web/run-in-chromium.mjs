@@ -1,8 +1,10 @@
 // Opens a page in headless Chromium and waits until its title says "PASS" or "FAIL ...", then prints the text of its
-// element "log" and exits 0 only on "PASS". Chromium is driven through its debugging protocol, over a WebSocket
-// spoken here by hand (node has no client of its own).
+// element "log" and exits 0 only on "PASS". With "--until TEXT" it waits instead for a console message holding TEXT
+// (the game's "[Smoke] done:"), printing the page's console as it goes, and exits 0 once it came. "--gl" gives the
+// page WebGL 2 on the software rasteriser. Chromium is driven through its debugging protocol, over a WebSocket spoken
+// here by hand (node has no client of its own).
 //
-//     node tests/web/run-in-chromium.mjs URL [SECONDS]
+//     node tests/web/run-in-chromium.mjs URL [SECONDS] [--gl] [--until TEXT]
 
 import { spawn } from "node:child_process";
 import { randomBytes } from "node:crypto";
@@ -11,12 +13,31 @@ import { request } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-const [url, seconds = "60"] = process.argv.slice(2);
+const options = process.argv.slice(2);
+const flag = (name) => {
+    const at = options.indexOf(name);
+    return at < 0 ? undefined : options.splice(at, name === "--gl" ? 1 : 2)[1] ?? true;
+};
+const gl = flag("--gl");
+const until = flag("--until");
+const [url, seconds = "60"] = options;
 const deadline = Date.now() + Number(seconds) * 1000;
 const profile = mkdtempSync(join(tmpdir(), "tarvik-chromium-"));
-const browser = spawn(process.env.CHROMIUM || "chromium", ["--headless", "--no-sandbox", "--disable-gpu",
+const graphics = gl ? ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"] : ["--disable-gpu"];
+const browser = spawn(process.env.CHROMIUM || "chromium", ["--headless", "--no-sandbox", ...graphics,
     "--no-first-run", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "about:blank"],
     { stdio: ["ignore", "ignore", "ignore"] });
+let seen = false;
+function onEvent(message) {
+    if (message.method !== "Runtime.consoleAPICalled") {
+        return;
+    }
+    const text = message.params.args.map((arg) => arg.value ?? arg.description ?? "").join(" ");
+    if (until) {
+        console.log(text);
+        seen = seen || text.includes(until);
+    }
+}
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 function finish(code, text) {
@@ -88,6 +109,8 @@ function connect(address) {
                         if (message.id && waiting.has(message.id)) {
                             waiting.get(message.id)(message);
                             waiting.delete(message.id);
+                        } else if (!message.id) {
+                            onEvent(message);
                         }
                     }
                 });
@@ -108,11 +131,20 @@ function connect(address) {
 }
 
 const port = await debuggingPort();
-const page = await getJson(port, `/json/new?${encodeURIComponent(url)}`);
+const page = await getJson(port, "/json/new?about:blank");
 const send = await connect(page.webSocketDebuggerUrl);
 const evaluate = async (expression) => (await send("Runtime.evaluate", { expression, returnByValue: true }))
     .result?.result?.value;
+await send("Runtime.enable");
+await send("Page.navigate", { url });
 while (Date.now() < deadline) {
+    if (until) {
+        if (seen) {
+            finish(0, "");
+        }
+        await sleep(250);
+        continue;
+    }
     const title = await evaluate("document.title");
     if (typeof title === "string" && (title === "PASS" || title.startsWith("FAIL"))) {
         const log = await evaluate("(document.getElementById('log') || document.body).innerText");
@@ -120,4 +152,4 @@ while (Date.now() < deadline) {
     }
     await sleep(250);
 }
-finish(1, `${await evaluate("(document.getElementById('log') || document.body).innerText")}\ntimed out`);
+finish(1, `${until ? "" : await evaluate("(document.getElementById('log') || document.body).innerText")}\ntimed out`);
