@@ -14,6 +14,9 @@
 #include "host/async/task.h"
 #include "host/net/http_client.h"
 #include "host/net/web_socket.h"
+#include "host/system/page_navigator.h"
+#include "host/system/phone_services.h"
+#include "host/system/platform.h"
 
 // clang-format off
 EM_JS(void, tarvik_test_line, (const char* text), {
@@ -236,9 +239,28 @@ Task<> SocketChecks(std::string origin) {
     Check(failed, "extra handshake headers are refused, as the browser cannot send them");
 }
 
+Task<> PageChecks(std::string origin) {
+    WebPage* page = Platform::Page();
+    Check(page != nullptr && Platform::Kind() == PlatformKind::Web && PageNavigator::Current() != nullptr,
+          "the hosting page is the platform's page and navigator from start-up");
+    if (page == nullptr) {
+        co_return;
+    }
+    const std::string address = page->Address();
+    Check(address == emscripten_run_script_string("window.location.href") && address.starts_with(origin + "/"),
+          "the page reports its address: " + address);
+    // A move within the page (only the fragment changes): the same document stays, so the test goes on.
+    const std::string moved = address.substr(0, address.find('#')) + "#moved";
+    page->Navigate(moved);
+    co_await Tasks::Delay(0.5);
+    Check(page->Address() == moved, "the page goes where it is sent: " + page->Address());
+    Check(!page->FullScreen(), "a page not asked for full screen is not in it");
+}
+
 Task<> RunAll() {
     const std::string origin = emscripten_run_script_string("window.location.origin");
     try {
+        co_await PageChecks(origin);
         co_await HttpChecks(origin);
         co_await SocketChecks(origin);
     } catch (const std::exception& error) {
