@@ -45,7 +45,7 @@ function finish(code, text) {
         console.log(text);
     }
     browser.once("exit", () => {
-        rmSync(profile, { recursive: true, force: true });
+        rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
         process.exit(code);
     });
     browser.kill();
