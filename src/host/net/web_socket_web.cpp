@@ -9,6 +9,7 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -26,8 +27,6 @@ constexpr int CodeAbnormal = 1006;
 constexpr int CodeNoStatus = 1005;
 constexpr int CodeTooBig = 1009;
 constexpr std::size_t MaxCloseReasonBytes = 123;
-// A socket that has begun to close ends within this time, whoever began it.
-constexpr double CloseTimeoutSeconds = 5.0;
 
 enum class SocketEvent : std::uint8_t { Opened, Message, TooBig, Ended, ConnectFailed, CloseTimedOut };
 
@@ -156,6 +155,8 @@ namespace tarvik {
 
 struct WebSocket::Impl {
     int Id = 0;
+    // A close this end began ends within this time.
+    double CloseTimeoutSeconds = 5.0;
     WebSocketState State = WebSocketState::Connecting;
     std::optional<WebSocketClose> Closed;
     std::deque<WebSocketMessage> Inbox;
@@ -331,6 +332,7 @@ Task<std::shared_ptr<WebSocket>> WebSocket::Connect(const std::string& url, Opti
     }
     auto impl = std::make_shared<Impl>();
     impl->Id = NextId();
+    impl->CloseTimeoutSeconds = std::max(0.0, options.CloseTimeoutSeconds);
     impl->Connecting.emplace(std::move(source));
     impl->LiveWork = std::make_unique<PendingWork>();
     Live()[impl->Id] = impl;
@@ -424,7 +426,7 @@ void WebSocket::Close(int code, std::string reason) {
     }
     // Cut where a NUL stands: the page reads the reason as a C string.
     reason.resize(std::min(reason.size(), reason.find('\0')));
-    tarvik_ws_close(_impl->Id, code, reason.c_str(), CloseTimeoutSeconds * 1000.0);
+    tarvik_ws_close(_impl->Id, code, reason.c_str(), _impl->CloseTimeoutSeconds * 1000.0);
 }
 
 void WebSocket::Abort() {
