@@ -12,15 +12,15 @@ namespace WebBridge {
 void Navigate(std::string_view path) {
     std::string url = ServerConfig::Current().ApiBase() + std::string(path);
     if (WebPage* page = Platform::Page()) {
-        page->Open(url);
+        page->Navigate(url);
         return;
     }
     UrlOpener::Open(url);
 }
 
 std::string CurrentPath() {
-    // The page interface of this host does not report its own address, so there is none to read.
-    return PathOf("");
+    const WebPage* page = Platform::Page();
+    return PathOf(page != nullptr ? page->Address() : std::string());
 }
 
 std::string PathOf(std::string_view address) {

@@ -36,6 +36,8 @@ public:
     void SetFullScreen(bool on) override { On = on; }
     void ShowPageButton(bool) override {}
     void Open(std::string_view) override {}
+    void Navigate(std::string_view) override {}
+    [[nodiscard]] std::string Address() const override { return {}; }
     bool On = false;
 };
 

@@ -6,6 +6,9 @@
 #include "client/net/dev_password_login.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/web_bridge.h"
+#include "host/app/launch_options.h"
+#include "host/system/platform.h"
+#include "support/fake_web_page.h"
 
 namespace tarvik {
 namespace {
@@ -65,6 +68,36 @@ TEST(WebBridge, CurrentPathOutsideAPageIsTheRoot) {
     bool called = false;
     WebBridge::OpenText("t", "v", 8, false, "ok", "cancel", [&called](const std::string&) { called = true; });
     EXPECT_FALSE(called);
+}
+
+TEST(WebBridge, OnTheWebThePageIsTheServerAndMovesItself) {
+    test::FakeWebPage page;
+    page.Href = "https://play.example.org:8443/game/index.html?lang=ko#top";
+    Platform::SetPage(&page);
+    EXPECT_FALSE(ServerConfig::UsesCookieSession());
+    // Off the web a page changes nothing: the development server stays the API base.
+    EXPECT_EQ(ServerConfig::Load().ApiBase(), ServerConfig().ApiBase());
+
+    Platform::SetKind(PlatformKind::Web);
+    EXPECT_TRUE(ServerConfig::UsesCookieSession());
+    EXPECT_EQ(ServerConfig::Load().ApiBase(), "https://play.example.org:8443");
+    EXPECT_EQ(WebBridge::CurrentPath(), "/game/index.html");
+    ServerConfig::SetCurrent(ServerConfig::Load());
+    WebBridge::Navigate("/auth/login?returnTo=%2F");
+    EXPECT_EQ(page.Went, std::vector<std::string>{"https://play.example.org:8443/auth/login?returnTo=%2F"});
+    EXPECT_TRUE(page.Opened.empty());
+
+    // A page without an address of its own keeps the configured server; the switch still wins over the page.
+    page.Href = "";
+    EXPECT_EQ(ServerConfig::Load().ApiBase(), ServerConfig().ApiBase());
+    EXPECT_EQ(WebBridge::CurrentPath(), "/");
+    page.Href = "http://127.0.0.1:5090/";
+    const std::vector<std::string> args = CommandLine::Args();
+    CommandLine::SetArgs({"-tarvikApi=https://api.example.org/"});
+    EXPECT_EQ(ServerConfig::Load().ApiBase(), "https://api.example.org");
+    CommandLine::SetArgs(args);
+    Platform::Reset();
+    ServerConfig::SetCurrent(ServerConfig());
 }
 
 TEST(DevPasswordLogin, DeveloperFeaturesNeedAllThreeAndTheSignInYieldsNothing) {

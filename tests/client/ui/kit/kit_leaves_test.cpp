@@ -49,6 +49,8 @@ public:
     void SetFullScreen(bool on) override { Full = on; }
     void ShowPageButton(bool visible) override { Shown.push_back(visible); }
     void Open(std::string_view) override {}
+    void Navigate(std::string_view) override {}
+    [[nodiscard]] std::string Address() const override { return {}; }
     bool Full = false;
     std::vector<bool> Shown;
 };
