@@ -142,6 +142,63 @@ TEST(GameProgram, WithoutItsResourcesTheGameSaysWhatIsMissingAndWhereItLooked) {
     }
 }
 
+// Runs xdotool to its end; its output, or none when it failed or is not there.
+std::optional<std::string> RunTool(const std::vector<std::string>& args) {
+    Transcript output;
+    ChildProcess::Options options;
+    options.OnOutputLine = output.Handler();
+    std::string error;
+    std::unique_ptr<ChildProcess> tool = ChildProcess::Start("xdotool", args, options, error);
+    if (tool == nullptr || tool->Wait(30s) != 0) {
+        return std::nullopt;
+    }
+    return output.Text();
+}
+
+// In a window the message stays until the player closes it, by key or by its button, and the game then still exits
+// with a failure.
+TEST(GameProgram, WithoutItsResourcesTheWindowWaitsForThePlayerAndClosingItFails) {
+    VirtualDisplay display;
+    std::string error;
+    if (!display.Start(error, "1280x720")) {
+        GTEST_SKIP() << "no virtual X server: " << error;
+    }
+    if (!RunTool({"--version"})) {
+        GTEST_SKIP() << "no xdotool to send the events";
+    }
+    Scratch scratch;
+    const fs::path program = InstallWithoutResources(scratch.Path());
+    ScopedVariable variable("DISPLAY", display.Name().c_str());
+    ScopedVariable driver("SDL_VIDEODRIVER", "x11");
+    ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
+    // The close button's centre on a 1280 x 720 window: its margin there is 720 / 24.
+    const std::vector<std::pair<const char*, std::vector<std::string>>> closings = {
+        {"Escape", {"key", "Escape"}},
+        {"Enter", {"key", "Return"}},
+        {"the Close button", {"mousemove", "--window", "%1", "1180", "670", "click", "1"}},
+    };
+    for (const auto& [name, action] : closings) {
+        Transcript errors;
+        ChildProcess::Options options;
+        options.OnErrorLine = errors.Handler();
+        std::unique_ptr<ChildProcess> game = ChildProcess::Start(program.string(), {}, options, error);
+        ASSERT_NE(game, nullptr) << error;
+        ASSERT_TRUE(errors.Await("Localization/en.json: missing", 30s)) << errors.Text();
+        EXPECT_FALSE(game->Wait(2s)) << name << ": the window closed by itself";
+        std::vector<std::string> args = {"search", "--sync", "--name", "^Tarvik", "windowfocus", "--sync"};
+        if (action.front() == "key") {
+            args.insert(args.end(), action.begin(), action.end());
+        } else {
+            args = {"search", "--sync", "--name", "^Tarvik"};
+            args.insert(args.end(), action.begin(), action.end());
+        }
+        ASSERT_TRUE(RunTool(args)) << name;
+        std::optional<int> exit = game->Wait(15s);
+        ASSERT_TRUE(exit) << name << ": the window did not close";
+        EXPECT_NE(*exit, 0) << name;
+    }
+}
+
 // Runs the install-time script that writes an installed game's build information, for a source tree.
 std::optional<BuildInfo> InstalledBuildInfo(const fs::path& sourceTree, const fs::path& output) {
     std::string error;
@@ -188,19 +245,6 @@ glm::vec2 TitleButtonCentre(Rect TitleLayout::*button, glm::vec2 window) {
     const TitleLayout layout = TitleLayout::For(window.x / scale, window.y / scale);
     const Rect& r = layout.*button;
     return {(r.X + r.Width / 2) * scale, (r.Y + r.Height / 2) * scale};
-}
-
-// Runs xdotool to its end; its output, or none when it failed or is not there.
-std::optional<std::string> RunTool(const std::vector<std::string>& args) {
-    Transcript output;
-    ChildProcess::Options options;
-    options.OnOutputLine = output.Handler();
-    std::string error;
-    std::unique_ptr<ChildProcess> tool = ChildProcess::Start("xdotool", args, options, error);
-    if (tool == nullptr || tool->Wait(30s) != 0) {
-        return std::nullopt;
-    }
-    return output.Text();
 }
 
 // A desktop with no window manager leaves the window as it opened when the game asks for full screen. The game
