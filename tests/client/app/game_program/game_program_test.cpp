@@ -249,43 +249,70 @@ glm::vec2 TitleButtonCentre(Rect TitleLayout::*button, glm::vec2 window) {
 
 // A desktop with no window manager leaves the window as it opened when the game asks for full screen. The game
 // must say so, and lay itself out, draw and take clicks at the window's real size: a click on "Tutorial" starts it.
+// Full screen asked for on the command line keeps the window it opened; a first start, whose default is full screen,
+// goes on in the default window and remembers that it is in a window.
 TEST(GameProgram, OnADesktopThatRefusesFullScreenClicksLandWhereTheButtonsAreDrawn) {
-    VirtualDisplay display;
-    std::string error;
-    if (!display.Start(error, "1920x1080")) {
-        GTEST_SKIP() << "no virtual X server: " << error;
-    }
-    if (!RunTool({"--version"})) {
-        GTEST_SKIP() << "no xdotool to send the events";
-    }
-    Scratch scratch;
-    ScopedVariable variable("DISPLAY", display.Name().c_str());
-    ScopedVariable driver("SDL_VIDEODRIVER", "x11");
-    ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
-    ScopedVariable data("XDG_DATA_HOME", (scratch.Path() / "data").c_str());
-    ScopedVariable cache("XDG_CACHE_HOME", (scratch.Path() / "cache").c_str());
-    Transcript log;
-    ChildProcess::Options options;
-    options.OnErrorLine = log.Handler();
-    std::unique_ptr<ChildProcess> game =
-        ChildProcess::Start(TARVIK_GAME, {"-screen-fullscreen", "1", "-tarvik-lang", "en"}, options, error);
-    ASSERT_NE(game, nullptr) << error;
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        int Width;
+        int Height;
+        bool StoresWindow;
+    };
+    const std::vector<Case> cases = {
+        {"the command line's full screen", {"-screen-fullscreen", "1", "-tarvik-lang", "en"}, 1280, 720, false},
+        {"a first start", {"-tarvik-lang", "en"}, 1536, 864, true},
+    };
+    for (const Case& c : cases) {
+        VirtualDisplay display;
+        std::string error;
+        if (!display.Start(error, "1920x1080")) {
+            GTEST_SKIP() << "no virtual X server: " << error;
+        }
+        if (!RunTool({"--version"})) {
+            GTEST_SKIP() << "no xdotool to send the events";
+        }
+        Scratch scratch;
+        ScopedVariable variable("DISPLAY", display.Name().c_str());
+        ScopedVariable driver("SDL_VIDEODRIVER", "x11");
+        ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
+        ScopedVariable data("XDG_DATA_HOME", (scratch.Path() / "data").c_str());
+        ScopedVariable cache("XDG_CACHE_HOME", (scratch.Path() / "cache").c_str());
+        Transcript log;
+        ChildProcess::Options options;
+        options.OnErrorLine = log.Handler();
+        std::unique_ptr<ChildProcess> game = ChildProcess::Start(TARVIK_GAME, c.Args, options, error);
+        ASSERT_NE(game, nullptr) << error;
 
-    ASSERT_TRUE(log.Await("[Display] full screen refused", 60s)) << log.Text();
-    std::optional<std::string> geometry =
-        RunTool({"search", "--sync", "--name", "^Tarvik$", "getwindowgeometry", "--shell"});
-    ASSERT_TRUE(geometry);
-    EXPECT_NE(geometry->find("WIDTH=1280\n"), std::string::npos) << *geometry;
-    EXPECT_NE(geometry->find("HEIGHT=720\n"), std::string::npos) << *geometry;
+        ASSERT_TRUE(log.Await("[Display] full screen refused", 60s)) << c.Name << "\n" << log.Text();
+        const std::string width = "WIDTH=" + std::to_string(c.Width) + "\n";
+        const std::string height = "HEIGHT=" + std::to_string(c.Height) + "\n";
+        std::optional<std::string> geometry;
+        for (auto waited = 0ms; waited < 5s; waited += 100ms) {
+            geometry = RunTool({"search", "--sync", "--name", "^Tarvik$", "getwindowgeometry", "--shell"});
+            if (geometry && geometry->find(width) != std::string::npos && geometry->find(height) != std::string::npos) {
+                break;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(geometry) << c.Name;
+        EXPECT_NE(geometry->find(width), std::string::npos) << c.Name << "\n" << *geometry;
+        EXPECT_NE(geometry->find(height), std::string::npos) << c.Name << "\n" << *geometry;
 
-    // The opening plays for a few seconds; then the title menu takes clicks.
-    std::this_thread::sleep_for(6s);
-    const glm::vec2 tutorial = TitleButtonCentre(&TitleLayout::Tutorial, {1280.0f, 720.0f});
-    ASSERT_TRUE(RunTool({"search", "--sync", "--name", "^Tarvik$", "mousemove", "--window", "%1",
-                         std::to_string(static_cast<int>(tutorial.x)), std::to_string(static_cast<int>(tutorial.y)),
-                         "click", "1"}));
-    EXPECT_TRUE(log.Await("[GameApp] tutorial started", 20s)) << log.Text();
-    game->Kill();
+        // The opening plays for a few seconds; then the title menu takes clicks.
+        std::this_thread::sleep_for(6s);
+        const glm::vec2 tutorial =
+            TitleButtonCentre(&TitleLayout::Tutorial, {static_cast<float>(c.Width), static_cast<float>(c.Height)});
+        ASSERT_TRUE(RunTool({"search", "--sync", "--name", "^Tarvik$", "mousemove", "--window", "%1",
+                             std::to_string(static_cast<int>(tutorial.x)), std::to_string(static_cast<int>(tutorial.y)),
+                             "click", "1"}));
+        EXPECT_TRUE(log.Await("[GameApp] tutorial started", 20s)) << c.Name << "\n" << log.Text();
+        game->Kill();
+
+        std::ifstream file(scratch.Path() / "data" / "tarvik" / "preferences.txt", std::ios::binary);
+        const std::string prefs((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(prefs.find("Tarvik.Display.Mode\t1") != std::string::npos, c.StoresWindow) << c.Name << "\n" << prefs;
+    }
 }
 
 }  // namespace
