@@ -218,17 +218,30 @@ std::optional<BuildInfo> InstalledBuildInfo(const fs::path& sourceTree, const fs
 
 TEST(GameProgram, AnInstalledGameIsAReleaseBuildWithABuildNumber) {
     Scratch scratch;
-    // From a tree with its history: the version's base number and the commits so far.
-    std::optional<BuildInfo> fromGit = InstalledBuildInfo(TARVIK_SOURCE_ROOT, scratch.Path() / "git.json");
+    // Installed as the README says: the version's base number and the commits so far.
+    const fs::path prefix = scratch.Path() / "prefix";
+    std::string error;
+    std::unique_ptr<ChildProcess> install = ChildProcess::Start(
+        TARVIK_CMAKE, {"--install", fs::path(TARVIK_GAME).parent_path().string(), "--prefix", prefix.string()}, {},
+        error);
+    ASSERT_NE(install, nullptr) << error;
+    ASSERT_EQ(install->Wait(120s), 0);
+    ASSERT_TRUE(fs::exists(prefix / "bin" / "tarvik"));
+    std::ifstream file(prefix / "share" / "tarvik" / "TarvikBuildInfo.json", std::ios::binary);
+    const std::optional<BuildInfo> fromGit =
+        BuildInfo::FromJson(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     ASSERT_TRUE(fromGit);
     EXPECT_FALSE(fromGit->IsDev());
-    EXPECT_EQ(fromGit->Version, "0.1.0");
+    EXPECT_EQ(fromGit->Version, BuildInfo::PackageVersion);
     EXPECT_EQ(fromGit->Channel, "stable");
     if (fs::exists(fs::path(TARVIK_SOURCE_ROOT) / ".git")) {
         EXPECT_GT(fromGit->BuildNumber, 100000);
         EXPECT_EQ(fromGit->Commit.size(), 12u) << fromGit->Commit;
     }
     EXPECT_FALSE(fromGit->BuiltAt.empty());
+
+    // The game run from the tree it was built in finds no such file and stays a development build.
+    EXPECT_TRUE(BuildInfo::Load().IsDev());
 
     // A tree without git history (a source archive) counts no commits, and is still a release.
     fs::create_directories(scratch.Path() / "archive");
