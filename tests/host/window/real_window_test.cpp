@@ -193,6 +193,18 @@ TEST_F(RealWindow, FullScreenThatTheDesktopRefusesLeavesTheWindowAsItIs) {
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(300.0f, 240.0f - 220.0f));
 }
 
+// A window larger than a small display, and full screen asked for: the window hangs over the display's edges, which
+// is not full screen either.
+TEST_F(RealWindow, AWindowLargerThanItsDisplayIsNotFullScreen) {
+    std::unique_ptr<Window> window = Open("Tarvik oversized full screen test", true, "200x150");
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
+    }
+    ASSERT_NE(window, nullptr) << Error;
+    ASSERT_TRUE(AwaitRefusal(*window)) << "the refusal was never reported";
+    EXPECT_FALSE(window->FullScreen());
+}
+
 // Full screen that the desktop grants stays: here the window already covers a display of its own size.
 TEST_F(RealWindow, FullScreenThatCoversTheDisplayIsKept) {
     std::unique_ptr<Window> window = Open("Tarvik granted full screen test", true, "320x240");
