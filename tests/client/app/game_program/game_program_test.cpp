@@ -253,8 +253,8 @@ TEST(GameProgram, AnInstalledGameIsAReleaseBuildWithABuildNumber) {
 }
 
 // Where the title draws a button on a window of this size, in window pixels: the centre of the rect.
-glm::vec2 TitleButtonCentre(Rect TitleLayout::*button, glm::vec2 window) {
-    const float scale = UiSkin::ComputeScale(window.y, window.x, window.y, 96.0f, 1.0f, 0.0f);
+glm::vec2 TitleButtonCentre(Rect TitleLayout::*button, glm::vec2 window, float userScale) {
+    const float scale = UiSkin::ComputeScale(window.y, window.x, window.y, 96.0f, userScale, 0.0f);
     const TitleLayout layout = TitleLayout::For(window.x / scale, window.y / scale);
     const Rect& r = layout.*button;
     return {(r.X + r.Width / 2) * scale, (r.Y + r.Height / 2) * scale};
@@ -267,19 +267,30 @@ glm::vec2 TitleButtonCentre(Rect TitleLayout::*button, glm::vec2 window) {
 TEST(GameProgram, OnADesktopThatRefusesFullScreenClicksLandWhereTheButtonsAreDrawn) {
     struct Case {
         const char* Name;
+        const char* Screen;
         std::vector<std::string> Args;
         int Width;
         int Height;
         bool StoresWindow;
+        /// The interface size that the display's own size gives it (a small screen's is large).
+        float UserScale;
     };
     const std::vector<Case> cases = {
-        {"the command line's full screen", {"-screen-fullscreen", "1", "-tarvik-lang", "en"}, 1280, 720, false},
-        {"a first start", {"-tarvik-lang", "en"}, 1536, 864, true},
+        {"the command line's full screen",
+         "1920x1080",
+         {"-screen-fullscreen", "1", "-tarvik-lang", "en"},
+         1280,
+         720,
+         false,
+         1.0f},
+        {"a first start", "1920x1080", {"-tarvik-lang", "en"}, 1536, 864, true, 1.0f},
+        // The window that opened is larger than this display; the one it goes on in fits it, below a title bar.
+        {"a first start on a small screen", "1024x600", {"-tarvik-lang", "en"}, 1024, 560, true, 1.2f},
     };
     for (const Case& c : cases) {
         VirtualDisplay display;
         std::string error;
-        if (!display.Start(error, "1920x1080")) {
+        if (!display.Start(error, c.Screen)) {
             GTEST_SKIP() << "no virtual X server: " << error;
         }
         if (!RunTool({"--version"})) {
@@ -314,8 +325,8 @@ TEST(GameProgram, OnADesktopThatRefusesFullScreenClicksLandWhereTheButtonsAreDra
 
         // The opening plays for a few seconds; then the title menu takes clicks.
         std::this_thread::sleep_for(6s);
-        const glm::vec2 tutorial =
-            TitleButtonCentre(&TitleLayout::Tutorial, {static_cast<float>(c.Width), static_cast<float>(c.Height)});
+        const glm::vec2 tutorial = TitleButtonCentre(
+            &TitleLayout::Tutorial, {static_cast<float>(c.Width), static_cast<float>(c.Height)}, c.UserScale);
         ASSERT_TRUE(RunTool({"search", "--sync", "--name", "^Tarvik$", "mousemove", "--window", "%1",
                              std::to_string(static_cast<int>(tutorial.x)), std::to_string(static_cast<int>(tutorial.y)),
                              "click", "1"}));
