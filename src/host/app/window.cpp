@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -214,7 +215,7 @@ struct Window::Impl {
     /// desktop without a window manager leaves a window as it was when full screen is asked for, and SDL still
     /// reports the display's size.
     [[nodiscard]] glm::ivec2 ReadPixels() const;
-    /// Settles a full-screen request: granted once the window covers its display, refused when the answer time has
+    /// Settles a full-screen request: granted once the window is its display's size, refused when the answer time has
     /// passed without that; a refused request leaves SDL's record a window again, as the window really is.
     void WatchFullScreen();
 };
@@ -258,9 +259,11 @@ void Window::Impl::WatchFullScreen() {
     SDL_Rect bounds{};
     const int display = SDL_GetWindowDisplayIndex(Handle);
     const glm::vec2 scale = PixelsPerPoint();
-    const bool covers = display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0 &&
-                        Pixels.x >= static_cast<int>(static_cast<float>(bounds.w) * scale.x) &&
-                        Pixels.y >= static_cast<int>(static_cast<float>(bounds.h) * scale.y);
+    // Full screen is the display's own size: a window that was larger than a small display already is not it.
+    const bool covers =
+        display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0 &&
+        std::abs(Pixels.x - static_cast<int>(std::lround(static_cast<float>(bounds.w) * scale.x))) <= 1 &&
+        std::abs(Pixels.y - static_cast<int>(std::lround(static_cast<float>(bounds.h) * scale.y))) <= 1;
     if (covers) {
         FullScreenAsked.reset();
         return;

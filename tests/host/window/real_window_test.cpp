@@ -73,8 +73,8 @@ std::optional<int> RunPumping(Window& window, const std::vector<std::string>& ar
 class RealWindow : public ::testing::Test {
 protected:
     // The window, or none: then `Started` tells whether there was a display at all, `Error` what failed.
-    std::unique_ptr<Window> Open(const std::string& title, bool fullScreen) {
-        if (!_display.Start(Error)) {
+    std::unique_ptr<Window> Open(const std::string& title, bool fullScreen, const std::string& screen = "800x600") {
+        if (!_display.Start(Error, screen)) {
             return nullptr;
         }
         Started = true;
@@ -191,6 +191,36 @@ TEST_F(RealWindow, FullScreenThatTheDesktopRefusesLeavesTheWindowAsItIs) {
     }
     EXPECT_TRUE(pressed);
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(300.0f, 240.0f - 220.0f));
+}
+
+// A window larger than a small display, and full screen asked for: the window hangs over the display's edges, which
+// is not full screen either.
+TEST_F(RealWindow, AWindowLargerThanItsDisplayIsNotFullScreen) {
+    std::unique_ptr<Window> window = Open("Tarvik oversized full screen test", true, "200x150");
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
+    }
+    ASSERT_NE(window, nullptr) << Error;
+    ASSERT_TRUE(AwaitRefusal(*window)) << "the refusal was never reported";
+    EXPECT_FALSE(window->FullScreen());
+}
+
+// Full screen that the desktop grants stays: here the window already covers a display of its own size.
+TEST_F(RealWindow, FullScreenThatCoversTheDisplayIsKept) {
+    std::unique_ptr<Window> window = Open("Tarvik granted full screen test", true, "320x240");
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
+    }
+    ASSERT_NE(window, nullptr) << Error;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 2s) {
+        window->PumpEvents();
+        InputFeed::Publish();
+        ASSERT_FALSE(window->TakeFullScreenRefusal());
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(window->FullScreen());
+    EXPECT_EQ(window->Size(), glm::ivec2(320, 240));
 }
 
 }  // namespace

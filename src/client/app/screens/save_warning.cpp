@@ -84,7 +84,6 @@ void SaveWarning::Check() {
     const std::filesystem::path folder = Folders::Data();
     _blocked = !Folders::CanWrite(folder);
     if (_blocked) {
-        _title = Loc::T("ui.title.save_blocked");
         _folder = folder;
         Log::Warning("the data folder " + folder.string() +
                      " cannot be written: settings and the archive are not saved");
@@ -112,6 +111,12 @@ void SaveWarning::Draw(const TitleLayout& layout, float w, float /*h*/) {
         return;
     }
     const UiStyles& st = UiSkin::Styles();
+    // In the language the title is in now: the player may change it while the card shows.
+    if (_textVersion != Loc::Version()) {
+        _textVersion = Loc::Version();
+        _title = Loc::T("ui.title.save_blocked");
+        _whereWidth = -1;
+    }
     const Rect r = UiSkin::R(card.X, card.Y, card.Width, card.Height);
     const float radius = static_cast<float>(UiSkin::Px(9));
     Gui::DrawRoundedRect(r, Face, radius);

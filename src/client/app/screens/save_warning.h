@@ -22,6 +22,8 @@ public:
     void Draw(const TitleLayout& layout, float w, float h);
     /// Where the card was last drawn, in virtual units; none when it is not showing (tests).
     [[nodiscard]] std::optional<Rect> Shown() const { return _shown; }
+    /// The card's two lines as last drawn (tests).
+    [[nodiscard]] std::string Text() const { return _title + "\n" + _where; }
 
 private:
     void Check();
@@ -33,6 +35,8 @@ private:
     std::int64_t _seenFrame = -1;
     std::filesystem::path _folder;
     std::string _title;
+    /// The localisation version that the texts were made for; -1 before the first.
+    int _textVersion = -1;
     /// The line naming the folder, fitted to the width and style it was made for.
     std::string _where;
     float _whereWidth = -1;

@@ -236,6 +236,20 @@ TEST_P(ScreenPictures, WithADataFolderThatCannotBeWrittenTheTitleSaysNothingWill
                                << button.Y;
         }
     }
+    // It names the folder, and follows a change of language made on the title.
+    EXPECT_NE(title.Warning().Text().find(Loc::T("ui.title.save_blocked")), std::string::npos);
+    EXPECT_NE(title.Warning().Text().find("taken"), std::string::npos) << title.Warning().Text();
+    const GameLanguage other = Loc::Current() == GameLanguage::Ko ? GameLanguage::En : GameLanguage::Ko;
+    Loc::SetLanguage(other, false);
+    Picture("title_save_blocked_language", Sizes[0], [&] { title.Draw(); });
+    EXPECT_NE(title.Warning().Text().find(Loc::T("ui.title.save_blocked")), std::string::npos)
+        << title.Warning().Text();
+    // The words of the line around the folder's name, in the new language.
+    const std::string where = Loc::T("ui.title.save_blocked_where");
+    const std::size_t slot = where.find("{0}");
+    ASSERT_NE(slot, std::string::npos);
+    const std::string words = slot > where.size() - slot - 3 ? where.substr(0, slot) : where.substr(slot + 3);
+    EXPECT_NE(title.Warning().Text().find(words), std::string::npos) << title.Warning().Text();
     // A frame without the title: the player went on, and is not told again.
     Time::BeginFrame();
     Time::BeginFrame();
