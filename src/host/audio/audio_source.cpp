@@ -84,18 +84,18 @@ void AudioSource::SetIgnoreListenerPause(bool ignore) {
 }
 
 void AudioSource::Play() {
-    Start(Mixer::StartTime::Now());
+    StartVoice(Mixer::StartTime::Now());
 }
 
 void AudioSource::PlayDelayed(double seconds) {
-    Start(Mixer::StartTime::After(seconds));
+    StartVoice(Mixer::StartTime::After(seconds));
 }
 
 void AudioSource::PlayAt(double clockSeconds) {
-    Start(Mixer::StartTime::At(clockSeconds));
+    StartVoice(Mixer::StartTime::At(clockSeconds));
 }
 
-void AudioSource::Start(Mixer::StartTime when) {
+void AudioSource::StartVoice(Mixer::StartTime when) {
     if (!_clip) {
         return;
     }

@@ -72,7 +72,7 @@ protected:
 
 private:
     friend struct AudioSystem;
-    void Start(Mixer::StartTime when);
+    void StartVoice(Mixer::StartTime when);
     void Reconfigure();
     void Release();
     [[nodiscard]] glm::vec3 WorldPosition() const;

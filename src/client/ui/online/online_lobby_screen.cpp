@@ -473,7 +473,7 @@ void OnlineLobbyScreen::DrawHistory(float x, float y, float w, float h) {
             break;
         }
         TextKey key = maps;
-        key.Add(row.EndedAt.has_value() ? row.EndedAt->time_since_epoch().count() : std::int64_t{-1})
+        key.Add(std::int64_t{row.EndedAt.has_value() ? row.EndedAt->time_since_epoch().count() : -1})
             .Add(std::int64_t{
                 row.EndedAt.has_value() ? Time::LocalOffsetSeconds(row.EndedAt->time_since_epoch().count()) : 0})
             .Add(row.Outcome)

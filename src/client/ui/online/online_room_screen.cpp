@@ -76,8 +76,8 @@ Color MedalColour(int tier) {
 
 }  // namespace
 
-OnlineRoomScreen::OnlineRoomScreen(IOnlineScreenHost& app, std::shared_ptr<LobbySession> lobby)
-    : _app(app), _lobby(std::move(lobby)), _texts(std::make_unique<ScreenTexts>()) {}
+OnlineRoomScreen::OnlineRoomScreen(IOnlineScreenHost& /*app*/, std::shared_ptr<LobbySession> lobby)
+    : _lobby(std::move(lobby)), _texts(std::make_unique<ScreenTexts>()) {}
 
 OnlineRoomScreen::~OnlineRoomScreen() = default;
 

@@ -90,7 +90,6 @@ private:
     /// The style of a showcase medal's tier figure.
     [[nodiscard]] const GuiStyle& MedalText();
 
-    IOnlineScreenHost& _app;
     std::shared_ptr<LobbySession> _lobby;
     MenuNav _nav;
     std::optional<std::string> _focusRoom;
