@@ -24,15 +24,15 @@ inline constexpr int32_t TenthsPerTurn = 3600;
 [[nodiscard]] double RadiansOfTenths(int32_t tenths);
 
 /// The correctly rounded sine and cosine of RadiansOfTenths(tenths), for tenths within a turn either way (-3599 to
-/// 3599). An angle beyond is first brought within a turn, keeping its sign (tenths % 3600): whole turns apart, two
-/// angles give the same values.
+/// 3599). An angle beyond is first brought within a turn, keeping its sign (tenths % 3600); within a turn, -t and
+/// 3600 - t are two roundings apart and may differ in the last bit.
 [[nodiscard]] SinCos OfTenths(int32_t tenths);
 
 /// atan2(y, x) in radians, -pi to pi, with the C library's signs of zero and results on infinities; NaN for a NaN.
 /// Worked to about 100 bits before the one final rounding, so correctly rounded unless the exact value lies that
 /// close to halfway between two doubles, which no quotient of doubles does where the ratio is tiny; the tests check it
-/// against MPFR on every offset between hex columns of the game's maps and on a broad sample. A subnormal result
-/// (below 2^-1022, a ratio no map gives) may be one unit above.
+/// against MPFR on every offset between hex columns within the largest map bounds and on a broad sample. A subnormal
+/// result (below 2^-1022, a ratio no map gives) may be one unit above.
 [[nodiscard]] double Atan2(double y, double x);
 
 }  // namespace ExactTrig
