@@ -405,6 +405,9 @@ void Window::SetWindowed(int width, int height) {
     SDL_SetWindowBordered(_impl->Handle, SDL_TRUE);
     SDL_SetWindowResizable(_impl->Handle, SDL_TRUE);
     SDL_SetWindowSize(_impl->Handle, std::max(1, width), std::max(1, height));
+    // What the window really is now, for whoever lays out before the next frame reads it again (an offscreen window
+    // takes the size at once; a real one may still be waiting for the server).
+    _impl->Pixels = _impl->ReadPixels();
 }
 
 void Window::SetFullScreen() {
