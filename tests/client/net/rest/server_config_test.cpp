@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "client/net/build_info.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/web_bridge.h"
 #include "host/app/launch_options.h"
 #include "host/system/platform.h"
+#include "host/system/resources.h"
 #include "support/fake_web_page.h"
 
 namespace tarvik {
@@ -98,6 +102,33 @@ TEST(WebBridge, OnTheWebThePageIsTheServerAndMovesItself) {
     CommandLine::SetArgs(args);
     Platform::Reset();
     ServerConfig::SetCurrent(ServerConfig());
+}
+
+TEST(WebBridge, OnTheWebAResourceThatNamesNoServerKeepsThePageAsTheServer) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tarvik-server-resource";
+    std::filesystem::create_directories(root);
+    Resources::SetRoots({root});
+    test::FakeWebPage page;
+    page.Href = "https://play.example.org/game/";
+    Platform::SetPage(&page);
+    Platform::SetKind(PlatformKind::Web);
+    struct Case {
+        const char* Resource;
+        const char* ApiBase;
+        const char* Environment;
+    };
+    for (Case c :
+         {Case{R"({"environment":"prod"})", "https://play.example.org", "prod"},
+          Case{R"({"environment":"prod","apiBaseUrl":"https://api.example.org/"})", "https://api.example.org", "prod"},
+          Case{"[1]", "https://play.example.org", "dev"}}) {
+        std::ofstream(root / "TarvikServer.json") << c.Resource;
+        const ServerConfig loaded = ServerConfig::Load();
+        EXPECT_EQ(loaded.ApiBase(), c.ApiBase) << c.Resource;
+        EXPECT_EQ(loaded.environment, c.Environment) << c.Resource;
+    }
+    Platform::Reset();
+    Resources::SetRoots({});
+    std::filesystem::remove_all(root);
 }
 
 TEST(DevPasswordLogin, DeveloperFeaturesNeedAllThreeAndTheSignInYieldsNothing) {
