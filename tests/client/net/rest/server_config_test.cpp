@@ -104,6 +104,31 @@ TEST(WebBridge, OnTheWebThePageIsTheServerAndMovesItself) {
     ServerConfig::SetCurrent(ServerConfig());
 }
 
+TEST(WebBridge, ThePageGoesOnlyToAWebAddressOrAPathOfItsOwn) {
+    test::FakeWebPage page;
+    page.Href = "https://play.example.org/";
+    Platform::SetPage(&page);
+    Platform::SetKind(PlatformKind::Web);
+    // The server's address can come from the page's own address, as an argument of the game.
+    struct Case {
+        const char* ApiBase;
+        const char* Went;
+    };
+    for (Case c : {Case{"javascript:alert(1)//", nullptr}, Case{"data:text/html,x", nullptr},
+                   Case{"//elsewhere.example.org", nullptr}, Case{"", "/auth/login?returnTo=%2F"},
+                   Case{"http://a.example.org/", "http://a.example.org/auth/login?returnTo=%2F"}}) {
+        ServerConfig config;
+        config.apiBaseUrl = c.ApiBase;
+        ServerConfig::SetCurrent(config);
+        page.Went.clear();
+        WebBridge::Navigate("/auth/login?returnTo=%2F");
+        EXPECT_EQ(page.Went, c.Went != nullptr ? std::vector<std::string>{c.Went} : std::vector<std::string>{})
+            << c.ApiBase;
+    }
+    Platform::Reset();
+    ServerConfig::SetCurrent(ServerConfig());
+}
+
 TEST(WebBridge, OnTheWebAResourceThatNamesNoServerKeepsThePageAsTheServer) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "tarvik-server-resource";
     std::filesystem::create_directories(root);
