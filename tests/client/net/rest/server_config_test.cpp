@@ -104,11 +104,23 @@ TEST(WebBridge, OnTheWebThePageIsTheServerAndMovesItself) {
     ServerConfig::SetCurrent(ServerConfig());
 }
 
-TEST(WebBridge, ThePageGoesOnlyToAWebAddressOrAPathOfItsOwn) {
+// The game in a page of play.example.org.
+class OnTheWeb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page.Href = "https://play.example.org/game/";
+        Platform::SetPage(&page);
+        Platform::SetKind(PlatformKind::Web);
+    }
+    void TearDown() override {
+        Platform::Reset();
+        ServerConfig::SetCurrent(ServerConfig());
+    }
+
     test::FakeWebPage page;
-    page.Href = "https://play.example.org/";
-    Platform::SetPage(&page);
-    Platform::SetKind(PlatformKind::Web);
+};
+
+TEST_F(OnTheWeb, ThePageGoesOnlyToAWebAddressOrAPathOfItsOwn) {
     // The server's address can come from the page's own address, as an argument of the game.
     struct Case {
         const char* ApiBase;
@@ -125,18 +137,12 @@ TEST(WebBridge, ThePageGoesOnlyToAWebAddressOrAPathOfItsOwn) {
         EXPECT_EQ(page.Went, c.Went != nullptr ? std::vector<std::string>{c.Went} : std::vector<std::string>{})
             << c.ApiBase;
     }
-    Platform::Reset();
-    ServerConfig::SetCurrent(ServerConfig());
 }
 
-TEST(WebBridge, OnTheWebAResourceThatNamesNoServerKeepsThePageAsTheServer) {
+TEST_F(OnTheWeb, AServerResourceThatNamesNoServerKeepsThePageAsTheServer) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "tarvik-server-resource";
     std::filesystem::create_directories(root);
     Resources::SetRoots({root});
-    test::FakeWebPage page;
-    page.Href = "https://play.example.org/game/";
-    Platform::SetPage(&page);
-    Platform::SetKind(PlatformKind::Web);
     struct Case {
         const char* Resource;
         const char* ApiBase;
@@ -151,7 +157,6 @@ TEST(WebBridge, OnTheWebAResourceThatNamesNoServerKeepsThePageAsTheServer) {
         EXPECT_EQ(loaded.ApiBase(), c.ApiBase) << c.Resource;
         EXPECT_EQ(loaded.environment, c.Environment) << c.Resource;
     }
-    Platform::Reset();
     Resources::SetRoots({});
     std::filesystem::remove_all(root);
 }
