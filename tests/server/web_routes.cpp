@@ -115,18 +115,21 @@ void AddWebSignInRoutes(TestServer& server, const std::shared_ptr<GameServerStat
 }
 
 void ServePageFolder(TestServer& server, std::filesystem::path folder) {
-    server.Route("GET", "/*", [folder = std::move(folder)](const ServerRequest& request) {
-        const std::optional<std::filesystem::path> file = FileUnder(folder, request.Params.at("*"));
-        if (!file.has_value()) {
-            return ServerResponse::Error(404, "NOT_FOUND");
-        }
-        std::ifstream in(*file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ServerResponse answer = ServerResponse::Text(200, std::move(bytes), ContentType(*file));
-        // The page is rebuilt often: the browser asks again every time.
-        answer.Headers.Set("Cache-Control", "no-cache");
-        return answer;
-    });
+    // A HEAD is answered as its GET (the connection ends after each answer, so the body is never read as the next).
+    for (const char* method : {"GET", "HEAD"}) {
+        server.Route(method, "/*", [folder](const ServerRequest& request) {
+            const std::optional<std::filesystem::path> file = FileUnder(folder, request.Params.at("*"));
+            if (!file.has_value()) {
+                return ServerResponse::Error(404, "NOT_FOUND");
+            }
+            std::ifstream in(*file, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ServerResponse answer = ServerResponse::Text(200, std::move(bytes), ContentType(*file));
+            // The page is rebuilt often: the browser asks again every time.
+            answer.Headers.Set("Cache-Control", "no-cache");
+            return answer;
+        });
+    }
 }
 
 }  // namespace tarvik::test

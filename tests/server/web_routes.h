@@ -17,7 +17,7 @@ struct GameServerState;
 /// session, clears the cookie and goes to "/".
 void AddWebSignInRoutes(TestServer& server, const std::shared_ptr<GameServerState>& state, std::string accountKey);
 
-/// Serves the files of a folder (the web build's page) to every GET that no earlier route took; "/" is
+/// Serves the files of a folder (the web build's page) to every GET and HEAD that no earlier route took; "/" is
 /// "index.html". Add it after every other route.
 void ServePageFolder(TestServer& server, std::filesystem::path folder);
 

@@ -108,6 +108,12 @@ Task<> HttpChecks(std::string origin) {
     HttpResponse tooLarge = co_await HttpClient::Send(limited);
     Check(tooLarge.Status == 0 && tooLarge.BodyTooLarge && tooLarge.Body.empty(),
           "a body over the limit fails: " + tooLarge.TransportError.value_or("(none)"));
+    HttpRequest head = Request("HEAD", origin + "/net_transport_test.js");
+    head.MaxBodyBytes = 1000;
+    HttpResponse headAnswer = co_await HttpClient::Send(head);
+    Check(headAnswer.Status == 200 && !headAnswer.BodyTooLarge && headAnswer.Body.empty(),
+          "a HEAD answer that names a long body is not refused for it: " + std::to_string(headAnswer.Status) + " " +
+              headAnswer.TransportError.value_or(""));
     HttpResponse whole = co_await HttpClient::Send(Request("GET", origin + "/net_transport_test.js"));
     Check(whole.Status == 200 && whole.Body.size() > 1000,
           "under the limit the whole body arrives: " + std::to_string(whole.Body.size()));

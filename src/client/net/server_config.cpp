@@ -48,15 +48,18 @@ bool ServerConfig::UsesCookieSession() {
 
 ServerConfig ServerConfig::Load() {
     ServerConfig config;
-    // The page is served by the game server it talks to.
-    if (const WebPage* page = Platform::Kind() == PlatformKind::Web ? Platform::Page() : nullptr) {
-        if (std::string origin = PageOrigin(page->Address()); !origin.empty()) {
-            config.apiBaseUrl = std::move(origin);
-        }
-    }
+    bool namesApi = false;
     if (std::optional<std::string> text = Resources::ReadText(ResourceName)) {
         if (std::optional<ServerConfig> read = FromJson(*text)) {
             config = std::move(*read);
+            namesApi =
+                JsonView::Parse(std::optional<std::string_view>(*text))["apiBaseUrl"].Str(std::nullopt).has_value();
+        }
+    }
+    // The page is served by the game server it talks to, unless the resource names another.
+    if (const WebPage* page = Platform::Kind() == PlatformKind::Web && !namesApi ? Platform::Page() : nullptr) {
+        if (std::string origin = PageOrigin(page->Address()); !origin.empty()) {
+            config.apiBaseUrl = std::move(origin);
         }
     }
     config.ApplyCommandLine(CommandLine::Args());

@@ -138,8 +138,10 @@ EM_JS(void, tarvik_fetch_start, (int id, const char* method, const char* url, co
         }
         let lines = "";
         answer.headers.forEach((value, name) => { lines += name + nul + value + nul; });
+        // A HEAD answer and a 304 may name the length of a body they never send: they are not refused for it.
+        const bodiless = init.method === "HEAD" || answer.status === 304;
         const announced = Number(answer.headers.get("content-length"));
-        if (!streamed && maxBytes > 0 && announced > maxBytes) {
+        if (!streamed && maxBytes > 0 && !bodiless && announced > maxBytes) {
             entry.why = "too large";
             controller.abort();
             report(3, -1, "", null);
