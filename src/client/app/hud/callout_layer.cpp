@@ -10,6 +10,7 @@
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/popper_view.h"
 #include "client/app/hud/seat_list.h"
+#include "client/app/hud/tank_tags.h"
 #include "client/app/hud/tutorial_overlay.h"
 #include "client/app/screens/daily_hud.h"
 #include "client/match/match_config.h"
@@ -59,6 +60,9 @@ constexpr float BannerPlate = 68.0f;
 constexpr float BannerPlateSub = 94.0f;
 // Room kept between the banner and the kill feed.
 constexpr float BannerGap = 8.0f;
+// A banner that steps down off the tanks' tags ends this far above the canvas's bottom: the aim panel's height and a
+// gap.
+constexpr float BannerAimPanelClear = 126.0f + BannerGap;
 // Seconds the banner takes to slide in, and a bubble to fade in and out.
 constexpr float BannerSlideSeconds = 0.12f;
 constexpr float BubbleFadeInSeconds = 0.15f;
@@ -119,6 +123,22 @@ std::optional<Rect> DailyBadge(const BattleSession* session) {
     }
     std::shared_ptr<const BattleState> state = session->State();
     return DailyHud::Bounds(session->Config().ChallengeDay, state.get());
+}
+
+// Where the current banner rests: chosen when it becomes current and kept while it stands, unless a tank's tag comes
+// under it, so that it does not follow every move of the tags. Keyed by the entry and the time it became current.
+struct BannerRest {
+    const CalloutFeed::Entry* Entry = nullptr;
+    float Start = 0.0f;
+    float Plate = 0.0f;
+    float Width = 0.0f;
+    float Height = 0.0f;
+    Rect Place;
+};
+
+BannerRest& CurrentRest() {
+    static BannerRest rest;
+    return rest;
 }
 
 }  // namespace
@@ -386,8 +406,7 @@ void CalloutLayer::DrawBanner(const FeelDirector& director) {
     const float textAlpha = FeelStyles::TextAlpha(alpha);
     const bool noSub = entry->Sub.empty();
     const float plate = noSub ? BannerPlate : BannerPlateSub;
-    const Rect rest = BannerPlace(UiSkin::Width(), UiSkin::Height(), plate, DailyBadge(director.Session()),
-                                  TutorialOverlay::RecentCard());
+    const Rect rest = BannerRect(director);
     const float bw = rest.Width;
     const float x = rest.X;
     const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / BannerSlideSeconds, 1.0f)) * BannerSlide;
@@ -414,7 +433,7 @@ float CalloutLayer::BannerWidth(float width) {
 }
 
 Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear,
-                               const std::optional<Rect>& card) {
+                               const std::optional<Rect>& card, std::span<const Rect> tags) {
     float bw = BannerWidth(width);
     float top = height * BannerTopShare - 2.0f;
     // Every banner, with a sub or without, takes the same place, so that one callout after another never jumps.
@@ -432,6 +451,28 @@ Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std
     if (card.has_value() && moved.Overlaps(*card)) {
         top = card->YMax() + BannerGap - BannerSlide;
     }
+    // The tanks' names stay readable: a banner over a tag rests below the nearest tag that leaves it a free band,
+    // still above the aim panel; where none does, it stays.
+    const auto meets = [&](float at) {
+        const Rect band{(width - bw) / 2.0f, at + BannerSlide, bw, BannerPlateSub - BannerSlide};
+        if (card.has_value() && band.Overlaps(*card)) {
+            return true;
+        }
+        return std::any_of(tags.begin(), tags.end(), [&band](const Rect& tag) { return band.Overlaps(tag); });
+    };
+    // A banner reaching into the kill feed's column would step down onto the feed, which stands below it there.
+    const bool besideFeed = (width + bw) / 2.0f <= width - FeedRight;
+    if (besideFeed && meets(top)) {
+        const float lowest = height - BannerAimPanelClear - BannerPlateSub;
+        std::optional<float> below;
+        for (const Rect& tag : tags) {
+            const float at = tag.YMax() + BannerGap - BannerSlide;
+            if (at > top && at <= lowest && (!below.has_value() || at < *below) && !meets(at)) {
+                below = at;
+            }
+        }
+        top = below.value_or(top);
+    }
     return {(width - bw) / 2.0f, top, bw, plate};
 }
 
@@ -440,8 +481,27 @@ Rect CalloutLayer::BannerRect(const FeelDirector& director) {
     if (entry == nullptr) {
         return {};
     }
-    return BannerPlace(UiSkin::Width(), UiSkin::Height(), entry->Sub.empty() ? BannerPlate : BannerPlateSub,
-                       DailyBadge(director.Session()), TutorialOverlay::RecentCard());
+    const float plate = entry->Sub.empty() ? BannerPlate : BannerPlateSub;
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    BannerRest& rest = CurrentRest();
+    const float width = UiSkin::Width();
+    const float height = UiSkin::Height();
+    // Placed again for a new banner or canvas, or when a tag now stands in its band.
+    const auto tagUnder = [&tags](const Rect& place) {
+        const Rect band{place.X, place.Y + BannerSlide, place.Width, BannerPlateSub - BannerSlide};
+        return std::any_of(tags.begin(), tags.end(), [&band](const Rect& tag) { return band.Overlaps(tag); });
+    };
+    if (rest.Entry != entry || rest.Start != entry->Start || rest.Plate != plate || rest.Width != width ||
+        rest.Height != height || tagUnder(rest.Place)) {
+        rest.Entry = entry;
+        rest.Start = entry->Start;
+        rest.Plate = plate;
+        rest.Width = width;
+        rest.Height = height;
+        rest.Place =
+            BannerPlace(width, height, plate, DailyBadge(director.Session()), TutorialOverlay::RecentCard(), tags);
+    }
+    return rest.Place;
 }
 
 float CalloutLayer::KillFeedTop(float seatListHeight, float width, float height, const std::optional<Rect>& keepClear) {
