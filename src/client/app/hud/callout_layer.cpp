@@ -125,14 +125,13 @@ std::optional<Rect> DailyBadge(const BattleSession* session) {
     return DailyHud::Bounds(session->Config().ChallengeDay, state.get());
 }
 
-// Where the current banner rests: chosen when it becomes current and kept while it stands, unless a tank's tag comes
-// under it, so that it does not follow every move of the tags. Keyed by the entry and the time it became current.
+// Where the current banner rests after stepping off a tag: kept while it stands and stays free, so that it does not
+// follow every move of the tags. Keyed by the entry, the time it became current and the place it would take without
+// tags; an entry's address alone is no identity, since entries are recycled.
 struct BannerRest {
     const CalloutFeed::Entry* Entry = nullptr;
     float Start = 0.0f;
-    float Plate = 0.0f;
-    float Width = 0.0f;
-    float Height = 0.0f;
+    Rect Base;
     Rect Place;
 };
 
@@ -483,24 +482,24 @@ Rect CalloutLayer::BannerRect(const FeelDirector& director) {
     }
     const float plate = entry->Sub.empty() ? BannerPlate : BannerPlateSub;
     const std::span<const Rect> tags = TankTags::DrawnTags();
-    BannerRest& rest = CurrentRest();
     const float width = UiSkin::Width();
     const float height = UiSkin::Height();
-    // Placed again for a new banner or canvas, or when a tag now stands in its band.
+    const std::optional<Rect> badge = DailyBadge(director.Session());
+    const std::optional<Rect> card = TutorialOverlay::RecentCard();
     const auto tagUnder = [&tags](const Rect& place) {
         const Rect band{place.X, place.Y + BannerSlide, place.Width, BannerPlateSub - BannerSlide};
         return std::any_of(tags.begin(), tags.end(), [&band](const Rect& tag) { return band.Overlaps(tag); });
     };
-    if (rest.Entry != entry || rest.Start != entry->Start || rest.Plate != plate || rest.Width != width ||
-        rest.Height != height || tagUnder(rest.Place)) {
-        rest.Entry = entry;
-        rest.Start = entry->Start;
-        rest.Plate = plate;
-        rest.Width = width;
-        rest.Height = height;
-        rest.Place =
-            BannerPlace(width, height, plate, DailyBadge(director.Session()), TutorialOverlay::RecentCard(), tags);
+    // Its own place while no tag stands there; else the place it stepped to while that stays free; else a new one.
+    const Rect base = BannerPlace(width, height, plate, badge, card);
+    if (!tagUnder(base)) {
+        return base;
     }
+    BannerRest& rest = CurrentRest();
+    if (rest.Entry == entry && rest.Start == entry->Start && rest.Base == base && !tagUnder(rest.Place)) {
+        return rest.Place;
+    }
+    rest = {entry, entry->Start, base, BannerPlace(width, height, plate, badge, card, tags)};
     return rest.Place;
 }
 

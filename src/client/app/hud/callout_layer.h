@@ -77,8 +77,8 @@ public:
     [[nodiscard]] static Rect BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear,
                                           const std::optional<Rect>& card = std::nullopt,
                                           std::span<const Rect> tags = {});
-    /// The current banner's plate in its resting place (virtual units), placed off this frame's tags when it became
-    /// current and kept while it stands; empty without a current callout.
+    /// The current banner's plate in its resting place (virtual units): its own place while no tag of this frame
+    /// stands in its band, else the place it stepped to while that stays free; empty without a current callout.
     [[nodiscard]] static Rect BannerRect(const FeelDirector& director);
     /// The top of the kill feed: 16 under the seat list and 8 under the daily badge `keepClear`, if any, or under
     /// the banner's band where the banner does not end left of the feed's column.
