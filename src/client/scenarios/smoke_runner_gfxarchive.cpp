@@ -81,8 +81,10 @@ Routine SmokeRunner::GfxArchiveScenario() {
     co_await Shot("archive-art-sheet");
     const auto written = static_cast<int>(_report.screenshots.size() - writtenBefore);
     const int taken = _shotNo - takenBefore;
-    Check(taken > 0 && written == taken,
-          "archive review shots captured: " + std::to_string(written) + " of " + std::to_string(taken) + " written");
+    const bool captured = taken > 0 && written == taken;
+    Check(captured, captured ? std::string("archive review shots captured")
+                             : "archive review shots captured: " + std::to_string(written) + " of " +
+                                   std::to_string(taken) + " written");
 }
 
 }  // namespace tarvik

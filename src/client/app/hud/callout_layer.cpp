@@ -10,6 +10,7 @@
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/popper_view.h"
 #include "client/app/hud/seat_list.h"
+#include "client/app/hud/tank_tags.h"
 #include "client/app/hud/tutorial_overlay.h"
 #include "client/app/screens/daily_hud.h"
 #include "client/match/match_config.h"
@@ -59,6 +60,9 @@ constexpr float BannerPlate = 68.0f;
 constexpr float BannerPlateSub = 94.0f;
 // Room kept between the banner and the kill feed.
 constexpr float BannerGap = 8.0f;
+// A banner that steps down off the tanks' tags ends this far above the canvas's bottom: the aim panel's height and a
+// gap.
+constexpr float BannerAimPanelClear = 126.0f + BannerGap;
 // Seconds the banner takes to slide in, and a bubble to fade in and out.
 constexpr float BannerSlideSeconds = 0.12f;
 constexpr float BubbleFadeInSeconds = 0.15f;
@@ -119,6 +123,21 @@ std::optional<Rect> DailyBadge(const BattleSession* session) {
     }
     std::shared_ptr<const BattleState> state = session->State();
     return DailyHud::Bounds(session->Config().ChallengeDay, state.get());
+}
+
+// Where the current banner rests after stepping off a tag: kept while it stands and stays free, so that it does not
+// follow every move of the tags. Keyed by the entry, the time it became current and the place it would take without
+// tags; an entry's address alone is no identity, since entries are recycled.
+struct BannerRest {
+    const CalloutFeed::Entry* Entry = nullptr;
+    float Start = 0.0f;
+    Rect Base;
+    Rect Place;
+};
+
+BannerRest& CurrentRest() {
+    static BannerRest rest;
+    return rest;
 }
 
 }  // namespace
@@ -386,8 +405,7 @@ void CalloutLayer::DrawBanner(const FeelDirector& director) {
     const float textAlpha = FeelStyles::TextAlpha(alpha);
     const bool noSub = entry->Sub.empty();
     const float plate = noSub ? BannerPlate : BannerPlateSub;
-    const Rect rest = BannerPlace(UiSkin::Width(), UiSkin::Height(), plate, DailyBadge(director.Session()),
-                                  TutorialOverlay::RecentCard());
+    const Rect rest = BannerRect(director);
     const float bw = rest.Width;
     const float x = rest.X;
     const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / BannerSlideSeconds, 1.0f)) * BannerSlide;
@@ -414,7 +432,7 @@ float CalloutLayer::BannerWidth(float width) {
 }
 
 Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear,
-                               const std::optional<Rect>& card) {
+                               const std::optional<Rect>& card, std::span<const Rect> tags) {
     float bw = BannerWidth(width);
     float top = height * BannerTopShare - 2.0f;
     // Every banner, with a sub or without, takes the same place, so that one callout after another never jumps.
@@ -432,6 +450,28 @@ Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std
     if (card.has_value() && moved.Overlaps(*card)) {
         top = card->YMax() + BannerGap - BannerSlide;
     }
+    // The tanks' names stay readable: a banner over a tag rests below the nearest tag that leaves it a free band,
+    // still above the aim panel; where none does, it stays.
+    const auto meets = [&](float at) {
+        const Rect band{(width - bw) / 2.0f, at + BannerSlide, bw, BannerPlateSub - BannerSlide};
+        if (card.has_value() && band.Overlaps(*card)) {
+            return true;
+        }
+        return std::any_of(tags.begin(), tags.end(), [&band](const Rect& tag) { return band.Overlaps(tag); });
+    };
+    // A banner reaching into the kill feed's column would step down onto the feed, which stands below it there.
+    const bool besideFeed = (width + bw) / 2.0f <= width - FeedRight;
+    if (besideFeed && meets(top)) {
+        const float lowest = height - BannerAimPanelClear - BannerPlateSub;
+        std::optional<float> below;
+        for (const Rect& tag : tags) {
+            const float at = tag.YMax() + BannerGap - BannerSlide;
+            if (at > top && at <= lowest && (!below.has_value() || at < *below) && !meets(at)) {
+                below = at;
+            }
+        }
+        top = below.value_or(top);
+    }
     return {(width - bw) / 2.0f, top, bw, plate};
 }
 
@@ -440,8 +480,27 @@ Rect CalloutLayer::BannerRect(const FeelDirector& director) {
     if (entry == nullptr) {
         return {};
     }
-    return BannerPlace(UiSkin::Width(), UiSkin::Height(), entry->Sub.empty() ? BannerPlate : BannerPlateSub,
-                       DailyBadge(director.Session()), TutorialOverlay::RecentCard());
+    const float plate = entry->Sub.empty() ? BannerPlate : BannerPlateSub;
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    const float width = UiSkin::Width();
+    const float height = UiSkin::Height();
+    const std::optional<Rect> badge = DailyBadge(director.Session());
+    const std::optional<Rect> card = TutorialOverlay::RecentCard();
+    const auto tagUnder = [&tags](const Rect& place) {
+        const Rect band{place.X, place.Y + BannerSlide, place.Width, BannerPlateSub - BannerSlide};
+        return std::any_of(tags.begin(), tags.end(), [&band](const Rect& tag) { return band.Overlaps(tag); });
+    };
+    // Its own place while no tag stands there; else the place it stepped to while that stays free; else a new one.
+    const Rect base = BannerPlace(width, height, plate, badge, card);
+    if (!tagUnder(base)) {
+        return base;
+    }
+    BannerRest& rest = CurrentRest();
+    if (rest.Entry == entry && rest.Start == entry->Start && rest.Base == base && !tagUnder(rest.Place)) {
+        return rest.Place;
+    }
+    rest = {entry, entry->Start, base, BannerPlace(width, height, plate, badge, card, tags)};
+    return rest.Place;
 }
 
 float CalloutLayer::KillFeedTop(float seatListHeight, float width, float height, const std::optional<Rect>& keepClear) {

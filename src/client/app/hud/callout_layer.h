@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -71,10 +72,13 @@ public:
     /// a fifth of the way down. Where its band (from the start of its slide, with a sub) would meet `keepClear`,
     /// the daily challenge's badge under the seat list, it narrows to end left of the badge while that leaves it
     /// MinBannerWidth, and otherwise rests below the badge. Where the band then meets the tutorial's `card`, it rests
-    /// below the card.
+    /// below the card. Where it meets one of the tanks' `tags`, it rests below the nearest tag that leaves its band
+    /// free, while the plate still ends above the aim panel.
     [[nodiscard]] static Rect BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear,
-                                          const std::optional<Rect>& card = std::nullopt);
-    /// The current banner's plate in its resting place (virtual units); empty without a current callout.
+                                          const std::optional<Rect>& card = std::nullopt,
+                                          std::span<const Rect> tags = {});
+    /// The current banner's plate in its resting place (virtual units): its own place while no tag of this frame
+    /// stands in its band, else the place it stepped to while that stays free; empty without a current callout.
     [[nodiscard]] static Rect BannerRect(const FeelDirector& director);
     /// The top of the kill feed: 16 under the seat list and 8 under the daily badge `keepClear`, if any, or under
     /// the banner's band where the banner does not end left of the feed's column.

@@ -52,6 +52,8 @@ constexpr float PanelLeft = 244.0f;
 constexpr float TextLeft = 254.0f;
 constexpr float MinPanelWidth = 160.0f;
 constexpr float PanelReserve = 496.0f;
+// Virtual units between a widened weapon name and the count after it.
+constexpr float NameCountGap = 6.0f;
 constexpr std::string_view JumpJetItem = "jump_jet";
 constexpr std::array<std::string_view, 8> CompassPoints{"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
@@ -222,22 +224,6 @@ void ControlPanel::DrawWeaponButton(float y) {
     }
     RefreshWeaponTexts(*weapon);
     Icons::Draw(UiSkin::V(12, y + 4, 44, 44), IconOf(*weapon), weapon->Family, _weaponName, true);
-    Rect nameRect = UiSkin::V(62, y + 2, 114, 28);
-    if (_weaponFitStyle == nullptr || _weaponFitWidth != nameRect.Width || _weaponFitBase != styles.LabelBold) {
-        _weaponFitted = TextFit::Fit(styles.LabelBold, _weaponName, nameRect.Width, _weaponFitStyle);
-        _weaponFitWidth = nameRect.Width;
-        _weaponFitBase = styles.LabelBold;
-    }
-    GuiText::Label(nameRect, _weaponFitted, *_weaponFitStyle);
-
-    Rect subRect = UiSkin::V(62, y + 28, 120, 22);
-    if (!_rainFor.empty()) {
-        GuiText::Label(subRect, _rainText, *styles.Tiny);
-    } else if (ControlsGuide::PreferTouch()) {
-        GuiText::Label(subRect, _tierName, *styles.Tiny);
-    } else {
-        GuiText::Label(subRect, WeaponSub(weapon->Tier), *styles.Tiny);
-    }
     const TankState* tank = CurrentTank(_c);
     int count = -1;
     if (!weapon->UnlimitedAmmo()) {
@@ -248,8 +234,56 @@ void ControlPanel::DrawWeaponButton(float y) {
         _ammoText = Texts::Ammo(count);
         _ammoCount = count;
         _ammoLoc = Loc::Version();
+        _ammoWidthBase.reset();
     }
-    GuiText::Label(UiSkin::V(180, y, 54, 52), _ammoText, *styles.Label);
+    if (_ammoWidthBase != styles.Label) {
+        _ammoWidth = styles.Label->CalcSize(_ammoText).x;
+        _ammoWidthBase = styles.Label;
+    }
+    const Rect nameRect = UiSkin::V(62, y + 2, 114, 28);
+    const Rect ammoRect = UiSkin::V(180, y, 54, 52);
+    // A name that its own width would cut takes the room that the count leaves at the button's end, and the count
+    // moves to that end.
+    const float room = ammoRect.X + ammoRect.Width - _ammoWidth - NameCountGap * UiSkin::Scale() - nameRect.X;
+    if (_weaponFitStyle == nullptr || _weaponFitBase != styles.LabelBold || _weaponFitWidth != nameRect.Width ||
+        _weaponFitRoom != room) {
+        _weaponFitted = TextFit::Fit(styles.LabelBold, _weaponName, nameRect.Width, _weaponFitStyle);
+        _weaponNameWidth = nameRect.Width;
+        if (_weaponFitted != _weaponName && room > nameRect.Width) {
+            _weaponFitted = TextFit::Fit(styles.LabelBold, _weaponName, room, _weaponFitStyle);
+            _weaponNameWidth = room;
+        }
+        // Still too long: the name takes the whole row and the count steps down beside the sub-line.
+        _weaponNameAlone = false;
+        const float whole = ammoRect.X + ammoRect.Width - nameRect.X;
+        if (_weaponFitted != _weaponName && whole > _weaponNameWidth) {
+            _weaponFitted = TextFit::Fit(styles.LabelBold, _weaponName, whole, _weaponFitStyle);
+            _weaponNameWidth = whole;
+            _weaponNameAlone = true;
+        }
+        _weaponFitWidth = nameRect.Width;
+        _weaponFitRoom = room;
+        _weaponFitBase = styles.LabelBold;
+    }
+    GuiText::Label({nameRect.X, nameRect.Y, _weaponNameWidth, nameRect.Height}, _weaponFitted, *_weaponFitStyle);
+
+    Rect subRect = UiSkin::V(62, y + 28, 120, 22);
+    if (!_rainFor.empty()) {
+        GuiText::Label(subRect, _rainText, *styles.Tiny);
+    } else if (ControlsGuide::PreferTouch()) {
+        GuiText::Label(subRect, _tierName, *styles.Tiny);
+    } else {
+        GuiText::Label(subRect, WeaponSub(weapon->Tier), *styles.Tiny);
+    }
+    const bool nameWidened = _weaponNameWidth > nameRect.Width;
+    const float ammoRight = ammoRect.X + ammoRect.Width;
+    Rect countRect = ammoRect;
+    if (_weaponNameAlone) {
+        countRect = {ammoRight - _ammoWidth, subRect.Y, _ammoWidth, subRect.Height};
+    } else if (nameWidened) {
+        countRect = {ammoRight - _ammoWidth, ammoRect.Y, _ammoWidth, ammoRect.Height};
+    }
+    GuiText::Label(countRect, _ammoText, *styles.Label);
 }
 
 void ControlPanel::RefreshWeaponTexts(const WeaponDef& weapon) {

@@ -35,6 +35,9 @@ public:
     /// A button whose font shrinks to fit the text into the rect's width (rect in GUI pixels).
     static bool SmallButton(const Rect& r, std::string_view text, const std::shared_ptr<const GuiStyle>& style);
 
+    /// Whether the weapon button last drawn showed its weapon's whole name.
+    [[nodiscard]] bool WeaponNameWhole() const { return _weaponFitted == _weaponName; }
+
     /// "N", "NE", ... for a heading in degrees.
     [[nodiscard]] static std::string_view Compass(float yawDeg);
 
@@ -80,10 +83,18 @@ private:
     std::shared_ptr<const GuiStyle> _weaponFitStyle;
     std::shared_ptr<const GuiStyle> _weaponFitBase;
     float _weaponFitWidth = -1.0f;
+    /// Pixels: the room the count left the name when it was fitted, and the width the fitted name was given.
+    float _weaponFitRoom = -1.0f;
+    float _weaponNameWidth = 0.0f;
+    /// The name took the whole row; the count stands under it, beside the sub-line.
+    bool _weaponNameAlone = false;
     int _rainRevision = INT_MIN;
     int _ammoCount = INT_MIN;
     int _ammoLoc = -1;
     std::string _ammoText;
+    /// The count's width in pixels in the style it was measured in.
+    float _ammoWidth = 0.0f;
+    std::shared_ptr<const GuiStyle> _ammoWidthBase;
     std::string _itemFor;
     int _itemLoc = -1;
     std::string _itemName;

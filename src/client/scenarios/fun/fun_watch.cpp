@@ -220,11 +220,15 @@ void SmokeFun::FunWatchChecks() {
     _r.Check(_quip.Violations == 0,
              "quip cooldown 2.5 s per tank kept" + (_quip.Violation ? ": " + *_quip.Violation : std::string()));
     // The rig's shake clock and the punch's clock were reached at graded impacts and seen to run.
-    _r.Check(
-        _clocks.GradesRead > 0 && _clocks.RigRan && _clocks.PunchRan && !_clocks.Fault,
-        fmt::format("shake fields readable: both clocks reached at {} graded impacts, rig shake {}, punch {}{}",
-                    _clocks.GradesRead, _clocks.RigRan ? "ran" : "never ran", _clocks.PunchRan ? "ran" : "never ran",
-                    _clocks.Fault ? ", unreadable: " + *_clocks.Fault : ""));
+    // The label is the plain one when the clocks were read; a failure says what was missing.
+    const bool clocksRead = _clocks.GradesRead > 0 && _clocks.RigRan && _clocks.PunchRan && !_clocks.Fault;
+    _r.Check(clocksRead,
+             clocksRead ? std::string("shake fields readable")
+                        : fmt::format("shake fields readable: both clocks reached at {} graded impacts, rig shake {}, "
+                                      "punch {}{}",
+                                      _clocks.GradesRead, _clocks.RigRan ? "ran" : "never ran",
+                                      _clocks.PunchRan ? "ran" : "never ran",
+                                      _clocks.Fault ? ", unreadable: " + *_clocks.Fault : ""));
     _r.Check(_offGrades > 0 && _offMoves == 0,
              fmt::format("screen shake off: {} graded impacts, {} with shake or punch", _offGrades, _offMoves));
     _r.Check(_onGrades > 0 && _onShakes == _onGrades,

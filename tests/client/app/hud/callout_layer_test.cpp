@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "client/app/hud/callout_layer.h"
@@ -238,6 +240,19 @@ TEST(CalloutLayout, BannerAndKillFeedKeepClearOfTheDailyBadge) {
     const Rect belowCard = CalloutLayer::BannerPlace(1280.0f, 720.0f, 94.0f, std::nullopt, card);
     EXPECT_FLOAT_EQ(belowCard.Y, 176.0f + 8.0f + 24.0f);
     EXPECT_FALSE(belowCard.Overlaps(card));
+    // A tank's name in the banner's band: the banner rests below it; a second tag under that one, in the new band,
+    // sends it below the second; a tag that would take it down onto the aim panel leaves it where it was.
+    const Rect name{600.0f, 200.0f, 80.0f, 24.0f};
+    const Rect belowName =
+        CalloutLayer::BannerPlace(1280.0f, 720.0f, 94.0f, std::nullopt, std::nullopt, std::vector<Rect>{name});
+    EXPECT_FLOAT_EQ(belowName.Y, 224.0f + 8.0f + 24.0f);
+    const Rect second{300.0f, 260.0f, 80.0f, 24.0f};
+    const Rect belowBoth =
+        CalloutLayer::BannerPlace(1280.0f, 720.0f, 94.0f, std::nullopt, std::nullopt, std::vector<Rect>{second, name});
+    EXPECT_FLOAT_EQ(belowBoth.Y, 284.0f + 8.0f + 24.0f);
+    const Rect lowName{600.0f, 200.0f, 80.0f, 270.0f};
+    EXPECT_EQ(CalloutLayer::BannerPlace(1280.0f, 720.0f, 68.0f, std::nullopt, std::nullopt, std::vector<Rect>{lowName}),
+              (Rect{346.0f, 720.0f * 0.2f - 2.0f, 588.0f, 68.0f}));
     const Rect lowCard{350.0f, 432.0f, 580.0f, 76.0f};
     EXPECT_EQ(CalloutLayer::BannerPlace(1280.0f, 720.0f, 68.0f, std::nullopt, lowCard),
               (Rect{346.0f, 720.0f * 0.2f - 2.0f, 588.0f, 68.0f}));

@@ -12,6 +12,7 @@
 #include "client/app/game_app.h"
 #include "client/app/hud/battle_hud.h"
 #include "client/app/hud/battlefield_pip_hud.h"
+#include "client/app/hud/control_panel.h"
 #include "client/app/hud/hud_panels.h"
 #include "client/app/hud/item_bar.h"
 #include "client/app/hud/label_clearance.h"
@@ -22,6 +23,7 @@
 #include "client/app/hud/turn_timer_view.h"
 #include "client/app/hud/tutorial_overlay.h"
 #include "client/app/hud/weather_panel.h"
+#include "client/services/texts/catalog_texts.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/match_result.h"
@@ -29,6 +31,8 @@
 #include "core/env/local_weather/local_weather.h"
 #include "core/env/state/env_state.h"
 #include "core/rules/ruleset.h"
+#include "core/rules/weapon_catalog.h"
+#include "core/rules/weapon_def.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/gpu/render_texture.h"
@@ -220,6 +224,47 @@ TEST_P(HudPanelPictures, TheWeatherLinesAreWholeAndTheirPanelKeepsClear) {
         }
         EXPECT_GE(found, 1) << scene << ": the panel is published at its grown height";
     }
+}
+
+// Every weapon's name stands whole on the weapon button: where its own width would cut it, it takes the room that
+// the count leaves. The picture shows the longest name.
+TEST_P(HudPanelPictures, WeaponNamesAreWholeOnTheWeaponButton) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    Controller->SetMode(InputMode::Aim);
+    ASSERT_NE(Controller->Rules().Weapons, nullptr);
+    Subscription callback = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        Hud->Draw();
+        UiSkin::End();
+    });
+    std::string longest;
+    size_t longestSize = 0;
+    for (const std::shared_ptr<WeaponDef>& weapon : Controller->Rules().Weapons->All()) {
+        if (!weapon->WeaponId.has_value()) {
+            continue;
+        }
+        // Straight into the aim: the button names a weapon whether or not the tank holds it.
+        Controller->CurrentAim().WeaponId = *weapon->WeaponId;
+        Time::BeginFrame();
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+        EXPECT_TRUE(Hud->Controls().WeaponNameWhole()) << *weapon->WeaponId;
+        const size_t size = CatalogTexts::WeaponName(*weapon->WeaponId).size();
+        if (size > longestSize) {
+            longestSize = size;
+            longest = *weapon->WeaponId;
+        }
+    }
+    callback.Reset();
+    ASSERT_FALSE(longest.empty());
+    // The seat holds the weapon, so that the battle keeps it in the aim.
+    TankState* tank = Controller->State()->Tank(Controller->State()->CurrentSeat);
+    ASSERT_NE(tank, nullptr);
+    tank->Ammo.insert_or_assign(longest, 3);
+    Controller->SelectWeapon(longest);
+    Picture("weapon_longest");
+    EXPECT_EQ(Controller->CurrentAim().WeaponId, longest);
+    EXPECT_TRUE(Hud->Controls().WeaponNameWhole()) << longest;
 }
 
 TEST_P(HudPanelPictures, HotSeatHandOff) {
