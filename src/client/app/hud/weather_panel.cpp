@@ -221,18 +221,28 @@ void WeatherPanel::Rebuild(const BattleController& controller, const BattleState
     const long long envKey = static_cast<long long>(env->PhaseNo) * 1009 +
                              static_cast<long long>(env->Pending.size()) * 31 +
                              static_cast<long long>(env->Local.size()) * 7 + env->Fire.Count();
+    // A replay changes the shown state in place with every event it presents; the lines change only with what they
+    // show (the environment, the turns until the world phase, the end of the match, the fog), so the events between
+    // keep the texts built.
+    const bool ended = state.IsEnded();
+    const int turns = TurnOrder::CountUntilWorldPhase(state);
+    const bool foggy = FogRules::IsFoggy(&state);
     const std::shared_ptr<const BattleState> held = _keyState.lock();
-    const int revision = controller.Hud().Revision;
-    if (_built && held.get() == &state && _keyVersion == state.Version && _keyRevision == revision &&
-        _keyEnv == envKey && _keyLoc == Loc::Version()) {
+    if (_built && held.get() == &state && _keyVersion == state.Version && _keyEnvAt == env && _keyEnv == envKey &&
+        _keySky == env->Sky && _keyTurns == turns && _keyEnded == ended && _keyFoggy == foggy &&
+        _keyLoc == Loc::Version()) {
         return;
     }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
     _keyState = shown.get() == &state ? shown : nullptr;
     _built = true;
     _keyVersion = state.Version;
-    _keyRevision = revision;
+    _keyEnvAt = env;
     _keyEnv = envKey;
+    _keySky = env->Sky;
+    _keyTurns = turns;
+    _keyEnded = ended;
+    _keyFoggy = foggy;
     _keyLoc = Loc::Version();
 
     _fogText = "<color=#101418>" + Loc::T("ui.a.weather.fog") + "</color>";
@@ -243,14 +253,12 @@ void WeatherPanel::Rebuild(const BattleController& controller, const BattleState
         _line1 += Texts::SkyName(sky);
     }
 
-    const bool ended = state.IsEnded();
-    const int turns = TurnOrder::CountUntilWorldPhase(state);
     _builder.clear();
     _builder += ended ? Loc::T("ui.a.weather.match_over") : Loc::Plural("ui.a.weather.next_change", turns);
     if (env->Mode == WeatherMode::Off) {
         _builder += Loc::T("ui.a.weather.off");
     }
-    if (FogRules::IsFoggy(&state)) {
+    if (foggy) {
         _builder += Loc::T("ui.a.weather.short_aim");
     }
     const Ruleset& rules = controller.Rules();

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "client/app/hud/label_clearance.h"
+#include "core/env/state/sky.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
 #include "host/render/shading/color.h"
@@ -67,7 +68,8 @@ public:
     /// these.
     [[nodiscard]] static std::span<const Rect> RecentInks();
 
-    /// Rebuilds the lines when the state, its version, the HUD revision, the environment or the language changed.
+    /// Rebuilds the lines when the state, its version, the environment, the turns until the world phase, the end of the
+    /// match, the fog or the language changed.
     void Rebuild(const BattleController& controller, const BattleState& state);
     /// The telegraph line for the pending items.
     [[nodiscard]] std::string Telegraphs(const EnvState& env, int turns, bool ended);
@@ -133,8 +135,12 @@ private:
     std::weak_ptr<const BattleState> _keyState;
     bool _built = false;
     std::int64_t _keyVersion = -1;
-    int _keyRevision = -1;
+    const EnvState* _keyEnvAt = nullptr;
     long long _keyEnv = -1;
+    Sky _keySky{};
+    int _keyTurns = -1;
+    bool _keyEnded = false;
+    bool _keyFoggy = false;
     int _keyLoc = -1;
 
     std::shared_ptr<const GuiStyle> _wrap;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -103,7 +104,8 @@ private:
     std::optional<MaterialCatalog> _materials;
     ChunkIndex _index;
     std::unordered_map<ChunkKey, Chunk> _chunks;
-    std::unordered_set<ChunkKey> _dirty;
+    std::pmr::unsynchronized_pool_resource _dirtyPool;
+    DirtyChunks _dirty{&_dirtyPool};
     std::vector<ChunkKey> _queue;
     ChunkMeshBuilder _builder;
     std::unordered_set<CellKey> _objectCells;
