@@ -1,10 +1,12 @@
 #include "core/projectiles/launch_math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "core/battle/state/battle_state.h"
 #include "core/battle/state/tank_state.h"
+#include "core/contracts/errors.h"
 #include "core/hex/hex_layout.h"
 #include "core/math/exact_trig.h"
 #include "core/math/rounding.h"
@@ -52,8 +54,13 @@ int32_t YawTowards(const HexLayout& layout, int32_t fromQ, int32_t fromR, int32_
     return yaw;
 }
 
-Vec3 RotateYaw(const Vec3& v, int32_t tenths) {
-    SinCos turn = ExactTrig::OfTenths(tenths);
+Vec3 RotateYaw(const Vec3& v, double degrees) {
+    // Where tenths / 10.0 gives back the angle, the table's radians are the angle's own, degrees * pi / 180.
+    double tenths = degrees * 10.0;
+    if (!(std::isfinite(tenths) && std::trunc(tenths) == tenths && tenths / 10.0 == degrees)) {
+        throw ArgumentError("A turn must be a whole number of tenths of a degree");
+    }
+    SinCos turn = ExactTrig::OfTenths(static_cast<int32_t>(std::fmod(tenths, FullTurnTenths)));
     return {v.X * turn.Cos + v.Z * turn.Sin, v.Y, v.Z * turn.Cos - v.X * turn.Sin};
 }
 

@@ -33,10 +33,11 @@ namespace LaunchMath {
 /// halves round to even, and a column faces itself at 0.
 [[nodiscard]] int32_t YawTowards(const HexLayout& layout, int32_t fromQ, int32_t fromR, int32_t toQ, int32_t toR);
 
-/// v turned about the vertical axis by tenths of a degree; a positive angle increases the yaw.
-[[nodiscard]] Vec3 RotateYaw(const Vec3& v, int32_t tenths);
-/// Angles in degrees are not taken: the turn is given in tenths, where the rules' angles lie.
-Vec3 RotateYaw(const Vec3& v, double degrees) = delete;
+/// v turned about the vertical axis by an angle in degrees; a positive angle increases the yaw. The rules turn by
+/// whole tenths of a degree (a split's fan of whole-degree spreads lies on halves), and such an angle takes the
+/// correctly rounded sine and cosine of its radians, degrees * pi / 180; one beyond a turn is first brought within
+/// it, keeping its sign. Throws ArgumentError for an angle that is not a whole number of tenths.
+[[nodiscard]] Vec3 RotateYaw(const Vec3& v, double degrees);
 
 }  // namespace LaunchMath
 }  // namespace tarvik

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "core/hex/hex_layout.h"
+#include "core/math/exact_trig_table.h"
 
 namespace tarvik {
 namespace {
@@ -81,6 +82,29 @@ TEST(ExactTrigTest, EveryTenthOfADegreeWithinATurnHasTheCorrectlyRoundedSineAndC
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(ExactTrigTest, TheArcTangentTableHoldsEachValueToTwiceADoublesPrecision) {
+    // Hi is the value rounded to the nearest double, Lo the rest rounded the same way.
+    mpfr_t exact;
+    mpfr_t rest;
+    mpfr_inits2(256, exact, rest, static_cast<mpfr_ptr>(nullptr));
+    auto matches = [&](const ExactTrigTable::DoubleDouble& entry) {
+        double hi = mpfr_get_d(exact, MPFR_RNDN);
+        mpfr_sub_d(rest, exact, hi, MPFR_RNDN);
+        return SameBits(entry.Hi, hi) && SameBits(entry.Lo, mpfr_get_d(rest, MPFR_RNDN));
+    };
+    for (int i = 0; i <= ExactTrigTable::AtanSteps; ++i) {
+        mpfr_set_si(exact, i, MPFR_RNDN);
+        mpfr_div_ui(exact, exact, ExactTrigTable::AtanSteps, MPFR_RNDN);
+        mpfr_atan(exact, exact, MPFR_RNDN);
+        EXPECT_TRUE(matches(ExactTrigTable::AtanOfSteps[i])) << i;
+    }
+    mpfr_const_pi(exact, MPFR_RNDN);
+    EXPECT_TRUE(matches(ExactTrigTable::Pi));
+    mpfr_div_ui(exact, exact, 2, MPFR_RNDN);
+    EXPECT_TRUE(matches(ExactTrigTable::HalfPi));
+    mpfr_clears(exact, rest, static_cast<mpfr_ptr>(nullptr));
+}
+
 TEST(ExactTrigTest, AnglesBeyondATurnAreBroughtWithinItKeepingTheirSign) {
     auto same = [](SinCos a, SinCos b) { return SameBits(a.Sin, b.Sin) && SameBits(a.Cos, b.Cos); };
     for (int tenths : {0, 1, 899, 900, 1800, 3599}) {
@@ -101,7 +125,8 @@ TEST(ExactTrigTest, AnglesBeyondATurnAreBroughtWithinItKeepingTheirSign) {
 
 TEST(ExactTrigTest, Atan2IsCorrectlyRoundedOnEveryOffsetBetweenColumnsOfAMap) {
     // Column centres within the largest map's bounds (32 hexes from the centre): x is (q + r / 2) times the hex
-    // width, z is r times one and a half radii. Signs mirror exactly, so one half-plane of each suffices.
+    // width, z is r times one and a half radii. A negative x difference mirrors a positive one exactly; z differences
+    // of both signs are taken, a negative one being pi less another angle.
     constexpr int BoundsRadius = 32;
     Reference reference;
     int wrong = 0;
@@ -118,7 +143,7 @@ TEST(ExactTrigTest, Atan2IsCorrectlyRoundedOnEveryOffsetBetweenColumnsOfAMap) {
             for (int toHalves = fromHalves + 1; toHalves <= 2 * BoundsRadius; toHalves += step) {
                 double toX = centerXOfHalves(toHalves);
                 double dx = toX - fromX;
-                for (int dr = 0; dr <= 2 * BoundsRadius; ++dr) {
+                for (int dr = -2 * BoundsRadius; dr <= 2 * BoundsRadius; ++dr) {
                     double dz = layout.CenterZ(dr) - layout.CenterZ(0);
                     ++checked;
                     if (!SameBits(ExactTrig::Atan2(dx, dz), reference.Atan2(dx, dz)) && ++wrong <= 5) {

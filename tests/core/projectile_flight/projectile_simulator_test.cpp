@@ -136,6 +136,17 @@ TEST_F(ProjectileSimulatorTest, ASplitShellFansItsChildrenAtTheApex) {
         EXPECT_NEAR(std::atan2(step.X, step.Z) * 180 / std::numbers::pi, headings[i - 1], 1e-9);
         EXPECT_NE(child.EndReason, "Split");
     }
+    // An even count fans on half degrees: four children of a 15-degree spread turn by -22.5, -7.5, 7.5 and 22.5.
+    weapon.TriggerCount = 4;
+    weapon.SplitSpreadDeg = 15;
+    traces = Fire(900, 450, 60);
+    ASSERT_EQ(traces.size(), 5u);
+    const double evenHeadings[] = {67.5, 82.5, 97.5, 112.5};
+    for (int i = 1; i <= 4; ++i) {
+        ASSERT_GE(traces[i].Samples.size(), 2u);
+        Vec3 step = traces[i].Samples[1].Position() - traces[i].Samples[0].Position();
+        EXPECT_NEAR(std::atan2(step.X, step.Z) * 180 / std::numbers::pi, evenHeadings[i - 1], 1e-9) << i;
+    }
 }
 
 TEST_F(ProjectileSimulatorTest, AnApexShellOutsideTheMapIsADud) {

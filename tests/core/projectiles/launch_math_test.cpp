@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <numbers>
+
+#include "core/contracts/errors.h"
 #include "core/hex/hex_layout.h"
+#include "core/math/exact_trig.h"
 #include "projectile_fixture.h"
 
 namespace tarvik {
@@ -50,17 +55,37 @@ TEST(LaunchMathTest, DirectionAndRotationFollowTheYawConvention) {
         EXPECT_NEAR(d.Y, c.Expected.Y, 1e-12) << c.Yaw10 << "/" << c.Pitch10;
         EXPECT_NEAR(d.Z, c.Expected.Z, 1e-12) << c.Yaw10 << "/" << c.Pitch10;
     }
-    Vec3 turned = LaunchMath::RotateYaw({0, 5, 2}, 900);
+    Vec3 turned = LaunchMath::RotateYaw({0, 5, 2}, 90.0);
     EXPECT_NEAR(turned.X, 2, 1e-12);
     EXPECT_EQ(turned.Y, 5);
     EXPECT_NEAR(turned.Z, 0, 1e-12);
     // A positive turn raises the yaw of a velocity, as a split fan expects.
     Vec3 v = LaunchMath::Velocity(Ruleset(), 300, 200, 50);
-    Vec3 r = LaunchMath::RotateYaw(v, 100);
+    Vec3 r = LaunchMath::RotateYaw(v, 10.0);
     Vec3 expected = LaunchMath::Velocity(Ruleset(), 400, 200, 50);
     EXPECT_NEAR(r.X, expected.X, 1e-9);
     EXPECT_NEAR(r.Z, expected.Z, 1e-9);
     EXPECT_NEAR(v.Length(), 500.0, 1e-9);
+}
+
+TEST(LaunchMathTest, RotateYawTakesTheExactSineAndCosineOfTheRadiansOfItsDegrees) {
+    // Every half degree a split fan can turn by, and tenths: the angle's radians, degrees * pi / 180, are those the
+    // table is made for, so the turn has the correctly rounded sine and cosine of the angle itself.
+    for (int tenths = -3599; tenths <= 3599; ++tenths) {
+        double degrees = tenths % 5 == 0 ? (tenths / 5) * 0.5 : tenths / 10.0;
+        ASSERT_EQ(ExactTrig::RadiansOfTenths(tenths), degrees * std::numbers::pi / 180.0) << tenths;
+        SinCos expected = ExactTrig::OfTenths(tenths);
+        Vec3 alongZ = LaunchMath::RotateYaw({0, 0, 1}, degrees);
+        EXPECT_TRUE(alongZ.X == expected.Sin && alongZ.Z == expected.Cos) << tenths;
+    }
+    // Beyond a turn, the angle within it of the same sign.
+    Vec3 beyond = LaunchMath::RotateYaw({0, 0, 1}, -382.5);
+    SinCos within = ExactTrig::OfTenths(-225);
+    EXPECT_TRUE(beyond.X == within.Sin && beyond.Z == within.Cos);
+    for (double offGrid :
+         {0.05, 12.25, -7.55, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW((void)LaunchMath::RotateYaw({0, 0, 1}, offGrid), ArgumentError) << offGrid;
+    }
 }
 
 TEST(LaunchMathTest, MuzzleSitsUnderTheTopOfTheTankWithTheInsetClamped) {
