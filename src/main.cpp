@@ -1,16 +1,16 @@
 #include <string>
 #include <string_view>
 
-#include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
 #include "client/app/recording/frame_recorder.h"
 #include "client/net/auth/deep_link_redirect_receiver.h"
 #include "client/net/server_config.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/updates/client_identity.h"
 #include "client/ui/kit/seat_colors.h"
+#include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/client_identity.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
 #include "host/net/deep_links.h"

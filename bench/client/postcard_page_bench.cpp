@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "client/archive/archive_postcard_view.h"
-#include "client/archive/art/postcard_art.h"
-#include "client/archive/screen/archive_screen.h"
+#include "client/app/archive/archive_screen.h"
+#include "client/app/archive/art/postcard_art.h"
 #include "client/net/server_config.h"
-#include "client/online/online_session.h"
 #include "client/scenarios/gfx_archive.h"
+#include "client/services/archive/archive_postcard_view.h"
+#include "client/services/online/online_session.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/app/event.h"
 #include "host/gui/gui.h"

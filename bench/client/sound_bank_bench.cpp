@@ -2,9 +2,9 @@
 // nine music layers (both themes and the shop loop). Budget: 2 s in all.
 #include <benchmark/benchmark.h>
 
-#include "client/audio/music_job.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_catalog.h"
+#include "client/services/audio/music_job.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_catalog.h"
 
 namespace tarvik {
 namespace {

@@ -23,16 +23,16 @@
 #include <utility>
 #include <vector>
 
-#include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
 #include "client/app/game_app.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/server_config.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/updates/client_identity.h"
 #include "client/ui/kit/seat_colors.h"
+#include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/client_identity.h"
 #include "game/password_sign_in.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"

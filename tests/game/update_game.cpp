@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "client/app/app_text.h"
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
+#include "client/net/build_info.h"
 #include "client/net/server_config.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/updates/client_identity.h"
 #include "client/ui/kit/seat_colors.h"
+#include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
-#include "client/updates/build_info.h"
-#include "client/updates/client_identity.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
 #include "host/app/log.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <map>
 
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/codec/battle_state_codec.h"
 #include "core/battle/codec/state_hasher.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <regex>
 
-#include "client/app/maps/map_catalog.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
+#include "client/match/maps/map_catalog.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
 #include "core/contracts/chat_text.h"
 #include "core/contracts/chat_vocabulary.h"
 #include "core/json/json_writer.h"

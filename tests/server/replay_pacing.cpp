@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "client/feel/feel_director.h"
-#include "client/feel/impact_grader.h"
+#include "client/services/feel/feel_director.h"
+#include "client/services/feel/impact_grader.h"
 #include "client/world/playback/action_player.h"
 #include "client/world/playback/env_playback_director.h"
 #include "core/battle/resolver/resolve_result.h"

@@ -4,9 +4,9 @@
 
 #include "client/net/api_client.h"
 #include "client/net/i_access_token_source.h"
-#include "client/online/chat/chat_client.h"
-#include "client/online/match/match_endpoints.h"
-#include "client/online/realtime/realtime_channel.h"
+#include "client/services/online/chat/chat_client.h"
+#include "client/services/online/match/match_endpoints.h"
+#include "client/services/online/realtime/realtime_channel.h"
 #include "server_online/online_fixture.h"
 
 namespace tarvik::test {

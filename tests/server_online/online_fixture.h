@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "client/app/maps/map_catalog.h"
+#include "client/match/maps/map_catalog.h"
 #include "client/net/json_view.h"
-#include "client/online/match/action_event_reader.h"
-#include "client/online/match/match_sync.h"
+#include "client/services/online/match/action_event_reader.h"
+#include "client/services/online/match/match_sync.h"
 #include "core/battle/codec/battle_state_codec.h"
 #include "core/battle/codec/snapshot_replay.h"
 #include "core/battle/codec/state_hasher.h"

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <optional>
 
-#include "client/app/match/client_rules.h"
+#include "client/match/client_rules.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/server_config.h"
-#include "client/online/match/match_sync.h"
-#include "client/online/wire/utc_time.h"
+#include "client/services/online/match/match_sync.h"
+#include "client/services/online/wire/utc_time.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/economy/combat_ledger.h"
 #include "core/battle/economy/shop_rules.h"

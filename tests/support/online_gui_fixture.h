@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/app_text.h"
-#include "client/archive/art/archive_art.h"
+#include "client/app/archive/art/archive_art.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/server_config.h"
-#include "client/online/online_log.h"
-#include "client/online/online_session.h"
+#include "client/services/online/online_log.h"
+#include "client/services/online/online_session.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/frame.h"
 #include "host/app/launch_options.h"

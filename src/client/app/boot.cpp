@@ -1,7 +1,7 @@
 #include "client/app/boot.h"
 
 #include "client/app/game_app.h"
-#include "client/app/maps/game_launch_options.h"
+#include "client/match/maps/game_launch_options.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/app/match/battle_mode.h"
-#include "client/ui/online/i_online_screen_host.h"
+#include "client/app/screens/online/i_online_screen_host.h"
+#include "client/match/battle_mode.h"
 #include "host/app/event.h"
 #include "host/scene/behaviour.h"
 #include "host/scene/ref.h"

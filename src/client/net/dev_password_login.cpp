@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "client/net/build_info.h"
 #include "client/net/server_config.h"
-#include "client/updates/build_info.h"
 
 namespace tarvik {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "client/archive/archive_postcard_view.h"
+#include "client/services/archive/archive_postcard_view.h"
 
 namespace tarvik {
 

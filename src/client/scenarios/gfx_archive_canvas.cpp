@@ -1,6 +1,6 @@
 #include "client/scenarios/gfx_archive_canvas.h"
 
-#include "client/archive/screen/archive_screen.h"
+#include "client/app/archive/archive_screen.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/gui/gui.h"
 

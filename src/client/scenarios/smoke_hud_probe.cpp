@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_report.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/camera/camera_rig.h"

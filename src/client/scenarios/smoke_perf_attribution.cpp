@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "client/app/hud/hud_probe.h"
 #include "client/scenarios/smoke_report.h"
-#include "client/ui/hud/hud_probe.h"
 #include "host/app/launch_options.h"
 #include "host/app/log.h"
 

@@ -6,14 +6,14 @@
 #include <system_error>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/maps/game_launch_options.h"
-#include "client/app/session/battle_session.h"
-#include "client/feel/camera_punch.h"
+#include "client/app/updates/update_controller.h"
+#include "client/match/maps/game_launch_options.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/fun/smoke_fun.h"
 #include "client/scenarios/smoke_checks.h"
 #include "client/scenarios/smoke_hud_probe.h"
 #include "client/scenarios/smoke_scenario.h"
-#include "client/updates/update_controller.h"
+#include "client/services/feel/camera_punch.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/resolver/local_battle.h"

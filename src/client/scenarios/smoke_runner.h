@@ -14,12 +14,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "client/app/archive/art/archive_art.h"
 #include "client/app/display/display_types.h"
 #include "client/app/game_app.h"
-#include "client/archive/art/archive_art.h"
-#include "client/feel/callout_kind.h"
 #include "client/scenarios/occlusion_cell.h"
 #include "client/scenarios/smoke_report.h"
+#include "client/services/feel/callout_kind.h"
 #include "client/ui/input/game_input.h"
 #include "client/world/fx/fx_quality.h"
 #include "core/battle/resolver/resolve_options.h"

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/match_config.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/fx/projectile_view.h"

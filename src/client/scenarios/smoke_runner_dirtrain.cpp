@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/sfx_id.h"
-#include "client/audio/tarvik_audio.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_director.h"
+#include "client/services/audio/sfx_id.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_v3_view.h"
 #include "client/world/env/env_view.h"

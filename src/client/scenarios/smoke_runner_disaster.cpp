@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_v3_view.h"

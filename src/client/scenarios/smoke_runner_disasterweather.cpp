@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/audio/ambience_director.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/audio/ambience_director.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_v3_view.h"
 #include "client/world/env/env_view.h"

@@ -1,5 +1,5 @@
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_checks.h"
 #include "client/scenarios/smoke_hud_probe.h"
 #include "client/scenarios/smoke_runner.h"

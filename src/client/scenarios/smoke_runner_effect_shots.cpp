@@ -5,9 +5,9 @@
 #include <string>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
+#include "client/app/hud/aim_state.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/hud/aim_state.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/resolver/battle_resolver.h"

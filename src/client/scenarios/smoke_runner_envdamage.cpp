@@ -3,9 +3,9 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/hud_model.h"
-#include "client/app/session/battle_session.h"
+#include "client/app/hud/status_hud.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/hud/status_hud.h"
 #include "client/world/env/env_view.h"
 #include "client/world/env/sea_view.h"
 #include "client/world/scene/battle_world.h"

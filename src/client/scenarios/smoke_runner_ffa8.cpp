@@ -1,6 +1,6 @@
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/match_config.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_perf_probe.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/scene/battle_world.h"

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "client/archive/archive_catalog.h"
-#include "client/archive/screen/archive_screen.h"
+#include "client/app/archive/archive_screen.h"
 #include "client/net/server_config.h"
-#include "client/online/online_session.h"
 #include "client/scenarios/gfx_archive.h"
 #include "client/scenarios/gfx_archive_canvas.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/archive/archive_catalog.h"
+#include "client/services/online/online_session.h"
 #include "host/scene/scene_object.h"
 
 namespace tarvik {

@@ -1,13 +1,13 @@
 #include <fmt/format.h>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/match/match_set.h"
-#include "client/app/session/battle_session.h"
-#include "client/archive/award_ceremony.h"
+#include "client/app/screens/controls_guide.h"
+#include "client/app/screens/shop_screen.h"
+#include "client/match/match_config.h"
+#include "client/match/match_set.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/screens/controls_guide.h"
-#include "client/ui/screens/shop_screen.h"
+#include "client/services/archive/award_ceremony.h"
 #include "core/battle/state/battle_state.h"
 
 namespace tarvik {

@@ -12,7 +12,7 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/occlusion_probe.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/camera/battlefield_pip.h"

@@ -10,19 +10,19 @@
 #include <string>
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/chat/chat_panel.h"
 #include "client/app/game_app.h"
-#include "client/app/session/online_battle.h"
-#include "client/online/chat/chat_client.h"
-#include "client/online/chat/chat_message.h"
-#include "client/online/chat/chat_store.h"
-#include "client/online/match/match_sync_records.h"
-#include "client/online/match/online_match_client.h"
+#include "client/app/online/online_battle.h"
+#include "client/app/screens/online/online_battle_overlay.h"
+#include "client/app/screens/online/online_room_screen.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/chat/chat_panel.h"
+#include "client/services/online/chat/chat_client.h"
+#include "client/services/online/chat/chat_message.h"
+#include "client/services/online/chat/chat_store.h"
+#include "client/services/online/match/match_sync_records.h"
+#include "client/services/online/match/online_match_client.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/ui_skin.h"
-#include "client/ui/online/online_battle_overlay.h"
-#include "client/ui/online/online_room_screen.h"
 #include "host/gui/rect.h"
 
 namespace tarvik {

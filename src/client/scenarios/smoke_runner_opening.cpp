@@ -1,8 +1,8 @@
 #include <memory>
 
+#include "client/app/screens/title_opening.h"
+#include "client/app/screens/title_screen.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/screens/title_opening.h"
-#include "client/ui/screens/title_screen.h"
 #include "host/app/time.h"
 #include "host/render/gpu/texture.h"
 #include "host/render/images/image_file.h"

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 #include <glm/vec2.hpp>
 
-#include "client/audio/sound_corner_cases.h"
+#include "client/app/audio/sound_corner_cases.h"
+#include "client/app/screens/title_screen.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/screens/title_screen.h"
 #include "host/app/app.h"
 #include "host/gui/rect.h"
 

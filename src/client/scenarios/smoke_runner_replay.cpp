@@ -1,9 +1,9 @@
 #include <array>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/client_rules.h"
-#include "client/app/match/match_config.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/client_rules.h"
+#include "client/match/match_config.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
 #include "core/battle/economy/seat_inventory.h"
 #include "core/battle/resolver/resolve_result.h"

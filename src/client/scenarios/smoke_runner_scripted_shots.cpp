@@ -6,10 +6,10 @@
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/hud_model.h"
-#include "client/app/session/battle_session.h"
-#include "client/feel/feel_signals.h"
+#include "client/app/hud/aim_state.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/hud/aim_state.h"
+#include "client/services/feel/feel_signals.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/status_rings.h"

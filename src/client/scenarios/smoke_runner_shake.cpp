@@ -9,12 +9,12 @@
 #include <glm/vec2.hpp>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
+#include "client/app/screens/controls_guide.h"
+#include "client/app/screens/display_options_screen.h"
+#include "client/app/screens/online/online_screen.h"
+#include "client/app/screens/setup_screen.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/ui/online/online_screen.h"
-#include "client/ui/screens/controls_guide.h"
-#include "client/ui/screens/display_options_screen.h"
-#include "client/ui/screens/setup_screen.h"
 #include "core/battle/resolver/local_battle.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/state/deterministic_rng.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/resolver/resolve_result.h"

@@ -1,8 +1,8 @@
 #include <memory>
 
-#include "client/app/maps/map_catalog.h"
-#include "client/app/maps/map_entry.h"
-#include "client/app/match/match_config.h"
+#include "client/match/maps/map_catalog.h"
+#include "client/match/maps/map_entry.h"
+#include "client/match/match_config.h"
 #include "client/scenarios/smoke_runner.h"
 
 namespace tarvik {

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/session/battle_session.h"
-#include "client/app/session/turn_clock.h"
+#include "client/match/match_config.h"
+#include "client/match/session/battle_session.h"
+#include "client/match/session/turn_clock.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/ui/loc/loc.h"
 #include "core/battle/resolver/local_battle.h"

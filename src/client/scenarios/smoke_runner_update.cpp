@@ -3,9 +3,9 @@
 
 #include <fmt/format.h>
 
+#include "client/app/updates/update_controller.h"
 #include "client/scenarios/smoke_runner.h"
-#include "client/updates/update_controller.h"
-#include "client/updates/update_flow.h"
+#include "client/services/updates/update_flow.h"
 
 namespace tarvik {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/match/match_config.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/match_config.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
 #include "core/battle/resolver/resolve_result.h"
 #include "core/battle/state/battle_state.h"

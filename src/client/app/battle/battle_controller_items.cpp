@@ -2,11 +2,11 @@
 
 #include "client/app/battle/battle_controller.h"
 
-#include "client/app/session/battle_session.h"
-#include "client/ui/hud/cell_pick.h"
+#include "client/app/hud/cell_pick.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/texts/catalog_texts.h"
+#include "client/services/texts/texts.h"
 #include "client/ui/loc/loc.h"
-#include "client/ui/texts/catalog_texts.h"
-#include "client/ui/texts/texts.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/resolver/item_resolver.h"

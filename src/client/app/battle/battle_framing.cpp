@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
-#include "client/ui/hud/control_panel.h"
-#include "client/ui/hud/seat_list.h"
+#include "client/app/hud/control_panel.h"
+#include "client/app/hud/seat_list.h"
+#include "client/match/session/battle_session.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/camera/battlefield_pip.h"
 #include "client/world/camera/camera_framing.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "client/app/session/battle_session.h"
+#include "client/match/session/battle_session.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/effect_event.h"
 #include "core/rules/ruleset.h"

@@ -5,10 +5,10 @@
 #include <glm/vec3.hpp>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_driver.h"
-#include "client/app/session/battle_session.h"
-#include "client/feel/feel_director.h"
-#include "client/ui/texts/catalog_texts.h"
+#include "client/match/session/battle_driver.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/feel/feel_director.h"
+#include "client/services/texts/catalog_texts.h"
 #include "client/world/env/status_rings.h"
 #include "client/world/overlays/aim_preview.h"
 #include "client/world/scene/battle_world.h"

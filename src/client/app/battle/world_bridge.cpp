@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/app/session/turn_order.h"
+#include "client/match/session/turn_order.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/overlays/cell_markers.h"
 #include "client/world/scene/battle_world.h"

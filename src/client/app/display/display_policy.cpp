@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "client/app/app_text.h"
+#include "client/ui/loc/app_text.h"
 #include "core/math/rounding.h"
 #include "core/text/ascii_case.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "client/ui/chat/chat_panel.h"
-#include "client/ui/hud/hud_panels.h"
-#include "client/ui/online/online_result_screen.h"
+#include "client/app/chat/chat_panel.h"
+#include "client/app/hud/hud_panels.h"
+#include "client/app/screens/online/online_result_screen.h"
 
 namespace tarvik {
 namespace {

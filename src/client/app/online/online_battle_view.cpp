@@ -1,10 +1,10 @@
 #include "client/app/online/online_battle_view.h"
 
-#include "client/app/session/battle_session.h"
-#include "client/app/session/online_battle.h"
-#include "client/online/match/match_model.h"
-#include "client/online/match/match_sync_records.h"
-#include "client/online/match/online_match_client.h"
+#include "client/app/online/online_battle.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/online/match/match_model.h"
+#include "client/services/online/match/match_sync_records.h"
+#include "client/services/online/match/online_match_client.h"
 
 namespace tarvik {
 

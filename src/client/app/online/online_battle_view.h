@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/ui/online/i_online_battle_view.h"
+#include "client/app/screens/online/i_online_battle_view.h"
 
 namespace tarvik {
 

@@ -11,8 +11,8 @@
 #include <fmt/format.h>
 
 #include "client/app/recording/ffmpeg_sink.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/sfx_id.h"
+#include "client/services/audio/sfx_director.h"
+#include "client/services/audio/sfx_id.h"
 #include "host/audio/audio.h"
 #include "host/audio/mixer.h"
 #include "host/system/child_process.h"

@@ -1,12 +1,12 @@
 #include <fmt/format.h>
 
-#include "client/audio/music_director.h"
-#include "client/audio/sfx_bank.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/sfx_id.h"
-#include "client/audio/tarvik_audio.h"
+#include "client/app/audio/tarvik_audio.h"
 #include "client/scenarios/fun/smoke_fun.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/audio/music_director.h"
+#include "client/services/audio/sfx_bank.h"
+#include "client/services/audio/sfx_director.h"
+#include "client/services/audio/sfx_id.h"
 #include "host/app/time.h"
 #include "host/audio/audio.h"
 

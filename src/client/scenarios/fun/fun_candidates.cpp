@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/fun/smoke_fun.h"
 #include "client/scenarios/smoke_runner.h"
 #include "core/ai/ai_planner.h"

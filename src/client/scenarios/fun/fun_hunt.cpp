@@ -4,11 +4,11 @@
 #include <fmt/format.h>
 
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
-#include "client/archive/chronicle_data.h"
-#include "client/archive/match_chronicle.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/fun/smoke_fun.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/archive/chronicle_data.h"
+#include "client/services/archive/match_chronicle.h"
 #include "core/battle/moves/move_rules.h"
 #include "core/battle/resolver/battle_resolver.h"
 #include "core/battle/resolver/local_battle.h"

@@ -2,18 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
-#include "client/app/session/battle_session.h"
-#include "client/audio/sfx_director.h"
-#include "client/audio/tarvik_audio.h"
-#include "client/feel/callout_feed.h"
-#include "client/feel/callout_texts.h"
-#include "client/feel/feel_director.h"
-#include "client/feel/feel_settings.h"
-#include "client/feel/feel_signals.h"
-#include "client/feel/quip_director.h"
+#include "client/match/session/battle_session.h"
 #include "client/scenarios/fun/smoke_fun.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/audio/sfx_director.h"
+#include "client/services/feel/callout_feed.h"
+#include "client/services/feel/callout_texts.h"
+#include "client/services/feel/feel_director.h"
+#include "client/services/feel/feel_settings.h"
+#include "client/services/feel/feel_signals.h"
+#include "client/services/feel/quip_director.h"
 #include "core/battle/resolver/local_battle.h"
 
 namespace tarvik {

@@ -11,9 +11,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "client/feel/callout_kind.h"
-#include "client/feel/combo_rules.h"
-#include "client/feel/feel_settings.h"
+#include "client/services/feel/callout_kind.h"
+#include "client/services/feel/combo_rules.h"
+#include "client/services/feel/feel_settings.h"
 #include "host/async/routine.h"
 
 namespace tarvik {

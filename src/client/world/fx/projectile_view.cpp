@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/shapes/shape_trails.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/env/env_v3_view.h"
 #include "client/world/env/env_view.h"
@@ -17,6 +16,7 @@
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/tarvik_materials.h"
 #include "client/world/scene/world_space.h"
+#include "client/world/shapes/shape_trails.h"
 #include "client/world/terrain/mesh_factory.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/rules/ruleset.h"

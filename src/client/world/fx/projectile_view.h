@@ -6,8 +6,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "client/shapes/shell_look.h"
 #include "client/world/fx/weapon_style.h"
+#include "client/world/shapes/shell_look.h"
 #include "host/render/cameras/camera.h"
 #include "host/render/renderers/line_renderer.h"
 #include "host/render/renderers/renderer.h"

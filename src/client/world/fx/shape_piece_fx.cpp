@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "client/shapes/shape_cache.h"
-#include "client/shapes/shape_rig.h"
 #include "client/world/fx/fx_quality.h"
 #include "client/world/scene/battle_world.h"
+#include "client/world/shapes/shape_cache.h"
+#include "client/world/shapes/shape_rig.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
 #include "host/render/cameras/camera.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "client/shapes/shape_catalog.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_view.h"
@@ -20,6 +19,7 @@
 #include "client/world/fx/weapon_styles.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
+#include "client/world/shapes/shape_catalog.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/projectiles/projectile_trace.h"

@@ -8,7 +8,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "client/feel/feel_director.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/env_view.h"
 #include "client/world/fx/cell_motion_fx.h"
@@ -17,6 +16,7 @@
 #include "client/world/fx/weapon_fx.h"
 #include "client/world/playback/env_playback_director.h"
 #include "client/world/playback/event_applier.h"
+#include "client/world/playback/finale_focus.h"
 #include "client/world/playback/tank_motions.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/world_space.h"
@@ -244,7 +244,7 @@ Routine ActionPlayer::Flight(std::shared_ptr<const ResolveResult> r, std::shared
         // The feel director's finale kill cam chases the last lethal shot.
         int finaleProjectile = -1;
         int finaleSeat = -1;
-        if (const FeelDirector* feel = _w->Object().Get<FeelDirector>()) {
+        if (const FinaleFocus* feel = _w->Object().Get<FinaleFocus>()) {
             finaleProjectile = feel->FinaleProjectileId();
             finaleSeat = feel->FinaleTargetSeat();
         }

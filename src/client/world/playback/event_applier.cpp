@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "client/feel/damage_popper.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/env/env_v3_view.h"
 #include "client/world/env/env_view.h"
 #include "client/world/env/local_weather_view.h"
 #include "client/world/fx/cell_motion_fx.h"
+#include "client/world/fx/damage_popper.h"
 #include "client/world/fx/floating_text_feed.h"
 #include "client/world/fx/impact_fx.h"
 #include "client/world/fx/particle_fx.h"

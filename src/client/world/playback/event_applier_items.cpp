@@ -1,11 +1,11 @@
 // The item stage of the event applier: hazards, items, shields, healing, glides, teleports and planted charges.
 #include <string>
 
-#include "client/feel/damage_popper.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/env/charge_view.h"
 #include "client/world/env/env_view.h"
+#include "client/world/fx/damage_popper.h"
 #include "client/world/fx/particle_style.h"
 #include "client/world/fx/shield_fx.h"
 #include "client/world/fx/weapon_fx.h"

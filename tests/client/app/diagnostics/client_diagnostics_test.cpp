@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "client/app/app_test_fixture.h"
 #include "client/app/diagnostics/client_log_entry.h"
+#include "client/support/app_test_fixture.h"
 
 namespace tarvik {
 namespace {

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "client/app/app_test_fixture.h"
 #include "client/app/display/display_controller.h"
 #include "client/app/display/display_policy.h"
 #include "client/app/display/display_policy_cases.h"
 #include "client/app/display/display_settings.h"
+#include "client/support/app_test_fixture.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/fx/fx_quality.h"

@@ -1,0 +1,207 @@
+#include "client/app/hud/hud_panels.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "client/app/battle/battle_controller.h"
+#include "client/app/hud/tank_tags.h"
+#include "client/app/hud/wind_indicator.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/texts/texts.h"
+#include "client/ui/kit/gui_text.h"
+#include "client/ui/kit/menu_nav.h"
+#include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "client/world/scene/battle_world.h"
+#include "core/battle/state/battle_state.h"
+#include "core/battle/turns/turn_flow.h"
+#include "core/math/rounding.h"
+#include "host/gui/gui.h"
+
+namespace tarvik {
+namespace {
+
+constexpr float BarTop = 8.0f;
+constexpr float BarWidth = 300.0f;
+constexpr float BarHeight = 56.0f;
+constexpr float PauseButtonRight = 66.0f;
+constexpr float SeatListGap = 276.0f;
+constexpr float ChipPitch = 29.0f;
+constexpr float ChipWidth = 26.0f;
+constexpr float StripTop = HudPanels::TurnStripTop;
+constexpr float StripHeight = HudPanels::TurnStripBottom - HudPanels::TurnStripTop;
+constexpr float CompactTimerReserve = 68.0f;
+
+struct TurnLine {
+    int Key = INT_MIN;
+    int Loc = -1;
+    bool Built = false;
+    std::string Text;
+};
+
+TurnLine& Line() {
+    static TurnLine line;
+    return line;
+}
+
+const std::string& AiAiming() {
+    static int loc = -1;
+    static std::string text;
+    if (loc != Loc::Version()) {
+        loc = Loc::Version();
+        text = Loc::T("hud.ai_aiming");
+    }
+    return text;
+}
+
+const std::string& Me() {
+    static int loc = -1;
+    static std::string text;
+    if (loc != Loc::Version()) {
+        loc = Loc::Version();
+        text = Loc::T("chat.ui.me");
+    }
+    return text;
+}
+
+Color Darken(Color c, float amount) {
+    return {c.R * (1.0f - amount), c.G * (1.0f - amount), c.B * (1.0f - amount), 1.0f};
+}
+
+}  // namespace
+
+bool HudPanels::Compact() {
+    return UiSkin::Height() < 560.0f || UiSkin::Width() < 900.0f;
+}
+
+void HudPanels::ResetCaches() {
+    TurnLine& line = Line();
+    line.Key = INT_MIN;
+    line.Built = false;
+    line.Text.clear();
+}
+
+Rect HudPanels::TopBarBounds(const BattleController& c) {
+    const std::shared_ptr<const BattleState> shown = c.Shown();
+    return TopBarBounds(UiSkin::Width(), Compact(), shown != nullptr && shown->Env != nullptr);
+}
+
+Rect HudPanels::TopBarBounds(float width, bool compact, bool hasEnvironment) {
+    if (!compact) {
+        return {width / 2.0f - BarWidth / 2.0f, BarTop, BarWidth, BarHeight};
+    }
+    const float weather = std::clamp(width / 2.0f - 224.0f, 150.0f, 300.0f);
+    const float left = hasEnvironment ? PauseButtonRight + weather + 6.0f : PauseButtonRight;
+    const float right = width - SeatListGap;
+    const float e = std::clamp(right - left, 150.0f, BarWidth);
+    const float x = std::max(left, std::min(width / 2.0f - e / 2.0f, std::max(left, right - e)));
+    return {x, BarTop, e, BarHeight};
+}
+
+const std::string& HudPanels::TurnText(const BattleController& c, const BattleState& s) {
+    TurnLine& line = Line();
+    const bool ended = s.IsEnded();
+    const int key = ended ? -1 : s.CurrentSeat + 16 * s.TurnNo;
+    if (line.Built && line.Key == key && line.Loc == Loc::Version()) {
+        return line.Text;
+    }
+    line.Built = true;
+    line.Key = key;
+    line.Loc = Loc::Version();
+    if (ended) {
+        line.Text = Loc::T("hud.match_over");
+        return line.Text;
+    }
+    const int limit = TurnFlow::TurnLimit(s, c.Rules());
+    const int shownTurn = std::min(s.TurnNo, limit);
+    const std::string name = c.SeatName(s.CurrentSeat);
+    line.Text = name == Me() ? Loc::F("ui.b.hud.turn_line_me", shownTurn, limit)
+                             : Loc::F("ui.b.hud.turn_line", shownTurn, limit, name);
+    return line.Text;
+}
+
+void HudPanels::TurnStrip(const BattleController& c, const BattleState& s, float w) {
+    const TurnOrder& order = c.Order();
+    const int n = order.Count();
+    if (n == 0 || s.IsEnded()) {
+        return;
+    }
+    const float t = ChipPitch * static_cast<float>(n) - 3.0f;
+    const float x0 = w / 2.0f - t / 2.0f;
+    UiSkin::R(x0, StripTop, t, StripHeight);
+    const GuiStyle& style = *UiSkin::Styles().CenterBold;
+    for (int i = 0; i < n; ++i) {
+        const int seat = order[i];
+        const Rect chip = UiSkin::V(x0 + ChipPitch * static_cast<float>(i), StripTop, ChipWidth, StripHeight);
+        Color colour = c.SeatColor(seat);
+        colour = i == 0 ? Color{colour.R, colour.G, colour.B, 1.0f} : Darken(colour, 0.25f);
+        Gui::DrawTexture(chip, *UiSkin::Tex(colour));
+        GuiText::Label(chip, Texts::Num(seat + 1), style);
+        if (i == 0) {
+            MenuNav::DrawFrame(chip);
+        }
+    }
+}
+
+void HudPanels::TopBar(BattleController& c, bool pickerOpen) {
+    const std::shared_ptr<const BattleState> shown = c.Shown();
+    if (shown == nullptr) {
+        return;
+    }
+    const Rect bounds = TopBarBounds(c);
+    const UiStyles& styles = UiSkin::Styles();
+    Gui::Box(UiSkin::R(bounds.X, bounds.Y, bounds.Width, bounds.Height), {}, *styles.Panel);
+
+    const std::string& line = TurnText(c, *shown);
+    const Rect lineRect = UiSkin::R(bounds.X, BarTop, bounds.Width, 30.0f);
+    GuiText::Label(lineRect, line,
+                   *TextFit::Style(Compact() ? styles.SmallCenter : styles.Center, line, lineRect.Width));
+
+    float reserve = 0.0f;
+    float left = 0.0f;
+    float total = 0.0f;
+    if (pickerOpen && c.TryGetTurnTime(left, total) && total > 0.0f) {
+        reserve = CompactTimerReserve;
+    }
+    WindIndicator::Draw(c, bounds.X, 36.0f, bounds.Width - reserve);
+
+    TurnStrip(c, *shown, UiSkin::Width());
+
+    const BattleWorld* world = c.World();
+    const bool playing = world != nullptr && world->IsPlaying();
+    if (c.Session().AiThinking() && !playing) {
+        GuiText::Label(UiSkin::V(bounds.X, 96.0f, BarWidth, 24.0f), AiAiming(), *styles.SmallCenter);
+    }
+}
+
+int HudPanels::ArrowIndex(int wx, int wz, float cameraYaw) {
+    if (wx == 0 && wz == 0) {
+        return 0;
+    }
+    const double bearing = std::atan2(static_cast<double>(wx), static_cast<double>(wz)) * 57.29577951308232;
+    double a = bearing - static_cast<double>(cameraYaw) + 22.5;
+    a = std::fmod(a, 360.0);
+    if (a < 0.0) {
+        a += 360.0;
+    }
+    a = std::clamp(a, 0.0, 360.0);
+    return static_cast<int>(std::floor(a / 45.0)) % 8;
+}
+
+std::string HudPanels::WindText(int wx, int wz, float cameraYaw) {
+    if (wx == 0 && wz == 0) {
+        return Loc::T("hud.wind_none");
+    }
+    const long long squares = static_cast<long long>(wx) * wx + static_cast<long long>(wz) * wz;
+    const auto strength = static_cast<int>(RoundHalfEven(std::sqrt(static_cast<double>(squares))));
+    return std::string(Arrows[static_cast<size_t>(ArrowIndex(wx, wz, cameraYaw))]) + " " + Texts::Num(strength);
+}
+
+void HudPanels::WorldTags(BattleController& c) {
+    TankTags::Draw(c);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,366 @@
+#include "client/app/hud/tank_tags.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "client/app/battle/battle_controller.h"
+#include "client/app/battle/status_presenter.h"
+#include "client/app/hud/callout_layer.h"
+#include "client/app/hud/label_plan.h"
+#include "client/app/hud/status_hud.h"
+#include "client/app/online/online_battle.h"
+#include "client/match/match_set.h"
+#include "client/match/session/battle_session.h"
+#include "client/services/online/match/match_model.h"
+#include "client/ui/kit/feel_styles.h"
+#include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "client/world/camera/camera_rig.h"
+#include "client/world/fx/floating_text_feed.h"
+#include "client/world/scene/battle_world.h"
+#include "client/world/scene/name_tag_layout.h"
+#include "client/world/terrain/tank_view.h"
+#include "core/battle/state/battle_state.h"
+#include "core/math/rounding.h"
+#include "core/rules/ruleset.h"
+#include "host/app/time.h"
+#include "host/gui/gui.h"
+#include "host/render/cameras/camera.h"
+#include "host/scene/scene_object.h"
+
+namespace tarvik {
+namespace {
+
+constexpr int MaxSeats = 16;
+
+struct TagStyles {
+    TextFit::StylePtr Name;
+    TextFit::StylePtr ActiveName;
+    TextFit::StylePtr Marker;
+    TextFit::StylePtr Source;
+};
+
+TagStyles& Styles() {
+    static TagStyles styles;
+    return styles;
+}
+
+/// The fitted name of one seat, kept while the name, the style and the width stay.
+struct FittedName {
+    std::string Name;
+    TextFit::StylePtr Style;
+    float Width = -1.0f;
+    std::string Text;
+    TextFit::StylePtr Fitted;
+};
+
+std::array<FittedName, MaxSeats>& Names() {
+    static std::array<FittedName, MaxSeats> names;
+    return names;
+}
+
+struct BountyText {
+    int Amount = -1;
+    int Loc = -1;
+    std::string Text;
+};
+
+const std::string& Bounty(int amount) {
+    static BountyText cache;
+    if (cache.Amount != amount || cache.Loc != Loc::Version()) {
+        cache.Amount = amount;
+        cache.Loc = Loc::Version();
+        cache.Text = Loc::F("shop.bounty.amount", amount);
+    }
+    return cache.Text;
+}
+
+const FittedName& FitName(const BattleController& controller, int seat, const TextFit::StylePtr& style, float widthPx) {
+    FittedName& entry = Names()[static_cast<size_t>(seat)];
+    const bool known = seat < static_cast<int>(controller.SeatNames.size());
+    const bool same = entry.Style == style && entry.Width == widthPx &&
+                      (known ? entry.Name == controller.SeatNames[static_cast<size_t>(seat)]
+                             : entry.Name == controller.SeatName(seat));
+    if (!same) {
+        entry.Name = controller.SeatName(seat);
+        entry.Style = style;
+        entry.Width = widthPx;
+        entry.Text = TextFit::Fit(style, entry.Name, widthPx, entry.Fitted);
+    }
+    return entry;
+}
+
+static_assert(TankTags::MaxDrawn == 2 * MaxSeats + 2);
+
+/// The boxes the tags of the current GUI pass cover, and the lines of their names.
+struct Drawn {
+    std::array<Rect, TankTags::MaxDrawn> Boxes{};
+    size_t Count = 0;
+    std::array<Rect, MaxSeats> Names{};
+    size_t NameCount = 0;
+    std::int64_t Frame = -1;
+};
+
+Drawn& DrawnBoxes() {
+    static Drawn drawn;
+    return drawn;
+}
+
+void Cover(const Rect& box) {
+    Drawn& drawn = DrawnBoxes();
+    if (drawn.Count < drawn.Boxes.size()) {
+        drawn.Boxes[drawn.Count] = box;
+        drawn.Count += 1;
+    }
+}
+
+Color Lighten(Color c, float alpha) {
+    return {c.R + (1.0f - c.R) * 0.25f, c.G + (1.0f - c.G) * 0.25f, c.B + (1.0f - c.B) * 0.25f, alpha};
+}
+
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+// A GUI rect over a HUD panel of the last repaint or over the kill feed, which is no panel but covers the world
+// alike while its lines show.
+bool OverPanels(const Rect& r) {
+    return UiSkin::OverlapsHud(r) || CalloutLayer::MeetsKillFeed(r);
+}
+
+TextFit::StylePtr Sized(const TextFit::StylePtr& from, int px) {
+    auto style = std::make_shared<GuiStyle>(*from);
+    style->FontSize = px;
+    return style;
+}
+
+}  // namespace
+
+void TankTags::EnsureStyles() {
+    TagStyles& s = Styles();
+    const UiStyles& skin = UiSkin::Styles();
+    if (s.Name != nullptr && s.Source == skin.Center) {
+        return;
+    }
+    s.Source = skin.Center;
+    s.Name = Sized(skin.Center, std::max(UiSkin::Px(20), MinFontPx));
+    s.ActiveName = Sized(skin.CenterBold, std::max(UiSkin::Px(22), 15));
+    s.Marker = Sized(skin.CenterBold, std::max(UiSkin::Px(36), 28));
+}
+
+bool TankTags::NearHud(const Rect& box) {
+    const float m = HudMargin * UiSkin::Scale();
+    return OverPanels({box.X - m, box.Y - m, box.Width + 2.0f * m, box.Height + 2.0f * m});
+}
+
+void TankTags::Draw(BattleController& controller) {
+    CameraRig* rig = controller.Rig();
+    const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
+    BattleWorld* world = controller.World();
+    if (camera == nullptr || world == nullptr) {
+        return;
+    }
+    Drawn& drawn = DrawnBoxes();
+    drawn.Count = 0;
+    drawn.NameCount = 0;
+    drawn.Frame = Time::FrameCount();
+    EnsureStyles();
+    const float scale = UiSkin::Scale();
+    if (world->Tags != nullptr) {
+        NameTagLayout& layout = *world->Tags;
+        layout.TagPixels = {NameW * scale, 43.0f * scale};
+        layout.AbovePixels = 35.0f * scale;
+        if (!layout.Blocked) {
+            layout.Blocked = &TankTags::NearHud;
+        }
+        if (!layout.Crowded) {
+            layout.Crowded = &CalloutLayer::MeetsMark;
+        }
+    }
+    const std::shared_ptr<const BattleState> shown = controller.Shown();
+    if (world->Tags != nullptr && shown != nullptr) {
+        const NameTagLayout& layout = *world->Tags;
+        const Rect safe = UiSkin::Safe();
+        const float bob = std::sin(static_cast<float>(Time::UnscaledNow()) * 5.0f) * 4.0f;
+        const Ruleset& rules = controller.Rules();
+        // An online match's bounty is the server's; a local set keeps its own.
+        int32_t bountySeat = -1;
+        int32_t bountyAmount = 0;
+        const auto* online = dynamic_cast<const OnlineBattle*>(controller.Session().Driver());
+        if (online != nullptr && online->Model() != nullptr) {
+            bountySeat = online->Model()->BountySeat;
+            bountyAmount = online->Model()->BountyAmount;
+        } else if (const MatchSet* match = controller.Session().Match().get(); match != nullptr) {
+            bountySeat = match->BountySeat;
+            bountyAmount = match->BountyAmount;
+        }
+        const TagStyles& styles = Styles();
+        for (TankView* view : world->Tanks()) {
+            if (view == nullptr || !view->Object().ActiveInScene()) {
+                continue;
+            }
+            const int seat = view->Seat();
+            glm::vec2 p{0.0f};
+            float alpha = 0.0f;
+            if (seat < 0 || seat >= shown->PlayerCount() || seat >= MaxSeats || StatusPresenter::IsConcealed(seat) ||
+                !layout.TryGet(seat, p, alpha)) {
+                continue;
+            }
+            const float a = RoundHalfEven(std::max(alpha, 0.8f) * 20.0f) * 0.05f;
+            const TankState* tank = shown->Tank(seat);
+            if (tank == nullptr) {
+                continue;
+            }
+            const bool active = seat == shown->CurrentSeat && !shown->IsEnded();
+            const FittedName& name =
+                FitName(controller, seat, active ? styles.ActiveName : styles.Name, LabelW * scale);
+            const glm::vec2 g{(p.x - safe.X) / scale, (p.y - safe.Y) / scale + 12.0f};
+            UiSkin::OutlinedLabel(UiSkin::V(g.x - 92.0f, g.y - 46.0f, LabelW, NameH), name.Text, *name.Fitted,
+                                  Lighten(controller.SeatColor(seat), a));
+            if (bountySeat == seat && bountyAmount > 0 && tank->Alive) {
+                const Rect r = UiSkin::V(g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f);
+                if (!OverPanels(r)) {
+                    UiSkin::OutlinedLabel(r, Bounty(bountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
+                    Cover({g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f});
+                }
+            }
+            if (active) {
+                DrawMarker(layout, seat, g, bob, safe);
+            }
+            // The name's line down to the bar, as wide as the tag or the name's ink where that is wider (a name may
+            // take the whole label): a dead tank's tag is its name alone. The line is centred in the name's box and
+            // higher than it where the font is.
+            const glm::vec2 text = name.Fitted->CalcSize(name.Text) / scale;
+            const float ink = std::min(text.x + 4.0f, LabelW);
+            const float coverW = std::max(NameW, ink);
+            const Rect line{g.x - ink / 2.0f, g.y - 46.0f + (NameH - text.y) / 2.0f, ink, text.y};
+            const float top = std::min(line.Y, g.y - 46.0f);
+            const float bottom = std::max(line.Y + line.Height, g.y - 46.0f + (tank->Alive ? 39.0f : NameH));
+            Cover({g.x - coverW / 2.0f, top, coverW, bottom - top});
+            if (drawn.NameCount < drawn.Names.size()) {
+                drawn.Names[drawn.NameCount] = line;
+                drawn.NameCount += 1;
+            }
+            if (tank->Alive) {
+                DrawHp(UiSkin::V(g.x - BarW / 2.0f, g.y - 18.0f, BarW, BarH),
+                       static_cast<float>(tank->Hp) / static_cast<float>(std::max(1, rules.MaxHp)));
+                const float badges =
+                    StatusHud::Badges(shown.get(), &rules, seat, g.x - 40.0f, g.y - 24.0f, StatusHud::Badge);
+                if (badges > 0.0f) {
+                    Cover({g.x - 40.0f - badges, g.y - 24.0f, badges - 2.0f, StatusHud::Badge});
+                }
+            }
+        }
+    }
+    StatusHud::DrawGhosts(controller, *camera);
+    DrawFeed(controller, *camera);
+}
+
+void TankTags::DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point, float bob, const Rect& safe) {
+    const float scale = UiSkin::Scale();
+    glm::vec2 anchor{0.0f};
+    bool below = false;
+    glm::vec2 m{point.x, point.y - 48.0f};
+    if (layout.TryGetAnchor(seat, anchor, below) && below) {
+        m = {(anchor.x - safe.X) / scale, (anchor.y - safe.Y) / scale};
+    }
+    const Rect r = UiSkin::V(m.x - 30.0f, m.y - 44.0f + bob, 60.0f, 44.0f);
+    if (!OverPanels(r)) {
+        UiSkin::OutlinedLabel(r, "▼", *Styles().Marker, Color::White());
+        // Covered over the whole bob, so that texts stepping around it hold still.
+        Cover({m.x - 30.0f, m.y - 48.0f, 60.0f, 52.0f});
+    }
+}
+
+Color TankTags::HpColor(float fraction) {
+    if (fraction > 0.5f) {
+        return Lerp(HpMid, HpHigh, Clamp01((fraction - 0.5f) * 2.0f));
+    }
+    return Lerp(HpLow, HpMid, Clamp01(fraction * 2.0f));
+}
+
+Rect TankTags::HpRect(const Rect& rect) {
+    Rect r = rect;
+    if (r.Height < 6.0f) {
+        r.Y -= 6.0f - r.Height;
+        r.Height = 6.0f;
+    }
+    return r;
+}
+
+void TankTags::DrawHp(const Rect& rect, float fraction) {
+    UiSkin::Bar(HpRect(rect), fraction, HpColor(fraction));
+}
+
+void TankTags::DrawFeed(BattleController& controller, const Camera& camera) {
+    const BattleWorld* world = controller.World();
+    if (world == nullptr || world->Feed == nullptr || !Gui::IsRepaint()) {
+        return;
+    }
+    LabelPlan::Ensure(controller, camera);
+    const double now = Time::UnscaledNow();
+    const GuiStyle& style = *UiSkin::Styles().CenterBold;
+    int index = 0;
+    for (const FloatingTextFeed::Entry& entry : world->Feed->Entries()) {
+        Rect row;
+        Rect ink;
+        float alpha = 0.0f;
+        if (PlaceFeed(entry, camera, now, row, ink, alpha)) {
+            const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Feed, index);
+            UiSkin::OutlinedLabel(UiSkin::V(row.X + shift.x, row.Y + shift.y, row.Width, row.Height), entry.Text, style,
+                                  {entry.Color.R, entry.Color.G, entry.Color.B, alpha});
+        }
+        index += 1;
+    }
+}
+
+bool TankTags::PlaceFeed(const FloatingTextFeed::Entry& entry, const Camera& camera, double now, Rect& row,
+                         Rect& inkBox, float& alpha) {
+    const auto age = static_cast<float>(now - entry.Born);
+    const glm::vec3 at = entry.Position + glm::vec3(0.0f, age * 0.6f, 0.0f);
+    const glm::vec3 screen = camera.WorldToScreenPoint(at);
+    if (screen.z <= 0.0f) {
+        return false;
+    }
+    alpha = FeelStyles::TextAlpha(1.5f * (1.0f - age / FloatingTextFeed::Lifetime));
+    if (alpha <= 0.0f) {
+        return false;
+    }
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    const glm::vec2 v = UiSkin::ScreenToVirtual({screen.x, screen.y});
+    row = FeedRow(v, UiSkin::Styles().CenterBold->CalcSize(entry.Text) / scale, inkBox);
+    return true;
+}
+
+Rect TankTags::FeedRow(glm::vec2 point, glm::vec2 ink, Rect& inkBox) {
+    // Only the ink steps around other labels: the text's own width and height, centred in its row.
+    const float width = std::min(ink.x + 4.0f, FeedRowW);
+    const float height = std::min(ink.y, FeedRowH);
+    const Rect row{point.x - FeedRowW / 2.0f, std::max(point.y - 100.0f, FeedTop), FeedRowW, FeedRowH};
+    inkBox = {point.x - width / 2.0f, row.Y + (FeedRowH - height) / 2.0f, width, height};
+    return row;
+}
+
+std::span<const Rect> TankTags::DrawnTags() {
+    const Drawn& drawn = DrawnBoxes();
+    if (drawn.Frame != Time::FrameCount()) {
+        return {};
+    }
+    return {drawn.Boxes.data(), drawn.Count};
+}
+
+std::span<const Rect> TankTags::DrawnNames() {
+    const Drawn& drawn = DrawnBoxes();
+    if (drawn.Frame != Time::FrameCount()) {
+        return {};
+    }
+    return {drawn.Names.data(), drawn.NameCount};
+}
+
+}  // namespace tarvik

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "client/match/session/tutorial_progress.h"
+#include "host/app/event.h"
+#include "host/gui/gui_style.h"
+
+namespace tarvik {
+
+class BattleController;
+class GameCommand;
+class ResolveResult;
+
+/// Guides a new player through the tutorial battle: a panel at the top shows the step (its number of 7 and one
+/// instruction) and moves on by itself when the player does what it asks. The tutorial's human is seat 0.
+/// Virtual units. Main thread only.
+class TutorialOverlay {
+public:
+    static constexpr int StepCount = 7;
+    /// The instruction key of each step, by value.
+    static constexpr std::array<std::string_view, 8> Steps{"tutorial.entermove", "tutorial.move",    "tutorial.aim",
+                                                           "tutorial.angle",     "tutorial.power",   "tutorial.weapon",
+                                                           "tutorial.fire",      "tutorial.complete"};
+
+    explicit TutorialOverlay(BattleController& controller);
+    ~TutorialOverlay();
+    TutorialOverlay(const TutorialOverlay&) = delete;
+    TutorialOverlay& operator=(const TutorialOverlay&) = delete;
+
+    /// Raised once, when the last step is done.
+    Event<> Completed;
+    /// A closed overlay tracks nothing; the application stops drawing it.
+    bool Closed = false;
+
+    [[nodiscard]] TutorialStep Step() const { return _progress.Step(); }
+    void Update();
+    void Draw();
+    /// Stops listening to the session.
+    void Dispose();
+
+    /// What the player has done now.
+    [[nodiscard]] TutorialObservation Read() const;
+    [[nodiscard]] bool Fired() const { return _fired; }
+
+private:
+    void OnAccepted(const ResolveResult& result, const GameCommand& command);
+    void NotifyCompletion();
+
+    BattleController& _c;
+    bool _fired = false;
+    TutorialProgress _progress;
+    bool _notified = false;
+    Subscription _accepted;
+    // The panel's texts for one step and language.
+    int _textsLoc = -1;
+    TutorialStep _textsStep = TutorialStep::Complete;
+    std::string _heading;
+    std::string _instruction;
+    std::string _button;
+    std::string _buttonText;
+    float _buttonWidth = -1.0f;
+    std::shared_ptr<const GuiStyle> _buttonBase;
+    std::shared_ptr<const GuiStyle> _buttonStyle;
+};
+
+}  // namespace tarvik

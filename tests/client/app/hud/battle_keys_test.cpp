@@ -1,0 +1,140 @@
+#include "client/app/hud/battle_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "client/app/hud/item_bar.h"
+#include "client/ui/input/key_bindings.h"
+#include "core/rules/item_catalog.h"
+#include "core/rules/item_def.h"
+#include "core/rules/ruleset.h"
+#include "hud_fixture.h"
+
+namespace tarvik {
+namespace {
+
+/// Keys over a running battle: what is fed before a frame is what that frame's `Update` sees.
+class BattleKeysTest : public test::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        StartBattle();
+        Keys = std::make_unique<BattleKeys>(*Controller);
+        Items = std::make_unique<ItemBar>(*Controller);
+    }
+
+    void TearDown() override {
+        Items.reset();
+        Keys.reset();
+        HudTest::TearDown();
+    }
+
+    void Frame() {
+        Frames(1);
+        Keys->Update(*Items);
+    }
+    void Press(Key key) { InputFeed::KeyChanged(key, true); }
+    void Release(Key key) { InputFeed::KeyChanged(key, false); }
+    void Tap(Key key) {
+        Press(key);
+        Frame();
+        Release(key);
+    }
+
+    std::unique_ptr<BattleKeys> Keys;
+    std::unique_ptr<ItemBar> Items;
+};
+
+TEST_F(BattleKeysTest, HeldPowerStepsOnThePressThenAtItsRate) {
+    AimState& aim = Controller->CurrentAim();
+    struct Case {
+        bool Fine;
+        int Gain;
+    } cases[] = {{false, 1 + 25}, {true, 1 + 5}};
+    for (const Case& c : cases) {
+        aim.Power = 40;
+        if (c.Fine) {
+            Press(Key::LeftShift);
+        }
+        Press(Key::E);
+        // A second at 60 frames, and one more so that float sums never fall just short of the last step.
+        for (int frame = 0; frame < 61; ++frame) {
+            Frame();
+        }
+        Release(Key::E);
+        Release(Key::LeftShift);
+        Frame();
+        EXPECT_EQ(aim.Power, 40 + c.Gain) << c.Fine;
+    }
+    // Both power keys at once: -1 then +1, and nothing accrues while both are held.
+    aim.Power = 50;
+    Press(Key::E);
+    Press(Key::Q);
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(aim.Power, 50);
+    Release(Key::E);
+    Release(Key::Q);
+}
+
+TEST_F(BattleKeysTest, AltTurnsTheArrowsIntoCameraKeys) {
+    const int yaw = Controller->CurrentAim().Yaw10;
+    Press(Key::LeftAlt);
+    Press(Key::Right);
+    Press(Key::D);
+    Frames(1);
+    const float orbit = Rig->YawTarget();
+    Keys->Update(*Items);
+    EXPECT_NEAR(Rig->YawTarget() - orbit, BattleKeys::OrbitRate * Step, 1e-3f);
+    EXPECT_EQ(Controller->CurrentAim().Yaw10, yaw);
+    Release(Key::LeftAlt);
+    Release(Key::Right);
+    Frame();
+    // Without Alt the D key aims: 60 degrees a second is a degree a frame.
+    EXPECT_EQ(Controller->CurrentAim().Yaw10, (yaw + 10) % 3600);
+    Release(Key::D);
+}
+
+TEST_F(BattleKeysTest, ItemWindowUsesSlotsAndReportsEmptyOnes) {
+    TankState* tank = Controller->State()->Tank(0);
+    ASSERT_NE(tank, nullptr);
+    tank->Items.clear();
+    const ItemDef* first = Controller->Rules().Items->All().front().get();
+    tank->Items[*first->ItemId] = 1;
+    const std::string weapon = Controller->CurrentAim().WeaponId;
+
+    Tap(Key::I);
+    EXPECT_TRUE(Keys->ItemArmed());
+    Tap(Key::Digit2);
+    EXPECT_FALSE(Keys->ItemArmed());
+    EXPECT_EQ(Controller->Toast, Loc::F("ui.b.hud.no_item_slot", 2));
+    EXPECT_EQ(Controller->CurrentAim().WeaponId, weapon);
+
+    // I toggles the window; it closes by itself after three seconds.
+    Tap(Key::I);
+    Tap(Key::I);
+    EXPECT_FALSE(Keys->ItemArmed());
+    Tap(Key::I);
+    Frames(60 * 3 + 1);
+    EXPECT_FALSE(Keys->ItemArmed());
+}
+
+TEST_F(BattleKeysTest, ModeKeyTogglesAndSkipWorksDuringPlayback) {
+    Tap(Key::M);
+    EXPECT_EQ(Controller->Mode, InputMode::Move);
+    Tap(Key::M);
+    EXPECT_EQ(Controller->Mode, InputMode::Aim);
+
+    Tap(Key::Space);
+    ASSERT_TRUE(World->IsPlaying());
+    ASSERT_FALSE(Controller->CanAct());
+    // The aim keys are dead while the shot flies; the skip key is not.
+    const int power = Controller->CurrentAim().Power;
+    Tap(Key::E);
+    EXPECT_EQ(Controller->CurrentAim().Power, power);
+    Tap(Key::X);
+    EXPECT_FALSE(World->IsPlaying());
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,228 @@
+// The HUD's panels over a real four-seat battle on a map with weather, in English and Korean at 1280 x 720,
+// 1920 x 1080 and a phone's 844 x 390: the weather panel and seat list, the pause menu, the hot-seat hand-off, the
+// results (open and collapsed) and the tutorial panel. Pictures go to build/test-pictures/hud/ for a person to look
+// at; the checks catch rectangles that leave the screen and texts missing from the tables.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/game_app.h"
+#include "client/app/hud/battle_hud.h"
+#include "client/app/hud/battlefield_pip_hud.h"
+#include "client/app/hud/hud_panels.h"
+#include "client/app/hud/item_bar.h"
+#include "client/app/hud/label_clearance.h"
+#include "client/app/hud/result_screen.h"
+#include "client/app/hud/seat_list.h"
+#include "client/app/hud/tank_tags.h"
+#include "client/app/hud/turn_timer_view.h"
+#include "client/app/hud/tutorial_overlay.h"
+#include "client/app/hud/weather_panel.h"
+#include "core/contracts/action_resolved.h"
+#include "core/contracts/match_result.h"
+#include "core/env/forecast/forecast_item.h"
+#include "core/env/state/env_state.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_runner.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/system/allocation_counter.h"
+#include "host/system/platform.h"
+#include "hud_picture_fixture.h"
+
+namespace tarvik {
+namespace {
+
+class HudPanelPictures : public test::HudPictureTest {
+protected:
+    void TearDown() override {
+        Tutorial.reset();
+        HudPictureTest::TearDown();
+    }
+
+    /// Four seats on a map with weather in chaos; the AI seats wait.
+    void StartWeatherBattle(bool hotSeat) {
+        auto config = std::make_shared<MatchConfig>();
+        config->Map = ResourceMap("sky-archipelago-wild-s");
+        ASSERT_NE(config->Map, nullptr);
+        config->PlayerCount = 4;
+        config->Seats[0] = SeatKind::Human;
+        config->Seats[1] = hotSeat ? SeatKind::Human : SeatKind::AiNormal;
+        config->Seats[2] = SeatKind::AiEasy;
+        config->Seats[3] = SeatKind::AiHard;
+        config->Weather = WeatherMode::Chaos;
+        config->SpawnMode = SpawnMode::MapSpawns;
+        config->FirstSeat = 0;
+        config->FixedSeed = 20261203;
+        config->TurnSeconds = 30;
+        config->PassDevicePrompt = hotSeat;
+        StartRound(std::make_shared<MatchSet>(config, 1));
+    }
+
+    /// Hazards telegraphed on seat 1's and seat 2's columns, and statuses on seats 1 and 2.
+    void AddHazards() {
+        BattleState& state = *Controller->State();
+        ASSERT_NE(state.Env, nullptr);
+        const struct {
+            const char* Kind;
+            int Seat;
+            int Value;
+        } hazards[] = {
+            {"quake", 1, 0}, {"strikeZone", 1, 2}, {"strikeZone", 2, 3}, {"ignition", 2, 0}, {"dryWind", 0, 0}};
+        for (const auto& h : hazards) {
+            auto item = std::make_shared<ForecastItem>();
+            item->Kind = h.Kind;
+            item->Center = state.Tank(h.Seat)->Support;
+            item->Value = h.Value;
+            state.Env->Pending.push_back(item);
+        }
+        state.Env->Status[1].emplace("jam", StatusEntry(2, 1));
+        state.Env->Status[2].emplace("smoke", StatusEntry(2, 1));
+        state.Env->Status[2].emplace("shaken", StatusEntry(1, 1));
+        ++Controller->Hud().Revision;
+    }
+
+    /// A frame of the battle, then the world and the HUD (and the tutorial, when there is one) drawn into a picture
+    /// of the screen's size.
+    void Picture(const std::string& scene) {
+        DrawPicture("panels_" + scene, [this] {
+            Hud->Draw();
+            if (Tutorial != nullptr) {
+                Tutorial->Draw();
+            }
+        });
+        EXPECT_TRUE(Loc::MissingKeys().empty()) << scene << ": " << *Loc::MissingKeys().begin();
+    }
+
+    void BeforePicture() override {
+        if (Tutorial != nullptr) {
+            Tutorial->Update();
+        }
+    }
+
+    /// Ends the battle with the seats placed in seat order and seat 1 knocked out.
+    void EndBattle() {
+        EndInSeatOrder();
+        Frames(2);
+    }
+
+    std::unique_ptr<TutorialOverlay> Tutorial;
+};
+
+TEST_P(HudPanelPictures, WeatherPauseAndResults) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    Picture("weather");
+    AddHazards();
+    Controller->SetMode(InputMode::Move);
+    Picture("hazards");
+    Controller->SetMode(InputMode::Aim);
+    Controller->SetPaused(true);
+    Picture("pause");
+    Controller->SetPaused(false);
+    EndBattle();
+    ASSERT_TRUE(Hud->ShowingResult());
+    Picture("result");
+    Hud->Result().ToggleHidden();
+    Picture("result_collapsed");
+}
+
+// The hazards' labels over the columns of two tanks, drawn by the HUD among its panels, take their own places where
+// those are free, and otherwise step off the tags, the turn marker, the panels and each other. Against tags and
+// panels text lines are compared whole: a font's line may be higher than the box its text is centred in. Among
+// themselves the labels compare their 28-unit rows, which they stack by.
+TEST_P(HudPanelPictures, HazardLabelsStepOffTheTagsThePanelsAndEachOther) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    AddHazards();
+    Controller->SetMode(InputMode::Move);
+    DrawPicture("panels_hazard_labels", [this] { Hud->Draw(); });
+    std::vector<Rect> keepOff(TankTags::DrawnTags().begin(), TankTags::DrawnTags().end());
+    const std::span<const Rect> names = TankTags::DrawnNames();
+    ASSERT_FALSE(names.empty());
+    keepOff.insert(keepOff.end(), names.begin(), names.end());
+    const size_t panelsFrom = keepOff.size();
+    const Rect safe = UiSkin::Safe();
+    const float scale = UiSkin::Scale();
+    for (const Rect& r : UiSkin::PublishedRects()) {
+        keepOff.push_back({(r.X - safe.X) / scale, (r.Y - safe.Y) / scale, r.Width / scale, r.Height / scale});
+    }
+    const std::span<const Rect> inks = Hud->Weather().DrawnInks();
+    // A phone's screen has no room near the two columns for all four between its panels: one may be left out.
+    const size_t least = _height < 720 ? 3u : 4u;
+    EXPECT_GE(inks.size(), least) << "a quake, two lightning zones and a fire";
+    EXPECT_LE(inks.size(), 4u);
+    for (size_t i = 0; i < inks.size(); ++i) {
+        for (size_t k = 0; k < keepOff.size(); ++k) {
+            EXPECT_FALSE(LabelClearance::Meets(inks[i], keepOff[k]))
+                << "label " << i << " at " << inks[i].X << "," << inks[i].Y
+                << (k < panelsFrom ? " on a tag " : " on a panel ") << keepOff[k].X << "," << keepOff[k].Y << " "
+                << keepOff[k].Width << "x" << keepOff[k].Height;
+        }
+        const auto row = [](const Rect& ink) {
+            return Rect{ink.X, ink.Y + ink.Height / 2.0f - 14.0f, ink.Width, 28.0f};
+        };
+        for (size_t j = i + 1; j < inks.size(); ++j) {
+            EXPECT_FALSE(LabelClearance::Meets(row(inks[i]), row(inks[j]))) << "labels " << i << " and " << j;
+        }
+    }
+}
+
+TEST_P(HudPanelPictures, HotSeatHandOff) {
+    StartWeatherBattle(true);
+    ASSERT_FALSE(HasFatalFailure());
+    Controller->HandoffSeat = 1;
+    Picture("handoff");
+}
+
+TEST_P(HudPanelPictures, TutorialPanel) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    Tutorial = std::make_unique<TutorialOverlay>(*Controller);
+    Picture("tutorial");
+}
+
+TEST_P(HudPanelPictures, SteadyPanelFramesAllocateNothing) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    WeatherPanel weather;
+    ItemBar items(*Controller);
+    BattlefieldPipHud pip(*Controller);
+    BattleState& state = *Controller->State();
+    state.Tank(0)->Items["repair_drone"] = 2;
+    AddHazards();
+    Subscription callback = Gui::AddCallback(10, [&] {
+        UiSkin::Begin();
+        HudPanels::WorldTags(*Controller);
+        HudPanels::TopBar(*Controller, false);
+        SeatList::Draw(*Controller, UiSkin::Width() - 270.0f, 8.0f);
+        weather.Draw(*Controller, 66.0f, 8.0f, BattleHud::WeatherWidth(UiSkin::Width()));
+        weather.DrawWorldLabels(*Controller);
+        TurnTimerView::Draw(*Controller, false);
+        TurnTimerView::Draw(*Controller, true);
+        items.Draw(8.0f, 300.0f, true);
+        pip.Draw();
+        UiSkin::End();
+    });
+    auto target = std::make_shared<RenderTexture>(_width, _height);
+    const auto pass = [&] {
+        Time::BeginFrame();
+        RenderTexture::SetActive(target.get());
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+        RenderTexture::SetActive(nullptr);
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass();
+    }
+    const auto before = AllocationCounter::MainThreadBytes();
+    for (int i = 0; i < 3; ++i) {
+        pass();
+    }
+    EXPECT_EQ(AllocationCounter::MainThreadBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudPanelPictures, test::AllPictureScreens());
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,493 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <tuple>
+
+#include "client/app/audio/tarvik_audio.h"
+#include "client/app/battle/battle_controller.h"
+#include "client/app/boot.h"
+#include "client/app/chat/chat_panel.h"
+#include "client/app/game_app.h"
+#include "client/app/hud/hud_fixture.h"
+#include "client/app/online/online_battle.h"
+#include "client/app/screens/controls_guide.h"
+#include "client/app/screens/online/online_battle_overlay.h"
+#include "client/app/screens/online/online_screen.h"
+#include "client/app/screens/online/update_banner.h"
+#include "client/app/updates/update_controller.h"
+#include "client/match/maps/game_launch_options.h"
+#include "client/match/match_config.h"
+#include "client/match/session/battle_session.h"
+#include "client/net/dev_password_login.h"
+#include "client/net/server_config.h"
+#include "client/services/audio/corner_screen.h"
+#include "client/services/audio/music_mode.h"
+#include "client/services/online/match/match_model.h"
+#include "client/services/online/match/match_sync_records.h"
+#include "client/services/online/match/online_match_client.h"
+#include "client/services/online/online_session.h"
+#include "client/services/updates/content_refresh.h"
+#include "client/ui/input/game_input.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
+#include "client/world/camera/camera_rig.h"
+#include "client/world/scene/battle_world.h"
+#include "client/world/scene/name_tag_layout.h"
+#include "core/battle/state/battle_state.h"
+#include "core/contracts/action_resolved.h"
+#include "core/contracts/game_command.h"
+#include "game/password_sign_in.h"
+#include "host/app/time.h"
+#include "host/gui/gui_renderer.h"
+#include "host/gui/gui_runner.h"
+#include "host/input/key.h"
+#include "host/render/cameras/camera.h"
+#include "host/render/gpu/graphics.h"
+#include "host/render/gpu/render_texture.h"
+#include "host/render/gpu/texture.h"
+#include "host/scene/scene.h"
+#include "host/system/platform.h"
+#include "server_online/online_fixture.h"
+#include "support/host_gl_fixture.h"
+#include "support/picture_fixture.h"
+#include "support/ui_picture_fixture.h"
+
+namespace tarvik::test {
+namespace {
+
+/// The application object against the stand-in server: Alice signs in with the test build's password sign-in.
+class OnlineAppTest : public OnlineServerTest {
+protected:
+    void SetUp() override {
+        OnlineServerTest::SetUp();
+        std::string failure;
+        ASSERT_NE(HeadlessGraphics(&failure), nullptr) << "no OpenGL ES context: " << failure;
+        Time::SetCaptureStep(1.0f / 60.0f);
+        GameLaunchOptions::Reset();
+        GameLaunchOptions::SetSuppressGuide(true);
+        AddDevLoginRoute(Server, Game, {{"alice-user", {"pw-1", Alice}}, {"bob-user", {"pw-2", Bob}}});
+        ServerConfig config;
+        config.apiBaseUrl = Server.Origin() + "/";
+        ServerConfig::SetCurrent(config);
+        DevPasswordLogin::SetTestSignIn(PasswordSignIn);
+        GameInput::SetSynthetic(&Keys);
+        Boot::OnAfterSceneLoad();
+        App = Scene::FindFirst<GameApp>();
+        ASSERT_NE(App, nullptr);
+        GameApp::HideGui = true;
+    }
+
+    void TearDown() override {
+        if (App != nullptr) {
+            App->StopOnlineMatch();
+        }
+        GameInput::SetSynthetic(nullptr);
+        DevPasswordLogin::SetTestSignIn(nullptr);
+        ServerConfig::SetCurrent(ServerConfig{});
+        GameApp::HideGui = false;
+        GameLaunchOptions::Reset();
+        Time::SetCaptureStep(std::nullopt);
+        OnlineServerTest::TearDown();
+        Graphics::EndFrame();
+    }
+
+    /// Frames until the condition holds, at most that much wall time; true when it held.
+    bool Until(const std::function<bool()>& done, double wallSeconds = 20.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    /// Alice signed in on the hub.
+    void SignIn(const std::string& user = "alice-user", const std::string& password = "pw-1") {
+        ASSERT_TRUE(App->StartDevOnlineLogin(user, password));
+        ASSERT_NE(App->Online(), nullptr);
+        EXPECT_TRUE(App->Online()->Visible());
+        ASSERT_TRUE(Until([&] { return App->Online()->Session()->SignedIn(); }));
+    }
+
+    static SeatInfo SeatOf(int32_t seat, int32_t team) {
+        SeatInfo info;
+        info.Seat = seat;
+        info.Team = team;
+        return info;
+    }
+
+    /// Alice's match against a bot, its battle shown and her turn open.
+    OnlineBattle* PlayUntilMyTurn(const std::string& room = RoomBody()) {
+        const std::string matchId = MatchWithBots(room);
+        EXPECT_FALSE(matchId.empty());
+        MatchId = matchId;
+        App->StartOnlineMatch(matchId, false);
+        OnlineBattle* driver = App->OnlineMatch();
+        EXPECT_NE(driver, nullptr);
+        const bool ready = Until([&] {
+            return App->Battle() != nullptr && App->World() != nullptr && !App->World()->IsPlaying() &&
+                   driver->CanCommand(driver->MySeat());
+        });
+        EXPECT_TRUE(ready);
+        return ready ? driver : nullptr;
+    }
+
+    std::string MatchId;
+    GameApp* App = nullptr;
+    SyntheticKeys Keys;
+};
+
+TEST_F(OnlineAppTest, ADevSignInOpensTheHubAndTheLobby) {
+    DevPasswordLogin::SetTestSignIn(nullptr);
+    EXPECT_FALSE(App->StartDevOnlineLogin("alice-user", "pw-1"));
+    EXPECT_EQ(App->Online(), nullptr);
+    DevPasswordLogin::SetTestSignIn(PasswordSignIn);
+    SignIn();
+    App->OpenOnlineLobby(false);
+    EXPECT_TRUE(App->LobbyVisible());
+    EXPECT_FALSE(App->Online()->Visible());
+    ASSERT_NE(App->Lobby(), nullptr);
+    EXPECT_NE(App->Chat(), nullptr);
+    const LobbySession* lobby = App->Lobby();
+    // The same session keeps its lobby.
+    App->CloseOnlineLobby();
+    EXPECT_FALSE(App->LobbyVisible());
+    EXPECT_TRUE(App->Online()->Visible());
+    App->OpenOnlineLobby(false);
+    EXPECT_EQ(App->Lobby(), lobby);
+}
+
+TEST_F(OnlineAppTest, SigningInRefreshesTheContentAndTheSoundCornerFollowsTheOnlineScreens) {
+    ASSERT_NE(App->Updates(), nullptr);
+    const ContentRefresh& content = App->Updates()->Content();
+    EXPECT_FALSE(content.Running());
+    SignIn();
+    ASSERT_TRUE(Until([&] { return content.Running() || content.FinishedAt() >= 0.0f; }));
+    const TarvikAudio* audio = TarvikAudio::Instance();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::None) << "the hub";
+    // Neither the hub nor the lobby is the title screen: the banner's card keeps its place off the title's.
+    EXPECT_FALSE(App->Updates()->OnTitle()) << "the hub";
+    App->OpenOnlineLobby(false);
+    EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::Lobby);
+    EXPECT_FALSE(App->Updates()->OnTitle()) << "the lobby";
+    App->CloseOnlineLobby();
+    App->Online()->Hide();
+    EXPECT_TRUE(App->Updates()->OnTitle()) << "back on the title";
+    App->OpenOnline();
+    App->OpenOnlineLobby(false);
+    App->StartOnlineMatch("m-none", false);
+    EXPECT_EQ(audio->CornerScreenNow(), CornerScreen::Connecting);
+    EXPECT_EQ(TarvikAudio::ModeOf(App, App->Battle()), MusicMode::Menu);
+}
+
+// The content card lies in the bottom right corner, where the battle HUD has Pass, Focus and Overview: it keeps
+// off a match, and shows again once the match is left while its summary lasts.
+TEST_F(OnlineAppTest, TheContentCardOfASignInNeverCoversTheBattle) {
+    SignIn();
+    const ContentRefresh& content = App->Updates()->Content();
+    ASSERT_TRUE(Until([&] { return !content.Running() && content.FinishedAt() >= 0.0f; }));
+    const auto cardShown = [&] {
+        // A frame just after the refresh ended: its summary is still due.
+        Time::SetRealSinceStartup(content.FinishedAt() + 1.0);
+        GameApp::HideGui = false;
+        Time::BeginFrame();
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(1280.0f, 720.0f), {});
+        GameApp::HideGui = true;
+        Time::SetRealSinceStartup(std::nullopt);
+        return UpdateBanner::FooterReserve > 0.0f;
+    };
+    EXPECT_TRUE(cardShown()) << "on the hub";
+    ASSERT_NE(PlayUntilMyTurn(), nullptr);
+    EXPECT_FALSE(cardShown()) << "over the battle";
+}
+
+TEST_F(OnlineAppTest, TheLobbyStaysClosedWithoutASignIn) {
+    App->OpenOnline();
+    ASSERT_NE(App->Online(), nullptr);
+    App->OpenOnlineLobby(false);
+    EXPECT_FALSE(App->LobbyVisible());
+    EXPECT_EQ(App->Lobby(), nullptr);
+}
+
+TEST_F(OnlineAppTest, AMatchStartsOnceAndItsBattleIsBuiltFromTheServersState) {
+    SignIn();
+    const std::string matchId = MatchWithBots(RoomBody());
+    ASSERT_FALSE(matchId.empty());
+    App->StartOnlineMatch(matchId, false);
+    OnlineBattle* first = App->OnlineMatch();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(App->LobbyVisible());
+    App->StartOnlineMatch(matchId, false);
+    EXPECT_EQ(App->OnlineMatch(), first) << "the match in play is not started again";
+    ASSERT_TRUE(Until([&] { return App->Battle() != nullptr; }));
+    EXPECT_EQ(App->OnlineMatch(), first);
+
+    EXPECT_EQ(first->Controller, App->Battle());
+    EXPECT_EQ(&App->Battle()->Session(), first->Session.get());
+    EXPECT_EQ(App->Battle()->Session().Driver(), first);
+}
+
+TEST_F(OnlineAppTest, TheRoomsOpenChatFoldsWhenTheMatchStarts) {
+    SignIn();
+    App->OpenOnlineLobby(false);
+    ASSERT_NE(App->ChatUi(), nullptr);
+    // The room holds its history open.
+    App->ChatUi()->SetExpanded(true);
+    const std::string matchId = MatchWithBots(RoomBody());
+    ASSERT_FALSE(matchId.empty());
+    App->StartOnlineMatch(matchId, false);
+    EXPECT_FALSE(App->ChatUi()->Expanded) << "over the battle the history would cover the island";
+}
+
+TEST_F(OnlineAppTest, TheMusicFollowsTheOnlineShopBetweenRounds) {
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn();
+    ASSERT_NE(driver, nullptr);
+    BattleController* battle = App->Battle();
+    EXPECT_EQ(TarvikAudio::ModeOf(App, battle), MusicMode::Aiming);
+    // The round has ended on this device: the server's shop phase plays the shop music, its final result the
+    // result music.
+    BattleState& state = *battle->State();
+    const std::string phase = state.Phase;
+    state.Phase = std::string(PhaseNames::Ended);
+    ASSERT_FALSE(App->World()->IsPlaying());
+    EXPECT_EQ(TarvikAudio::ModeOf(App, battle), MusicMode::Result) << "the round's result";
+    driver->PresentedPhase = "shop";
+    EXPECT_TRUE(App->OnlineShopOpen());
+    EXPECT_EQ(TarvikAudio::ModeOf(App, battle), MusicMode::Shop);
+    driver->PresentedFinal = std::make_shared<FinalView>();
+    EXPECT_EQ(TarvikAudio::ModeOf(App, battle), MusicMode::Result) << "the set is over";
+    driver->PresentedFinal = nullptr;
+    driver->PresentedPhase = "aim";
+    state.Phase = phase;
+}
+
+TEST_F(OnlineAppTest, TheConfigurationHasAtLeastTwoPlayersAndIgnoresSeatsNoBattleHas) {
+    SignIn();
+    App->StartOnlineMatch("m-none", false);
+    ASSERT_NE(App->OnlineMatch(), nullptr);
+    OnlineMatchClient& client = *App->OnlineMatch()->Client;
+    client.Seats = {SeatOf(0, 1)};
+    MatchConfig config = App->OnlineConfig();
+    EXPECT_EQ(config.PlayerCount, 2);
+    EXPECT_EQ(config.Teams[0], 1);
+    EXPECT_EQ(config.Rounds, 1);
+    EXPECT_FALSE(config.PassDevicePrompt);
+    EXPECT_EQ(config.MapSlug, "online");
+    client.Seats = {SeatOf(0, 0), SeatOf(1, 1)};
+    EXPECT_EQ(App->OnlineConfig().PlayerCount, 2);
+    client.Seats = {SeatOf(0, 0), SeatOf(1, 1), SeatOf(2, -1), SeatOf(8, 0), SeatOf(1000000, 1)};
+    config = App->OnlineConfig();
+    EXPECT_EQ(config.PlayerCount, 5);
+    EXPECT_EQ(config.Teams[1], 1);
+    EXPECT_EQ(config.Teams[7], MatchConfig{}.Teams[7]);
+}
+
+TEST_F(OnlineAppTest, CancelLeavesAMatchThatIsStillConnecting) {
+    SignIn();
+    App->StartOnlineMatch("m-none", false);
+    ASSERT_NE(App->OnlineMatch(), nullptr);
+    Frames(1);
+    Keys.Tap(Key::Escape);
+    ASSERT_TRUE(Until([&] { return App->OnlineMatch() == nullptr; }, 2.0));
+    EXPECT_EQ(App->Battle(), nullptr);
+    // Back in the lobby, which says the match is over.
+    EXPECT_TRUE(App->LobbyVisible());
+    Frames(2);
+}
+
+TEST_F(OnlineAppTest, TheGuidePausesAnOnlineBattleOnlyWhileOpenAndOtherPausesOpenTheMenu) {
+    SignIn();
+    const std::string matchId = MatchWithBots(RoomBody());
+    ASSERT_FALSE(matchId.empty());
+    App->StartOnlineMatch(matchId, false);
+    ASSERT_TRUE(Until([&] { return App->Battle() != nullptr; }));
+    App->OpenGuide();
+    Frames(1);
+    ASSERT_NE(App->Battle(), nullptr);
+    EXPECT_TRUE(App->Battle()->Session().Paused);
+    App->Guide()->Hide();
+    Frames(1);
+    ASSERT_NE(App->Battle(), nullptr);
+    EXPECT_FALSE(App->Battle()->Session().Paused);
+    ASSERT_NE(App->OnlineOverlay(), nullptr);
+    EXPECT_FALSE(App->OnlineOverlay()->MenuOpen());
+    // Any other pause is taken back at once, and the match menu opens in its place.
+    App->Battle()->SetPaused(true);
+    Frames(1);
+    EXPECT_FALSE(App->Battle()->Session().Paused);
+    EXPECT_TRUE(App->OnlineOverlay()->MenuOpen());
+}
+
+TEST_F(OnlineAppTest, SigningInAsAnotherPlayerGivesAFreshChat) {
+    SignIn();
+    App->OpenOnlineLobby(false);
+    const ChatClient* chat = App->Chat();
+    ASSERT_NE(chat, nullptr);
+    // A new sign-in makes a new session, and with it a new chat client.
+    SignIn("bob-user", "pw-2");
+    App->OpenOnlineLobby(false);
+    ASSERT_NE(App->Chat(), nullptr);
+    EXPECT_NE(App->Chat(), chat);
+}
+
+TEST_F(OnlineAppTest, ABacklogOfMoreThanThreeStepsIsSkippedInOneJump) {
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn();
+    ASSERT_NE(driver, nullptr);
+    // The app stands still while the client alone passes Alice's turns and takes the bot's answers.
+    App->SetEnabled(false);
+    OnlineMatchClient& client = *driver->Client;
+    const bool queued = Until([&] {
+        client.Update();
+        const MatchModel* model = client.Model.get();
+        if (client.Pending == nullptr && model != nullptr && model->Battle != nullptr &&
+            model->Battle->CurrentSeat == client.MySeat && model->Phase == "aim") {
+            client.Submit(PassCommand(client.MySeat));
+        }
+        return client.QueuedSteps() > OnlineBattle::MaxBacklog;
+    });
+    ASSERT_TRUE(queued);
+    const int32_t actions = driver->ActionsPresented;
+    const int32_t collapses = driver->Collapses;
+    const int restarts = driver->Session->Restarts();
+    App->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(driver->Collapses, collapses + 1);
+    EXPECT_EQ(driver->ActionsPresented, actions);
+    EXPECT_EQ(driver->Session->Restarts(), restarts + 1);
+    EXPECT_EQ(client.QueuedSteps(), 0);
+}
+
+TEST_F(OnlineAppTest, ATimeOutThatForfeitsTheSeatIsAnnouncedOnce) {
+    Online->With([](OnlineServerState& s) { s.TimeoutsToForfeit = 1; });
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn(RoomBody(",\"turnSeconds\":30"));
+    ASSERT_NE(driver, nullptr);
+    std::vector<std::string> toasts;
+    Online->ExpireDeadline(MatchId);
+    const bool watching = Until([&] {
+        const std::string& toast = App->Battle() != nullptr ? App->Battle()->Toast : std::string();
+        if (!toast.empty() && (toasts.empty() || toasts.back() != toast)) {
+            toasts.push_back(toast);
+        }
+        return driver->Spectating() && driver->CaughtUp();
+    });
+    ASSERT_TRUE(watching) << toasts.size() << " " << (toasts.empty() ? "" : toasts.back()) << " status "
+                          << driver->Client->Status << " phase " << driver->Model()->Phase << " queued "
+                          << driver->Client->QueuedSteps() << " v " << driver->PresentedVersion << "/"
+                          << driver->Model()->Version << " forfeits " << driver->Model()->Forfeited.size();
+    Frames(3);
+    const std::string timedOut = Loc::F("app.battle.timeout_forfeit", driver->FullSeatName(driver->MySeat()));
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), timedOut), toasts.end()) << toasts.size();
+    EXPECT_EQ(std::find(toasts.begin(), toasts.end(), Loc::T("app.online.you_forfeited")), toasts.end());
+}
+
+}  // namespace
+}  // namespace tarvik::test
+
+namespace tarvik::test {
+namespace {
+
+using PictureCase = std::tuple<std::string_view, int, int>;
+
+/// An online battle as the player sees it: the world, the HUD, the chat and the match overlay.
+class OnlineAppPictures : public OnlineAppTest, public ::testing::WithParamInterface<PictureCase> {
+protected:
+    void Picture(const std::string& scene) {
+        const auto [code, width, height] = GetParam();
+        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        Frames(1);
+        auto target = std::make_shared<RenderTexture>(width, height);
+        tarvik::Camera* camera = App->Rig()->Camera();
+        camera->Target = target;
+        camera->Render();
+        App->World()->Tags->Update(camera, App->World()->Tanks());
+        camera->Target = nullptr;
+        GameApp::HideGui = false;
+        Time::BeginFrame();
+        // The first pass publishes the rectangles that the second one's hit tests read; only the second is painted.
+        for (int pass = 0; pass < 2; ++pass) {
+            RenderTexture::SetActive(target.get());
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(width, height), {});
+            if (pass == 1) {
+                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(width, height)))
+                    << GuiRenderer::LastError();
+            }
+        }
+        GameApp::HideGui = true;
+        Texture pixels(width, height);
+        pixels.ReadPixels(0, 0, width, height, 0, 0);
+        RenderTexture::SetActive(nullptr);
+        SaveUiPicture("online_app", scene, code, {width, height}, pixels);
+    }
+    /// The screens drawn over the title's camera.
+    void GuiPicture(const std::string& scene) {
+        const auto [code, width, height] = GetParam();
+        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        Frames(1);
+        auto target = std::make_shared<RenderTexture>(width, height);
+        tarvik::Camera* camera = App->Rig()->Camera();
+        camera->Target = target;
+        camera->Render();
+        camera->Target = nullptr;
+        GameApp::HideGui = false;
+        Time::BeginFrame();
+        for (int pass = 0; pass < 2; ++pass) {
+            RenderTexture::SetActive(target.get());
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(width, height), {});
+            if (pass == 1) {
+                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(width, height)))
+                    << GuiRenderer::LastError();
+            }
+        }
+        GameApp::HideGui = true;
+        Texture pixels(width, height);
+        pixels.ReadPixels(0, 0, width, height, 0, 0);
+        RenderTexture::SetActive(nullptr);
+        SaveUiPicture("online_app", scene, code, {width, height}, pixels);
+    }
+};
+
+TEST_P(OnlineAppPictures, AnOnlineBattleOnThePlayersTurn) {
+    const auto [code, width, height] = GetParam();
+    BeginPictureScreen(code, width, height);
+    // The skin keeps the last test's screen size until it is told otherwise.
+    UiSkin::ResetForTests();
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn();
+    ASSERT_NE(driver, nullptr);
+    Picture("online_battle");
+    App->OnlineOverlay()->OpenMenu();
+    Picture("online_menu");
+}
+
+TEST_P(OnlineAppPictures, TheHubOverTheTitle) {
+    const auto [code, width, height] = GetParam();
+    BeginPictureScreen(code, width, height);
+    UiSkin::ResetForTests();
+    SignIn();
+    ASSERT_TRUE(Until([&] { return !App->Online()->Session()->Busy; }));
+    // The title's sound corner is not drawn over the hub: the hub's title stays clear.
+    EXPECT_EQ(TarvikAudio::Instance()->CornerScreenNow(), CornerScreen::None);
+    GuiPicture("hub");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OnlineAppPictures,
+                         ::testing::Values(PictureCase{"en", 1280, 720}, PictureCase{"ko", 1280, 720},
+                                           PictureCase{"en", 844, 390}, PictureCase{"ko", 844, 390}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "x" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
+
+}  // namespace
+}  // namespace tarvik::test

@@ -1,0 +1,131 @@
+#include "client/app/screens/display_options_screen.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "client/app/diagnostics/client_diagnostics.h"
+#include "client/app/display/display_settings.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
+#include "client/ui/loc/loc.h"
+#include "client/world/fx/fx_quality.h"
+#include "host/app/launch_options.h"
+#include "host/app/time.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_render_fixture.h"
+#include "host/system/folders.h"
+#include "host/system/platform.h"
+#include "host/system/preferences.h"
+
+namespace tarvik {
+namespace {
+
+class DisplayOptionsTest : public GuiRenderFixture {
+protected:
+    void SetUp() override {
+        GuiRenderFixture::SetUp();
+        _data =
+            std::filesystem::temp_directory_path() /
+            ("tarvik-display-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(_data);
+        Folders::Override(_data, _data / "cache");
+        Preferences::Reload();
+        CommandLine::SetArgs({"-tarvik-lang", "en"});
+        Loc::ResetForTests();
+        UiSkin::ResetForTests();
+        DisplaySettings::Reset();
+        FxQuality::Reset();
+        AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
+        Platform::SetSafe({0, 0, 1280, 720});
+    }
+    void TearDown() override {
+        CommandLine::SetArgs({});
+        DisplaySettings::Reset();
+        FxQuality::Reset();
+        Platform::Reset();
+        Loc::ResetForTests();
+        UiSkin::ResetForTests();
+        Folders::Override(std::nullopt, std::nullopt);
+        Preferences::Reload();
+        GuiRenderFixture::TearDown();
+    }
+
+    void Frame(DisplayOptionsScreen& screen) {
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            screen.Draw();
+            UiSkin::End();
+        });
+        Time::BeginFrame();
+        (void)Render(1280, 720);
+    }
+
+    std::filesystem::path _data;
+};
+
+TEST_F(DisplayOptionsTest, SeeThroughStepsWrapAtBothEnds) {
+    ASSERT_EQ(DisplaySettings::Platform(), DisplayPlatform::Desktop);
+    DisplayOptionsScreen screen;
+    screen.Show();
+    Frame(screen);
+    // Display mode, interface size, then see-through. The stepper starts from the level the battle view uses.
+    FxQuality::SeeThrough = SeeThroughLevel::High;
+    screen.Nav().SetFocus(2);
+    screen.Nav().Step(+1);
+    Frame(screen);
+    EXPECT_EQ(DisplaySettings::SeeThrough(), DisplaySettings::SeeThroughOff);
+    EXPECT_EQ(FxQuality::SeeThrough, SeeThroughLevel::Off);
+    screen.Nav().Step(-1);
+    Frame(screen);
+    EXPECT_EQ(DisplaySettings::SeeThrough(), DisplaySettings::SeeThroughHigh);
+    EXPECT_EQ(FxQuality::SeeThrough, SeeThroughLevel::High);
+    EXPECT_EQ(Preferences::GetInt("Tarvik.Display.SeeThrough"), DisplaySettings::SeeThroughHigh);
+}
+
+TEST_F(DisplayOptionsTest, VibrationFlipsAndIsKept) {
+    DisplayOptionsScreen screen;
+    screen.Show();
+    Frame(screen);
+    ASSERT_TRUE(DisplayOptionsScreen::Haptics());
+    screen.Nav().SetFocus(3);
+    screen.Nav().Step(-1);
+    Frame(screen);
+    Preferences::Reload();
+    EXPECT_FALSE(DisplayOptionsScreen::Haptics());
+}
+
+TEST_F(DisplayOptionsTest, TheDiagnosticsPageWalksTheEntriesNewestFirst) {
+    DisplayOptionsScreen screen;
+    ClientDiagnostics::SetHistory("third\nsecond\nfirst");
+    screen.Show();
+    screen.OpenIssues();
+    ASSERT_TRUE(screen.Issues().has_value());
+    EXPECT_EQ(*screen.Issues(), (std::vector<std::string>{"third", "second", "first"}));
+    Frame(screen);
+    // Close, copy, back, forward: forward is the fourth control.
+    screen.LogNav().SetFocus(3);
+    screen.LogNav().Activate();
+    Frame(screen);
+    EXPECT_EQ(screen.Issue(), 1);
+
+    ClientDiagnostics::SetHistory("");
+    screen.OpenIssues();
+    EXPECT_TRUE(screen.Issues()->empty());
+    Frame(screen);
+    EXPECT_EQ(screen.Issue(), 0);
+}
+
+TEST_F(DisplayOptionsTest, TheInfoLineNamesTheModeOnlyOnDesktop) {
+    DisplayOptionsScreen screen;
+    Frame(screen);
+    Subscription callback = Gui::AddCallback(0, [&] {
+        EXPECT_EQ(screen.Info(true, false), "Screen 1280 × 720 · Window (F11 or Alt+Enter switches)");
+        EXPECT_EQ(screen.Info(false, false), "Screen 1280 × 720");
+    });
+    Time::BeginFrame();
+    (void)Render(1280, 720);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,202 @@
+// The front-end screens drawn as the player sees them, in English and Korean, on a wide monitor, a laptop and a
+// phone held sideways; the pictures go to build/test-pictures/screens/ for a person to look at. The checks catch
+// controls that leave the screen.
+#include "client/app/screens/title_screen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "client/app/diagnostics/client_diagnostics.h"
+#include "client/app/game_app.h"
+#include "client/app/screens/controls_guide.h"
+#include "client/app/screens/display_options_screen.h"
+#include "client/app/screens/title_art.h"
+#include "client/app/screens/title_layout.h"
+#include "client/app/screens/title_opening.h"
+#include "client/match/maps/game_launch_options.h"
+#include "client/ui/input/game_input.h"
+#include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
+#include "client/ui/loc/loc.h"
+#include "host/app/launch_options.h"
+#include "host/app/time.h"
+#include "host/gui/gui.h"
+#include "host/gui/gui_render_fixture.h"
+#include "host/system/folders.h"
+#include "host/system/platform.h"
+#include "host/system/preferences.h"
+#include "host/system/resources.h"
+#include "support/ui_picture_fixture.h"
+#include "support/ui_screen_pictures.h"
+
+namespace tarvik {
+namespace {
+
+using Size = test::PictureSize;
+constexpr const auto& Sizes = test::PictureSizes;
+
+class ScreenPictures : public test::UiScreenPictureTest {
+protected:
+    void SetUp() override {
+        GuiRenderFixture::SetUp();
+        _data = test::BeginUiLanguage("tarvik-screens-", GetParam());
+        GameLaunchOptions::Reset();
+        GameLaunchOptions::SetSuppressGuide(true);
+        TitleOpening::SetMotionForTests(1);
+        AppText::SetLookup([](std::string_view key) { return Loc::T(key); });
+    }
+    void TearDown() override {
+        GameLaunchOptions::Reset();
+        test::EndUiLanguage();
+        TitleOpening::ResetForTests();
+        TitleArt::ResetForTests();
+        GuiRenderFixture::TearDown();
+    }
+
+    std::filesystem::path _data;
+};
+
+TEST_P(ScreenPictures, TitleGuideAndDisplayOptions) {
+    GameApp app;
+    const std::optional<std::string> map = Resources::ReadText("Maps/three-islands", ".json");
+    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(app.LoadMapJson(*map));
+    TitleScreen title(app);
+    ASSERT_FALSE(title.IntroActive());
+    ControlsGuide guide;
+    DisplayOptionsScreen display;
+    ClientDiagnostics::SetHistory(
+        "2026-12-28 21:40 Error: the map twin-plateaus-m could not be read\n"
+        "2026-12-28 21:38 Warning: no sound card, playing silently");
+    for (const Size& size : Sizes) {
+        Picture("title", size, [&] { title.Draw(); });
+        guide.Show();
+        Picture("guide", size, [&] {
+            title.Draw();
+            guide.Draw();
+        });
+        guide.ShowTab(true);
+        Picture("guide_touch", size, [&] { guide.Draw(); });
+        guide.Hide();
+        display.Show();
+        Picture("display", size, [&] { display.Draw(); });
+        display.OpenIssues();
+        Picture("diagnostics", size, [&] { display.Draw(); });
+        display.Hide();
+    }
+    TitleIntro intro(false);
+    Picture("intro", Sizes[0], [&] { intro.Draw(UiSkin::Width(), UiSkin::Height()); });
+}
+
+TEST_P(ScreenPictures, OnACompactScreenRightAndLeftJumpBetweenPracticeAndTutorial) {
+    GameApp app;
+    const std::optional<std::string> map = Resources::ReadText("Maps/three-islands", ".json");
+    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(app.LoadMapJson(*map));
+    TitleScreen title(app);
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    Platform::SetSafe({0, 0, 1280, 720});
+    UiSkin::SetUserScale(1.44f);
+    auto frame = [&](std::optional<Key> key) {
+        if (key.has_value()) {
+            keys.Tap(*key);
+        }
+        Time::BeginFrame();
+        title.HandleKeys();
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            title.Draw();
+            UiSkin::End();
+        });
+        (void)Render(1280, 720);
+    };
+    frame(std::nullopt);
+    ASSERT_LT(UiSkin::Height(), 605);
+    ASSERT_EQ(title.Focus(), TitleScreen::PracticeFocus);
+    frame(Key::Right);
+    EXPECT_EQ(title.Focus(), TitleScreen::TutorialFocus);
+    frame(Key::Left);
+    EXPECT_EQ(title.Focus(), TitleScreen::PracticeFocus);
+    // Down walks the menu in its order, online play included, so four presses reach the daily challenge.
+    frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::SetupFocus);
+    frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::OnlineFocus);
+    frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::TutorialFocus);
+    frame(Key::Down);
+    EXPECT_EQ(title.Focus(), TitleScreen::DailyFocus);
+    GameInput::SetSynthetic(nullptr);
+    UiSkin::SetUserScale(1);
+}
+
+TEST_P(ScreenPictures, WithoutAMapPracticeAndTheTutorialAreInactiveAndTheFooterTellsWhy) {
+    GameApp app;
+    ASSERT_FALSE(app.LoadMapJson("{ not a map"));
+    ASSERT_FALSE(app.MapReady());
+    ASSERT_FALSE(app.MapError.empty());
+    TitleScreen title(app);
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    auto frame = [&](std::optional<Key> key) {
+        if (key.has_value()) {
+            keys.Tap(*key);
+        }
+        Time::BeginFrame();
+        title.HandleKeys();
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            title.Draw();
+            UiSkin::End();
+        });
+        (void)Render(1280, 720);
+    };
+    Platform::SetSafe({0, 0, 1280, 720});
+    frame(std::nullopt);
+    // The focus walks past quick practice and the tutorial.
+    std::vector<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        frame(Key::Down);
+        seen.push_back(title.Focus());
+    }
+    for (int focus : seen) {
+        EXPECT_NE(focus, TitleScreen::PracticeFocus);
+        EXPECT_NE(focus, TitleScreen::TutorialFocus);
+    }
+    EXPECT_NE(std::find(seen.begin(), seen.end(), TitleScreen::DailyFocus), seen.end());
+    // Enter on a dead button starts nothing.
+    title.SetFocus(TitleScreen::PracticeFocus);
+    frame(Key::Return);
+    frame(std::nullopt);
+    EXPECT_EQ(app.Battle(), nullptr);
+    GameInput::SetSynthetic(nullptr);
+    Picture("title_no_map", Sizes[2], [&] { title.Draw(); });
+}
+
+TEST_P(ScreenPictures, EnterSkipsTheIntroWithoutPressingAButton) {
+    GameLaunchOptions::SetSuppressGuide(false);
+    GameApp app;
+    TitleScreen title(app);
+    ASSERT_TRUE(title.IntroActive());
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    keys.Tap(Key::Return);
+    Time::BeginFrame();
+    title.HandleKeys();
+    EXPECT_FALSE(title.IntroActive());
+    // The same press reached the intro alone: the menu's focus did not move and nothing was started.
+    EXPECT_EQ(title.Focus(), TitleScreen::PracticeFocus);
+    EXPECT_EQ(app.Battle(), nullptr);
+    GameInput::SetSynthetic(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenPictures, ::testing::Values("en", "ko"));
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/services/online/online_log.h"
+#include "client/services/online/realtime/native_realtime_socket.h"
+#include "server/test_server.h"
+#include "support/network_test.h"
+
+namespace tarvik {
+namespace {
+
+class NativeRealtimeSocketTest : public test::NetworkTest {
+protected:
+    void SetUp() override {
+        NetworkTest::SetUp();
+        OnlineLog::Reset();
+        Server.WebSocketEcho("/echo");
+    }
+
+    void TearDown() override {
+        // Lets the connection's routine end before the server goes.
+        if (Socket != nullptr) {
+            Socket->Abort();
+        }
+        Settle(0.05);
+        NetworkTest::TearDown();
+    }
+
+    [[nodiscard]] std::string Url() const { return "ws" + Server.Origin().substr(4) + "/echo"; }
+
+    // Runs frames until the condition holds; false after about 5 s of wall time.
+    bool Until(const std::function<bool()>& condition) {
+        for (int i = 0; i < 2500; ++i) {
+            if (condition()) {
+                return true;
+            }
+            Settle(0.002);
+        }
+        return false;
+    }
+
+    void Open() {
+        Socket->Connect(Url());
+        EXPECT_EQ(Socket->State(), SocketState::Connecting);
+        ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Open; }));
+    }
+
+    // The next received text; "" when none arrived in time.
+    std::string Next() {
+        std::string text;
+        Until([&] { return Socket->TryReceive(text); });
+        return text;
+    }
+
+    [[nodiscard]] bool Warned(std::string_view prefix) const {
+        for (const auto& [level, line] : Logged) {
+            if (level == LogLevel::Warning && line.starts_with(prefix)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    test::TestServer Server;
+    std::shared_ptr<NativeRealtimeSocket> Socket = NativeRealtimeSocket::Create();
+};
+
+TEST_F(NativeRealtimeSocketTest, MessagesGoOutInOrderAndComeBackWhole) {
+    Socket->Send("too early");
+    Open();
+    Socket->Send("one");
+    Socket->Send("two");
+    EXPECT_EQ(Next(), "one");
+    EXPECT_EQ(Next(), "two");
+    Socket->Send("frag:4000");
+    EXPECT_EQ(Next(), std::string(4000, 'f'));
+    Socket->Send("big:4096");
+    EXPECT_EQ(Next().size(), NativeRealtimeSocket::MaxFrameBytes);
+    // Binary messages are read as UTF-8 text too; bytes that start no character and lone surrogates become
+    // U+FFFD, so no malformed text reaches the frame reader.
+    Socket->Send("bin:41ff42eda08043");
+    EXPECT_EQ(Next(),
+              "A\xEF\xBF\xBD"
+              "B\xEF\xBF\xBD"
+              "C");
+    EXPECT_EQ(Server.SocketMessages(),
+              (std::vector<std::string>{"one", "two", "frag:4000", "big:4096", "bin:41ff42eda08043"}));
+    EXPECT_EQ(Socket->CloseCode(), 0);
+}
+
+TEST_F(NativeRealtimeSocketTest, AMessageOverTheCapBreaksTheConnection) {
+    Open();
+    Socket->Send("big:4097");
+    ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; }));
+    EXPECT_EQ(Socket->CloseCode(), 1006);
+    EXPECT_TRUE(Warned("[Online] socket.receive"));
+}
+
+TEST_F(NativeRealtimeSocketTest, TheServersCloseCodeIsKept) {
+    struct Case {
+        const char* Ask;
+        int Code;
+    };
+    for (const Case c : {Case{"close:4003", 4003}, Case{"close:1000", 1000}, Case{"close:0", 1005}}) {
+        Open();
+        Socket->Send(c.Ask);
+        ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; })) << c.Ask;
+        EXPECT_EQ(Socket->CloseCode(), c.Code);
+    }
+    EXPECT_FALSE(Warned("[Online] socket.receive"));
+}
+
+TEST_F(NativeRealtimeSocketTest, AbortEndsAConnectAtOnceAndForGood) {
+    Socket->Connect(Url());
+    Socket->Abort();
+    EXPECT_EQ(Socket->State(), SocketState::Closed);
+    EXPECT_EQ(Socket->CloseCode(), 1006);
+    Settle(0.3);
+    EXPECT_EQ(Socket->State(), SocketState::Closed);
+    EXPECT_EQ(Socket->CloseCode(), 1006);
+    std::string text;
+    EXPECT_FALSE(Socket->TryReceive(text));
+    EXPECT_FALSE(Warned("[Online] socket.receive"));
+
+    Open();
+    EXPECT_EQ(Socket->CloseCode(), 0);
+    Socket->Send("kept?");
+    ASSERT_TRUE(Until([&] { return Server.SocketMessages().size() == 1; }));
+    Settle(0.1);
+    Socket->Abort();
+    EXPECT_FALSE(Socket->TryReceive(text));
+}
+
+TEST_F(NativeRealtimeSocketTest, ARefusedConnectIsLoggedAndClosed) {
+    Socket->Connect("ws://127.0.0.1:1/echo");
+    ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; }));
+    EXPECT_EQ(Socket->CloseCode(), 1006);
+    EXPECT_TRUE(Warned("[Online] socket.receive"));
+}
+
+TEST_F(NativeRealtimeSocketTest, ClosingPolitelyEndsTheConnection) {
+    Socket->Close();
+    EXPECT_EQ(Socket->State(), SocketState::Closed);
+    EXPECT_EQ(Socket->CloseCode(), 0);
+    Open();
+    Socket->Close();
+    ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; }));
+    EXPECT_NE(Socket->CloseCode(), 0);
+    EXPECT_FALSE(Warned("[Online] socket.close"));
+}
+
+TEST_F(NativeRealtimeSocketTest, ADroppedTransportStillEndsItsConnection) {
+    Open();
+    std::weak_ptr<NativeRealtimeSocket> weak = Socket;
+    Socket->Close();
+    Socket.reset();
+    EXPECT_TRUE(Until([&] { return weak.expired(); }));
+}
+
+}  // namespace
+}  // namespace tarvik
