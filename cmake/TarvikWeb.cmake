@@ -70,4 +70,4 @@ endif()
 
 # Test programs run under node, straight on the machine's files (their fixtures and the game's resources).
 set(TARVIK_WEB_TEST_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
-    -sSTACK_SIZE=8MB)
+    -sTOTAL_STACK=8MB)

@@ -4,19 +4,21 @@
 
 file(GLOB TARVIK_WEB_PRE_JS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/*.pre.js")
 file(GLOB TARVIK_WEB_LIB_JS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/*.lib.js")
+# SDL's audio and its callbacks reach these through the page. (Kept in a file: a dollar sign does not survive the
+# launcher's quoting.)
+file(WRITE "${CMAKE_BINARY_DIR}/web-library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(web_link_options
     # The browser's event loop runs the frames; the game's memory grows as a battle needs it.
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=8MB -sENVIRONMENT=web
     # WebGL 2 is OpenGL ES 3.0.
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    # SDL's audio and its callbacks reach these through the page.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\"]"
     # The resources, from the source tree and from the build (the Korean fonts), in one folder of the page's files.
-    --preload-file "${CMAKE_SOURCE_DIR}/resources@${TARVIK_WEB_RESOURCES_MOUNT}"
-    --preload-file "${TARVIK_BUILD_RESOURCES}@${TARVIK_WEB_RESOURCES_MOUNT}"
+    "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/resources@${TARVIK_WEB_RESOURCES_MOUNT}\""
+    "SHELL:--preload-file \"${TARVIK_BUILD_RESOURCES}@${TARVIK_WEB_RESOURCES_MOUNT}\""
     # The desktop's own files (its menu entry and window icon) stay out of the page's download.
-    --exclude-file "*/Desktop/*")
+    "SHELL:--exclude-file \"*/Desktop/*\"")
 foreach(script IN LISTS TARVIK_WEB_PRE_JS)
     list(APPEND web_link_options "SHELL:--pre-js \"${script}\"")
 endforeach()

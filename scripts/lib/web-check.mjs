@@ -48,7 +48,15 @@ try {
     log.push(`[check] started after ${ready.toFixed(1)} s`);
     await seconds(4);
     await shot("01-title");
-    const steps = JSON.parse(process.env.TARVIK_WEB_CHECK_STEPS || "[]");
+    // At 1280 x 720: the title's Practice button, the controls guide that the first battle opens closed, then a shot
+    // with the aim the battle starts with.
+    const steps = JSON.parse(process.env.TARVIK_WEB_CHECK_STEPS || "null") || [
+        { wait: 6, shot: "title-menu" },
+        { click: [185, 267], wait: 8, shot: "controls-guide" },
+        { click: [1068, 58], wait: 4, shot: "practice" },
+        { press: "Space", wait: 1.5, shot: "shot-in-flight" },
+        { wait: 8, shot: "after-shot" },
+    ];
     for (const [index, step] of steps.entries()) {
         if (step.click) {
             await page.mouse.click(step.click[0], step.click[1]);

@@ -63,7 +63,12 @@ std::int64_t SmokePerfProbe::Allocated() const {
         return static_cast<std::int64_t>(AllocationCounter::MainThreadBytes());
     }
     // Everything malloc holds in use, whichever thread allocated it; frees make it go down.
+#ifdef TARVIK_WEB
+    // The web's allocator counts in its own record, whose fields are wide enough there.
+    return static_cast<std::int64_t>(mallinfo().uordblks);
+#else
     return static_cast<std::int64_t>(mallinfo2().uordblks);
+#endif
 }
 
 void SmokePerfProbe::Begin(std::function<bool()> replaying, std::function<bool()> idle) {

@@ -113,7 +113,12 @@ void CurrentException() {
     } catch (const std::exception& error) {
         Exception(error);
     } catch (...) {
+#ifdef TARVIK_WEB
+        // The web's exception runtime keeps no type of what was thrown.
+        std::type_info* type = nullptr;
+#else
         std::type_info* type = abi::__cxa_current_exception_type();
+#endif
         Error((type != nullptr ? TypeName(*type) : std::string("unknown")) + ": (not a standard exception)");
     }
 }

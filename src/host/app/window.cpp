@@ -177,6 +177,10 @@ void Push(SDL_Event& event) {
 }
 
 bool HasDisplayVariable() {
+#ifdef TARVIK_WEB
+    // A web page always shows its canvas.
+    return true;
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');

@@ -43,7 +43,12 @@ bool FrameSink::HasError() const {
 void FrameSink::StartWriter() {
     _thread = std::thread([this] { Run(); });
     const std::string name(WriterThreadName.substr(0, ThreadNameChars));
+#ifndef TARVIK_WEB
     pthread_setname_np(_thread.native_handle(), name.c_str());
+#else
+    // A web page has no threads to name.
+    static_cast<void>(name);
+#endif
 }
 
 FrameBuffer FrameSink::Rent() {
