@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# scripts/test --web: the rules' tests built to WebAssembly and run under node, then the scenarios below played in the
+# web build's page in headless Chromium, side by side, each checked as scripts/scenario checks the desktop's. Reports,
+# screenshots and the page's console go to build/scenarios/web/NAME; the page's own pictures (loading, a failure, the
+# game) in both languages to build/scenarios/web/page.
+set -euo pipefail
+source "$(dirname "$0")/setup.sh"
+source "$(dirname "$0")/web-browser.sh"
+# The scenarios played in the browser, one a line: the name, then any switches.
+scenarios=(
+    duel
+    hotseat
+    daily
+)
+status=0
+"$TARVIK_ROOT/scripts/web" --test-core || status=1
+"$TARVIK_ROOT/scripts/web"
+tarvik_web_browser
+tarvik_web_serve_background
+trap 'kill "$TARVIK_WEB_SERVER" 2>/dev/null || true' EXIT
+out="$TARVIK_ROOT/build/scenarios/web"
+mkdir -p "$out"
+pids=()
+for entry in "${scenarios[@]}"; do
+    read -r -a words <<<"$entry"
+    node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/${words[0]}" "${words[@]}" \
+        >"$out/${words[0]}.out" 2>&1 &
+    pids+=("$!")
+done
+node "$TARVIK_ROOT/scripts/lib/web-page-check.mjs" "$TARVIK_WEB_URL" "$out/page" >"$out/page.out" 2>&1 &
+pids+=("$!")
+for pid in "${pids[@]}"; do
+    wait "$pid" || status=1
+done
+for entry in "${scenarios[@]}" page; do
+    read -r -a words <<<"$entry"
+    cat "$out/${words[0]}.out"
+    rm -f "$out/${words[0]}.out"
+done
+exit "$status"
