@@ -1,5 +1,6 @@
 // Runs the benchmarks registered through the web build's stand-in of Google Benchmark: each one (and each of its
-// arguments) with as many iterations as fill its least time (half a second unless it says), or the number it fixes, and prints a line of figures.
+// arguments) with as many iterations as fill its least time (half a second unless it says), or the number it
+// fixes, and prints a line of figures.
 //   bench_core [--benchmark_filter=TEXT]     runs those whose name holds TEXT
 #include <benchmark/benchmark.h>
 
@@ -97,7 +98,8 @@ bool RunOne(const Benchmark& bench, const std::vector<std::int64_t>& args) {
             return true;
         }
         // Aim a little over the least time, growing at most tenfold a step.
-        const double wanted = seconds > 0.0 ? 1.2 * bench.MinSeconds() / seconds * static_cast<double>(iterations) : 10.0 * iterations;
+        const double wanted =
+            seconds > 0.0 ? 1.2 * bench.MinSeconds() / seconds * static_cast<double>(iterations) : 10.0 * iterations;
         iterations = std::max(iterations + 1, std::min(iterations * 10, static_cast<std::int64_t>(wanted)));
     }
 }
