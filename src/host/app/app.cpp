@@ -134,13 +134,13 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     Platform::SetDpi(options.Headless ? 0.0f : 96.0f);
     // What the frames need outlives this call on the web, where the browser runs them after it returned.
     struct Running {
-        std::unique_ptr<Window> Window;
+        std::unique_ptr<Window> Shown;
         Subscription Input;
         Subscription Present;
     };
     auto running = std::make_shared<Running>();
-    running->Window = std::move(window);
-    Window* shown = running->Window.get();
+    running->Shown = std::move(window);
+    Window* shown = running->Shown.get();
     running->Input = FrameHooks::Add(
         FrameStage::Input, [shown] { shown->PumpEvents(); }, -1000);
     running->Present = FrameHooks::Add(
@@ -169,7 +169,7 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         Rendering::Shutdown();
         running->Input.Reset();
         running->Present.Reset();
-        running->Window.reset();
+        running->Shown.reset();
         return State().ExitCode;
     };
     return FrameLoop::Run(frame, finish);

@@ -1,26 +1,15 @@
 #include "host/text/font_library.h"
 
 #include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "host/text/font_face.h"
+#include "host/text/font_files.h"
 
 namespace tarvik {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 struct FcPatternDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
@@ -30,31 +19,12 @@ using PatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
 }  // namespace
 
 struct FontLibrary::Impl {
-    FT_Library Library = nullptr;
+    FontFiles Files;
     FcConfig* Config = nullptr;
-    std::vector<std::unique_ptr<FontFace>> Faces;
-    std::unordered_map<std::string, FontFace*> ByFile;    // "path#index"; null for files that failed
     std::unordered_map<std::string, FontFace*> ByFamily;  // lower-case family + "#b" or "#r"
     std::unordered_map<uint64_t, FontFace*> ByCharacter;  // character * 2 + bold
 
-    FontFace* Open(const std::string& path, int index) {
-        std::string key = path + "#" + std::to_string(index);
-        if (auto found = ByFile.find(key); found != ByFile.end()) {
-            return found->second;
-        }
-        FT_Face face = nullptr;
-        FontFace* result = nullptr;
-        if (FT_New_Face(Library, path.c_str(), index, &face) == 0) {
-            if (FT_IS_SCALABLE(face)) {
-                Faces.push_back(std::make_unique<FontFace>(face, static_cast<int>(Faces.size()) + 1));
-                result = Faces.back().get();
-            } else {
-                FT_Done_Face(face);
-            }
-        }
-        ByFile.emplace(std::move(key), result);
-        return result;
-    }
+    FontFace* Open(const std::string& path, int index) { return Files.Open(path, index); }
 
     FontFace* FromPattern(FcPattern* font) {
         FcChar8* file = nullptr;
@@ -81,15 +51,10 @@ FontLibrary& FontLibrary::Get() {
 }
 
 FontLibrary::FontLibrary() : _impl(std::make_unique<Impl>()) {
-    if (FT_Init_FreeType(&_impl->Library) != 0) {
-        throw std::runtime_error("FreeType could not start");
-    }
     _impl->Config = FcInitLoadConfigAndFonts();
 }
 
 FontLibrary::~FontLibrary() {
-    _impl->Faces.clear();
-    FT_Done_FreeType(_impl->Library);
     if (_impl->Config != nullptr) {
         FcConfigDestroy(_impl->Config);
     }
@@ -100,7 +65,7 @@ FontFace* FontLibrary::OpenFile(const std::string& path) {
 }
 
 FontFace* FontLibrary::SystemFamily(std::string_view family, bool bold) {
-    std::string key = Lower(family) + (bold ? "#b" : "#r");
+    std::string key = FontFiles::Lower(family) + (bold ? "#b" : "#r");
     if (auto found = _impl->ByFamily.find(key); found != _impl->ByFamily.end()) {
         return found->second;
     }
@@ -116,7 +81,7 @@ FontFace* FontLibrary::SystemFamily(std::string_view family, bool bold) {
         // The matcher always offers something; only a font that carries the family's name counts.
         FcChar8* matched = nullptr;
         for (int i = 0; match && FcPatternGetString(match.get(), FC_FAMILY, i, &matched) == FcResultMatch; ++i) {
-            if (Lower(reinterpret_cast<const char*>(matched)) == Lower(family)) {
+            if (FontFiles::Lower(reinterpret_cast<const char*>(matched)) == FontFiles::Lower(family)) {
                 result = _impl->FromPattern(match.get());
                 break;
             }
