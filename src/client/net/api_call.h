@@ -28,6 +28,9 @@ struct ApiCall {
     int MaxAttempts = 5;
     /// A 304 answer counts as success (conditional GETs with "If-None-Match").
     bool AllowNotModified = false;
+    /// The most bytes of body the answer may bring (0 or less: no limit); none keeps the HTTP client's default. A
+    /// longer answer fails with "RESPONSE_TOO_LARGE" and is not retried.
+    std::optional<std::int64_t> MaxBodyBytes;
 
     [[nodiscard]] static ApiCall Get(std::string path);
     /// A call with the method and path whose JSON body is `json`, or "{}" when there is none.

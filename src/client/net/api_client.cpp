@@ -65,6 +65,7 @@ HttpRequestSpec ApiClient::Build(const ApiCall& call) const {
     HttpRequestSpec spec;
     spec.Method = call.Method;
     spec.Url = Url(call.Path);
+    spec.MaxBodyBytes = call.MaxBodyBytes;
     spec.Headers.Set("Accept", "application/json");
     for (const auto& [name, value] : GlobalHeaders()) {
         spec.Headers.Set(name, value);
@@ -125,7 +126,8 @@ Task<HttpResult> ApiClient::SendAsync(ApiCall call, CancelToken ct) {
             co_return result;
         }
         ApiError error = ApiError::From(result);
-        if (call.RetryTransient && IsTransient(error.Status) && attempt + 1 < call.MaxAttempts) {
+        // An answer over its limit would only be as large again.
+        if (call.RetryTransient && IsTransient(error.Status) && !error.IsTooLarge() && attempt + 1 < call.MaxAttempts) {
             double wait = error.RetryAfterSeconds ? std::min(Backoff::CapSeconds, double(*error.RetryAfterSeconds))
                                                   : Backoff::DelaySeconds(attempt);
             co_await Backoff::Delay(wait, ct);

@@ -21,6 +21,7 @@ struct CodeText {
 
 constexpr std::array CodeTexts = {
     CodeText{.Code = "NETWORK", .Key = "error.network"},
+    CodeText{.Code = ApiError::TooLargeCode, .Key = "error.response_too_large"},
     CodeText{.Code = "LOGIN_REQUIRED", .Key = "error.auth_required"},
     CodeText{.Code = "UNAUTHENTICATED", .Key = "error.auth_required"},
     CodeText{.Code = "SESSION_EXPIRED", .Key = "error.session_expired"},
@@ -71,7 +72,7 @@ std::optional<std::int32_t> ParseSeconds(std::string_view text) {
 
 ApiError ApiError::From(const HttpResult& result) {
     if (result.NetworkError) {
-        return Network(*result.NetworkError);
+        return result.BodyTooLarge ? TooLarge(*result.NetworkError) : Network(*result.NetworkError);
     }
     JsonView body = result.Json();
     ApiError error;
@@ -96,6 +97,14 @@ ApiError ApiError::Network(std::string message) {
     ApiError error;
     error.Status = 0;
     error.Code = "NETWORK";
+    error.MessageKey = std::move(message);
+    return error;
+}
+
+ApiError ApiError::TooLarge(std::string message) {
+    ApiError error;
+    error.Status = 0;
+    error.Code = std::string(TooLargeCode);
     error.MessageKey = std::move(message);
     return error;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "client/net/json_view.h"
 
@@ -34,10 +35,15 @@ public:
     [[nodiscard]] static ApiError From(const HttpResult& result);
     /// Status 0, code "NETWORK", the text as MessageKey.
     [[nodiscard]] static ApiError Network(std::string message);
+    /// Status 0, code "RESPONSE_TOO_LARGE": the answer went over the request's body limit and was refused.
+    [[nodiscard]] static ApiError TooLarge(std::string message);
     [[nodiscard]] static ApiError Local(std::int64_t status, std::string code);
 
     /// Status 0, 429, 502, 503 or 504.
     [[nodiscard]] bool IsRetryable() const;
+    /// The answer went over the request's body limit (a transport failure, which the REST client does not retry).
+    [[nodiscard]] bool IsTooLarge() const { return Status == 0 && Code == TooLargeCode; }
+    static constexpr std::string_view TooLargeCode = "RESPONSE_TOO_LARGE";
     [[nodiscard]] bool IsNetwork() const { return Status == 0; }
     /// "CODE status=N", and " requestId=ID" when there is one: the exception's message and what logs show.
     [[nodiscard]] std::string ToString() const;

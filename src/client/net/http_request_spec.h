@@ -23,6 +23,8 @@ struct HttpRequestSpec {
     HttpHeaders Headers;
     /// The whole request, in seconds.
     int TimeoutSeconds = 20;
+    /// The most bytes of body the answer may bring (0 or less: no limit); none keeps the HTTP client's default.
+    std::optional<std::int64_t> MaxBodyBytes;
 
     /// A form POST: the fields in order as escaped name "=" escaped value joined by "&" (fields without a
     /// value are left out), content type "application/x-www-form-urlencoded".

@@ -15,6 +15,7 @@ HttpResult ToResult(HttpResponse response) {
         result.Status = 0;
         std::string text = response.TransportError.value_or("");
         result.NetworkError = text.empty() ? std::string("network error") : std::move(text);
+        result.BodyTooLarge = response.BodyTooLarge;
     }
     return result;
 }
@@ -25,6 +26,9 @@ Task<HttpResult> SendAsync(HttpRequestSpec spec, CancelToken ct) {
     request.Method = spec.Method;
     request.Url = spec.Url;
     request.TimeoutSeconds = spec.TimeoutSeconds;
+    if (spec.MaxBodyBytes) {
+        request.MaxBodyBytes = *spec.MaxBodyBytes;
+    }
     if (spec.Body) {
         request.Body = std::move(spec.Body);
         if (spec.ContentType && !spec.ContentType->empty()) {

@@ -16,6 +16,9 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view ReceiverAbort = "aborted by the receiver";
+constexpr std::string_view TooLarge = "the answer's body is larger than the request allows";
+// The most room set aside before a body's bytes arrive; a larger body grows into its limit as it comes.
+constexpr std::int64_t LargestFirstReserve = std::int64_t{64} * 1024 * 1024;
 
 struct Transfer {
     CURL* Easy = nullptr;
@@ -29,6 +32,7 @@ struct Transfer {
     bool HeadersDone = false;
     bool ReceiverAborted = false;
     bool CancelRequested = false;
+    bool TooLarge = false;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -145,7 +149,28 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
         }
         return length;
     }
-    transfer->Response.Body.insert(transfer->Response.Body.end(), bytes, bytes + length);
+    std::vector<std::uint8_t>& body = transfer->Response.Body;
+    const std::int64_t limit = transfer->Request.MaxBodyBytes;
+    if (limit > 0) {
+        if (static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(limit) - body.size()) {
+            // Stopped as it arrives: nothing past the limit is ever held.
+            transfer->TooLarge = true;
+            return 0;
+        }
+        if (body.capacity() == 0) {
+            // Room for the whole answer at once, so it is never copied while it grows: the announced length, or the
+            // limit when none was announced (address space only; memory is used as the bytes arrive).
+            curl_off_t announced = -1;
+            curl_easy_getinfo(transfer->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            body.reserve(static_cast<std::size_t>(
+                std::min(announced >= 0 && announced <= limit ? announced : limit, LargestFirstReserve)));
+        } else if (body.size() + length > body.capacity()) {
+            // More than announced: grown by doubling, never to more room than the limit.
+            body.reserve(
+                std::min(std::max(body.capacity() * 2, body.size() + length), static_cast<std::size_t>(limit)));
+        }
+    }
+    body.insert(body.end(), bytes, bytes + length);
     return length;
 }
 
@@ -174,6 +199,11 @@ bool Configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    if (request.MaxBodyBytes > 0 && !request.OnChunk && request.Method != "HEAD") {
+        // An answer that announces a longer body is refused before any of it arrives (a HEAD answer announces one
+        // that it never sends).
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.MaxBodyBytes));
+    }
     if (request.TimeoutSeconds > 0.0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                          static_cast<long>(std::min(request.TimeoutSeconds, 86400.0) * 1000.0));
@@ -225,13 +255,25 @@ void Finish(CURL* easy, CURLcode code) {
         return;
     }
     HttpResponse response = std::move(transfer->Response);
+    // A short answer gives back the room kept for a long one.
+    constexpr std::size_t Slack = 64 * 1024;
+    if (response.Body.capacity() > 2 * response.Body.size() + Slack) {
+        response.Body.shrink_to_fit();
+    }
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.Status = status;
     if (code != CURLE_OK) {
         // Whatever status line had arrived, the exchange did not finish: there is no answer to go by.
         response.Status = 0;
-        if (transfer->ReceiverAborted) {
+        if (transfer->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            response.BodyTooLarge = true;
+            response.Body.clear();
+            response.Body.shrink_to_fit();
+            std::string text(TooLarge);
+            text.append(" (").append(std::to_string(transfer->Request.MaxBodyBytes)).append(" bytes)");
+            response.TransportError = std::move(text);
+        } else if (transfer->ReceiverAborted) {
             response.TransportError = std::string(ReceiverAbort);
         } else if (transfer->ErrorText[0] != '\0') {
             response.TransportError = std::string(transfer->ErrorText.data());

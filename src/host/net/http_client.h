@@ -24,6 +24,9 @@ struct HttpRequest {
     std::optional<std::vector<std::uint8_t>> Body;
     /// The whole exchange, connection included, in seconds; 0 or less waits for ever.
     double TimeoutSeconds = 20.0;
+    /// The most bytes of body the answer may bring. An answer that passes it is stopped as it arrives and fails as
+    /// a transport failure with `BodyTooLarge` set. 0 or less means no limit. Streamed downloads count their own.
+    std::int64_t MaxBodyBytes = 8 * 1024 * 1024;
 
     /// Streamed downloads: when set, the body is handed over in chunks, on the main thread, and the
     /// response's Body stays empty. Called first with the status and headers of the answer (also for a 4xx
@@ -44,6 +47,8 @@ struct HttpResponse {
     /// a connection cut before the whole body arrived, a refused URL or header. Status is 0 then, and what
     /// arrived of the body is not to be trusted.
     std::optional<std::string> TransportError;
+    /// The answer passed the request's `MaxBodyBytes` and was cut off; TransportError says so too.
+    bool BodyTooLarge = false;
 };
 
 /// The host's HTTP client: a curl multi handle pumped on the main thread once a frame (in the input stage),

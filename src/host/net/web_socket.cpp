@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -33,6 +34,11 @@ namespace {
 constexpr int CodeAbnormal = 1006;
 constexpr int CodeTooBig = 1009;
 constexpr std::size_t MaxCloseReasonBytes = 123;
+// How often an open connection looks whether it is closing and whether its close has run out of time.
+constexpr auto CloseWatchInterval = std::chrono::milliseconds(50);
+// After the close time-out, what a stream still needs to give up reading (a TLS layer waiting for the peer's own
+// close) before the connection is cut outright.
+constexpr auto CloseDropGrace = std::chrono::milliseconds(500);
 
 // The codes a close frame may carry: the defined ones that are not reserved, and those of applications.
 bool IsSendableCloseCode(int code) {
@@ -174,6 +180,7 @@ struct WebSocket::Impl {
     void Connected(const std::shared_ptr<Impl>& self);
     void ConnectFailed(const std::string& error);
     void Received(WebSocketMessage message);
+    void PeerClosing();
     void Ended(WebSocketClose close);
 };
 
@@ -187,7 +194,8 @@ public:
         : _owner(std::move(owner)),
           _tls(std::move(tls)),
           _stream(std::move(stream)),
-          _resolver(asio::make_strand(Network().Get())) {}
+          _resolver(asio::make_strand(Network().Get())),
+          _closeWatch(_stream->get_executor()) {}
 
     void Start(Target target, WebSocket::Options options) override {
         auto self = this->shared_from_this();
@@ -296,6 +304,15 @@ private:
         }
         _stream->set_option(timeouts);
         _stream->read_message_max(_options.MaxMessageBytes);
+        // The stream owns this callback and the channel owns the stream: it never outlives `this`.
+        _stream->control_callback([this](websocket::frame_type kind, beast::string_view) {
+            if (kind == websocket::frame_type::close && !_peerClose) {
+                // Kept at once: whatever becomes of the connection afterwards, this is the code the peer sent.
+                _peerClose = _stream->reason();
+                ArmCloseDeadline();
+                Post([](WebSocket::Impl& owner, const std::shared_ptr<WebSocket::Impl>&) { owner.PeerClosing(); });
+            }
+        });
         HttpHeaders headers = _options.Headers;
         _stream->set_option(websocket::stream_base::decorator([headers](websocket::request_type& request) {
             for (const auto& [name, value] : headers) {
@@ -303,11 +320,18 @@ private:
             }
         }));
         auto self = this->shared_from_this();
-        _stream->async_handshake(_target.HostHeader, _target.Path, [self](beast::error_code ec) {
+        _stream->async_handshake(_response, _target.HostHeader, _target.Path, [self](beast::error_code ec) {
             if (ec) {
                 return self->Fail("WebSocket handshake failed: " + ec.message());
             }
+            // This client offers no extension, so an answer that names one speaks a protocol we do not.
+            if (!self->_response[beast::http::field::sec_websocket_extensions].empty()) {
+                beast::error_code ignored;
+                beast::get_lowest_layer(*self->_stream).socket().close(ignored);
+                return self->Fail("WebSocket handshake failed: the server named an extension that was not offered");
+            }
             self->_open = true;
+            self->WatchClose();
             self->Post([](WebSocket::Impl& owner, const std::shared_ptr<WebSocket::Impl>& shared) {
                 owner.Connected(shared);
             });
@@ -358,21 +382,68 @@ private:
         _stream->async_close(_closeWith, [self](beast::error_code) {});
     }
 
+    // From the moment a close begins (asked for here, sent by the peer, or started by the protocol after a fault it
+    // found), the connection has the close time-out to end; then it is dropped.
+    void ArmCloseDeadline() {
+        if (!_closeDeadline) {
+            _closeDeadline =
+                std::chrono::steady_clock::now() +
+                std::chrono::milliseconds(static_cast<long>(std::max(0.0, _options.CloseTimeoutSeconds) * 1000.0));
+        }
+    }
+
+    void WatchClose() {
+        auto self = this->shared_from_this();
+        _closeWatch.expires_after(CloseWatchInterval);
+        _closeWatch.async_wait([self](beast::error_code ec) {
+            if (ec || self->_ended) {
+                return;
+            }
+            if (self->_closing || !self->_stream->is_open()) {
+                self->ArmCloseDeadline();
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (self->_closeDeadline && now >= *self->_closeDeadline) {
+                beast::error_code ignored;
+                auto& socket = beast::get_lowest_layer(*self->_stream).socket();
+                if (!self->_closeTimedOut) {
+                    // Reading ends as if the peer had ended the connection, so the pending read reports what it was
+                    // closing for (a message over the cap stays 1009).
+                    self->_closeTimedOut = true;
+                    socket.shutdown(Tcp::socket::shutdown_receive, ignored);
+                    self->_closeDeadline = now + CloseDropGrace;
+                } else {
+                    socket.close(ignored);
+                    return;
+                }
+            }
+            self->WatchClose();
+        });
+    }
+
     void Ended(beast::error_code ec) {
+        _ended = true;
+        _closeWatch.cancel();
         WebSocketClose close;
-        // A close this end started ends the pending read as aborted once the peer's close frame is in.
-        bool peerClosed = ec == websocket::error::closed || (_closing && ec == asio::error::operation_aborted &&
-                                                             _stream->reason().code != websocket::close_code::none);
+        // A close this end started ends the pending read as aborted once the peer's close frame is in. A close frame
+        // that arrived counts whatever came after it (a reset, a connection held open past the close time-out).
+        bool peerClosed =
+            _peerClose || ec == websocket::error::closed ||
+            (_closing && ec == asio::error::operation_aborted && _stream->reason().code != websocket::close_code::none);
         if (peerClosed) {
+            const websocket::close_reason& reason = _peerClose ? *_peerClose : _stream->reason();
             close.FromPeer = true;
-            close.Code = _stream->reason().code;
-            close.Reason = std::string(_stream->reason().reason.c_str());
+            close.Code = reason.code;
+            close.Reason = std::string(reason.reason.c_str());
         } else if (ec == websocket::error::message_too_big) {
             close.Code = CodeTooBig;
             close.Reason = "message too big";
         } else {
             close.Code = CodeAbnormal;
             close.Reason = ec.message();
+        }
+        if (_closeTimedOut && !peerClosed) {
+            close.Reason += " (the close timed out)";
         }
         _open = false;
         beast::error_code ignored;
@@ -401,6 +472,8 @@ private:
     std::shared_ptr<asio::ssl::context> _tls;
     std::unique_ptr<Stream> _stream;
     Tcp::resolver _resolver;
+    asio::steady_timer _closeWatch;
+    websocket::response_type _response;
     Target _target;
     WebSocket::Options _options;
     beast::flat_buffer _buffer;
@@ -409,6 +482,10 @@ private:
     bool _closing = false;
     websocket::close_reason _closeWith;
     bool _aborted = false;
+    std::optional<websocket::close_reason> _peerClose;
+    std::optional<std::chrono::steady_clock::time_point> _closeDeadline;
+    bool _closeTimedOut = false;
+    bool _ended = false;
 };
 
 using PlainStream = websocket::stream<beast::tcp_stream>;
@@ -473,6 +550,12 @@ void WebSocket::Impl::Received(WebSocketMessage message) {
         return;
     }
     Inbox.push_back(std::move(message));
+}
+
+void WebSocket::Impl::PeerClosing() {
+    if (State == WebSocketState::Open) {
+        State = WebSocketState::Closing;
+    }
 }
 
 void WebSocket::Impl::Ended(WebSocketClose close) {

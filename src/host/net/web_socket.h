@@ -21,13 +21,15 @@ struct WebSocketMessage {
 };
 
 /// Why the socket ended.
+///
+/// The close code rule: once a close frame from the peer has arrived, its code is the code, whatever happens to the
+/// connection afterwards (the peer resetting it, or holding it open until the close time-out drops it): FromPeer is
+/// then true and Code is the frame's (0 for a frame without one). Without a close frame from the peer the code is
+/// this end's own: 1009 when a message went over the size cap, 1006 for everything else (a broken or aborted
+/// connection, a protocol fault found in what the peer sent, a close that ran out of time), with FromPeer false.
 struct WebSocketClose {
-    /// The close code the peer sent (1000 normal, 1006 when the connection dropped without a close frame,
-    /// 1009 when a message went over the size cap).
     int Code = 1006;
     std::string Reason;
-    /// The peer sent a close frame (its Code is then the frame's, 0 for a frame without one); false when the
-    /// connection broke, was aborted or went over the size cap.
     bool FromPeer = false;
 };
 
@@ -47,10 +49,16 @@ public:
         /// When above 0: a ping goes out after this many seconds without traffic, and a connection silent for
         /// twice as long is dropped (code 1006).
         double KeepAliveSeconds = 0.0;
+        /// The close time-out: a connection that has begun to close ends within this many seconds, whoever began
+        /// it: `Close`, a close frame from the peer (answered, then the peer is given this long to end the
+        /// connection), or a protocol fault found in what the peer sent (the right close code goes out, and the
+        /// connection is failed). When it runs out the connection is dropped; the close code then follows the rule
+        /// above.
+        double CloseTimeoutSeconds = 5.0;
     };
 
     /// Opens a connection. Fails with a std::runtime_error naming the cause (refused URL, connection,
-    /// certificate, handshake status), or with TaskCancelled.
+    /// certificate, handshake status, an answer naming an extension that was not offered), or with TaskCancelled.
     [[nodiscard]] static Task<std::shared_ptr<WebSocket>> Connect(const std::string& url, Options options,
                                                                   const CancelToken& cancel = {});
 
@@ -64,11 +72,13 @@ public:
     /// Queues a text message; false once the socket is no longer open.
     bool SendText(std::string text);
     /// Starts the closing handshake with a code and a reason. A code no close frame may carry (below 1000,
-    /// 1004-1006, 1014-2999, above 4999) sends 1000; the reason is cut to the frame's 123 bytes.
+    /// 1004-1006, 1014-2999, above 4999) sends 1000; the reason is cut to the frame's 123 bytes. The socket is
+    /// Closed at the latest the close time-out later.
     void Close(int code = 1000, std::string reason = {});
     /// Drops the connection at once, without a close handshake.
     void Abort();
 
+    /// Closing from `Close`, or once the peer's close frame has arrived; Closed when the connection has ended.
     [[nodiscard]] WebSocketState State() const;
     /// Set once the socket has closed.
     [[nodiscard]] std::optional<WebSocketClose> CloseStatus() const;

@@ -1,9 +1,12 @@
 #include "host/net/http_client.h"
 
+#include <cstdio>
 #include <string>
 
 #include "server/test_server.h"
 #include "support/network_test.h"
+#include "support/raw_peer.h"
+#include "support/resident_memory.h"
 
 namespace tarvik {
 namespace {
@@ -192,6 +195,123 @@ TEST_F(HttpClientTest, ShuttingDownWithRequestsInFlightCancelsThemAll) {
     // The client starts afresh after a shut-down.
     Server.Route("GET", "/ok", [](const ServerRequest&) { return ServerResponse::Text(200, "ok"); });
     EXPECT_EQ(Exchange(Get("/ok")).Status, 200);
+}
+
+// What a peer sends after the request's head: the body in one of its framings, as fast as the socket takes it, until
+// the client goes away or `total` bytes are out.
+enum class Framing { Length, Chunked, UntilClose };
+
+void SendBody(test::RawPeer::Connection& c, Framing framing, std::int64_t total) {
+    c.ReadUntil("\r\n\r\n");
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    if (framing == Framing::Length) {
+        head += "Content-Length: " + std::to_string(total) + "\r\n";
+    } else if (framing == Framing::Chunked) {
+        head += "Transfer-Encoding: chunked\r\n";
+    } else {
+        head += "Connection: close\r\n";
+    }
+    if (!c.Send(head + "\r\n")) {
+        return;
+    }
+    const std::string piece(64 * 1024, 'x');
+    char size[32];
+    std::snprintf(size, sizeof(size), "%zx\r\n", piece.size());
+    for (std::int64_t sent = 0; sent < total; sent += static_cast<std::int64_t>(piece.size())) {
+        bool ok = framing == Framing::Chunked ? c.Send(size + piece + "\r\n") : c.Send(piece);
+        if (!ok) {
+            return;
+        }
+    }
+    if (framing == Framing::Chunked) {
+        c.Send("0\r\n\r\n");
+    }
+}
+
+TEST_F(HttpClientTest, AnAnswerOverItsLimitIsStoppedAsItArrivesAndNeverReadsAsSuccess) {
+    // 500 MB announced, 500 MB chunked and an answer that ends only when the connection does: none is held.
+    constexpr std::int64_t Huge = std::int64_t{500} * 1000 * 1000;
+    for (Framing framing : {Framing::Length, Framing::Chunked, Framing::UntilClose}) {
+        test::RawPeer peer([framing](test::RawPeer::Connection& c) { SendBody(c, framing, Huge); }, 1);
+        HttpRequest request;
+        request.Url = peer.Url("http", "/api/v1/maps");
+        const std::int64_t before = test::ResidentBytes();
+        std::int64_t peak = before;
+        Task<HttpResponse> task = HttpClient::Send(request);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!task.Done() && std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+            peak = std::max(peak, test::ResidentBytes());
+        }
+        ASSERT_TRUE(task.Done()) << static_cast<int>(framing);
+        HttpResponse response = task.Result();
+        EXPECT_TRUE(response.BodyTooLarge) << static_cast<int>(framing);
+        EXPECT_EQ(response.Status, 0);
+        ASSERT_TRUE(response.TransportError);
+        EXPECT_NE(response.TransportError->find("larger than the request allows"), std::string::npos);
+        EXPECT_TRUE(response.Body.empty());
+        EXPECT_LT(peak - before, request.MaxBodyBytes + std::int64_t{4} * 1024 * 1024)
+            << "resident growth while refusing a 500 MB answer, framing " << static_cast<int>(framing);
+        std::printf("[ memory ] framing %d: resident %.1f MB before, peak %.1f MB while refusing 500 MB\n",
+                    static_cast<int>(framing), double(before) / 1e6, double(peak) / 1e6);
+    }
+    EXPECT_EQ(HttpClient::InFlight(), 0);
+}
+
+TEST_F(HttpClientTest, TheBodyLimitCountsExactlyAndZeroMeansNone) {
+    Server.Route("GET", "/sized/{n}", [](const ServerRequest& request) {
+        return ServerResponse::Text(200, std::string(std::stoul(request.Params.at("n")), 'b'));
+    });
+    struct Case {
+        std::int64_t Limit;
+        std::size_t Size;
+        bool Refused;
+    };
+    for (const Case& c : std::vector<Case>{{1000, 1000, false},
+                                           {1000, 1001, true},
+                                           {0, 9 * 1024 * 1024, false},
+                                           {-1, 9 * 1024 * 1024, false},
+                                           {HttpRequest().MaxBodyBytes, 9 * 1024 * 1024, true}}) {
+        HttpRequest request = Get("/sized/" + std::to_string(c.Size));
+        request.MaxBodyBytes = c.Limit;
+        HttpResponse response = Exchange(request);
+        EXPECT_EQ(response.BodyTooLarge, c.Refused) << c.Limit << " " << c.Size;
+        EXPECT_EQ(response.Status, c.Refused ? 0 : 200) << c.Limit << " " << c.Size;
+        EXPECT_EQ(response.Body.size(), c.Refused ? 0u : c.Size);
+    }
+    // An error answer's body counts too; a streamed download counts its own bytes.
+    Server.Misbehave(Misbehaviour::Answering("/error", ServerResponse::Text(500, std::string(5000, 'e'))));
+    HttpRequest failing = Get("/error");
+    failing.MaxBodyBytes = 4096;
+    EXPECT_TRUE(Exchange(failing).BodyTooLarge);
+    std::size_t streamed = 0;
+    HttpRequest stream = Get("/sized/20000");
+    stream.MaxBodyBytes = 100;
+    stream.OnChunk = [&](std::span<const std::uint8_t> chunk) {
+        streamed += chunk.size();
+        return true;
+    };
+    HttpResponse whole = Exchange(stream);
+    EXPECT_FALSE(whole.BodyTooLarge);
+    EXPECT_EQ(streamed, 20000u);
+
+    // Answers without a body may name the length of one: a 304 and the answer to a HEAD are not refused for it.
+    test::RawPeer peer(
+        [](test::RawPeer::Connection& c) {
+            std::string head = c.ReadUntil("\r\n\r\n");
+            c.Send(std::string(head.starts_with("HEAD") ? "HTTP/1.1 200 OK" : "HTTP/1.1 304 Not Modified") +
+                   "\r\nContent-Length: 999999999\r\nConnection: close\r\n\r\n");
+        },
+        2);
+    for (const char* method : {"GET", "HEAD"}) {
+        HttpRequest bodiless;
+        bodiless.Method = method;
+        bodiless.Url = peer.Url("http", "/map");
+        bodiless.MaxBodyBytes = 1000;
+        HttpResponse answer = Exchange(bodiless);
+        EXPECT_FALSE(answer.BodyTooLarge) << method;
+        EXPECT_EQ(answer.Status, std::string(method) == "GET" ? 304 : 200) << method;
+    }
 }
 
 class HttpsTest : public test::NetworkTest {

@@ -7,6 +7,7 @@
 #include "host/async/main_thread.h"
 #include "server/test_server.h"
 #include "support/network_test.h"
+#include "support/raw_peer.h"
 
 namespace tarvik {
 namespace {
@@ -199,6 +200,171 @@ TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownEndsIt) {
     ASSERT_TRUE(Await(pending));
     EXPECT_FALSE(pending.Result());
     EXPECT_EQ(socket->State(), WebSocketState::Closed);
+}
+
+// Misbehaving peers of our own, byte by byte.
+
+using test::RawPeer;
+
+/// One frame the client sent (clients mask theirs): its opcode and unmasked payload; none when nothing came.
+struct ClientFrame {
+    int Opcode = 0;
+    std::string Payload;
+    [[nodiscard]] int CloseCode() const {
+        return Payload.size() >= 2
+                   ? (static_cast<unsigned char>(Payload[0]) << 8) | static_cast<unsigned char>(Payload[1])
+                   : 0;
+    }
+};
+
+std::optional<ClientFrame> ReadClientFrame(RawPeer::Connection& c, double seconds = 3.0) {
+    std::string head = c.ReadBytes(2, seconds);
+    if (head.size() < 2) {
+        return std::nullopt;
+    }
+    std::uint64_t length = static_cast<unsigned char>(head[1]) & 0x7F;
+    if (length >= 126) {
+        std::string extended = c.ReadBytes(length == 126 ? 2 : 8, seconds);
+        length = 0;
+        for (char byte : extended) {
+            length = (length << 8) | static_cast<unsigned char>(byte);
+        }
+    }
+    std::string key = c.ReadBytes(4, seconds);
+    std::string payload = c.ReadBytes(static_cast<std::size_t>(length), seconds);
+    for (std::size_t i = 0; i < payload.size() && key.size() == 4; ++i) {
+        payload[i] = static_cast<char>(payload[i] ^ key[i % 4]);
+    }
+    return ClientFrame{static_cast<unsigned char>(head[0]) & 0x0F, payload};
+}
+
+class RawPeerSocketTest : public WebSocketTest {
+protected:
+    /// Runs frames until the socket has closed or `wallSeconds` have passed; the wall time it took.
+    double AwaitClosed(const WebSocket& socket, double wallSeconds) {
+        auto start = std::chrono::steady_clock::now();
+        while (socket.State() != WebSocketState::Closed &&
+               std::chrono::steady_clock::now() - start < std::chrono::duration<double>(wallSeconds)) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+TEST_F(RawPeerSocketTest, TheServersCloseCodeIsKeptWhenTheConnectionIsResetAfterIt) {
+    RawPeer peer(RawPeer::Upgraded([](RawPeer::Connection& c) {
+                     c.Send(RawPeer::CloseFrame(4002, "session ended"));
+                     c.Pause(0.05);
+                     c.Reset();
+                 }),
+                 1);
+    std::shared_ptr<WebSocket> socket = Open(peer.Url("ws", "/rt"));
+    ASSERT_TRUE(socket);
+    EXPECT_FALSE(Next(*socket));
+    ASSERT_TRUE(socket->CloseStatus());
+    EXPECT_EQ(socket->CloseStatus()->Code, 4002) << socket->CloseStatus()->Reason;
+    EXPECT_TRUE(socket->CloseStatus()->FromPeer);
+    EXPECT_EQ(socket->CloseStatus()->Reason, "session ended");
+}
+
+TEST_F(RawPeerSocketTest, AServerThatClosesButHoldsTheConnectionIsLeftAfterTheCloseTimeOut) {
+    std::atomic<int> answeredCode{0};
+    std::atomic<bool> sawEnd{false};
+    RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& c) {
+                     c.Send(RawPeer::CloseFrame(4003));
+                     if (std::optional<ClientFrame> reply = ReadClientFrame(c); reply && reply->Opcode == 8) {
+                         answeredCode = reply->CloseCode();
+                     }
+                     // Never closes its side: the client must.
+                     sawEnd = c.SeesEndWithin(10.0);
+                 }),
+                 1);
+    // Default options: the close time-out is what ends it.
+    std::shared_ptr<WebSocket> socket = Open(peer.Url("ws", "/rt"));
+    ASSERT_TRUE(socket);
+    Task<std::optional<WebSocketMessage>> receive = socket->Receive();
+    auto start = std::chrono::steady_clock::now();
+    while (socket->State() == WebSocketState::Open &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        Frames(1);
+    }
+    EXPECT_EQ(socket->State(), WebSocketState::Closing) << "the close frame is seen at once";
+    EXPECT_FALSE(socket->SendText("too late"));
+    const double took = AwaitClosed(*socket, 10.0);
+    EXPECT_EQ(socket->State(), WebSocketState::Closed);
+    EXPECT_LT(took, WebSocket::Options().CloseTimeoutSeconds + 2.0);
+    ASSERT_TRUE(Await(receive));
+    EXPECT_FALSE(receive.Result());
+    EXPECT_EQ(socket->CloseStatus()->Code, 4003);
+    EXPECT_TRUE(socket->CloseStatus()->FromPeer);
+    Settle(0.2);
+    EXPECT_EQ(answeredCode.load(), 4003) << "the client answers with the code it received";
+    EXPECT_TRUE(sawEnd.load());
+}
+
+TEST_F(RawPeerSocketTest, AProtocolFaultSendsItsCloseCodeAndFailsTheConnectionWithinTheCloseTimeOut) {
+    struct Case {
+        const char* Name;
+        std::string Frame;
+        int Expected;
+    };
+    const std::vector<Case> cases = {
+        {"masked server frame", RawPeer::Frame(0x81, "hello", 0x11223344u), 1002},
+        {"invalid UTF-8", RawPeer::Frame(0x81, "\xC3\x28 bad"), 1007},
+        {"reserved bit", RawPeer::Frame(0xC1, "hello"), 1002},
+        {"reserved opcode", RawPeer::Frame(0x83, "hello"), 1002},
+        {"oversized message", RawPeer::Frame(0x82, std::string(3000, 'o')), 1009},
+        {"oversized length", std::string("\x82\x7F\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10), 1009},
+        {"bad close code", RawPeer::CloseFrame(1005), 1002},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> sent{0};
+        RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& connection) {
+                         connection.Send(c.Frame);
+                         if (std::optional<ClientFrame> reply = ReadClientFrame(connection);
+                             reply && reply->Opcode == 8) {
+                             sent = reply->CloseCode();
+                         }
+                         // Holds the connection open and never answers the close.
+                         (void)connection.SeesEndWithin(10.0);
+                     }),
+                     1);
+        WebSocket::Options options;
+        options.MaxMessageBytes = 2000;
+        options.CloseTimeoutSeconds = 0.5;
+        std::shared_ptr<WebSocket> socket = Open(peer.Url("ws", "/rt"), options);
+        ASSERT_TRUE(socket) << c.Name;
+        Task<std::optional<WebSocketMessage>> receive = socket->Receive();
+        const double took = AwaitClosed(*socket, 8.0);
+        EXPECT_EQ(socket->State(), WebSocketState::Closed) << c.Name;
+        EXPECT_LT(took, options.CloseTimeoutSeconds + 1.5) << c.Name;
+        ASSERT_TRUE(Await(receive)) << c.Name;
+        EXPECT_FALSE(receive.Result()) << c.Name;
+        ASSERT_TRUE(socket->CloseStatus()) << c.Name;
+        EXPECT_FALSE(socket->CloseStatus()->FromPeer) << c.Name;
+        EXPECT_EQ(socket->CloseStatus()->Code, c.Expected == 1009 ? 1009 : 1006)
+            << c.Name << ": " << socket->CloseStatus()->Reason;
+        Settle(0.1);
+        EXPECT_EQ(sent.load(), c.Expected) << c.Name;
+    }
+}
+
+TEST_F(RawPeerSocketTest, AnAnswerNamingAnExtensionThatWasNotOfferedFailsTheConnect) {
+    std::atomic<bool> sawEnd{false};
+    RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& c) { sawEnd = c.SeesEndWithin(3.0); },
+                                   "Sec-WebSocket-Extensions: permessage-deflate\r\n"),
+                 1);
+    Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(peer.Url("ws", "/rt"), {});
+    ASSERT_TRUE(Await(connect));
+    ASSERT_TRUE(connect.Failed());
+    try {
+        (void)connect.Result();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("extension"), std::string::npos) << e.what();
+    }
+    Settle(0.2);
+    EXPECT_TRUE(sawEnd.load()) << "the connection is dropped";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "client/net/auth/loopback_redirect_receiver.h"
 
+#include "client/net/auth/pkce.h"
 #include "client/ui/loc/loc.h"
 #include "host/net/loopback_exchange.h"
 #include "host/net/loopback_listener.h"
@@ -34,7 +35,8 @@ std::string HtmlEncoded(std::string_view text) {
     return out;
 }
 
-Task<QueryString::Map> Wait(std::shared_ptr<LoopbackListener> listener, CancelToken ct) {
+Task<QueryString::Map> Wait(std::shared_ptr<LoopbackListener> listener, std::optional<std::string> state,
+                            CancelToken ct) {
     std::string okText = Loc::T("net.login.browser_ok");
     std::string failText = Loc::T("net.login.browser_failed");
     Subscription registration = ct.OnCancel([weak = std::weak_ptr(listener)] {
@@ -61,6 +63,11 @@ Task<QueryString::Map> Wait(std::shared_ptr<LoopbackListener> listener, CancelTo
             continue;
         }
         QueryString::Map q = QueryString::Parse(ctx->Query());
+        // Anything on this machine can reach the port; only the return that carries this sign-in's state may end it.
+        if (state && !Pkce::SameValue(QueryString::Find(q, "state"), *state)) {
+            LoopbackRedirectReceiver::Respond(*ctx, 400, failText);
+            continue;
+        }
         LoopbackRedirectReceiver::Respond(*ctx, 200, q.contains("code") ? okText : failText);
         co_return q;
     }
@@ -90,7 +97,11 @@ void LoopbackRedirectReceiver::Start() {
 }
 
 Task<QueryString::Map> LoopbackRedirectReceiver::WaitAsync(CancelToken ct) {
-    return Wait(_listener, std::move(ct));
+    return Wait(_listener, _state, std::move(ct));
+}
+
+void LoopbackRedirectReceiver::ExpectState(std::string state) {
+    _state = std::move(state);
 }
 
 void LoopbackRedirectReceiver::Stop() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,10 @@ public:
     [[nodiscard]] std::string RedirectUri() const override;
     /// Takes a free port and listens on it. Throws ListenerError when the port was taken in between.
     void Start() override;
-    /// The query of the first request to "/callback"; other paths get a 404 and the wait goes on.
+    /// From now on only a "/callback" request carrying this state ends the wait.
+    void ExpectState(std::string state) override;
+    /// The query of the first request to "/callback" that carries the expected state (any, when none is expected);
+    /// other paths get a 404, a callback with another state the failure page, and the wait goes on.
     [[nodiscard]] Task<QueryString::Map> WaitAsync(CancelToken ct) override;
     void Dispose() override;
     /// Stops listening; a failure is swallowed.
@@ -39,6 +43,7 @@ public:
 private:
     std::shared_ptr<LoopbackListener> _listener;
     int _port = 0;
+    std::optional<std::string> _state;
 };
 
 }  // namespace tarvik

@@ -89,6 +89,7 @@ Task<TokenSet> LoginAsync(std::shared_ptr<const OidcEndpoints> e, std::string cl
     receiver->Start();
     // Read after Start, so that a loopback receiver already knows its port.
     std::string redirectUri = receiver->RedirectUri();
+    receiver->ExpectState(state);
     std::string url = AuthorizationUrl(*e, clientId, scope, redirectUri, state, nonce, verifier, forceLogin);
     if (openBrowser) {
         openBrowser(url);

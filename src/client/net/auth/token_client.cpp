@@ -27,7 +27,7 @@ Task<TokenSet> PostTokenAsync(Endpoints e, QueryString::Fields fields, CancelTok
     HttpResult r = co_await HttpSend::SendAsync(std::move(spec), ct);
     JsonView body = r.Json();
     if (r.NetworkError) {
-        throw ApiException(ApiError::Network(*r.NetworkError));
+        throw ApiException(ApiError::From(r));
     }
     if (!r.IsSuccess()) {
         std::optional<std::string> err = body["error"].Str(std::nullopt);

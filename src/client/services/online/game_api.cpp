@@ -116,7 +116,8 @@ Task<std::vector<OfficialMap>> GameApi::ListMapsAsync(CancelToken ct) {
 }
 
 Task<HttpResult> GameApi::GetMapContentAsync(std::optional<std::string> versionId,
-                                             std::optional<std::string> ifNoneMatch, CancelToken ct) {
+                                             std::optional<std::string> ifNoneMatch, CancelToken ct,
+                                             std::optional<std::int64_t> maxBodyBytes) {
     std::shared_ptr<ApiClient> client = Client;
     ApiCall call =
         Retried(ApiCall::Get("/api/v1/map-versions/" + ApiPath::Segment(versionId.value_or("")) + "/content"));
@@ -125,6 +126,7 @@ Task<HttpResult> GameApi::GetMapContentAsync(std::optional<std::string> versionI
         call.Headers.Set("If-None-Match", *ifNoneMatch);
     }
     call.AllowNotModified = true;
+    call.MaxBodyBytes = maxBodyBytes;
     co_return co_await client->SendAsync(std::move(call), ct);
 }
 

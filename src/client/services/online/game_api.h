@@ -70,9 +70,11 @@ public:
     /// The official map list, in the server's order; keeps the ruleset ids and the test-arsenal flag.
     [[nodiscard]] Task<std::vector<OfficialMap>> ListMapsAsync(CancelToken ct);
     /// The canonical map file of a version (200), or 304 when `ifNoneMatch` (a quoted tag, sent as given) still
-    /// matches. The answer comes back as it came.
+    /// matches. The answer comes back as it came. `maxBodyBytes` bounds the file (the list's announced size with a
+    /// margin, `OfficialMap::DownloadLimit`); none keeps the REST client's default.
     [[nodiscard]] Task<HttpResult> GetMapContentAsync(std::optional<std::string> versionId,
-                                                      std::optional<std::string> ifNoneMatch, CancelToken ct);
+                                                      std::optional<std::string> ifNoneMatch, CancelToken ct,
+                                                      std::optional<std::int64_t> maxBodyBytes = std::nullopt);
 
     // The archive: no call here is retried.
     [[nodiscard]] Task<ArchiveSnapshot> GetArchiveAsync(CancelToken ct);

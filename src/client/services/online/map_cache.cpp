@@ -79,7 +79,8 @@ Task<std::shared_ptr<const DownloadedMap>> FetchAsync(std::shared_ptr<GameApi> a
         tag = "\"" + catalogHash + "\"";
     }
 
-    HttpResult r = co_await api->GetMapContentAsync(info.VersionId, tag, ct);
+    // The list announced the file's size: an answer far past it is refused as it arrives, not held and hashed.
+    HttpResult r = co_await api->GetMapContentAsync(info.VersionId, tag, ct, info.DownloadLimit());
     std::vector<uint8_t> bytes;
     bool fromCache = false;
     if (r.Status == NotModified) {
@@ -88,7 +89,7 @@ Task<std::shared_ptr<const DownloadedMap>> FetchAsync(std::shared_ptr<GameApi> a
             fromCache = true;
         } else {
             // A 304 to a request without a tag says nothing about this device: ask once more, plainly.
-            HttpResult again = co_await api->GetMapContentAsync(info.VersionId, std::nullopt, ct);
+            HttpResult again = co_await api->GetMapContentAsync(info.VersionId, std::nullopt, ct, info.DownloadLimit());
             bytes = std::move(again.Body);
         }
     } else {

@@ -1,5 +1,7 @@
 #include "client/services/online/official_map.h"
 
+#include <algorithm>
+
 #include "client/net/json_view.h"
 
 namespace tarvik {
@@ -24,6 +26,16 @@ std::string OfficialMap::ShortHash() const {
         return "-";
     }
     return Sha256->size() <= ShortHashLength ? *Sha256 : Sha256->substr(0, ShortHashLength);
+}
+
+std::optional<int64_t> OfficialMap::DownloadLimit() const {
+    if (SizeBytes <= 0) {
+        return std::nullopt;
+    }
+    if (SizeBytes >= MaxDownloadBytes) {
+        return MaxDownloadBytes;
+    }
+    return std::min(SizeBytes + SizeBytes / 8 + DownloadSlackBytes, MaxDownloadBytes);
 }
 
 OfficialMap OfficialMap::From(const JsonView& v) {

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int64_t RangeNotSatisfiable = 416;
+constexpr std::int64_t PartialContent = 206;
 constexpr double PollSeconds = 0.1;
 constexpr std::string_view LegacyFolderName = "updates";
 constexpr std::string_view PartSuffix = ".part";
@@ -79,6 +80,10 @@ void Remove(const std::string& path) {
 struct Transfer {
     std::int64_t Status = 0;
     std::unique_ptr<ResumeFileHandler> Handler;
+    /// Body bytes that arrived, written or not.
+    std::int64_t Received = 0;
+    /// The answer went past the announced size and was stopped there.
+    bool Oversized = false;
 };
 
 }  // namespace
@@ -221,7 +226,18 @@ Task<std::int64_t> ApkDownload::DownloadAsync(UpdateInfo m, std::string part, st
         transfer->Status = status;
         return true;
     };
-    request.OnChunk = [transfer](std::span<const std::uint8_t> chunk) { return transfer->Handler->ReceiveData(chunk); };
+    // The package's announced size bounds the answer (a range answer counts from the offset): nothing past it is
+    // written, and the transfer stops there.
+    const std::int64_t limit = m.SizeBytes;
+    request.OnChunk = [transfer, limit, from](std::span<const std::uint8_t> chunk) {
+        transfer->Received += static_cast<std::int64_t>(chunk.size());
+        const std::int64_t present = (transfer->Status == PartialContent ? from : 0) + transfer->Received;
+        if (limit > 0 && present > limit) {
+            transfer->Oversized = true;
+            return false;
+        }
+        return transfer->Handler->ReceiveData(chunk);
+    };
 
     CancelSource abort;
     Task<HttpResponse> sending = HttpClient::Send(std::move(request), abort.Token());
@@ -229,6 +245,9 @@ Task<std::int64_t> ApkDownload::DownloadAsync(UpdateInfo m, std::string part, st
     auto progress = [&] { return handler.Restarted() ? handler.Written() : from + handler.Written(); };
     std::int64_t lastWritten = -1;
     double lastChange = Time::RealSinceStartup();
+    // The floor rate is judged over whole windows of StallSeconds, from the request on.
+    double windowStart = lastChange;
+    std::int64_t windowReceived = 0;
     bool cancelled = false;
     bool stalled = false;
     while (!sending.Done()) {
@@ -249,6 +268,15 @@ Task<std::int64_t> ApkDownload::DownloadAsync(UpdateInfo m, std::string part, st
             stalled = true;
             break;
         }
+        if (now - windowStart >= StallSeconds) {
+            if (static_cast<double>(transfer->Received - windowReceived) <
+                StallFloorBytesPerSecond * (now - windowStart)) {
+                stalled = true;
+                break;
+            }
+            windowStart = now;
+            windowReceived = transfer->Received;
+        }
     }
     if (!sending.Done()) {
         abort.Cancel();
@@ -265,6 +293,15 @@ Task<std::int64_t> ApkDownload::DownloadAsync(UpdateInfo m, std::string part, st
         throw UpdateException(Loc::T("update.dl.stalled"));
     }
     const HttpResponse response = sending.Result();
+    if (transfer->Oversized) {
+        // More than the package the manifest announced: it cannot pass the size check, so it fails as that check
+        // does, and what was written goes.
+        if (transfer->Status < 200 || transfer->Status > 299) {
+            co_return transfer->Status;
+        }
+        Remove(part);
+        throw UpdateException(Loc::T("update.dl.verify_failed"));
+    }
     if (handler.WriteError()) {
         throw UpdateException(Loc::F("update.dl.write_failed", *handler.WriteError()));
     }

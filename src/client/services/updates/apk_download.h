@@ -20,6 +20,9 @@ class UpdateInfo;
 class ApkDownload {
 public:
     static constexpr double StallSeconds = 30.0;
+    /// A transfer that brings less than this on average over a whole stall window is stalled too: a trickle of a
+    /// byte now and then would otherwise hold the download open for ever.
+    static constexpr double StallFloorBytesPerSecond = 1024.0;
 
     /// Bytes present so far, a resumed part included; after verification the file's length.
     [[nodiscard]] std::int64_t Done() const { return _done; }

@@ -64,6 +64,7 @@ Task<bool> FetchAsync(std::shared_ptr<ApiClient> api, std::string rulesetId, Can
     ApiCall call = ApiCall::Get("/api/v1/rulesets/" + ApiPath::Segment(id->Hyphenated()));
     call.RetryTransient = true;
     call.AllowNotModified = true;
+    call.MaxBodyBytes = MaxBodyBytes;
     if (cachedHash.has_value() && !cachedHash->empty()) {
         call.Headers.Set("If-None-Match", ApiClient::QuoteEtag(*cachedHash));
     }

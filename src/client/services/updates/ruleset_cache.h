@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +19,9 @@ class ApiClient;
 /// (".json") and its content hash (".hash"), the hash being the entity tag of the stored text. Each file is
 /// replaced through a temporary file, and the hash only after its text was stored. Main thread.
 namespace RulesetCache {
+
+/// The largest ruleset answer taken: a catalogue many times the size of any the game has.
+constexpr std::int64_t MaxBodyBytes = 4 * 1024 * 1024;
 
 /// The data folder's "rulesets".
 [[nodiscard]] std::filesystem::path Folder();

@@ -44,6 +44,7 @@ HttpRequestSpec Spec(std::string url) {
     spec.Method = "GET";
     spec.Url = std::move(url);
     spec.TimeoutSeconds = TimeoutSeconds;
+    spec.MaxBodyBytes = MaxBodyBytes;
     spec.Headers.Set("Accept", "application/json");
     for (const auto& [name, value] : ApiClient::GlobalHeaders()) {
         spec.Headers.Set(name, value);
@@ -53,7 +54,10 @@ HttpRequestSpec Spec(std::string url) {
 
 CheckResult Classify(const HttpResult& r) {
     CheckResult result;
-    if (r.IsNetworkError() || r.Status == 0 || r.Status >= 500) {
+    if (r.BodyTooLarge) {
+        // Not the want of a network: the server answered with far more than a manifest, which is refused by name.
+        result.Error = ApiError::From(r).Describe();
+    } else if (r.IsNetworkError() || r.Status == 0 || r.Status >= 500) {
         result.Offline = true;
     } else if (r.Status == 404) {
         result.NoRelease = true;

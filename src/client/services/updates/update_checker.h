@@ -19,6 +19,8 @@ struct HttpResult;
 namespace UpdateChecker {
 
 inline constexpr int TimeoutSeconds = 10;
+/// The largest manifest or web pointer taken: a small JSON object, release notes included.
+inline constexpr std::int64_t MaxBodyBytes = 256 * 1024;
 
 /// apiBase "/api/v1/client-update?platform=..&channel=..&build=..", values escaped; channel "stable" when none.
 [[nodiscard]] std::string ManifestUrl(std::string_view apiBase, const BuildInfo& b);

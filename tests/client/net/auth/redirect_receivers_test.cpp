@@ -105,6 +105,32 @@ TEST_F(ReceiverTest, ARedirectWithoutCodeGetsTheFailurePageAndCancellingStopsThe
     EXPECT_TRUE(cancelled.Cancelled());
 }
 
+// Any program on this machine can find the port: a return that does not carry this sign-in's state neither ends nor
+// cancels the sign-in; it gets the failure page and the wait goes on until the provider's own return.
+TEST_F(ReceiverTest, TheLoopbackReceiverIgnoresCallbacksWithAnotherState) {
+    LoopbackRedirectReceiver receiver;
+    receiver.Start();
+    receiver.ExpectState("s-right");
+    int port = std::stoi(receiver.RedirectUri().substr(std::string("http://127.0.0.1:").size()));
+    Task<QueryString::Map> wait = receiver.WaitAsync({});
+    for (std::string target : {"/callback?state=s-wrong&code=evil", "/callback?code=evil", "/callback?error=cancel",
+                               "/callback?state=s-righ&error=access_denied", "/callback?state=s-right2&code=c"}) {
+        std::future<std::string> answer = Get(port, target);
+        for (int i = 0; i < 2000 && answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready; ++i) {
+            MainThread::RunPending();
+        }
+        std::string text = answer.get();
+        EXPECT_EQ(text.rfind("HTTP/1.1 400", 0), 0u) << target;
+        EXPECT_NE(text.find("<p>" + Loc::T("net.login.browser_failed") + "</p>"), std::string::npos) << target;
+        MainThread::RunPending();
+        EXPECT_FALSE(wait.Done()) << target;
+    }
+    std::future<std::string> answer = Get(port, "/callback?state=s-right&code=c");
+    Await(wait);
+    EXPECT_NE(answer.get().find("<p>" + Loc::T("net.login.browser_ok") + "</p>"), std::string::npos);
+    EXPECT_EQ(wait.Result(), (QueryString::Map{{"code", "c"}, {"state", "s-right"}}));
+}
+
 TEST(LoopbackPage, TheMessageIsEncodedNeverMarkup) {
     std::string page = LoopbackRedirectReceiver::Page("<script>&\"'</script>");
     EXPECT_NE(page.find("<p>&lt;script&gt;&amp;&quot;&#39;&lt;/script&gt;</p>"), std::string::npos) << page;

@@ -261,6 +261,40 @@ TEST_F(ApiClientTest, RetriesTransientFailuresWithBackOffUpToTheAttemptLimit) {
     EXPECT_EQ(Seen.Conflict, 1);
 }
 
+// A server that answers a JSON call with far more than any answer it has: the call fails by name, once, and never
+// reads as a success with an empty view.
+TEST_F(ApiClientTest, AnAnswerOverTheBodyLimitFailsByNameAndIsNotRetried) {
+    Server.Route("GET", "/api/v1/huge", [](const ServerRequest&) {
+        return ServerResponse::Json(200, "[" + std::string(9 * 1024 * 1024, ' ') + "]");
+    });
+    auto client = Client();
+    ApiCall call = ApiCall::Get("/api/v1/huge");
+    call.RetryTransient = true;
+    Task<JsonView> json = client->SendJsonAsync(call, {});
+    ASSERT_TRUE(Await(json, 20.0));
+    ASSERT_TRUE(json.Failed());
+    try {
+        (void)json.Result();
+    } catch (const ApiException& failure) {
+        EXPECT_EQ(failure.Error().Code, "RESPONSE_TOO_LARGE");
+        EXPECT_EQ(failure.Error().Status, 0);
+        EXPECT_TRUE(failure.Error().IsTooLarge());
+        EXPECT_EQ(failure.Error().Describe(), Loc::T("error.response_too_large"));
+    }
+    EXPECT_EQ(Server.RequestCount("/api/v1/huge"), 1u);
+    EXPECT_EQ(Seen.Total(), 0);
+
+    // A call's own limit holds either way: lower than the default, or none at all.
+    ApiCall small = ApiCall::Get("/api/v1/ok");
+    small.MaxBodyBytes = 4;
+    EXPECT_EQ(ErrorOf(Run(*client, small)).Code, "RESPONSE_TOO_LARGE");
+    ApiCall unbounded = ApiCall::Get("/api/v1/huge");
+    unbounded.MaxBodyBytes = 0;
+    std::variant<HttpResult, ApiError> whole = Run(*client, unbounded);
+    ASSERT_TRUE(std::holds_alternative<HttpResult>(whole));
+    EXPECT_EQ(std::get<HttpResult>(whole).Body.size(), 9u * 1024 * 1024 + 2);
+}
+
 TEST_F(ApiClientTest, RetryAfterSetsTheWaitWithinTheCap) {
     struct Case {
         const char* Header;

@@ -215,6 +215,19 @@ TEST_F(RulesetCacheTest, RefusesBadIdsAndBadAnswers) {
         EXPECT_EQ(e.Code(), "RULESET_INVALID");
     }
     EXPECT_FALSE(std::filesystem::exists(Body()));
+    // A catalogue past the ruleset limit is refused as it arrives, and nothing is stored.
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        State->RulesetBodies.begin()->second = {
+            "sha256:huge", "{\"weapons\":\"" + std::string(RulesetCache::MaxBodyBytes, 'w') + "\"}"};
+    }
+    try {
+        Fetch();
+        ADD_FAILURE();
+    } catch (const ApiException& e) {
+        EXPECT_EQ(e.Code(), "RESPONSE_TOO_LARGE");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Body()));
 }
 
 }  // namespace

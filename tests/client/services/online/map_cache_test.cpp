@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "client/match/maps/map_catalog.h"
 #include "client/match/maps/map_entry.h"
@@ -168,6 +169,34 @@ TEST_F(MapCacheTest, BadFilesAreRefusedAndNeverStored) {
         Info = savedInfo;
     }
     EXPECT_EQ(ContentRequests(), 4u) << "the id checks send nothing";
+}
+
+// The list announces each file's size: an answer far past it is refused as it arrives (by name, once, nothing
+// stored), while the file itself, and one a little off its announced size, still come through.
+TEST_F(MapCacheTest, AnAnswerFarPastTheAnnouncedSizeIsRefusedAsItArrives) {
+    const auto size = static_cast<int64_t>(CanonicalBytes().size());
+    Info.SizeBytes = size;
+    ASSERT_TRUE(Info.DownloadLimit());
+    EXPECT_EQ(*Info.DownloadLimit(), size + size / 8 + OfficialMap::DownloadSlackBytes);
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        Published->ServedBytes = std::string(static_cast<size_t>(*Info.DownloadLimit()) + 1, ' ') + CanonicalBytes();
+    }
+    EXPECT_EQ(FailureCode(false), "RESPONSE_TOO_LARGE");
+    EXPECT_EQ(ContentRequests(), 1u) << "a refused answer is not asked for again";
+    EXPECT_FALSE(std::filesystem::exists(CacheFile));
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        Published->ServedBytes.reset();
+    }
+    Info.SizeBytes = size - 100;
+    EXPECT_EQ(Fetch(false)->Bytes, size);
+    EXPECT_EQ(ReadFile(CacheFile), CanonicalBytes());
+    // Without an announced size the REST client's own limit holds; an absurd one is no licence either.
+    EXPECT_FALSE(OfficialMap().DownloadLimit());
+    OfficialMap absurd;
+    absurd.SizeBytes = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(absurd.DownloadLimit(), OfficialMap::MaxDownloadBytes);
 }
 
 TEST_F(MapCacheTest, AFullDiskGivesTheMapUncachedAndLeavesNoFile) {

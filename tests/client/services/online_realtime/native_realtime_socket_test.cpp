@@ -8,6 +8,7 @@
 #include "client/services/online/realtime/native_realtime_socket.h"
 #include "server/test_server.h"
 #include "support/network_test.h"
+#include "support/raw_peer.h"
 
 namespace tarvik {
 namespace {
@@ -111,6 +112,39 @@ TEST_F(NativeRealtimeSocketTest, TheServersCloseCodeIsKept) {
         EXPECT_EQ(Socket->CloseCode(), c.Code);
     }
     EXPECT_FALSE(Warned("[Online] socket.receive"));
+}
+
+// Peers of our own that misbehave: the close code the server sent survives a reset behind it (so "session ended"
+// stops the channel instead of reconnecting), and a fault found in what the server sent ends the connection within
+// the close time-out even when the server never answers our close.
+TEST_F(NativeRealtimeSocketTest, TheCloseCodeSurvivesAResetAndAFaultyServerIsLeftWithinTheCloseTimeOut) {
+    {
+        test::RawPeer peer(test::RawPeer::Upgraded([](test::RawPeer::Connection& c) {
+                               c.Send(test::RawPeer::CloseFrame(4002, "session ended"));
+                               c.Pause(0.05);
+                               c.Reset();
+                           }),
+                           1);
+        Socket->Connect(peer.Url("ws", "/rt/v1"));
+        ASSERT_TRUE(Until([&] { return Socket->CloseCode() != 0; }));
+        EXPECT_EQ(Socket->CloseCode(), 4002);
+        ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; }));
+    }
+    {
+        test::RawPeer peer(test::RawPeer::Upgraded([](test::RawPeer::Connection& c) {
+                               c.Send(test::RawPeer::Frame(0x81, "masked", 0x01020304u));
+                               (void)c.SeesEndWithin(10.0);
+                           }),
+                           1);
+        Socket->Connect(peer.Url("ws", "/rt/v1"));
+        ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Open; }));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; }));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  NativeRealtimeSocket::CloseTimeoutSeconds + 1.5);
+        EXPECT_EQ(Socket->CloseCode(), 1006);
+        EXPECT_TRUE(Warned("[Online] socket.receive"));
+    }
 }
 
 TEST_F(NativeRealtimeSocketTest, AbortEndsAConnectAtOnceAndForGood) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+
 #include "client/net/build_info.h"
 #include "client/net/server_config.h"
 #include "client/services/updates/update_exception.h"
@@ -15,6 +18,7 @@
 #include "host/system/folders.h"
 #include "server/test_server.h"
 #include "server/update_routes.h"
+#include "support/raw_peer.h"
 #include "update_server_fixture.h"
 #include "update_test_support.h"
 
@@ -266,6 +270,74 @@ TEST_F(ApkDownloadTest, AStalledOrCancelledTransferKeepsThePartialFile) {
     ASSERT_TRUE(Await(task));
     EXPECT_TRUE(task.Cancelled());
     EXPECT_EQ(fs::file_size(PartPath(m)), 500u);
+}
+
+// Servers of our own that send more than the manifest announced, or a trickle: the first is stopped at the announced
+// size and fails the size check, the second counts as stalled. Neither keeps the download going.
+class MisbehavingPackageServerTest : public ApkDownloadTest {
+protected:
+    /// A manifest whose package lives on the peer, which the API base then names too (so plain http is allowed).
+    UpdateInfo ManifestOn(const test::RawPeer& peer) {
+        ServerConfig config = ServerConfig::Current();
+        config.apiBaseUrl = peer.Url("http", "");
+        ServerConfig::SetCurrent(config);
+        UpdateInfo m = Manifest();
+        m.DownloadUrl = peer.Url("http", "/downloads/tarvik-58.apk");
+        return m;
+    }
+};
+
+TEST_F(MisbehavingPackageServerTest, AnAnswerPastTheAnnouncedSizeIsStoppedThereAndFailsTheSizeCheck) {
+    // 210 MB for a package announced at 300 KiB, once with its length announced and once chunked.
+    for (bool chunked : {false, true}) {
+        std::atomic<std::int64_t> sent{0};
+        test::RawPeer peer(
+            [&sent, chunked](test::RawPeer::Connection& c) {
+                c.ReadUntil("\r\n\r\n");
+                constexpr std::int64_t Total = std::int64_t{210} * 1000 * 1000;
+                std::string head = "HTTP/1.1 200 OK\r\n";
+                head += chunked ? "Transfer-Encoding: chunked\r\n\r\n"
+                                : "Content-Length: " + std::to_string(Total) + "\r\n\r\n";
+                if (!c.Send(head)) {
+                    return;
+                }
+                const std::string piece(64 * 1024, 'p');
+                const std::string chunk = "10000\r\n" + piece + "\r\n";
+                while (sent < Total && c.Send(chunked ? chunk : piece)) {
+                    sent += static_cast<std::int64_t>(piece.size());
+                }
+            },
+            1);
+        const UpdateInfo m = ManifestOn(peer);
+        ApkDownload download;
+        const Outcome got = Run(download, m);
+        EXPECT_EQ(got.Failure, Loc::T("update.dl.verify_failed")) << chunked;
+        EXPECT_FALSE(fs::exists(PartPath(m)));
+        EXPECT_FALSE(fs::exists(PackagePath(m)));
+        EXPECT_LE(download.Done(), m.SizeBytes);
+        std::printf("[ disk ] chunked %d: the peer got %.1f MB out before the download stopped (announced %.1f MB)\n",
+                    chunked ? 1 : 0, double(sent.load()) / 1e6, double(m.SizeBytes) / 1e6);
+    }
+}
+
+TEST_F(MisbehavingPackageServerTest, ATrickleBelowTheFloorRateIsAStall) {
+    test::RawPeer peer(
+        [](test::RawPeer::Connection& c) {
+            c.ReadUntil("\r\n\r\n");
+            if (!c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(PackageSize) + "\r\n\r\n")) {
+                return;
+            }
+            // A byte at a time, never silent for long: only the floor rate can tell this from a download.
+            while (c.Send("t") && c.Pause(0.02)) {
+            }
+        },
+        1);
+    const UpdateInfo m = ManifestOn(peer);
+    ApkDownload download;
+    const Outcome got = Run(download, m);
+    EXPECT_EQ(got.Failure, Loc::T("update.dl.stalled"));
+    EXPECT_GT(download.Done(), 0);
+    EXPECT_TRUE(fs::exists(PartPath(m))) << "what arrived stays for a resume";
 }
 
 TEST_F(ApkDownloadTest, TheSweepRemovesOtherPackagesOnlyAndTheOldCacheOnlyInsideTheGame) {

@@ -72,6 +72,13 @@ TEST_F(UpdateCheckerTest, EachAnswerBecomesOneOutcome) {
     EXPECT_EQ(Manifest().Error, Loc::T("update.flow.bad_info"));
     _server.Misbehave(test::Misbehaviour::Cutting("/api/v1/client-update", 3));
     EXPECT_TRUE(Manifest().Offline) << "a dropped connection";
+    // Far more than a manifest: refused as it arrives, and reported as what it is, not as being offline.
+    const std::string huge = "{\"notes\":\"" + std::string(UpdateChecker::MaxBodyBytes, 'n') + "\"}";
+    _server.Misbehave(test::Misbehaviour::Answering("/api/v1/client-update", test::ServerResponse::Json(200, huge)));
+    const CheckResult tooLarge = Manifest();
+    EXPECT_FALSE(tooLarge.Offline);
+    EXPECT_EQ(tooLarge.Error, Loc::T("error.response_too_large"));
+    EXPECT_FALSE(tooLarge.Info.has_value());
 }
 
 TEST_F(UpdateCheckerTest, TheRequestCarriesTheIdentityButNoToken) {

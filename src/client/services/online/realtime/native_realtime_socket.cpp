@@ -62,6 +62,8 @@ Task<> NativeRealtimeSocket::ReceiveLoop(std::shared_ptr<NativeRealtimeSocket> s
         options.MaxMessageBytes = MaxFrameBytes;
         options.ConnectTimeoutSeconds = ConnectTimeoutSeconds;
         options.KeepAliveSeconds = KeepAliveSeconds;
+        // A close the server began, or a fault this end found, ends the connection as soon as our own close would.
+        options.CloseTimeoutSeconds = CloseTimeoutSeconds;
         CancelSource connectCancel = CancelSource::LinkedTo(token);
         connectCancel.CancelAfter(ConnectTimeoutSeconds);
         std::shared_ptr<WebSocket> ws = co_await WebSocket::Connect(url, options, connectCancel.Token());
