@@ -10,6 +10,8 @@ file(WRITE "${CMAKE_BINARY_DIR}/web-library-functions.json" "[\"$autoResumeAudio
 # What the page calls in the game: main, and the page's device pixel ratio for the interface scale.
 file(WRITE "${CMAKE_BINARY_DIR}/web-exported-functions.json" "[\"_main\", \"_tarvik_page_pixel_ratio\"]\n")
 set(web_link_options
+    # The link's optimiser (binaryen's) at its higher level runs the rules a tenth or more faster.
+    -O3
     # The browser's event loop runs the frames; the game's memory grows as a battle needs it.
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=8MB -sENVIRONMENT=web
     # WebGL 2 is OpenGL ES 3.0.
