@@ -171,3 +171,6 @@ inline void ClobberMemory() {
 #define BENCHMARK(fn)                                                                                 \
     [[maybe_unused]] static ::benchmark::internal::Benchmark* TARVIK_BENCH_CONCAT(bench_, __LINE__) = \
         ::benchmark::internal::Register(#fn, fn)
+#define BENCHMARK_CAPTURE(fn, label, ...)                                                             \
+    [[maybe_unused]] static ::benchmark::internal::Benchmark* TARVIK_BENCH_CONCAT(bench_, __LINE__) = \
+        ::benchmark::internal::Register(#fn "/" #label, [](::benchmark::State& state) { fn(state, __VA_ARGS__); })
