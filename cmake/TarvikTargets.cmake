@@ -57,7 +57,7 @@ function(tarvik_test_area library folder)
         target_link_options(${name} PRIVATE ${TARVIK_WEB_TEST_LINK_OPTIONS})
     endif()
     set(serial FALSE)
-    if(name STREQUAL "test_host_window")
+    if(name STREQUAL "test_host_window" OR name STREQUAL "test_client_app_game_program")
         # A real X server and synthetic input: timing-sensitive, so it runs alone.
         set(serial TRUE)
     endif()

@@ -28,6 +28,13 @@ set(TARVIK_LINK_JOBS "${TARVIK_DEFAULT_LINK_JOBS}" CACHE STRING "How many progra
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS tarvik_link=${TARVIK_LINK_JOBS})
 set(CMAKE_JOB_POOL_LINK tarvik_link)
 
+if(TARVIK_LIBCXX)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-stdlib=libc++>)
+    add_link_options(-stdlib=libc++)
+    # libc++ drops std::result_of in C++20, and Boost 1.74's Asio looks for its successor only under MSVC.
+    add_compile_definitions(BOOST_ASIO_HAS_STD_INVOKE_RESULT=1)
+endif()
+
 # Operation order is part of the rules: no contraction into fused multiply-adds, no fast-math.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 if(NOT EMSCRIPTEN)

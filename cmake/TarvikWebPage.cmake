@@ -16,6 +16,8 @@ set(web_link_options
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=8MB -sENVIRONMENT=web
     # WebGL 2 is OpenGL ES 3.0.
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    # The data folder lives in the browser's storage.
+    -lidbfs.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\"]"
     "-sEXPORTED_FUNCTIONS=@${CMAKE_BINARY_DIR}/web-exported-functions.json"

@@ -4,6 +4,7 @@
 #include "client/app/boot.h"
 #include "client/app/diagnostics/client_diagnostics.h"
 #include "client/app/recording/frame_recorder.h"
+#include "client/app/startup_resources.h"
 #include "client/net/auth/deep_link_redirect_receiver.h"
 #include "client/net/server_config.h"
 #include "client/scenarios/smoke_runner.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     tarvik::AppConfig config;
+    config.RequiredResources = tarvik::StartupResources::List();
     config.StartupHooks.emplace_back(ConnectTexts);
     config.StartupHooks.emplace_back([] { tarvik::ClientDiagnostics::Install(); });
     // Before anything can reach the server, so that every request says which client it comes from.

@@ -34,8 +34,13 @@ try {
         { click: [1068, 58], wait: 4, shot: "practice" },
         { press: "Space", wait: 1.5, shot: "shot-in-flight" },
         { wait: 8, shot: "after-shot" },
+        // The canvas follows the window.
+        { viewport: [1000, 640], wait: 3, shot: "smaller-window" },
     ];
     for (const [index, step] of steps.entries()) {
+        if (step.viewport) {
+            await page.setViewportSize({ width: step.viewport[0], height: step.viewport[1] });
+        }
         if (step.click) {
             await page.mouse.click(step.click[0], step.click[1]);
         }

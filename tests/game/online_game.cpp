@@ -40,22 +40,10 @@
 #include "host/scene/scene.h"
 #include "server/game_routes.h"
 #include "server/online_routes.h"
+#include "server/standin_people.h"
 #include "server/test_server.h"
 
 namespace {
-
-// The official maps the stand-in publishes: slug, version id and the title its map list gives.
-constexpr std::string_view OfficialMaps[][3] = {
-    {"three-islands", "0f8fad5b-d9cb-469f-a165-70867728950e", "Three Isles"},
-    {"sky-archipelago-wild-s", "5a3c9e1d-7b2f-4c8a-9e6d-1f0b2a3c4d5e", "Sky Archipelago (Wild)"},
-    {"twin-plateaus-m", "7c1e4b2a-3d5f-4a6b-8c9d-0e1f2a3b4c5d", "Twin Plateaus"},
-};
-
-// Accounts of the development sign-in: user name, bearer token, nickname.
-constexpr std::string_view Users[][3] = {
-    {"smoke", "standin-token-smoke", "Smoke"},
-    {"smoke-2", "standin-token-smoke-2", "Smoke Two"},
-};
 
 std::string ArgAfter(const std::vector<std::string>& args, std::string_view prefix) {
     for (const std::string& arg : args) {
@@ -121,7 +109,7 @@ void PrintMatches(const tarvik::test::OnlineStandIn& online) {
 }
 
 void PublishMaps(tarvik::test::OnlineStandIn& online) {
-    for (const auto& [slug, versionId, title] : OfficialMaps) {
+    for (const auto& [slug, versionId, title] : tarvik::test::StandInOfficialMaps) {
         if (!online.PublishCatalogMap(slug, std::string(versionId), std::string(title))) {
             tarvik::Log::Warning("[OnlineGame] no map " + std::string(slug));
         }
@@ -141,9 +129,9 @@ int main(int argc, char** argv) {
     tarvik::test::TestServer server;
     auto game = std::make_shared<tarvik::test::GameServerState>();
     std::map<std::string, std::pair<std::string, std::string>> passwords;
-    for (const auto& user : Users) {
-        game->AddAccount(std::string(user[1]), std::string(user[0]), std::string(user[2]));
-        passwords[std::string(user[0])] = {devPassword, std::string(user[1])};
+    for (const auto& user : tarvik::test::StandInUsers) {
+        game->AddAccount(std::string(user.Token), std::string(user.Name), std::string(user.Nickname));
+        passwords[std::string(user.Name)] = {devPassword, std::string(user.Token)};
     }
     tarvik::test::OnlineStandIn online(server, game);
     tarvik::test::AddDevLoginRoute(server, game, passwords);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 
 #include <fmt/format.h>
 
@@ -32,17 +33,21 @@ std::span<const uint8_t> BytesOf(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-StandInAccount* AccountOf(const GameServerState& state, const ServerRequest& request) {
-    const std::optional<std::string> token = request.Bearer();
-    if (!token.has_value()) {
-        return nullptr;
-    }
-    auto found = state.Accounts.find(*token);
-    if (found == state.Accounts.end() && state.AccountOfToken) {
-        found = state.Accounts.find(state.AccountOfToken(*token));
-    }
-    return found == state.Accounts.end() ? nullptr : const_cast<StandInAccount*>(&found->second);
+bool IsMutating(const ServerRequest& request) {
+    return request.Method != "GET" && request.Method != "HEAD";
 }
+
+std::string RandomHex(std::size_t bytes) {
+    static std::mt19937_64 random{std::random_device{}()};
+    std::string text;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        text += fmt::format("{:02x}", static_cast<unsigned>(random() & 0xFF));
+    }
+    return text;
+}
+
+// The "Set-Cookie" value that ends the cookie session in the browser.
+constexpr const char* ClearedSessionCookie = "session=; Path=/; Max-Age=0; HttpOnly; SameSite=Lax";
 
 // A JSON body must come as one, with its content type.
 std::optional<JsonView> JsonBody(GameServerState& state, const ServerRequest& request) {
@@ -94,12 +99,27 @@ RouteHandler Signed(
     const State& state,
     const std::function<ServerResponse(GameServerState&, StandInAccount&, const ServerRequest&)>& handler) {
     return [state, handler](const ServerRequest& request) {
-        StandInAccount* account = AccountOf(*state, request);
-        if (account == nullptr) {
+        const RequestCaller caller = CallerOf(*state, request);
+        if (caller.CsrfRefused) {
+            return CsrfRefusal();
+        }
+        if (caller.Account == nullptr) {
             return Unauthenticated();
         }
-        return handler(*state, *account, request);
+        return handler(*state, *caller.Account, request);
     };
+}
+
+// Ends the cookie sessions that `ends` picks; when the request came through one of them, its answer clears the
+// cookie.
+ServerResponse EndCookieSessions(GameServerState& state, const RequestCaller& caller,
+                                 const std::function<bool(const GameServerState::CookieSession&)>& ends) {
+    std::erase_if(state.CookieSessions, [&ends](const auto& entry) { return ends(entry.second); });
+    ServerResponse answer = ServerResponse::Empty(204);
+    if (!caller.CookieSession.empty()) {
+        answer.Headers.Set("Set-Cookie", ClearedSessionCookie);
+    }
+    return answer;
 }
 
 void AddSessionRoutes(TestServer& server, const State& state) {
@@ -142,30 +162,38 @@ void AddSessionRoutes(TestServer& server, const State& state) {
                  }));
     server.Route("DELETE", "/api/v1/sessions/{id}",
                  Signed(state, [](GameServerState& s, StandInAccount&, const ServerRequest& r) {
-                     s.EndedSessions.push_back(r.Params.at("id"));
-                     return ServerResponse::Empty(204);
+                     const std::string id = r.Params.at("id");
+                     s.EndedSessions.push_back(id);
+                     return EndCookieSessions(s, CallerOf(s, r),
+                                              [&id](const auto& session) { return session.GameSession == id; });
                  }));
     server.Route("POST", "/api/v1/sessions/logout-all",
-                 Signed(state, [](GameServerState& s, StandInAccount&, const ServerRequest& r) {
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
                      if (r.Body != "{}") {
                          s.Complaints.push_back("logout-all body " + r.Body);
                      }
                      ++s.LogoutAllCount;
-                     return ServerResponse::Empty(204);
+                     return EndCookieSessions(s, CallerOf(s, r), [&s, &a](const auto& session) {
+                         auto owner = s.Accounts.find(session.Account);
+                         return owner != s.Accounts.end() && owner->second.UserId == a.UserId;
+                     });
                  }));
-    // Cookie sessions: the account behind the cookie "session=TOKEN".
+    // Cookie sessions: the account behind the "session" cookie, its CSRF token and its game session.
     server.Route("GET", "/api/v1/session-context", [state](const ServerRequest& r) {
-        const std::string cookie = r.Header("Cookie").value_or("");
-        const std::string prefix = "session=";
-        auto found =
-            cookie.rfind(prefix, 0) == 0 ? state->Accounts.find(cookie.substr(prefix.size())) : state->Accounts.end();
-        if (found == state->Accounts.end()) {
+        const RequestCaller caller = CallerOf(*state, r);
+        if (caller.CookieSession.empty() || caller.Account == nullptr) {
             return Unauthenticated();
         }
         JsonWriter w;
         w.BeginObject();
-        WriteUser(w, found->second);
-        w.Prop("csrfToken", "csrf-" + found->second.UserId).EndObject();
+        WriteUser(w, *caller.Account);
+        auto session = state->CookieSessions.find(caller.CookieSession);
+        if (session != state->CookieSessions.end()) {
+            w.Prop("csrfToken", session->second.Csrf).Prop("gameSessionId", session->second.GameSession);
+        } else {
+            w.Prop("csrfToken", "csrf-" + caller.Account->UserId);
+        }
+        w.EndObject();
         return ServerResponse::Json(200, w.ToString());
     });
 }
@@ -476,6 +504,65 @@ std::string GameServerState::AddAccount(std::string token, std::string userId, s
     account.Roles = {"player"};
     Accounts[token] = std::move(account);
     return token;
+}
+
+std::string GameServerState::StartCookieSession(const std::string& accountKey) {
+    std::string id = RandomHex(16);
+    const std::string userId = Accounts.count(accountKey) != 0 ? Accounts.at(accountKey).UserId : accountKey;
+    CookieSessions[id] = {accountKey, RandomHex(16), "gs-" + userId + "-web-" + id.substr(0, 8)};
+    return id;
+}
+
+std::optional<std::string> RequestCookie(const ServerRequest& request, std::string_view name) {
+    const std::string header = request.Header("Cookie").value_or("");
+    std::string_view rest = header;
+    while (!rest.empty()) {
+        std::size_t end = rest.find(';');
+        std::string_view pair = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        while (!pair.empty() && pair.front() == ' ') {
+            pair.remove_prefix(1);
+        }
+        std::size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && pair.substr(0, equals) == name) {
+            return std::string(pair.substr(equals + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+RequestCaller CallerOf(GameServerState& state, const ServerRequest& request) {
+    RequestCaller caller;
+    if (const std::optional<std::string> token = request.Bearer()) {
+        auto found = state.Accounts.find(*token);
+        if (found == state.Accounts.end() && state.AccountOfToken) {
+            found = state.Accounts.find(state.AccountOfToken(*token));
+        }
+        caller.Account = found == state.Accounts.end() ? nullptr : &found->second;
+        return caller;
+    }
+    const std::optional<std::string> cookie = RequestCookie(request, "session");
+    if (!cookie.has_value() || cookie->empty()) {
+        return caller;
+    }
+    std::string csrf;
+    auto session = state.CookieSessions.find(*cookie);
+    // A cookie may also hold an account's own key, whose CSRF token is derived from the user.
+    auto found = state.Accounts.find(session != state.CookieSessions.end() ? session->second.Account : *cookie);
+    if (found == state.Accounts.end()) {
+        return caller;
+    }
+    csrf = session != state.CookieSessions.end() ? session->second.Csrf : "csrf-" + found->second.UserId;
+    caller.CookieSession = *cookie;
+    caller.Account = &found->second;
+    if (IsMutating(request) && request.Header("X-CSRF-Token") != csrf) {
+        caller.CsrfRefused = true;
+    }
+    return caller;
+}
+
+ServerResponse CsrfRefusal() {
+    return ServerResponse::Error(403, "CSRF_INVALID");
 }
 
 StandInMap& GameServerState::AddMap(std::string slug, std::string versionId, std::string bytes) {

@@ -6,11 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvik::test {
 
 class TestServer;
+struct ServerRequest;
+struct ServerResponse;
 
 /// An account of the stand-in game server, reached by its bearer token.
 struct StandInAccount {
@@ -82,18 +85,44 @@ struct GameServerState {
     int LogoutAllCount = 0;
     /// Request problems the routes found (wrong method, header or body); a test expects none.
     std::vector<std::string> Complaints;
+    /// The web sign-in's cookie sessions by the value of the "session" cookie: the key in Accounts of the signed-in
+    /// account and the session's CSRF token, which its requests other than GET and HEAD carry in "X-CSRF-Token".
+    struct CookieSession {
+        std::string Account;
+        std::string Csrf;
+        /// The game session id the session context reports; ending it ends the cookie session.
+        std::string GameSession;
+    };
+    std::map<std::string, CookieSession> CookieSessions;
 
     /// Adds an account and returns its bearer token.
     std::string AddAccount(std::string token, std::string userId, std::string nickname);
     /// Publishes a map version made of these canonical bytes.
     StandInMap& AddMap(std::string slug, std::string versionId, std::string bytes);
+    /// Signs the account of that key in with a new cookie session and returns the cookie's value.
+    std::string StartCookieSession(const std::string& accountKey);
 };
+
+/// Who sent a request: the account of its bearer token or, without one, of its "session" cookie. A cookie
+/// session's request other than GET and HEAD without the session's "X-CSRF-Token" is refused (`CsrfRefused`).
+struct RequestCaller {
+    StandInAccount* Account = nullptr;
+    /// The value of the request's cookie session; "" for a bearer token.
+    std::string CookieSession;
+    bool CsrfRefused = false;
+};
+[[nodiscard]] RequestCaller CallerOf(GameServerState& state, const ServerRequest& request);
+/// The value of one cookie of the request's "Cookie" header; none when absent.
+[[nodiscard]] std::optional<std::string> RequestCookie(const ServerRequest& request, std::string_view name);
+/// The answer to a cookie session's request that lacks its CSRF token: 403 {"code":"CSRF_INVALID"}.
+[[nodiscard]] ServerResponse CsrfRefusal();
 
 /// The game server's routes under /api/v1: session bootstrap, the profile (with the active room and match and the
 /// chat preferences; PATCH takes a nickname or preferences.chat.mode), sign-out, the session context,
 /// official maps and their content (entity tag, 304), rulesets (304), ranking, tutorial, presence and the archive.
-/// Every route but the session context wants a known bearer token and answers 401 {"code":"UNAUTHENTICATED"}
-/// otherwise.
+/// Every route but the session context wants a known bearer token or cookie session and answers 401
+/// {"code":"UNAUTHENTICATED"} otherwise. The session context answers the account of the "session" cookie and its CSRF
+/// token; ending the cookie's game session (or all of the account's) ends the cookie session and clears the cookie.
 void AddGameRoutes(TestServer& server, const std::shared_ptr<GameServerState>& state);
 
 }  // namespace tarvik::test

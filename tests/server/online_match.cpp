@@ -637,6 +637,9 @@ using Handler = std::function<ServerResponse(OnlineServerState&, StandInMatch&, 
 // A match route for a user seated in the match.
 RouteHandler Seated(const State& state, Handler handler) {
     return [state, handler = std::move(handler)](const ServerRequest& request) {
+        if (CallerOf(*state->Game, request).CsrfRefused) {
+            return CsrfRefusal();
+        }
         StandInAccount* account = Caller(*state, request);
         if (account == nullptr) {
             return Refuse(401, "UNAUTHENTICATED");

@@ -54,16 +54,8 @@ bool SameId(std::string_view a, std::string_view b) {
 }
 
 StandInAccount* Caller(OnlineServerState& state, const ServerRequest& request) {
-    const std::optional<std::string> token = request.Bearer();
-    if (!token.has_value()) {
-        return nullptr;
-    }
-    GameServerState& game = *state.Game;
-    auto found = game.Accounts.find(*token);
-    if (found == game.Accounts.end() && game.AccountOfToken) {
-        found = game.Accounts.find(game.AccountOfToken(*token));
-    }
-    return found == game.Accounts.end() ? nullptr : &found->second;
+    const RequestCaller caller = CallerOf(*state.Game, request);
+    return caller.CsrfRefused ? nullptr : caller.Account;
 }
 
 StandInAccount* AccountById(OnlineServerState& state, std::string_view userId) {
@@ -168,6 +160,9 @@ using Handler = std::function<ServerResponse(OnlineServerState&, StandInAccount&
 
 RouteHandler Signed(const State& state, Handler handler) {
     return [state, handler = std::move(handler)](const ServerRequest& request) {
+        if (CallerOf(*state->Game, request).CsrfRefused) {
+            return CsrfRefusal();
+        }
         StandInAccount* account = Caller(*state, request);
         if (account == nullptr) {
             return Refuse(401, "UNAUTHENTICATED");

@@ -645,7 +645,7 @@ TestServer::TestServer() : TestServer(Options{}) {}
 
 TestServer::TestServer(Options options) : _impl(std::make_unique<Impl>()) {
     _impl->Settings = std::move(options);
-    Tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    Tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), _impl->Settings.Port);
     _impl->Acceptor.open(endpoint.protocol());
     _impl->Acceptor.set_option(asio::socket_base::reuse_address(true));
     _impl->Acceptor.bind(endpoint);

@@ -118,6 +118,8 @@ public:
         bool Tls = false;
         /// The name the certificate is for: an IP address (as a subject alternative name) or a DNS name.
         std::string CertificateHost = "127.0.0.1";
+        /// The port to listen on; 0 takes a free one.
+        std::uint16_t Port = 0;
     };
     /// TLS mode with a certificate for that host.
     [[nodiscard]] static Options TlsFor(std::string host = "127.0.0.1");

@@ -28,8 +28,8 @@ struct PictureSize {
     int H;
 };
 
-/// A wide monitor, a laptop and a phone held sideways.
-inline constexpr PictureSize PictureSizes[] = {{1280, 720}, {1920, 1080}, {844, 390}};
+/// A wide monitor, a laptop, a phone held sideways and a small netbook.
+inline constexpr PictureSize PictureSizes[] = {{1280, 720}, {1920, 1080}, {844, 390}, {1024, 600}};
 
 /// Points the folders at a fresh temporary data folder named `prefix` and the running test, starts the game in
 /// `lang` at no display scaling, and clears the language and the UI skin. Returns the data folder.

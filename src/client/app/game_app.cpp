@@ -2,10 +2,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "client/app/archive/art/postcard_art.h"
 #include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
 #include "client/app/display/display_controller.h"
+#include "client/app/display/display_notice.h"
 #include "client/app/hud/battle_hud.h"
 #include "client/app/hud/hud_probe.h"
 #include "client/app/hud/overlays.h"
@@ -58,6 +60,9 @@ constexpr Color SkyClear{0.52f, 0.74f, 0.93f, 1.0f};
 constexpr Color SunColor{1.0f, 0.96f, 0.88f, 1.0f};
 constexpr glm::vec3 SunAngles{52.0f, -35.0f, 0.0f};
 constexpr Color FlashCover{0.035f, 0.045f, 0.06f, 1.0f};
+/// Where the display's notices show, in UI units from the top: in a battle where its own notices do.
+constexpr float ScreenNoticeTop = 14.0f;
+constexpr float BattleNoticeTop = 96.0f;
 // The application's GUI sits below the overlays that other parts register with a lower depth.
 constexpr int GuiDepth = 0;
 // The update banner paints over the screens and gets each pointer event before them.
@@ -109,6 +114,7 @@ void GameApp::Awake() {
     _updates = &UpdateController::Attach(*this);
     _bannerGui = Gui::AddCallback(BannerGuiDepth, [this] { DrawBannerGui(); });
     WatchAppNotices();
+    PostcardArt::RemovePartialFiles();
     if (TryStartPlaytestPayload()) {
         return;
     }
@@ -331,6 +337,9 @@ void GameApp::DrawGui() {
         }
     }
     const bool titleDrawn = DrawScreens();
+    // Over every screen; over the battle itself below its top bar, where its own notices show.
+    const bool battleDrawn = _battle != nullptr && !_daily->Visible() && !GuideOrOptionsVisible();
+    DisplayNotice::Draw(battleDrawn ? BattleNoticeTop : ScreenNoticeTop);
     if (Gui::IsRepaint()) {
         WebPageBridge::ShowPageButton(titleDrawn);
     }

@@ -270,6 +270,7 @@ void GameApp::StartTutorial() {
     }
     _guide->Hide();
     _guideOffered = true;
+    Log::Info("[GameApp] tutorial started on " + entry->Slug);
     _tutorial = std::make_shared<TutorialOverlay>(*_battle);
     _tutorialDone = _tutorial->Completed.Subscribe([this] {
         const std::shared_ptr<OnlineSession> session = _online != nullptr ? _online->Session() : nullptr;

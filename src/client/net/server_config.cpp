@@ -3,6 +3,8 @@
 #include "client/net/api_path.h"
 #include "client/net/json_view.h"
 #include "host/app/launch_options.h"
+#include "host/system/phone_services.h"
+#include "host/system/platform.h"
 #include "host/system/resources.h"
 
 namespace tarvik {
@@ -40,11 +42,24 @@ void ServerConfig::SetCurrent(ServerConfig config) {
     Loaded() = std::move(config);
 }
 
+bool ServerConfig::UsesCookieSession() {
+    return Platform::Kind() == PlatformKind::Web;
+}
+
 ServerConfig ServerConfig::Load() {
     ServerConfig config;
+    bool namesApi = false;
     if (std::optional<std::string> text = Resources::ReadText(ResourceName)) {
         if (std::optional<ServerConfig> read = FromJson(*text)) {
             config = std::move(*read);
+            namesApi =
+                JsonView::Parse(std::optional<std::string_view>(*text))["apiBaseUrl"].Str(std::nullopt).has_value();
+        }
+    }
+    // The page is served by the game server it talks to, unless the resource names another.
+    if (const WebPage* page = Platform::Kind() == PlatformKind::Web && !namesApi ? Platform::Page() : nullptr) {
+        if (std::string origin = PageOrigin(page->Address()); !origin.empty()) {
+            config.apiBaseUrl = std::move(origin);
         }
     }
     config.ApplyCommandLine(CommandLine::Args());

@@ -37,14 +37,16 @@ public:
     /// issuer without its trailing "/".
     [[nodiscard]] std::string Issuer() const;
     [[nodiscard]] const std::string& NativeClientId() const { return androidClientId; }
-    /// Whether the account session uses a cookie session instead of bearer tokens: never in this build.
-    [[nodiscard]] static bool UsesCookieSession() { return false; }
+    /// Whether the account session uses the page's cookie session instead of bearer tokens: on the web (the
+    /// platform kind), never on a phone or a desktop.
+    [[nodiscard]] static bool UsesCookieSession();
 
     /// The configuration in use, loaded on first read and kept.
     [[nodiscard]] static ServerConfig& Current();
     static void SetCurrent(ServerConfig config);
 
-    /// A fresh configuration from the resource and the process's command line.
+    /// A fresh configuration from the resource and the process's command line. On the web the API base is the
+    /// hosting page's own origin unless the resource or the command line names one.
     [[nodiscard]] static ServerConfig Load();
     /// The configuration of a resource text, or none when it is not a JSON object.
     [[nodiscard]] static std::optional<ServerConfig> FromJson(std::string_view json);

@@ -1,26 +1,52 @@
 #include "client/net/web_bridge.h"
 
+#include <algorithm>
+
 #include "client/net/server_config.h"
+#include "host/app/log.h"
 #include "host/net/url_opener.h"
 #include "host/system/phone_services.h"
 #include "host/system/platform.h"
 
 namespace tarvik {
 
+namespace {
+
+// A web address, or a path on the page's own origin. The server's address can come from the page's own address
+// (its arguments), and an address of another scheme would run as the page's script.
+bool IsPageDestination(std::string_view url) {
+    if (UrlOpener::IsOpenable(url)) {
+        return true;
+    }
+    if (!url.starts_with('/') || (url.size() > 1 && (url[1] == '/' || url[1] == '\\'))) {
+        return false;
+    }
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7f || c == '\\';
+    });
+}
+
+}  // namespace
+
 namespace WebBridge {
 
 void Navigate(std::string_view path) {
     std::string url = ServerConfig::Current().ApiBase() + std::string(path);
     if (WebPage* page = Platform::Page()) {
-        page->Open(url);
+        if (!IsPageDestination(url)) {
+            Log::Warning("The page does not go to an address that is neither a web address nor one of its own paths");
+            return;
+        }
+        page->Navigate(url);
         return;
     }
     UrlOpener::Open(url);
 }
 
 std::string CurrentPath() {
-    // The page interface of this host does not report its own address, so there is none to read.
-    return PathOf("");
+    const WebPage* page = Platform::Page();
+    return PathOf(page != nullptr ? page->Address() : std::string());
 }
 
 std::string PathOf(std::string_view address) {

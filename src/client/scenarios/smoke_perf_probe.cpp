@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "client/app/game_app.h"
 #include "client/app/recording/frame_recorder.h"
 #include "client/scenarios/smoke_perf_attribution.h"
 #include "client/scenarios/smoke_report.h"
 #include "host/app/frame.h"
+#include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/app/window.h"
 #include "host/system/allocation_counter.h"
@@ -22,8 +25,6 @@ namespace {
 constexpr std::string_view RecordingCut = "perf";
 // The probe samples after everything else of the frame.
 constexpr int HookOrder = std::numeric_limits<int>::max();
-// There is no garbage collector: nothing is ever collected.
-constexpr int Gen0Collections = 0;
 
 // Keeps the test allocation of ExactCounterWorks from being optimised away.
 std::byte* volatile g_probeBlock = nullptr;
@@ -81,7 +82,10 @@ void SmokePerfProbe::Begin(std::function<bool()> replaying, std::function<bool()
     if (Window* window = Window::Main()) {
         window->SetVSync(false);
     }
-    _gcStart = Gen0Collections;
+    _heapCalls = AllocationCounter::MainThreadHeapCalls();
+    _allocatingFrames = 0;
+    _allocatingReplay = 0;
+    _allocatingOther = 0;
     _startTime = Time::RealSinceStartup();
     Sampling = true;
     _skipNext = true;
@@ -100,6 +104,9 @@ void SmokePerfProbe::Step() {
     const std::int64_t a = Allocated();
     const int bytes = ClampBytes(a - _last);
     _last = a;
+    const std::uint64_t heapCalls = AllocationCounter::MainThreadHeapCalls();
+    const bool touchedHeap = heapCalls != _heapCalls || (!AllocationCounter::CountsHeapCalls() && bytes > 0);
+    _heapCalls = heapCalls;
     if (!Sampling) {
         return;
     }
@@ -125,6 +132,10 @@ void SmokePerfProbe::Step() {
     }
     if (_n < Capacity) {
         _ms[static_cast<size_t>(_n++)] = Time::UnscaledDelta() * 1000.0f;
+        if (touchedHeap) {
+            ++_allocatingFrames;
+            ++(replay ? _allocatingReplay : _allocatingOther);
+        }
     }
     if (replay) {
         Append(_allocReplay, _nReplay, bytes);
@@ -179,8 +190,14 @@ void SmokePerfProbe::End(SmokeReport& report, const std::string& label) {
     report.perfLabel = label;
     report.perfFrames = _n;
     report.perfAllocSource =
-        _exact ? "main-thread allocation counter (bytes passed to new)" : "coarse: growth of the heap in use";
-    report.perfGen0Collections = Gen0Collections - _gcStart;
+        _exact ? (AllocationCounter::CountsHeapCalls()
+                      ? "main-thread allocation counter (bytes passed to new; frames with any malloc or new)"
+                      : "main-thread allocation counter (bytes passed to new)")
+               : "coarse: growth of the heap in use";
+    // With no collector, what a collection would cost shows as the frames that went to the heap at all.
+    report.perfGen0Collections = _allocatingFrames;
+    Log::Info(fmt::format("[Smoke] frames allocating on the main thread: {} of {} replay frames, {} of {} others",
+                          _allocatingReplay, _nReplay, _allocatingOther, _n - _nReplay));
     report.perfIdleFrames = _nIdle;
     report.perfReplayFrames = _nReplay;
     const double minutes = (Time::RealSinceStartup() - _startTime) / 60.0;

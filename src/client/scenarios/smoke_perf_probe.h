@@ -75,7 +75,11 @@ private:
     bool _exact = false;
     std::function<bool()> _replaying;
     std::function<bool()> _idle;
-    int _gcStart = 0;
+    std::uint64_t _heapCalls = 0;
+    /// Sampled frames in which the main thread called malloc or new (where that is counted; else allocated bytes).
+    int _allocatingFrames = 0;
+    int _allocatingReplay = 0;
+    int _allocatingOther = 0;
     double _startTime = 0.0;
     int _prevTarget = 0;
     bool _skipNext = false;

@@ -74,11 +74,13 @@ struct SmokeReport {
     float perfP99Ms = 0.0f;
     float perfMaxMs = 0.0f;
     float perfAvgFps = 0.0f;
+    /// Sampled frames in which the main thread went to the heap (there is no collector to count).
     int perfGen0Collections = 0;
     int perfReplayFrames = 0;
     int perfReplayAllocMedianBytes = 0;
     int perfIdleAllocMedianBytes = 0;
     std::optional<std::string> perfAllocSource;
+    /// The same per minute of real time.
     float perfGcPerMinute = 0.0f;
     int perfIdleFrames = 0;
     int perfReplayAllocMeanBytes = 0;

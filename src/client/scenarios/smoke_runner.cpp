@@ -97,6 +97,10 @@ float SmokeRunner::PunchDur(const BattleController* c) {
     return punch != nullptr ? punch->Duration() : 0.0f;
 }
 
+bool SmokeRunner::ShakeClocksReachable(const BattleController* c) {
+    return PunchOf(c) != nullptr;
+}
+
 SmokeRunner::SmokeRunner(std::string dir, std::string scenario)
     : _dir(std::move(dir)), _keys([] { return SmokeRunner::SmokeNow(); }) {
     _report.scenario = std::move(scenario);

@@ -108,6 +108,8 @@ public:
     /// The camera punch's running punch: seconds since it began and its length; 0 without a rig or punch.
     [[nodiscard]] static float PunchTime(const BattleController* c);
     [[nodiscard]] static float PunchDur(const BattleController* c);
+    /// The controller has a camera rig that carries a camera punch, so all four clocks above are its own.
+    [[nodiscard]] static bool ShakeClocksReachable(const BattleController* c);
 
     SmokeRunner(std::string dir, std::string scenario);
     ~SmokeRunner() override;

@@ -1,6 +1,6 @@
 // The archive art review: the real archive screen over the title screen on sessions filled with fixtures (a veteran
 // and a new player), its tabs and codex views, and a sheet of every insignia and of the postcards. The pictures are
-// for people to look at; the only check is that they were taken.
+// for people to look at; the only check is that every one of them was written.
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +34,8 @@ std::shared_ptr<OnlineSession> NewSession() {
 }  // namespace
 
 Routine SmokeRunner::GfxArchiveScenario() {
+    const size_t writtenBefore = _report.screenshots.size();
+    const int takenBefore = _shotNo;
     auto& canvas = Object().Add<GfxArchiveCanvas>();
     // The canvas lives as long as the runner's object; the routine keeps its own reference to what it shows.
     std::shared_ptr<ArchiveScreen> screen = ShowScreen(canvas, NewSession());
@@ -77,7 +79,10 @@ Routine SmokeRunner::GfxArchiveScenario() {
     canvas.Sheet = GfxArchive::GfxSheet();
     co_await Wait(LongSettle);
     co_await Shot("archive-art-sheet");
-    Check(true, "archive review shots captured");
+    const auto written = static_cast<int>(_report.screenshots.size() - writtenBefore);
+    const int taken = _shotNo - takenBefore;
+    Check(taken > 0 && written == taken,
+          "archive review shots captured: " + std::to_string(written) + " of " + std::to_string(taken) + " written");
 }
 
 }  // namespace tarvik

@@ -21,6 +21,7 @@
 #include "client/app/screens/online/online_shop_screen.h"
 #include "client/app/screens/title_screen.h"
 #include "client/match/session/battle_session.h"
+#include "client/net/server_config.h"
 #include "client/scenarios/smoke_runner.h"
 #include "client/services/archive/award_ceremony.h"
 #include "client/services/online/match/match_model.h"
@@ -243,26 +244,37 @@ Routine SmokeRunner::OnlineMatch() {
     _onlinePeer = !inviteIn.empty() || HasFlag(args, PeerFlag);
 
     GameApp* app = App();
-    const bool started = app != nullptr && app->StartDevOnlineLogin(user.value_or(""), password);
+    // On the web the page's cookie session signs in (the browser signed in before the game started): the hub resumes
+    // it as it opens. Elsewhere the development sign-in does.
+    const bool cookie = ServerConfig::UsesCookieSession();
+    bool started = app != nullptr;
+    if (started && cookie) {
+        app->OpenOnline();
+    } else {
+        started = started && app->StartDevOnlineLogin(user.value_or(""), password);
+    }
     password.clear();
     if (!started) {
         Check(false, "dev login unavailable (needs a development build and -tarvik-online-dev-login USER PASSWORD)");
         co_return;
     }
+    bool resuming = false;
     while (true) {
         app = App();
         const OnlineSession* session =
             app != nullptr && app->Online() != nullptr ? app->Online()->Session().get() : nullptr;
-        if (session == nullptr || session->SignedIn() || session->Failed || TimeUp()) {
+        if (session == nullptr || session->SignedIn() || session->Failed || (cookie && resuming && !session->Busy) ||
+            TimeUp()) {
             break;
         }
+        resuming = resuming || session->Busy;
         co_await Wait::NextFrame();
     }
     app = App();
     const OnlineSession* session =
         app != nullptr && app->Online() != nullptr ? app->Online()->Session().get() : nullptr;
     const bool signedIn = session != nullptr && session->SignedIn();
-    Check(signedIn, "dev login " + user.value_or("") + ": " +
+    Check(signedIn, (cookie ? std::string("cookie session") : "dev login " + user.value_or("")) + ": " +
                         (signedIn             ? std::string("signed in")
                          : session != nullptr ? session->Status.Text()
                                               : std::string()));

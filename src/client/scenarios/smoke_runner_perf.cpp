@@ -21,10 +21,10 @@ void SmokeRunner::PerfChecks() {
                                                  std::to_string(r.perfReplayAllocMeanBytes) + " B)");
     const double perThousand =
         r.perfFrames > 0 ? static_cast<double>(r.perfGen0Collections) * 1000.0 / r.perfFrames : 0.0;
-    Check(perThousand <= MaxGcPer1000Frames, "GC " + SmokeReport::F(static_cast<float>(perThousand), 1) +
-                                                 " per 1000 frames (max " +
-                                                 std::to_string(static_cast<int>(MaxGcPer1000Frames)) + "; " +
-                                                 std::to_string(std::llround(r.perfGcPerMinute)) + "/min uncapped)");
+    Check(perThousand <= MaxGcPer1000Frames,
+          "frames allocating on the main thread: " + SmokeReport::F(static_cast<float>(perThousand), 1) +
+              " per 1000 (max " + std::to_string(static_cast<int>(MaxGcPer1000Frames)) + "; " +
+              std::to_string(std::llround(r.perfGcPerMinute)) + "/min uncapped)");
 }
 
 }  // namespace tarvik

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/text/double_parse.h"
+
 namespace tarvik {
 namespace {
 
@@ -40,7 +42,7 @@ bool ReadsBackAs(double value, int precision) {
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1);
     double back = 0;
-    std::from_chars(buffer, result.ptr, back);
+    (void)DoubleParse::FromChars(buffer, result.ptr, back);
     return back == value;
 }
 

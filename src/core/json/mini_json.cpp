@@ -7,6 +7,7 @@
 
 #include "core/contracts/errors.h"
 #include "core/text/ascii_case.h"
+#include "core/text/double_parse.h"
 #include "core/text/utf16.h"
 
 namespace tarvik::MiniJson {
@@ -321,7 +322,7 @@ private:
             }
         }
         double value = 0;
-        const auto [end, error] = std::from_chars(first, last, value);
+        const auto [end, error] = DoubleParse::FromChars(first, last, value);
         if (end != last || (error != std::errc() && error != std::errc::result_out_of_range)) {
             Fail(fmt::format("Bad number '{}'", token), _pos);
         }

@@ -1,25 +1,21 @@
 #include "core/projectiles/launch_math.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 #include "core/battle/state/battle_state.h"
 #include "core/battle/state/tank_state.h"
 #include "core/hex/hex_layout.h"
+#include "core/math/exact_trig.h"
 #include "core/math/rounding.h"
 #include "core/rules/ruleset.h"
 
 namespace tarvik::LaunchMath {
 
 namespace {
-constexpr int32_t FullTurnTenths = 3600;
+constexpr int32_t FullTurnTenths = ExactTrig::TenthsPerTurn;
 constexpr double MinInset = 0.01;
 constexpr double MaxInset = 0.99;
-
-double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
-}
 }  // namespace
 
 Vec3 Muzzle(const BattleState& state, const Ruleset& rules, const TankState& tank) {
@@ -31,10 +27,9 @@ Vec3 Muzzle(const BattleState& state, const Ruleset& rules, const TankState& tan
 }
 
 Vec3 Direction(int32_t yaw10, int32_t pitch10) {
-    double pitch = Radians(pitch10 / 10.0);
-    double yaw = Radians(yaw10 / 10.0);
-    double cosPitch = std::cos(pitch);
-    return {std::sin(yaw) * cosPitch, std::sin(pitch), std::cos(yaw) * cosPitch};
+    SinCos pitch = ExactTrig::OfTenths(pitch10);
+    SinCos yaw = ExactTrig::OfTenths(yaw10);
+    return {yaw.Sin * pitch.Cos, pitch.Sin, yaw.Cos * pitch.Cos};
 }
 
 Vec3 Velocity(const Ruleset& rules, int32_t yaw10, int32_t pitch10, int32_t power) {
@@ -48,7 +43,7 @@ Vec3 Acceleration(const BattleState& state, const Ruleset& rules) {
 int32_t YawTowards(const HexLayout& layout, int32_t fromQ, int32_t fromR, int32_t toQ, int32_t toR) {
     double dx = layout.CenterX(toQ, toR) - layout.CenterX(fromQ, fromR);
     double dz = layout.CenterZ(toR) - layout.CenterZ(fromR);
-    double degrees = std::atan2(dx, dz) * 180.0 / std::numbers::pi;
+    double degrees = ExactTrig::Atan2(dx, dz) * 180.0 / std::numbers::pi;
     auto tenths = static_cast<int32_t>(RoundHalfEven(degrees * 10.0));
     int32_t yaw = tenths % FullTurnTenths;
     if (yaw < 0) {
@@ -57,11 +52,9 @@ int32_t YawTowards(const HexLayout& layout, int32_t fromQ, int32_t fromR, int32_
     return yaw;
 }
 
-Vec3 RotateYaw(const Vec3& v, double degrees) {
-    double angle = Radians(degrees);
-    double c = std::cos(angle);
-    double s = std::sin(angle);
-    return {v.X * c + v.Z * s, v.Y, v.Z * c - v.X * s};
+Vec3 RotateYaw(const Vec3& v, int32_t tenths) {
+    SinCos turn = ExactTrig::OfTenths(tenths);
+    return {v.X * turn.Cos + v.Z * turn.Sin, v.Y, v.Z * turn.Cos - v.X * turn.Sin};
 }
 
 }  // namespace tarvik::LaunchMath

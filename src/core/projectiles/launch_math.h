@@ -12,7 +12,8 @@ struct Ruleset;
 struct TankState;
 
 /// The launch geometry of a shot. Yaw and pitch are in tenths of a degree: yaw 0 faces +Z, 900 faces +X; positive
-/// pitch is up. Angles go through the C library's sin, cos and atan2, whose results are part of the rules.
+/// pitch is up. Angles go through the core's correctly rounded sin, cos and atan2, whose results are part of the
+/// rules.
 namespace LaunchMath {
 
 /// The launch point of a tank: its support column, just under the top of its body (the ruleset's muzzle inset,
@@ -32,8 +33,10 @@ namespace LaunchMath {
 /// halves round to even, and a column faces itself at 0.
 [[nodiscard]] int32_t YawTowards(const HexLayout& layout, int32_t fromQ, int32_t fromR, int32_t toQ, int32_t toR);
 
-/// v turned about the vertical axis; a positive angle (degrees) increases the yaw.
-[[nodiscard]] Vec3 RotateYaw(const Vec3& v, double degrees);
+/// v turned about the vertical axis by tenths of a degree; a positive angle increases the yaw.
+[[nodiscard]] Vec3 RotateYaw(const Vec3& v, int32_t tenths);
+/// Angles in degrees are not taken: the turn is given in tenths, where the rules' angles lie.
+Vec3 RotateYaw(const Vec3& v, double degrees) = delete;
 
 }  // namespace LaunchMath
 }  // namespace tarvik

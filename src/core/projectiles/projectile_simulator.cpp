@@ -18,6 +18,7 @@
 #include "core/env/queries/env_query.h"
 #include "core/hex/hex_layout.h"
 #include "core/maps/map_bounds.h"
+#include "core/math/exact_trig.h"
 #include "core/projectiles/beam_motion.h"
 #include "core/projectiles/bounce_motion.h"
 #include "core/projectiles/contact_faces.h"
@@ -444,8 +445,9 @@ void Split(EffectContext& ctx, BodyList& bodies, ProjectileBody& parent, int32_t
         child.OwnerClear = true;
         child.Yaw10 = parent.Yaw10;
         child.Pos = parent.Pos;
-        double turn = (i - (weapon.TriggerCount - 1) * 0.5) * weapon.SplitSpreadDeg;
-        child.Vel = LaunchMath::RotateYaw(parent.Vel, turn);
+        // (i - (count - 1) / 2) * spread degrees, in tenths: a whole number, since the spread is whole degrees.
+        int64_t turn10 = (2 * int64_t{i} - (weapon.TriggerCount - 1)) * weapon.SplitSpreadDeg * 5;
+        child.Vel = LaunchMath::RotateYaw(parent.Vel, static_cast<int32_t>(turn10 % ExactTrig::TenthsPerTurn));
         ProjectileBody& added = Append(bodies, std::move(child), tick);
         if (homing) {
             HomingSteer::Assign(ctx, added, static_cast<size_t>(i) < targets.size() ? targets[i] : nullptr, tick);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/app/error_screen.h"
 #include "host/app/frame.h"
 #include "host/app/frame_loop.h"
 #include "host/app/log.h"
@@ -27,6 +28,7 @@
 #include "host/render/gpu/texture.h"
 #include "host/render/images/image_file.h"
 #include "host/render/shading/color.h"
+#include "host/render/shading/shader_description.h"
 #include "host/scene/scene.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
@@ -82,6 +84,18 @@ void SetWindowIcon(Window& window, const char* resource) {
     window.SetIcon(rgba, width, height);
 }
 
+// None when every required resource is sound; otherwise what the player is told about those that are not.
+std::optional<std::string> MissingResources(const AppConfig& config) {
+    std::vector<RequiredResource> required = config.RequiredResources;
+    required.push_back(
+        {.Name = std::string(GuiRenderer::ShaderResource), .Extension = ".shader", .Damage = ShaderFileDamage});
+    const std::vector<std::string> problems = RequiredResources::Problems(required);
+    if (problems.empty()) {
+        return std::nullopt;
+    }
+    return RequiredResources::Report(problems);
+}
+
 void TearDown() {
     Log::Guarded([] { State().Quitting.Raise(); });
     Scene::Clear();
@@ -110,9 +124,18 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     AppState& state = State();
     App::Reset();
     state.Headless = options.Headless;
-
-    for (const auto& hook : config.StartupHooks) {
-        Log::Guarded(hook);
+    // Without its files the game cannot run: the player is told which files and where they were looked for, and
+    // nothing of the game starts.
+    const std::optional<std::string> missing = MissingResources(config);
+    if (missing) {
+        std::fprintf(stderr, "tarvik: cannot start. %s\n", missing->c_str());
+        if (options.Headless) {
+            return ErrorScreen::ExitCode;
+        }
+    } else {
+        for (const auto& hook : config.StartupHooks) {
+            Log::Guarded(hook);
+        }
     }
 
     WindowOptions windowOptions;
@@ -128,7 +151,7 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         std::fprintf(stderr, "tarvik: %s\n", error.c_str());
         return 1;
     }
-    if (!options.Headless) {
+    if (!options.Headless && !missing) {
         SetWindowIcon(*window, config.Icon);
     }
     Platform::SetDpi(options.Headless ? 0.0f : 96.0f);
@@ -137,6 +160,7 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         std::unique_ptr<Window> Shown;
         Subscription Input;
         Subscription Present;
+        Subscription Error;
     };
     auto running = std::make_shared<Running>();
     running->Shown = std::move(window);
@@ -148,11 +172,13 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
     Rendering::Install();
     // A fixed-step run keeps the audio clock on the frame clock as well, so that what sounds and
     // when stays repeatable.
-    if (!options.Headless && !options.FixedStep) {
+    if (!options.Headless && !options.FixedStep && !missing) {
         Audio::OpenDevice();
     }
 
-    if (config.Boot) {
+    if (missing) {
+        running->Error = ErrorScreen::Show(std::string(config.Title) + " cannot start", *missing);
+    } else if (config.Boot) {
         Log::Guarded(config.Boot);
     }
     auto frame = [] {
@@ -162,15 +188,17 @@ int Run(const LaunchOptions& options, const AppConfig& config) {
         Frame::Step();
         return !State().QuitRequested;
     };
-    auto finish = [running] {
+    auto finish = [running, failed = missing.has_value()] {
         TearDown();
         Audio::CloseDevice();
         GuiRenderer::Release();
         Rendering::Shutdown();
+        running->Error.Reset();
         running->Input.Reset();
         running->Present.Reset();
         running->Shown.reset();
-        return State().ExitCode;
+        // However the screen that said so was closed, a game that could not start did not succeed.
+        return failed ? ErrorScreen::ExitCode : State().ExitCode;
     };
     return FrameLoop::Run(frame, finish);
 }

@@ -5,6 +5,7 @@
 
 #include "host/app/event.h"
 #include "host/app/launch_options.h"
+#include "host/system/required_resources.h"
 
 namespace tarvik {
 
@@ -17,13 +18,17 @@ struct AppConfig {
     const char* Title = "Tarvik";
     /// Resource name of the window's icon picture (a PNG); none, or a missing file, leaves the desktop's default.
     const char* Icon = nullptr;
+    /// What the game cannot start without, checked before anything else; the host adds its own (the GUI's shader).
+    std::vector<RequiredResource> RequiredResources;
 };
 
 /// The application: opens the window, runs frames until asked to quit, then tears down.
 namespace App {
 
 /// Runs the game; returns the process exit code. With no display or no OpenGL ES it says so in one
-/// line and returns 1; everything else (no sound card, a read-only data folder) is a warning at most.
+/// line and returns 1. With a required resource missing or damaged it says which and where it looked, on standard
+/// error and (with a display) in a message box, and returns 1 once that is closed. Everything else (no sound
+/// card, a read-only data folder) is a warning at most.
 int Run(const LaunchOptions& options, const AppConfig& config);
 
 /// Asks to quit after this frame. Vetoes are asked first; a veto cancels the request.

@@ -1,11 +1,18 @@
 #include "host/app/window.h"
 
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "host/app/app.h"
 #include "host/app/log.h"
@@ -15,6 +22,9 @@ namespace tarvik {
 namespace {
 
 Window* TheMainWindow = nullptr;
+
+/// A desktop that grants full screen has done so long before this; one that has not by then never will.
+constexpr std::chrono::milliseconds FullScreenAnswerTime{1000};
 
 Key KeyOf(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
@@ -200,7 +210,82 @@ struct Window::Impl {
     SDL_GLContext Context = nullptr;
     bool Headless = false;
     bool Focused = true;
+    /// The drawable's size as the display server has it, read at the start of each frame.
+    glm::ivec2 Pixels{1, 1};
+    /// When full screen was last asked for and the answer is still awaited.
+    std::optional<std::chrono::steady_clock::time_point> FullScreenAsked;
+    bool FullScreenRefused = false;
+
+    /// Pixels of the drawable for each window point, as SDL counts them (above 1 on a high-density screen).
+    [[nodiscard]] glm::vec2 PixelsPerPoint() const;
+    /// What the display server says the drawable is. SDL's own record takes a size it asked for as granted: a
+    /// desktop without a window manager leaves a window as it was when full screen is asked for, and SDL still
+    /// reports the display's size.
+    [[nodiscard]] glm::ivec2 ReadPixels() const;
+    /// Settles a full-screen request: granted once the window is its display's size, refused when the answer time has
+    /// passed without that; a refused request leaves SDL's record a window again, as the window really is.
+    void WatchFullScreen();
 };
+
+glm::vec2 Window::Impl::PixelsPerPoint() const {
+    int pointsWidth = 1;
+    int pointsHeight = 1;
+    SDL_GetWindowSize(Handle, &pointsWidth, &pointsHeight);
+    int pixelsWidth = 0;
+    int pixelsHeight = 0;
+    SDL_GL_GetDrawableSize(Handle, &pixelsWidth, &pixelsHeight);
+    return {pixelsWidth > 0 ? static_cast<float>(pixelsWidth) / static_cast<float>(std::max(1, pointsWidth)) : 1.0f,
+            pixelsHeight > 0 ? static_cast<float>(pixelsHeight) / static_cast<float>(std::max(1, pointsHeight)) : 1.0f};
+}
+
+glm::ivec2 Window::Impl::ReadPixels() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(Handle, &width, &height);
+    if (!Headless) {
+        // The surface that the context draws into is the window itself, at the size the server gave it.
+        EGLDisplay display = eglGetCurrentDisplay();
+        EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        EGLint surfaceWidth = 0;
+        EGLint surfaceHeight = 0;
+        if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+            eglQuerySurface(display, surface, EGL_WIDTH, &surfaceWidth) == EGL_TRUE &&
+            eglQuerySurface(display, surface, EGL_HEIGHT, &surfaceHeight) == EGL_TRUE && surfaceWidth > 0 &&
+            surfaceHeight > 0) {
+            width = surfaceWidth;
+            height = surfaceHeight;
+        }
+    }
+    return {std::max(1, width), std::max(1, height)};
+}
+
+void Window::Impl::WatchFullScreen() {
+    if (!FullScreenAsked) {
+        return;
+    }
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(Handle);
+    const glm::vec2 scale = PixelsPerPoint();
+    // Full screen is the display's own size: a window that was larger than a small display already is not it.
+    const bool covers =
+        display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0 &&
+        std::abs(Pixels.x - static_cast<int>(std::lround(static_cast<float>(bounds.w) * scale.x))) <= 1 &&
+        std::abs(Pixels.y - static_cast<int>(std::lround(static_cast<float>(bounds.h) * scale.y))) <= 1;
+    if (covers) {
+        FullScreenAsked.reset();
+        return;
+    }
+    if (std::chrono::steady_clock::now() - *FullScreenAsked < FullScreenAnswerTime) {
+        return;
+    }
+    FullScreenAsked.reset();
+    FullScreenRefused = true;
+    if (SDL_SetWindowFullscreen(Handle, 0) != 0) {
+        Log::Warning(std::string("could not leave full screen: ") + SDL_GetError());
+    }
+    Log::Info(
+        fmt::format("the desktop did not make the window full screen; it stays a window of {}x{}", Pixels.x, Pixels.y));
+}
 
 Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
@@ -276,6 +361,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowFailure
     }
     // Text input (and the input method with it) stays off until a text field asks for it.
     SDL_StopTextInput();
+    impl->Pixels = impl->ReadPixels();
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        impl->FullScreenAsked = std::chrono::steady_clock::now();
+    }
     std::unique_ptr<Window> window(new Window(std::move(impl)));
     if (TheMainWindow == nullptr) {
         TheMainWindow = window.get();
@@ -298,10 +387,7 @@ Window::~Window() {
 }
 
 glm::ivec2 Window::Size() const {
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(_impl->Handle, &width, &height);
-    return {width, height};
+    return _impl->Pixels;
 }
 
 bool Window::Headless() const {
@@ -321,16 +407,29 @@ int Window::DisplayIndex() const {
 }
 
 void Window::SetWindowed(int width, int height) {
+    _impl->FullScreenAsked.reset();
     SDL_SetWindowFullscreen(_impl->Handle, 0);
     SDL_SetWindowBordered(_impl->Handle, SDL_TRUE);
     SDL_SetWindowResizable(_impl->Handle, SDL_TRUE);
     SDL_SetWindowSize(_impl->Handle, std::max(1, width), std::max(1, height));
+    // What the window really is now, for whoever lays out before the next frame reads it again (an offscreen window
+    // takes the size at once; a real one may still be waiting for the server).
+    _impl->Pixels = _impl->ReadPixels();
 }
 
 void Window::SetFullScreen() {
     if (SDL_SetWindowFullscreen(_impl->Handle, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::Warning(std::string("could not go full screen: ") + SDL_GetError());
+        _impl->FullScreenRefused = true;
+        return;
     }
+    if (!_impl->Headless) {
+        _impl->FullScreenAsked = std::chrono::steady_clock::now();
+    }
+}
+
+bool Window::TakeFullScreenRefusal() {
+    return std::exchange(_impl->FullScreenRefused, false);
 }
 
 void Window::Move(int x, int y) {
@@ -438,13 +537,12 @@ void Window::PushWheel(glm::ivec2 notches) {
 }
 
 void Window::PumpEvents() {
+    // The frame is laid out, drawn and hit-tested at the size the window has now, whatever was asked of it.
+    _impl->Pixels = _impl->ReadPixels();
+    _impl->WatchFullScreen();
     // Mouse and window positions are in window points; the drawable may be larger (high density).
-    int pointsWidth = 1;
-    int pointsHeight = 1;
-    SDL_GetWindowSize(_impl->Handle, &pointsWidth, &pointsHeight);
-    glm::ivec2 pixels = Size();
-    glm::vec2 scale(static_cast<float>(pixels.x) / static_cast<float>(std::max(1, pointsWidth)),
-                    static_cast<float>(pixels.y) / static_cast<float>(std::max(1, pointsHeight)));
+    const glm::vec2 scale = _impl->PixelsPerPoint();
+    const glm::ivec2 pixels = _impl->Pixels;
     InputFeed::SetWindowHeight(pixels.y);
 
     SDL_Event event;
@@ -462,7 +560,8 @@ void Window::PumpEvents() {
                     InputFeed::ReleaseAll();
                     App::NotifyFocus(false);
                 } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    InputFeed::SetWindowHeight(Size().y);
+                    _impl->Pixels = _impl->ReadPixels();
+                    InputFeed::SetWindowHeight(_impl->Pixels.y);
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:

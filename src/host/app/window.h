@@ -42,7 +42,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Size of the drawable area in pixels (what the renderer and GUI fill).
+    /// Size of the drawable area in pixels (what the renderer and GUI fill), as the display server has it at the
+    /// start of the frame: the size the window really got, not the one last asked for.
     [[nodiscard]] glm::ivec2 Size() const;
     [[nodiscard]] bool Headless() const;
     [[nodiscard]] bool FullScreen() const;
@@ -52,8 +53,12 @@ public:
 
     /// A plain, resizable, movable window of this size (leaves full screen).
     void SetWindowed(int width, int height);
-    /// Borderless full screen at the display's own size.
+    /// Borderless full screen at the display's own size. A desktop may refuse it (one without a window manager
+    /// does): when the window has not covered its display within a second, it is a plain window again and
+    /// `TakeFullScreenRefusal` says so.
     void SetFullScreen();
+    /// True once after a full-screen request was refused; the window then stays as it was.
+    [[nodiscard]] bool TakeFullScreenRefusal();
     void Move(int x, int y);
     /// The icon from 8-bit RGBA pixels, rows from the top.
     void SetIcon(std::span<const std::uint8_t> rgba, int width, int height);

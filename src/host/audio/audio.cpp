@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include <SDL.h>
-#ifndef TARVIK_WEB
-#include <alsa/asoundlib.h>
-#endif
 #include <fmt/format.h>
 
 #include "host/app/frame.h"
@@ -27,13 +24,6 @@ constexpr int ScratchFrames = 4096;
 constexpr std::size_t RetiredReserve = 64;
 // After the scene's late updates and before the camera draws: sources and listener have moved.
 constexpr int FrameHookOrder = -1000;
-
-#ifndef TARVIK_WEB
-// Without a sound card the sound library prints a page of its own reasons to standard error;
-// the one warning of OpenDevice says all there is to say.
-void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
-                     const char* /*format*/, ...) {}
-#endif
 
 void PullFromDevice(void* userdata, Uint8* stream, int bytes) {
     auto* mixer = static_cast<Mixer*>(userdata);
@@ -139,7 +129,7 @@ void AudioSystem::SyncFrame() {
     double before = std::nearbyint(_elapsed * Engine->OutputRate());
     _elapsed += static_cast<double>(Time::UnscaledDelta());
     FrameSamples = static_cast<int>(std::nearbyint(_elapsed * Engine->OutputRate()) - before);
-    if (Device == 0 && !Capturing) {
+    if (!DevicePulling() && !Capturing) {
         RenderFrameStep();
     }
     ReleaseRetired();
@@ -158,9 +148,7 @@ bool AudioSystem::OpenDevice() {
     if (Device != 0) {
         return true;
     }
-#ifndef TARVIK_WEB
-    snd_lib_error_set_handler(IgnoreAlsaError);
-#endif
+    QuietDeviceLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(fmt::format("Audio: no sound output ({}); the game runs silent", SDL_GetError()));
         return false;
@@ -188,6 +176,7 @@ bool AudioSystem::OpenDevice() {
         SDL_UnlockAudioDevice(Device);
     });
     SDL_PauseAudioDevice(Device, Capturing ? 1 : 0);
+    DeviceOpened();
     return true;
 }
 

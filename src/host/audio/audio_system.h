@@ -39,6 +39,9 @@ struct AudioSystem {
 
     bool OpenDevice();
     void CloseDevice();
+    /// The device is open and pulling the mix (in a page: once the browser lets it play, after the player's first
+    /// click or key); until then the frame clock renders each frame's time step.
+    [[nodiscard]] bool DevicePulling() const;
     void Reset();
 
     std::unique_ptr<Mixer> Engine;
@@ -56,6 +59,10 @@ private:
     };
     void RenderFrameStep();
     void Detach();
+    /// Before the device opens: keeps the platform's sound library from printing its own complaints.
+    static void QuietDeviceLibrary();
+    /// Once the device is open: whatever the platform needs before it plays.
+    void DeviceOpened();
 
     std::vector<Retired> _retired;
     std::vector<float> _scratch;

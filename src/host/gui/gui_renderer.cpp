@@ -14,10 +14,12 @@
 #include "host/system/resources.h"
 #include "host/text/glyph_atlas.h"
 
+#include "built_in_gui_shader.h"
+
 namespace tarvik::GuiRenderer {
 namespace {
 
-constexpr const char* ShaderName = "Shaders/gui_quad";
+constexpr const char* ShaderName = ShaderResource.data();
 
 struct Objects {
     GLuint Program = 0;
@@ -32,6 +34,7 @@ struct Objects {
     std::vector<GLuint> Pages;
     bool Failed = false;
     std::string Error;
+    bool BuiltIn = false;
 };
 
 Objects& Gl() {
@@ -56,7 +59,8 @@ GLuint Compile(GLenum stage, const std::string& source) {
 }
 
 void MakeProgram(Objects& gl) {
-    std::optional<std::string> text = Resources::ReadText(ShaderName, ".shader");
+    std::optional<std::string> text =
+        gl.BuiltIn ? std::optional<std::string>(BuiltInGuiShader) : Resources::ReadText(ShaderName, ".shader");
     if (!text) {
         throw std::runtime_error(std::string("the GUI shader ") + ShaderName + ".shader is missing");
     }
@@ -240,6 +244,12 @@ void Release() {
     for (int page = 0; page < atlas.PageCount(); ++page) {
         atlas.MarkDirty(page);
     }
+}
+
+void UseBuiltInShader() {
+    Objects& gl = Gl();
+    gl.BuiltIn = true;
+    gl.Failed = false;
 }
 
 }  // namespace tarvik::GuiRenderer

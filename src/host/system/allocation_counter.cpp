@@ -1,11 +1,35 @@
 #include "host/system/allocation_counter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
 // Every `new` of the program comes through here, so that the main thread's share can be counted.
-// malloc and free do the work; the GL driver and SDL call malloc directly and are not counted.
+// malloc and free do the work; the GL driver and SDL call malloc directly and are not counted in the bytes.
+// Where the C library lets the program stand in for malloc (glibc, without a sanitizer that does so itself), the
+// calls of the malloc family that the program's own code makes on the main thread are counted as well: those whose
+// caller lies in the executable, not in a shared library such as the GL driver, SDL or FreeType.
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVIK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVIK_ADDRESS_SANITIZER 1
+#endif
+#if defined(__GLIBC__) && !defined(TARVIK_ADDRESS_SANITIZER)
+#define TARVIK_COUNT_HEAP_CALLS 1
+#else
+#define TARVIK_COUNT_HEAP_CALLS 0
+#endif
+
+#if TARVIK_COUNT_HEAP_CALLS
+// The linker's bounds of the executable's code.
+extern "C" const char __executable_start;
+extern "C" const char etext;
+#endif
 
 namespace {
 
@@ -13,6 +37,7 @@ struct Counter {
     bool Counting = false;
     std::uint64_t Bytes = 0;
     std::uint64_t Allocations = 0;
+    std::uint64_t HeapCalls = 0;
 };
 
 thread_local Counter t_counter;
@@ -51,7 +76,63 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     return memory;
 }
 
+#if TARVIK_COUNT_HEAP_CALLS
+// The main executable's thread-local storage needs no allocation of its own, so malloc may read it.
+void CountHeapCall(const void* caller) {
+    Counter& counter = t_counter;
+    const auto at = reinterpret_cast<std::uintptr_t>(caller);
+    if (counter.Counting && at >= reinterpret_cast<std::uintptr_t>(&__executable_start) &&
+        at < reinterpret_cast<std::uintptr_t>(&etext)) {
+        ++counter.HeapCalls;
+    }
+}
+#endif
+
 }  // namespace
+
+#if TARVIK_COUNT_HEAP_CALLS
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): the stand-ins for the C library's allocation functions
+void* malloc(std::size_t size) {
+    CountHeapCall(__builtin_return_address(0));
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    CountHeapCall(__builtin_return_address(0));
+    return __libc_calloc(count, size);
+}
+void* realloc(void* memory, std::size_t size) {
+    CountHeapCall(__builtin_return_address(0));
+    return __libc_realloc(memory, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    CountHeapCall(__builtin_return_address(0));
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    CountHeapCall(__builtin_return_address(0));
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) {
+        return EINVAL;
+    }
+    CountHeapCall(__builtin_return_address(0));
+    void* block = __libc_memalign(alignment, size);
+    if (block == nullptr) {
+        return ENOMEM;
+    }
+    *memory = block;
+    return 0;
+}
+// NOLINTEND(cppcoreguidelines-no-malloc)
+}
+#endif
 
 namespace tarvik::AllocationCounter {
 
@@ -62,6 +143,14 @@ std::uint64_t MainThreadBytes() {
 
 std::uint64_t MainThreadAllocations() {
     return t_counter.Counting ? t_counter.Allocations : 0;
+}
+
+bool CountsHeapCalls() {
+    return TARVIK_COUNT_HEAP_CALLS != 0;
+}
+
+std::uint64_t MainThreadHeapCalls() {
+    return t_counter.Counting ? t_counter.HeapCalls : 0;
 }
 
 }  // namespace tarvik::AllocationCounter

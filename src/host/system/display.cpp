@@ -76,6 +76,11 @@ void SetFullScreen(bool on, int windowWidth, int windowHeight) {
     }
 }
 
+bool TakeFullScreenRefusal() {
+    Window* window = Window::Main();
+    return window != nullptr && window->TakeFullScreenRefusal();
+}
+
 void SetWindowSize(int width, int height) {
     if (Window* window = Window::Main()) {
         window->SetWindowed(width, height);

@@ -28,6 +28,8 @@ namespace Display {
 [[nodiscard]] bool FullScreen();
 /// Borderless full screen at the display's size, or a resizable window of the given size.
 void SetFullScreen(bool on, int windowWidth = 0, int windowHeight = 0);
+/// True once after the desktop refused to make the window full screen (it stays the window it was).
+[[nodiscard]] bool TakeFullScreenRefusal();
 void SetWindowSize(int width, int height);
 void MoveWindow(int x, int y);
 

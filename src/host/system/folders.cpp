@@ -1,11 +1,12 @@
 #include "host/system/folders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "host/app/log.h"
 
@@ -21,16 +22,6 @@ struct FolderState {
 FolderState& State() {
     static FolderState state;
     return state;
-}
-
-// An XDG variable counts only when it holds an absolute path.
-std::filesystem::path Base(const char* variable, const char* fallbackUnderHome) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] == '/') {
-        return value;
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr && home[0] == '/' ? home : "/tmp") / fallbackUnderHome;
 }
 
 std::filesystem::path Ensure(const std::filesystem::path& folder) {
@@ -57,12 +48,25 @@ std::filesystem::path Ensure(const std::filesystem::path& folder) {
 
 std::filesystem::path Data() {
     FolderState& state = State();
-    return Ensure(state.Data ? *state.Data : Base("XDG_DATA_HOME", ".local/share") / "tarvik");
+    return Ensure(state.Data ? *state.Data : DefaultData());
 }
 
 std::filesystem::path Cache() {
     FolderState& state = State();
-    return Ensure(state.Cache ? *state.Cache : Base("XDG_CACHE_HOME", ".cache") / "tarvik");
+    return Ensure(state.Cache ? *state.Cache : DefaultCache());
+}
+
+bool CanWrite(const std::filesystem::path& folder) {
+    const std::string pattern = (folder / ".write-check-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int file = ::mkstemp(name.data());
+    if (file < 0) {
+        return false;
+    }
+    ::close(file);
+    ::unlink(name.data());
+    return true;
 }
 
 void Override(std::optional<std::filesystem::path> data, std::optional<std::filesystem::path> cache) {

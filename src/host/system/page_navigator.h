@@ -5,7 +5,7 @@
 namespace tarvik {
 
 /// Moves the page that hosts the web build: to another path on its own origin, or a reload. Off the web there is
-/// none; a web build installs its bridge and tests a fake (`SetCurrent`).
+/// none; on the web it is the hosting page from start-up; tests set a fake (`SetCurrent`).
 class PageNavigator {
 public:
     virtual ~PageNavigator() = default;

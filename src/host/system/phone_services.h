@@ -41,6 +41,10 @@ public:
     virtual void ShowPageButton(bool visible) = 0;
     /// Opens an address in a new tab.
     virtual void Open(std::string_view url) = 0;
+    /// The page itself goes to an address (leaving the game).
+    virtual void Navigate(std::string_view url) = 0;
+    /// The page's own address as the browser shows it; "" when it has none.
+    [[nodiscard]] virtual std::string Address() const = 0;
 };
 
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "host/system/browser_page.h"
 #include "host/system/display.h"
 
 namespace tarvik::Platform {
@@ -30,7 +31,7 @@ struct PlatformState {
     SafeArea Safe;
     int Memory = MeasuredMemoryMegabytes();
     PhoneServices* Phone = nullptr;
-    WebPage* Page = nullptr;
+    WebPage* Page = BrowserPage::Page();
 };
 
 PlatformState& State() {

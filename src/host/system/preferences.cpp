@@ -3,14 +3,17 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
+#include <fast_float/fast_float.h>
 #include <fmt/format.h>
 
 #include "host/app/log.h"
@@ -95,9 +98,19 @@ std::optional<std::string> Unescape(std::string_view text) {
 template <class T>
 std::optional<T> Number(std::string_view text) {
     T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
+    const char* last = text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        // Not every standard library has from_chars for floating-point types. fast_float gives an infinity where
+        // from_chars reports a number too large.
+        auto [end, error] = fast_float::from_chars(text.data(), last, value);
+        if (error != std::errc() || end != last || std::isinf(value)) {
+            return std::nullopt;
+        }
+    } else {
+        auto [end, error] = std::from_chars(text.data(), last, value);
+        if (error != std::errc() || end != last) {
+            return std::nullopt;
+        }
     }
     return value;
 }
@@ -154,6 +167,7 @@ void SetAside(const std::filesystem::path& path, std::string_view why) {
     } else {
         Log::Warning(fmt::format("the preferences file was damaged ({}); set aside as {}, starting with defaults", why,
                                  aside.string()));
+        Folders::FileCommitted(aside);
     }
 }
 
@@ -320,6 +334,7 @@ bool Flush() {
         return false;
     }
     state.Dirty = false;
+    Folders::FileCommitted(path);
     return true;
 }
 

@@ -12,14 +12,15 @@ namespace {
 
 std::vector<std::filesystem::path> DefaultRoots() {
     std::vector<std::filesystem::path> roots;
-    // An installed game (bin/tarvik beside share/tarvik) reads its own copy first, even while the tree it was built
-    // from is still there.
+    // An installed game (bin/tarvik beside share/tarvik) reads its own copy alone, even while the tree it was built
+    // from is still there: what it lacks is missing, not quietly taken from a tree that may have changed since.
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
         std::filesystem::path installed = executable.parent_path().parent_path() / "share" / "tarvik";
         if (std::filesystem::is_directory(installed, error)) {
             roots.push_back(std::move(installed));
+            return roots;
         }
     }
 #ifdef TARVIK_BUILD_RESOURCES_DIR

@@ -10,8 +10,8 @@
 namespace tarvik {
 
 /// The game's read-only resources, named by their path under the resources folder without the
-/// extension ("Maps/three-islands", "Fonts/TarvikKorean"). Searched in the share/tarvik beside an installed
-/// game's bin folder, then the build's resources folder, then the source tree's resources/.
+/// extension ("Maps/three-islands", "Fonts/TarvikKorean"). An installed game searches only the share/tarvik beside
+/// its bin folder; a game run from its build, the build's resources folder, then the source tree's resources/.
 namespace Resources {
 
 /// The file for a name; with `extension` (".json") only that one matches. None when absent.

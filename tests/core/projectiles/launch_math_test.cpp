@@ -50,13 +50,13 @@ TEST(LaunchMathTest, DirectionAndRotationFollowTheYawConvention) {
         EXPECT_NEAR(d.Y, c.Expected.Y, 1e-12) << c.Yaw10 << "/" << c.Pitch10;
         EXPECT_NEAR(d.Z, c.Expected.Z, 1e-12) << c.Yaw10 << "/" << c.Pitch10;
     }
-    Vec3 turned = LaunchMath::RotateYaw({0, 5, 2}, 90.0);
+    Vec3 turned = LaunchMath::RotateYaw({0, 5, 2}, 900);
     EXPECT_NEAR(turned.X, 2, 1e-12);
     EXPECT_EQ(turned.Y, 5);
     EXPECT_NEAR(turned.Z, 0, 1e-12);
     // A positive turn raises the yaw of a velocity, as a split fan expects.
     Vec3 v = LaunchMath::Velocity(Ruleset(), 300, 200, 50);
-    Vec3 r = LaunchMath::RotateYaw(v, 10.0);
+    Vec3 r = LaunchMath::RotateYaw(v, 100);
     Vec3 expected = LaunchMath::Velocity(Ruleset(), 400, 200, 50);
     EXPECT_NEAR(r.X, expected.X, 1e-9);
     EXPECT_NEAR(r.Z, expected.Z, 1e-9);

@@ -16,39 +16,12 @@
 #include "host/input/input.h"
 #include "host/input/input_feed.h"
 #include "host/system/child_process.h"
+#include "support/virtual_display.h"
 
 namespace tarvik {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (_old) {
-            ::setenv(_name, _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
 
 TEST(RealWindowTest, WithNoDisplayOpeningSaysSoInOneLine) {
     ScopedVariable display("DISPLAY", nullptr);
@@ -61,40 +34,6 @@ TEST(RealWindowTest, WithNoDisplayOpeningSaysSoInOneLine) {
     EXPECT_TRUE(error.starts_with("no display")) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
 }
-
-// A virtual X server on a display number of its own choosing.
-class VirtualDisplay {
-public:
-    bool Start(std::string& error) {
-        ChildProcess::Options options;
-        options.OnOutputLine = [this](std::string_view line) {
-            std::lock_guard lock(_mutex);
-            _number = std::string(line);
-        };
-        _server = ChildProcess::Start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-                                      std::move(options), error);
-        for (auto waited = 0ms; _server && waited < 10s; waited += 10ms) {
-            if (std::optional<std::string> number = Number()) {
-                _name = ":" + *number;
-                return true;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        error = "the virtual display did not start";
-        return false;
-    }
-    [[nodiscard]] const std::string& Name() const { return _name; }
-
-private:
-    std::optional<std::string> Number() {
-        std::lock_guard lock(_mutex);
-        return _number;
-    }
-    std::unique_ptr<ChildProcess> _server;
-    std::mutex _mutex;
-    std::optional<std::string> _number;
-    std::string _name;
-};
 
 // Runs xdotool to its end while the window's events are pumped, and on until the button's release that it sends
 // last has arrived (bounded); its exit code, or none when it could not be started.
@@ -130,30 +69,52 @@ std::optional<int> RunPumping(Window& window, const std::vector<std::string>& ar
     return exit.value_or(-1);
 }
 
-TEST(RealWindowTest, ARealWindowTakesRealKeysAndMouseButtons) {
-    VirtualDisplay display;
-    std::string error;
-    if (!display.Start(error)) {
-        GTEST_SKIP() << "no virtual X server: " << error;
+// A real 320 x 240 window on a virtual display of its own.
+class RealWindow : public ::testing::Test {
+protected:
+    // The window, or none: then `Started` tells whether there was a display at all, `Error` what failed.
+    std::unique_ptr<Window> Open(const std::string& title, bool fullScreen, const std::string& screen = "800x600") {
+        if (!_display.Start(Error, screen)) {
+            return nullptr;
+        }
+        Started = true;
+        _variable.emplace("DISPLAY", _display.Name().c_str());
+        // The test runner asks for offscreen windows; this one must be real.
+        _driver.emplace("SDL_VIDEODRIVER", "x11");
+        WindowOptions options;
+        options.Title = title;
+        options.Width = 320;
+        options.Height = 240;
+        options.FullScreen = fullScreen;
+        WindowFailure failure = WindowFailure::None;
+        std::unique_ptr<Window> window = Window::Open(options, failure, Error);
+        InputFeed::Reset();
+        return window;
     }
-    ScopedVariable variable("DISPLAY", display.Name().c_str());
-    // The test runner asks for offscreen windows; this one must be real.
-    ScopedVariable driver("SDL_VIDEODRIVER", "x11");
-    WindowOptions options;
-    options.Title = "Tarvik real window test";
-    options.Width = 320;
-    options.Height = 240;
-    WindowFailure failure = WindowFailure::None;
-    std::unique_ptr<Window> window = Window::Open(options, failure, error);
-    ASSERT_NE(window, nullptr) << error;
+
+    bool Started = false;
+    std::string Error;
+
+private:
+    VirtualDisplay _display;
+    std::optional<ScopedVariable> _variable;
+    std::optional<ScopedVariable> _driver;
+};
+
+TEST_F(RealWindow, TakesRealKeysAndMouseButtons) {
+    const std::string title = "Tarvik real window test";
+    std::unique_ptr<Window> window = Open(title, false);
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
+    }
+    ASSERT_NE(window, nullptr) << Error;
     EXPECT_FALSE(window->Headless());
     ASSERT_EQ(window->Size(), glm::ivec2(320, 240));
-    InputFeed::Reset();
 
     std::vector<InputEvent> events;
     bool sawA = false;
     std::optional<int> exit = RunPumping(*window,
-                                         {"search", "--sync", "--name", options.Title, "windowfocus", "--sync", "%1",
+                                         {"search", "--sync", "--name", title, "windowfocus", "--sync", "%1",
                                           "mousemove", "--window", "%1", "40", "30", "key", "a", "click", "1"},
                                          events, sawA);
     if (!exit) {
@@ -171,6 +132,95 @@ TEST(RealWindowTest, ARealWindowTakesRealKeysAndMouseButtons) {
     }
     EXPECT_EQ(kinds, (std::vector<InputEventKind>{InputEventKind::MouseDown, InputEventKind::MouseUp}));
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(40.0f, 240.0f - 30.0f));  // the pointer has y up
+}
+
+// Pumps the window's events until the desktop's refusal of full screen is reported, or a few seconds pass; the
+// time it took, or none.
+std::optional<std::chrono::milliseconds> AwaitRefusal(Window& window) {
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 5s) {
+        window.PumpEvents();
+        InputFeed::Publish();
+        if (window.TakeFullScreenRefusal()) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::nullopt;
+}
+
+// A desktop without a window manager grants no full screen: the window keeps its size, and the game must lay out,
+// draw and hit-test at that size, not at the display's that it asked for.
+TEST_F(RealWindow, FullScreenThatTheDesktopRefusesLeavesTheWindowAsItIs) {
+    const std::string title = "Tarvik refused full screen test";
+    std::unique_ptr<Window> window = Open(title, true);
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
+    }
+    ASSERT_NE(window, nullptr) << Error;
+    EXPECT_EQ(window->Size(), glm::ivec2(320, 240));
+
+    std::optional<std::chrono::milliseconds> waited = AwaitRefusal(*window);
+    ASSERT_TRUE(waited) << "the refusal was never reported";
+    EXPECT_GE(*waited, 500ms) << "a desktop is given time to answer";
+    EXPECT_FALSE(window->FullScreen());
+    EXPECT_EQ(window->Size(), glm::ivec2(320, 240));
+    EXPECT_FALSE(window->TakeFullScreenRefusal()) << "said once";
+
+    // Asked again from a window: refused again, and the window is still the same.
+    window->SetFullScreen();
+    window->PumpEvents();
+    EXPECT_EQ(window->Size(), glm::ivec2(320, 240));
+    ASSERT_TRUE(AwaitRefusal(*window));
+    EXPECT_EQ(window->Size(), glm::ivec2(320, 240));
+
+    std::vector<InputEvent> events;
+    bool sawA = false;
+    std::optional<int> exit = RunPumping(
+        *window, {"search", "--sync", "--name", title, "mousemove", "--window", "%1", "300", "220", "click", "1"},
+        events, sawA);
+    if (!exit) {
+        GTEST_SKIP() << "no xdotool to send the events";
+    }
+    bool pressed = false;
+    for (const InputEvent& event : events) {
+        if (event.Kind == InputEventKind::MouseDown) {
+            pressed = true;
+            EXPECT_EQ(event.Position, glm::vec2(300.0f, 220.0f));
+        }
+    }
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(300.0f, 240.0f - 220.0f));
+}
+
+// A window larger than a small display, and full screen asked for: the window hangs over the display's edges, which
+// is not full screen either.
+TEST_F(RealWindow, AWindowLargerThanItsDisplayIsNotFullScreen) {
+    std::unique_ptr<Window> window = Open("Tarvik oversized full screen test", true, "200x150");
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
+    }
+    ASSERT_NE(window, nullptr) << Error;
+    ASSERT_TRUE(AwaitRefusal(*window)) << "the refusal was never reported";
+    EXPECT_FALSE(window->FullScreen());
+}
+
+// Full screen that the desktop grants stays: here the window already covers a display of its own size.
+TEST_F(RealWindow, FullScreenThatCoversTheDisplayIsKept) {
+    std::unique_ptr<Window> window = Open("Tarvik granted full screen test", true, "320x240");
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
+    }
+    ASSERT_NE(window, nullptr) << Error;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 2s) {
+        window->PumpEvents();
+        InputFeed::Publish();
+        ASSERT_FALSE(window->TakeFullScreenRefusal());
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(window->FullScreen());
+    EXPECT_EQ(window->Size(), glm::ivec2(320, 240));
 }
 
 }  // namespace

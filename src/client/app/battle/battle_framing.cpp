@@ -17,6 +17,7 @@
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/battle/state/battle_state.h"
+#include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/scene/scene_object.h"
 
@@ -55,7 +56,17 @@ void BattleFraming::UpdateCameraFrame() {
     const Rect safe = UiSkin::Safe();
     const glm::vec2 screen = Gui::ScreenSize();
     const bool canAct = _controller.CanAct();
-    const float topBand = _controller.Session().AiThinking() ? TopBandUnits : HumanTopBandUnits;
+    float topBand = _controller.Session().AiThinking() ? TopBandUnits : HumanTopBandUnits;
+    const HudModel& hud = _controller.Hud();
+    const bool underCard = hud.TopCardFrame >= 0 && Time::FrameCount() - hud.TopCardFrame <= 1;
+    if (underCard) {
+        topBand = std::max(topBand, hud.TopCard);
+    }
+    // A card that comes or goes reframes the island at once, rather than at the next turn.
+    if (underCard != _underCard) {
+        _underCard = underCard;
+        rig->RefitNow();
+    }
     const float top = safe.Y + s * (topBand + TagAllowanceUnits);
     float bottom = screen.y - (safe.Y + safe.Height);
     if (canAct) {

@@ -45,6 +45,8 @@ private:
     BattleController& _controller;
     bool _overview = false;
     float _frameScale = -1.0f;
+    /// Whether the last frame framed the island below a card over the top of the battle.
+    bool _underCard = false;
     std::vector<glm::vec3> _islandPoints;
     // The grid is known by its serial, not its address, which a new grid may reuse.
     std::uint64_t _islandGridSerial = 0;

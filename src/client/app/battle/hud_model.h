@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -55,6 +56,13 @@ public:
 
     /// Bumped on every change of what the HUD shows.
     int Revision = 0;
+    /// Virtual units by which the weather panel last drawn grew past its own height for lines that wrapped; the
+    /// column of controls under it moves down by as much.
+    float WeatherGrowth = 0.0f;
+    /// The bottom (virtual units) of a card laid over the top of the battle, the tutorial's step card, and the frame
+    /// it was last drawn in: while it is drawn, the camera frames the island below it.
+    float TopCard = 0.0f;
+    std::int64_t TopCardFrame = -1;
     /// Disagreements found by Compare, at most MaxMismatches.
     std::vector<std::string> Mismatches;
     /// Comparisons made.

@@ -65,6 +65,9 @@ void DisplayController::Update() {
     if (DisplaySettings::Platform() != DisplayPlatform::Desktop) {
         return;
     }
+    if (Display::TakeFullScreenRefusal()) {
+        DisplaySettings::OnFullScreenRefused();
+    }
     if (DisplaySettings::CenterPending()) {
         CenterStep();
     }

@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "client/app/display/display_notice.h"
 #include "client/app/display/display_policy.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/app_text.h"
 #include "client/world/fx/fx_quality.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
@@ -246,6 +248,16 @@ void DisplaySettings::SetFullScreen(bool on) {
         state.Prefs.Mode = DisplayPrefs::Windowed;
     }
     Save();
+}
+
+void DisplaySettings::OnFullScreenRefused() {
+    glm::ivec2 size = Display::WindowSize();
+    Log::Warning(
+        fmt::format("[Display] full screen refused by the desktop; staying in a window of {}x{}", size.x, size.y));
+    DisplayNotice::Show(AppText::T("app.display.fullscreen_refused"));
+    if (!State().Locked) {
+        SetFullScreen(false);
+    }
 }
 
 void DisplaySettings::SetWindowSize(int width, int height, bool center) {

@@ -63,6 +63,9 @@ void SetSeeThrough(int level);
 void RefreshAutoUiSize();
 void ToggleFullScreen();
 void SetFullScreen(bool on);
+/// The desktop left a full-screen request unanswered: the player is told once, and the game goes on in a window of
+/// the remembered size, now the stored mode (a window that the command line opened stays as it is).
+void OnFullScreenRefused();
 /// A window of this size, fitted to the screen; desktop only.
 void SetWindowSize(int width, int height, bool center);
 void RememberWindowSize(int width, int height);

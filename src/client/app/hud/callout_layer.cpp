@@ -10,6 +10,7 @@
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/popper_view.h"
 #include "client/app/hud/seat_list.h"
+#include "client/app/hud/tutorial_overlay.h"
 #include "client/app/screens/daily_hud.h"
 #include "client/match/match_config.h"
 #include "client/match/session/battle_session.h"
@@ -385,7 +386,8 @@ void CalloutLayer::DrawBanner(const FeelDirector& director) {
     const float textAlpha = FeelStyles::TextAlpha(alpha);
     const bool noSub = entry->Sub.empty();
     const float plate = noSub ? BannerPlate : BannerPlateSub;
-    const Rect rest = BannerPlace(UiSkin::Width(), UiSkin::Height(), plate, DailyBadge(director.Session()));
+    const Rect rest = BannerPlace(UiSkin::Width(), UiSkin::Height(), plate, DailyBadge(director.Session()),
+                                  TutorialOverlay::RecentCard());
     const float bw = rest.Width;
     const float x = rest.X;
     const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / BannerSlideSeconds, 1.0f)) * BannerSlide;
@@ -411,7 +413,8 @@ float CalloutLayer::BannerWidth(float width) {
     return clear >= MinBannerWidth ? std::min(bw, clear) : bw;
 }
 
-Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear) {
+Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear,
+                               const std::optional<Rect>& card) {
     float bw = BannerWidth(width);
     float top = height * BannerTopShare - 2.0f;
     // Every banner, with a sub or without, takes the same place, so that one callout after another never jumps.
@@ -424,6 +427,11 @@ Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std
             top = keepClear->YMax() + BannerGap - BannerSlide;
         }
     }
+    // The tutorial's card stays readable: the banner rests under it.
+    const Rect moved{(width - bw) / 2.0f, top + BannerSlide, bw, BannerPlateSub - BannerSlide};
+    if (card.has_value() && moved.Overlaps(*card)) {
+        top = card->YMax() + BannerGap - BannerSlide;
+    }
     return {(width - bw) / 2.0f, top, bw, plate};
 }
 
@@ -433,7 +441,7 @@ Rect CalloutLayer::BannerRect(const FeelDirector& director) {
         return {};
     }
     return BannerPlace(UiSkin::Width(), UiSkin::Height(), entry->Sub.empty() ? BannerPlate : BannerPlateSub,
-                       DailyBadge(director.Session()));
+                       DailyBadge(director.Session()), TutorialOverlay::RecentCard());
 }
 
 float CalloutLayer::KillFeedTop(float seatListHeight, float width, float height, const std::optional<Rect>& keepClear) {

@@ -70,8 +70,10 @@ public:
     /// The banner's plate in its resting place on a canvas (virtual units), `plate` high: centred, BannerWidth wide,
     /// a fifth of the way down. Where its band (from the start of its slide, with a sub) would meet `keepClear`,
     /// the daily challenge's badge under the seat list, it narrows to end left of the badge while that leaves it
-    /// MinBannerWidth, and otherwise rests below the badge.
-    [[nodiscard]] static Rect BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear);
+    /// MinBannerWidth, and otherwise rests below the badge. Where the band then meets the tutorial's `card`, it rests
+    /// below the card.
+    [[nodiscard]] static Rect BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear,
+                                          const std::optional<Rect>& card = std::nullopt);
     /// The current banner's plate in its resting place (virtual units); empty without a current callout.
     [[nodiscard]] static Rect BannerRect(const FeelDirector& director);
     /// The top of the kill feed: 16 under the seat list and 8 under the daily badge `keepClear`, if any, or under

@@ -83,7 +83,7 @@ ControlPanel::ControlPanel(BattleController& controller, WeaponPicker& picker, I
 
 float ControlPanel::ColumnTop(const BattleController& controller) {
     std::shared_ptr<const BattleState> shown = controller.Shown();
-    return shown && shown->Env ? ColumnTopWithWeather : ColumnTopPlain;
+    return shown && shown->Env ? ColumnTopWithWeather + controller.Hud().WeatherGrowth : ColumnTopPlain;
 }
 
 float ControlPanel::LeftColumnBottom(const BattleController& controller) {

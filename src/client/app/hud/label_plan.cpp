@@ -91,26 +91,6 @@ void AddWant(PlanState& plan, int slot, const Rect& box, float top, float gap) {
     }
 }
 
-// The screen box of a tank's body: the box around its hull and turret, projected. False where a corner lies behind
-// the camera.
-bool BodyBox(const Camera& camera, glm::vec3 base, Rect& box) {
-    glm::vec2 lo{0.0f};
-    glm::vec2 hi{0.0f};
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 at = base + glm::vec3((corner & 1) != 0 ? LabelPlan::BodyReach : -LabelPlan::BodyReach,
-                                              (corner & 2) != 0 ? LabelPlan::BodyHeight : 0.0f,
-                                              (corner & 4) != 0 ? LabelPlan::BodyReach : -LabelPlan::BodyReach);
-        glm::vec2 g;
-        if (!CalloutLayer::Project(camera, at, g)) {
-            return false;
-        }
-        lo = corner == 0 ? g : glm::min(lo, g);
-        hi = corner == 0 ? g : glm::max(hi, g);
-    }
-    box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    return true;
-}
-
 // What stays where it is: the tags, the HUD panels, the tanks, and with a feel director the banner, the kill feed, the
 // threat marks and the marks of the last shots.
 void AddFixed(PlanState& plan, BattleController& controller, const FeelDirector* director, const Camera& camera) {
@@ -124,7 +104,7 @@ void AddFixed(PlanState& plan, BattleController& controller, const FeelDirector*
     for (const TankView* view : controller.World()->Tanks()) {
         Rect body;
         if (view != nullptr && view->Object().ActiveInScene() && !StatusPresenter::IsConcealed(view->Seat()) &&
-            BodyBox(camera, view->Transform().Position(), body)) {
+            LabelPlan::BodyBox(camera, view->Transform().Position(), body)) {
             plan.KeepOff.push_back(body);
         }
     }
@@ -204,6 +184,24 @@ void AddBubblesAndCaption(PlanState& plan, BattleController& controller, const F
 }
 
 }  // namespace
+
+bool LabelPlan::BodyBox(const Camera& camera, glm::vec3 base, Rect& box) {
+    glm::vec2 lo{0.0f};
+    glm::vec2 hi{0.0f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 at =
+            base + glm::vec3((corner & 1) != 0 ? BodyReach : -BodyReach, (corner & 2) != 0 ? BodyHeight : 0.0f,
+                             (corner & 4) != 0 ? BodyReach : -BodyReach);
+        glm::vec2 g;
+        if (!CalloutLayer::Project(camera, at, g)) {
+            return false;
+        }
+        lo = corner == 0 ? g : glm::min(lo, g);
+        hi = corner == 0 ? g : glm::max(hi, g);
+    }
+    box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return true;
+}
 
 void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
     PlanState& plan = State();

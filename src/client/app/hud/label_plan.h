@@ -3,6 +3,7 @@
 #include <span>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "host/gui/rect.h"
 
@@ -28,6 +29,10 @@ public:
     /// Half the width and the height of the box a tank's body covers, world units.
     static constexpr float BodyReach = 0.65f;
     static constexpr float BodyHeight = 0.7f;
+
+    /// The screen box of a tank's body standing at `base`, virtual units: the box around its hull and turret,
+    /// projected. False where a corner lies behind the camera.
+    static bool BodyBox(const Camera& camera, glm::vec3 base, Rect& box);
 
     /// Plans this frame's labels unless that is done; on the repaint pass only. Without a camera nothing moves.
     static void Ensure(BattleController& controller, const Camera& camera);

@@ -1,17 +1,28 @@
 #include "client/app/hud/tutorial_overlay.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/hud/label_plan.h"
+#include "client/app/hud/tank_tags.h"
 #include "client/match/session/battle_session.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
+#include "client/world/camera/camera_rig.h"
+#include "client/world/scene/battle_world.h"
+#include "client/world/terrain/tank_view.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
+#include "host/app/time.h"
 #include "host/gui/gui.h"
+#include "host/scene/scene_object.h"
+#include "host/scene/transform.h"
 
 namespace tarvik {
 namespace {
@@ -24,6 +35,31 @@ constexpr float TextRight = 110.0f;
 // Below the top bar and its turn strip, and clear of the seat list on the right.
 constexpr float PanelTop = 100.0f;
 constexpr float SideReserve = 278.0f;
+// The other place the card may take: this far above the bottom, over the aim panel.
+constexpr float LowerBottom = 212.0f;
+constexpr size_t BodyRoom = 16;
+
+struct RecentCard {
+    Rect Card;
+    std::int64_t Frame = -1;
+};
+
+RecentCard& Recent() {
+    static RecentCard recent;
+    return recent;
+}
+
+// How many of the tanks and their tags the card would cover at a place.
+int Covered(const Rect& card, std::span<const Rect> tags, std::span<const Rect> bodies) {
+    int n = 0;
+    for (const Rect& r : tags) {
+        n += card.Overlaps(r) ? 1 : 0;
+    }
+    for (const Rect& r : bodies) {
+        n += card.Overlaps(r) ? 1 : 0;
+    }
+    return n;
+}
 
 TutorialObservation Observe(BattleController& c, bool fired) {
     TutorialObservation o;
@@ -44,6 +80,7 @@ TutorialObservation Observe(BattleController& c, bool fired) {
 }  // namespace
 
 TutorialOverlay::TutorialOverlay(BattleController& controller) : _c(controller), _progress(Observe(controller, false)) {
+    _bodies.reserve(BodyRoom);
     _accepted = _c.Session().Accepted.Subscribe(
         [this](const ResolveResult& result, const GameCommand& command) { OnAccepted(result, command); });
 }
@@ -101,7 +138,12 @@ void TutorialOverlay::Draw() {
     const float width = UiSkin::Width();
     const float w = std::min({width - 16.0f, PanelWidth, width - 2.0f * SideReserve});
     const float x = (width - w) / 2.0f;
-    const float y = PanelTop;
+    const float y = CardTop(x, w);
+    Recent() = {{x, y, w, PanelHeight}, Time::FrameCount()};
+    if (y == PanelTop) {
+        _c.Hud().TopCard = y + PanelHeight;
+        _c.Hud().TopCardFrame = Time::FrameCount();
+    }
     Gui::Box(UiSkin::V(x, y, w, PanelHeight), {}, *styles.Modal);
     GuiText::Label(UiSkin::V(x + 8.0f, y + 3.0f, w - TextRight, 24.0f), _heading, *styles.SmallBold);
     TextWrap::Label(UiSkin::V(x + 8.0f, y + 27.0f, w - TextRight, 46.0f), _instruction, *styles.SmallWrap);
@@ -114,6 +156,54 @@ void TutorialOverlay::Draw() {
     if (Gui::Button(button, _buttonText, *_buttonStyle)) {
         Closed = true;
     }
+}
+
+float TutorialOverlay::CardTop(float x, float w) {
+    const float lower = std::max(PanelTop, UiSkin::Height() - LowerBottom - PanelHeight);
+    const std::array<float, 2> tops{PanelTop, lower};
+    _bodies.clear();
+    BattleWorld* world = _c.World();
+    const CameraRig* rig = _c.Rig();
+    const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
+    if (world != nullptr && camera != nullptr) {
+        for (const TankView* view : world->Tanks()) {
+            Rect body;
+            if (view != nullptr && view->Object().ActiveInScene() &&
+                LabelPlan::BodyBox(*camera, view->Transform().Position(), body)) {
+                _bodies.push_back(body);
+            }
+        }
+    }
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    // The card stays where it is while it covers nothing there, so that it does not jump as the camera moves.
+    const auto at = [&](float top) { return Covered({x, top, w, PanelHeight}, tags, _bodies); };
+    if (_top != tops[0] && _top != tops[1]) {
+        _top = tops[0];
+    }
+    if (at(_top) == 0) {
+        return _top;
+    }
+    int best = at(tops[0]);
+    float bestTop = tops[0];
+    if (const int n = at(tops[1]); n < best) {
+        best = n;
+        bestTop = tops[1];
+    }
+    _top = bestTop;
+    return _top;
+}
+
+std::optional<Rect> TutorialOverlay::RecentCard() {
+    const auto& recent = Recent();
+    const std::int64_t frame = Time::FrameCount();
+    if (recent.Frame < 0 || frame - recent.Frame > 1) {
+        return std::nullopt;
+    }
+    return recent.Card;
+}
+
+void TutorialOverlay::ResetForTests() {
+    Recent() = {};
 }
 
 }  // namespace tarvik

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/match/session/tutorial_progress.h"
 #include "host/app/event.h"
 #include "host/gui/gui_style.h"
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -46,9 +49,18 @@ public:
     [[nodiscard]] TutorialObservation Read() const;
     [[nodiscard]] bool Fired() const { return _fired; }
 
+    /// The card drawn in this frame or the one before, virtual units; none when no tutorial card was drawn. The
+    /// callout banner keeps clear of it.
+    [[nodiscard]] static std::optional<Rect> RecentCard();
+    /// Forgets the card (tests).
+    static void ResetForTests();
+
 private:
     void OnAccepted(const ResolveResult& result, const GameCommand& command);
     void NotifyCompletion();
+    /// The card's top: under the top bar, or over the aim panel where the top place would cover a tank or its tag
+    /// that the lower one does not (the step may ask the player to aim at it). Kept while it covers nothing.
+    float CardTop(float x, float w);
 
     BattleController& _c;
     bool _fired = false;
@@ -65,6 +77,8 @@ private:
     float _buttonWidth = -1.0f;
     std::shared_ptr<const GuiStyle> _buttonBase;
     std::shared_ptr<const GuiStyle> _buttonStyle;
+    float _top = -1.0f;
+    std::vector<Rect> _bodies;
 };
 
 }  // namespace tarvik

@@ -128,15 +128,39 @@ WeatherPanel::WeatherPanel() {
 
 WeatherPanel::~WeatherPanel() = default;
 
-void WeatherPanel::Fit(Fitted& fit, const std::string& line, float widthPx) {
+void WeatherPanel::Fit(Fitted& fit, const std::string& line, float widthPx, float lineHeight) {
     const std::shared_ptr<const GuiStyle>& base = UiSkin::Styles().Small;
-    if (fit.Base == base && fit.Width == widthPx && fit.Source == line) {
+    const float scale = UiSkin::Scale();
+    if (fit.Base == base && fit.Width == widthPx && fit.Source == line && SameScale(fit.Scale, scale)) {
         return;
     }
     fit.Base = base;
     fit.Width = widthPx;
     fit.Source = line;
-    fit.Text = TextFit::Fit(base, line, widthPx, fit.Style);
+    fit.Scale = scale;
+    fit.Style = TextFit::Style(base, line, widthPx);
+    fit.Text = line;
+    fit.Height = lineHeight;
+    if (fit.Style->CalcSize(line).x <= widthPx) {
+        return;
+    }
+    // Not even the smaller font holds it on one line: it wraps, and the panel grows, rather than lose its end.
+    auto wrapped = std::make_shared<GuiStyle>(*base);
+    wrapped->WordWrap = true;
+    wrapped->Alignment = TextAnchor::UpperLeft;
+    fit.Height = std::max(lineHeight, wrapped->CalcHeight(line, widthPx) / scale);
+    fit.Style = std::move(wrapped);
+}
+
+bool WeatherPanel::LineWhole(int line) const {
+    const Fitted& fit = line == 0 ? _fit1 : _fit2;
+    const std::string& source = line == 0 ? _line1 : _line2;
+    if (fit.Style == nullptr || fit.Text != source) {
+        return false;
+    }
+    const float height = fit.Style->WordWrap ? fit.Style->CalcHeight(fit.Text, fit.Width)
+                                             : (fit.Style->CalcSize(fit.Text).x <= fit.Width ? 0.0f : 1e9f);
+    return height <= fit.Height * fit.Scale + 0.5f;
 }
 
 const GuiStyle& WeatherPanel::Wrap() {
@@ -152,32 +176,38 @@ const GuiStyle& WeatherPanel::Wrap() {
     return *_wrap;
 }
 
-void WeatherPanel::Draw(const BattleController& controller, float x, float y, float width) {
+void WeatherPanel::Draw(BattleController& controller, float x, float y, float width) {
     const std::shared_ptr<const BattleState> shown = controller.Shown();
     if (shown == nullptr || shown->Env == nullptr) {
         return;
     }
     Rebuild(controller, *shown);
     const UiStyles& styles = UiSkin::Styles();
-    Gui::Box(UiSkin::R(x, y, width, PanelHeight), {}, *styles.Panel);
-    const Rect line1 = UiSkin::V(x + 8.0f, y + 2.0f, width - 12.0f, 22.0f);
-    Fit(_fit1, _line1, line1.Width);
-    GuiText::Label(line1, _fit1.Text, *_fit1.Style);
-    const Rect line2 = UiSkin::V(x + 8.0f, y + 24.0f, width - 12.0f, 20.0f);
-    Fit(_fit2, _line2, line2.Width);
-    GuiText::Label(line2, _fit2.Text, *_fit2.Style);
+    const bool foggy = FogRules::IsFoggy(shown.get());
+    // The sky line ends before the fog badge.
+    const float line1Width = width - 12.0f - (foggy ? FogBadgeWidth + 2.0f : 0.0f);
+    Fit(_fit1, _line1, UiSkin::Scale() * line1Width, Line1Height);
+    Fit(_fit2, _line2, UiSkin::Scale() * (width - 12.0f), Line2Height);
+    const float grown = (_fit1.Height - Line1Height) + (_fit2.Height - Line2Height);
+    _height = PanelHeight + grown;
+    controller.Hud().WeatherGrowth = grown;
+    Gui::Box(UiSkin::R(x, y, width, _height), {}, *styles.Panel);
+    GuiText::Label(UiSkin::V(x + 8.0f, y + 2.0f, line1Width, _fit1.Height), _fit1.Text, *_fit1.Style);
+    const float line2Top = y + 2.0f + _fit1.Height;
+    GuiText::Label(UiSkin::V(x + 8.0f, line2Top, width - 12.0f, _fit2.Height), _fit2.Text, *_fit2.Style);
 
-    const Rect area = UiSkin::V(x + 4.0f, y + 46.0f, width - 8.0f, 42.0f);
+    const float telegraphTop = line2Top + _fit2.Height + 2.0f;
+    const Rect area = UiSkin::V(x + 4.0f, telegraphTop, width - 8.0f, 42.0f);
     if (_hasTelegraph) {
         Gui::DrawTexture(area, *UiSkin::Tex(ChipColor));
     }
     // The text may use the panel's bottom margin too: two wrapped lines at the smallest font need it.
     const float inset = 4.0f * UiSkin::Scale();
-    const Rect text = UiSkin::V(x + 4.0f, y + 46.0f, width - 8.0f, PanelHeight - 46.0f);
+    const Rect text = UiSkin::V(x + 4.0f, telegraphTop, width - 8.0f, y + _height - telegraphTop);
     GuiText::Label({text.X + inset, text.Y, text.Width - 2.0f * inset, text.Height}, _line3, Wrap());
 
-    if (FogRules::IsFoggy(shown.get())) {
-        const Rect badge = UiSkin::V(x + width - 54.0f, y + 4.0f, 48.0f, 20.0f);
+    if (foggy) {
+        const Rect badge = UiSkin::V(x + width - 54.0f, y + 4.0f, FogBadgeWidth, 20.0f);
         Gui::DrawTexture(badge, *UiSkin::Tex({0.7f, 0.75f, 0.8f, 0.85f}));
         GuiText::Label(badge, _fogText, *styles.SmallCenter);
     }

@@ -42,7 +42,15 @@ public:
     WeatherPanel(const WeatherPanel&) = delete;
     WeatherPanel& operator=(const WeatherPanel&) = delete;
 
-    void Draw(const BattleController& controller, float x, float y, float width);
+    /// The panel at a virtual point. A sky or weather line that does not fit the width, even in a smaller font,
+    /// wraps and the panel grows by the lines it adds (kept in the HUD model, so that what stands below moves down);
+    /// nothing is cut.
+    void Draw(BattleController& controller, float x, float y, float width);
+    /// The height of the panel last drawn, virtual units: `PanelHeight`, or more where a line wrapped.
+    [[nodiscard]] float Height() const { return _height; }
+    /// Whether the sky line (0) or the weather line (1), as last drawn, is the whole line and has the room its
+    /// text takes in its style.
+    [[nodiscard]] bool LineWhole(int line) const;
     /// The labels over the hazards' columns. Each takes its own place where that is free, and otherwise the nearest
     /// free place that still stands over its column, off the tanks, their tags and what else the frame's battle
     /// labels keep off, and off the labels placed before it. Where that leaves some without a place, the widest
@@ -94,15 +102,22 @@ private:
     void AddStrikes(const EnvState& env);
     void AppendLocals(const EnvState& env);
     [[nodiscard]] const GuiStyle& Wrap();
-    /// The line fitted to a pixel width in the small style; refitted when the line, the width or the skin changed.
+    static constexpr float Line1Height = 22.0f;
+    static constexpr float FogBadgeWidth = 48.0f;
+    static constexpr float Line2Height = 20.0f;
+    /// The line fitted to a pixel width in the small style, a smaller copy of it, or wrapped over more lines;
+    /// refitted when the line, the width or the skin changed.
     struct Fitted {
         std::string Source;
         float Width = -1.0f;
+        float Scale = -1.0f;
         std::shared_ptr<const GuiStyle> Base;
         std::string Text;
         std::shared_ptr<const GuiStyle> Style;
+        /// Virtual units: the line's own height, or that of its wrapped lines.
+        float Height = 0.0f;
     };
-    static void Fit(Fitted& fit, const std::string& line, float widthPx);
+    static void Fit(Fitted& fit, const std::string& line, float widthPx, float lineHeight);
     [[nodiscard]] const std::string* CachedWorldLabel(std::string_view kind);
 
     std::string _builder;
@@ -113,6 +128,7 @@ private:
     std::string _fogText;
     bool _hasTelegraph = false;
     bool _v3 = false;
+    float _height = PanelHeight;
 
     std::weak_ptr<const BattleState> _keyState;
     bool _built = false;

@@ -12,6 +12,7 @@
 #include "client/app/recording/jpg_sink.h"
 #include "client/app/recording/record_clock.h"
 #include "client/app/recording/record_marks.h"
+#include "client/ui/loc/loc.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
 #include "host/app/log.h"
@@ -24,6 +25,7 @@
 #include "host/render/shading/color.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
+#include "host/system/platform.h"
 
 namespace tarvik {
 
@@ -74,6 +76,11 @@ FrameRecorder::~FrameRecorder() = default;
 FrameRecorder* FrameRecorder::Init() {
     std::optional<RecordOptions> options = RecordOptions::FromArgs(CommandLine::Args());
     if (!options) {
+        return nullptr;
+    }
+    if (Platform::Kind() == PlatformKind::Web) {
+        // A page has no folder to film into, no encoder to start and no thread to write with.
+        Log::Warning("[Record] " + Loc::T("record.web_absent"));
         return nullptr;
     }
     std::error_code error;

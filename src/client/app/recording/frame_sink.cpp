@@ -1,7 +1,5 @@
 #include "client/app/recording/frame_sink.h"
 
-#include <pthread.h>
-
 #include <chrono>
 #include <exception>
 #include <string_view>
@@ -12,10 +10,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::string_view WriterThreadName = "TarvikRecordWriter";
 constexpr std::string_view WriterStalled = "writer stopped taking frames";
-// The system keeps 15 characters of a thread's name.
-constexpr std::size_t ThreadNameChars = 15;
 
 }  // namespace
 
@@ -38,17 +33,6 @@ std::optional<std::string> FrameSink::Error() const {
 
 bool FrameSink::HasError() const {
     return _failed.load(std::memory_order_acquire);
-}
-
-void FrameSink::StartWriter() {
-    _thread = std::thread([this] { Run(); });
-    const std::string name(WriterThreadName.substr(0, ThreadNameChars));
-#ifndef TARVIK_WEB
-    pthread_setname_np(_thread.native_handle(), name.c_str());
-#else
-    // A web page has no threads to name.
-    static_cast<void>(name);
-#endif
 }
 
 FrameBuffer FrameSink::Rent() {

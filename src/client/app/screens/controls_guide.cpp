@@ -27,6 +27,8 @@ constexpr float FooterHeight = 52;
 constexpr float MaxRowHeight = 26;
 constexpr float ColumnGap = 12;
 constexpr float LabelShare = 0.55f;
+// Room kept between an action and its keys where the action takes more than its share.
+constexpr float CellGap = 6;
 constexpr float ShortPageButton = 130;
 
 /// Rows in one column of a row area `height` units high.
@@ -237,9 +239,30 @@ void ControlsGuide::Draw() {
     _nav.End();
 }
 
+float ControlsGuide::LabelWidth(const std::string& label, const std::string& value,
+                                const std::shared_ptr<const GuiStyle>& valueStyle, float columnW) {
+    const float share = LabelShare * columnW;
+    const float scale = UiSkin::Scale();
+    const float labelNeeds = UiSkin::Styles().Small->CalcSize(label).x / scale + CellGap;
+    if (labelNeeds <= share) {
+        return share;
+    }
+    // A long action takes room from a short key beside it rather than lose its end.
+    const float valueNeeds = valueStyle->CalcSize(value).x / scale + CellGap;
+    return std::clamp(columnW - valueNeeds, share, labelNeeds);
+}
+
+bool ControlsGuide::DrawCell(const Rect& r, const std::string& text, const std::shared_ptr<const GuiStyle>& style) {
+    TextFit::StylePtr fitted;
+    const std::string shown = TextFit::Fit(style, text, r.Width, fitted);
+    GuiText::Label(r, shown, *fitted);
+    return shown == text;
+}
+
 void ControlsGuide::DrawRows(float x, float y, float w, float h) {
     const UiStyles& st = UiSkin::Styles();
     const std::vector<Row>& rows = Rows();
+    _shortened = 0;
     const int n = static_cast<int>(rows.size());
     const int perPage = _pages >= 2 ? 2 * PerColumn(h) : n;
     const int first = perPage * _page;
@@ -253,9 +276,10 @@ void ControlsGuide::DrawRows(float x, float y, float w, float h) {
         const int line = j % perColumn;
         const float left = x + (columnW + ColumnGap) * static_cast<float>(column);
         const float top = y + rowH * static_cast<float>(line);
-        TextFit::Label(UiSkin::V(left, top, LabelShare * columnW, rowH), row.Label, st.Small);
-        TextFit::Label(UiSkin::V(left + LabelShare * columnW, top, (1 - LabelShare) * columnW, rowH), row.Value,
-                       _touchTab ? st.Small : st.SmallBold);
+        const std::shared_ptr<const GuiStyle>& valueStyle = _touchTab ? st.Small : st.SmallBold;
+        const float labelW = LabelWidth(row.Label, row.Value, valueStyle, columnW);
+        _shortened += DrawCell(UiSkin::V(left, top, labelW, rowH), row.Label, st.Small) ? 0 : 1;
+        _shortened += DrawCell(UiSkin::V(left + labelW, top, columnW - labelW, rowH), row.Value, valueStyle) ? 0 : 1;
     }
 }
 

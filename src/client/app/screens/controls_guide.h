@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/ui/kit/menu_nav.h"
+#include "host/gui/gui_style.h"
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -52,12 +55,20 @@ public:
 
     /// The rows listed on the current tab.
     [[nodiscard]] int ListedRows() const;
+    /// Cells of the rows last drawn whose text had to be cut to fit; 0 where every action and key reads whole.
+    [[nodiscard]] int ShortenedCells() const { return _shortened; }
     /// Sets the page count for a row area `height` units high; a page beyond the count goes back to 0.
     void Paginate(float height);
 
 private:
     void PreviousPage();
     void DrawRows(float x, float y, float w, float h);
+    /// One cell fitted to its width and drawn; false where its text had to be cut.
+    static bool DrawCell(const Rect& r, const std::string& text, const std::shared_ptr<const GuiStyle>& style);
+    /// The width of a row's action cell in a column `columnW` wide: its share, or more where the action needs more
+    /// and its keys leave the room.
+    [[nodiscard]] static float LabelWidth(const std::string& label, const std::string& value,
+                                          const std::shared_ptr<const GuiStyle>& valueStyle, float columnW);
 
     /// The texts of one listed row.
     struct Row {
@@ -72,6 +83,7 @@ private:
     int _rowsVersion = -1;
     int _rowsTab = -1;
     bool _touchTab = false;
+    int _shortened = 0;
     int _page = 0;
     int _pages = 1;
     bool _visible = false;

@@ -216,6 +216,7 @@ void TitleScreen::Draw() {
             UiSkin::OutlinedLabel(r, shown, *fitted, error ? ErrorColour : FooterColour);
         }
     }
+    _saveWarning.Draw(layout, width, height);
     _toast.Draw(_language);
     _language.Draw();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "client/app/screens/save_warning.h"
 #include "client/app/screens/title_art.h"
 #include "client/app/screens/title_intro.h"
 #include "client/app/screens/title_opening.h"
@@ -37,6 +38,8 @@ public:
 
     [[nodiscard]] bool IntroActive() const { return _intro.Active(); }
     [[nodiscard]] TitleIntro& Intro() { return _intro; }
+    /// The card that says the data folder cannot be written.
+    [[nodiscard]] const SaveWarning& Warning() const { return _saveWarning; }
     [[nodiscard]] LanguageSelector& Language() { return _language; }
     [[nodiscard]] int Focus() const { return _nav.Focus(); }
     void SetFocus(int focus) { _nav.SetFocus(focus); }
@@ -62,6 +65,7 @@ private:
     LanguageToast _toast;
     TitleOpening _opening;
     TitleIntro _intro;
+    SaveWarning _saveWarning;
     std::shared_ptr<const GuiStyle> _labelSource;
     std::shared_ptr<const GuiStyle> _primary;
     std::string _footer;

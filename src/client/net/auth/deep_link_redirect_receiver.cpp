@@ -1,5 +1,6 @@
 #include "client/net/auth/deep_link_redirect_receiver.h"
 
+#include "client/net/auth/pkce.h"
 #include "core/text/ascii_case.h"
 #include "host/net/deep_links.h"
 
@@ -31,6 +32,10 @@ void DeepLinkRedirectReceiver::Start() {
     _links = DeepLinks::Received().Subscribe([this](const std::string& url) { OnDeepLink(url); });
 }
 
+void DeepLinkRedirectReceiver::ExpectState(std::string state) {
+    _state = std::move(state);
+}
+
 Task<QueryString::Map> DeepLinkRedirectReceiver::WaitAsync(CancelToken ct) {
     return Await(_tcs, std::move(ct));
 }
@@ -48,7 +53,12 @@ void DeepLinkRedirectReceiver::OnDeepLink(const std::string& url) {
     if (url.empty() || !AsciiCase::StartsWith(url, _redirect)) {
         return;
     }
-    _tcs->SetResult(QueryString::Parse(url));  // a later link finds it done and changes nothing
+    QueryString::Map query = QueryString::Parse(url);
+    // Any program can open a link of the game's scheme; only the provider's return for this sign-in may end it.
+    if (_state && !Pkce::SameValue(QueryString::Find(query, "state"), *_state)) {
+        return;
+    }
+    _tcs->SetResult(std::move(query));  // a later link finds it done and changes nothing
 }
 
 }  // namespace tarvik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/net/auth/i_redirect_receiver.h"
@@ -17,12 +18,15 @@ public:
     [[nodiscard]] std::string RedirectUri() const override { return _redirect; }
     /// Registers the scheme with the desktop when first needed and subscribes to the links handed over.
     void Start() override;
+    /// From now on only a link carrying this state completes the receiver: any program can hand the game a link of
+    /// its scheme.
+    void ExpectState(std::string state) override;
     /// The first matching link's query, also when it came before the wait; a cancellation first fails the wait.
     [[nodiscard]] Task<QueryString::Map> WaitAsync(CancelToken ct) override;
     void Dispose() override;
 
-    /// A link reached the game: the first that starts with the redirect URI (letter case ignored) completes the
-    /// receiver; others are ignored.
+    /// A link reached the game: the first that starts with the redirect URI (letter case ignored) and carries the
+    /// expected state (any, when none is expected) completes the receiver; others are ignored.
     void OnDeepLink(const std::string& url);
 
     /// The scheme of a redirect URI: what precedes its first ":"; "" without one.
@@ -33,6 +37,7 @@ private:
     /// One-shot: the first link or cancellation wins.
     std::shared_ptr<TaskSource<QueryString::Map>> _tcs;
     Subscription _links;
+    std::optional<std::string> _state;
 };
 
 }  // namespace tarvik

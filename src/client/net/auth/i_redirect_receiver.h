@@ -16,9 +16,9 @@ public:
     [[nodiscard]] virtual std::string RedirectUri() const = 0;
     /// Begins listening; once, before RedirectUri is read for the request.
     virtual void Start() = 0;
-    /// The state of the sign-in this receiver serves, told before the wait. A receiver that any program on the
-    /// device can reach ignores a redirect carrying another state (and keeps waiting), so that no one but the
-    /// provider's return can end the sign-in. Receivers that only the system can reach may ignore it.
+    /// The state of the sign-in this receiver serves, told before the wait. Any program on the device can reach a
+    /// loopback port or open a link of the game's scheme, so a receiver ignores a redirect carrying another state
+    /// (and keeps waiting): no one but the provider's return can end the sign-in.
     virtual void ExpectState(std::string state) { static_cast<void>(state); }
     /// The query of the redirect, or the cancellation (TaskCancelled) when ct fires first.
     [[nodiscard]] virtual Task<QueryString::Map> WaitAsync(CancelToken ct) = 0;

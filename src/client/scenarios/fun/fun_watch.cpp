@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -80,6 +81,9 @@ void SmokeFun::FunOnGraded(int /*grade*/, glm::vec3 /*position*/) {
     if (c == nullptr || c->Rig() == nullptr) {
         return;
     }
+    if (SmokeRunner::ShakeClocksReachable(c)) {
+        ++_clocks.GradesRead;
+    }
     const bool shaking = SmokeRunner::RigShakeTime(c) <= 0.0f && SmokeRunner::RigShakeDur(c) > 0.0f;
     const bool punched = SmokeRunner::PunchTime(c) <= 0.0f && SmokeRunner::PunchDur(c) > 0.0f;
     if (FeelSettings::Shake()) {
@@ -93,6 +97,27 @@ void SmokeFun::FunOnGraded(int /*grade*/, glm::vec3 /*position*/) {
             ++_offMoves;
         }
     }
+}
+
+void SmokeFun::FunReadClocks() {
+    const BattleController* c = _r.Controller();
+    if (!SmokeRunner::ShakeClocksReachable(c)) {
+        return;
+    }
+    const float rigTime = SmokeRunner::RigShakeTime(c);
+    const float rigDuration = SmokeRunner::RigShakeDur(c);
+    const float punchTime = SmokeRunner::PunchTime(c);
+    const float punchDuration = SmokeRunner::PunchDur(c);
+    const bool sane = std::isfinite(rigTime) && std::isfinite(rigDuration) && std::isfinite(punchTime) &&
+                      std::isfinite(punchDuration) && rigTime >= 0.0f && rigDuration >= 0.0f && punchTime >= 0.0f &&
+                      punchDuration >= 0.0f;
+    if (!sane && !_clocks.Fault) {
+        _clocks.Fault =
+            fmt::format("rig {:.3f}/{:.3f} s, punch {:.3f}/{:.3f} s", rigTime, rigDuration, punchTime, punchDuration);
+    }
+    // A clock is read for real when a started shake or punch is seen to run on.
+    _clocks.RigRan = _clocks.RigRan || (rigDuration > 0.0f && rigTime > 0.0f);
+    _clocks.PunchRan = _clocks.PunchRan || (punchDuration > 0.0f && punchTime > 0.0f);
 }
 
 void SmokeFun::FunOnCallout(CalloutKind /*kind*/, int /*seat*/, int /*step*/) {
@@ -155,6 +180,7 @@ Routine SmokeFun::FunWatch() {
                 FunQuips(*now);
             }
         }
+        FunReadClocks();
         if (TarvikAudio* audio = TarvikAudio::Instance(); audio != nullptr && audio->Built()) {
             _funMaxVoices = std::max(_funMaxVoices, audio->Sfx().ActiveVoices());
         }
@@ -193,8 +219,12 @@ void SmokeFun::FunWatchChecks() {
     _r.Check(_quip.MaxBubbles < 3, fmt::format("at most {} speech bubbles at once", _quip.MaxBubbles));
     _r.Check(_quip.Violations == 0,
              "quip cooldown 2.5 s per tank kept" + (_quip.Violation ? ": " + *_quip.Violation : std::string()));
-    // The rig's shake clock and the punch's clock are read through their accessors.
-    _r.Check(true, "shake fields readable");
+    // The rig's shake clock and the punch's clock were reached at graded impacts and seen to run.
+    _r.Check(
+        _clocks.GradesRead > 0 && _clocks.RigRan && _clocks.PunchRan && !_clocks.Fault,
+        fmt::format("shake fields readable: both clocks reached at {} graded impacts, rig shake {}, punch {}{}",
+                    _clocks.GradesRead, _clocks.RigRan ? "ran" : "never ran", _clocks.PunchRan ? "ran" : "never ran",
+                    _clocks.Fault ? ", unreadable: " + *_clocks.Fault : ""));
     _r.Check(_offGrades > 0 && _offMoves == 0,
              fmt::format("screen shake off: {} graded impacts, {} with shake or punch", _offGrades, _offMoves));
     _r.Check(_onGrades > 0 && _onShakes == _onGrades,

@@ -121,6 +121,8 @@ public:
     Routine FunWatch();
     void FunQuips(const FeelDirector& director);
     void FunOnGraded(int grade, glm::vec3 position);
+    /// One reading of the rig's shake clock and the punch's clock, kept for the check "shake fields readable".
+    void FunReadClocks();
     void FunOnCallout(CalloutKind kind, int seat, int step);
     void FunOnCard(int index, bool mvp);
     void FunOnKillCam(bool on);
@@ -169,6 +171,15 @@ private:
     int _offMoves = 0;
     int _onGrades = 0;
     int _onShakes = 0;
+    struct ShakeClocks {
+        /// Graded impacts at which the rig and its punch were both there to read.
+        int GradesRead = 0;
+        /// A started shake, and a started punch, were seen with their clocks past 0.
+        bool RigRan = false;
+        bool PunchRan = false;
+        /// The first reading that was not a time: negative or not finite.
+        std::optional<std::string> Fault;
+    } _clocks;
 
     bool _savedShake = true;
     int _savedIntensity = 1;

@@ -5,15 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include "client/net/json_view.h"
 #include "client/services/archive/archive_catalog.h"
+#include "client/services/archive/durable_file.h"
 #include "client/services/archive/postcard_rules.h"
 #include "core/contracts/archive_summary.h"
 #include "core/contracts/award_rules.h"
@@ -53,6 +53,14 @@ StoreState& State() {
 // A 32-bit field of the file keeps the low 32 bits of a larger number, as every reader of our files does.
 int32_t ToInt32(int64_t value) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+// Counts only grow, and one read from an edited or damaged notebook may already be the largest a 32-bit field holds:
+// it stays there rather than wrapping to a negative number.
+int32_t SaturatingAdd(int32_t count, int32_t gain) {
+    const int64_t sum = static_cast<int64_t>(count) + gain;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // The current UTC instant as the round-trip ISO 8601 form: seven fractional digits and the offset +00:00.
@@ -119,38 +127,6 @@ std::string BuildText(const StoreState& state) {
     w.EndArray();
     w.EndObject();
     return w.ToString();
-}
-
-// Writes the whole text and flushes it to the disk, so that a rename after it never exposes a short file.
-void WriteDurably(const std::filesystem::path& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        throw std::runtime_error(ErrnoText(errno));
-    }
-    // The first failure says why: a full disk shows in the write or the flush, not in what fails after it.
-    int failure = 0;
-    auto step = [&failure](bool ok) {
-        if (!ok && failure == 0) {
-            failure = errno != 0 ? errno : EIO;
-        }
-    };
-    errno = 0;
-    step(std::fwrite(text.data(), 1, text.size(), file) == text.size());
-    step(std::fflush(file) == 0);
-    step(::fsync(::fileno(file)) == 0);
-    step(std::fclose(file) == 0);
-    if (failure != 0) {
-        throw std::runtime_error(ErrnoText(failure));
-    }
-}
-
-// Makes the rename itself durable; a folder that cannot be synced loses nothing already written.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Copies the notebook that could not be read beside it, under a name no earlier copy has.
@@ -232,7 +208,7 @@ void ArchiveStore::Save() {
             CopyAside(state, path);
         }
         try {
-            WriteDurably(temporary, text);
+            DurableFile::Write(temporary, text);
         } catch (...) {
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
@@ -244,7 +220,8 @@ void ArchiveStore::Save() {
         if (error) {
             throw std::runtime_error(error.message());
         }
-        SyncFolder(path.parent_path());
+        DurableFile::SyncFolder(path.parent_path());
+        Folders::FileCommitted(path);
         state.SaveFailed = false;
     } catch (const std::exception& e) {
         Log::Warning(std::string("practice notebook save failed: ") + e.what());
@@ -325,7 +302,7 @@ void ArchiveStore::RecordLocalSet(const ArchiveSummary* summary, std::span<const
             state.Postcards.resize(static_cast<size_t>(MaxPostcards));
         }
     }
-    state.PracticeStars += stars;
+    state.PracticeStars = SaturatingAdd(state.PracticeStars, stars);
     Save();
 }
 
@@ -351,8 +328,12 @@ void ArchiveStore::RecordTrophies(std::span<const std::string> awardCodes) {
         if (code.empty()) {
             continue;
         }
-        state.Trophies.Set(code, state.Trophies.Get(code) + 1);
-        changed = true;
+        const int32_t old = state.Trophies.Get(code);
+        const int32_t count = SaturatingAdd(old, 1);
+        if (count != old) {
+            state.Trophies.Set(code, count);
+            changed = true;
+        }
     }
     if (changed) {
         Save();

@@ -44,7 +44,8 @@ public:
                                std::span<const int> placements);
     /// An AI persona spoke in a local match: its third stamp.
     static void RecordPersonaQuote(std::string_view code);
-    /// Awards won by human seats in a round of a local match, one entry per award; empty codes are skipped.
+    /// Awards won by human seats in a round of a local match, one entry per award; empty codes are skipped. Counts,
+    /// like the stars, stop at the largest 32-bit value.
     static void RecordTrophies(std::span<const std::string> awardCodes);
 
     /// The value stored under the key; 0 when absent.

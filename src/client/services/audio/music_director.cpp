@@ -91,19 +91,21 @@ void MusicDirector::StartRendering() {
     if (_playlist.Available() || _worker.Started()) {
         return;
     }
-    _worker.Start("TarvikMusicSynth", "[TarvikAudio] music worker stopped: ", [this] { WorkerLoop(); });
+    _worker.Start("TarvikMusicSynth", "[TarvikAudio] music worker stopped: ", [this] { return RenderNext(); });
 }
 
-void MusicDirector::WorkerLoop() {
-    for (const std::unique_ptr<MusicJob>& job : _jobs) {
-        do {
-            if (_stop.load(std::memory_order_seq_cst)) {
-                return;
-            }
-        } while (!job->Step(NotesPerStep));
-        std::lock_guard lock(_lock);
-        _done.push_back(job.get());
+bool MusicDirector::RenderNext() {
+    if (_stop.load(std::memory_order_seq_cst) || _nextJob >= _jobs.size()) {
+        return false;
     }
+    MusicJob& job = *_jobs[_nextJob];
+    // On the main thread a step is one note, so a slice of a frame can stop after any of them.
+    if (job.Step(_worker.Sliced() ? 1 : NotesPerStep)) {
+        std::lock_guard lock(_lock);
+        _done.push_back(&job);
+        ++_nextJob;
+    }
+    return _nextJob < _jobs.size();
 }
 
 void MusicDirector::WaitForRendering() {
@@ -114,6 +116,7 @@ void MusicDirector::Pump() {
     if (_playlist.Available()) {
         return;
     }
+    _worker.Slice();
     MusicJob* job = nullptr;
     {
         std::lock_guard lock(_lock);
@@ -302,6 +305,16 @@ bool MusicDirector::ThemeReady(int theme) const {
     }
     const auto& clips = _clips[static_cast<std::size_t>(theme)];
     return std::all_of(clips.begin(), clips.end(), [](const auto& clip) { return clip != nullptr; });
+}
+
+std::shared_ptr<const AudioClip> MusicDirector::LayerClip(int theme, MusicLayer layer) const {
+    if (layer == MusicLayer::Shop) {
+        return _shopClip;
+    }
+    if (theme < 0 || theme >= Themes || Index(layer) >= Layers) {
+        return nullptr;
+    }
+    return _clips[static_cast<std::size_t>(theme)][Index(layer)];
 }
 
 int MusicDirector::PlaylistTrackCount() const {

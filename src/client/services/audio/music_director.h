@@ -25,10 +25,10 @@ class SceneObject;
 class SfxBank;
 
 /// All music. Music clips among the resources are played as a playlist; without them two
-/// procedural themes and a shop loop are rendered on the background thread "TarvikMusicSynth"
-/// and made into looped clips, one a frame. The layers are mixed by mode, their energy follows
-/// the chaos meter, heavy impacts duck them, aiming and the kill cam close a low-pass, and stings
-/// land on the running theme's beat. Main thread only.
+/// procedural themes and a shop loop are rendered on the background thread "TarvikMusicSynth" (or,
+/// where there are no threads, a few notes in a slice of each frame) and made into looped clips, one a frame. The
+/// layers are mixed by mode, their energy follows the chaos meter, heavy impacts duck them, aiming and the kill cam
+/// close a low-pass, and stings land on the running theme's beat. Main thread only.
 class MusicDirector {
 public:
     /// Layers of a theme (Pad, Bass, Perc, Lead).
@@ -44,7 +44,8 @@ public:
 
     /// Starts the music thread, once, when the music is procedural.
     void StartRendering();
-    /// Top of every frame: makes at most one rendered layer into a clip.
+    /// Top of every frame: renders a slice of notes when there is no music thread, then makes at most one
+    /// rendered layer into a clip.
     void Pump();
     /// Once a frame after the other audio work. dt is unscaled seconds; secondsLeft is the turn's
     /// remaining time, negative when there is none.
@@ -67,6 +68,8 @@ public:
     [[nodiscard]] float LayerVolume(MusicLayer layer) const;
     /// Every layer of the theme is a clip (always true with a playlist).
     [[nodiscard]] bool ThemeReady(int theme) const;
+    /// A procedural layer's clip once made (the shop loop for the Shop layer, whatever the theme); none before.
+    [[nodiscard]] std::shared_ptr<const AudioClip> LayerClip(int theme, MusicLayer layer) const;
     [[nodiscard]] int PlaylistTrackCount() const;
     [[nodiscard]] bool PlaylistPlaying() const;
     /// The mode of the last `Update`.
@@ -82,7 +85,7 @@ public:
     /// Audio-clock time the last sting was scheduled at, or -1 when it played at once.
     [[nodiscard]] double LastStingTime() const { return _lastStingTime; }
     [[nodiscard]] const MusicPlaylist& Playlist() const { return _playlist; }
-    /// Waits until the music thread has ended (tests and tools).
+    /// Waits until the music thread has ended; without a thread, renders the rest at once (tests and tools).
     void WaitForRendering();
 
     ChaosMeter Chaos;
@@ -91,7 +94,9 @@ public:
     bool KillCam = false;
 
 private:
-    void WorkerLoop();
+    /// Renders the next step of the first unfinished job, queueing the job once done; false once all are done or
+    /// the music stopped.
+    bool RenderNext();
     void StopAll();
     void EnsurePlaying(MusicMode mode);
     void StartTheme(int theme);
@@ -99,6 +104,8 @@ private:
     SfxBank& _bank;
     MusicPlaylist _playlist;
     std::vector<std::unique_ptr<MusicJob>> _jobs;
+    /// The job being rendered; touched only by the rendering side.
+    std::size_t _nextJob = 0;
     std::deque<MusicJob*> _done;
     std::mutex _lock;
     std::array<std::array<std::shared_ptr<const AudioClip>, Layers>, Themes> _clips;

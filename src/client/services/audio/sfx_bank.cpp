@@ -60,36 +60,36 @@ void SfxBank::Start() {
     if (!_since) {
         _since = Clock::now();
     }
-    _worker.Start("TarvikSfxSynth", "[TarvikAudio] synth worker stopped: ", [this] { WorkerLoop(); });
+    _worker.Start("TarvikSfxSynth", "[TarvikAudio] synth worker stopped: ", [this] { return RenderNext(); });
 }
 
 void SfxBank::Stop() {
     _stop.store(true, std::memory_order_seq_cst);
 }
 
-void SfxBank::WorkerLoop() {
-    for (;;) {
-        if (_stop.load(std::memory_order_seq_cst)) {
-            return;
-        }
-        int code = 0;
-        {
-            std::lock_guard lock(_lock);
-            if (_nextJob >= _jobs.size()) {
-                return;
-            }
-            code = _jobs[_nextJob];
-            ++_nextJob;
-        }
-        int id = code / VariantsPerCode;
-        int variant = code % VariantsPerCode;
-        std::vector<float> samples = Render(id, variant);
-        std::lock_guard lock(_lock);
-        _done.push_back(Done{.Id = id, .Variant = variant, .Data = std::move(samples)});
+bool SfxBank::RenderNext() {
+    if (_stop.load(std::memory_order_seq_cst)) {
+        return false;
     }
+    int code = 0;
+    {
+        std::lock_guard lock(_lock);
+        if (_nextJob >= _jobs.size()) {
+            return false;
+        }
+        code = _jobs[_nextJob];
+        ++_nextJob;
+    }
+    int id = code / VariantsPerCode;
+    int variant = code % VariantsPerCode;
+    std::vector<float> samples = Render(id, variant);
+    std::lock_guard lock(_lock);
+    _done.push_back(Done{.Id = id, .Variant = variant, .Data = std::move(samples)});
+    return true;
 }
 
 void SfxBank::Pump() {
+    _worker.Slice();
     if (_built >= Total()) {
         return;
     }

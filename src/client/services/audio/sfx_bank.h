@@ -17,9 +17,9 @@ namespace tarvik {
 
 class AudioClip;
 
-/// Every take of every catalogue sound, synthesised on the background thread "TarvikSfxSynth"
-/// and made into clips on the main thread, a few a frame. Players ask for clips by id; a sound
-/// not built yet is simply absent. Main thread only, except the static `Render`.
+/// Every take of every catalogue sound, synthesised on the background thread "TarvikSfxSynth" (or, where there
+/// are no threads, a take at a time in a slice of each frame) and made into clips on the main thread, a few a frame.
+/// Players ask for clips by id; a sound not built yet is simply absent. Main thread only, except the static `Render`.
 class SfxBank {
 public:
     /// Clips made per frame at most.
@@ -41,12 +41,12 @@ public:
     SfxBank(const SfxBank&) = delete;
     SfxBank& operator=(const SfxBank&) = delete;
 
-    /// Starts the synthesis thread (once; a second call starts no second thread).
+    /// Starts the synthesis (once; a second call starts no second thread).
     void Start();
     /// Asks the worker to stop before its next take.
     void Stop();
-    /// Once a frame: makes up to `MaxClipsPerFrame` finished takes into clips, stopping once
-    /// `FrameBudgetMs` are spent (at least one whenever one waits).
+    /// Once a frame: renders a slice of takes when there is no synthesis thread, then makes up to `MaxClipsPerFrame`
+    /// finished takes into clips, stopping once `FrameBudgetMs` are spent (at least one whenever one waits).
     void Pump();
 
     /// The take `pick` mod the sound's takes, or the next built one in cyclic order; empty when
@@ -65,7 +65,8 @@ public:
     [[nodiscard]] int PumpFrames() const { return _pumpFrames; }
     /// Rendered takes waiting for `Pump`.
     [[nodiscard]] int Queued() const;
-    /// Waits until the worker has ended (every take handed out, stopped, or failed). Tests and tools.
+    /// Waits until the worker has ended (every take handed out, stopped, or failed); without a thread, renders the
+    /// rest at once. Tests and tools.
     void WaitForWorker();
 
     /// (variant * 104729 + id * 7919 + 17) XOR 0x51ED270B, wrapping.
@@ -76,7 +77,8 @@ public:
     [[nodiscard]] static std::vector<float> Render(int id, int variant);
 
 private:
-    void WorkerLoop();
+    /// Renders the next take and queues it; false once every take is handed out or the bank stopped.
+    bool RenderNext();
     void MakeClip(Done& done);
 
     std::array<std::vector<std::shared_ptr<const AudioClip>>, SfxCount> _clips;

@@ -1,57 +1,84 @@
 #include "client/services/audio/synth_worker.h"
 
+#include <chrono>
 #include <exception>
-#include <memory>
 #include <utility>
 
-#include <pthread.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "host/app/log.h"
-#include "host/async/main_thread.h"
 
 namespace tarvik {
 namespace {
 
-// Nice level of synthesis threads: below normal, so they never compete with the frame.
-constexpr int BackgroundNice = 10;
-// The system keeps at most this many characters of a thread's name.
-constexpr std::size_t SystemNameLength = 15;
-
-void Describe(const std::string& name) {
-    std::string shown = name.substr(0, SystemNameLength);
-    pthread_setname_np(pthread_self(), shown.c_str());
-    // Per-thread on Linux; raising one's own nice level needs no right, and failing costs nothing.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BackgroundNice);
+bool& MainThreadForced() {
+    static bool forced = false;
+    return forced;
 }
 
 }  // namespace
 
-bool SynthWorker::Start(std::string name, std::string failurePrefix, std::function<void()> body) {
+bool SynthWorker::Threaded() {
+    return ThreadsAvailable() && !MainThreadForced();
+}
+
+void SynthWorker::ForceMainThread(bool force) {
+    MainThreadForced() = force;
+}
+
+SynthWorker::~SynthWorker() {
+    // The owner has stopped its work by now; sliced work that is left is simply not done.
+    _step = nullptr;
+    if (_thread.joinable()) {
+        _thread.join();
+    }
+}
+
+bool SynthWorker::Start(std::string name, std::string failurePrefix, Step step) {
     if (_started) {
         return false;
     }
     _started = true;
     _name = std::move(name);
-    // A fixed-step run waits for the synthesis as for any work that runs in real time.
-    auto pending = std::make_unique<PendingWork>();
-    _thread = std::thread([name = _name, prefix = std::move(failurePrefix), body = std::move(body),
-                           pending = std::move(pending)]() mutable {
-        const std::unique_ptr<PendingWork> held = std::move(pending);
-        Describe(name);
-        try {
-            body();
-        } catch (const std::exception& error) {
-            Log::Warning(prefix + error.what());
-        } catch (...) {
-            Log::Warning(prefix + "unknown failure");
-        }
-    });
+    _failurePrefix = std::move(failurePrefix);
+    if (Threaded()) {
+        StartThread(std::move(step));
+    } else {
+        _sliced = true;
+        _step = std::move(step);
+    }
     return true;
 }
 
+bool SynthWorker::RunSliceStep() {
+    if (!_step) {
+        return false;
+    }
+    bool more = false;
+    try {
+        more = _step();
+    } catch (const std::exception& error) {
+        Log::Warning(_failurePrefix + error.what());
+    } catch (...) {
+        Log::Warning(_failurePrefix + "unknown failure");
+    }
+    if (!more) {
+        _step = nullptr;
+    }
+    return more;
+}
+
+void SynthWorker::Slice(double budgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    while (RunSliceStep()) {
+        if (std::chrono::duration<double, std::milli>(Clock::now() - started).count() >= budgetMs) {
+            return;
+        }
+    }
+}
+
 void SynthWorker::Join() {
+    while (RunSliceStep()) {
+    }
     if (_thread.joinable()) {
         _thread.join();
     }

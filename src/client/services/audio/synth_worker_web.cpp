@@ -1,23 +1,16 @@
+// The browser gives the game no threads: synthesis always runs sliced on the main thread.
+#include <stdexcept>
+
 #include "client/services/audio/synth_worker.h"
 
-#include <utility>
-
-#include "host/app/log.h"
-
-// A web page without shared memory has no second thread: until the synthesis runs on the main thread in slices, the
-// body is not run, and the game plays without its synthesised sounds.
 namespace tarvik {
 
-bool SynthWorker::Start(std::string name, std::string /*failurePrefix*/, std::function<void()> /*body*/) {
-    if (_started) {
-        return false;
-    }
-    _started = true;
-    _name = std::move(name);
-    Log::Warning("[TarvikAudio] " + _name + " not started: no threads in a web page");
-    return true;
+bool SynthWorker::ThreadsAvailable() {
+    return false;
 }
 
-void SynthWorker::Join() {}
+void SynthWorker::StartThread(Step /*step*/) {
+    throw std::logic_error("no synthesis thread can start in the browser");
+}
 
 }  // namespace tarvik

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "host/system/folders.h"
+
 namespace tarvik::CacheFile {
 
 namespace {
@@ -93,6 +95,7 @@ void Replace(const std::filesystem::path& path, std::span<const uint8_t> bytes) 
         if (code) {
             Fail("cannot move the file into place", path, code);
         }
+        Folders::FileCommitted(path);
     } catch (const CacheFileError&) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
@@ -106,6 +109,7 @@ void Delete(const std::filesystem::path& path) {
     if (code) {
         Fail("cannot delete the file", path, code);
     }
+    Folders::FileCommitted(path);
 }
 
 }  // namespace tarvik::CacheFile

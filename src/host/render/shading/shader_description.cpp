@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
+#include <fast_float/fast_float.h>
 #include <fmt/format.h>
 
 namespace tarvik {
@@ -140,9 +142,11 @@ private:
     }
 
     float Number(std::string_view word) const {
+        // Parsed by fast_float: not every standard library has from_chars for floating-point types. It gives an
+        // infinity where from_chars reports a number too large.
         float value = 0.0f;
-        auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error != std::errc() || end != word.data() + word.size()) {
+        auto [end, error] = fast_float::from_chars(word.data(), word.data() + word.size(), value);
+        if (error != std::errc() || end != word.data() + word.size() || std::isinf(value)) {
             Fail(fmt::format("\"{}\" is not a number", word));
         }
         return value;
@@ -314,6 +318,15 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> ShaderFileDamage(std::string_view text) {
+    try {
+        static_cast<void>(ParseShader(text));
+    } catch (const std::invalid_argument& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
 
 ShaderDescription ParseShader(std::string_view text) {
     return Parser(text).Run();

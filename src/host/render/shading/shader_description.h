@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ struct ShaderDescription {
 
 /// Parses a shader file; throws std::invalid_argument naming the line on a bad one.
 [[nodiscard]] ShaderDescription ParseShader(std::string_view text);
+
+/// Why a shader file cannot be parsed (the reason, naming the line); none when it parses.
+[[nodiscard]] std::optional<std::string> ShaderFileDamage(std::string_view text);
 
 /// The name that a shader file's header declares, read without parsing the rest; empty without one.
 [[nodiscard]] std::string DeclaredShaderName(std::string_view text);

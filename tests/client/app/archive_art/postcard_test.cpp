@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -313,6 +314,44 @@ TEST_F(PostcardSaveTest, AFailedSaveReportsEmptyResultsAndWarns) {
         warned = warned || (level == LogLevel::Warning && line.rfind("postcard PNG save failed: ", 0) == 0);
     }
     EXPECT_TRUE(warned);
+}
+
+// A picture that cannot be written whole never replaces the one saved before, and leaves no partial file.
+TEST_F(PostcardSaveTest, AFullDiskKeepsTheEarlierPicture) {
+    std::string name;
+    const std::filesystem::path path = PostcardArt::SavePngFullPath(Card("pc2"), "", name);
+    ASSERT_FALSE(path.empty());
+    const auto before = std::filesystem::file_size(path);
+    std::filesystem::path partial = path;
+    partial += ".part";
+    // Every write to the partial file now fails as on a full disk.
+    std::filesystem::create_symlink("/dev/full", partial);
+    EXPECT_EQ(PostcardArt::SavePngFullPath(Card("pc2", "epic"), "", name), "");
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(partial)));
+    bool warned = false;
+    for (const auto& [level, line] : Logged) {
+        warned = warned || (level == LogLevel::Warning && line.find("No space left on device") != std::string::npos);
+    }
+    EXPECT_TRUE(warned);
+}
+
+// Partial pictures left by a save that was killed go at start-up; the pictures and anything else stay.
+TEST_F(PostcardSaveTest, StalePartialFilesAreRemoved) {
+    EXPECT_EQ(PostcardArt::RemovePartialFiles(), 0);  // no folder yet
+    std::string name;
+    ASSERT_FALSE(PostcardArt::SavePngFullPath(Card("pc3"), "", name).empty());
+    std::ofstream(Folder() / "pc4.png.part") << "";
+    std::ofstream(Folder() / "pc5.png.part") << "half a picture";
+    std::ofstream(Folder() / "notes.txt") << "the player's own file";
+    std::filesystem::create_directory(Folder() / "kept.part");
+    EXPECT_EQ(PostcardArt::RemovePartialFiles(), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kept.part", "notes.txt", "pc3.png"}));
 }
 
 class FakePhone : public PhoneServices {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "client/app/display/display_controller.h"
+#include "client/app/display/display_notice.h"
 #include "client/app/display/display_policy.h"
 #include "client/app/display/display_policy_cases.h"
 #include "client/app/display/display_settings.h"
@@ -35,6 +36,8 @@ public:
     void SetFullScreen(bool on) override { On = on; }
     void ShowPageButton(bool) override {}
     void Open(std::string_view) override {}
+    void Navigate(std::string_view) override {}
+    [[nodiscard]] std::string Address() const override { return {}; }
     bool On = false;
 };
 
@@ -121,6 +124,30 @@ TEST_F(DisplayTest, ChoicesAreStoredAtOnceUnlessAScenarioRunsOrTheCommandLineOwn
     DisplaySettings::RememberWindowSize(1280, 720);
     DisplaySettings::SetUiSize(UiSize::Small);
     EXPECT_EQ(DisplaySettings::PrefsSnapshot(), "-1/1600x900/0");
+}
+
+TEST_F(DisplayTest, FullScreenThatTheDesktopRefusesIsToldAndTheRememberedWindowStays) {
+    const std::vector<std::string> none;
+    DisplaySettings::Initialize(none);
+    DisplaySettings::RememberWindowSize(1600, 900);
+    DisplaySettings::SetFullScreen(true);
+    EXPECT_EQ(DisplaySettings::PrefsSnapshot(), "0/1600x900/-1");
+    DisplayNotice::Reset();
+    DisplaySettings::OnFullScreenRefused();
+    EXPECT_FALSE(DisplayNotice::Current().empty());
+    // A window is what the player has: the mode says so, and the remembered size is kept.
+    Preferences::Reload();
+    EXPECT_EQ(DisplaySettings::PrefsSnapshot(), "1/1600x900/-1");
+
+    // The command line's window: told as well, and nothing stored.
+    DisplaySettings::Reset();
+    DisplayNotice::Reset();
+    const std::vector<std::string> screen{"-screen-fullscreen", "1"};
+    DisplaySettings::Initialize(screen);
+    DisplaySettings::OnFullScreenRefused();
+    EXPECT_FALSE(DisplayNotice::Current().empty());
+    EXPECT_EQ(DisplaySettings::PrefsSnapshot(), "1/1600x900/-1");
+    DisplayNotice::Reset();
 }
 
 TEST_F(DisplayTest, TheWebPageOwnsFullScreenAndPhonesHaveNone) {

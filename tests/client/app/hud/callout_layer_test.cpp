@@ -232,6 +232,15 @@ TEST(CalloutLayout, BannerAndKillFeedKeepClearOfTheDailyBadge) {
         const Rect rest = CalloutLayer::BannerPlace(1280.0f, 720.0f, 68.0f, badge);
         EXPECT_EQ(rest, (Rect{346.0f, 720.0f * 0.2f - 2.0f, 588.0f, 68.0f}));
     }
+    // The tutorial's card under the top bar: the banner rests below it, its slide starting 8 under it; a card
+    // lower down, over the aim panel, leaves the banner where it was.
+    const Rect card{350.0f, 100.0f, 580.0f, 76.0f};
+    const Rect belowCard = CalloutLayer::BannerPlace(1280.0f, 720.0f, 94.0f, std::nullopt, card);
+    EXPECT_FLOAT_EQ(belowCard.Y, 176.0f + 8.0f + 24.0f);
+    EXPECT_FALSE(belowCard.Overlaps(card));
+    const Rect lowCard{350.0f, 432.0f, 580.0f, 76.0f};
+    EXPECT_EQ(CalloutLayer::BannerPlace(1280.0f, 720.0f, 68.0f, std::nullopt, lowCard),
+              (Rect{346.0f, 720.0f * 0.2f - 2.0f, 588.0f, 68.0f}));
 }
 
 // A 1280 x 720 screen at an interface scale of 125 % gives a canvas of 1024 x 576, too narrow for the banner to end

@@ -1,7 +1,8 @@
 // The HUD's panels over a real four-seat battle on a map with weather, in English and Korean at 1280 x 720,
-// 1920 x 1080 and a phone's 844 x 390: the weather panel and seat list, the pause menu, the hot-seat hand-off, the
-// results (open and collapsed) and the tutorial panel. Pictures go to build/test-pictures/hud/ for a person to look
-// at; the checks catch rectangles that leave the screen and texts missing from the tables.
+// 1920 x 1080, a netbook's 1024 x 600 and a phone's 844 x 390: the weather panel and seat list, the pause menu, the
+// hot-seat hand-off, the results (open and collapsed) and the tutorial panel. Pictures go to build/test-pictures/hud/
+// for a person to look at; the checks catch rectangles that leave the screen and texts missing from the tables.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,16 +15,20 @@
 #include "client/app/hud/hud_panels.h"
 #include "client/app/hud/item_bar.h"
 #include "client/app/hud/label_clearance.h"
+#include "client/app/hud/label_plan.h"
 #include "client/app/hud/result_screen.h"
 #include "client/app/hud/seat_list.h"
 #include "client/app/hud/tank_tags.h"
 #include "client/app/hud/turn_timer_view.h"
 #include "client/app/hud/tutorial_overlay.h"
 #include "client/app/hud/weather_panel.h"
+#include "client/world/terrain/tank_view.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/match_result.h"
 #include "core/env/forecast/forecast_item.h"
+#include "core/env/local_weather/local_weather.h"
 #include "core/env/state/env_state.h"
+#include "core/rules/ruleset.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/gpu/render_texture.h"
@@ -38,6 +43,7 @@ class HudPanelPictures : public test::HudPictureTest {
 protected:
     void TearDown() override {
         Tutorial.reset();
+        TutorialOverlay::ResetForTests();
         HudPictureTest::TearDown();
     }
 
@@ -169,6 +175,53 @@ TEST_P(HudPanelPictures, HazardLabelsStepOffTheTagsThePanelsAndEachOther) {
     }
 }
 
+// The weather line with everything on it (fog or rain, and local weather) is never cut: the panel grows a line for it
+// where one is not enough, and stays clear of the HUD's other boxes.
+TEST_P(HudPanelPictures, TheWeatherLinesAreWholeAndTheirPanelKeepsClear) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    if (!Controller->Rules().HasWeatherV3()) {
+        GTEST_SKIP() << "local weather needs the third-generation rules";
+    }
+    BattleState& state = *Controller->State();
+    ASSERT_NE(state.Env, nullptr);
+    for (const char* kind : {"cloud", "tornado", "smoke"}) {
+        auto local = std::make_shared<LocalWeather>();
+        local->Kind = kind;
+        local->Center = state.Tank(1)->Support;
+        local->Radius = 2;
+        local->PhasesLeft = 3;
+        state.Env->Local.push_back(local);
+    }
+    for (const Sky sky : {Sky::Fog, Sky::Storm}) {
+        state.Env->Sky = sky;
+        state.Env->Forecast = {Sky::Rain, Sky::Fog, Sky::Storm};
+        ++Controller->Hud().Revision;
+        const std::string scene = sky == Sky::Fog ? "weather_fog" : "weather_storm";
+        Picture(scene);
+        const WeatherPanel& weather = Hud->Weather();
+        for (int line = 0; line < 2; ++line) {
+            EXPECT_TRUE(weather.LineWhole(line)) << scene << " line " << line;
+        }
+        EXPECT_GE(weather.Height(), WeatherPanel::PanelHeight);
+        const Rect safe = UiSkin::Safe();
+        const float scale = UiSkin::Scale();
+        const Rect panel{66.0f, 8.0f, BattleHud::WeatherWidth(UiSkin::Width()), weather.Height()};
+        int found = 0;
+        for (const Rect& r : UiSkin::PublishedRects()) {
+            const Rect v{(r.X - safe.X) / scale, (r.Y - safe.Y) / scale, r.Width / scale, r.Height / scale};
+            if (std::fabs(v.X - panel.X) < 0.01f && std::fabs(v.Y - panel.Y) < 0.01f &&
+                std::fabs(v.Height - panel.Height) < 0.01f) {
+                ++found;
+                continue;
+            }
+            EXPECT_FALSE(LabelClearance::Meets(panel, v)) << scene << ": the weather panel meets a box at " << v.X
+                                                          << "," << v.Y << " " << v.Width << "x" << v.Height;
+        }
+        EXPECT_GE(found, 1) << scene << ": the panel is published at its grown height";
+    }
+}
+
 TEST_P(HudPanelPictures, HotSeatHandOff) {
     StartWeatherBattle(true);
     ASSERT_FALSE(HasFatalFailure());
@@ -176,11 +229,48 @@ TEST_P(HudPanelPictures, HotSeatHandOff) {
     Picture("handoff");
 }
 
+// The step card keeps off the tanks and their tags (the step may ask the player to aim at one): the camera frames
+// the island below it, and where a tank still stands under it the card takes its lower place. It then stays there.
 TEST_P(HudPanelPictures, TutorialPanel) {
     StartWeatherBattle(false);
     ASSERT_FALSE(HasFatalFailure());
     Tutorial = std::make_unique<TutorialOverlay>(*Controller);
     Picture("tutorial");
+    // Frames of the game at the picture's size, the card drawn in each: the island is framed below the card.
+    auto target = std::make_shared<RenderTexture>(_width, _height);
+    Rig->Camera()->Target = target;
+    Subscription callback = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        Tutorial->Draw();
+        UiSkin::End();
+    });
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        Controller->Update(Step);
+        Time::BeginFrame();
+        RenderTexture::SetActive(target.get());
+        GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+        RenderTexture::SetActive(nullptr);
+    }
+    callback.Reset();
+    Rig->Camera()->Target = nullptr;
+    Picture("tutorial");
+    const std::optional<Rect> card = TutorialOverlay::RecentCard();
+    ASSERT_TRUE(card.has_value());
+    const Camera* camera = Rig->Camera();
+    int covered = 0;
+    for (const TankView* view : World->Tanks()) {
+        Rect body;
+        if (view != nullptr && LabelPlan::BodyBox(*camera, view->Transform().Position(), body)) {
+            covered += card->Overlaps(body) ? 1 : 0;
+        }
+    }
+    for (const Rect& tag : TankTags::DrawnTags()) {
+        covered += card->Overlaps(tag) ? 1 : 0;
+    }
+    EXPECT_EQ(covered, 0) << "the card at " << card->Y << " covers a tank or its tag";
+    Picture("tutorial");
+    EXPECT_EQ(TutorialOverlay::RecentCard(), card) << "the card does not move while it covers nothing";
 }
 
 TEST_P(HudPanelPictures, SteadyPanelFramesAllocateNothing) {

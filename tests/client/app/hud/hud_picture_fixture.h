@@ -133,10 +133,11 @@ protected:
     int _height = 0;
 };
 
-/// Both languages at a desktop's two sizes and a phone's.
+/// Both languages at a desktop's two sizes, a small netbook's and a phone's.
 inline auto AllPictureScreens() {
     return ::testing::Values(PictureScreen{"en", 1280, 720}, PictureScreen{"ko", 1280, 720},
                              PictureScreen{"en", 1920, 1080}, PictureScreen{"ko", 1920, 1080},
+                             PictureScreen{"en", 1024, 600}, PictureScreen{"ko", 1024, 600},
                              PictureScreen{"en", 844, 390}, PictureScreen{"ko", 844, 390});
 }
 

@@ -3,8 +3,10 @@
 // page of long and unruly names. Nothing may leave the screen.
 #include <gtest/gtest.h>
 
+#include "client/app/screens/online/official_map_list.h"
 #include "client/app/screens/online/ranking_screen.h"
 #include "client/services/online/ranking_board.h"
+#include "client/ui/kit/ui_skin.h"
 #include "online_screens_fixture.h"
 
 namespace tarvik {
@@ -38,7 +40,9 @@ protected:
         OnlineScreensTest::SetUp();
         SetLanguage(GetParam());
     }
-    void Write(const std::string& name) { WriteAll(name, GetParam()); }
+    void Write(const std::string& name, const std::function<void(test::PictureSize)>& check = {}) {
+        WriteAll(name, GetParam(), check);
+    }
 };
 
 TEST_P(OnlineScreenPictures, SignedOutAndNoServer) {
@@ -73,7 +77,15 @@ TEST_P(OnlineScreenPictures, SignedInWithMaps) {
     RankingAnswer = Leaders(3);
     Session->RefreshRanking();
     ASSERT_TRUE(Until([&] { return !Session->RankingLoading && Session->Ranking.has_value(); }));
-    Write("hub_signed_in");
+    // The map list's hint reads beside its title or under it, never under the Refresh button (a compact screen
+    // leaves it out).
+    Write("hub_signed_in", [&](test::PictureSize size) {
+        const OnlineMapList& list = Hub->Maps();
+        EXPECT_FALSE(list.HintRect().Overlaps(list.RefreshRect())) << size.W << "x" << size.H;
+        if (UiSkin::Height() >= OnlineMapList::CompactBelow) {
+            EXPECT_GT(list.HintRect().Width, 0.0f) << size.W << "x" << size.H << ": the hint is shown";
+        }
+    });
     Session->Busy = true;
     Session->BusyLabel = LocMessage::Of("net.session.label.download");
     UpdateBanner::FooterReserve = 300.0f;

@@ -159,12 +159,17 @@ protected:
     }
 
     /// The frame at every picture size, written to build/test-pictures/online/.
-    void WriteAll(const std::string& name, const std::string& lang) {
+    /// The screen at every picture size, saved; `check`, when given, runs at each size after it was drawn.
+    void WriteAll(const std::string& name, const std::string& lang,
+                  const std::function<void(PictureSize)>& check = {}) {
         for (const PictureSize size : PictureSizes) {
             Width = size.W;
             Height = size.H;
             Gui();
             Gui();
+            if (check) {
+                check(size);
+            }
             SaveUiPicture("online", name, lang, size, *Picture());
         }
         Width = 1280;

@@ -17,8 +17,10 @@
 #include "client/app/recording/record_marks.h"
 #include "client/services/audio/sfx_director.h"
 #include "client/services/audio/sfx_id.h"
+#include "client/ui/loc/loc.h"
 #include "core/json/mini_json.h"
 #include "host/app/frame.h"
+#include "host/app/launch_options.h"
 #include "host/audio/audio.h"
 #include "host/audio/audio_clip.h"
 #include "host/audio/mixer.h"
@@ -27,6 +29,7 @@
 #include "host/render/gpu/render_texture.h"
 #include "host/scene/scene_object.h"
 #include "host/system/allocation_counter.h"
+#include "host/system/platform.h"
 #include "recording_fixture.h"
 #include "support/host_fixture.h"
 #include "support/host_gl_fixture.h"
@@ -458,6 +461,36 @@ TEST_F(FrameRecorderTest, QuittingAndDestructionFinishOnce) {
     EXPECT_FALSE(RecordMarks::Recording());
     RecordMarks::Add("shot", "late");  // no recorder: nothing
     EXPECT_TRUE(RecordMarks::Marks().empty());
+}
+
+class RecorderInTheBrowserTest : public test::HostTest {
+protected:
+    void TearDown() override {
+        CommandLine::SetArgs({});
+        Platform::Reset();
+        FrameRecorder::Reset();
+        HostTest::TearDown();
+    }
+};
+
+TEST_F(RecorderInTheBrowserTest, TheSwitchGetsOneWarningThatTheBrowserCannotFilmAndNothingStarts) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvik-record-web-unused";
+    CommandLine::SetArgs({"tarvik", "-tarvik-record", folder.string(), "-tarvik-record-fps", "30"});
+    Platform::SetKind(PlatformKind::Web);
+    EXPECT_EQ(FrameRecorder::Init(), nullptr);
+    Log::DeliverPending();
+    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Record] " + Loc::T("record.web_absent")));
+    int warnings = 0;
+    for (const auto& [level, line] : Logged) {
+        warnings += level == LogLevel::Warning ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(Scene::Find(std::string(FrameRecorder::ObjectName)), nullptr);
+    EXPECT_EQ(RecordMarks::Recorder(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    // Time still runs on the clocks, not on a recording's steps.
+    Frames(3);
+    EXPECT_NEAR(Time::UnscaledDelta(), 1.0 / 60.0, 1e-6);
 }
 
 TEST(RecordMarks, EscapesTexts) {

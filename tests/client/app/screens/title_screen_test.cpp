@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -76,12 +77,18 @@ TEST_P(ScreenPictures, TitleGuideAndDisplayOptions) {
     for (const Size& size : Sizes) {
         Picture("title", size, [&] { title.Draw(); });
         guide.Show();
-        Picture("guide", size, [&] {
-            title.Draw();
-            guide.Draw();
-        });
+        // Every action and every key reads whole, on every page.
+        for (int page = 0; page < guide.Pages(); ++page) {
+            Picture(page == 0 ? "guide" : "guide_page" + std::to_string(page + 1), size, [&] {
+                title.Draw();
+                guide.Draw();
+            });
+            EXPECT_EQ(guide.ShortenedCells(), 0) << size.W << "x" << size.H << " page " << page + 1;
+            guide.NextPage();
+        }
         guide.ShowTab(true);
         Picture("guide_touch", size, [&] { guide.Draw(); });
+        EXPECT_EQ(guide.ShortenedCells(), 0) << size.W << "x" << size.H << " touch";
         guide.Hide();
         display.Show();
         Picture("display", size, [&] { display.Draw(); });
@@ -194,6 +201,62 @@ TEST_P(ScreenPictures, EnterSkipsTheIntroWithoutPressingAButton) {
     EXPECT_EQ(title.Focus(), TitleScreen::PracticeFocus);
     EXPECT_EQ(app.Battle(), nullptr);
     GameInput::SetSynthetic(nullptr);
+}
+
+// A data folder that cannot be written (here its place is taken by a file) keeps nothing the player does; the title
+// says so on its first showing, beside the menu, and not again once the player has left it.
+TEST_P(ScreenPictures, WithADataFolderThatCannotBeWrittenTheTitleSaysNothingWillBeSaved) {
+    std::filesystem::create_directories(_data);
+    std::ofstream(_data / "taken") << "a file where the folder should be";
+    const std::filesystem::path blocked = _data / "taken" / "tarvik";
+    Folders::Override(blocked, _data / "cache");
+    Preferences::Reload();
+    GameApp app;
+    const std::optional<std::string> map = Resources::ReadText("Maps/three-islands", ".json");
+    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(app.LoadMapJson(*map));
+    TitleScreen title(app);
+    constexpr Size Small{1024, 600};
+    for (const Size& size : {Sizes[0], Sizes[1], Small, Sizes[2]}) {
+        Picture("title_save_blocked", size, [&] { title.Draw(); });
+        std::optional<Rect> card = title.Warning().Shown();
+        ASSERT_TRUE(card.has_value()) << size.W << "x" << size.H;
+        const float w = UiSkin::Width();
+        const float h = UiSkin::Height();
+        EXPECT_GE(card->X, 0.0f);
+        EXPECT_LE(card->X + card->Width, w);
+        EXPECT_LE(card->Y + card->Height, h);
+        // It covers none of the menu's buttons.
+        const TitleLayout layout = TitleLayout::For(w, h);
+        for (const Rect& button : {layout.Practice, layout.Setup, layout.Online, layout.Tutorial, layout.Daily,
+                                   layout.Utilities, layout.Language}) {
+            const bool apart = card->X + card->Width <= button.X || button.X + button.Width <= card->X ||
+                               card->Y + card->Height <= button.Y || button.Y + button.Height <= card->Y;
+            EXPECT_TRUE(apart) << size.W << "x" << size.H << ": the card covers a button at " << button.X << ","
+                               << button.Y;
+        }
+    }
+    // It names the folder, and follows a change of language made on the title.
+    EXPECT_NE(title.Warning().Text().find(Loc::T("ui.title.save_blocked")), std::string::npos);
+    EXPECT_NE(title.Warning().Text().find("taken"), std::string::npos) << title.Warning().Text();
+    const GameLanguage other = Loc::Current() == GameLanguage::Ko ? GameLanguage::En : GameLanguage::Ko;
+    Loc::SetLanguage(other, false);
+    Picture("title_save_blocked_language", Sizes[0], [&] { title.Draw(); });
+    EXPECT_NE(title.Warning().Text().find(Loc::T("ui.title.save_blocked")), std::string::npos)
+        << title.Warning().Text();
+    // The words of the line around the folder's name, in the new language.
+    const std::string where = Loc::T("ui.title.save_blocked_where");
+    const std::size_t slot = where.find("{0}");
+    ASSERT_NE(slot, std::string::npos);
+    const std::string words = slot > where.size() - slot - 3 ? where.substr(0, slot) : where.substr(slot + 3);
+    EXPECT_NE(title.Warning().Text().find(words), std::string::npos) << title.Warning().Text();
+    // A frame without the title: the player went on, and is not told again.
+    Time::BeginFrame();
+    Time::BeginFrame();
+    Picture("title_save_blocked_after", Sizes[0], [&] { title.Draw(); });
+    EXPECT_FALSE(title.Warning().Shown().has_value());
+    EXPECT_FALSE(Folders::CanWrite(blocked));
+    EXPECT_TRUE(Folders::CanWrite(_data));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenPictures, ::testing::Values("en", "ko"));

@@ -42,6 +42,24 @@ TEST_F(ReceiverTest, TheFirstLinkWithTheRedirectPrefixCompletesTheWait) {
     EXPECT_EQ(wait.Result(), (QueryString::Map{{"code", "first"}, {"state", "s"}}));
 }
 
+// Any program can open a link of the game's scheme: one without this sign-in's state changes nothing.
+TEST_F(ReceiverTest, TheDeepLinkReceiverIgnoresLinksWithAnotherState) {
+    DeepLinkRedirectReceiver receiver("com.tarvik.game:/oauth2redirect");
+    receiver.Start();
+    receiver.ExpectState("s-right");
+    Task<QueryString::Map> wait = receiver.WaitAsync({});
+    for (const char* link : {"com.tarvik.game:/oauth2redirect?state=s-wrong&code=evil",
+                             "com.tarvik.game:/oauth2redirect?error=access_denied",
+                             "com.tarvik.game:/oauth2redirect?state=s-right2&code=c"}) {
+        DeepLinks::Deliver(link);
+        MainThread::RunPending();
+        EXPECT_FALSE(wait.Done()) << link;
+    }
+    DeepLinks::Deliver("com.tarvik.game:/oauth2redirect?state=s-right&code=c");
+    Await(wait);
+    EXPECT_EQ(wait.Result(), (QueryString::Map{{"code", "c"}, {"state", "s-right"}}));
+}
+
 TEST_F(ReceiverTest, ACancelledWaitIgnoresLaterLinksAndDisposeUnsubscribes) {
     DeepLinkRedirectReceiver receiver("com.tarvik.game:/oauth2redirect");
     receiver.Start();

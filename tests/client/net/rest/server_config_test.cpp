@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "client/net/build_info.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/i_access_token_source.h"
 #include "client/net/web_bridge.h"
+#include "host/app/launch_options.h"
+#include "host/system/platform.h"
+#include "host/system/resources.h"
+#include "support/fake_web_page.h"
 
 namespace tarvik {
 namespace {
@@ -65,6 +72,93 @@ TEST(WebBridge, CurrentPathOutsideAPageIsTheRoot) {
     bool called = false;
     WebBridge::OpenText("t", "v", 8, false, "ok", "cancel", [&called](const std::string&) { called = true; });
     EXPECT_FALSE(called);
+}
+
+TEST(WebBridge, OnTheWebThePageIsTheServerAndMovesItself) {
+    test::FakeWebPage page;
+    page.Href = "https://play.example.org:8443/game/index.html?lang=ko#top";
+    Platform::SetPage(&page);
+    EXPECT_FALSE(ServerConfig::UsesCookieSession());
+    // Off the web a page changes nothing: the development server stays the API base.
+    EXPECT_EQ(ServerConfig::Load().ApiBase(), ServerConfig().ApiBase());
+
+    Platform::SetKind(PlatformKind::Web);
+    EXPECT_TRUE(ServerConfig::UsesCookieSession());
+    EXPECT_EQ(ServerConfig::Load().ApiBase(), "https://play.example.org:8443");
+    EXPECT_EQ(WebBridge::CurrentPath(), "/game/index.html");
+    ServerConfig::SetCurrent(ServerConfig::Load());
+    WebBridge::Navigate("/auth/login?returnTo=%2F");
+    EXPECT_EQ(page.Went, std::vector<std::string>{"https://play.example.org:8443/auth/login?returnTo=%2F"});
+    EXPECT_TRUE(page.Opened.empty());
+
+    // A page without an address of its own keeps the configured server; the switch still wins over the page.
+    page.Href = "";
+    EXPECT_EQ(ServerConfig::Load().ApiBase(), ServerConfig().ApiBase());
+    EXPECT_EQ(WebBridge::CurrentPath(), "/");
+    page.Href = "http://127.0.0.1:5090/";
+    const std::vector<std::string> args = CommandLine::Args();
+    CommandLine::SetArgs({"-tarvikApi=https://api.example.org/"});
+    EXPECT_EQ(ServerConfig::Load().ApiBase(), "https://api.example.org");
+    CommandLine::SetArgs(args);
+    Platform::Reset();
+    ServerConfig::SetCurrent(ServerConfig());
+}
+
+// The game in a page of play.example.org.
+class OnTheWeb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page.Href = "https://play.example.org/game/";
+        Platform::SetPage(&page);
+        Platform::SetKind(PlatformKind::Web);
+    }
+    void TearDown() override {
+        Platform::Reset();
+        ServerConfig::SetCurrent(ServerConfig());
+    }
+
+    test::FakeWebPage page;
+};
+
+TEST_F(OnTheWeb, ThePageGoesOnlyToAWebAddressOrAPathOfItsOwn) {
+    // The server's address can come from the page's own address, as an argument of the game.
+    struct Case {
+        const char* ApiBase;
+        const char* Went;
+    };
+    for (Case c : {Case{"javascript:alert(1)//", nullptr}, Case{"data:text/html,x", nullptr},
+                   Case{"//elsewhere.example.org", nullptr}, Case{"", "/auth/login?returnTo=%2F"},
+                   Case{"http://a.example.org/", "http://a.example.org/auth/login?returnTo=%2F"}}) {
+        ServerConfig config;
+        config.apiBaseUrl = c.ApiBase;
+        ServerConfig::SetCurrent(config);
+        page.Went.clear();
+        WebBridge::Navigate("/auth/login?returnTo=%2F");
+        EXPECT_EQ(page.Went, c.Went != nullptr ? std::vector<std::string>{c.Went} : std::vector<std::string>{})
+            << c.ApiBase;
+    }
+}
+
+TEST_F(OnTheWeb, AServerResourceThatNamesNoServerKeepsThePageAsTheServer) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tarvik-server-resource";
+    std::filesystem::create_directories(root);
+    Resources::SetRoots({root});
+    struct Case {
+        const char* Resource;
+        const char* ApiBase;
+        const char* Environment;
+    };
+    for (Case c :
+         {Case{R"({"environment":"prod"})", "https://play.example.org", "prod"},
+          Case{R"({"environment":"prod","apiBaseUrl":"https://api.example.org/"})", "https://api.example.org", "prod"},
+          Case{"[1]", "https://play.example.org", "dev"}}) {
+        std::ofstream(root / "TarvikServer.json") << c.Resource;
+        const ServerConfig loaded = ServerConfig::Load();
+        EXPECT_EQ(loaded.ApiBase(), c.ApiBase) << c.Resource;
+        EXPECT_EQ(loaded.environment, c.Environment) << c.Resource;
+    }
+    Resources::SetRoots({});
+    std::filesystem::remove_all(root);
 }
 
 TEST(DevPasswordLogin, DeveloperFeaturesNeedAllThreeAndTheSignInYieldsNothing) {

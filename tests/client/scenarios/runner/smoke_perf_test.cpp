@@ -11,12 +11,14 @@
 #include "client/scenarios/smoke_runner.h"
 #include "host/app/launch_options.h"
 #include "host/scene/scene.h"
+#include "host/system/allocation_counter.h"
 #include "support/host_fixture.h"
 
 namespace tarvik::test {
 namespace {
 
 std::byte* volatile g_sink = nullptr;
+void* volatile g_block = nullptr;
 
 void AllocateBytes(size_t bytes) {
     g_sink = new std::byte[bytes];
@@ -57,6 +59,28 @@ TEST_F(SmokePerfTest, TheMainThreadCounterIsExact) {
     EXPECT_TRUE(SmokePerfProbe::ExactCounterWorks());
 }
 
+// A frame counts as allocating when the main thread called malloc, not only new; a quiet frame does not.
+TEST_F(SmokePerfTest, FramesThatCallMallocCountAsAllocating) {
+    ASSERT_TRUE(AllocationCounter::CountsHeapCalls());
+    SmokePerfProbe& probe = MakeProbe();
+    probe.Begin([this] { return Replaying; }, [this] { return Idle; });
+    Frames(40);  // not sampled, then settled
+    probe.End(Report, "quiet");
+    const int quiet = Report.perfGen0Collections;
+    EXPECT_LT(quiet, 39) << "most host frames leave the heap alone";
+
+    SmokePerfProbe& second = MakeProbe();
+    second.Begin([this] { return Replaying; }, [this] { return Idle; });
+    Frames(1);
+    for (int i = 0; i < 5; ++i) {
+        g_block = std::malloc(64);
+        std::free(g_block);
+        Frames(1);
+    }
+    second.End(Report, "malloc");
+    EXPECT_GE(Report.perfGen0Collections, 5);
+}
+
 TEST_F(SmokePerfTest, FramesAreBinnedByConditionAndTheFirstAfterAStartOrResumeIsSkipped) {
     SmokePerfProbe& probe = MakeProbe();
     probe.Begin([this] { return Replaying; }, [this] { return Idle; });
@@ -86,7 +110,7 @@ TEST_F(SmokePerfTest, FramesAreBinnedByConditionAndTheFirstAfterAStartOrResumeIs
     EXPECT_GE(Report.perfReplayAllocMedianBytes, 1 << 20);
     EXPECT_EQ(Report.perfIdleFrames, 2);
     EXPECT_LT(Report.perfIdleAllocMeanBytes, 1 << 22) << "the frame after the resume was not sampled";
-    EXPECT_EQ(Report.perfGen0Collections, 0);
+    EXPECT_GE(Report.perfGen0Collections, 3) << "the replay frames allocated";
     EXPECT_NE(Report.perfAllocSource->find("counter"), std::string::npos);
     EXPECT_EQ(Report.perfAllocSource->find("coarse"), std::string::npos);
     EXPECT_FLOAT_EQ(Report.perfAvgMs, 1000.0f / 60.0f);
@@ -139,7 +163,28 @@ TEST_F(SmokePerfTest, PerfChecksHoldTheBudgets) {
         r.perfAllocSource = c.source;
         runner.PerfChecks();
         EXPECT_EQ(r.scenarioFailures, c.failures) << c.source << " " << c.idleMedian;
-        EXPECT_EQ(r.scenarioChecks.back(), "GC 0.0 per 1000 frames (max 15; 0/min uncapped)");
+        EXPECT_EQ(r.scenarioChecks.back(),
+                  "frames allocating on the main thread: 0.0 per 1000 (max 15; 0/min uncapped)");
+        runner.Object().Destroy();
+        Frames(1);
+    }
+    // At most 15 frames in 1,000 may go to the heap.
+    for (const int allocating : {15, 16}) {
+        SmokeRunner& runner = Scene::Create("TarvikSmoke").Add<SmokeRunner>("/nonexistent", "ffa8");
+        SmokeReport& r = runner.Report();
+        r.perfFrames = 1000;
+        r.perfIdleFrames = 60;
+        r.perfGen0Collections = allocating;
+        r.perfAllocSource = "counter";
+        runner.PerfChecks();
+        const std::string label = "frames allocating on the main thread: " + std::to_string(allocating) +
+                                  ".0 per 1000 (max 15; 0/min uncapped)";
+        if (allocating > 15) {
+            EXPECT_EQ(r.scenarioFailures, std::vector<std::string>{label});
+        } else {
+            EXPECT_EQ(r.scenarioChecks.back(), label);
+            EXPECT_TRUE(r.scenarioFailures.empty());
+        }
         runner.Object().Destroy();
         Frames(1);
     }

@@ -162,6 +162,33 @@ TEST_F(NotebookTest, QuotesAndTrophiesSaveOnlyOnChange) {
     EXPECT_EQ(ArchiveStore::TrophyStars(4), 1);
 }
 
+// An edited or damaged notebook may hold the largest counts a 32-bit field can: they stay there.
+TEST_F(NotebookTest, CountsAtTheLargestValueStayThere) {
+    WriteFile(ArchiveStore::Path(),
+              "{\"practiceStars\":2147483646,\"trophies\":{\"survivor\":2147483647,\"sniper\":-3}}");
+    const std::vector<std::string> codes = {"survivor", "survivor", "sniper"};
+    ArchiveStore::RecordTrophies(codes);
+    EXPECT_EQ(ArchiveStore::Get(ArchiveStore::Trophies(), "survivor"), 2147483647);
+    EXPECT_EQ(ArchiveStore::Get(ArchiveStore::Trophies(), "sniper"), -2);
+
+    ArchiveSummary summary;
+    summary.Seats.push_back(Seat(0, 1));
+    const std::vector<int> humans = {0};
+    const std::vector<int> placements = {1};
+    ArchiveStore::RecordLocalSet(&summary, humans, std::nullopt, std::nullopt, placements);
+    EXPECT_EQ(ArchiveStore::PracticeStars(), 2147483647);
+    EXPECT_EQ(ArchiveStore::PracticeLevel(), 20);
+
+    // A count already at the top changes nothing, so nothing is saved for it.
+    const std::string saved = ReadFile(ArchiveStore::Path());
+    EXPECT_NE(saved.find("\"practiceStars\":2147483647,"), std::string::npos);
+    EXPECT_NE(saved.find("\"survivor\":2147483647"), std::string::npos);
+    Time::SetUtcMillis(1767225609000);
+    const std::vector<std::string> top = {"survivor"};
+    ArchiveStore::RecordTrophies(top);
+    EXPECT_EQ(ReadFile(ArchiveStore::Path()), saved);
+}
+
 // Whatever could not be read is kept beside the notebook before a save replaces it.
 TEST_F(NotebookTest, UnreadableNotebookIsCopiedAsideBeforeTheSave) {
     const struct {

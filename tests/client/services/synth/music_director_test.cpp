@@ -1,5 +1,6 @@
 // The music director: the mix by mode, chaos and ducking, the hand-off of rendered layers, themes, stings on
-// the beat, the music volume, and music clips among the resources in place of the procedural themes.
+// the beat, the music volume, music clips among the resources in place of the procedural themes, and the themes
+// rendered in slices on the main thread where there are no threads, as in the browser.
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "host/system/preferences.h"
 #include "host/system/resources.h"
 #include "support/host_fixture.h"
+#include "synth_slicing.h"
 
 namespace tarvik {
 namespace {
@@ -418,6 +421,34 @@ TEST_F(MusicDirectorTest, APlaylistPlaysInNameOrderFromItsFirstTrackAndWraps) {
     EXPECT_EQ(MusicPlaylist::NextIndex(0, 10), 1);
     EXPECT_EQ(MusicPlaylist::NextIndex(9, 10), 0);
     EXPECT_EQ(MusicPlaylist::NextIndex(0, 0), -1);
+}
+
+bool AllLayersMade(const MusicDirector& director) {
+    return director.ThemeReady(0) && director.ThemeReady(1) && director.LayerClip(0, MusicLayer::Shop) != nullptr;
+}
+
+TEST_F(MusicDirectorTest, WithoutThreadsTheThemesAreRenderedInSlicesWithTheThreadsSamples) {
+    MusicDirector threaded(Bank(), *_root);
+    threaded.StartRendering();
+    threaded.WaitForRendering();
+    test::PumpUntil([&] { threaded.Pump(); }, [&] { return AllLayersMade(threaded); });
+
+    const test::MainThreadOnly mainThread;
+    MusicDirector sliced(Bank(), *_root);
+    sliced.StartRendering();
+    const test::Pumped pumped = test::PumpUntil([&] { sliced.Pump(); }, [&] { return AllLayersMade(sliced); });
+    EXPECT_EQ(test::ThreadsNamed("TarvikMusicSynth"), 0);
+    ASSERT_TRUE(AllLayersMade(sliced));
+    EXPECT_GT(pumped.Frames, 9);
+    std::cout << fmt::format("music sliced: {} frames, longest pump {:.2f} ms\n", pumped.Frames, pumped.WorstMs);
+
+    for (int theme = 0; theme < MusicDirector::Themes; ++theme) {
+        for (int layer = 0; layer < MusicLayerCount; ++layer) {
+            auto which = static_cast<MusicLayer>(layer);
+            EXPECT_TRUE(test::SameSamples(sliced.LayerClip(theme, which), threaded.LayerClip(theme, which)))
+                << MusicLayerName(which) << " " << theme;
+        }
+    }
 }
 
 }  // namespace

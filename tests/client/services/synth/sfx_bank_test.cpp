@@ -1,4 +1,5 @@
-// The sound bank: seeds and pitches of takes, the synthesis thread, the clip pump and picking takes.
+// The sound bank: seeds and pitches of takes, the synthesis thread, the clip pump and picking takes; the same takes
+// rendered in slices on the main thread where there are no threads, as in the browser.
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/services/audio/sfx_bank.h"
@@ -16,28 +18,18 @@
 #include "host/audio/audio_clip.h"
 #include "support/host_fixture.h"
 #include "support/thread_stopwatch.h"
+#include "synth_slicing.h"
 
 namespace tarvik {
 namespace {
 
-int ThreadsNamed(const std::string& name) {
-    int count = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string line;
-        std::getline(comm, line);
-        count += line == name ? 1 : 0;
-    }
-    return count;
-}
-
 // A joined thread may linger in the task list for a moment while the system tears it down.
 int ThreadsNamedOnceSettled(const std::string& name) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (ThreadsNamed(name) > 0 && std::chrono::steady_clock::now() < deadline) {
+    while (test::ThreadsNamed(name) > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return ThreadsNamed(name);
+    return test::ThreadsNamed(name);
 }
 
 /// The pump that set the bank's worst time: the wall time the system kept it waiting for a processor (preempted, or
@@ -86,11 +78,11 @@ TEST(SfxBank, StartsOneThreadThatBuildsEveryTakeAFewAFrame) {
     bank.Start();
     bank.Start();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ThreadsNamed("TarvikSfxSynth") == 0 && bank.Queued() < bank.Total() &&
+    while (test::ThreadsNamed("TarvikSfxSynth") == 0 && bank.Queued() < bank.Total() &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
     }
-    EXPECT_LE(ThreadsNamed("TarvikSfxSynth"), 1);
+    EXPECT_LE(test::ThreadsNamed("TarvikSfxSynth"), 1);
     WaitUntilQueued(bank, 10);
 
     // Ten waiting: one pump makes at most four, and never none.
@@ -182,6 +174,53 @@ TEST(SfxBank, AStoppedOrDestroyedBankEndsItsThread) {
     EXPECT_EQ(stopped.Queued(), 0);
 }
 
+TEST(SfxBankSliced, TheBankBuildsEveryTakeInSlicesWithTheThreadsSamples) {
+    SfxBank threaded;
+    threaded.Start();
+    threaded.WaitForWorker();
+    test::PumpUntil([&] { threaded.Pump(); }, [&] { return threaded.Ready(); });
+
+    const test::MainThreadOnly mainThread;
+    SfxBank sliced;
+    sliced.Start();
+    sliced.Start();
+    EXPECT_EQ(sliced.Queued(), 0);
+    const test::Pumped pumped = test::PumpUntil([&] { sliced.Pump(); }, [&] { return sliced.Ready(); });
+    EXPECT_EQ(test::ThreadsNamed("TarvikSfxSynth"), 0);
+    ASSERT_TRUE(sliced.Ready());
+    // Far more than one frame's worth of work: it was spread over frames, not done at once.
+    EXPECT_GT(pumped.Frames, 10);
+    std::cout << fmt::format("sound bank sliced: {} frames, longest pump {:.2f} ms\n", pumped.Frames, pumped.WorstMs);
+
+    int compared = 0;
+    for (int id = 0; id < SfxCount; ++id) {
+        int takes = std::max(1, SfxCatalog::All()[static_cast<std::size_t>(id)].Variants);
+        for (int take = 0; take < takes; ++take) {
+            EXPECT_TRUE(
+                test::SameSamples(sliced.Get(static_cast<SfxId>(id), take), threaded.Get(static_cast<SfxId>(id), take)))
+                << SfxCatalog::All()[static_cast<std::size_t>(id)].Key << " take " << take;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, sliced.Total());
+}
+
+TEST(SfxBankSliced, AStoppedSlicedBankTakesNoFurtherTake) {
+    const test::MainThreadOnly mainThread;
+    SfxBank bank;
+    bank.Start();
+    bank.Pump();
+    EXPECT_GE(bank.Built(), 1);
+    bank.Stop();
+    const int rendered = bank.Built() + bank.Queued();
+    for (int frame = 0; frame < 10; ++frame) {
+        bank.Pump();
+    }
+    bank.WaitForWorker();
+    EXPECT_EQ(bank.Built() + bank.Queued(), rendered);
+    EXPECT_FALSE(bank.Ready());
+}
+
 }  // namespace
 }  // namespace tarvik
 
@@ -190,20 +229,54 @@ namespace {
 
 class SynthWorkerTest : public test::HostTest {};
 
-TEST_F(SynthWorkerTest, AFailureEndsTheThreadWithOneWarningAndNothingRetries) {
-    int runs = 0;
+TEST_F(SynthWorkerTest, AFailureEndsTheWorkWithOneWarningAndNothingRetries) {
+    for (bool sliced : {false, true}) {
+        SCOPED_TRACE(sliced ? "sliced" : "threaded");
+        Logged.clear();
+        SynthWorker::ForceMainThread(sliced);
+        int runs = 0;
+        SynthWorker worker;
+        EXPECT_TRUE(worker.Start("TarvikTestSynth", "[TarvikAudio] test worker stopped: ", [&runs]() -> bool {
+            ++runs;
+            throw std::runtime_error("out of notes");
+        }));
+        EXPECT_FALSE(worker.Start("TarvikTestSynth", "again: ", [&runs] { return ++runs < 5; }));
+        EXPECT_EQ(worker.Sliced(), sliced);
+        worker.Slice();
+        worker.Slice();
+        worker.Join();
+        Log::DeliverPending();
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[TarvikAudio] test worker stopped: out of notes"));
+        EXPECT_EQ(Logged.size(), 1u);
+        EXPECT_EQ(worker.Name(), "TarvikTestSynth");
+    }
+    SynthWorker::ForceMainThread(false);
+}
+
+TEST_F(SynthWorkerTest, SlicedWorkRunsStepsUntilTheBudgetIsSpentAndJoinFinishesIt) {
+    SynthWorker::ForceMainThread(true);
+    EXPECT_FALSE(SynthWorker::Threaded());
+    int steps = 0;
     SynthWorker worker;
-    EXPECT_TRUE(worker.Start("TarvikTestSynth", "[TarvikAudio] test worker stopped: ", [&runs] {
-        ++runs;
-        throw std::runtime_error("out of notes");
-    }));
-    EXPECT_FALSE(worker.Start("TarvikTestSynth", "again: ", [&runs] { ++runs; }));
+    worker.Start("TarvikTestSynth", "stopped: ", [&steps] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ++steps < 1000;
+    });
+    SynthWorker::ForceMainThread(false);
+    EXPECT_TRUE(SynthWorker::Threaded());
+    // Nothing runs before the first slice; a slice with no budget still takes one step.
+    EXPECT_EQ(steps, 0);
+    worker.Slice(0.0);
+    EXPECT_EQ(steps, 1);
+    worker.Slice(5.0);
+    EXPECT_GE(steps, 2);
+    EXPECT_LE(steps, 7);
+    EXPECT_EQ(test::ThreadsNamed("TarvikTestSynth"), 0);
     worker.Join();
-    Log::DeliverPending();
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[TarvikAudio] test worker stopped: out of notes"));
-    EXPECT_EQ(Logged.size(), 1u);
-    EXPECT_EQ(worker.Name(), "TarvikTestSynth");
+    EXPECT_EQ(steps, 1000);
+    worker.Slice();
+    EXPECT_EQ(steps, 1000);
 }
 
 }  // namespace

@@ -124,6 +124,26 @@ TEST_P(UpdateScreensTest, TheScreenShowsTheStagesTextsAndClipsLongNotes) {
               Loc::F("ui.b.update.versions", Flow().Build().Label(), Flow().Info->Label()));
 }
 
+TEST_P(UpdateScreensTest, InTheBrowserTheScreenOffersAReloadAndSaysThereIsNothingToDownload) {
+    BuildInfo build = BuildInfo::Current();
+    build.Platform = "webgl";
+    BuildInfo::SetCurrent(build);
+    Scene::Clear();
+    _controller = &Scene::Create("updates").Add<UpdateController>();
+    ASSERT_TRUE(Flow().IsWeb());
+    Offer(UpdateKind::Optional, UpdateStage::Available);
+    EXPECT_EQ(UpdateScreen::MainLabel(Flow()), Loc::T("online.refresh"));
+    EXPECT_EQ(UpdateScreen::Body(Flow()), Loc::T("update.optional_note") + "\n" + Loc::T("ui.b.update.web_note"));
+    Flow().OnUpgradeRequired(ApiError{});
+    EXPECT_TRUE(UpdateScreen::Body(Flow()).ends_with("\n" + Loc::T("ui.b.update.web_note")));
+    for (const Size& size : Sizes) {
+        Offer(UpdateKind::Optional, UpdateStage::Available);
+        Picture("screen_web", size, [&] { _controller->DrawModal(); });
+        Flow().OnUpgradeRequired(ApiError{});
+        Picture("screen_web_forced", size, [&] { _controller->DrawModal(); });
+    }
+}
+
 TEST_P(UpdateScreensTest, APressOnTheBannerNeverReachesTheButtonsBelowIt) {
     Offer(UpdateKind::Optional, UpdateStage::Available);
     const Size size = Sizes[0];

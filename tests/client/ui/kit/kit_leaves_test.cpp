@@ -11,6 +11,7 @@
 #include "client/ui/kit/web_page_bridge.h"
 #include "core/battle/state/battle_state.h"
 #include "host/system/phone_services.h"
+#include "host/system/platform.h"
 #include "host/system/resources.h"
 #include "host/text/font.h"
 #include "host/text/rich_text.h"
@@ -49,6 +50,8 @@ public:
     void SetFullScreen(bool on) override { Full = on; }
     void ShowPageButton(bool visible) override { Shown.push_back(visible); }
     void Open(std::string_view) override {}
+    void Navigate(std::string_view) override {}
+    [[nodiscard]] std::string Address() const override { return {}; }
     bool Full = false;
     std::vector<bool> Shown;
 };
@@ -146,6 +149,18 @@ TEST_F(KoreanFontTest, ADamagedShippedFontGivesWayToTheSystemFonts) {
     std::filesystem::remove_all(root);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(KoreanFont::Source(), "OS:NanumGothic");
+}
+
+TEST_F(KoreanFontTest, OnTheWebNoSystemFontStandsInForTheShippedOne) {
+    Platform::SetKind(PlatformKind::Web);
+    Resources::SetRoots({std::filesystem::temp_directory_path() / "tarvik-no-resources"});
+    EXPECT_EQ(KoreanFont::Get(), nullptr);
+    Resources::SetRoots({});
+    Platform::Reset();
+    EXPECT_EQ(KoreanFont::Source(), "none");
+    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Tarvik] No Korean font available; Hangul text may not render"));
+    // One attempt per run: the shipped font, now back, is not looked for again.
+    EXPECT_EQ(KoreanFont::Get(), nullptr);
 }
 
 }  // namespace

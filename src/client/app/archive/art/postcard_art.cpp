@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "client/app/archive/art/postcard_brush.h"
 #include "client/app/archive/art/postcard_painter.h"
 #include "client/services/archive/archive_postcard_view.h"
+#include "client/services/archive/durable_file.h"
 #include "core/math/rounding.h"
 #include "core/text/utf16.h"
 #include "host/app/log.h"
@@ -118,22 +118,22 @@ void Evict() {
     }
 }
 
+constexpr std::string_view PartSuffix = ".part";
+
+std::filesystem::path Folder() {
+    return Folders::Data() / "postcards";
+}
+
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::path temp = path;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw std::runtime_error("cannot open " + temp.string());
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            // A half-written picture is no use to anyone.
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw std::runtime_error("cannot write " + temp.string());
-        }
+    temp += PartSuffix;
+    try {
+        DurableFile::Write(temp, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& e) {
+        // A half-written picture is no use to anyone.
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw std::runtime_error("cannot write " + temp.string() + ": " + e.what());
     }
     std::error_code error;
     std::filesystem::rename(temp, path, error);
@@ -141,6 +141,8 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
         std::filesystem::remove(temp, error);
         throw std::runtime_error("cannot replace " + path.string());
     }
+    DurableFile::SyncFolder(path.parent_path());
+    Folders::FileCommitted(path);
 }
 
 bool IsUnsafeInName(unsigned char c) {
@@ -274,7 +276,7 @@ std::string FileNameFor(std::string_view id) {
 std::string SavePngFullPath(const ArchivePostcardView& view, std::string_view theme, std::string& fileName) {
     fileName.clear();
     try {
-        const std::filesystem::path folder = Folders::Data() / "postcards";
+        const std::filesystem::path folder = Folder();
         std::filesystem::create_directories(folder);
         const std::string name = FileNameFor(view.Id) + ".png";
         const std::filesystem::path path = folder / name;
@@ -291,6 +293,30 @@ std::string SavePngFullPath(const ArchivePostcardView& view, std::string_view th
         fileName.clear();
         return "";
     }
+}
+
+int RemovePartialFiles() {
+    std::error_code error;
+    const std::filesystem::path folder = Folder();
+    if (!std::filesystem::is_directory(folder, error)) {
+        return 0;
+    }
+    std::vector<std::filesystem::path> partial;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path& path = it->path();
+        if (path.extension() == PartSuffix && it->is_regular_file(error)) {
+            partial.push_back(path);
+        }
+    }
+    int removed = 0;
+    for (const std::filesystem::path& path : partial) {
+        if (std::filesystem::remove(path, error)) {
+            ++removed;
+        } else if (error) {
+            Log::Warning("postcard partial file " + path.string() + " not removed: " + error.message());
+        }
+    }
+    return removed;
 }
 
 std::string SavePng(const ArchivePostcardView& view, std::string_view theme) {

@@ -39,6 +39,9 @@ inline constexpr int DetailH = 240;
 /// file name there; the full path and `fileName`, or "" for both after a logged warning.
 [[nodiscard]] std::string SavePngFullPath(const ArchivePostcardView& view, std::string_view theme,
                                           std::string& fileName);
+/// Removes the partial pictures that a save cut short (the process killed between writing and renaming) left in
+/// the postcards folder; the number removed. Called once at start-up.
+int RemovePartialFiles();
 /// The bare file name written by `SavePngFullPath`, or "".
 [[nodiscard]] std::string SavePng(const ArchivePostcardView& view, std::string_view theme);
 /// The file name a postcard id saves under: directory separators, characters no file system accepts and names

@@ -11,6 +11,7 @@
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "host/gui/gui.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr Color SeparatorColor{1.0f, 1.0f, 1.0f, 0.12f};
 constexpr float BodyTop = 54.0f;
+// Room between the title and its hint, and the top of the hint's lines where it goes under the title.
+constexpr float HintGap = 12.0f;
+constexpr float HintBelowTop = 40.0f;
 /// Room under the list for the lobby button.
 constexpr float LobbyRoom = 64.0f;
 constexpr float RefreshWidth = 130.0f;
@@ -55,14 +59,11 @@ void OnlineMapList::Draw(const Rect& a, MenuNav& nav) {
     Gui::Box(UiSkin::R(a.X, a.Y, a.Width, a.Height), {}, *styles.Panel);
     const float x = a.X + 12.0f;
     const float w = a.Width - 24.0f;
-    std::string title = "<b>" + Loc::T("online.official_maps") + "</b>";
-    if (!compact) {
-        title += "  <size=" + std::to_string(UiSkin::Px(15.0f)) + ">" + Loc::T("ui.b.maps.compare_hint") + "</size>";
-    }
-    TextFit::Label(UiSkin::R(x, a.Y + 10.0f, w - RefreshWidth - 10.0f, 30.0f), title, styles.Label);
-    const bool refresh = NavButton(nav, UiSkin::R(x + w - RefreshWidth, a.Y + 6.0f, RefreshWidth, 40.0f),
-                                   Loc::T("online.refresh"), *styles.Button, signedIn && !_session->Busy);
-    DrawBody(x, a.Y, w, a.Height, nav);
+    const float bodyTop = DrawHeading(x, a.Y, w - RefreshWidth - 10.0f, compact);
+    _refreshRect = UiSkin::R(x + w - RefreshWidth, a.Y + 6.0f, RefreshWidth, 40.0f);
+    const bool refresh =
+        NavButton(nav, _refreshRect, Loc::T("online.refresh"), *styles.Button, signedIn && !_session->Busy);
+    DrawBody(x, a.Y, bodyTop, w, a.Height, nav);
     const Rect lobbyRect = UiSkin::R(x, a.Y + a.Height - 56.0f, w, 46.0f);
     TextFit::StylePtr fitted;
     const std::string lobby =
@@ -76,17 +77,46 @@ void OnlineMapList::Draw(const Rect& a, MenuNav& nav) {
     }
 }
 
-void OnlineMapList::DrawBody(float x, float y, float w, float h, MenuNav& nav) {
+float OnlineMapList::DrawHeading(float x, float y, float w, bool compact) {
+    const UiStyles& styles = UiSkin::Styles();
+    const std::string title = "<b>" + Loc::T("online.official_maps") + "</b>";
+    const Rect titleRect = UiSkin::R(x, y + 10.0f, w, 30.0f);
+    TextFit::Label(titleRect, title, styles.Label);
+    _hintRect = {};
+    if (compact) {
+        return BodyTop;
+    }
+    // The hint follows the title on its line where it fits there, and otherwise takes the lines under it, which
+    // moves the list down: it never runs under the Refresh button.
+    const std::string hint = Loc::T("ui.b.maps.compare_hint");
+    const float titleWidth =
+        std::min(titleRect.Width, TextFit::Style(styles.Label, title, titleRect.Width)->CalcSize(title).x);
+    const float gap = UiSkin::Scale() * HintGap;
+    const float room = titleRect.Width - titleWidth - gap;
+    const TextFit::StylePtr beside = TextFit::Style(styles.Small, hint, std::max(room, 1.0f));
+    if (room > 0.0f && beside->CalcSize(hint).x <= room) {
+        _hintRect = {titleRect.X + titleWidth + gap, titleRect.Y, room, titleRect.Height};
+        GuiText::Label(_hintRect, hint, *beside);
+        return BodyTop;
+    }
+    const Rect below = UiSkin::V(x, y + HintBelowTop, w, 0.0f);
+    const float height = styles.SmallWrap->CalcHeight(hint, below.Width) / UiSkin::Scale();
+    _hintRect = UiSkin::V(x, y + HintBelowTop, w, height);
+    TextWrap::Label(_hintRect, hint, *styles.SmallWrap);
+    return std::max(BodyTop, HintBelowTop + height + HintGap);
+}
+
+void OnlineMapList::DrawBody(float x, float y, float bodyTop, float w, float h, MenuNav& nav) {
     const UiStyles& styles = UiSkin::Styles();
     if (!_session->SignedIn() || _session->Maps.empty()) {
-        TextFit::Label(UiSkin::R(x, y + BodyTop, w, 30.0f),
+        TextFit::Label(UiSkin::R(x, y + bodyTop, w, 30.0f),
                        Loc::T(_session->SignedIn() ? "ui.b.maps.none" : "ui.b.maps.sign_in_first"), styles.Small);
         return;
     }
     const bool compact = UiSkin::Height() < CompactBelow;
     const float s = UiSkin::Scale();
     const float r = compact ? CompactRowHeight : RowHeight;
-    const Rect view = UiSkin::R(x, y + BodyTop, w, h - BodyTop - LobbyRoom);
+    const Rect view = UiSkin::R(x, y + bodyTop, w, h - bodyTop - LobbyRoom);
     const std::vector<OfficialMap>& maps = _session->Maps;
     const float contentHeight = r * static_cast<float>(maps.size()) * s;
     _scroll.y = Gui::BeginScrollView(view, _scroll.y, contentHeight);

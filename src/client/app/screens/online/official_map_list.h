@@ -32,6 +32,10 @@ public:
     /// The whole panel over `a` (virtual units), its buttons in `nav`.
     void Draw(const Rect& a, MenuNav& nav);
 
+    /// The title's hint as last drawn, GUI pixels (empty on a compact screen), and the Refresh button's rect.
+    [[nodiscard]] const Rect& HintRect() const { return _hintRect; }
+    [[nodiscard]] const Rect& RefreshRect() const { return _refreshRect; }
+
 private:
     enum class RowAction : int { None, Download, Practice };
     struct RowPress {
@@ -39,7 +43,10 @@ private:
         std::size_t Index = 0;
     };
 
-    void DrawBody(float x, float y, float w, float h, MenuNav& nav);
+    /// The title with the hint that the same hash means the same map (not on a compact screen), `w` wide; the top of
+    /// the body under it, from the panel's top.
+    float DrawHeading(float x, float y, float w, bool compact);
+    void DrawBody(float x, float y, float bodyTop, float w, float h, MenuNav& nav);
     /// A row at its top y and width (UI units); what its buttons were pressed for.
     RowAction DrawRow(const OfficialMap& m, float y, float w, MenuNav& nav);
     RowAction DrawCompactRow(const OfficialMap& m, float y, float w, MenuNav& nav);
@@ -53,6 +60,8 @@ private:
     glm::vec2 _scroll{0.0f, 0.0f};
     /// The focus the last pass saw: only a move of the focus scrolls its row into view.
     int _keptFocus = -1;
+    Rect _hintRect;
+    Rect _refreshRect;
 };
 
 }  // namespace tarvik

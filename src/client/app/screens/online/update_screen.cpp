@@ -125,6 +125,10 @@ std::string UpdateScreen::Body(UpdateFlow& f) {
     if (f.IsWindows() && f.LauncherPath().has_value()) {
         note += "\n" + Loc::T("ui.b.update.launcher_note");
     }
+    if (f.IsWeb()) {
+        // The player who looks for a download finds why there is none.
+        note += "\n" + Loc::T("ui.b.update.web_note");
+    }
     if (!f.Message.empty()) {
         note += "\n" + f.Message;
     }

@@ -13,6 +13,7 @@
 #include "client/net/json_view.h"
 #include "core/json/json_value.h"
 #include "core/text/ascii_blank.h"
+#include "core/text/double_parse.h"
 
 namespace tarvik::WireJson {
 
@@ -117,7 +118,7 @@ std::optional<double> ParseDecimal(std::string_view text) {
     }
     // The sign was taken off above because from_chars refuses a leading "+".
     double value = 0.0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = DoubleParse::FromChars(text.data(), text.data() + text.size(), value);
     if (end != text.data() + text.size()) {
         return std::nullopt;
     }

@@ -1,0 +1,40 @@
+# Writes the build information of an installed game: the resource TarvikBuildInfo.json, which makes the game a
+# release build with a build number. Run by `cmake --install` (and by the tests) as a script, with
+#   TARVIK_SOURCE_DIR  the source tree, whose git history gives the commit count and the commit
+#   TARVIK_VERSION     the project's version, MAJOR.MINOR.PATCH
+#   TARVIK_BUILD_INFO  the file to write
+# The build number is (MAJOR * 100 + MINOR) * 100000 + the number of commits, so that it grows with every commit
+# and with every version. A tree that is not a git checkout counts no commits: its build number is that of its version.
+# A game run from its build tree has no such file and stays a development build.
+
+set(commits 0)
+set(commit "")
+find_program(git_program git)
+if(git_program AND EXISTS "${TARVIK_SOURCE_DIR}/.git")
+    execute_process(COMMAND "${git_program}" -C "${TARVIK_SOURCE_DIR}" rev-list --count HEAD
+                    OUTPUT_VARIABLE count RESULT_VARIABLE count_failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT count_failed AND count MATCHES "^[0-9]+$")
+        set(commits "${count}")
+    endif()
+    execute_process(COMMAND "${git_program}" -C "${TARVIK_SOURCE_DIR}" rev-parse --short=12 HEAD
+                    OUTPUT_VARIABLE head RESULT_VARIABLE head_failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT head_failed AND head MATCHES "^[0-9a-f]+$")
+        set(commit "${head}")
+    endif()
+endif()
+if(commits GREATER 99999)
+    set(commits 99999)
+endif()
+
+string(REGEX MATCH "^([0-9]+)\\.([0-9]+)" version_prefix "${TARVIK_VERSION}")
+if(NOT version_prefix)
+    message(FATAL_ERROR "the version ${TARVIK_VERSION} is not MAJOR.MINOR.PATCH")
+endif()
+math(EXPR build_number "(${CMAKE_MATCH_1} * 100 + ${CMAKE_MATCH_2}) * 100000 + ${commits}")
+string(TIMESTAMP built_at "%Y-%m-%dT%H:%M:%SZ" UTC)
+
+# The members in the order the game writes them; the protocol is left to the game's own.
+file(WRITE "${TARVIK_BUILD_INFO}"
+     "{\"version\":\"${TARVIK_VERSION}\",\"buildNumber\":${build_number},\"channel\":\"stable\",\"platform\":\"\","
+     "\"builtAt\":\"${built_at}\",\"commit\":\"${commit}\"}\n")
+message(STATUS "Build ${build_number} of version ${TARVIK_VERSION}, commit \"${commit}\"")

@@ -1,0 +1,14 @@
+#include "host/system/browser_page.h"
+
+namespace tarvik::BrowserPage {
+
+// Off the web no page hosts the game.
+WebPage* Page() {
+    return nullptr;
+}
+
+PageNavigator* Navigator() {
+    return nullptr;
+}
+
+}  // namespace tarvik::BrowserPage

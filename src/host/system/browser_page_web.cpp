@@ -1,0 +1,100 @@
+// The page that hosts the web build, reached through the browser's own objects. The page may offer a button of its
+// own beside the game: it installs `Module.tarvikPageButton(visible)`, which is told when the game shows or hides it.
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/system/browser_page.h"
+#include "host/system/page_navigator.h"
+#include "host/system/phone_services.h"
+
+// clang-format off
+EM_JS(int, tarvik_page_full_screen, (), {
+    return document.fullscreenElement ? 1 : 0;
+});
+
+EM_JS(void, tarvik_page_set_full_screen, (int on), {
+    if (on) {
+        const target = Module.canvas || document.documentElement;
+        if (!document.fullscreenElement && target.requestFullscreen) {
+            target.requestFullscreen().catch(() => {});
+        }
+    } else if (document.fullscreenElement && document.exitFullscreen) {
+        document.exitFullscreen().catch(() => {});
+    }
+});
+
+EM_JS(void, tarvik_page_show_button, (int visible), {
+    if (typeof Module.tarvikPageButton === "function") {
+        Module.tarvikPageButton(visible !== 0);
+    }
+});
+
+EM_JS(void, tarvik_page_open, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+
+EM_JS(void, tarvik_page_go, (const char* url), {
+    window.location.assign(UTF8ToString(url));
+});
+
+EM_JS(void, tarvik_page_reload, (), {
+    window.location.reload();
+});
+
+EM_JS(char*, tarvik_page_address, (), {
+    const bytes = new TextEncoder().encode(String(window.location.href));
+    const at = _tarvik_page_buffer(bytes.length + 1);
+    HEAPU8.set(bytes, at);
+    HEAPU8[at + bytes.length] = 0;
+    return at;
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void* tarvik_page_buffer(int size) {
+    return std::malloc(static_cast<std::size_t>(size > 0 ? size : 1));
+}
+
+namespace tarvik {
+
+namespace {
+
+class HostingPage final : public WebPage, public PageNavigator {
+public:
+    [[nodiscard]] bool FullScreen() const override { return tarvik_page_full_screen() != 0; }
+    void SetFullScreen(bool on) override { tarvik_page_set_full_screen(on ? 1 : 0); }
+    void ShowPageButton(bool visible) override { tarvik_page_show_button(visible ? 1 : 0); }
+    void Open(std::string_view url) override { tarvik_page_open(std::string(url).c_str()); }
+    // Both moves go through the browser's history, so Back returns to the game.
+    void Navigate(std::string_view url) override { tarvik_page_go(std::string(url).c_str()); }
+    void Reload() override { tarvik_page_reload(); }
+    [[nodiscard]] std::string Address() const override {
+        char* text = tarvik_page_address();
+        std::string address(text);
+        std::free(text);
+        return address;
+    }
+};
+
+HostingPage& Hosting() {
+    static HostingPage page;
+    return page;
+}
+
+}  // namespace
+
+namespace BrowserPage {
+
+WebPage* Page() {
+    return &Hosting();
+}
+
+PageNavigator* Navigator() {
+    return &Hosting();
+}
+
+}  // namespace BrowserPage
+}  // namespace tarvik

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "client/services/online/online_session.h"
+#include "host/system/platform.h"
+#include "online_fixture.h"
+#include "server/web_routes.h"
+#include "support/fake_web_page.h"
+
+namespace tarvik {
+namespace {
+
+// The account session of the web build: the page's cookie session instead of tokens. The test plays the browser:
+// it follows the sign-in address and keeps the cookie, which every request of the game then carries.
+class OnlineCookieSessionTest : public test::OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        test::AddWebSignInRoutes(Server, State, Token);
+        Page.Href = Server.Origin() + "/play/index.html?lang=ko";
+        Platform::SetKind(PlatformKind::Web);
+        Platform::SetPage(&Page);
+        ServerConfig::SetCurrent(Config);
+    }
+    void TearDown() override {
+        ApiClient::GlobalHeaders().Remove("Cookie");
+        Platform::Reset();
+        ServerConfig::SetCurrent(ServerConfig());
+        OnlineTest::TearDown();
+    }
+
+    std::shared_ptr<OnlineSession> Resumed() {
+        std::shared_ptr<OnlineSession> session = OnlineSession::Create(Config);
+        session->OnScreenOpened();
+        EXPECT_TRUE(Until([&] { return !session->Busy; }));
+        return session;
+    }
+
+    test::FakeWebPage Page;
+};
+
+TEST_F(OnlineCookieSessionTest, SignsInByMovingThePageAndOutBackToItsRoot) {
+    std::shared_ptr<OnlineSession> session = Resumed();
+    EXPECT_EQ(session->Oidc, nullptr);
+    EXPECT_FALSE(session->SignedIn());
+    EXPECT_EQ(session->Status.Text(), Loc::T("net.session.sign_in"));
+
+    // Sign-in leaves the game: the page goes to the server's sign-in with its own path to come back to.
+    session->Login(false);
+    EXPECT_FALSE(session->Busy);
+    ASSERT_EQ(Page.Went, std::vector<std::string>{Server.Origin() + "/auth/login?returnTo=%2Fplay%2Findex.html"});
+    EXPECT_TRUE(Page.Opened.empty());
+    HttpRequest follow;
+    follow.Url = Page.Went.back();
+    const HttpResponse signedIn = Await(HttpClient::Send(std::move(follow)));
+    ASSERT_EQ(signedIn.Status, 302);
+    EXPECT_EQ(signedIn.Headers.Get("Location"), "/play/index.html");
+    const std::string setCookie = signedIn.Headers.Get("Set-Cookie").value_or("");
+    ApiClient::GlobalHeaders().Set("Cookie", setCookie.substr(0, setCookie.find(';')));
+
+    // Back on the page, the game starts again and resumes from the cookie.
+    session = Resumed();
+    ASSERT_TRUE(session->SignedIn()) << session->Status.Text();
+    EXPECT_EQ(session->Profile->Nickname, "Ann");
+    EXPECT_EQ(session->Status.Text(), Loc::F("net.session.maps", static_cast<int64_t>(session->Maps.size())));
+    EXPECT_EQ(session->TokenProtection(), Loc::T("net.session.web_cookie"));
+
+    // A change carries the session's CSRF token, which the server checks.
+    session->SaveNickname("Annie");
+    ASSERT_TRUE(Until([&] { return !session->Busy; }));
+    EXPECT_EQ(session->Status.Text(), Loc::F("net.session.nickname", "Annie")) << session->Status.Text();
+    const std::optional<test::ServerRequest> patch = Server.LastRequest("/api/v1/me");
+    ASSERT_TRUE(patch.has_value());
+    EXPECT_TRUE(patch->Header("X-CSRF-Token").has_value());
+    EXPECT_FALSE(patch->Bearer().has_value());
+
+    // Sign-out ends the server's session and sends the page to its root.
+    session->Logout(false);
+    ASSERT_TRUE(Until([&] { return !session->Busy; }));
+    EXPECT_FALSE(session->SignedIn());
+    EXPECT_EQ(session->Status.Text(), Loc::T("net.session.signed_out"));
+    EXPECT_EQ(Page.Went.back(), Server.Origin() + "/");
+    {
+        std::lock_guard<std::mutex> lock(Server.StateMutex());
+        EXPECT_EQ(State->EndedSessions.size(), 1u);
+        EXPECT_TRUE(State->CookieSessions.empty());
+    }
+    EXPECT_FALSE(Resumed()->SignedIn());
+    EXPECT_EQ(Complaints(), "");
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/system/phone_services.h"
+
+namespace tarvik::test {
+
+/// The web page the game runs in, for tests: its address is whatever `Href` holds, and it records the addresses it
+/// was sent to (`Went`) or asked to open in a new tab (`Opened`).
+class FakeWebPage final : public WebPage {
+public:
+    [[nodiscard]] bool FullScreen() const override { return false; }
+    void SetFullScreen(bool) override {}
+    void ShowPageButton(bool) override {}
+    void Open(std::string_view url) override { Opened.emplace_back(url); }
+    void Navigate(std::string_view url) override { Went.emplace_back(url); }
+    [[nodiscard]] std::string Address() const override { return Href; }
+
+    std::string Href;
+    std::vector<std::string> Opened;
+    std::vector<std::string> Went;
+};
+
+}  // namespace tarvik::test
