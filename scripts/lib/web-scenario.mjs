@@ -3,6 +3,7 @@
 // scenario's switches reach the game through the page's address; the report and screenshots it writes in the
 // browser's file system are taken out through the page and written to OUTPUT, with the page's console as game.log.
 //   node web-scenario.mjs URL OUTPUT NAME [game arguments...]
+// URL is the page's address (its folder); TARVIK_WEB_SIGN_IN=1 signs in at the stand-in server that serves it first.
 // TARVIK_SCENARIO_TIMEOUT (seconds, 1800 unless set) stops a game that has not ended.
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -18,10 +19,15 @@ mkdirSync(output, { recursive: true });
 const folder = "/scenario";
 const args = ["-tarvik-fixed-step", "-screen-width", "1280", "-screen-height", "720", "-screen-fullscreen", "0",
               "-tarvik-smoke", folder, "-tarvik-smoke-scenario", name, ...extra];
-const address = new URL(url);
+const game = new URL(url);
 for (const arg of args) {
-    address.searchParams.append("arg", arg);
+    game.searchParams.append("arg", arg);
 }
+// With TARVIK_WEB_SIGN_IN the browser signs in to the stand-in server first (its cookie sign-in), which sends it on
+// to the game's page, as a player's browser goes.
+const address = process.env.TARVIK_WEB_SIGN_IN
+    ? new URL(`/auth/login?returnTo=${encodeURIComponent(game.pathname + game.search)}`, game)
+    : game;
 
 const problems = [];
 const { page, log, close } = await openBrowser();
