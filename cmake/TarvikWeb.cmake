@@ -10,8 +10,15 @@ endif()
 
 add_compile_definitions(TARVIK_WEB=1)
 # Exceptions are off by default in emscripten; the game reports failures with them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+set(TARVIK_WEB_EXCEPTIONS "js" CACHE STRING
+    "How the web build throws: js (emscripten's own, through JavaScript) or wasm (WebAssembly's exception handling)")
+if(TARVIK_WEB_EXCEPTIONS STREQUAL "wasm")
+    add_compile_options(-fwasm-exceptions)
+    add_link_options(-fwasm-exceptions)
+else()
+    add_compile_options(-fexceptions)
+    add_link_options(-fexceptions)
+endif()
 # Parts of emscripten's JavaScript glue run through node while linking; Debian keeps node's modules apart.
 set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 set(CMAKE_C_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")

@@ -7,7 +7,11 @@ file(GLOB TARVIK_WEB_LIB_JS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/*.lib
 # SDL's audio and its callbacks reach these through the page. (Kept in a file: a dollar sign does not survive the
 # launcher's quoting.)
 file(WRITE "${CMAKE_BINARY_DIR}/web-library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# What the page calls in the game: main, and the page's device pixel ratio for the interface scale.
+file(WRITE "${CMAKE_BINARY_DIR}/web-exported-functions.json" "[\"_main\", \"_tarvik_page_pixel_ratio\"]\n")
 set(web_link_options
+    # The link's optimiser (binaryen's) at its higher level runs the rules a tenth or more faster.
+    -O3
     # The browser's event loop runs the frames; the game's memory grows as a battle needs it.
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=8MB -sENVIRONMENT=web
     # WebGL 2 is OpenGL ES 3.0.
@@ -16,6 +20,7 @@ set(web_link_options
     -lidbfs.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
     "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\"]"
+    "-sEXPORTED_FUNCTIONS=@${CMAKE_BINARY_DIR}/web-exported-functions.json"
     # The resources, from the source tree and from the build (the Korean fonts), in one folder of the page's files.
     "SHELL:--preload-file \"${CMAKE_SOURCE_DIR}/resources@${TARVIK_WEB_RESOURCES_MOUNT}\""
     "SHELL:--preload-file \"${TARVIK_BUILD_RESOURCES}@${TARVIK_WEB_RESOURCES_MOUNT}\""

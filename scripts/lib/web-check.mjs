@@ -2,35 +2,13 @@
 // a shot, taking screenshots on the way. Run by scripts/web --check, which serves the page and installs
 // playwright-core into the build folder.
 //   node web-check.mjs URL OUTPUT_FOLDER LANGUAGE
-import { createRequire } from "node:module";
-import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
-
-const require = createRequire(path.join(process.env.TARVIK_WEB_TOOLS, "package.json"));
-const { chromium } = require("playwright-core");
+import { openBrowser } from "./web-browser.mjs";
 
 const [url, output, language] = process.argv.slice(2);
 mkdirSync(output, { recursive: true });
-const args = [
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--no-first-run", "--window-size=1280,720",
-];
-// Chromium's sandbox needs a user without root's rights.
-if (process.getuid && process.getuid() === 0) {
-    args.push("--no-sandbox");
-}
-const profile = mkdtempSync(path.join(tmpdir(), "tarvik-chromium-"));
-const browser = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.TARVIK_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args,
-    viewport: { width: 1280, height: 720 },
-});
-const page = browser.pages()[0] || (await browser.newPage());
-const log = [];
-page.on("console", (message) => log.push(`[${message.type()}] ${message.text()}`));
-page.on("pageerror", (error) => log.push(`[pageerror] ${error.message}`));
+const { page, log, close } = await openBrowser();
 
 const started = Date.now();
 const shot = async (name) => {
@@ -41,8 +19,8 @@ const seconds = (s) => page.waitForTimeout(s * 1000);
 const failures = [];
 try {
     await page.goto(`${url}?arg=-tarvik-lang&arg=${language}`);
-    // The status line empties once the data is loaded and the game has started.
-    await page.waitForFunction(() => document.getElementById("status").textContent === "", null,
+    // The page says when the data is loaded and the game has started.
+    await page.waitForFunction(() => window.tarvikPage && window.tarvikPage.state === "running", null,
                                { timeout: 180000 });
     const ready = (Date.now() - started) / 1000;
     log.push(`[check] started after ${ready.toFixed(1)} s`);
@@ -85,7 +63,7 @@ try {
     await shot("99-failure").catch(() => {});
 }
 writeFileSync(path.join(output, "console.log"), log.join("\n") + "\n");
-await browser.close();
+await close();
 if (failures.length > 0) {
     console.error(failures.join("\n"));
     process.exit(1);

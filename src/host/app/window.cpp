@@ -196,6 +196,13 @@ bool HasDisplayVariable() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+#ifdef TARVIK_WEB
+// A page has no offscreen driver: a headless window draws on the page's canvas too (seen or not).
+constexpr bool OffscreenDriver = false;
+#else
+constexpr bool OffscreenDriver = true;
+#endif
+
 }  // namespace
 
 struct Window::Impl {
@@ -285,7 +292,7 @@ Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowFailure& failure, std::string& error) {
     failure = WindowFailure::None;
     error.clear();
-    if (options.Headless) {
+    if (options.Headless && OffscreenDriver) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     } else if (!HasDisplayVariable()) {
         failure = WindowFailure::NoDisplay;

@@ -1,0 +1,94 @@
+// Plays one scripted scenario of the web build in headless Chromium and checks it as scripts/scenario checks the
+// desktop's: the game must end with 0, write its report, not run out of time, and ask for no missing text key. The
+// scenario's switches reach the game through the page's address; the report and screenshots it writes in the
+// browser's file system are taken out through the page and written to OUTPUT, with the page's console as game.log.
+//   node web-scenario.mjs URL OUTPUT NAME [game arguments...]
+// URL is the page's address (its folder); TARVIK_WEB_SIGN_IN=1 signs in at the stand-in server that serves it first.
+// TARVIK_SCENARIO_TIMEOUT (seconds, 1800 unless set) stops a game that has not ended.
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { openBrowser } from "./web-browser.mjs";
+
+const [url, output, name, ...extra] = process.argv.slice(2);
+const label = path.basename(output);
+const timeout = Number(process.env.TARVIK_SCENARIO_TIMEOUT || 1800) * 1000;
+rmSync(output, { recursive: true, force: true });
+mkdirSync(output, { recursive: true });
+
+// As on the desktop: the fixed frame step, a 1280 x 720 window, the report in a folder of the game's own.
+const folder = "/scenario";
+const args = ["-tarvik-fixed-step", "-screen-width", "1280", "-screen-height", "720", "-screen-fullscreen", "0",
+              "-tarvik-smoke", folder, "-tarvik-smoke-scenario", name, ...extra];
+const game = new URL(url);
+for (const arg of args) {
+    game.searchParams.append("arg", arg);
+}
+// With TARVIK_WEB_SIGN_IN the browser signs in to the stand-in server first (its cookie sign-in), which sends it on
+// to the game's page, as a player's browser goes.
+const address = process.env.TARVIK_WEB_SIGN_IN
+    ? new URL(`/auth/login?returnTo=${encodeURIComponent(game.pathname + game.search)}`, game)
+    : game;
+
+const problems = [];
+const { page, log, close } = await openBrowser();
+const started = Date.now();
+let state = { state: "none" };
+try {
+    await page.goto(address.href);
+    await page.waitForFunction(() => window.tarvikPage && ["ended", "failed"].includes(window.tarvikPage.state),
+                               null, { timeout, polling: 500 });
+} catch (error) {
+    if (String(error).includes("Timeout")) {
+        problems.push(`the game did not end within ${timeout / 1000} s and was stopped`);
+    } else {
+        problems.push(String(error));
+    }
+}
+const seconds = ((Date.now() - started) / 1000).toFixed(0);
+try {
+    state = await page.evaluate(() => ({ state: tarvikPage.state, failure: tarvikPage.failure,
+                                        exitCode: tarvikPage.exitCode }));
+    const files = await page.evaluate((from) => tarvikPage.files(from), folder);
+    for (const [file, data] of Object.entries(files)) {
+        const target = path.join(output, file);
+        mkdirSync(path.dirname(target), { recursive: true });
+        writeFileSync(target, Buffer.from(data, "base64"));
+    }
+} catch (error) {
+    problems.push(`the page could not be read: ${error}`);
+}
+await page.screenshot({ path: path.join(output, "page.png") }).catch(() => {});
+await close();
+const text = log.join("\n") + "\n";
+writeFileSync(path.join(output, "game.log"), text);
+
+if (state.state === "failed" && state.exitCode === null) {
+    problems.push(`the page failed: ${state.failure}`);
+} else if (state.exitCode !== null && state.exitCode !== 0) {
+    problems.push(`the game exited with ${state.exitCode}`);
+}
+let report = "";
+try {
+    report = (await import("node:fs")).readFileSync(path.join(output, "smoke-report.json"), "utf8");
+} catch {
+    problems.push("no report was written");
+}
+if (/^ {2}"timedOut": true,$/m.test(report)) {
+    problems.push("ran out of time");
+}
+const missing = [...new Set(text.split("\n").filter((line) => line.includes("[Loc] missing key")))].sort();
+if (missing.length > 0) {
+    problems.push(`localisation keys are missing:\n${missing.join("\n")}`);
+}
+if (problems.length > 0) {
+    for (const problem of problems) {
+        console.error(`web scenario ${label}: ${problem}`);
+    }
+    console.error(`web scenario ${label}: see ${path.join(output, "smoke-report.json")} and ${path.join(output, "game.log")}`);
+    const fields = /^ {2}"(fatal|errorCount|errors|materialIssues|hudFailures|pauseCheck|skipCheck|scenarioFailures|finished|flightHudOk|impactHudOk)":.*$/gm;
+    for (const line of report.match(fields) || []) {
+        console.error(line);
+    }
+    process.exit(1);
+}
+console.log(`web scenario ${label}: passed in ${seconds} s (${output})`);
