@@ -9,12 +9,12 @@
 #include "client/app/display/display_notice.h"
 #include "client/app/display/display_policy.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/kit/web_page_bridge.h"
 #include "client/ui/loc/app_text.h"
 #include "client/world/fx/fx_quality.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/system/display.h"
-#include "host/system/phone_services.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
 
@@ -152,8 +152,7 @@ bool DisplaySettings::CanPickWindowSize() {
 
 bool DisplaySettings::IsFullScreen() {
     if (Platform() == DisplayPlatform::Web) {
-        WebPage* page = Platform::Page();
-        return page != nullptr && page->FullScreen();
+        return WebPageBridge::IsFullscreen();
     }
     return Display::FullScreen();
 }
@@ -229,9 +228,7 @@ void DisplaySettings::ToggleFullScreen() {
 void DisplaySettings::SetFullScreen(bool on) {
     DisplayPlatform platform = Platform();
     if (platform == DisplayPlatform::Web) {
-        if (WebPage* page = Platform::Page(); page != nullptr) {
-            page->SetFullScreen(on);
-        }
+        WebPageBridge::RequestFullscreen(on);
         return;
     }
     if (platform != DisplayPlatform::Desktop) {
