@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,8 +70,7 @@ private:
 
     ChunkIndex _index;
     std::unordered_map<ChunkKey, Chunk> _chunks;
-    std::pmr::unsynchronized_pool_resource _dirtyPool;
-    DirtyChunks _dirty{&_dirtyPool};
+    std::unordered_set<ChunkKey> _dirty;
     std::vector<glm::vec3> _v;
     std::vector<glm::vec3> _n;
     std::vector<Color32> _c;

@@ -43,7 +43,7 @@ const ChunkIndex::CellSet& ChunkIndex::Empty() {
     return empty;
 }
 
-void ChunkRefresh::AddTo(DirtyChunks& dirty, const CellKey& cell) {
+void ChunkRefresh::AddTo(std::unordered_set<ChunkKey>& dirty, const CellKey& cell) {
     ChunkKey own = ChunkKey::FromCell(cell);
     ChunkKey below = ChunkKey::FromCell(cell.Up(-1));
     dirty.insert(own);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -35,16 +34,12 @@ private:
     std::unordered_map<ChunkKey, CellSet> _cells;
 };
 
-/// Chunks whose meshes wait to be rebuilt. Its owner gives it a pool, so that chunks marked again after they were
-/// built reuse the memory of the ones before.
-using DirtyChunks = std::pmr::unordered_set<ChunkKey>;
-
 /// The chunks whose meshes depend on a cell.
 namespace ChunkRefresh {
 
 /// The cell's chunk, the chunks of its six same-layer neighbours (and of the layer below them when the cell sits
 /// on the lowest layer of its chunk layer, since their top shading looks at it), and those above and below.
-void AddTo(DirtyChunks& dirty, const CellKey& cell);
+void AddTo(std::unordered_set<ChunkKey>& dirty, const CellKey& cell);
 
 }  // namespace ChunkRefresh
 }  // namespace tarvik

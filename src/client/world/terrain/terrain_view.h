@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,8 +103,7 @@ private:
     std::optional<MaterialCatalog> _materials;
     ChunkIndex _index;
     std::unordered_map<ChunkKey, Chunk> _chunks;
-    std::pmr::unsynchronized_pool_resource _dirtyPool;
-    DirtyChunks _dirty{&_dirtyPool};
+    std::unordered_set<ChunkKey> _dirty;
     std::vector<ChunkKey> _queue;
     ChunkMeshBuilder _builder;
     std::unordered_set<CellKey> _objectCells;

@@ -223,12 +223,12 @@ TEST(ChunkIndexTest, KeepsEmptiedChunksAndRefreshesNeighboursOneLayerDown) {
     EXPECT_EQ(index.ChunkCount(), 1);
     EXPECT_TRUE(index.CellsIn({5, 5, 5}).empty());
 
-    DirtyChunks dirty;
+    std::unordered_set<ChunkKey> dirty;
     ChunkRefresh::AddTo(dirty, {7, 3, 4});
     EXPECT_TRUE(dirty.contains({1, 0, 1}));  // the east neighbour's chunk
     EXPECT_TRUE(dirty.contains({1, 0, 0}));  // ... one chunk layer down: its top looks at this cell
     EXPECT_TRUE(dirty.contains({0, 0, 0}));  // below
-    DirtyChunks middle;
+    std::unordered_set<ChunkKey> middle;
     ChunkRefresh::AddTo(middle, {7, 3, 5});
     EXPECT_FALSE(middle.contains({1, 0, 0}));
     EXPECT_TRUE(middle.contains({1, 0, 1}));
