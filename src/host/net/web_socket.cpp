@@ -21,6 +21,7 @@
 
 #include "host/net/http_client.h"
 #include "host/net/url_check.h"
+#include "host/net/web_socket_inbox.h"
 
 namespace tarvik {
 
@@ -165,9 +166,7 @@ struct WebSocket::Impl {
     // Main thread.
     WebSocketState State = WebSocketState::Connecting;
     std::optional<WebSocketClose> Closed;
-    std::deque<WebSocketMessage> Inbox;
-    std::optional<TaskSource<std::optional<WebSocketMessage>>> Waiting;
-    Subscription WaitCancel;
+    WebSocketInbox Inbox;
     std::optional<TaskSource<std::shared_ptr<WebSocket>>> Connecting;
     Subscription ConnectCancel;
     // From the connect to the close: the server at the other end keeps real time, which a fixed-step run must not
@@ -542,14 +541,7 @@ void WebSocket::Impl::ConnectFailed(const std::string& error) {
 }
 
 void WebSocket::Impl::Received(WebSocketMessage message) {
-    if (Waiting) {
-        auto source = std::move(*Waiting);
-        Waiting.reset();
-        WaitCancel.Reset();
-        source.SetResult(std::optional<WebSocketMessage>(std::move(message)));
-        return;
-    }
-    Inbox.push_back(std::move(message));
+    Inbox.Deliver(std::move(message));
 }
 
 void WebSocket::Impl::PeerClosing() {
@@ -567,12 +559,7 @@ void WebSocket::Impl::Ended(WebSocketClose close) {
     if (!Closed) {
         Closed = std::move(close);
     }
-    if (Waiting) {
-        auto source = std::move(*Waiting);
-        Waiting.reset();
-        WaitCancel.Reset();
-        source.SetResult(std::optional<WebSocketMessage>());
-    }
+    Inbox.End();
 }
 
 Task<std::shared_ptr<WebSocket>> WebSocket::Connect(const std::string& url, Options options,
@@ -639,35 +626,7 @@ WebSocket::~WebSocket() {
 }
 
 Task<std::optional<WebSocketMessage>> WebSocket::Receive(const CancelToken& cancel) {
-    if (!_impl->Inbox.empty()) {
-        WebSocketMessage message = std::move(_impl->Inbox.front());
-        _impl->Inbox.pop_front();
-        return Tasks::FromResult(std::optional<WebSocketMessage>(std::move(message)));
-    }
-    TaskSource<std::optional<WebSocketMessage>> source;
-    Task<std::optional<WebSocketMessage>> task = source.GetTask();
-    if (_impl->State == WebSocketState::Closed) {
-        source.SetResult(std::optional<WebSocketMessage>());
-        return task;
-    }
-    if (_impl->Waiting) {
-        source.SetError(std::make_exception_ptr(std::logic_error("a receive is already waiting on this socket")));
-        return task;
-    }
-    if (cancel.Cancelled()) {
-        source.SetCancelled();
-        return task;
-    }
-    _impl->Waiting.emplace(std::move(source));
-    std::weak_ptr<Impl> weak = _impl;
-    _impl->WaitCancel = cancel.OnCancel([weak] {
-        if (auto impl = weak.lock(); impl && impl->Waiting) {
-            auto pending = std::move(*impl->Waiting);
-            impl->Waiting.reset();
-            pending.SetCancelled();
-        }
-    });
-    return task;
+    return _impl->Inbox.Receive(_impl->State == WebSocketState::Closed, cancel);
 }
 
 bool WebSocket::SendText(std::string text) {
