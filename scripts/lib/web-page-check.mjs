@@ -1,7 +1,7 @@
 // The web build's page in headless Chromium, in English and Korean: the loading bar, the messages where a download
 // fails or WebGL 2 is missing, and the game itself, whose canvas must follow the window and the device pixel ratio
-// and whose title shows the page's full-screen button. Screenshots and the page's console in OUTPUT; fails when one
-// of the checks does.
+// and whose title shows the page's full-screen button, labelled in the game's language as it changes. Screenshots
+// and the page's console in OUTPUT; fails when one of the checks does.
 //   node web-page-check.mjs URL OUTPUT
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -13,6 +13,8 @@ mkdirSync(output, { recursive: true });
 const failures = [];
 const passed = [];
 const check = (ok, what) => (ok ? passed : failures).push(what);
+// The page button's label in each language, as the page has it.
+const fullScreen = { en: "Full screen", ko: "전체 화면" };
 const pageState = (page) => page.evaluate(() => window.tarvikPage && window.tarvikPage.state);
 
 // Runs one look at the page in a browser of its own; its console goes to NAME.log.
@@ -81,6 +83,26 @@ for (const language of ["en", "ko"]) {
         check(button, `${language}: the title shows the page's button`);
         await page.waitForTimeout(3000);
         await page.screenshot({ path: path.join(output, `${language}-title.png`) });
+        // The button speaks the game's language and follows a change made in the game: once the title's intro is
+        // over, L opens its language picker on the current language, the other one is a row away.
+        const label = () => page.textContent("#page-button-text");
+        const other = language === "ko" ? "en" : "ko";
+        const before = await label();
+        check(before === fullScreen[language], `${language}: the page button reads "${before}"`);
+        await page.waitForTimeout(3000);
+        await page.keyboard.press("l");
+        await page.waitForTimeout(1000);
+        await page.keyboard.press(language === "ko" ? "ArrowDown" : "ArrowUp");
+        await page.waitForTimeout(300);
+        await page.keyboard.press("Enter");
+        await page.waitForFunction((text) => document.getElementById("page-button-text").textContent === text,
+                                   fullScreen[other], { timeout: 10000 }).catch(() => {});
+        const after = await label();
+        const lang = await page.evaluate(() => document.documentElement.lang);
+        check(after === fullScreen[other] && lang === other,
+              `${language}: switched to ${other} in the game, the page button reads "${after}" (page language ${lang})`);
+        await page.waitForTimeout(1500);
+        await page.screenshot({ path: path.join(output, `${language}-title-switched-${other}.png`) });
         const size = () => page.evaluate(() => [document.getElementById("canvas").width,
                                                 document.getElementById("canvas").height]);
         let [w, h] = await size();

@@ -15,6 +15,7 @@ public:
     [[nodiscard]] bool FullScreen() const override { return false; }
     void SetFullScreen(bool) override {}
     void ShowPageButton(bool) override {}
+    void SetLanguage(std::string_view) override {}
     void Open(std::string_view url) override { Opened.emplace_back(url); }
     void Navigate(std::string_view url) override { Went.emplace_back(url); }
     [[nodiscard]] std::string Address() const override { return Href; }

@@ -1,5 +1,6 @@
 // The page that hosts the web build, reached through the browser's own objects. The page may offer a button of its
-// own beside the game: it installs `Module.tarvikPageButton(visible)`, which is told when the game shows or hides it.
+// own beside the game: it installs `Module.tarvikPageButton(visible)`, which is told when the game shows or hides it,
+// and `Module.tarvikPageLanguage(code)`, told the game's language at start and whenever it changes.
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
@@ -30,6 +31,12 @@ EM_JS(void, tarvik_page_set_full_screen, (int on), {
 EM_JS(void, tarvik_page_show_button, (int visible), {
     if (typeof Module.tarvikPageButton === "function") {
         Module.tarvikPageButton(visible !== 0);
+    }
+});
+
+EM_JS(void, tarvik_page_language, (const char* code), {
+    if (typeof Module.tarvikPageLanguage === "function") {
+        Module.tarvikPageLanguage(UTF8ToString(code));
     }
 });
 
@@ -67,6 +74,7 @@ public:
     [[nodiscard]] bool FullScreen() const override { return tarvik_page_full_screen() != 0; }
     void SetFullScreen(bool on) override { tarvik_page_set_full_screen(on ? 1 : 0); }
     void ShowPageButton(bool visible) override { tarvik_page_show_button(visible ? 1 : 0); }
+    void SetLanguage(std::string_view code) override { tarvik_page_language(std::string(code).c_str()); }
     void Open(std::string_view url) override { tarvik_page_open(std::string(url).c_str()); }
     // Both moves go through the browser's history, so Back returns to the game.
     void Navigate(std::string_view url) override { tarvik_page_go(std::string(url).c_str()); }

@@ -39,6 +39,8 @@ public:
     virtual void SetFullScreen(bool on) = 0;
     /// Whether the page shows its own button beside the game (for the title screen).
     virtual void ShowPageButton(bool visible) = 0;
+    /// The game's language ("en", "ko"), which the page's own texts follow (the button's label among them).
+    virtual void SetLanguage(std::string_view code) = 0;
     /// Opens an address in a new tab.
     virtual void Open(std::string_view url) = 0;
     /// The page itself goes to an address (leaving the game).

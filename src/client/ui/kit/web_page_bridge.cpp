@@ -1,5 +1,8 @@
 #include "client/ui/kit/web_page_bridge.h"
 
+#include <string>
+
+#include "client/ui/loc/loc.h"
 #include "host/system/display.h"
 #include "host/system/phone_services.h"
 #include "host/system/platform.h"
@@ -11,6 +14,8 @@ namespace {
 struct BridgeState {
     int ButtonShown = -1;
     float Ratio = 1.0f;
+    // The language the page was last told; empty before the first.
+    std::string Language;
 };
 
 BridgeState& State() {
@@ -50,12 +55,17 @@ void SetPixelRatio(float ratio) {
 }
 
 void ShowPageButton(bool show) {
+    WebPage* page = Page();
+    if (page != nullptr && State().Language != Loc::CurrentCode()) {
+        State().Language = Loc::CurrentCode();
+        page->SetLanguage(State().Language);
+    }
     int wanted = show ? 1 : 0;
     if (State().ButtonShown == wanted) {
         return;
     }
     State().ButtonShown = wanted;
-    if (WebPage* page = Page()) {
+    if (page != nullptr) {
         page->ShowPageButton(show);
     }
 }

@@ -3,8 +3,8 @@
 namespace tarvik {
 
 /// The one place the client talks to the web page that hosts the web build: its device pixel ratio, full-screen
-/// requests and the page's own button. Off the web the page calls reduce to the host's full-screen switch and to
-/// remembering the last button request. Main thread only.
+/// requests, the page's own button and the language of the page's texts. Off the web the page calls reduce to the
+/// host's full-screen switch and to remembering the last button request. Main thread only.
 namespace WebPageBridge {
 
 /// Full screen: the page's on the web, else the window's.
@@ -14,7 +14,9 @@ void RequestFullscreen(bool on);
 [[nodiscard]] float PixelRatio();
 /// Called by the page side when it learns the ratio.
 void SetPixelRatio(float ratio);
-/// Records the request when it differs from the last one and tells the page (on the web).
+/// Records the request when it differs from the last one and tells the page (on the web). Called in every repaint
+/// pass, it also tells the page the game's language before the button shows, at the first pass and after every
+/// change, so that the page's texts follow the language the player picks in the game.
 void ShowPageButton(bool show);
 /// The last button state sent: -1 none yet, 0 hidden, 1 shown.
 [[nodiscard]] int ButtonShown();

@@ -35,6 +35,7 @@ public:
     [[nodiscard]] bool FullScreen() const override { return On; }
     void SetFullScreen(bool on) override { On = on; }
     void ShowPageButton(bool) override {}
+    void SetLanguage(std::string_view) override {}
     void Open(std::string_view) override {}
     void Navigate(std::string_view) override {}
     [[nodiscard]] std::string Address() const override { return {}; }

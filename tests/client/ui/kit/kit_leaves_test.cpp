@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "client/ui/kit/literal_text.h"
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/kit/web_page_bridge.h"
+#include "client/ui/loc/loc.h"
 #include "core/battle/state/battle_state.h"
 #include "host/system/phone_services.h"
 #include "host/system/platform.h"
@@ -49,11 +52,13 @@ public:
     bool FullScreen() const override { return Full; }
     void SetFullScreen(bool on) override { Full = on; }
     void ShowPageButton(bool visible) override { Shown.push_back(visible); }
+    void SetLanguage(std::string_view code) override { Languages.emplace_back(code); }
     void Open(std::string_view) override {}
     void Navigate(std::string_view) override {}
     [[nodiscard]] std::string Address() const override { return {}; }
     bool Full = false;
     std::vector<bool> Shown;
+    std::vector<std::string> Languages;
 };
 
 TEST(WebPageBridgeTest, RemembersButtonChangesAndTalksToThePageOnTheWeb) {
@@ -72,6 +77,27 @@ TEST(WebPageBridgeTest, RemembersButtonChangesAndTalksToThePageOnTheWeb) {
     EXPECT_TRUE(WebPageBridge::IsFullscreen());
     Platform::Reset();
     WebPageBridge::ResetForTests();
+}
+
+TEST(WebPageBridgeTest, ThePageFollowsTheGamesLanguageFromTheFirstPass) {
+    WebPageBridge::ResetForTests();
+    Loc::ResetForTests();
+    Loc::SetLanguage(GameLanguage::En, false);
+    FakePage page;
+    Platform::SetKind(PlatformKind::Web);
+    Platform::SetPage(&page);
+    WebPageBridge::ShowPageButton(true);
+    WebPageBridge::ShowPageButton(true);
+    EXPECT_EQ(page.Languages, std::vector<std::string>{"en"});
+    // A change made in the game reaches the page at the next pass, whether the button changes or not.
+    Loc::SetLanguage(GameLanguage::Ko, false);
+    WebPageBridge::ShowPageButton(true);
+    WebPageBridge::ShowPageButton(false);
+    EXPECT_EQ(page.Languages, (std::vector<std::string>{"en", "ko"}));
+    EXPECT_EQ(page.Shown, (std::vector<bool>{true, false}));
+    Platform::Reset();
+    WebPageBridge::ResetForTests();
+    Loc::ResetForTests();
 }
 
 TEST(LiteralTextTest, OutsideMarkupPrintsAsWritten) {
