@@ -9,7 +9,10 @@ if(NOT EXISTS "${TARVIK_WEB_DEPS}/lib/libSDL2.a")
 endif()
 
 add_compile_definitions(TARVIK_WEB=1)
-# Exceptions are off by default in emscripten; the game reports failures with them.
+# Exceptions are off by default in emscripten; the game reports failures with them. WebAssembly's own exception
+# handling (wasm) runs the rules a third faster than emscripten's (js), which routes every call that may throw through
+# JavaScript, but this compiler loses a throw inside a coroutine that has been resumed: the exception skips the
+# coroutine's own handler (the online match's resend loop). The game keeps emscripten's kind until that is mended.
 set(TARVIK_WEB_EXCEPTIONS "js" CACHE STRING
     "How the web build throws: js (emscripten's own, through JavaScript) or wasm (WebAssembly's exception handling)")
 if(TARVIK_WEB_EXCEPTIONS STREQUAL "wasm")
