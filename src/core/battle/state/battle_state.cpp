@@ -162,7 +162,7 @@ std::shared_ptr<BattleState> BattleState::Clone() const {
 
 void BattleState::CopyInto(BattleState& target) const {
     target.Map = Map;
-    target.Terrain = Terrain.Clone();
+    Terrain.CloneInto(target.Terrain);
     // Assigned element by element, so that the tanks' ammunition and item maps reuse their nodes.
     target.Tanks = Tanks;
     target.RulesetId = RulesetId;
