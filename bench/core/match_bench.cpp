@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+
+#include "allocation_count.h"
 
 #include "core/ai/ai_planner.h"
 #include "core/ai/ai_profile.h"
@@ -107,6 +110,50 @@ void EightSeatMatch(benchmark::State& bench) {
 }
 
 BENCHMARK(EightSeatMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// What one AI turn churns: the plan of the seat to play (every candidate shot tried in simulation) and the real
+/// resolution of its command, over the first actions of the eight-seat match. Counters per action: allocations
+/// and bytes on average, and the largest count of one action.
+void EightSeatPlanAllocations(benchmark::State& bench) {
+    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
+    const std::shared_ptr<const CompiledMap> map = IslandMap(17);
+    const AiProfile profile = AiProfile::Normal();
+    constexpr int32_t Actions = 48;
+    int64_t count = 0;
+    int64_t bytes = 0;
+    int64_t most = 0;
+    int64_t actions = 0;
+    for (auto _ : bench) {
+        std::shared_ptr<BattleState> state = ChaosMatch(map, *rules, 0x5EED);
+        uint64_t aiSeed = 0x5EED ^ 0x9E3779B97F4A7C15ULL;
+        for (int32_t action = 0; action < Actions && !state->IsEnded(); ++action) {
+            const AllocationCount::Tally before = AllocationCount::Now();
+            AllocationCount::SetCounting(true);
+            std::unique_ptr<GameCommand> command = AiPlanner::Plan(state, *rules, profile, aiSeed++, -1);
+            ResolveResult result = BattleResolver::Resolve(state, command.get(), *rules);
+            AllocationCount::SetCounting(false);
+            const AllocationCount::Tally after = AllocationCount::Now();
+            if (!result.Accepted) {
+                PassCommand pass(state->CurrentSeat);
+                result = BattleResolver::Resolve(state, &pass, *rules);
+            }
+            if (!result.Accepted) {
+                bench.SkipWithError("a pass was refused");
+                return;
+            }
+            count += after.Count - before.Count;
+            bytes += after.Bytes - before.Bytes;
+            most = std::max(most, after.Count - before.Count);
+            state = result.State;
+            ++actions;
+        }
+    }
+    bench.counters["allocs"] = static_cast<double>(count) / static_cast<double>(actions);
+    bench.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(actions);
+    bench.counters["most"] = static_cast<double>(most);
+}
+
+BENCHMARK(EightSeatPlanAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tarvik

@@ -77,7 +77,7 @@ std::unique_ptr<GameCommand> Stormrod(const std::shared_ptr<BattleState>& s, con
         return nullptr;
     }
     auto command = std::make_unique<UseItemCommand>(me.Seat, std::string(StormrodId), -1, choice);
-    if (!BattleResolver::Resolve(s, command.get(), rules, ResolveOptions::Simulation()).Accepted) {
+    if (!BattleResolver::Resolve(s, command.get(), rules, ResolveOptions::Trial()).Accepted) {
         return nullptr;
     }
     return command;

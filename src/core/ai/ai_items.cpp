@@ -35,7 +35,7 @@ std::unique_ptr<GameCommand> Consider(const std::shared_ptr<BattleState>& s, con
         return nullptr;
     }
     auto command = std::make_unique<UseItemCommand>(me.Seat, std::string(RepairDroneId), -1, std::nullopt);
-    if (!BattleResolver::Resolve(s, command.get(), rules, ResolveOptions::Simulation()).Accepted) {
+    if (!BattleResolver::Resolve(s, command.get(), rules, ResolveOptions::Trial()).Accepted) {
         return nullptr;
     }
     return command;

@@ -122,6 +122,7 @@ std::unique_ptr<GameCommand> Plan(const std::shared_ptr<BattleState>& state, con
     }
 
     const int32_t count = AiTargeting::CandidateBudget(*view, profile);
+    const auto scratch = std::make_shared<BattleState>();
     std::optional<FireCommand> best;
     double bestScore = NoScore;
     for (int32_t i = 0; i < count; ++i) {
@@ -133,7 +134,7 @@ std::unique_ptr<GameCommand> Plan(const std::shared_ptr<BattleState>& state, con
         const int32_t power = rng.NextInt(LowestPower, rules.PowerMax);
         const FireCommand cmd(seat, weapon, Wrap(baseYaw[k] + offset), pitch, power);
         const double score =
-            Evaluate(view, rules, cmd, *me, target) - AiTargeting::ShotCost(&rules.Weapons->Get(weapon));
+            Evaluate(view, rules, cmd, *me, target, scratch) - AiTargeting::ShotCost(&rules.Weapons->Get(weapon));
         if (score > bestScore) {
             best = cmd;
             bestScore = score;
@@ -153,7 +154,12 @@ std::unique_ptr<GameCommand> Plan(const std::shared_ptr<BattleState>& state, con
 
 double Evaluate(const std::shared_ptr<BattleState>& state, const Ruleset& rules, const FireCommand& cmd,
                 const TankState& me, const TankState& target) {
-    const ResolveResult result = BattleResolver::Resolve(state, &cmd, rules, ResolveOptions::Simulation());
+    return Evaluate(state, rules, cmd, me, target, std::make_shared<BattleState>());
+}
+
+double Evaluate(const std::shared_ptr<BattleState>& state, const Ruleset& rules, const FireCommand& cmd,
+                const TankState& me, const TankState& target, const std::shared_ptr<BattleState>& scratch) {
+    const ResolveResult result = BattleResolver::Resolve(state, &cmd, rules, ResolveOptions::Trial(), scratch);
     if (!result.Accepted) {
         return NoScore;
     }

@@ -29,6 +29,11 @@ namespace AiPlanner {
 /// The score of one candidate shot against a target; minus infinity when the resolver rejects it.
 [[nodiscard]] double Evaluate(const std::shared_ptr<BattleState>& state, const Ruleset& rules, const FireCommand& cmd,
                               const TankState& me, const TankState& target);
+/// The same score, the shot tried in `scratch` (see BattleResolver::Resolve), which a search reuses for every
+/// candidate.
+[[nodiscard]] double Evaluate(const std::shared_ptr<BattleState>& state, const Ruleset& rules, const FireCommand& cmd,
+                              const TankState& me, const TankState& target,
+                              const std::shared_ptr<BattleState>& scratch);
 
 /// Spoils the shot by the profile's aim error, scaled by fog and the current seat's statuses: two doubles from rng,
 /// always, then the power error, which draws nothing when the profile has none.

@@ -18,6 +18,23 @@ bool Solid(const EffectContext& ctx, int32_t q, int32_t r, int64_t layer) {
     return layer >= INT32_MIN && layer <= INT32_MAX && ctx.Terrain().IsSolid(q, r, static_cast<int32_t>(layer));
 }
 
+/// The order of the column lists: by Q, then R.
+bool ColumnBefore(const HexCoord& a, const HexCoord& b) {
+    return a.Q != b.Q ? a.Q < b.Q : a.R < b.R;
+}
+
+/// Adds the column to an ordered list that does not hold it yet.
+void AddColumn(std::vector<HexCoord>& columns, const HexCoord& column) {
+    const auto at = std::lower_bound(columns.begin(), columns.end(), column, ColumnBefore);
+    if (at == columns.end() || !(*at == column)) {
+        columns.insert(at, column);
+    }
+}
+
+bool HasColumn(const std::vector<HexCoord>& columns, const HexCoord& column) {
+    return std::binary_search(columns.begin(), columns.end(), column, ColumnBefore);
+}
+
 void SortLowestFirst(std::vector<CellKey>& cells) {
     std::sort(cells.begin(), cells.end(), [](const CellKey& a, const CellKey& b) {
         if (a.Layer != b.Layer) {
@@ -33,7 +50,8 @@ int32_t Run(EffectContext& ctx, const std::vector<CellKey>* scope, int32_t maxMo
     if (!ctx.HasEnv()) {
         return 0;
     }
-    std::optional<std::unordered_set<HexCoord>> columns;
+    // A flat list: the cells found are sorted afterwards, so the order the columns are walked in does not matter.
+    std::optional<std::vector<HexCoord>> columns;
     if (scope != nullptr) {
         columns = Columns(*scope);
     }
@@ -53,7 +71,7 @@ int32_t Run(EffectContext& ctx, const std::vector<CellKey>* scope, int32_t maxMo
             ++passMoves;
             ++ctx.SettleMovesUsed;
             if (columns.has_value()) {
-                columns->insert(HexCoord(ended->Q, ended->R));
+                AddColumn(*columns, HexCoord(ended->Q, ended->R));
             }
         }
         if (passMoves == 0) {
@@ -80,19 +98,22 @@ bool IsLoose(const EffectContext& ctx, const CellKey& k, bool& boulder) {
     return material != nullptr && material->Granular;
 }
 
-std::unordered_set<HexCoord> Columns(std::span<const CellKey> cells) {
-    std::unordered_set<HexCoord> columns;
+std::vector<HexCoord> Columns(std::span<const CellKey> cells) {
+    std::vector<HexCoord> columns;
+    columns.reserve(cells.size() * (HexCoord::DirectionCount + 1));
     for (const CellKey& cell : cells) {
         const HexCoord column(cell.Q, cell.R);
-        columns.insert(column);
+        columns.push_back(column);
         for (int dir = 0; dir < HexCoord::DirectionCount; ++dir) {
-            columns.insert(column.Neighbor(dir));
+            columns.push_back(column.Neighbor(dir));
         }
     }
+    std::sort(columns.begin(), columns.end(), ColumnBefore);
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
     return columns;
 }
 
-std::vector<CellKey> Candidates(const EffectContext& ctx, const std::unordered_set<HexCoord>* columns) {
+std::vector<CellKey> Candidates(const EffectContext& ctx, const std::vector<HexCoord>* columns) {
     std::vector<CellKey> cells;
     bool boulder = false;
     if (columns == nullptr) {
@@ -119,7 +140,7 @@ std::vector<CellKey> Candidates(const EffectContext& ctx, const std::unordered_s
     } else {
         for (const auto& entry : ctx.Terrain().Cells()) {
             const CellKey& k = entry.Key;
-            if (k.Layer >= bounds.MinLayer && k.Layer <= bounds.MaxLayer && columns->contains(HexCoord(k.Q, k.R)) &&
+            if (k.Layer >= bounds.MinLayer && k.Layer <= bounds.MaxLayer && HasColumn(*columns, HexCoord(k.Q, k.R)) &&
                 IsLoose(ctx, k, boulder)) {
                 cells.push_back(k);
             }

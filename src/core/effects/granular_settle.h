@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 #include "core/hex/cell_key.h"
@@ -23,10 +22,10 @@ namespace GranularSettle {
 int32_t Run(EffectContext& ctx, const std::vector<CellKey>* scope, int32_t maxMoves, int32_t tick);
 /// The cell holds a boulder (boulder set) or a granular catalogue material.
 [[nodiscard]] bool IsLoose(const EffectContext& ctx, const CellKey& k, bool& boulder);
-/// Each cell's column and its six neighbours.
-[[nodiscard]] std::unordered_set<HexCoord> Columns(std::span<const CellKey> cells);
+/// Each cell's column and its six neighbours, each once, ordered by Q and then R.
+[[nodiscard]] std::vector<HexCoord> Columns(std::span<const CellKey> cells);
 /// The loose cells of the columns (every column when null), lowest layer first, then in CellKey order.
-[[nodiscard]] std::vector<CellKey> Candidates(const EffectContext& ctx, const std::unordered_set<HexCoord>* columns);
+[[nodiscard]] std::vector<CellKey> Candidates(const EffectContext& ctx, const std::vector<HexCoord>* columns);
 /// Lets one loose cell fall or slide: where its material ended, the cell itself when it was removed, none when
 /// nothing happened.
 std::optional<CellKey> Step(EffectContext& ctx, const CellKey& k, int32_t tick);

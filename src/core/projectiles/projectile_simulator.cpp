@@ -69,6 +69,10 @@ FlightKind EffectiveFlight(const EffectContext& ctx, const ProjectileBody& body)
     return FlightKind::Ballistic;
 }
 
+/// A flight takes a sample a tick and most end within this many ticks: reserved at once rather than grown through
+/// every power of two.
+constexpr size_t TypicalFlightSamples = 128;
+
 void AppendSample(ProjectileBody& body, int32_t tick, const Vec3& point) {
     body.Trace.Samples.emplace_back(tick, point);
 }
@@ -259,6 +263,7 @@ void Begin(ProjectileBody& body, int32_t id, int32_t tick) {
     body.Trace.ParentId = body.ParentId;
     body.Trace.WeaponId = body.Weapon->WeaponId;
     body.Trace.StartTick = tick;
+    body.Trace.Samples.reserve(TypicalFlightSamples);
     AppendSample(body, tick, body.Pos);
 }
 

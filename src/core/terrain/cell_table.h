@@ -158,18 +158,29 @@ public:
     /// quarter of the table they are squeezed out.
     [[nodiscard]] CellTable Compacted() const {
         CellTable out;
+        CompactedInto(out);
+        return out;
+    }
+
+    /// Makes target what Compacted gives, the memory target owns alone kept for its next write: a table copied
+    /// into again and again writes its copies into the same memory.
+    void CompactedInto(CellTable& target) const {
+        target.KeepAsSpare();
+        target._free.clear();
+        target._shift = 64;
+        target._count = 0;
         if (_count == 0) {
-            return out;
+            return;
         }
         const size_t slots = SlotCount();
         const size_t dead = slots - static_cast<size_t>(_count);
         if (dead * 4 <= slots) {
-            out._data = _data;
-            out._shift = _shift;
-            out._count = _count;
-            return out;
+            target._data = _data;
+            target._shift = _shift;
+            target._count = _count;
+            return;
         }
-        Storage& fresh = out.Mutable();
+        Storage& fresh = target.Mutable();
         fresh.Slots.reserve(static_cast<size_t>(_count));
         for (size_t slot = 0; slot < slots; ++slot) {
             if (_data->Live[slot] != 0) {
@@ -177,9 +188,8 @@ public:
             }
         }
         fresh.Live.assign(fresh.Slots.size(), 1);
-        out._count = _count;
-        out.ReserveIndex(fresh, static_cast<size_t>(_count));
-        return out;
+        target._count = _count;
+        target.ReserveIndex(fresh, static_cast<size_t>(_count));
     }
 
     [[nodiscard]] Range Entries() const { return Range(this); }
@@ -230,11 +240,35 @@ private:
     /// The storage, made private to this table first when another table shares it.
     Storage& Mutable() {
         if (!_data) {
-            _data = std::make_shared<Storage>();
+            _data = TakeSpare();
         } else if (_data.use_count() > 1) {
-            _data = std::make_shared<Storage>(*_data);
+            std::shared_ptr<Storage> own = TakeSpare();
+            own->Slots = _data->Slots;
+            own->Live = _data->Live;
+            own->Index = _data->Index;
+            _data = std::move(own);
         }
         return *_data;
+    }
+
+    /// Empty storage: the spare's memory when there is a spare.
+    std::shared_ptr<Storage> TakeSpare() {
+        if (_spare.Memory == nullptr) {
+            return std::make_shared<Storage>();
+        }
+        std::shared_ptr<Storage> storage = std::move(_spare.Memory);
+        storage->Slots.clear();
+        storage->Live.clear();
+        storage->Index.clear();
+        return storage;
+    }
+
+    /// Lets go of the storage, keeping it as the spare when no other table shares it.
+    void KeepAsSpare() {
+        if (_data != nullptr && _data.use_count() == 1 && _spare.Memory == nullptr) {
+            _spare.Memory = std::move(_data);
+        }
+        _data.reset();
     }
 
     [[nodiscard]] static uint64_t Hash(const CellKey& key) {
@@ -277,7 +311,20 @@ private:
         data.Index[pos] = slot + 1;
     }
 
+    /// Storage no table shares, kept for the next write; a copy of the table starts without one.
+    struct Spare {
+        std::shared_ptr<Storage> Memory;
+
+        Spare() = default;
+        Spare(const Spare&) {}
+        Spare& operator=(const Spare&) { return *this; }
+        Spare(Spare&&) noexcept = default;
+        Spare& operator=(Spare&&) noexcept = default;
+        ~Spare() = default;
+    };
+
     std::shared_ptr<Storage> _data;
+    Spare _spare;
     /// Vacated slots, last vacated on top; this table's own, never shared.
     std::vector<uint32_t> _free;
     int _shift = 64;

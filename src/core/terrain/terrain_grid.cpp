@@ -51,6 +51,13 @@ TerrainGrid TerrainGrid::Clone() const {
     return copy;
 }
 
+void TerrainGrid::CloneInto(TerrainGrid& target) const {
+    _cells.CompactedInto(target._cells);
+    target._serial = NextGridSerial();
+    target._revision = 0;
+    target._span = _span;
+}
+
 bool TerrainGrid::ContentEquals(const TerrainGrid* other) const {
     if (other == nullptr || other->Count() != Count()) {
         return false;

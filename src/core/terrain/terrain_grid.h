@@ -57,6 +57,8 @@ public:
     /// An independent grid with every entry, in this grid's order with vacated slots closed up, at revision 0
     /// and with a new serial.
     [[nodiscard]] TerrainGrid Clone() const;
+    /// Makes target what Clone gives, a new serial included, reusing the memory target owns alone.
+    void CloneInto(TerrainGrid& target) const;
 
     /// Every entry in table order: insertion order, a vacated slot reused by the next new key.
     /// Invalidated by any change to the grid.

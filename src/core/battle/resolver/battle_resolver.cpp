@@ -118,6 +118,11 @@ ResolveResult Resolve(const std::shared_ptr<BattleState>& state, const GameComma
 
 ResolveResult Resolve(const std::shared_ptr<BattleState>& state, const GameCommand* command, const Ruleset& rules,
                       const ResolveOptions& options) {
+    return Resolve(state, command, rules, options, nullptr);
+}
+
+ResolveResult Resolve(const std::shared_ptr<BattleState>& state, const GameCommand* command, const Ruleset& rules,
+                      const ResolveOptions& options, const std::shared_ptr<BattleState>& scratch) {
     if (command == nullptr) {
         return Reject(state, ResolveErrors::UnknownCommand, "null command");
     }
@@ -137,7 +142,12 @@ ResolveResult Resolve(const std::shared_ptr<BattleState>& state, const GameComma
     }
 
     const int32_t turnNo = state->TurnNo;
-    std::shared_ptr<BattleState> work = state->Clone();
+    std::shared_ptr<BattleState> work = scratch;
+    if (work == nullptr) {
+        work = state->Clone();
+    } else {
+        state->CopyInto(*work);
+    }
     EffectContext ctx(*work, rules);
     ctx.ActorSeat = command->Seat;
     ctx.CommandSeat = command->Seat;
@@ -166,7 +176,9 @@ ResolveResult Resolve(const std::shared_ptr<BattleState>& state, const GameComma
     }
     // Everything above saw the old version: eliminations record it and the random streams mix it in.
     work->Version = state->Version + 1;
-    result.Event = BuildEvent(ctx, *command, turnNo, options);
+    if (options.BuildRecord) {
+        result.Event = BuildEvent(ctx, *command, turnNo, options);
+    }
     return result;
 }
 

@@ -29,6 +29,12 @@ namespace BattleResolver {
 /// Rejections are results; exceptions from the rules of other parts propagate, leaving the given state untouched.
 [[nodiscard]] ResolveResult Resolve(const std::shared_ptr<BattleState>& state, const GameCommand* command,
                                     const Ruleset& rules, const ResolveOptions& options);
+/// As above, carried out in `scratch` instead of a new clone: the state is copied into it (BattleState::CopyInto), so
+/// that a caller trying many commands on one state reuses the memory of its containers. An accepted result holds
+/// `scratch`; `scratch` must be neither `state` nor a state that anything else still reads.
+[[nodiscard]] ResolveResult Resolve(const std::shared_ptr<BattleState>& state, const GameCommand* command,
+                                    const Ruleset& rules, const ResolveOptions& options,
+                                    const std::shared_ptr<BattleState>& scratch);
 
 /// The command-specific checks: the reason code, or none, with detail set when the code has one.
 [[nodiscard]] std::optional<std::string> Precheck(const BattleState& s, const GameCommand& command,

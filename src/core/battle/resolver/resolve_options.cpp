@@ -17,6 +17,11 @@ const ResolveOptions& ResolveOptions::Simulation() {
     return options;
 }
 
+const ResolveOptions& ResolveOptions::Trial() {
+    static const ResolveOptions options{.ComputeStateHash = false, .SkipWorldPhase = true, .BuildRecord = false};
+    return options;
+}
+
 ResolveResult ResolveResult::Reject(std::shared_ptr<BattleState> state, std::string_view code,
                                     std::optional<std::string> detail) {
     ResolveResult result;

@@ -8,6 +8,22 @@
 #include "core/maps/compiled_map.h"
 
 namespace tarvik {
+namespace {
+
+/// Deep copies of the items, each into an item of the target's that nothing else holds where there is one.
+template <typename Item>
+void CopyItems(const std::vector<std::shared_ptr<Item>>& from, std::vector<std::shared_ptr<Item>>& to) {
+    to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (to[i] != nullptr && to[i].use_count() == 1) {
+            *to[i] = from[i]->Clone();
+        } else {
+            to[i] = std::make_shared<Item>(from[i]->Clone());
+        }
+    }
+}
+
+}  // namespace
 
 const MapBounds& BattleState::Bounds() const {
     return Map->Bounds;
@@ -140,41 +156,44 @@ std::shared_ptr<HazardState> BattleState::HazardAt(const CellKey& cell) const {
 
 std::shared_ptr<BattleState> BattleState::Clone() const {
     auto copy = std::make_shared<BattleState>();
-    copy->Map = Map;
-    copy->Terrain = Terrain.Clone();
-    copy->Tanks = Tanks;
-    copy->RulesetId = RulesetId;
-    copy->Version = Version;
-    copy->RoundNo = RoundNo;
-    copy->TurnNo = TurnNo;
-    copy->CurrentSeat = CurrentSeat;
-    copy->Phase = Phase;
-    copy->MovedThisTurn = MovedThisTurn;
-    copy->Seed = Seed;
-    copy->RngCounter = RngCounter;
-    copy->WindX = WindX;
-    copy->WindZ = WindZ;
-    copy->Result = Result;
-    copy->Mode = Mode;
-    copy->TeamOf = TeamOf;
-    copy->TeamCursor = TeamCursor;
-    copy->Hazards.reserve(Hazards.size());
-    for (const std::shared_ptr<HazardState>& hazard : Hazards) {
-        copy->Hazards.push_back(std::make_shared<HazardState>(hazard->Clone()));
-    }
-    copy->Charges.reserve(Charges.size());
-    for (const std::shared_ptr<PendingCharge>& charge : Charges) {
-        copy->Charges.push_back(std::make_shared<PendingCharge>(charge->Clone()));
-    }
-    copy->NextHazardId = NextHazardId;
-    copy->NextChargeId = NextChargeId;
-    copy->LapNo = LapNo;
-    copy->LapActedSeats = LapActedSeats;
-    if (Env != nullptr) {
-        copy->Env = std::make_shared<EnvState>(Env->Clone());
-    }
-    copy->_layout = _layout;
+    CopyInto(*copy);
     return copy;
+}
+
+void BattleState::CopyInto(BattleState& target) const {
+    target.Map = Map;
+    Terrain.CloneInto(target.Terrain);
+    // Assigned element by element, so that the tanks' ammunition and item maps reuse their nodes.
+    target.Tanks = Tanks;
+    target.RulesetId = RulesetId;
+    target.Version = Version;
+    target.RoundNo = RoundNo;
+    target.TurnNo = TurnNo;
+    target.CurrentSeat = CurrentSeat;
+    target.Phase = Phase;
+    target.MovedThisTurn = MovedThisTurn;
+    target.Seed = Seed;
+    target.RngCounter = RngCounter;
+    target.WindX = WindX;
+    target.WindZ = WindZ;
+    target.Result = Result;
+    target.Mode = Mode;
+    target.TeamOf = TeamOf;
+    target.TeamCursor = TeamCursor;
+    CopyItems(Hazards, target.Hazards);
+    CopyItems(Charges, target.Charges);
+    target.NextHazardId = NextHazardId;
+    target.NextChargeId = NextChargeId;
+    target.LapNo = LapNo;
+    target.LapActedSeats = LapActedSeats;
+    if (Env == nullptr) {
+        target.Env = nullptr;
+    } else if (target.Env != nullptr && target.Env.use_count() == 1) {
+        *target.Env = Env->Clone();
+    } else {
+        target.Env = std::make_shared<EnvState>(Env->Clone());
+    }
+    target._layout = _layout;
 }
 
 DeterministicRng BattleState::CreateRng() const {

@@ -111,6 +111,9 @@ public:
     /// The deep copy every resolution works on: own terrain, tanks, hazards, charges, team cursor and environment;
     /// the map, TeamOf, the result and the layout are shared.
     [[nodiscard]] std::shared_ptr<BattleState> Clone() const;
+    /// Makes target what Clone would give, reusing the memory target's tanks, hazards and charges already hold.
+    /// target must not be this state.
+    void CopyInto(BattleState& target) const;
     /// A generator on Seed and RngCounter.
     [[nodiscard]] DeterministicRng CreateRng() const;
 

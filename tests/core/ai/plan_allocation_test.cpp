@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ai/ai_planner.h"
+#include "core/ai/ai_profile.h"
+#include "core/battle/codec/state_hasher.h"
+#include "core/battle/resolver/battle_resolver.h"
+#include "core/battle/resolver/resolve_result.h"
+#include "core/battle/setup/battle_factory.h"
+#include "core/battle/setup/battle_setup.h"
+#include "core/battle/setup/environment_config.h"
+#include "core/battle/state/battle_state.h"
+#include "core/contracts/action_resolved.h"
+#include "core/contracts/game_command.h"
+#include "core/maps/compiled_map.h"
+#include "core/maps/validation/map_load_result.h"
+#include "core/maps/validation/map_validator.h"
+#include "core/rules/ruleset.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<int64_t> allocations{0};
+
+}  // namespace
+
+// The replacements below pair malloc with free themselves; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts every allocation of this test program while `counting` is set.
+void* operator new(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace tarvik {
+namespace {
+
+/// The opening of an eight-seat free-for-all in chaos weather on the large wild fortress.
+std::shared_ptr<BattleState> EightSeatChaos(const Ruleset& rules) {
+    std::ifstream file("resources/Maps/cloud-fortress-wild-l.json", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    MapLoadResult loaded = MapValidator::ValidateJson(text.str());
+    EXPECT_TRUE(loaded.IsPlayable());
+    if (!loaded.IsPlayable()) {
+        return nullptr;
+    }
+    BattleSetup setup = BattleSetup::FreeForAll(8, 0x5EED, 0);
+    setup.Environment = EnvironmentConfig::With(WeatherMode::Chaos, false);
+    return BattleFactory::Create(std::shared_ptr<const CompiledMap>(std::move(loaded.Map)), &rules, &setup);
+}
+
+// An AI turn tries tens of candidate shots on copies of the state. Those trials reuse one working state and build no
+// record, so a turn allocates a few thousand times: were each trial a fresh clone with its record, as it once was,
+// a turn would allocate some thirty thousand times and this bound would fail.
+TEST(PlanAllocationTest, AnAiTurnOfEightSeatsAllocatesAFewThousandTimes) {
+    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
+    std::shared_ptr<BattleState> state = EightSeatChaos(*rules);
+    ASSERT_NE(state, nullptr);
+    constexpr int32_t Actions = 16;
+    int64_t total = 0;
+    int64_t most = 0;
+    for (int32_t action = 0; action < Actions; ++action) {
+        ASSERT_FALSE(state->IsEnded());
+        const int64_t before = allocations.load();
+        counting = true;
+        std::unique_ptr<GameCommand> command = AiPlanner::Plan(state, *rules, AiProfile::Normal(), 0x5EED + action, -1);
+        ResolveResult result = BattleResolver::Resolve(state, command.get(), *rules);
+        counting = false;
+        const int64_t count = allocations.load() - before;
+        total += count;
+        most = std::max(most, count);
+        ASSERT_TRUE(result.Accepted) << action;
+        state = result.State;
+    }
+    std::cout << "allocations of an AI turn: " << total / Actions << " on average, " << most << " at most\n";
+    EXPECT_LE(total / Actions, 6000);
+    EXPECT_LE(most, 12000);
+}
+
+// The trials' shared working state gives every candidate the score a fresh copy gives, whatever the trials before it
+// left there.
+TEST(PlanAllocationTest, ATrialInTheReusedStateScoresAsOnAFreshCopy) {
+    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
+    std::shared_ptr<BattleState> state = EightSeatChaos(*rules);
+    ASSERT_NE(state, nullptr);
+    const auto scratch = std::make_shared<BattleState>();
+    const TankState& me = *state->Tank(state->CurrentSeat);
+    const std::vector<std::string> specials = AiPlanner::Specials(me, *rules, AiProfile::Normal());
+    ASSERT_FALSE(specials.empty());
+    int32_t scored = 0;
+    for (int32_t i = 0; i < 24; ++i) {
+        const TankState& target = *state->Tank((state->CurrentSeat + 1 + i % 7) % 8);
+        const FireCommand cmd(me.Seat, i % 3 == 2 ? specials[i % specials.size()] : "standard", (i * 157) % 3600,
+                              100 + (i * 37) % 600, 30 + (i * 13) % 70);
+        const double fresh = AiPlanner::Evaluate(state, *rules, cmd, me, target);
+        const double reused = AiPlanner::Evaluate(state, *rules, cmd, me, target, scratch);
+        EXPECT_EQ(fresh, reused) << i;
+        scored += fresh > -1e300 ? 1 : 0;
+        // The working state, once copied into, is the state a clone gives.
+        state->CopyInto(*scratch);
+        EXPECT_EQ(StateHasher::Compute(*scratch), StateHasher::Compute(*state->Clone())) << i;
+    }
+    EXPECT_GT(scored, 0);
+}
+
+}  // namespace
+}  // namespace tarvik
