@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/ai/ai_profile.h"
 #include "core/battle/codec/state_hasher.h"
 #include "core/battle/resolver/battle_resolver.h"
+#include "core/battle/resolver/resolve_options.h"
 #include "core/battle/resolver/resolve_result.h"
 #include "core/battle/setup/battle_factory.h"
 #include "core/battle/setup/battle_setup.h"
@@ -38,20 +40,49 @@ std::atomic<int64_t> allocations{0};
 // The replacements below pair malloc with free themselves; GCC cannot see that through inlining.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-// Counts every allocation of this test program while `counting` is set.
-void* operator new(std::size_t size) {
+// Counts every allocation of this test program while `counting` is set. The whole family of plain and array forms
+// is replaced, so that no block of the library's own forms is handed to these (a sanitizer refuses the mismatch);
+// the aligned forms stay the library's, in pairs of their own.
+void* CountedAllocation(std::size_t size) noexcept {
     if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
     }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size) {
+    if (void* memory = CountedAllocation(size)) {
         return memory;
     }
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) {
+    if (void* memory = CountedAllocation(size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocation(size);
+}
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
 void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 
@@ -101,30 +132,83 @@ TEST(PlanAllocationTest, AnAiTurnOfEightSeatsAllocatesAFewThousandTimes) {
     EXPECT_LE(most, 12000);
 }
 
-// The trials' shared working state gives every candidate the score a fresh copy gives, whatever the trials before it
-// left there.
+/// The opening of a duel on the small archipelago, with no weather.
+std::shared_ptr<BattleState> SmallDuel(const Ruleset& rules) {
+    std::ifstream file("resources/Maps/sky-archipelago-s.json", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    MapLoadResult loaded = MapValidator::ValidateJson(text.str());
+    EXPECT_TRUE(loaded.IsPlayable());
+    if (!loaded.IsPlayable()) {
+        return nullptr;
+    }
+    BattleSetup setup = BattleSetup::FreeForAll(2, 0x5EED, 0);
+    return BattleFactory::Create(std::shared_ptr<const CompiledMap>(std::move(loaded.Map)), &rules, &setup);
+}
+
+// Scores the same candidates on a fresh copy and in `scratch`, which is never reset in between; returns how many the
+// rules accepted.
+int32_t CompareTrials(const std::shared_ptr<BattleState>& state, const Ruleset& rules,
+                      const std::shared_ptr<BattleState>& scratch) {
+    const TankState& me = *state->Tank(state->CurrentSeat);
+    const std::vector<std::string> specials = AiPlanner::Specials(me, rules, AiProfile::Normal());
+    const auto seats = static_cast<int32_t>(state->Tanks.size());
+    int32_t scored = 0;
+    for (int32_t i = 0; i < 24; ++i) {
+        const TankState& target = *state->Tank((state->CurrentSeat + 1 + i % (seats - 1)) % seats);
+        const std::string weapon =
+            i % 3 == 2 && !specials.empty() ? specials[static_cast<size_t>(i) % specials.size()] : "standard";
+        const FireCommand cmd(me.Seat, weapon, (i * 157) % 3600, 100 + (i * 37) % 600, 30 + (i * 13) % 70);
+        const ResolveResult fresh = BattleResolver::Resolve(state, &cmd, rules, ResolveOptions::Trial());
+        const ResolveResult reused = BattleResolver::Resolve(state, &cmd, rules, ResolveOptions::Trial(), scratch);
+        EXPECT_EQ(fresh.Accepted, reused.Accepted) << i;
+        if (fresh.Accepted && reused.Accepted) {
+            EXPECT_EQ(StateHasher::Compute(*fresh.State), StateHasher::Compute(*reused.State)) << i;
+            EXPECT_EQ(fresh.Trajectories.size(), reused.Trajectories.size()) << i;
+            ++scored;
+        }
+        EXPECT_EQ(AiPlanner::Evaluate(state, rules, cmd, me, target),
+                  AiPlanner::Evaluate(state, rules, cmd, me, target, scratch))
+            << i;
+    }
+    // The working state, once copied into, is the state a clone gives.
+    state->CopyInto(*scratch);
+    EXPECT_EQ(StateHasher::Compute(*scratch), StateHasher::Compute(*state->Clone()));
+    return scored;
+}
+
+// The trials' shared working state gives every candidate the result a fresh copy gives, whatever the trials before
+// it left there: at the opening, in the middle of a match under chaos weather, and then in a small battle with no
+// weather at all.
 TEST(PlanAllocationTest, ATrialInTheReusedStateScoresAsOnAFreshCopy) {
     const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
     std::shared_ptr<BattleState> state = EightSeatChaos(*rules);
     ASSERT_NE(state, nullptr);
     const auto scratch = std::make_shared<BattleState>();
-    const TankState& me = *state->Tank(state->CurrentSeat);
-    const std::vector<std::string> specials = AiPlanner::Specials(me, *rules, AiProfile::Normal());
-    ASSERT_FALSE(specials.empty());
-    int32_t scored = 0;
-    for (int32_t i = 0; i < 24; ++i) {
-        const TankState& target = *state->Tank((state->CurrentSeat + 1 + i % 7) % 8);
-        const FireCommand cmd(me.Seat, i % 3 == 2 ? specials[i % specials.size()] : "standard", (i * 157) % 3600,
-                              100 + (i * 37) % 600, 30 + (i * 13) % 70);
-        const double fresh = AiPlanner::Evaluate(state, *rules, cmd, me, target);
-        const double reused = AiPlanner::Evaluate(state, *rules, cmd, me, target, scratch);
-        EXPECT_EQ(fresh, reused) << i;
-        scored += fresh > -1e300 ? 1 : 0;
-        // The working state, once copied into, is the state a clone gives.
-        state->CopyInto(*scratch);
-        EXPECT_EQ(StateHasher::Compute(*scratch), StateHasher::Compute(*state->Clone())) << i;
+    EXPECT_GT(CompareTrials(state, *rules, scratch), 0);
+    for (int32_t action = 0; action < 12 && !state->IsEnded(); ++action) {
+        std::unique_ptr<GameCommand> command = AiPlanner::Plan(state, *rules, AiProfile::Normal(), 0x5EED + action, -1);
+        ResolveResult result = BattleResolver::Resolve(state, command.get(), *rules);
+        ASSERT_TRUE(result.Accepted) << action;
+        state = result.State;
     }
-    EXPECT_GT(scored, 0);
+    ASSERT_FALSE(state->IsEnded());
+    EXPECT_GT(CompareTrials(state, *rules, scratch), 0);
+    const std::shared_ptr<BattleState> duel = SmallDuel(*rules);
+    ASSERT_NE(duel, nullptr);
+    EXPECT_GT(CompareTrials(duel, *rules, scratch), 0);
+}
+
+// A working state that is the given state itself is refused: copying it into itself would empty it.
+TEST(PlanAllocationTest, TheGivenStateCannotBeItsOwnWorkingState) {
+    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
+    const std::shared_ptr<BattleState> state = SmallDuel(*rules);
+    ASSERT_NE(state, nullptr);
+    const FireCommand cmd(state->CurrentSeat, "standard", 0, 300, 50);
+    const int32_t cells = state->Terrain.Count();
+    ASSERT_GT(cells, 0);
+    EXPECT_THROW((void)BattleResolver::Resolve(state, &cmd, *rules, ResolveOptions::Trial(), state), std::logic_error);
+    EXPECT_EQ(state->Terrain.Count(), cells) << "the state is untouched";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/battle/resolver/battle_resolver.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "core/battle/codec/state_hasher.h"
@@ -145,6 +146,9 @@ ResolveResult Resolve(const std::shared_ptr<BattleState>& state, const GameComma
     std::shared_ptr<BattleState> work = scratch;
     if (work == nullptr) {
         work = state->Clone();
+    } else if (work == state) {
+        // Copying the state into itself would empty its terrain before reading it.
+        throw std::logic_error("BattleResolver::Resolve: the working state is the given state");
     } else {
         state->CopyInto(*work);
     }
