@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "host/net/close_reason.h"
 #include "host/net/http_client.h"
 #include "host/net/url_check.h"
 #include "host/net/web_socket_inbox.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr int CodeAbnormal = 1006;
 constexpr int CodeTooBig = 1009;
-constexpr std::size_t MaxCloseReasonBytes = 123;
 // How often an open connection looks whether it is closing and whether its close has run out of time.
 constexpr auto CloseWatchInterval = std::chrono::milliseconds(50);
 // After the close time-out, what a stream still needs to give up reading (a TLS layer waiting for the peer's own
@@ -645,15 +645,7 @@ void WebSocket::Close(int code, std::string reason) {
     if (!IsSendableCloseCode(code)) {
         code = 1000;
     }
-    // A close frame holds at most 123 bytes of reason; it is cut before a whole character.
-    if (reason.size() > MaxCloseReasonBytes) {
-        std::size_t end = MaxCloseReasonBytes;
-        while (end > 0 && (static_cast<unsigned char>(reason[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        reason.resize(end);
-    }
-    _impl->Channel->Close(code, std::move(reason));
+    _impl->Channel->Close(code, FitCloseReason(std::move(reason)));
 }
 
 void WebSocket::Abort() {

@@ -14,6 +14,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "host/net/close_reason.h"
 #include "host/net/http_client.h"
 #include "host/net/url_check.h"
 #include "host/net/web_socket.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int CodeAbnormal = 1006;
 constexpr int CodeNoStatus = 1005;
 constexpr int CodeTooBig = 1009;
-constexpr std::size_t MaxCloseReasonBytes = 123;
 
 enum class SocketEvent : std::uint8_t { Opened, Message, TooBig, Ended, ConnectFailed, CloseTimedOut };
 
@@ -375,13 +375,7 @@ void WebSocket::Close(int code, std::string reason) {
     if (!IsSendableCloseCode(code)) {
         code = 1000;
     }
-    if (reason.size() > MaxCloseReasonBytes) {
-        std::size_t end = MaxCloseReasonBytes;
-        while (end > 0 && (static_cast<unsigned char>(reason[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        reason.resize(end);
-    }
+    reason = FitCloseReason(std::move(reason));
     // Cut where a NUL stands: the page reads the reason as a C string.
     reason.resize(std::min(reason.size(), reason.find('\0')));
     tarvik_ws_close(_impl->Id, code, reason.c_str(), _impl->CloseTimeoutSeconds * 1000.0);
