@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "client/app/game_app.h"
 #include "client/app/recording/frame_recorder.h"
 #include "client/scenarios/smoke_perf_attribution.h"
 #include "client/scenarios/smoke_report.h"
 #include "host/app/frame.h"
+#include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/app/window.h"
 #include "host/system/allocation_counter.h"
@@ -22,8 +25,6 @@ namespace {
 constexpr std::string_view RecordingCut = "perf";
 // The probe samples after everything else of the frame.
 constexpr int HookOrder = std::numeric_limits<int>::max();
-// There is no garbage collector: nothing is ever collected.
-constexpr int Gen0Collections = 0;
 
 // Keeps the test allocation of ExactCounterWorks from being optimised away.
 std::byte* volatile g_probeBlock = nullptr;
@@ -81,7 +82,12 @@ void SmokePerfProbe::Begin(std::function<bool()> replaying, std::function<bool()
     if (Window* window = Window::Main()) {
         window->SetVSync(false);
     }
-    _gcStart = Gen0Collections;
+    _heapCalls = AllocationCounter::MainThreadHeapCalls();
+    _heapBytes = AllocationCounter::MainThreadHeapBytes();
+    _allocatedSinceBegin = 0;
+    _allocatingFrames = 0;
+    _allocatingReplay = 0;
+    _allocatingOther = 0;
     _startTime = Time::RealSinceStartup();
     Sampling = true;
     _skipNext = true;
@@ -96,10 +102,23 @@ void SmokePerfProbe::Begin(std::function<bool()> replaying, std::function<bool()
     FrameRecorder::Suspend(true, RecordingCut);
 }
 
-void SmokePerfProbe::Step() {
+SmokePerfProbe::Reading SmokePerfProbe::Read() {
     const std::int64_t a = Allocated();
     const int bytes = ClampBytes(a - _last);
     _last = a;
+    const std::uint64_t heapCalls = AllocationCounter::MainThreadHeapCalls();
+    const std::uint64_t heapBytes = AllocationCounter::MainThreadHeapBytes();
+    const bool counted = AllocationCounter::CountsHeapCalls();
+    const bool touchedHeap = heapCalls != _heapCalls || (!counted && bytes > 0);
+    // Collections happen whether or not the frame is sampled: every frame's allocation fills the generation.
+    _allocatedSinceBegin += counted ? static_cast<std::int64_t>(heapBytes - _heapBytes) : bytes;
+    _heapCalls = heapCalls;
+    _heapBytes = heapBytes;
+    return {bytes, touchedHeap};
+}
+
+void SmokePerfProbe::Step() {
+    const auto [bytes, touchedHeap] = Read();
     if (!Sampling) {
         return;
     }
@@ -125,6 +144,10 @@ void SmokePerfProbe::Step() {
     }
     if (_n < Capacity) {
         _ms[static_cast<size_t>(_n++)] = Time::UnscaledDelta() * 1000.0f;
+        if (touchedHeap) {
+            ++_allocatingFrames;
+            ++(replay ? _allocatingReplay : _allocatingOther);
+        }
     }
     if (replay) {
         Append(_allocReplay, _nReplay, bytes);
@@ -151,6 +174,10 @@ void SmokePerfProbe::Pause(bool paused) {
     FrameRecorder::Suspend(!paused, RecordingCut);
 }
 
+int SmokePerfProbe::ModelledCollections(std::int64_t bytes) {
+    return SaturatedInt(std::max<std::int64_t>(bytes, 0) / YoungGenerationBytes);
+}
+
 SmokePerfProbe::Summary SmokePerfProbe::Stats(std::span<const int> values, int n) {
     n = std::min(n, static_cast<int>(values.size()));
     if (n <= 0) {
@@ -167,6 +194,8 @@ SmokePerfProbe::Summary SmokePerfProbe::Stats(std::span<const int> values, int n
 }
 
 void SmokePerfProbe::End(SmokeReport& report, const std::string& label) {
+    // What was allocated since the last frame's reading fills the generation too.
+    Read();
     Sampling = false;
     if (_attrib) {
         _attrib->Stop();
@@ -180,7 +209,12 @@ void SmokePerfProbe::End(SmokeReport& report, const std::string& label) {
     report.perfFrames = _n;
     report.perfAllocSource =
         _exact ? "main-thread allocation counter (bytes passed to new)" : "coarse: growth of the heap in use";
-    report.perfGen0Collections = Gen0Collections - _gcStart;
+    report.perfGen0Collections = ModelledCollections(_allocatedSinceBegin);
+    Log::Info(
+        fmt::format("[Smoke] main thread: {:.1f} MiB allocated ({} modelled collections of {} KiB); frames "
+                    "calling malloc or new: {} of {} replay frames, {} of {} others",
+                    static_cast<double>(_allocatedSinceBegin) / (1024.0 * 1024.0), report.perfGen0Collections,
+                    YoungGenerationBytes / 1024, _allocatingReplay, _nReplay, _allocatingOther, _n - _nReplay));
     report.perfIdleFrames = _nIdle;
     report.perfReplayFrames = _nReplay;
     const double minutes = (Time::RealSinceStartup() - _startTime) / 60.0;

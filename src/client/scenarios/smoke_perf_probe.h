@@ -23,6 +23,10 @@ class SmokePerfProbe final : public Behaviour {
 public:
     /// Entries of each sample array; later samples are dropped.
     static constexpr int Capacity = 60000;
+    /// There is no garbage collector here. A collector's youngest generation is collected each time it fills up, so
+    /// the count of collections follows the bytes a program allocates, not the frames in which it allocates; the
+    /// probe counts what a youngest generation of this size would do with the main thread's allocations.
+    static constexpr std::int64_t YoungGenerationBytes = std::int64_t{1} << 20;
 
     struct Summary {
         std::int64_t Median = 0;
@@ -50,6 +54,9 @@ public:
     /// The allocation total the frames are measured by: bytes allocated by the main thread when that counter works,
     /// else the heap in use.
     [[nodiscard]] std::int64_t Allocated() const;
+    /// Collections a youngest generation of YoungGenerationBytes would have made while `bytes` were allocated,
+    /// starting empty.
+    [[nodiscard]] static int ModelledCollections(std::int64_t bytes);
     /// A per-frame counter of the platform is in use; this platform has none.
     [[nodiscard]] bool UseRecorder() const { return false; }
 
@@ -61,6 +68,15 @@ public:
 
 protected:
     void OnDestroy() override;
+
+private:
+    struct Reading {
+        int Bytes = 0;
+        bool TouchedHeap = false;
+    };
+    /// Reads the counters: the bytes since the last reading as the frame is measured, and whether the main thread
+    /// went to the heap; adds what was allocated to the collections' total.
+    Reading Read();
 
 private:
     std::vector<float> _ms;
@@ -75,7 +91,16 @@ private:
     bool _exact = false;
     std::function<bool()> _replaying;
     std::function<bool()> _idle;
-    int _gcStart = 0;
+    /// The main thread's heap total as last read, and the bytes allocated since Begin: the calls of malloc and new
+    /// of the game's own code where those are counted, else the growth the frames measured.
+    std::uint64_t _heapBytes = 0;
+    std::uint64_t _heapCalls = 0;
+    std::int64_t _allocatedSinceBegin = 0;
+    /// Sampled frames in which the main thread called malloc or new (where that is counted; else allocated bytes),
+    /// for the log: the stricter figure that allocation-free frames would bring to 0.
+    int _allocatingFrames = 0;
+    int _allocatingReplay = 0;
+    int _allocatingOther = 0;
     double _startTime = 0.0;
     int _prevTarget = 0;
     bool _skipNext = false;

@@ -74,11 +74,14 @@ struct SmokeReport {
     float perfP99Ms = 0.0f;
     float perfMaxMs = 0.0f;
     float perfAvgFps = 0.0f;
+    /// Collections of the youngest generation since the probe began: modelled, with no collector here, from the
+    /// bytes the main thread allocated (SmokePerfProbe::YoungGenerationBytes).
     int perfGen0Collections = 0;
     int perfReplayFrames = 0;
     int perfReplayAllocMedianBytes = 0;
     int perfIdleAllocMedianBytes = 0;
     std::optional<std::string> perfAllocSource;
+    /// The same per minute of real time.
     float perfGcPerMinute = 0.0f;
     int perfIdleFrames = 0;
     int perfReplayAllocMeanBytes = 0;

@@ -144,7 +144,9 @@ Routine SmokeRunner::Shot(std::string name) {
     std::string failure;
     try {
         std::unique_ptr<Texture> picture = Graphics::CaptureScreen();
-        std::vector<std::uint8_t> png = picture->EncodeToPng();
+        // Screenshots are taken one at a time on the main thread: each is encoded into the memory of the last.
+        static std::vector<std::uint8_t> png;
+        picture->EncodeToPng(png);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         out.flush();

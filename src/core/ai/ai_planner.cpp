@@ -88,6 +88,12 @@ std::string CandidateWeapon(int32_t i, const std::vector<std::string>& specials,
 
 std::unique_ptr<GameCommand> Plan(const std::shared_ptr<BattleState>& state, const Ruleset& rules,
                                   const AiProfile& profile, uint64_t seed, int32_t bountySeat) {
+    return Plan(state, rules, profile, seed, bountySeat, std::make_shared<BattleState>());
+}
+
+std::unique_ptr<GameCommand> Plan(const std::shared_ptr<BattleState>& state, const Ruleset& rules,
+                                  const AiProfile& profile, uint64_t seed, int32_t bountySeat,
+                                  const std::shared_ptr<BattleState>& work) {
     const std::shared_ptr<BattleState> view = AiBelief::For(state, rules, state->CurrentSeat);
     const int32_t seat = view->CurrentSeat;
     const TankState* me = view->Tank(seat);
@@ -122,7 +128,6 @@ std::unique_ptr<GameCommand> Plan(const std::shared_ptr<BattleState>& state, con
     }
 
     const int32_t count = AiTargeting::CandidateBudget(*view, profile);
-    const auto scratch = std::make_shared<BattleState>();
     std::optional<FireCommand> best;
     double bestScore = NoScore;
     for (int32_t i = 0; i < count; ++i) {
@@ -134,7 +139,7 @@ std::unique_ptr<GameCommand> Plan(const std::shared_ptr<BattleState>& state, con
         const int32_t power = rng.NextInt(LowestPower, rules.PowerMax);
         const FireCommand cmd(seat, weapon, Wrap(baseYaw[k] + offset), pitch, power);
         const double score =
-            Evaluate(view, rules, cmd, *me, target, scratch) - AiTargeting::ShotCost(&rules.Weapons->Get(weapon));
+            Evaluate(view, rules, cmd, *me, target, work) - AiTargeting::ShotCost(&rules.Weapons->Get(weapon));
         if (score > bestScore) {
             best = cmd;
             bestScore = score;

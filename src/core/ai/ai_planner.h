@@ -25,6 +25,12 @@ namespace AiPlanner {
 /// The command of the current seat; never null, a pass when nothing better exists. bountySeat: -1 for none.
 [[nodiscard]] std::unique_ptr<GameCommand> Plan(const std::shared_ptr<BattleState>& state, const Ruleset& rules,
                                                 const AiProfile& profile, uint64_t seed, int32_t bountySeat);
+/// The same command, the candidate shots tried in `work` (see BattleResolver::Resolve): a caller that plans turn
+/// after turn keeps one working state for all of them, so that its memory serves every plan. `work` must not be
+/// `state`, and nothing else may read it; after the plan it holds the last trial.
+[[nodiscard]] std::unique_ptr<GameCommand> Plan(const std::shared_ptr<BattleState>& state, const Ruleset& rules,
+                                                const AiProfile& profile, uint64_t seed, int32_t bountySeat,
+                                                const std::shared_ptr<BattleState>& work);
 
 /// The score of one candidate shot against a target; minus infinity when the resolver rejects it.
 [[nodiscard]] double Evaluate(const std::shared_ptr<BattleState>& state, const Ruleset& rules, const FireCommand& cmd,

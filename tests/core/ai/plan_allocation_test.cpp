@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "core/ai/ai_profile.h"
 #include "core/battle/codec/state_hasher.h"
 #include "core/battle/resolver/battle_resolver.h"
+#include "core/battle/resolver/local_battle.h"
 #include "core/battle/resolver/resolve_options.h"
 #include "core/battle/resolver/resolve_result.h"
 #include "core/battle/setup/battle_factory.h"
@@ -34,6 +36,7 @@ namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<int64_t> allocations{0};
+std::atomic<int64_t> allocatedBytes{0};
 
 }  // namespace
 
@@ -46,6 +49,7 @@ std::atomic<int64_t> allocations{0};
 void* CountedAllocation(std::size_t size) noexcept {
     if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
+        allocatedBytes.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
     }
     return std::malloc(size == 0 ? 1 : size);
 }
@@ -130,6 +134,68 @@ TEST(PlanAllocationTest, AnAiTurnOfEightSeatsAllocatesAFewThousandTimes) {
     std::cout << "allocations of an AI turn: " << total / Actions << " on average, " << most << " at most\n";
     EXPECT_LE(total / Actions, 6000);
     EXPECT_LE(most, 12000);
+}
+
+// A battle plans in a working state it keeps and carries out each command in the memory of a state it replaced:
+// turn after turn it gives the commands and states of the planner and the resolver working on fresh copies, while a
+// viewer still holds the states of the last two commands and never sees one of them change, and a turn asks the
+// heap for at most three quarters of the bytes (seven tenths here).
+TEST(PlanAllocationTest, ABattleReusesTheMemoryOfItsStatesAndPlaysTheSameMatch) {
+    const std::shared_ptr<Ruleset> rules = Ruleset::CreateV13();
+    const std::shared_ptr<BattleState> start = EightSeatChaos(*rules);
+    ASSERT_NE(start, nullptr);
+    LocalBattle battle(start, rules);
+    std::shared_ptr<BattleState> fresh = start;
+    std::deque<std::shared_ptr<BattleState>> viewer;
+    std::deque<std::shared_ptr<BattleState>> lingering;
+    std::vector<std::pair<std::weak_ptr<BattleState>, std::string>> seen;
+    constexpr int32_t Actions = 16;
+    int64_t freshBytes = 0;
+    int64_t battleBytes = 0;
+    for (int32_t action = 0; action < Actions; ++action) {
+        ASSERT_FALSE(fresh->IsEnded());
+        const uint64_t seed = 0x5EED + static_cast<uint64_t>(action);
+        int64_t before = allocatedBytes.load();
+        counting = true;
+        std::unique_ptr<GameCommand> expected = AiPlanner::Plan(fresh, *rules, AiProfile::Normal(), seed, -1);
+        ResolveResult reference = BattleResolver::Resolve(fresh, expected.get(), *rules);
+        counting = false;
+        freshBytes += allocatedBytes.load() - before;
+
+        before = allocatedBytes.load();
+        counting = true;
+        std::unique_ptr<GameCommand> command = battle.PlanAi(AiProfile::Normal(), seed, -1);
+        ResolveResult result = battle.Submit(*command);
+        counting = false;
+        battleBytes += allocatedBytes.load() - before;
+
+        ASSERT_TRUE(reference.Accepted) << action;
+        ASSERT_TRUE(result.Accepted) << action;
+        EXPECT_EQ(command->Type(), expected->Type()) << action;
+        ASSERT_EQ(result.Event->StateHash, reference.Event->StateHash) << action;
+        EXPECT_EQ(StateHasher::Compute(*battle.State()), *reference.Event->StateHash) << action;
+        fresh = reference.State;
+        viewer.push_back(battle.State());
+        if (viewer.size() > 2) {
+            viewer.pop_front();
+        }
+        // Every third state is looked at longer, so that the oldest state the battle replaced is sometimes still held.
+        if (action % 3 == 0) {
+            lingering.push_back(battle.State());
+        }
+        if (lingering.size() > 2) {
+            lingering.pop_front();
+        }
+        seen.emplace_back(battle.State(), *result.Event->StateHash);
+    }
+    for (const auto& [state, hash] : seen) {
+        if (const std::shared_ptr<BattleState> alive = state.lock()) {
+            EXPECT_EQ(StateHasher::Compute(*alive), hash) << "a state changed after it was handed out";
+        }
+    }
+    std::cout << "bytes of an AI turn: " << freshBytes / Actions << " on fresh copies, " << battleBytes / Actions
+              << " in the battle's own memory\n";
+    EXPECT_LT(battleBytes * 4, freshBytes * 3);
 }
 
 /// The opening of a duel on the small archipelago, with no weather.

@@ -1,3 +1,6 @@
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/ext/matrix_transform.hpp>
@@ -145,6 +148,62 @@ TEST(Png, StoresTheTopRowFirst) {
     EXPECT_EQ(decoded[4], 255);  // second row: red
     stbi_image_free(decoded);
     EXPECT_THROW((void)Png::Encode(2, 2, pixels), std::invalid_argument);
+}
+
+// The encoder works in memory each thread keeps from one picture to the next: a picture encoded again, after others
+// of other sizes (one far larger than what is kept) and on another thread, comes out in the same bytes, decodes to
+// its pixels, and the second time asks the heap for nothing.
+TEST(Png, PicturesEncodedOneAfterAnotherComeOutTheSame) {
+    auto picture = [](int width, int height, std::uint32_t seed) {
+        std::vector<Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            // Noise in the low bits and a ramp in the high ones, so that the compressor both finds and misses.
+            pixels[i] = {static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(seed >> 24),
+                         static_cast<std::uint8_t>((seed >> 16) & 3), 255};
+        }
+        return pixels;
+    };
+    const std::vector<Color32> first = picture(640, 400, 1);
+    const std::vector<Color32> small = picture(3, 5, 2);
+    const std::vector<Color32> huge = picture(2200, 2100, 3);
+    std::vector<std::uint8_t> reference;
+    Png::Encode(640, 400, first, reference);
+    (void)Png::Encode(3, 5, small);
+    (void)Png::Encode(2200, 2100, huge);
+    std::vector<std::uint8_t> again;
+    Png::Encode(640, 400, first, again);
+    EXPECT_EQ(again, reference);
+    const std::uint64_t before = AllocationCounter::MainThreadAllocations();
+    Png::Encode(640, 400, first, again);
+    EXPECT_EQ(AllocationCounter::MainThreadAllocations() - before, 0u);
+    EXPECT_EQ(again, reference);
+    std::vector<std::uint8_t> elsewhere;
+    std::thread([&] { Png::Encode(640, 400, first, elsewhere); }).join();
+    EXPECT_EQ(elsewhere, reference);
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* decoded =
+        stbi_load_from_memory(again.data(), static_cast<int>(again.size()), &width, &height, &channels, 4);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 400);
+    bool same = true;
+    for (int y = 0; y < height && same; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // The file holds the top row first.
+            const Color32& p = first[static_cast<std::size_t>((height - 1 - y) * width + x)];
+            const unsigned char* q = decoded + (static_cast<std::size_t>(y) * width + x) * 4;
+            if (q[0] != p.R || q[1] != p.G || q[2] != p.B || q[3] != p.A) {
+                same = false;
+                break;
+            }
+        }
+    }
+    stbi_image_free(decoded);
+    EXPECT_TRUE(same);
 }
 
 }  // namespace

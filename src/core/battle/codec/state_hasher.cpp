@@ -1,6 +1,7 @@
 #include "core/battle/codec/state_hasher.h"
 
 #include <span>
+#include <vector>
 
 #include "core/battle/state/battle_state.h"
 #include "core/env/state/env_text.h"
@@ -169,8 +170,9 @@ void Charge(std::string& out, const PendingCharge& c) {
     out += '\n';
 }
 
-void Terrain(std::string& out, const TerrainGrid& terrain) {
-    for (const CellKey& key : terrain.SortedKeys()) {
+void Terrain(std::string& out, const TerrainGrid& terrain, std::vector<CellKey>& keys) {
+    terrain.SortedKeysInto(keys);
+    for (const CellKey& key : keys) {
         const TerrainCell cell = *terrain.TryGet(key);
         Number(out, key.Q);
         out += ',';
@@ -189,11 +191,9 @@ void Terrain(std::string& out, const TerrainGrid& terrain) {
     }
 }
 
-}  // namespace
-
-std::string StateHasher::CanonicalText(const BattleState& s) {
-    std::string out;
-    out.reserve(FixedReserve + static_cast<size_t>(s.Terrain.Count()) * TerrainLineReserve);
+/// Writes the canonical text after what out holds; keys is the memory the terrain's sorted keys are written in.
+void Write(std::string& out, std::vector<CellKey>& keys, const BattleState& s) {
+    out.reserve(out.size() + FixedReserve + static_cast<size_t>(s.Terrain.Count()) * TerrainLineReserve);
     Header(out, s);
     Teams(out, s);
     for (const TankState& tank : s.Tanks) {
@@ -205,18 +205,43 @@ std::string StateHasher::CanonicalText(const BattleState& s) {
     for (const std::shared_ptr<PendingCharge>& charge : s.Charges) {
         Charge(out, *charge);
     }
-    Terrain(out, s.Terrain);
+    Terrain(out, s.Terrain, keys);
     if (s.Env != nullptr && !s.Env->IsPristine()) {
         s.Env->AppendHash(out);
     }
+}
+
+/// A state's text is written for every accepted command, a whole terrain long: each thread writes its hashes in
+/// the same memory.
+struct HashBuffers {
+    std::string Text;
+    std::vector<CellKey> Keys;
+};
+
+HashBuffers& Buffers() {
+    thread_local HashBuffers buffers;
+    return buffers;
+}
+
+}  // namespace
+
+std::string StateHasher::CanonicalText(const BattleState& s) {
+    std::string out;
+    std::vector<CellKey> keys;
+    Write(out, keys, s);
     return out;
 }
 
 std::string StateHasher::Compute(const BattleState& s) {
-    std::string text = CanonicalText(s);
+    HashBuffers& buffers = Buffers();
+    std::string& text = buffers.Text;
+    text.clear();
+    Write(text, buffers.Keys, s);
     // Ids and kinds read from JSON may hold lone surrogates; their UTF-8 bytes are U+FFFD.
     if (!Utf16::IsWellFormed(text)) {
-        text = Utf16::ToWellFormed(text);
+        const std::string wellFormed = Utf16::ToWellFormed(text);
+        return CanonicalMap::Sha256Hex(
+            std::span(reinterpret_cast<const uint8_t*>(wellFormed.data()), wellFormed.size()));
     }
     return CanonicalMap::Sha256Hex(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }

@@ -5,6 +5,7 @@
 
 #include "core/ai/ai_planner.h"
 #include "core/battle/resolver/battle_resolver.h"
+#include "core/battle/resolver/resolve_options.h"
 #include "core/battle/setup/battle_factory.h"
 #include "core/battle/setup/battle_setup.h"
 #include "core/battle/state/battle_state.h"
@@ -17,6 +18,10 @@
 
 namespace tarvik {
 namespace {
+
+/// A replaced state is read for a while after its command (the playback and the interface of the turn before), so
+/// the battle keeps a few.
+constexpr size_t KeptStates = 3;
 
 std::shared_ptr<const Ruleset> RequireRules(std::shared_ptr<const Ruleset> rules) {
     if (rules == nullptr) {
@@ -64,17 +69,43 @@ bool LocalBattle::IsOver() const {
     return _state->IsEnded();
 }
 
-std::unique_ptr<GameCommand> LocalBattle::PlanAi(const AiProfile& profile, uint64_t aiSeed, int32_t bountySeat) const {
-    return AiPlanner::Plan(_state, *_rules, profile, aiSeed, bountySeat);
+std::unique_ptr<GameCommand> LocalBattle::PlanAi(const AiProfile& profile, uint64_t aiSeed, int32_t bountySeat) {
+    if (_aiWork == nullptr) {
+        _aiWork = std::make_shared<BattleState>();
+    }
+    return AiPlanner::Plan(_state, *_rules, profile, aiSeed, bountySeat, _aiWork);
 }
 
 ResolveResult LocalBattle::Submit(const GameCommand& command) {
-    ResolveResult result = BattleResolver::Resolve(_state, &command, *_rules);
+    std::shared_ptr<BattleState> work = TakeReplaced();
+    ResolveResult result = BattleResolver::Resolve(_state, &command, *_rules, ResolveOptions::Default(), work);
     if (result.Accepted) {
+        KeepReplaced(std::move(_state));
         _state = result.State;
         _history.push_back(result.Event);
+    } else if (work != nullptr) {
+        // A rejected command leaves the working state as it was taken.
+        KeepReplaced(std::move(work));
     }
     return result;
+}
+
+std::shared_ptr<BattleState> LocalBattle::TakeReplaced() {
+    for (auto it = _replaced.begin(); it != _replaced.end(); ++it) {
+        if (it->use_count() == 1) {
+            auto work = std::make_shared<BattleState>(std::move(**it));
+            _replaced.erase(it);
+            return work;
+        }
+    }
+    return nullptr;
+}
+
+void LocalBattle::KeepReplaced(std::shared_ptr<BattleState> state) {
+    if (_replaced.size() >= KeptStates) {
+        _replaced.erase(_replaced.begin());
+    }
+    _replaced.push_back(std::move(state));
 }
 
 }  // namespace tarvik

@@ -44,14 +44,25 @@ public:
 
     /// Resolves with the default options; an accepted command replaces the state and adds one record.
     ResolveResult Submit(const GameCommand& command);
-    /// The AI's command for the current seat; changes nothing and submits nothing.
-    [[nodiscard]] std::unique_ptr<GameCommand> PlanAi(const AiProfile& profile, uint64_t aiSeed,
-                                                      int32_t bountySeat) const;
+    /// The AI's command for the current seat; submits nothing and leaves the state as it was. Its candidate shots
+    /// are tried in a working state that the battle keeps from one plan to the next.
+    [[nodiscard]] std::unique_ptr<GameCommand> PlanAi(const AiProfile& profile, uint64_t aiSeed, int32_t bountySeat);
 
 private:
     std::shared_ptr<const Ruleset> _rules;
     std::shared_ptr<BattleState> _state;
     std::vector<std::shared_ptr<ActionResolved>> _history;
+    /// Where the AI tries its candidate shots: every plan copies the state into it, so that the memory its terrain,
+    /// tanks and environment took in one plan serves the next. Never handed out.
+    std::shared_ptr<BattleState> _aiWork;
+    /// The states that accepted commands replaced, newest last, at most KeptStates: once nothing but the battle holds
+    /// one, the next command is carried out in its memory instead of a new copy's.
+    std::vector<std::shared_ptr<BattleState>> _replaced;
+
+    /// Memory for the next command's state: the contents of the oldest replaced state that nothing else holds,
+    /// moved into a state of its own (so that no one watching the old one sees it change); null when there is none.
+    [[nodiscard]] std::shared_ptr<BattleState> TakeReplaced();
+    void KeepReplaced(std::shared_ptr<BattleState> state);
 };
 
 }  // namespace tarvik

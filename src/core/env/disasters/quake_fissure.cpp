@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "core/battle/state/battle_state.h"
 #include "core/battle/state/deterministic_rng.h"
@@ -33,6 +34,102 @@ bool IsPlainTerrain(const EffectContext& ctx, const CellKey& cell) {
 bool Cuttable(const EffectContext& ctx, const ForecastItem& quake, const CellKey& cell) {
     return HexCoord::Distance(cell.Q, cell.R, quake.Center.Q, quake.Center.R) <= quake.Radius &&
            ctx.State.Terrain.IsSolid(cell) && !ctx.IsIndestructible(cell);
+}
+
+/// The object-free terrain a flood has reached, in visiting order, with an open-addressing index over it. The quake
+/// of every trial shot floods its ground, so each thread floods in the same memory each time.
+class Flood {
+public:
+    /// Starts empty, in this thread's memory; one flood at a time per thread.
+    explicit Flood(const EffectContext& ctx) : _ctx(ctx), _memory(ThisThread()) {
+        _memory.Order.clear();
+        Rebuild(std::max(_memory.Index.size(), FirstIndex));
+    }
+
+    /// Takes an object-free terrain cell not reached yet.
+    void Add(const CellKey& cell) {
+        if (!IsPlainTerrain(_ctx, cell)) {
+            return;
+        }
+        std::vector<uint32_t>& index = _memory.Index;
+        const size_t mask = index.size() - 1;
+        size_t pos = Home(cell);
+        for (; index[pos] != 0; pos = (pos + 1) & mask) {
+            if (_memory.Order[index[pos] - 1] == cell) {
+                return;
+            }
+        }
+        _memory.Order.push_back(cell);
+        index[pos] = static_cast<uint32_t>(_memory.Order.size());
+        if (_memory.Order.size() * 2 > index.size()) {
+            Rebuild(index.size() * 2);
+        }
+    }
+
+    /// The cells reached, in the order they were reached; valid until the thread's next flood.
+    [[nodiscard]] const std::vector<CellKey>& Order() const { return _memory.Order; }
+
+private:
+    static constexpr size_t FirstIndex = 128;
+
+    struct Memory {
+        std::vector<CellKey> Order;
+        /// Position in Order + 1 at each position; 0 is free. A power of two in size.
+        std::vector<uint32_t> Index;
+    };
+
+    static Memory& ThisThread() {
+        thread_local Memory memory;
+        return memory;
+    }
+
+    [[nodiscard]] size_t Home(const CellKey& cell) const {
+        return static_cast<size_t>((std::hash<CellKey>{}(cell)*0x9E3779B97F4A7C15ull) >> _shift);
+    }
+
+    /// An index of `size` positions (a power of two) over the cells reached so far.
+    void Rebuild(size_t size) {
+        int bits = 0;
+        while ((size_t{1} << bits) < size) {
+            ++bits;
+        }
+        _shift = 64 - bits;
+        std::vector<uint32_t>& index = _memory.Index;
+        index.assign(size, 0);
+        const size_t mask = size - 1;
+        for (size_t i = 0; i < _memory.Order.size(); ++i) {
+            size_t pos = Home(_memory.Order[i]);
+            while (index[pos] != 0) {
+                pos = (pos + 1) & mask;
+            }
+            index[pos] = static_cast<uint32_t>(i + 1);
+        }
+    }
+
+    const EffectContext& _ctx;
+    Memory& _memory;
+    int _shift = 64;
+};
+
+/// The connected object-free terrain around center in visiting order, in the flood's memory; null when it exceeds
+/// MaxComponentCells.
+const std::vector<CellKey>* Component(Flood& flood, const CellKey& center) {
+    flood.Add(center);
+    // The cells still to visit are those after `next`, in the order they were reached.
+    for (size_t next = 0; next < flood.Order().size(); ++next) {
+        const CellKey cell = flood.Order()[next];
+        flood.Add(cell.Up(-1));
+        flood.Add(cell.Up(1));
+        const HexCoord column(cell.Q, cell.R);
+        for (int dir = 0; dir < 6; ++dir) {
+            const HexCoord n = column.Neighbor(dir);
+            flood.Add(CellKey(n.Q, n.R, cell.Layer));
+        }
+        if (flood.Order().size() > MaxComponentCells) {
+            return nullptr;
+        }
+    }
+    return &flood.Order();
 }
 
 bool RemoveAll(EffectContext& ctx, std::vector<CellKey> cells, int32_t tick) {
@@ -72,8 +169,9 @@ bool TryOpen(EffectContext& ctx, const ForecastItem& quake, int32_t tick) {
     if (!ground.has_value()) {
         return false;
     }
-    const std::optional<std::vector<CellKey>> component = Collect(ctx, *ground);
-    if (!component.has_value()) {
+    Flood flood(ctx);
+    const std::vector<CellKey>* component = Component(flood, *ground);
+    if (component == nullptr) {
         return false;
     }
     const int32_t g = rng.NextInt(0, 2);
@@ -128,25 +226,12 @@ std::optional<CellKey> GroundAt(const EffectContext& ctx, const CellKey& center)
 }
 
 std::optional<std::vector<CellKey>> Collect(const EffectContext& ctx, const CellKey& center) {
-    std::unordered_set<CellKey> visited;
-    std::vector<CellKey> order;
-    std::deque<CellKey> queue;
-    Add(ctx, center, visited, order, queue);
-    while (!queue.empty()) {
-        const CellKey cell = queue.front();
-        queue.pop_front();
-        Add(ctx, cell.Up(-1), visited, order, queue);
-        Add(ctx, cell.Up(1), visited, order, queue);
-        const HexCoord column(cell.Q, cell.R);
-        for (int dir = 0; dir < 6; ++dir) {
-            const HexCoord n = column.Neighbor(dir);
-            Add(ctx, CellKey(n.Q, n.R, cell.Layer), visited, order, queue);
-        }
-        if (order.size() > MaxComponentCells) {
-            return std::nullopt;
-        }
+    Flood flood(ctx);
+    const std::vector<CellKey>* component = Component(flood, center);
+    if (component == nullptr) {
+        return std::nullopt;
     }
-    return order;
+    return *component;
 }
 
 std::optional<std::vector<CellKey>> SelectCut(const EffectContext& ctx, const ForecastItem& quake,
@@ -184,17 +269,6 @@ int32_t Axis(const CellKey& cell, int32_t axis) {
         default:
             return static_cast<int32_t>(static_cast<uint32_t>(cell.Q) + static_cast<uint32_t>(cell.R));
     }
-}
-
-bool Add(const EffectContext& ctx, const CellKey& cell, std::unordered_set<CellKey>& visited,
-         std::vector<CellKey>& order, std::deque<CellKey>& queue) {
-    if (!IsPlainTerrain(ctx, cell) || visited.contains(cell)) {
-        return false;
-    }
-    visited.insert(cell);
-    order.push_back(cell);
-    queue.push_back(cell);
-    return true;
 }
 
 }  // namespace tarvik::QuakeFissure

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 #include "core/hex/cell_key.h"
@@ -33,10 +31,6 @@ bool TryOpen(EffectContext& ctx, const ForecastItem& quake, int32_t tick);
 
 /// Axis 0: Q; 1: R; 2: Q + R.
 [[nodiscard]] int32_t Axis(const CellKey& cell, int32_t axis);
-
-/// The flood step of Collect: takes an object-free terrain cell not visited yet.
-bool Add(const EffectContext& ctx, const CellKey& cell, std::unordered_set<CellKey>& visited,
-         std::vector<CellKey>& order, std::deque<CellKey>& queue);
 
 }  // namespace QuakeFissure
 }  // namespace tarvik

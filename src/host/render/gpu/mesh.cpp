@@ -20,6 +20,13 @@ namespace {
 
 constexpr std::size_t MaxUInt16Vertices = 65535;
 
+/// The interleaved vertices and the indices of the mesh being uploaded. Meshes upload on the thread that owns the
+/// GL context, one at a time, so a single buffer serves all of them instead of a copy kept beside each mesh.
+std::vector<std::uint8_t>& UploadBuffer() {
+    static std::vector<std::uint8_t> buffer;
+    return buffer;
+}
+
 }  // namespace
 
 Mesh::~Mesh() {
@@ -219,9 +226,10 @@ void Mesh::Upload() const {
         gpu::BindVertexArray(_vertexArray);
     }
 
+    std::vector<std::uint8_t>& staging = UploadBuffer();
     std::size_t count = _vertices.size();
-    _staging.resize(count * sizeof(MeshVertex));
-    auto* out = reinterpret_cast<MeshVertex*>(_staging.data());
+    staging.resize(count * sizeof(MeshVertex));
+    auto* out = reinterpret_cast<MeshVertex*>(staging.data());
     for (std::size_t i = 0; i < count; ++i) {
         out[i].Position = _vertices[i];
         out[i].Normal = _normals.empty() ? VertexDefaults::Normal : _normals[i];
@@ -229,14 +237,14 @@ void Mesh::Upload() const {
         out[i].Colour = _colors.empty() ? VertexDefaults::Colour : _colors[i];
     }
     gpu::BindArrayBuffer(_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_staging.size()), _staging.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size()), staging.data(), GL_STATIC_DRAW);
 
     std::size_t indexSize = _format == IndexFormat::UInt16 ? 2 : 4;
     std::size_t total = 0;
     for (const SubMesh& sub : _subMeshes) {
         total += sub.Indices.size();
     }
-    _staging.resize(total * indexSize);
+    staging.resize(total * indexSize);
     std::size_t cursor = 0;
     for (const SubMesh& sub : _subMeshes) {
         sub.Offset = static_cast<int>(cursor);
@@ -248,14 +256,14 @@ void Mesh::Upload() const {
             }
             if (indexSize == 2) {
                 auto narrow = static_cast<std::uint16_t>(index);
-                std::memcpy(_staging.data() + cursor * 2, &narrow, 2);
+                std::memcpy(staging.data() + cursor * 2, &narrow, 2);
             } else {
-                std::memcpy(_staging.data() + cursor * 4, &index, 4);
+                std::memcpy(staging.data() + cursor * 4, &index, 4);
             }
             ++cursor;
         }
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_staging.size()), _staging.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size()), staging.data(), GL_STATIC_DRAW);
     _uploaded = _revision;
 }
 

@@ -100,7 +100,6 @@ private:
     mutable std::uint32_t _vertexArray = 0;
     mutable std::uint32_t _vertexBuffer = 0;
     mutable std::uint32_t _indexBuffer = 0;
-    mutable std::vector<std::uint8_t> _staging;
 
     friend class MeshDraw;
 };

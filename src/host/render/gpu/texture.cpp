@@ -142,6 +142,11 @@ std::vector<std::uint8_t> Texture::EncodeToPng() const {
     return Png::Encode(Width(), Height(), _pixels);
 }
 
+void Texture::EncodeToPng(std::vector<std::uint8_t>& out) const {
+    RequireReadable();
+    Png::Encode(Width(), Height(), _pixels, out);
+}
+
 std::uint32_t Texture::NativeHandle() const {
     Graphics::RequireContext();
     if (_name == 0) {

@@ -76,6 +76,8 @@ public:
 
     /// The readable copy as a PNG file's bytes (top row first, as PNG stores it).
     [[nodiscard]] std::vector<std::uint8_t> EncodeToPng() const;
+    /// The same bytes written into `out`, which keeps its memory for the next picture.
+    void EncodeToPng(std::vector<std::uint8_t>& out) const;
 
     [[nodiscard]] std::uint32_t NativeHandle() const override;
 

@@ -1,5 +1,109 @@
 #include "host/render/images/image_encoder.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace tarvik::ImageEncoder {
+namespace {
+
+/// The encoder's working memory. Everything it allocates while it writes one image it frees again before it
+/// returns, so each thread hands it out of blocks kept from its last image instead of going to the heap for each of
+/// the thousands of small buffers of the compressor. Blocks beyond KeptBytes are let go after the image.
+class Scratch {
+public:
+    void* Allocate(std::size_t size) {
+        size = Rounded(size);
+        while (_current < _blocks.size() && _blocks[_current].Used + size > _blocks[_current].Size) {
+            ++_current;
+        }
+        if (_current == _blocks.size()) {
+            const std::size_t blockSize = std::max(size, BlockBytes);
+            _blocks.push_back({std::make_unique<std::byte[]>(blockSize), blockSize, 0});
+        }
+        Block& block = _blocks[_current];
+        void* memory = block.Memory.get() + block.Used;
+        block.Used += size;
+        _last = memory;
+        _lastSize = size;
+        return memory;
+    }
+
+    void* Reallocate(void* memory, std::size_t oldSize, std::size_t size) {
+        if (memory == nullptr) {
+            return Allocate(size);
+        }
+        // The newest allocation grows where it stands while its block has room.
+        if (memory == _last) {
+            Block& block = _blocks[_current];
+            const std::size_t grown = Rounded(size);
+            if (block.Used - _lastSize + grown <= block.Size) {
+                block.Used += grown - _lastSize;
+                _lastSize = grown;
+                return memory;
+            }
+        }
+        void* moved = Allocate(size);
+        std::memcpy(moved, memory, std::min(oldSize, size));
+        return moved;
+    }
+
+    /// The image is written: every block is free again.
+    void Reset() {
+        std::size_t kept = 0;
+        std::size_t i = 0;
+        for (; i < _blocks.size() && kept + _blocks[i].Size <= KeptBytes; ++i) {
+            kept += _blocks[i].Size;
+            _blocks[i].Used = 0;
+        }
+        _blocks.resize(i);
+        _current = 0;
+        _last = nullptr;
+        _lastSize = 0;
+    }
+
+private:
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+    static constexpr std::size_t KeptBytes = std::size_t{16} << 20;
+
+    struct Block {
+        std::unique_ptr<std::byte[]> Memory;
+        std::size_t Size = 0;
+        std::size_t Used = 0;
+    };
+
+    static std::size_t Rounded(std::size_t size) {
+        constexpr std::size_t align = alignof(std::max_align_t);
+        return (std::max<std::size_t>(size, 1) + align - 1) / align * align;
+    }
+
+    std::vector<Block> _blocks;
+    std::size_t _current = 0;
+    void* _last = nullptr;
+    std::size_t _lastSize = 0;
+};
+
+Scratch& ThisThread() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+/// Lets the thread's scratch go once the image is written, however the encoder ended.
+struct ScratchUse {
+    ScratchUse() = default;
+    ScratchUse(const ScratchUse&) = delete;
+    ScratchUse& operator=(const ScratchUse&) = delete;
+    ~ScratchUse() { ThisThread().Reset(); }
+};
+
+}  // namespace
+}  // namespace tarvik::ImageEncoder
+
+#define STBIW_MALLOC(size) tarvik::ImageEncoder::ThisThread().Allocate(size)
+#define STBIW_REALLOC_SIZED(memory, oldSize, size) tarvik::ImageEncoder::ThisThread().Reallocate(memory, oldSize, size)
+#define STBIW_FREE(memory) ((void)(memory))
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -32,12 +136,14 @@ void ReadBottomRowFirst() {
 
 bool WritePng(int width, int height, const std::uint8_t* pixels, std::vector<std::uint8_t>& out) {
     ReadBottomRowFirst();
+    const ScratchUse scratch;
     out.clear();
     return stbi_write_png_to_func(Append, &out, width, height, 4, pixels, width * 4) != 0;
 }
 
 bool WriteJpeg(int width, int height, const std::uint8_t* pixels, int quality, std::vector<std::uint8_t>& out) {
     ReadBottomRowFirst();
+    const ScratchUse scratch;
     out.clear();
     return stbi_write_jpg_to_func(Append, &out, width, height, 4, pixels, quality) != 0;
 }

@@ -7,15 +7,19 @@
 namespace tarvik::Png {
 
 std::vector<std::uint8_t> Encode(int width, int height, std::span<const Color32> pixels) {
+    std::vector<std::uint8_t> bytes;
+    Encode(width, height, pixels, bytes);
+    return bytes;
+}
+
+void Encode(int width, int height, std::span<const Color32> pixels, std::vector<std::uint8_t>& out) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         throw std::invalid_argument("PNG encoding needs width x height pixels");
     }
-    std::vector<std::uint8_t> bytes;
-    if (!ImageEncoder::WritePng(width, height, reinterpret_cast<const std::uint8_t*>(pixels.data()), bytes)) {
+    if (!ImageEncoder::WritePng(width, height, reinterpret_cast<const std::uint8_t*>(pixels.data()), out)) {
         throw std::runtime_error("PNG encoding failed");
     }
-    return bytes;
 }
 
 }  // namespace tarvik::Png

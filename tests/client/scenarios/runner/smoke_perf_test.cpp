@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/app/game_app.h"
@@ -11,12 +13,14 @@
 #include "client/scenarios/smoke_runner.h"
 #include "host/app/launch_options.h"
 #include "host/scene/scene.h"
+#include "host/system/allocation_counter.h"
 #include "support/host_fixture.h"
 
 namespace tarvik::test {
 namespace {
 
 std::byte* volatile g_sink = nullptr;
+void* volatile g_block = nullptr;
 
 void AllocateBytes(size_t bytes) {
     g_sink = new std::byte[bytes];
@@ -57,6 +61,68 @@ TEST_F(SmokePerfTest, TheMainThreadCounterIsExact) {
     EXPECT_TRUE(SmokePerfProbe::ExactCounterWorks());
 }
 
+// A collection is modelled for each YoungGenerationBytes that the main thread allocates, through malloc as well as
+// new, paused or not; many small allocations make none until they add up.
+TEST_F(SmokePerfTest, CollectionsFollowTheBytesTheMainThreadAllocates) {
+    if (!AllocationCounter::CountsHeapCalls()) {
+        GTEST_SKIP() << "the C library's malloc is the sanitizer's here";
+    }
+    const auto generation = static_cast<size_t>(SmokePerfProbe::YoungGenerationBytes);
+    EXPECT_EQ(SmokePerfProbe::ModelledCollections(SmokePerfProbe::YoungGenerationBytes - 1), 0);
+    EXPECT_EQ(SmokePerfProbe::ModelledCollections(3 * SmokePerfProbe::YoungGenerationBytes), 3);
+    EXPECT_EQ(SmokePerfProbe::ModelledCollections(-5), 0);
+
+    SmokePerfProbe& probe = MakeProbe();
+    probe.Begin([this] { return Replaying; }, [this] { return Idle; });
+    Frames(1);
+    for (int i = 0; i < 100; ++i) {
+        g_block = std::malloc(1024);
+        std::free(g_block);
+        Frames(1);
+    }
+    probe.End(Report, "small");
+    EXPECT_EQ(Report.perfGen0Collections, 0) << "100 KiB fill no generation";
+
+    SmokePerfProbe& second = MakeProbe();
+    second.Begin([this] { return Replaying; }, [this] { return Idle; });
+    Frames(1);
+    g_block = std::malloc(generation);
+    std::free(g_block);
+    Frames(1);
+    second.Pause(true);
+    AllocateBytes(generation);
+    Frames(1);
+    second.Pause(false);
+    g_block = std::calloc(generation / 8, 8);
+    std::free(g_block);
+    Frames(1);
+    AllocateBytes(generation);
+    second.End(Report, "malloc");
+    EXPECT_EQ(Report.perfGen0Collections, 4) << "malloc, new while paused, calloc, new just before the end";
+}
+
+// Every new of the main thread counts, also one made inside a shared library (the formatting library); a request
+// the C library refuses counts nothing.
+TEST_F(SmokePerfTest, NewFromALibraryCountsAndARefusedRequestDoesNot) {
+    if (!AllocationCounter::CountsHeapCalls()) {
+        GTEST_SKIP() << "the C library's malloc is the sanitizer's here";
+    }
+    SmokePerfProbe& probe = MakeProbe();
+    probe.Begin([this] { return Replaying; }, [this] { return Idle; });
+    const std::uint64_t before = AllocationCounter::MainThreadHeapBytes();
+    const std::string wide = fmt::format("{:>{}}", "", 3 << 20);
+    EXPECT_GE(AllocationCounter::MainThreadHeapBytes() - before, wide.size());
+    volatile std::size_t huge = SIZE_MAX;
+    g_block = std::malloc(huge);
+    EXPECT_EQ(g_block, nullptr);
+    g_block = std::calloc(huge, 16);
+    EXPECT_EQ(g_block, nullptr);
+    Frames(1);
+    probe.End(Report, "library");
+    EXPECT_GE(Report.perfGen0Collections, 3);
+    EXPECT_LT(Report.perfGen0Collections, 1000) << "the refused requests added nothing";
+}
+
 TEST_F(SmokePerfTest, FramesAreBinnedByConditionAndTheFirstAfterAStartOrResumeIsSkipped) {
     SmokePerfProbe& probe = MakeProbe();
     probe.Begin([this] { return Replaying; }, [this] { return Idle; });
@@ -86,7 +152,7 @@ TEST_F(SmokePerfTest, FramesAreBinnedByConditionAndTheFirstAfterAStartOrResumeIs
     EXPECT_GE(Report.perfReplayAllocMedianBytes, 1 << 20);
     EXPECT_EQ(Report.perfIdleFrames, 2);
     EXPECT_LT(Report.perfIdleAllocMeanBytes, 1 << 22) << "the frame after the resume was not sampled";
-    EXPECT_EQ(Report.perfGen0Collections, 0);
+    EXPECT_GE(Report.perfGen0Collections, 3 + 4) << "each MiB allocated, sampled or not";
     EXPECT_NE(Report.perfAllocSource->find("counter"), std::string::npos);
     EXPECT_EQ(Report.perfAllocSource->find("coarse"), std::string::npos);
     EXPECT_FLOAT_EQ(Report.perfAvgMs, 1000.0f / 60.0f);
@@ -140,6 +206,25 @@ TEST_F(SmokePerfTest, PerfChecksHoldTheBudgets) {
         runner.PerfChecks();
         EXPECT_EQ(r.scenarioFailures, c.failures) << c.source << " " << c.idleMedian;
         EXPECT_EQ(r.scenarioChecks.back(), "GC 0.0 per 1000 frames (max 15; 0/min uncapped)");
+        runner.Object().Destroy();
+        Frames(1);
+    }
+    // At most 15 collections in 1,000 frames.
+    for (const int collections : {15, 16}) {
+        SmokeRunner& runner = Scene::Create("TarvikSmoke").Add<SmokeRunner>("/nonexistent", "ffa8");
+        SmokeReport& r = runner.Report();
+        r.perfFrames = 1000;
+        r.perfIdleFrames = 60;
+        r.perfGen0Collections = collections;
+        r.perfAllocSource = "counter";
+        runner.PerfChecks();
+        const std::string label = "GC " + std::to_string(collections) + ".0 per 1000 frames (max 15; 0/min uncapped)";
+        if (collections > 15) {
+            EXPECT_EQ(r.scenarioFailures, std::vector<std::string>{label});
+        } else {
+            EXPECT_EQ(r.scenarioChecks.back(), label);
+            EXPECT_TRUE(r.scenarioFailures.empty());
+        }
         runner.Object().Destroy();
         Frames(1);
     }
