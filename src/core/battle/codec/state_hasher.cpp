@@ -1,5 +1,7 @@
 #include "core/battle/codec/state_hasher.h"
 
+#include <algorithm>
+#include <charconv>
 #include <span>
 
 #include "core/battle/state/battle_state.h"
@@ -169,24 +171,48 @@ void Charge(std::string& out, const PendingCharge& c) {
     out += '\n';
 }
 
+/// Writes the decimal form of a 32-bit number (at most 11 characters) at the given place; returns its end.
+char* WriteNumber(char* at, int32_t value) {
+    return std::to_chars(at, at + 11, value).ptr;
+}
+
+// The longest terrain line but for its material's name: five 32-bit numbers, their separators and the line feed.
+constexpr size_t TerrainLineMost = 5 * 11 + 7;
+
+/// One line for each cell, in CellKey order: "q,r,layer,material,durability", then ",#object" where the cell holds
+/// an object.
+///
+/// The terrain is nearly all of the text, so its lines are written straight into the text's characters rather than
+/// appended piece by piece: each append is a call into the string, and in the web build each such call passes
+/// through a JavaScript trampoline for exceptions. The text is grown, rarely, to room for the longest line ahead.
 void Terrain(std::string& out, const TerrainGrid& terrain) {
-    for (const CellKey& key : terrain.SortedKeys()) {
+    const std::vector<CellKey> keys = terrain.SortedKeys();
+    size_t end = out.size();
+    for (const CellKey& key : keys) {
         const TerrainCell cell = *terrain.TryGet(key);
-        Number(out, key.Q);
-        out += ',';
-        Number(out, key.R);
-        out += ',';
-        Number(out, key.Layer);
-        out += ',';
-        out += cell.MaterialId.Name();
-        out += ',';
-        Number(out, cell.Durability);
-        if (cell.ObjectId != 0) {
-            out += ",#";
-            Number(out, cell.ObjectId);
+        const std::string& material = cell.MaterialId.Name();
+        if (out.size() < end + TerrainLineMost + material.size()) {
+            out.resize(std::max(out.capacity(), 2 * (end + TerrainLineMost + material.size())));
         }
-        out += '\n';
+        char* at = out.data() + end;
+        at = WriteNumber(at, key.Q);
+        *at++ = ',';
+        at = WriteNumber(at, key.R);
+        *at++ = ',';
+        at = WriteNumber(at, key.Layer);
+        *at++ = ',';
+        at = std::copy(material.begin(), material.end(), at);
+        *at++ = ',';
+        at = WriteNumber(at, cell.Durability);
+        if (cell.ObjectId != 0) {
+            *at++ = ',';
+            *at++ = '#';
+            at = WriteNumber(at, cell.ObjectId);
+        }
+        *at++ = '\n';
+        end = static_cast<size_t>(at - out.data());
     }
+    out.resize(end);
 }
 
 }  // namespace
