@@ -188,9 +188,16 @@ constexpr size_t TerrainLineMost = 5 * 11 + 7;
 void Terrain(std::string& out, const TerrainGrid& terrain) {
     const std::vector<CellKey> keys = terrain.SortedKeys();
     size_t end = out.size();
+    // Cells come in long runs of one material, whose name is looked up once for each run.
+    MaterialId named;
+    const std::string* name = nullptr;
     for (const CellKey& key : keys) {
         const TerrainCell cell = *terrain.TryGet(key);
-        const std::string& material = cell.MaterialId.Name();
+        if (name == nullptr || cell.MaterialId != named) {
+            named = cell.MaterialId;
+            name = &named.Name();
+        }
+        const std::string& material = *name;
         if (out.size() < end + TerrainLineMost + material.size()) {
             out.resize(std::max(out.capacity(), 2 * (end + TerrainLineMost + material.size())));
         }
