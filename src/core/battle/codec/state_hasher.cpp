@@ -186,13 +186,16 @@ constexpr size_t TerrainLineMost = 5 * 11 + 7;
 /// appended piece by piece: each append is a call into the string, and in the web build each such call passes
 /// through a JavaScript trampoline for exceptions. The text is grown, rarely, to room for the longest line ahead.
 void Terrain(std::string& out, const TerrainGrid& terrain) {
-    const std::vector<CellKey> keys = terrain.SortedKeys();
+    // The cells themselves are sorted, so that each line needs no lookup of its cell.
+    const TerrainGrid::Range entries = terrain.Cells();
+    std::vector<TerrainGrid::Entry> cells(entries.begin(), entries.end());
+    std::sort(cells.begin(), cells.end(),
+              [](const TerrainGrid::Entry& a, const TerrainGrid::Entry& b) { return a.Key < b.Key; });
     size_t end = out.size();
     // Cells come in long runs of one material, whose name is looked up once for each run.
     MaterialId named;
     const std::string* name = nullptr;
-    for (const CellKey& key : keys) {
-        const TerrainCell cell = *terrain.TryGet(key);
+    for (const auto& [key, cell] : cells) {
         if (name == nullptr || cell.MaterialId != named) {
             named = cell.MaterialId;
             name = &named.Name();
