@@ -18,21 +18,22 @@ bool Solid(const EffectContext& ctx, int32_t q, int32_t r, int64_t layer) {
     return layer >= INT32_MIN && layer <= INT32_MAX && ctx.Terrain().IsSolid(q, r, static_cast<int32_t>(layer));
 }
 
-/// The order of the column lists: by Q, then R.
-bool ColumnBefore(const HexCoord& a, const HexCoord& b) {
-    return a.Q != b.Q ? a.Q < b.Q : a.R < b.R;
-}
+/// The order of the column lists: by Q, then R. An object rather than a function, so that the sorts and searches
+/// compare inline instead of calling through a pointer.
+struct ColumnBefore {
+    bool operator()(const HexCoord& a, const HexCoord& b) const { return a.Q != b.Q ? a.Q < b.Q : a.R < b.R; }
+};
 
 /// Adds the column to an ordered list that does not hold it yet.
 void AddColumn(std::vector<HexCoord>& columns, const HexCoord& column) {
-    const auto at = std::lower_bound(columns.begin(), columns.end(), column, ColumnBefore);
+    const auto at = std::lower_bound(columns.begin(), columns.end(), column, ColumnBefore{});
     if (at == columns.end() || !(*at == column)) {
         columns.insert(at, column);
     }
 }
 
 bool HasColumn(const std::vector<HexCoord>& columns, const HexCoord& column) {
-    return std::binary_search(columns.begin(), columns.end(), column, ColumnBefore);
+    return std::binary_search(columns.begin(), columns.end(), column, ColumnBefore{});
 }
 
 void SortLowestFirst(std::vector<CellKey>& cells) {
@@ -82,19 +83,24 @@ int32_t Run(EffectContext& ctx, const std::vector<CellKey>* scope, int32_t maxMo
 }
 
 bool IsLoose(const EffectContext& ctx, const CellKey& k, bool& boulder) {
-    boulder = false;
     const std::optional<TerrainCell> cell = ctx.Terrain().TryGet(k);
     if (!cell.has_value()) {
+        boulder = false;
         return false;
     }
-    if (cell->ObjectId != 0 && ctx.Env() != nullptr) {
-        const MapObject* object = ctx.Env()->Objects.Get(cell->ObjectId);
+    return IsLooseCell(ctx, *cell, boulder);
+}
+
+bool IsLooseCell(const EffectContext& ctx, const TerrainCell& cell, bool& boulder) {
+    boulder = false;
+    if (cell.ObjectId != 0 && ctx.Env() != nullptr) {
+        const MapObject* object = ctx.Env()->Objects.Get(cell.ObjectId);
         if (object != nullptr && object->Type == ObjectTypes::Boulder) {
             boulder = true;
             return true;
         }
     }
-    const MaterialDef* material = ctx.Rules.Materials->TryGet(cell->MaterialId);
+    const MaterialDef* material = ctx.Rules.Materials->TryGet(cell.MaterialId);
     return material != nullptr && material->Granular;
 }
 
@@ -108,7 +114,7 @@ std::vector<HexCoord> Columns(std::span<const CellKey> cells) {
             columns.push_back(column.Neighbor(dir));
         }
     }
-    std::sort(columns.begin(), columns.end(), ColumnBefore);
+    std::sort(columns.begin(), columns.end(), ColumnBefore{});
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
     return columns;
 }
@@ -118,7 +124,7 @@ std::vector<CellKey> Candidates(const EffectContext& ctx, const std::vector<HexC
     bool boulder = false;
     if (columns == nullptr) {
         for (const auto& entry : ctx.Terrain().Cells()) {
-            if (IsLoose(ctx, entry.Key, boulder)) {
+            if (IsLooseCell(ctx, entry.Cell, boulder)) {
                 cells.push_back(entry.Key);
             }
         }
@@ -141,7 +147,7 @@ std::vector<CellKey> Candidates(const EffectContext& ctx, const std::vector<HexC
         for (const auto& entry : ctx.Terrain().Cells()) {
             const CellKey& k = entry.Key;
             if (k.Layer >= bounds.MinLayer && k.Layer <= bounds.MaxLayer && HasColumn(*columns, HexCoord(k.Q, k.R)) &&
-                IsLoose(ctx, k, boulder)) {
+                IsLooseCell(ctx, entry.Cell, boulder)) {
                 cells.push_back(k);
             }
         }

@@ -7,6 +7,7 @@
 
 #include "core/hex/cell_key.h"
 #include "core/hex/hex_coord.h"
+#include "core/terrain/terrain_cell.h"
 
 namespace tarvik {
 
@@ -22,6 +23,8 @@ namespace GranularSettle {
 int32_t Run(EffectContext& ctx, const std::vector<CellKey>* scope, int32_t maxMoves, int32_t tick);
 /// The cell holds a boulder (boulder set) or a granular catalogue material.
 [[nodiscard]] bool IsLoose(const EffectContext& ctx, const CellKey& k, bool& boulder);
+/// The same for a cell already read from the terrain.
+[[nodiscard]] bool IsLooseCell(const EffectContext& ctx, const TerrainCell& cell, bool& boulder);
 /// Each cell's column and its six neighbours, each once, ordered by Q and then R.
 [[nodiscard]] std::vector<HexCoord> Columns(std::span<const CellKey> cells);
 /// The loose cells of the columns (every column when null), lowest layer first, then in CellKey order.

@@ -13,12 +13,6 @@
 namespace tarvik {
 namespace {
 
-void CheckDirection(int direction) {
-    if (direction < 0 || direction >= HexCoord::DirectionCount) {
-        throw std::out_of_range(fmt::format("Hex direction {} is outside 0 to 5", direction));
-    }
-}
-
 /// A count that does not fit 32 bits is as far as 32 bits can say.
 int32_t Saturated(int64_t value) {
     return static_cast<int32_t>(
@@ -41,13 +35,8 @@ int32_t ToInt32(double value) {
 
 }  // namespace
 
-HexCoord HexCoord::Direction(int direction) {
-    CheckDirection(direction);
-    return {DirQ[direction], DirR[direction]};
-}
-
-HexCoord HexCoord::Neighbor(int direction) const {
-    return *this + Direction(direction);
+void HexCoord::ThrowOutsideDirections(int direction) {
+    throw std::out_of_range(fmt::format("Hex direction {} is outside 0 to 5", direction));
 }
 
 int64_t HexCoord::Distance64(int32_t q1, int32_t r1, int32_t q2, int32_t r2) {

@@ -20,9 +20,15 @@ struct HexCoord {
     constexpr HexCoord(int32_t q, int32_t r) : Q(q), R(r) {}
 
     /// The unit step of a direction 0 to 5; throws std::out_of_range otherwise.
-    [[nodiscard]] static HexCoord Direction(int direction);
+    [[nodiscard]] static HexCoord Direction(int direction) {
+        // Defined here so that a loop over the six directions compiles to plain additions, without the check.
+        if (direction < 0 || direction >= DirectionCount) {
+            ThrowOutsideDirections(direction);
+        }
+        return {DirQ[direction], DirR[direction]};
+    }
     /// The adjacent column in a direction 0 to 5; throws std::out_of_range otherwise.
-    [[nodiscard]] HexCoord Neighbor(int direction) const;
+    [[nodiscard]] HexCoord Neighbor(int direction) const { return *this + Direction(direction); }
 
     /// Hex distance: max(|dq|, |dr|, |dq + dr|), in 64 bits so that no input overflows.
     [[nodiscard]] static int64_t Distance64(int32_t q1, int32_t r1, int32_t q2, int32_t r2);
@@ -44,6 +50,9 @@ struct HexCoord {
     }
     /// "(q,r)".
     [[nodiscard]] std::string ToString() const;
+
+    /// Throws std::out_of_range for a direction outside 0 to 5.
+    [[noreturn]] static void ThrowOutsideDirections(int direction);
 
     friend constexpr bool operator==(const HexCoord&, const HexCoord&) = default;
     friend constexpr HexCoord operator+(HexCoord a, HexCoord b) {

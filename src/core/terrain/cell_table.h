@@ -197,18 +197,12 @@ public:
     /// Every key, in CellKey order.
     [[nodiscard]] std::vector<CellKey> SortedKeys() const {
         std::vector<CellKey> keys;
-        SortedKeysInto(keys);
-        return keys;
-    }
-
-    /// Makes keys every key in CellKey order, in the memory keys already has.
-    void SortedKeysInto(std::vector<CellKey>& keys) const {
-        keys.clear();
         keys.reserve(static_cast<size_t>(_count));
         for (const Entry& entry : Entries()) {
             keys.push_back(entry.Key);
         }
         std::sort(keys.begin(), keys.end());
+        return keys;
     }
 
 private:

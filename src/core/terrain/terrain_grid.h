@@ -65,8 +65,6 @@ public:
     [[nodiscard]] Range Cells() const { return _cells.Entries(); }
     /// Every key in CellKey order.
     [[nodiscard]] std::vector<CellKey> SortedKeys() const { return _cells.SortedKeys(); }
-    /// The same keys written into keys, reusing its memory.
-    void SortedKeysInto(std::vector<CellKey>& keys) const { _cells.SortedKeysInto(keys); }
     /// False for no other grid; else true when both hold the same keys with equal material, durability and object.
     [[nodiscard]] bool ContentEquals(const TerrainGrid* other) const;
 

@@ -1,6 +1,7 @@
 #include "core/text/utf16.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvik::Utf16 {
 namespace {
@@ -208,6 +209,15 @@ int CompareOrdinal(std::string_view a, std::string_view b) {
 bool IsWellFormed(std::string_view utf8) {
     size_t pos = 0;
     while (pos < utf8.size()) {
+        // Plain ASCII, most of any text hashed or sent, is passed over eight bytes at a time.
+        if (utf8.size() - pos >= sizeof(uint64_t)) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, utf8.data() + pos, sizeof eight);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                pos += sizeof eight;
+                continue;
+            }
+        }
         if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
             ++pos;
             continue;

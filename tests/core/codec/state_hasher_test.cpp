@@ -92,6 +92,23 @@ TEST(StateHasherTest, CanonicalTextOfEveryLineKind) {
     EXPECT_NE(text.find("\nteams |cursor\n"), std::string::npos);
 }
 
+/// The terrain's lines at their longest: every number at its widest, and a material name longer than the room the
+/// text sets aside for the whole terrain.
+TEST(StateHasherTest, TerrainLinesOfWidestNumbersAndALongName) {
+    BattleState s;
+    const std::string longName(5000, 'x');
+    s.Terrain.Set({INT32_MIN, INT32_MIN, INT32_MIN}, TerrainCell("rock", INT32_MIN, INT32_MIN));
+    s.Terrain.Set({INT32_MAX, 0, -1}, TerrainCell(longName, INT32_MAX, INT32_MAX));
+    s.Terrain.Set({INT32_MAX, 0, 0}, TerrainCell("soil", 0));
+    EXPECT_EQ(StateHasher::CanonicalText(s),
+              "v1|rd1|t1|s0|Aim|m0|w0,0|lap1,0|ids1,1\n"
+              "-2147483648,-2147483648,-2147483648,rock,-2147483648,#-2147483648\n"
+              "2147483647,0,-1," +
+                  longName +
+                  ",2147483647,#2147483647\n"
+                  "2147483647,0,0,soil,0\n");
+}
+
 TEST(StateHasherTest, DigestOfAKnownText) {
     const BattleState s;
     EXPECT_EQ(StateHasher::CanonicalText(s), "v1|rd1|t1|s0|Aim|m0|w0,0|lap1,0|ids1,1\n");

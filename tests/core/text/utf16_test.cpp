@@ -34,6 +34,25 @@ TEST(Utf16Test, WellFormedTextReplacesLoneSurrogatesAndJoinsPairs) {
     EXPECT_EQ(Utf16::ToWellFormed("plain"), "plain");
 }
 
+/// Long ASCII runs are checked in wider steps: a fault is still found wherever it sits in such a run, also in the
+/// last bytes after it and where a sequence straddles a step.
+TEST(Utf16Test, WellFormednessInsideLongAsciiRuns) {
+    const std::string ascii(19, 'x');
+    EXPECT_TRUE(Utf16::IsWellFormed(ascii));
+    for (const std::string_view fault : {"\xED\xA0\xBD", "\xFF", "\xE2\x82"}) {
+        for (size_t at = 0; at <= ascii.size(); ++at) {
+            std::string text = ascii;
+            text.insert(at, fault);
+            EXPECT_FALSE(Utf16::IsWellFormed(text)) << "fault at " << at;
+        }
+    }
+    for (size_t at = 0; at <= ascii.size(); ++at) {
+        std::string text = ascii;
+        text.insert(at, "\xF0\x9F\x98\x80");
+        EXPECT_TRUE(Utf16::IsWellFormed(text)) << "emoji at " << at;
+    }
+}
+
 TEST(Utf16Test, AppendingUnitsOneByOneJoinsSurrogatePairs) {
     std::string out;
     Utf16::AppendCodePoint(out, 0xD83D);

@@ -1,5 +1,7 @@
 #include "core/battle/codec/state_hasher.h"
 
+#include <algorithm>
+#include <charconv>
 #include <span>
 #include <vector>
 
@@ -170,29 +172,62 @@ void Charge(std::string& out, const PendingCharge& c) {
     out += '\n';
 }
 
-void Terrain(std::string& out, const TerrainGrid& terrain, std::vector<CellKey>& keys) {
-    terrain.SortedKeysInto(keys);
-    for (const CellKey& key : keys) {
-        const TerrainCell cell = *terrain.TryGet(key);
-        Number(out, key.Q);
-        out += ',';
-        Number(out, key.R);
-        out += ',';
-        Number(out, key.Layer);
-        out += ',';
-        out += cell.MaterialId.Name();
-        out += ',';
-        Number(out, cell.Durability);
-        if (cell.ObjectId != 0) {
-            out += ",#";
-            Number(out, cell.ObjectId);
-        }
-        out += '\n';
-    }
+/// Writes the decimal form of a 32-bit number (at most 11 characters) at the given place; returns its end.
+char* WriteNumber(char* at, int32_t value) {
+    return std::to_chars(at, at + 11, value).ptr;
 }
 
-/// Writes the canonical text after what out holds; keys is the memory the terrain's sorted keys are written in.
-void Write(std::string& out, std::vector<CellKey>& keys, const BattleState& s) {
+// The longest terrain line but for its material's name: five 32-bit numbers, their separators and the line feed.
+constexpr size_t TerrainLineMost = 5 * 11 + 7;
+
+/// One line for each cell, in CellKey order: "q,r,layer,material,durability", then ",#object" where the cell holds
+/// an object.
+///
+/// The terrain is nearly all of the text, so its lines are written straight into the text's characters rather than
+/// appended piece by piece: each append is a call into the string, and in the web build each such call passes
+/// through a JavaScript trampoline for exceptions. The text is grown, rarely, to room for the longest line ahead.
+void Terrain(std::string& out, const TerrainGrid& terrain, std::vector<TerrainGrid::Entry>& cells) {
+    // The cells themselves are sorted, so that each line needs no lookup of its cell.
+    const TerrainGrid::Range entries = terrain.Cells();
+    cells.assign(entries.begin(), entries.end());
+    std::sort(cells.begin(), cells.end(),
+              [](const TerrainGrid::Entry& a, const TerrainGrid::Entry& b) { return a.Key < b.Key; });
+    size_t end = out.size();
+    // Cells come in long runs of one material, whose name is looked up once for each run.
+    MaterialId named;
+    const std::string* name = nullptr;
+    for (const auto& [key, cell] : cells) {
+        if (name == nullptr || cell.MaterialId != named) {
+            named = cell.MaterialId;
+            name = &named.Name();
+        }
+        const std::string& material = *name;
+        if (out.size() < end + TerrainLineMost + material.size()) {
+            out.resize(std::max(out.capacity(), 2 * (end + TerrainLineMost + material.size())));
+        }
+        char* at = out.data() + end;
+        at = WriteNumber(at, key.Q);
+        *at++ = ',';
+        at = WriteNumber(at, key.R);
+        *at++ = ',';
+        at = WriteNumber(at, key.Layer);
+        *at++ = ',';
+        at = std::copy(material.begin(), material.end(), at);
+        *at++ = ',';
+        at = WriteNumber(at, cell.Durability);
+        if (cell.ObjectId != 0) {
+            *at++ = ',';
+            *at++ = '#';
+            at = WriteNumber(at, cell.ObjectId);
+        }
+        *at++ = '\n';
+        end = static_cast<size_t>(at - out.data());
+    }
+    out.resize(end);
+}
+
+/// Writes the canonical text after what out holds; cells is the memory the terrain's cells are sorted in.
+void Write(std::string& out, std::vector<TerrainGrid::Entry>& cells, const BattleState& s) {
     out.reserve(out.size() + FixedReserve + static_cast<size_t>(s.Terrain.Count()) * TerrainLineReserve);
     Header(out, s);
     Teams(out, s);
@@ -205,7 +240,7 @@ void Write(std::string& out, std::vector<CellKey>& keys, const BattleState& s) {
     for (const std::shared_ptr<PendingCharge>& charge : s.Charges) {
         Charge(out, *charge);
     }
-    Terrain(out, s.Terrain, keys);
+    Terrain(out, s.Terrain, cells);
     if (s.Env != nullptr && !s.Env->IsPristine()) {
         s.Env->AppendHash(out);
     }
@@ -215,7 +250,7 @@ void Write(std::string& out, std::vector<CellKey>& keys, const BattleState& s) {
 /// the same memory.
 struct HashBuffers {
     std::string Text;
-    std::vector<CellKey> Keys;
+    std::vector<TerrainGrid::Entry> Cells;
 };
 
 HashBuffers& Buffers() {
@@ -227,8 +262,8 @@ HashBuffers& Buffers() {
 
 std::string StateHasher::CanonicalText(const BattleState& s) {
     std::string out;
-    std::vector<CellKey> keys;
-    Write(out, keys, s);
+    std::vector<TerrainGrid::Entry> cells;
+    Write(out, cells, s);
     return out;
 }
 
@@ -236,7 +271,7 @@ std::string StateHasher::Compute(const BattleState& s) {
     HashBuffers& buffers = Buffers();
     std::string& text = buffers.Text;
     text.clear();
-    Write(text, buffers.Keys, s);
+    Write(text, buffers.Cells, s);
     // Ids and kinds read from JSON may hold lone surrogates; their UTF-8 bytes are U+FFFD.
     if (!Utf16::IsWellFormed(text)) {
         const std::string wellFormed = Utf16::ToWellFormed(text);
