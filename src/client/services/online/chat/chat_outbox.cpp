@@ -96,8 +96,11 @@ Task<> ChatOutbox::Loop(std::shared_ptr<ChatOutbox> self, ItemPtr item) {
         std::exception_ptr failure;
         std::optional<ApiError> error;
         bool cancelled = false;
+        // Each wait stays out of the try that handles its failure (see Task::Settled).
+        Task<ChatReceipt> sent = self->_api->SendAsync(self->_scope, self->_scopeId, item->Body, ct);
+        co_await sent.Settled();
         try {
-            const ChatReceipt receipt = co_await self->_api->SendAsync(self->_scope, self->_scopeId, item->Body, ct);
+            const ChatReceipt receipt = sent.Result();
             if (ct.Cancelled()) {
                 cancelled = true;
             } else if (!ValidReceipt(receipt, *item)) {
@@ -129,8 +132,10 @@ Task<> ChatOutbox::Loop(std::shared_ptr<ChatOutbox> self, ItemPtr item) {
             self->_failed.Raise(item, error ? *error : PlainNetworkError());
             break;
         }
+        Task<> waited = Backoff::Delay(wait, ct);
+        co_await waited.Settled();
         try {
-            co_await Backoff::Delay(wait, ct);
+            waited.Result();
         } catch (...) {
             cancelled = true;
         }
