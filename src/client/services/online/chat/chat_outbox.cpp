@@ -96,11 +96,8 @@ Task<> ChatOutbox::Loop(std::shared_ptr<ChatOutbox> self, ItemPtr item) {
         std::exception_ptr failure;
         std::optional<ApiError> error;
         bool cancelled = false;
-        // Each wait stays out of the try that handles its failure (see Task::Settled).
-        Task<ChatReceipt> sent = self->_api->SendAsync(self->_scope, self->_scopeId, item->Body, ct);
-        co_await sent.Settled();
         try {
-            const ChatReceipt receipt = sent.Result();
+            const ChatReceipt receipt = co_await self->_api->SendAsync(self->_scope, self->_scopeId, item->Body, ct);
             if (ct.Cancelled()) {
                 cancelled = true;
             } else if (!ValidReceipt(receipt, *item)) {
@@ -132,6 +129,7 @@ Task<> ChatOutbox::Loop(std::shared_ptr<ChatOutbox> self, ItemPtr item) {
             self->_failed.Raise(item, error ? *error : PlainNetworkError());
             break;
         }
+        // The wait stays out of the try that handles its failure (see Task::Settled).
         Task<> waited = Backoff::Delay(wait, ct);
         co_await waited.Settled();
         try {
