@@ -11,9 +11,9 @@ endif()
 add_compile_definitions(TARVIK_WEB=1)
 # Exceptions are off by default in emscripten; the game reports failures with them. WebAssembly's own exception
 # handling (wasm) runs the rules a third faster than emscripten's (js), which routes every call that may throw through
-# JavaScript, but this compiler loses a throw inside a coroutine that has been resumed: the exception skips the
-# coroutine's own handler (the online match's resend loop). The game keeps emscripten's kind until that is mended.
-set(TARVIK_WEB_EXCEPTIONS "js" CACHE STRING
+# JavaScript. Its compilers (clang 14 to 19) lose what is thrown in a try that holds a co_await inside a loop, once
+# the coroutine has been resumed: the game has no such try (scripts/check-coroutine-waits, the coroutine_waits test).
+set(TARVIK_WEB_EXCEPTIONS "wasm" CACHE STRING
     "How the web build throws: js (emscripten's own, through JavaScript) or wasm (WebAssembly's exception handling)")
 if(TARVIK_WEB_EXCEPTIONS STREQUAL "wasm")
     add_compile_options(-fwasm-exceptions)

@@ -62,8 +62,10 @@ Task<> Delay(double seconds, CancelToken cancel) {
 Task<> WhenAll(std::vector<Task<>> tasks) {
     std::exception_ptr first;
     for (Task<>& task : tasks) {
+        // The wait stays out of the try that handles its failure (see Task::Settled).
+        co_await task.Settled();
         try {
-            co_await task;
+            task.Result();
         } catch (...) {
             if (!first) {
                 first = std::current_exception();

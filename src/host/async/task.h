@@ -112,6 +112,20 @@ public:
     /// Lets the task run on with nobody holding it; a failure is logged.
     void Detach() { _state.reset(); }
 
+    /// Waits for the task to end without rethrowing its failure: Failed() and Result() tell afterwards.
+    /// A loop that handles failures of what it awaits waits through this and keeps the wait out of its try: the
+    /// web build's compiler loses what is thrown in a try that holds a suspension and sits in a loop (the
+    /// exception passes by the try's handlers and leaves the coroutine).
+    [[nodiscard]] auto Settled() const {
+        struct Awaiter {
+            std::shared_ptr<TaskDetail::State<T>> State;
+            bool await_ready() const noexcept { return State->Done; }
+            void await_suspend(std::coroutine_handle<> awaiter) const { State->Awaiters.push_back(awaiter); }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{_state};
+    }
+
     bool await_ready() const noexcept { return _state->Done; }
     void await_suspend(std::coroutine_handle<> awaiter) const { _state->Awaiters.push_back(awaiter); }
     decltype(auto) await_resume() const {

@@ -99,6 +99,29 @@ TEST_F(TaskTest, AFailureReachesEveryAwaiterAndWhenAllWaitsForTheRest) {
     EXPECT_THROW(failing.Result(), std::logic_error);
 }
 
+// The resend loops' shape: each wait through Settled, outside the try that handles its failure.
+TEST_F(TaskTest, ALoopWaitsThroughSettledAndHandlesEachFailureAfterIt) {
+    int failures = 0;
+    Task<int> loop = [](int* failed) -> Task<int> {
+        for (int attempt = 0;; ++attempt) {
+            Task<int> sent = attempt < 2 ? Throws() : Answer(0.0);
+            co_await sent.Settled();
+            try {
+                co_return sent.Result() + attempt;
+            } catch (const std::logic_error&) {
+                ++*failed;
+            }
+        }
+    }(&failures);
+    EXPECT_FALSE(loop.Done());
+    Frames(10);
+    ASSERT_TRUE(loop.Done());
+    EXPECT_EQ(loop.Result(), 44);
+    EXPECT_EQ(failures, 2);
+    // Looked at through Result, the failures are not reported as unobserved.
+    EXPECT_FALSE(LoggedLine(LogLevel::Error, "logic_error: task broke"));
+}
+
 TEST_F(TaskTest, AnUnobservedFailureIsLogged) {
     Throws().Detach();
     Frames(2);

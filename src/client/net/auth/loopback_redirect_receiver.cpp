@@ -48,10 +48,12 @@ Task<QueryString::Map> Wait(std::shared_ptr<LoopbackListener> listener, std::opt
         throw ListenerError("the loopback receiver has not started");
     }
     for (;;) {
+        // The wait stays out of the try that handles its failure (see Task::Settled).
+        Task<std::shared_ptr<LoopbackExchange>> next = listener->NextAsync();
+        co_await next.Settled();
         std::shared_ptr<LoopbackExchange> ctx;
         try {
-            Task<std::shared_ptr<LoopbackExchange>> next = listener->NextAsync();
-            ctx = co_await next;
+            ctx = next.Result();
         } catch (const ListenerError&) {
             if (ct.Cancelled()) {
                 throw TaskCancelled();

@@ -1,5 +1,7 @@
 #include "client/net/auth/oidc_session.h"
 
+#include <optional>
+
 #include "client/net/api_exception.h"
 #include "client/net/auth/deep_link_redirect_receiver.h"
 #include "client/net/auth/i_redirect_receiver.h"
@@ -55,12 +57,23 @@ Task<bool> Resume(std::shared_ptr<OidcSession> self, CancelToken ct) {
 Task<> Logout(std::shared_ptr<OidcSession> self, std::string issuer, std::string clientId,
               std::optional<std::string> refresh, CancelToken ct) {
     for (int attempt = 0; attempt < LogoutTries;) {
-        bool ok = false;
+        // Each wait stays out of the try that handles its failure (see Task::Settled).
+        Task<std::shared_ptr<const OidcEndpoints>> discovered = OidcDiscovery::GetAsync(issuer, ct);
+        co_await discovered.Settled();
+        std::optional<std::shared_ptr<const OidcEndpoints>> e;
         try {
-            std::shared_ptr<const OidcEndpoints> e = co_await OidcDiscovery::GetAsync(issuer, ct);
-            ok = co_await TokenClient::EndSessionAsync(e, clientId, refresh, ct);
+            e = discovered.Result();
         } catch (const ApiException&) {
-            ok = false;
+        }
+        bool ok = false;
+        if (e) {
+            Task<bool> ended = TokenClient::EndSessionAsync(*e, clientId, refresh, ct);
+            co_await ended.Settled();
+            try {
+                ok = ended.Result();
+            } catch (const ApiException&) {
+                ok = false;
+            }
         }
         if (ok) {
             co_return;

@@ -88,6 +88,42 @@ double ChatOutbox::LimiterWait(int i, const ApiError& e) {
     return std::min(MaxLimiterWait, std::max(delay, static_cast<double>(ChatErrors::RetryAfterSeconds(e))));
 }
 
+namespace {
+
+/// How one send ended: a valid receipt, cancelled, or failed.
+struct Sent {
+    std::optional<ChatReceipt> Receipt;
+    bool Cancelled = false;
+    std::optional<ApiError> Error;
+    std::exception_ptr Failure;
+};
+
+/// One send and the check of its receipt; never fails.
+Task<Sent> SendOnce(std::shared_ptr<ChatApi> api, ChatScope scope, std::string scopeId, ChatOutbox::ItemPtr item,
+                    CancelToken ct) {
+    Sent sent;
+    try {
+        const ChatReceipt receipt = co_await api->SendAsync(scope, std::move(scopeId), item->Body, ct);
+        if (ct.Cancelled()) {
+            sent.Cancelled = true;
+        } else if (!ValidReceipt(receipt, *item)) {
+            throw ApiException(ApiError::Network("invalid receipt"));
+        } else {
+            sent.Receipt = receipt;
+        }
+    } catch (const TaskCancelled&) {
+        sent.Cancelled = true;
+    } catch (const ApiException& e) {
+        sent.Error = e.Error();
+        sent.Failure = std::current_exception();
+    } catch (...) {
+        sent.Failure = std::current_exception();
+    }
+    co_return sent;
+}
+
+}  // namespace
+
 Task<> ChatOutbox::Loop(std::shared_ptr<ChatOutbox> self, ItemPtr item) {
     self->_pending.push_back(item);
     const CancelToken ct = self->_ct;
@@ -96,23 +132,21 @@ Task<> ChatOutbox::Loop(std::shared_ptr<ChatOutbox> self, ItemPtr item) {
         std::exception_ptr failure;
         std::optional<ApiError> error;
         bool cancelled = false;
-        try {
-            const ChatReceipt receipt = co_await self->_api->SendAsync(self->_scope, self->_scopeId, item->Body, ct);
-            if (ct.Cancelled()) {
-                cancelled = true;
-            } else if (!ValidReceipt(receipt, *item)) {
-                throw ApiException(ApiError::Network("invalid receipt"));
-            } else {
-                self->_delivered.Raise(item, receipt);
+        // The send's own try is in a coroutine of its own, outside the loop (see Task::Settled).
+        Sent sent = co_await SendOnce(self->_api, self->_scope, self->_scopeId, item, ct);
+        cancelled = sent.Cancelled;
+        error = std::move(sent.Error);
+        failure = sent.Failure;
+        if (sent.Receipt) {
+            try {
+                self->_delivered.Raise(item, *sent.Receipt);
                 break;
+            } catch (const ApiException& e) {
+                error = e.Error();
+                failure = std::current_exception();
+            } catch (...) {
+                failure = std::current_exception();
             }
-        } catch (const TaskCancelled&) {
-            cancelled = true;
-        } catch (const ApiException& e) {
-            error = e.Error();
-            failure = std::current_exception();
-        } catch (...) {
-            failure = std::current_exception();
         }
         if (cancelled || ct.Cancelled()) {
             break;
@@ -129,8 +163,11 @@ Task<> ChatOutbox::Loop(std::shared_ptr<ChatOutbox> self, ItemPtr item) {
             self->_failed.Raise(item, error ? *error : PlainNetworkError());
             break;
         }
+        // The wait stays out of the try that handles its failure (see Task::Settled).
+        Task<> waited = Backoff::Delay(wait, ct);
+        co_await waited.Settled();
         try {
-            co_await Backoff::Delay(wait, ct);
+            waited.Result();
         } catch (...) {
             cancelled = true;
         }

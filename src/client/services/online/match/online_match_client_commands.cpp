@@ -89,12 +89,16 @@ Task<> OnlineMatchClient::SendLoop(std::shared_ptr<OnlineMatchClient> self) {
             ++self->Resends;
         }
 
+        // Each wait stays out of the try that handles its failure (see Task::Settled).
+        std::shared_ptr<MatchHttp> http = self->_http;
+        CancelToken token = self->_cts.Token();
+        Task<JsonView> sent = http->CommandAsync(self->MatchId, p->Body, token);
+        co_await sent.Settled();
+
         std::exception_ptr failure;
         JsonView receipt;
         try {
-            std::shared_ptr<MatchHttp> http = self->_http;
-            CancelToken token = self->_cts.Token();
-            receipt = co_await http->CommandAsync(self->MatchId, p->Body, token);
+            receipt = sent.Result();
             token.ThrowIfCancelled();
             if (self->DropNextAck) {
                 self->DropNextAck = false;
@@ -155,13 +159,11 @@ Task<> OnlineMatchClient::SendLoop(std::shared_ptr<OnlineMatchClient> self) {
             co_return;
         }
 
+        Task<> waited =
+            next == AfterFailure::RetryAfter ? Backoff::Delay(wait, self->_cts.Token()) : ResendDelay(self, wait);
+        co_await waited.Settled();
         try {
-            if (next == AfterFailure::RetryAfter) {
-                CancelToken token = self->_cts.Token();
-                co_await Backoff::Delay(wait, token);
-            } else {
-                co_await ResendDelay(self, wait);
-            }
+            waited.Result();
         } catch (...) {
             // Only the client's own cancellation ends a wait with a failure.
             co_return;

@@ -72,8 +72,10 @@ Task<std::vector<Result>> LoadAsync(std::vector<Item> items, std::function<Task<
     std::exception_ptr failure;
     bool cancelled = false;
     for (Task<>& worker : workers) {
+        // The wait stays out of the try that handles its failure (see Task::Settled).
+        co_await worker.Settled();
         try {
-            co_await worker;
+            worker.Result();
         } catch (const TaskCancelled&) {
             cancelled = true;
         } catch (...) {
