@@ -141,6 +141,8 @@ Task<> ChatOutbox::Loop(std::shared_ptr<ChatOutbox> self, ItemPtr item) {
             try {
                 self->_delivered.Raise(item, *sent.Receipt);
                 break;
+            } catch (const TaskCancelled&) {
+                cancelled = true;
             } catch (const ApiException& e) {
                 error = e.Error();
                 failure = std::current_exception();
