@@ -172,20 +172,25 @@ void Charge(std::string& out, const PendingCharge& c) {
     out += '\n';
 }
 
-/// Writes the decimal form of a 32-bit number (at most 11 characters) at the given place; returns its end.
+/// The widest decimal form of a 32-bit number: "-2147483648".
+constexpr size_t NumberMost = 11;
+
+/// Writes the decimal form of a 32-bit number at the given place, which has room for NumberMost characters; returns
+/// its end.
 char* WriteNumber(char* at, int32_t value) {
-    return std::to_chars(at, at + 11, value).ptr;
+    return std::to_chars(at, at + NumberMost, value).ptr;
 }
 
-// The longest terrain line but for its material's name: five 32-bit numbers, their separators and the line feed.
-constexpr size_t TerrainLineMost = 5 * 11 + 7;
+// The longest terrain line but for its material's name: five 32-bit numbers, four commas, ",#" before the object
+// and the line feed.
+constexpr size_t TerrainLineMost = 5 * NumberMost + 4 + 2 + 1;
 
 /// One line for each cell, in CellKey order: "q,r,layer,material,durability", then ",#object" where the cell holds
 /// an object.
 ///
 /// The terrain is nearly all of the text, so its lines are written straight into the text's characters rather than
-/// appended piece by piece: each append is a call into the string, and in the web build each such call passes
-/// through a JavaScript trampoline for exceptions. The text is grown, rarely, to room for the longest line ahead.
+/// appended piece by piece: each append is a call into the string, which a web build with emscripten's own exceptions
+/// makes through a JavaScript trampoline. The text is grown, rarely, to make room for the longest line ahead.
 void Terrain(std::string& out, const TerrainGrid& terrain, std::vector<TerrainGrid::Entry>& cells) {
     // The cells themselves are sorted, so that each line needs no lookup of its cell.
     const TerrainGrid::Range entries = terrain.Cells();
