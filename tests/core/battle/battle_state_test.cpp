@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/battle/setup/environment_config.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/state/deterministic_rng.h"
@@ -202,6 +204,54 @@ TEST(TankStateTest, SnapshotCarriesEverythingButTheSurrender) {
 
     tank.ResetTurnState();
     EXPECT_EQ(tank.MoveBonus + tank.FuelBonus + tank.ItemUsesThisTurn, 0);
+}
+
+TEST(TankStateTest, CopyIntoMatchesAssignmentWhateverTheTargetHolds) {
+    TankState from;
+    from.Seat = 3;
+    from.Support = {1, 2, 3};
+    from.BuriedSupport = CellKey(1, 2, 2);
+    from.Hp = 40;
+    from.Fuel = 3;
+    from.Alive = false;
+    from.Surrendered = true;
+    from.YawDeg = 90;
+    from.EliminatedAtVersion = 12;
+    from.Ammo = {{"drill", -1}, {"shell", 4}};
+    from.Items = {{"blink", 2}};
+    from.MoveBonus = 1;
+    from.FuelBonus = 2;
+    from.ItemUsesThisTurn = 1;
+    from.ShieldHp = 5;
+    from.ShieldSourceSeat = 0;
+
+    // The same ids with other counts (the usual case), other ids of the same number, fewer, more and none.
+    const TankState::CountMap targets[] = {
+        {{"drill", 7}, {"shell", 0}},
+        {{"drill", -1}, {"sheLL", 4}},
+        {{"shell", 4}},
+        {{"drill", -1}, {"shell", 4}, {"zap", 1}},
+        {},
+    };
+    for (const TankState::CountMap& held : targets) {
+        TankState target;
+        target.Ammo = held;
+        target.Items = held;
+        target.BuriedSupport = std::nullopt;
+        from.CopyInto(target);
+        const TankSnapshot s = target.ToSnapshot();
+        const TankSnapshot expected = from.ToSnapshot();
+        EXPECT_EQ(target.Ammo, from.Ammo) << held.size();
+        EXPECT_EQ(target.Items, from.Items) << held.size();
+        EXPECT_EQ(target.Surrendered, from.Surrendered);
+        EXPECT_EQ(target.Support, from.Support);
+        EXPECT_EQ(s.BuriedSupport, expected.BuriedSupport);
+        EXPECT_EQ(std::tie(s.Seat, s.Hp, s.Fuel, s.Alive, s.YawDeg, s.EliminatedAtVersion, s.MoveBonus, s.FuelBonus,
+                           s.ItemUsesThisTurn, s.ShieldHp, s.ShieldSourceSeat),
+                  std::tie(expected.Seat, expected.Hp, expected.Fuel, expected.Alive, expected.YawDeg,
+                           expected.EliminatedAtVersion, expected.MoveBonus, expected.FuelBonus,
+                           expected.ItemUsesThisTurn, expected.ShieldHp, expected.ShieldSourceSeat));
+    }
 }
 
 TEST(SnapshotRecordTest, HazardsAndChargesRoundTrip) {

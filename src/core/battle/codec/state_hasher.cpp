@@ -178,6 +178,19 @@ constexpr size_t NumberMost = 11;
 /// Writes the decimal form of a 32-bit number at the given place, which has room for NumberMost characters; returns
 /// its end.
 char* WriteNumber(char* at, int32_t value) {
+    // Nearly every number of the terrain's lines (a coordinate, a layer, a durability) has one or two digits,
+    // written here without the general conversion's loop and tables.
+    if (value > -100 && value < 100) {
+        if (value < 0) {
+            *at++ = '-';
+            value = -value;
+        }
+        if (value >= 10) {
+            *at++ = static_cast<char>('0' + value / 10);
+        }
+        *at++ = static_cast<char>('0' + value % 10);
+        return at;
+    }
     return std::to_chars(at, at + NumberMost, value).ptr;
 }
 

@@ -163,8 +163,10 @@ std::shared_ptr<BattleState> BattleState::Clone() const {
 void BattleState::CopyInto(BattleState& target) const {
     target.Map = Map;
     Terrain.CloneInto(target.Terrain);
-    // Assigned element by element, so that the tanks' ammunition and item maps reuse their nodes.
-    target.Tanks = Tanks;
+    target.Tanks.resize(Tanks.size());
+    for (size_t i = 0; i < Tanks.size(); ++i) {
+        Tanks[i].CopyInto(target.Tanks[i]);
+    }
     target.RulesetId = RulesetId;
     target.Version = Version;
     target.RoundNo = RoundNo;

@@ -7,6 +7,45 @@
 #include "core/hex/hex_coord.h"
 
 namespace tarvik {
+namespace {
+
+/// The counts written over the target's when it holds the same ids in the same order; a copy otherwise.
+void CopyCounts(const TankState::CountMap& from, TankState::CountMap& to) {
+    if (from.size() == to.size()) {
+        auto into = to.begin();
+        for (auto it = from.begin(); it != from.end(); ++it, ++into) {
+            if (it->first != into->first) {
+                to = from;
+                return;
+            }
+            into->second = it->second;
+        }
+        return;
+    }
+    to = from;
+}
+
+}  // namespace
+
+void TankState::CopyInto(TankState& target) const {
+    // Every field: one added to the tank is added here too.
+    target.Seat = Seat;
+    target.Support = Support;
+    target.BuriedSupport = BuriedSupport;
+    target.Hp = Hp;
+    target.Fuel = Fuel;
+    target.Alive = Alive;
+    target.Surrendered = Surrendered;
+    target.YawDeg = YawDeg;
+    target.EliminatedAtVersion = EliminatedAtVersion;
+    CopyCounts(Ammo, target.Ammo);
+    CopyCounts(Items, target.Items);
+    target.MoveBonus = MoveBonus;
+    target.FuelBonus = FuelBonus;
+    target.ItemUsesThisTurn = ItemUsesThisTurn;
+    target.ShieldHp = ShieldHp;
+    target.ShieldSourceSeat = ShieldSourceSeat;
+}
 
 int32_t TankState::ItemCount(std::optional<std::string_view> itemId) const {
     if (!itemId.has_value()) {

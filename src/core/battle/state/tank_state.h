@@ -45,6 +45,9 @@ struct TankState {
     int32_t ShieldSourceSeat = -1;
 
     [[nodiscard]] TankState Clone() const { return *this; }
+    /// The same as `target = *this`, but where the target's maps hold the same ids as these (a state copied into
+    /// the same working state trial after trial) only their counts are written: no node is rebuilt or rebalanced.
+    void CopyInto(TankState& target) const;
     /// The count held; 0 for none or an id not held. Never adds an entry.
     [[nodiscard]] int32_t ItemCount(std::optional<std::string_view> itemId) const;
     /// Above 0: stores count - 1 (the entry stays, also at 0) and returns true; otherwise false, changing nothing.
