@@ -27,6 +27,7 @@
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/game_command.h"
+#include "core/hex/cell_key.h"
 #include "core/maps/compiled_map.h"
 #include "core/maps/validation/map_load_result.h"
 #include "core/maps/validation/map_validator.h"
@@ -136,6 +137,21 @@ TEST(PlanAllocationTest, AnAiTurnOfEightSeatsAllocatesAFewThousandTimes) {
     EXPECT_LE(most, 12000);
 }
 
+/// A command's type, seat and every field the computer chooses for a shot or a drive.
+std::string Describe(const GameCommand& command) {
+    std::string text = std::to_string(static_cast<int>(command.Type())) + " seat " + std::to_string(command.Seat);
+    if (const auto* fire = dynamic_cast<const FireCommand*>(&command)) {
+        text += " " + fire->WeaponId.value_or("-") + " " + std::to_string(fire->Yaw10) + " " +
+                std::to_string(fire->Pitch10) + " " + std::to_string(fire->Power);
+    } else if (const auto* move = dynamic_cast<const MoveCommand*>(&command)) {
+        for (const CellKey& cell : move->Path) {
+            text += " " + std::to_string(cell.Q) + "," + std::to_string(cell.R) + "," + std::to_string(cell.Layer);
+        }
+        text += " " + move->UseItem.value_or("-");
+    }
+    return text;
+}
+
 // A battle plans in a working state it keeps and carries out each command in the memory of a state it replaced:
 // turn after turn it gives the commands and states of the planner and the resolver working on fresh copies, while a
 // viewer still holds the states of the last two commands and never sees one of them change, and a turn asks the
@@ -171,7 +187,7 @@ TEST(PlanAllocationTest, ABattleReusesTheMemoryOfItsStatesAndPlaysTheSameMatch) 
 
         ASSERT_TRUE(reference.Accepted) << action;
         ASSERT_TRUE(result.Accepted) << action;
-        EXPECT_EQ(command->Type(), expected->Type()) << action;
+        EXPECT_EQ(Describe(*command), Describe(*expected)) << action;
         ASSERT_EQ(result.Event->StateHash, reference.Event->StateHash) << action;
         EXPECT_EQ(StateHasher::Compute(*battle.State()), *reference.Event->StateHash) << action;
         fresh = reference.State;

@@ -17,12 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ai/ai_planner.h"
 #include "core/ai/ai_profile.h"
 #include "core/battle/codec/battle_state_codec.h"
 #include "core/battle/codec/snapshot_replay.h"
 #include "core/battle/codec/state_hasher.h"
-#include "core/battle/resolver/battle_resolver.h"
+#include "core/battle/resolver/local_battle.h"
 #include "core/battle/resolver/resolve_result.h"
 #include "core/battle/setup/battle_factory.h"
 #include "core/battle/setup/battle_setup.h"
@@ -225,12 +224,13 @@ std::optional<std::string> UnusedItem(const TankState& tank, const Ruleset& rule
 }
 
 /// Candidate commands of a turn: what the soak still wants to see first, then the AI's own plan, then a pass.
-std::vector<std::unique_ptr<GameCommand>> Candidates(const std::shared_ptr<BattleState>& state, const Ruleset& rules,
-                                                     uint64_t aiSeed, int64_t action, const Coverage& coverage) {
+std::vector<std::unique_ptr<GameCommand>> Candidates(LocalBattle& battle, const Ruleset& rules, uint64_t aiSeed,
+                                                     int64_t action, const Coverage& coverage) {
     std::vector<std::unique_ptr<GameCommand>> list;
+    const std::shared_ptr<BattleState> state = battle.State();
     const int32_t seat = state->CurrentSeat;
     const TankState& me = *state->Tank(seat);
-    std::unique_ptr<GameCommand> planned = AiPlanner::Plan(state, rules, AiProfile::Normal(), aiSeed, -1);
+    std::unique_ptr<GameCommand> planned = battle.PlanAi(AiProfile::Normal(), aiSeed, -1);
     const auto* aimed = dynamic_cast<const FireCommand*>(planned.get());
     if (action % 2 == 0) {
         if (const std::optional<std::string> item = UnusedItem(me, rules, coverage)) {
@@ -282,7 +282,9 @@ void Record(const GameCommand& command, Coverage& coverage) {
     }
 }
 
-/// Plays one match to its end or the action cap and returns the final hash.
+/// Plays one match to its end or the action cap and returns the final hash. The match is played as the game plays
+/// it, through a battle that plans in its own working state and carries out each command in the memory of a state it
+/// replaced before, so that the pinned hashes hold for that memory too.
 std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
     const MatchPlan plan = PlanFor(index);
     std::shared_ptr<Ruleset> rules = plan.Rules();
@@ -324,6 +326,7 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
                               std::to_string(players) + (setup.Mode == MatchMode::Teams ? " in teams" : "") + ")";
     std::shared_ptr<BattleState> state = BattleFactory::Create(map, rules.get(), &setup);
     CheckInvariants(*state, label + " at start");
+    LocalBattle battle(state, rules);
     uint64_t aiSeed = plan.Seed ^ 0x9E3779B97F4A7C15ULL;
     // A match stops at its own first failure, whatever failed before it.
     const bool failedBefore = ::testing::Test::HasFailure();
@@ -333,8 +336,8 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
         const std::string where = label + " action " + std::to_string(action);
         const std::string before = StateHasher::Compute(*state);
         std::optional<ResolveResult> accepted;
-        for (std::unique_ptr<GameCommand>& command : Candidates(state, *rules, aiSeed++, action, coverage)) {
-            ResolveResult result = BattleResolver::Resolve(state, command.get(), *rules);
+        for (std::unique_ptr<GameCommand>& command : Candidates(battle, *rules, aiSeed++, action, coverage)) {
+            ResolveResult result = battle.Submit(*command);
             if (result.Accepted) {
                 Record(*command, coverage);
                 accepted = std::move(result);

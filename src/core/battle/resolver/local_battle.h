@@ -30,6 +30,14 @@ public:
     /// Adopts an existing state (online play and replays). ArgumentError for a missing state or ruleset.
     LocalBattle(std::shared_ptr<BattleState> state, std::shared_ptr<const Ruleset> rules);
 
+    /// A battle owns the memory it plans and resolves in: a copy would share it with the original, so there is none
+    /// (a second battle on the same state is made from State()).
+    LocalBattle(const LocalBattle&) = delete;
+    LocalBattle& operator=(const LocalBattle&) = delete;
+    LocalBattle(LocalBattle&&) noexcept = default;
+    LocalBattle& operator=(LocalBattle&&) noexcept = default;
+    ~LocalBattle() = default;
+
     /// A two-seat battle on a map source text; InvalidOperationError "Map is not playable: ..." otherwise.
     [[nodiscard]] static LocalBattle FromMapJson(std::string_view mapSourceJson, std::shared_ptr<const Ruleset> rules,
                                                  uint64_t seed);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace tarvik::ImageEncoder {
@@ -14,15 +16,26 @@ namespace {
 /// the thousands of small buffers of the compressor. Blocks beyond KeptBytes are let go after the image.
 class Scratch {
 public:
+    /// Null, as from malloc, for a request that cannot be met: the encoder then reports the image as failed.
     void* Allocate(std::size_t size) {
+        if (size > MaxRequest) {
+            return nullptr;
+        }
         size = Rounded(size);
-        while (_current < _blocks.size() && _blocks[_current].Used + size > _blocks[_current].Size) {
-            ++_current;
+        std::size_t at = _current;
+        while (at < _blocks.size() && size > _blocks[at].Size - _blocks[at].Used) {
+            ++at;
         }
-        if (_current == _blocks.size()) {
+        if (at == _blocks.size()) {
             const std::size_t blockSize = std::max(size, BlockBytes);
-            _blocks.push_back({std::make_unique<std::byte[]>(blockSize), blockSize, 0});
+            std::unique_ptr<std::byte[]> memory(new (std::nothrow) std::byte[blockSize]);
+            if (memory == nullptr) {
+                // Nothing moved: the newest allocation can still grow where it stands.
+                return nullptr;
+            }
+            _blocks.push_back({std::move(memory), blockSize, 0});
         }
+        _current = at;
         Block& block = _blocks[_current];
         void* memory = block.Memory.get() + block.Used;
         block.Used += size;
@@ -36,17 +49,20 @@ public:
             return Allocate(size);
         }
         // The newest allocation grows where it stands while its block has room.
-        if (memory == _last) {
+        if (memory == _last && size <= MaxRequest) {
             Block& block = _blocks[_current];
             const std::size_t grown = Rounded(size);
-            if (block.Used - _lastSize + grown <= block.Size) {
+            if (grown <= block.Size - (block.Used - _lastSize)) {
                 block.Used += grown - _lastSize;
                 _lastSize = grown;
                 return memory;
             }
         }
+        // As realloc: where the memory cannot move, it stays as it was.
         void* moved = Allocate(size);
-        std::memcpy(moved, memory, std::min(oldSize, size));
+        if (moved != nullptr) {
+            std::memcpy(moved, memory, std::min(oldSize, size));
+        }
         return moved;
     }
 
@@ -67,6 +83,8 @@ public:
 private:
     static constexpr std::size_t BlockBytes = std::size_t{1} << 20;
     static constexpr std::size_t KeptBytes = std::size_t{16} << 20;
+    /// Far beyond any picture; a size computed from one that overflowed comes out above it.
+    static constexpr std::size_t MaxRequest = std::numeric_limits<std::size_t>::max() / 4;
 
     struct Block {
         std::unique_ptr<std::byte[]> Memory;
