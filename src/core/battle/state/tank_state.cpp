@@ -28,23 +28,13 @@ void CopyCounts(const TankState::CountMap& from, TankState::CountMap& to) {
 }  // namespace
 
 void TankState::CopyInto(TankState& target) const {
-    // Every field: one added to the tank is added here too.
-    target.Seat = Seat;
-    target.Support = Support;
-    target.BuriedSupport = BuriedSupport;
-    target.Hp = Hp;
-    target.Fuel = Fuel;
-    target.Alive = Alive;
-    target.Surrendered = Surrendered;
-    target.YawDeg = YawDeg;
-    target.EliminatedAtVersion = EliminatedAtVersion;
+    // A field declared in TankState itself or beside the two maps would be left out of the copy below.
+    static_assert(
+        sizeof(TankState) == sizeof(TankFields) + sizeof(TankCounts) && sizeof(TankCounts) == 2 * sizeof(CountMap),
+        "a tank's fields other than Ammo and Items belong in TankFields");
+    static_cast<TankFields&>(target) = *this;
     CopyCounts(Ammo, target.Ammo);
     CopyCounts(Items, target.Items);
-    target.MoveBonus = MoveBonus;
-    target.FuelBonus = FuelBonus;
-    target.ItemUsesThisTurn = ItemUsesThisTurn;
-    target.ShieldHp = ShieldHp;
-    target.ShieldSourceSeat = ShieldSourceSeat;
 }
 
 int32_t TankState::ItemCount(std::optional<std::string_view> itemId) const {

@@ -13,10 +13,8 @@ namespace tarvik {
 
 struct TankSnapshot;
 
-/// One seat's tank. A plain value: copying it copies its ammunition and items.
-struct TankState {
-    using CountMap = std::map<std::string, int32_t, std::less<>>;
-
+/// Everything of a tank but its ammunition and items: TankState::CopyInto assigns these as one.
+struct TankFields {
     /// Equal to the tank's index in BattleState::Tanks.
     int32_t Seat = 0;
     /// The solid cell the tank stands on; the tank fills the tank-height cells above it.
@@ -31,10 +29,6 @@ struct TankState {
     int32_t YawDeg = 0;
     /// The state Version when the tank was eliminated (before the eliminating command's increment).
     int64_t EliminatedAtVersion = 0;
-    /// Shells per weapon id, bytewise key order; -1 for a weapon with unlimited ammunition.
-    CountMap Ammo;
-    /// Units per item id, bytewise key order.
-    CountMap Items;
     /// Extra move cells for this turn.
     int32_t MoveBonus = 0;
     /// Extra fuel for this turn, spent before Fuel.
@@ -43,7 +37,21 @@ struct TankState {
     int32_t ShieldHp = 0;
     /// The seat that raised the shield; -1 for none.
     int32_t ShieldSourceSeat = -1;
+};
 
+/// A tank's ammunition and items.
+struct TankCounts {
+    using CountMap = std::map<std::string, int32_t, std::less<>>;
+
+    /// Shells per weapon id, bytewise key order; -1 for a weapon with unlimited ammunition.
+    CountMap Ammo;
+    /// Units per item id, bytewise key order.
+    CountMap Items;
+};
+
+/// One seat's tank. A plain value: copying it copies its ammunition and items. A new field goes into TankFields;
+/// CopyInto refuses to build when one is declared here or beside the two maps.
+struct TankState : TankFields, TankCounts {
     [[nodiscard]] TankState Clone() const { return *this; }
     /// The same as `target = *this`, but where the target's maps hold the same ids as these (a state copied into
     /// the same working state trial after trial) only their counts are written: no node is rebuilt or rebalanced.
