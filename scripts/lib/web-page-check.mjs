@@ -1,7 +1,7 @@
 // The web build's page in headless Chromium, in English and Korean: the loading bar, the messages where a download
-// fails or WebGL 2 is missing, and the game itself, whose canvas must follow the window and the device pixel ratio
-// and whose title shows the page's full-screen button, labelled in the game's language as it changes. Screenshots
-// and the page's console in OUTPUT; fails when one of the checks does.
+// fails or WebGL 2 or WebAssembly's exceptions are missing, and the game itself, whose canvas must follow the window
+// and the device pixel ratio and whose title shows the page's full-screen button, labelled in the game's language as
+// it changes. Screenshots and the page's console in OUTPUT; fails when one of the checks does.
 //   node web-page-check.mjs URL OUTPUT
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -70,6 +70,21 @@ for (const language of ["en", "ko"]) {
         check((await pageState(page)) === "failed" && await page.isVisible("#error"),
               `${language}: a browser without WebGL 2 is told so`);
         await page.screenshot({ path: path.join(output, `${language}-no-webgl.png`) });
+    });
+
+    // A browser without WebAssembly's exceptions, which this build throws with: told so before the download.
+    await look(`${language}-old-browser`, {}, async (page) => {
+        await page.addInitScript(() => { WebAssembly.validate = () => false; });
+        const asked = [];
+        page.on("request", (request) => asked.push(path.basename(new URL(request.url()).pathname)));
+        await page.goto(address);
+        await page.waitForFunction(() => window.tarvikPage && window.tarvikPage.state === "failed", null,
+                                   { timeout: 60000 });
+        const text = await page.textContent("#error-text");
+        check(await page.isVisible("#error") && /95/.test(text) && !asked.includes("tarvik.wasm") &&
+                  !asked.includes("tarvik.data"),
+              `${language}: a browser without WebAssembly exceptions is told so, before the download`);
+        await page.screenshot({ path: path.join(output, `${language}-old-browser.png`) });
     });
 
     // The game: the title with the page button, a canvas at the window's size in device pixels, resized with it.
