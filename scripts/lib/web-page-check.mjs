@@ -15,6 +15,10 @@ const passed = [];
 const check = (ok, what) => (ok ? passed : failures).push(what);
 // The page button's label in each language, as the page has it.
 const fullScreen = { en: "Full screen", ko: "전체 화면" };
+// How the build throws, as it tells the page.
+const throwsWith = await fetch(new URL("tarvik-files.json", url))
+    .then((response) => response.json())
+    .then((files) => files.exceptions, () => "");
 const pageState = (page) => page.evaluate(() => window.tarvikPage && window.tarvikPage.state);
 
 // Runs one look at the page in a browser of its own; its console goes to NAME.log.
@@ -72,18 +76,26 @@ for (const language of ["en", "ko"]) {
         await page.screenshot({ path: path.join(output, `${language}-no-webgl.png`) });
     });
 
-    // A browser without WebAssembly's exceptions, which this build throws with: told so before the download.
+    // A browser without WebAssembly's exceptions: told so before the download when the build throws with them,
+    // and let through when it throws with emscripten's own.
     await look(`${language}-old-browser`, {}, async (page) => {
         await page.addInitScript(() => { WebAssembly.validate = () => false; });
         const asked = [];
         page.on("request", (request) => asked.push(path.basename(new URL(request.url()).pathname)));
         await page.goto(address);
-        await page.waitForFunction(() => window.tarvikPage && window.tarvikPage.state === "failed", null,
-                                   { timeout: 60000 });
-        const text = await page.textContent("#error-text");
-        check(await page.isVisible("#error") && /95/.test(text) && !asked.includes("tarvik.wasm") &&
-                  !asked.includes("tarvik.data"),
-              `${language}: a browser without WebAssembly exceptions is told so, before the download`);
+        if (throwsWith === "wasm") {
+            await page.waitForFunction(() => window.tarvikPage && window.tarvikPage.state === "failed", null,
+                                       { timeout: 60000 });
+            const text = await page.textContent("#error-text");
+            check(await page.isVisible("#error") && /95/.test(text) && !asked.includes("tarvik.wasm") &&
+                      !asked.includes("tarvik.data"),
+                  `${language}: a browser without WebAssembly exceptions is told so, before the download`);
+        } else {
+            await page.waitForFunction(() => window.tarvikPage && window.tarvikPage.state === "running", null,
+                                       { timeout: 180000 });
+            check(asked.includes("tarvik.wasm"),
+                  `${language}: a build without WebAssembly exceptions runs where the browser lacks them`);
+        }
         await page.screenshot({ path: path.join(output, `${language}-old-browser.png`) });
     });
 
