@@ -3,7 +3,7 @@
 # scenario (against the desktop build's stand-in server) played in the web build's page in headless Chromium, side by
 # side, each checked as scripts/scenario checks the desktop's. Reports, screenshots and the page's console go to
 # build/scenarios/web/NAME; the page's own pictures (loading, a failure, the game) in both languages to
-# build/scenarios/web/page.
+# build/scenarios/web/page. The browser's HTTP client and WebSocket are checked against the stand-in server too.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -16,6 +16,9 @@ scenarios=(
 status=0
 "$TARVIK_ROOT/scripts/web" --test-core || status=1
 "$TARVIK_ROOT/scripts/web"
+# The browser's HTTP client and WebSocket on a test page of their own, built beside the game.
+cmake --build "$TARVIK_ROOT/build/web" --target net_transport_test -- ${TARVIK_BUILD_JOBS:+-j "$TARVIK_BUILD_JOBS"} \
+    >/dev/null
 tarvik_web_browser
 tarvik_web_serve_background
 trap 'kill "$TARVIK_WEB_SERVER" 2>/dev/null || true' EXIT
@@ -42,13 +45,16 @@ for _ in $(seq 100); do
     [ -s "$origin" ] && break
     sleep 0.1
 done
+"$TARVIK_ROOT/tests/web/run-in-browser" transport "$TARVIK_ROOT/build/web" "$TARVIK_ROOT/build/release" 2>&1 |
+    sed 's/^/web transport: /' >"$out/transport.out" &
+pids+=("$!")
 TARVIK_WEB_SIGN_IN=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$origin")/index.html" "$out/online" online \
     >"$out/online.out" 2>&1 &
 pids+=("$!")
 for pid in "${pids[@]}"; do
     wait "$pid" || status=1
 done
-for entry in "${scenarios[@]}" page online; do
+for entry in "${scenarios[@]}" page transport online; do
     read -r -a words <<<"$entry"
     cat "$out/${words[0]}.out"
     rm -f "$out/${words[0]}.out"
