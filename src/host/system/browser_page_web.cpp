@@ -24,7 +24,8 @@ EM_JS(int, tarvik_page_full_screen, (), {
 
 EM_JS(void, tarvik_page_set_full_screen, (int on), {
     if (on) {
-        const target = Module.canvas || document.documentElement;
+        // The whole page, as the page's own button does: the page's text prompt shows over the canvas.
+        const target = document.documentElement;
         if (!document.fullscreenElement && target.requestFullscreen) {
             target.requestFullscreen().catch(() => {});
         }
