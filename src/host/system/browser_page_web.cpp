@@ -3,7 +3,7 @@
 // and `Module.tarvikPageLanguage(code)`, told the game's language at start and whenever it changes. It asks the
 // player for a line of text with `Module.tarvikPageText(request, answer)`: the request holds title, value, limit (in
 // 16-bit units, 0 for none), secure, ok and cancel; the page calls answer(text) on confirm and answer(null) on
-// cancel, once. A page without it cancels every prompt.
+// cancel, once. A page without it, or whose prompt throws, cancels.
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
@@ -87,14 +87,20 @@ EM_JS(void, tarvik_page_text, (int id, const char* title, const char* value, int
         answer(null);
         return;
     }
-    Module.tarvikPageText({
-        title: UTF8ToString(title),
-        value: UTF8ToString(value),
-        limit: limit,
-        secure: secure !== 0,
-        ok: UTF8ToString(ok),
-        cancel: UTF8ToString(cancel),
-    }, answer);
+    // A page whose dialog fails cancels the prompt rather than the game's frame.
+    try {
+        Module.tarvikPageText({
+            title: UTF8ToString(title),
+            value: UTF8ToString(value),
+            limit: limit,
+            secure: secure !== 0,
+            ok: UTF8ToString(ok),
+            cancel: UTF8ToString(cancel),
+        }, answer);
+    } catch (error) {
+        console.error("[Page] the text prompt failed: " + error);
+        answer(null);
+    }
 });
 // clang-format on
 
