@@ -6,13 +6,9 @@
 
 namespace tarvik {
 
-PageTextPrompts::PageTextPrompts() = default;
-PageTextPrompts::~PageTextPrompts() = default;
-
 int PageTextPrompts::Open(PageTextAnswer answer) {
     Close(std::nullopt);
     _answer = std::move(answer);
-    _waiting = std::make_unique<PendingWork>();
     return ++_lastId;
 }
 
@@ -30,7 +26,6 @@ void PageTextPrompts::Close(std::optional<std::string> text) {
     // inside the caller that opens the next one.
     MainThread::Post([answer = std::move(_answer), text = std::move(text)]() mutable { answer(std::move(text)); });
     _answer = nullptr;
-    _waiting.reset();
 }
 
 }  // namespace tarvik

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace tarvik {
-
-class PendingWork;
 
 /// What the page's text prompt opens with.
 struct PageTextRequest {
@@ -31,8 +28,7 @@ using PageTextAnswer = std::function<void(std::optional<std::string> text)>;
 /// game's steps. Main thread.
 class PageTextPrompts {
 public:
-    PageTextPrompts();
-    ~PageTextPrompts();
+    PageTextPrompts() = default;
     PageTextPrompts(const PageTextPrompts&) = delete;
     PageTextPrompts& operator=(const PageTextPrompts&) = delete;
 
@@ -47,8 +43,6 @@ private:
 
     int _lastId = 0;
     PageTextAnswer _answer;
-    // While the player types, a fixed-step run keeps to real time rather than racing past the prompt.
-    std::unique_ptr<PendingWork> _waiting;
 };
 
 }  // namespace tarvik

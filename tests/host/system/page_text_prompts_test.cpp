@@ -27,14 +27,11 @@ struct Answers {
 TEST_F(PageTextPromptsTest, AnAnswerReachesItsPromptBetweenFramesAndOnce) {
     PageTextPrompts prompts;
     Answers answers;
-    const int pendingBefore = PendingWork::Count();
     const int id = prompts.Open(answers.To("code"));
     EXPECT_TRUE(prompts.IsOpen());
-    EXPECT_EQ(PendingWork::Count(), pendingBefore + 1) << "an open prompt holds a fixed-step run to real time";
     prompts.Answer(id, "ab12");
     EXPECT_TRUE(answers.Got.empty()) << "not from inside the page's handler";
     EXPECT_FALSE(prompts.IsOpen());
-    EXPECT_EQ(PendingWork::Count(), pendingBefore);
     prompts.Answer(id, "again");
     MainThread::RunPending();
     EXPECT_EQ(answers.Got, std::vector<std::string>{"code:ab12"});
