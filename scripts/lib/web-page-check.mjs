@@ -1,9 +1,10 @@
 // The web build's page in headless Chromium, in English and Korean: the loading bar, the messages where a download
 // fails or WebGL 2 or WebAssembly's exceptions are missing, and the game itself, whose canvas must follow the window
 // and the device pixel ratio, whose sound starts on a click and whose title shows the page's full-screen button,
-// labelled in the game's language as it changes; the page's text prompt, opened as the game opens it and answered
-// through the game's own answer; and the language chosen in the game, kept in the browser's storage across a
-// reload. Screenshots and the page's console in OUTPUT; fails when one of the checks does.
+// labelled in the game's language as it changes; the page's text prompt, opened with the game's texts and answered
+// to a callback of the check's own, keeping every key from the game; and the language chosen in the game, kept in
+// the browser's storage across a reload. Screenshots and the page's console in OUTPUT; fails when one of the checks
+// does.
 //   node web-page-check.mjs URL OUTPUT
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -47,10 +48,17 @@ async function switchLanguage(page, from) {
 
 // The page's text prompt over the title, opened as the game opens it, with the game's texts: a password, replaced
 // by an invite code before it is answered, then one more cancelled. Every prompt is answered once (the replaced and
-// the cancelled one with null), the input has the limit and the value it was given, and neither Enter nor Escape
-// reaches the game, whose title would go.
+// the cancelled one with null) and the input has the limit and the value it was given. No key pressed meanwhile
+// reaches the game's listeners on the window, not Enter nor Escape, nor a key pressed after a click beside the
+// dialog or after Tab has gone round it.
 async function promptChecks(page, language) {
     const texts = gameTexts(language);
+    await page.evaluate(() => {
+        window.keysToGame = [];
+        for (const kind of ["keydown", "keypress"]) {
+            window.addEventListener(kind, (event) => window.keysToGame.push(`${kind} ${event.key}`));
+        }
+    });
     const open = (request) => page.evaluate((asked) => {
         window.promptAnswers = window.promptAnswers || [];
         Module.tarvikPageText(asked, (text) => window.promptAnswers.push(text));
@@ -77,6 +85,16 @@ async function promptChecks(page, language) {
     await page.keyboard.press("Enter");
     await open({ title: texts["online.input_join_password"], value: "", limit: 32, secure: true });
     await page.keyboard.type("x");
+    await page.mouse.click(4, 4);
+    const clicked = await input();
+    for (let tab = 0; tab < 3; ++tab) {
+        await page.keyboard.press("Tab");
+    }
+    const round = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    await page.keyboard.type("y");
+    check(clicked.focused && round === "prompt-input",
+          `${language}: the focus stays in the prompt after a click beside it (${clicked.focused}) and three Tabs ` +
+              `(${round})`);
     await page.keyboard.press("Escape");
     await page.waitForTimeout(1000);
     const answers = await page.evaluate(() => window.promptAnswers);
@@ -89,6 +107,8 @@ async function promptChecks(page, language) {
     const title = await page.isVisible("#page-button");
     check(after.hidden && after.canvas && title,
           `${language}: the prompt closed, the canvas has the keyboard and the game still shows its title`);
+    const leaked = await page.evaluate(() => window.keysToGame);
+    check(leaked.length === 0, `${language}: keys the game's listeners got from the prompt: ${JSON.stringify(leaked)}`);
 }
 
 // The preferences file as the browser's storage holds it; "" before the game has saved one.

@@ -7,9 +7,10 @@
 // TARVIK_SCENARIO_TIMEOUT (seconds, 1800 unless set) stops a game that has not ended.
 // With -tarvik-online-page-prompt among the game arguments, the browser is the player at the lobby's invite code
 // entry, which the online scenario opens in the page's text prompt: the first prompt is cancelled with Escape after
-// a few keys, the second confirmed with Enter after a code longer than the entry takes. The dialog must show the
-// game's title, take at most 12 units and keep the game's keys to itself; the game must store the code cut and
-// upper-cased. What the dialog showed goes to prompt.json, a picture of it to prompt.png.
+// a few keys, the second confirmed with Enter after a code longer than the entry takes, with a letter outside ASCII.
+// The dialog must show the game's title and take at most 12 units; no key may reach the game's listeners on the
+// window (the browser presses keys only in the dialog); the game must store the code cut and upper-cased. What the
+// dialog showed goes to prompt.json, a picture of it to prompt.png.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -44,8 +45,8 @@ let state = { state: "none" };
 const localisation = path.join(path.dirname(fileURLToPath(import.meta.url)), "../../resources/Localization");
 const inviteTitles = ["en", "ko"].map(
     (language) => JSON.parse(readFileSync(path.join(localisation, `${language}.json`), "utf8"))["online.input_invite"]);
-const typedCode = "ab12-cd34-ef56";
-const storedCode = "AB12-CD34-EF";
+const typedCode = "ab12-cd34-\u00e9f56";
+const storedCode = "AB12-CD34-\u00c9F";
 const seen = [];
 const promptState = () => page.evaluate(() => {
     const input = document.getElementById("prompt-input");
@@ -87,9 +88,23 @@ async function answerPrompts() {
     await page.screenshot({ path: path.join(output, "prompt.png") });
     await page.keyboard.press("Enter");
     await page.waitForSelector("#prompt", gone);
+    const leaked = await page.evaluate(() => window.keysToGame);
+    if (leaked.length > 0) {
+        problems.push(`keys typed in the page's prompt reached the game: ${JSON.stringify(leaked)}`);
+    }
 }
 let answering = true;
-const prompts = extra.includes("-tarvik-online-page-prompt")
+const answersPrompts = extra.includes("-tarvik-online-page-prompt");
+if (answersPrompts) {
+    // What reaches the game's key listeners, which are on the window, from the page's start.
+    await page.addInitScript(() => {
+        window.keysToGame = [];
+        for (const kind of ["keydown", "keypress"]) {
+            window.addEventListener(kind, (event) => window.keysToGame.push(`${kind} ${event.key}`));
+        }
+    });
+}
+const prompts = answersPrompts
     ? answerPrompts().catch((error) => answering && problems.push(`the page's prompt: ${String(error).split("\n")[0]}`))
     : null;
 try {
