@@ -48,9 +48,9 @@ async function switchLanguage(page, from) {
 
 // The page's text prompt over the title, opened as the game opens it, with the game's texts: a password, replaced
 // by an invite code before it is answered, then one more cancelled. Every prompt is answered once (the replaced and
-// the cancelled one with null) and the input has the limit and the value it was given. No key pressed meanwhile
-// reaches the game's listeners on the window, not Enter nor Escape, nor a key pressed after a click beside the
-// dialog or after Tab has gone round it.
+// the cancelled one with null, the last one after a held Enter's repeats) and the input has the limit and the value
+// it was given. No key pressed meanwhile reaches the game's listeners on the window, not Enter nor Escape, nor a key
+// pressed after a click beside the dialog or after Tab has gone round it.
 async function promptChecks(page, language) {
     const texts = gameTexts(language);
     await page.evaluate(() => {
@@ -82,8 +82,11 @@ async function promptChecks(page, language) {
           `${language}: a second prompt replaces the first, its value selected (${JSON.stringify(code)})`);
     await page.keyboard.type("cd34-ef56-gh78");
     await page.screenshot({ path: path.join(output, `${language}-prompt-code.png`) });
-    await page.keyboard.press("Enter");
+    // Enter held: its press confirms, and the next prompt, opened while it is down, takes none of its repeats.
+    await page.keyboard.down("Enter");
     await open({ title: texts["online.input_join_password"], value: "", limit: 32, secure: true });
+    await page.keyboard.down("Enter");
+    await page.keyboard.up("Enter");
     await page.keyboard.type("x");
     await page.mouse.click(4, 4);
     const clicked = await input();

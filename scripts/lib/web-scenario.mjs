@@ -88,10 +88,6 @@ async function answerPrompts() {
     await page.screenshot({ path: path.join(output, "prompt.png") });
     await page.keyboard.press("Enter");
     await page.waitForSelector("#prompt", gone);
-    const leaked = await page.evaluate(() => window.keysToGame);
-    if (leaked.length > 0) {
-        problems.push(`keys typed in the page's prompt reached the game: ${JSON.stringify(leaked)}`);
-    }
 }
 let answering = true;
 const answersPrompts = extra.includes("-tarvik-online-page-prompt");
@@ -128,6 +124,11 @@ if (prompts) {
     }
     clearTimeout(timer);
     answering = false;
+    const leaked = await page.evaluate(() => window.keysToGame || ["(the page lost its key spy)"])
+        .catch((error) => [String(error).split("\n")[0]]);
+    if (leaked.length > 0) {
+        problems.push(`keys typed in the page's prompt reached the game: ${JSON.stringify(leaked)}`);
+    }
     writeFileSync(path.join(output, "prompt.json"), JSON.stringify(seen, null, 2) + "\n");
 }
 try {
