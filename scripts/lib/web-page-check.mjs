@@ -1,10 +1,14 @@
 // The web build's page in headless Chromium, in English and Korean: the loading bar, the messages where a download
 // fails or WebGL 2 or WebAssembly's exceptions are missing, and the game itself, whose canvas must follow the window
-// and the device pixel ratio and whose title shows the page's full-screen button, labelled in the game's language as
-// it changes. Screenshots and the page's console in OUTPUT; fails when one of the checks does.
+// and the device pixel ratio, whose sound starts on a click and whose title shows the page's full-screen button,
+// labelled in the game's language as it changes; the page's text prompt, opened with the game's texts and answered
+// to a callback of the check's own, keeping every key from the game; and the language chosen in the game, kept in
+// the browser's storage across a reload. Screenshots and the page's console in OUTPUT; fails when one of the checks
+// does.
 //   node web-page-check.mjs URL OUTPUT
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { openBrowser } from "./web-browser.mjs";
 
 const [url, output] = process.argv.slice(2);
@@ -19,7 +23,117 @@ const fullScreen = { en: "Full screen", ko: "전체 화면" };
 const throwsWith = await fetch(new URL("tarvik-files.json", url))
     .then((response) => response.json())
     .then((files) => files.exceptions, () => "");
+// The game's own texts of a language.
+const localisation = path.join(path.dirname(fileURLToPath(import.meta.url)), "../../resources/Localization");
+const gameTexts = (language) => JSON.parse(readFileSync(path.join(localisation, `${language}.json`), "utf8"));
 const pageState = (page) => page.evaluate(() => window.tarvikPage && window.tarvikPage.state);
+const running = (page) => page.waitForFunction(() => window.tarvikPage && window.tarvikPage.state === "running", null,
+                                               { timeout: 180000 });
+const buttonLabel = (page) => page.textContent("#page-button-text");
+
+// Switches the game's language on its title, from `from` to the other one, as a player does: once the title's intro
+// is over, L opens its language picker on the current language, the other one is a row away. Resolves to whether
+// the page button then reads the other language's label.
+async function switchLanguage(page, from) {
+    const other = from === "ko" ? "en" : "ko";
+    await page.waitForTimeout(3000);
+    await page.keyboard.press("l");
+    await page.waitForTimeout(1000);
+    await page.keyboard.press(from === "ko" ? "ArrowDown" : "ArrowUp");
+    await page.waitForTimeout(300);
+    await page.keyboard.press("Enter");
+    return page.waitForFunction((text) => document.getElementById("page-button-text").textContent === text,
+                                fullScreen[other], { timeout: 10000 }).then(() => true, () => false);
+}
+
+// The page's text prompt over the title, opened as the game opens it, with the game's texts: a password, replaced
+// by an invite code before it is answered, then one more cancelled. Every prompt is answered once (the replaced and
+// the cancelled one with null, the last one after a held Enter's repeats) and the input has the limit and the value
+// it was given. No key pressed meanwhile reaches the game's listeners on the window, not Enter nor Escape, nor a key
+// pressed after a click beside the dialog or after Tab has gone round it.
+async function promptChecks(page, language) {
+    const texts = gameTexts(language);
+    await page.evaluate(() => {
+        window.keysToGame = [];
+        for (const kind of ["keydown", "keypress"]) {
+            window.addEventListener(kind, (event) => window.keysToGame.push(`${kind} ${event.key}`));
+        }
+    });
+    const open = (request) => page.evaluate((asked) => {
+        window.promptAnswers = window.promptAnswers || [];
+        Module.tarvikPageText(asked, (text) => window.promptAnswers.push(text));
+    }, { ok: texts["online.input_ok"], cancel: texts["hud.cancel"], ...request });
+    const input = () => page.evaluate(() => {
+        const field = document.getElementById("prompt-input");
+        return { type: field.type, maxLength: field.maxLength, value: field.value,
+                 selected: field.selectionEnd - field.selectionStart, focused: document.activeElement === field,
+                 title: document.getElementById("prompt-title").textContent };
+    });
+    await open({ title: texts["online.input_create_password"], value: "", limit: 32, secure: true });
+    await page.keyboard.type("door-key");
+    const password = await input();
+    check(password.type === "password" && password.maxLength === 32 && password.value === "door-key" &&
+              password.focused && password.title === texts["online.input_create_password"],
+          `${language}: the prompt asks for a password (${JSON.stringify(password)})`);
+    await page.screenshot({ path: path.join(output, `${language}-prompt-password.png`) });
+    await open({ title: texts["online.input_invite"], value: "AB12", limit: 12, secure: false });
+    const code = await input();
+    check(code.type === "text" && code.maxLength === 12 && code.value === "AB12" && code.selected === 4 && code.focused,
+          `${language}: a second prompt replaces the first, its value selected (${JSON.stringify(code)})`);
+    await page.keyboard.type("cd34-ef56-gh78");
+    await page.screenshot({ path: path.join(output, `${language}-prompt-code.png`) });
+    // Enter held: its press confirms, and the next prompt, opened while it is down, takes none of its repeats.
+    await page.keyboard.down("Enter");
+    await open({ title: texts["online.input_join_password"], value: "", limit: 32, secure: true });
+    await page.keyboard.down("Enter");
+    await page.keyboard.up("Enter");
+    await page.keyboard.type("x");
+    await page.mouse.click(4, 4);
+    const clicked = await input();
+    for (let tab = 0; tab < 3; ++tab) {
+        await page.keyboard.press("Tab");
+    }
+    const round = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    await page.keyboard.type("y");
+    check(clicked.focused && round === "prompt-input",
+          `${language}: the focus stays in the prompt after a click beside it (${clicked.focused}) and three Tabs ` +
+              `(${round})`);
+    await page.keyboard.press("Escape");
+    await page.waitForTimeout(1000);
+    const answers = await page.evaluate(() => window.promptAnswers);
+    check(JSON.stringify(answers) === JSON.stringify([null, "cd34-ef56-gh", null]),
+          `${language}: the prompts were answered ${JSON.stringify(answers)}`);
+    const after = await page.evaluate(() => ({
+        hidden: document.getElementById("prompt").hidden,
+        canvas: document.activeElement === document.getElementById("canvas"),
+    }));
+    const title = await page.isVisible("#page-button");
+    check(after.hidden && after.canvas && title,
+          `${language}: the prompt closed, the canvas has the keyboard and the game still shows its title`);
+    const leaked = await page.evaluate(() => window.keysToGame);
+    check(leaked.length === 0, `${language}: keys the game's listeners got from the prompt: ${JSON.stringify(leaked)}`);
+}
+
+// The preferences file as the browser's storage holds it; "" before the game has saved one.
+const storedPreferences = (page) => page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open("/tarvik-data");
+    request.onerror = () => resolve("");
+    request.onsuccess = () => {
+        const db = request.result;
+        const done = (text) => {
+            db.close();
+            resolve(text);
+        };
+        try {
+            const read = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/tarvik-data/preferences.txt");
+            read.onsuccess = () => done(read.result && read.result.contents
+                                            ? new TextDecoder().decode(read.result.contents) : "");
+            read.onerror = () => done("");
+        } catch (error) {
+            done("");
+        }
+    };
+}));
 
 // Runs one look at the page in a browser of its own; its console goes to NAME.log.
 async function look(name, options, body) {
@@ -103,28 +217,19 @@ for (const language of ["en", "ko"]) {
     const scale = language === "ko" ? 2 : 1;
     await look(`${language}-game`, { width: 1280, height: 720, scale }, async (page) => {
         await page.goto(address);
-        await page.waitForFunction(() => window.tarvikPage && window.tarvikPage.state === "running", null,
-                                   { timeout: 180000 });
+        await running(page);
         const button = await page.waitForSelector("#page-button", { state: "visible", timeout: 30000 })
             .then(() => true, () => false);
         check(button, `${language}: the title shows the page's button`);
         await page.waitForTimeout(3000);
         await page.screenshot({ path: path.join(output, `${language}-title.png`) });
-        // The button speaks the game's language and follows a change made in the game: once the title's intro is
-        // over, L opens its language picker on the current language, the other one is a row away.
-        const label = () => page.textContent("#page-button-text");
+        // The button speaks the game's language and follows a change made in the game.
         const other = language === "ko" ? "en" : "ko";
-        const before = await label();
+        const before = await buttonLabel(page);
         check(before === fullScreen[language], `${language}: the page button reads "${before}"`);
-        await page.waitForTimeout(3000);
-        await page.keyboard.press("l");
-        await page.waitForTimeout(1000);
-        await page.keyboard.press(language === "ko" ? "ArrowDown" : "ArrowUp");
-        await page.waitForTimeout(300);
-        await page.keyboard.press("Enter");
-        await page.waitForFunction((text) => document.getElementById("page-button-text").textContent === text,
-                                   fullScreen[other], { timeout: 10000 }).catch(() => {});
-        const after = await label();
+        await promptChecks(page, language);
+        await switchLanguage(page, language);
+        const after = await buttonLabel(page);
         const lang = await page.evaluate(() => document.documentElement.lang);
         check(after === fullScreen[other] && lang === other,
               `${language}: switched to ${other} in the game, the page button reads "${after}" (page language ${lang})`);
@@ -149,7 +254,7 @@ for (const language of ["en", "ko"]) {
             const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
             return context ? context.state : "no audio context";
         });
-        passed.push(`${language}: the game's audio after a click: ${audio}`);
+        check(audio === "running", `${language}: the game's audio after a click: ${audio}`);
         await page.setViewportSize({ width: 1280, height: 720 });
         if (!button) {
             return;
@@ -157,9 +262,42 @@ for (const language of ["en", "ko"]) {
         await page.click("#page-button");
         await page.waitForTimeout(1000);
         const full = await page.evaluate(() => !!document.fullscreenElement);
-        passed.push(`${language}: the page button asks for full screen: ${full ? "granted" : "refused by this browser"}`);
+        check(full, `${language}: the page button asks for full screen: ${full ? "granted" : "refused"}`);
     });
 }
+// The language chosen in the game outlives the page. Asked for none, the game starts in its own choice (the
+// browser's language here); the player switches it on the title, the save reaches the browser's storage, and after
+// a reload the game, and with it the page, start in the other language.
+await look("kept-settings", {}, async (page) => {
+    await page.goto(url);
+    await running(page);
+    await page.waitForSelector("#page-button", { state: "visible", timeout: 30000 });
+    await page.waitForTimeout(3000);
+    const from = await page.evaluate(() => document.documentElement.lang);
+    const to = from === "ko" ? "en" : "ko";
+    await page.screenshot({ path: path.join(output, `kept-settings-${from}.png`) });
+    check(await switchLanguage(page, from), `kept settings: switched from ${from} to ${to} in the game`);
+    const saved = new RegExp(`^s Tarvik\\.Language\t${to}$`, "m");
+    let stored = false;
+    for (let waited = 0; waited < 10000 && !stored; waited += 250) {
+        stored = saved.test(await storedPreferences(page));
+        if (!stored) {
+            await page.waitForTimeout(250);
+        }
+    }
+    check(stored, `kept settings: the browser's storage holds the language ${to}`);
+    await page.reload();
+    await running(page);
+    const label = await page.waitForFunction((text) => document.getElementById("page-button-text").textContent === text,
+                                             fullScreen[to], { timeout: 30000 }).then(() => fullScreen[to],
+                                                                                       () => buttonLabel(page));
+    const lang = await page.evaluate(() => document.documentElement.lang);
+    check(label === fullScreen[to] && lang === to,
+          `kept settings: after a reload the game starts in ${lang}, the page button reads "${label}"`);
+    await page.waitForTimeout(3000);
+    await page.screenshot({ path: path.join(output, `kept-settings-reloaded-${to}.png`) });
+});
+
 for (const line of passed) {
     console.log(`web page: ${line}`);
 }

@@ -5,8 +5,15 @@
 //   node web-scenario.mjs URL OUTPUT NAME [game arguments...]
 // URL is the page's address (its folder); TARVIK_WEB_SIGN_IN=1 signs in at the stand-in server that serves it first.
 // TARVIK_SCENARIO_TIMEOUT (seconds, 1800 unless set) stops a game that has not ended.
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+// With -tarvik-online-page-prompt among the game arguments, the browser is the player at the lobby's invite code
+// entry, which the online scenario opens in the page's text prompt: the first prompt is cancelled with Escape after
+// a few keys, the second confirmed with Enter after a code longer than the entry takes, with a letter outside ASCII.
+// The dialog must show the game's title and take at most 12 units; no key may reach the game's listeners on the
+// window (the browser presses keys only in the dialog); the game must store the code cut and upper-cased. What the
+// dialog showed goes to prompt.json, a picture of it to prompt.png.
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { openBrowser } from "./web-browser.mjs";
 
 const [url, output, name, ...extra] = process.argv.slice(2);
@@ -33,6 +40,69 @@ const problems = [];
 const { page, log, close } = await openBrowser();
 const started = Date.now();
 let state = { state: "none" };
+
+// The invite code's title in each of the game's languages, from its own texts.
+const localisation = path.join(path.dirname(fileURLToPath(import.meta.url)), "../../resources/Localization");
+const inviteTitles = ["en", "ko"].map(
+    (language) => JSON.parse(readFileSync(path.join(localisation, `${language}.json`), "utf8"))["online.input_invite"]);
+const typedCode = "ab12-cd34-\u00e9f56";
+const storedCode = "AB12-CD34-\u00c9F";
+const seen = [];
+const promptState = () => page.evaluate(() => {
+    const input = document.getElementById("prompt-input");
+    return {
+        title: document.getElementById("prompt-title").textContent,
+        ok: document.getElementById("prompt-ok").textContent,
+        cancel: document.getElementById("prompt-cancel").textContent,
+        type: input.type,
+        maxLength: input.maxLength,
+        value: input.value,
+        focused: document.activeElement === input,
+        selected: input.selectionEnd - input.selectionStart,
+    };
+});
+async function answerPrompts() {
+    const shown = { state: "visible", timeout };
+    const gone = { state: "hidden", timeout: 10000 };
+    await page.waitForSelector("#prompt", shown);
+    const first = await promptState();
+    seen.push(first);
+    if (!inviteTitles.includes(first.title) || first.maxLength !== 12 || first.type !== "text" || !first.focused ||
+        !first.ok || !first.cancel) {
+        problems.push(`the page's prompt for the invite code: ${JSON.stringify(first)}`);
+    }
+    await page.keyboard.type("zz");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#prompt", gone);
+    if (!(await page.evaluate(() => document.activeElement === document.getElementById("canvas")))) {
+        problems.push("the canvas did not get the keyboard back when the prompt was cancelled");
+    }
+    // The game asks again, as the cancel stored nothing.
+    await page.waitForSelector("#prompt", shown);
+    await page.keyboard.type(typedCode);
+    const second = await promptState();
+    seen.push(second);
+    if (second.value !== typedCode.slice(0, 12)) {
+        problems.push(`the prompt took "${second.value}" of "${typedCode}", not its first 12 units`);
+    }
+    await page.screenshot({ path: path.join(output, "prompt.png") });
+    await page.keyboard.press("Enter");
+    await page.waitForSelector("#prompt", gone);
+}
+let answering = true;
+const answersPrompts = extra.includes("-tarvik-online-page-prompt");
+if (answersPrompts) {
+    // What reaches the game's key listeners, which are on the window, from the page's start.
+    await page.addInitScript(() => {
+        window.keysToGame = [];
+        for (const kind of ["keydown", "keypress"]) {
+            window.addEventListener(kind, (event) => window.keysToGame.push(`${kind} ${event.key}`));
+        }
+    });
+}
+const prompts = answersPrompts
+    ? answerPrompts().catch((error) => answering && problems.push(`the page's prompt: ${String(error).split("\n")[0]}`))
+    : null;
 try {
     await page.goto(address.href);
     await page.waitForFunction(() => window.tarvikPage && ["ended", "failed"].includes(window.tarvikPage.state),
@@ -45,6 +115,22 @@ try {
     }
 }
 const seconds = ((Date.now() - started) / 1000).toFixed(0);
+if (prompts) {
+    // The prompts come long before the end: a game that ended without them is not waited for.
+    let timer;
+    const late = new Promise((resolve) => { timer = setTimeout(() => resolve(false), 10000); });
+    if (!(await Promise.race([prompts.then(() => true), late]))) {
+        problems.push("the game ended before its prompts were answered");
+    }
+    clearTimeout(timer);
+    answering = false;
+    const leaked = await page.evaluate(() => window.keysToGame || ["(the page lost its key spy)"])
+        .catch((error) => [String(error).split("\n")[0]]);
+    if (leaked.length > 0) {
+        problems.push(`keys typed in the page's prompt reached the game: ${JSON.stringify(leaked)}`);
+    }
+    writeFileSync(path.join(output, "prompt.json"), JSON.stringify(seen, null, 2) + "\n");
+}
 try {
     state = await page.evaluate(() => ({ state: tarvikPage.state, failure: tarvikPage.failure,
                                         exitCode: tarvikPage.exitCode }));
@@ -75,6 +161,9 @@ try {
 }
 if (/^ {2}"timedOut": true,$/m.test(report)) {
     problems.push("ran out of time");
+}
+if (prompts && !log.some((line) => line.includes(`page prompt stored invite code "${storedCode}"`))) {
+    problems.push(`the game did not store the prompt's code as "${storedCode}"`);
 }
 const missing = [...new Set(text.split("\n").filter((line) => line.includes("[Loc] missing key")))].sort();
 if (missing.length > 0) {

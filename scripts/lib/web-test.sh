@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # scripts/test --web: the rules' tests built to WebAssembly and run under node, then the scenarios below and the online
-# scenario (against the desktop build's stand-in server) played in the web build's page in headless Chromium, side by
-# side, each checked as scripts/scenario checks the desktop's. Reports, screenshots and the page's console go to
-# build/scenarios/web/NAME; the page's own pictures (loading, a failure, the game) in both languages to
-# build/scenarios/web/page. The browser's HTTP client and WebSocket are checked against the stand-in server too.
+# scenario (against the desktop build's stand-in server, the invite code typed in the page's own prompt) played in the
+# web build's page in headless Chromium, side by side, each checked as scripts/scenario checks the desktop's. Reports,
+# screenshots and the page's console go to build/scenarios/web/NAME; the page's own pictures (loading, a failure, the
+# game) in both languages to build/scenarios/web/page. The browser's HTTP client and WebSocket are checked against the
+# stand-in server too.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -49,6 +50,7 @@ done
     sed 's/^/web transport: /' >"$out/transport.out" &
 pids+=("$!")
 TARVIK_WEB_SIGN_IN=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$origin")/index.html" "$out/online" online \
+    -tarvik-online-page-prompt \
     >"$out/online.out" 2>&1 &
 pids+=("$!")
 for pid in "${pids[@]}"; do

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/system/phone_services.h"
@@ -9,7 +10,8 @@
 namespace tarvik::test {
 
 /// The web page the game runs in, for tests: its address is whatever `Href` holds, and it records the addresses it
-/// was sent to (`Went`) or asked to open in a new tab (`Opened`).
+/// was sent to (`Went`) or asked to open in a new tab (`Opened`), the text prompts it was asked for (`Prompts`) and
+/// the answer of the last one, which the test calls in the page's place (`Answer`).
 class FakeWebPage final : public WebPage {
 public:
     [[nodiscard]] bool FullScreen() const override { return false; }
@@ -19,10 +21,16 @@ public:
     void Open(std::string_view url) override { Opened.emplace_back(url); }
     void Navigate(std::string_view url) override { Went.emplace_back(url); }
     [[nodiscard]] std::string Address() const override { return Href; }
+    void PromptText(const PageTextRequest& request, PageTextAnswer answer) override {
+        Prompts.push_back(request);
+        Answer = std::move(answer);
+    }
 
     std::string Href;
     std::vector<std::string> Opened;
     std::vector<std::string> Went;
+    std::vector<PageTextRequest> Prompts;
+    PageTextAnswer Answer;
 };
 
 }  // namespace tarvik::test

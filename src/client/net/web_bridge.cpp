@@ -1,6 +1,8 @@
 #include "client/net/web_bridge.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "client/net/server_config.h"
 #include "host/app/log.h"
@@ -64,8 +66,25 @@ std::string PathOf(std::string_view address) {
     return path.empty() ? "/" : std::string(path);
 }
 
-void OpenText(std::string_view, std::string_view, int, bool, std::string_view, std::string_view,
-              const std::function<void(std::string)>&) {}
+void OpenText(std::string_view title, std::string_view value, int limit, bool secure, std::string_view ok,
+              std::string_view cancel, const std::function<void(std::string)>& callback) {
+    WebPage* page = Platform::Page();
+    if (page == nullptr) {
+        return;
+    }
+    PageTextRequest request;
+    request.Title = std::string(title);
+    request.Value = std::string(value);
+    request.Limit = std::max(limit, 0);
+    request.Secure = secure;
+    request.Ok = std::string(ok);
+    request.Cancel = std::string(cancel);
+    page->PromptText(request, [callback](std::optional<std::string> text) {
+        if (text.has_value() && callback) {
+            callback(std::move(*text));
+        }
+    });
+}
 
 }  // namespace WebBridge
 }  // namespace tarvik

@@ -19,7 +19,10 @@ void Navigate(std::string_view path);
 /// The same for a given address.
 [[nodiscard]] std::string PathOf(std::string_view address);
 
-/// The page's text-entry prompt: nothing in this build, and the callback is never called.
+/// The page's text-entry prompt: a dialog of the hosting page with the title, one input that starts with `value`
+/// (at most `limit` 16-bit units, masked when `secure`) and the two buttons. The callback gets the confirmed text
+/// on the main thread, between frames; a cancel, or another prompt opened meanwhile, never calls it. Off the web
+/// there is no page: nothing opens and the callback is never called.
 void OpenText(std::string_view title, std::string_view value, int limit, bool secure, std::string_view ok,
               std::string_view cancel, const std::function<void(std::string)>& callback);
 

@@ -596,6 +596,10 @@ public:
     Routine AbandonLeftover(std::string matchId);
     /// Waits for an invite code in the file of "-tarvik-online-invite-in" and joins that room from the lobby screen.
     Routine JoinInvitedRoom(std::string inviteFile);
+    /// With "-tarvik-online-page-prompt", on the web: a Join without a code opens the invite code's entry in the
+    /// page's prompt, which the browser test answers (a cancel first, then a code); asked again until a code is
+    /// stored, and checked as the lobby shows it.
+    Routine PagePromptCheck();
     /// Waits in the room until the match starts (the host presses start whenever allowed), then plays it.
     Routine WaitForMatch(bool host);
     /// Plays the started match to its end with one forced network drop, and checks it.

@@ -46,6 +46,7 @@
 #include "host/app/launch_options.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
+#include "host/system/platform.h"
 
 namespace tarvik {
 
@@ -62,6 +63,7 @@ constexpr std::string_view MapFlag = "-tarvik-online-map";
 constexpr std::string_view PlayersFlag = "-tarvik-online-players";
 constexpr std::string_view TeamsFlag = "-tarvik-online-teams";
 constexpr std::string_view MaxTurnsFlag = "-tarvik-online-max-turns";
+constexpr std::string_view PagePromptFlag = "-tarvik-online-page-prompt";
 constexpr std::string_view DefaultMap = "three-islands";
 constexpr int TeamCount = 2;
 constexpr std::size_t ShortIdLength = 8;
@@ -73,6 +75,9 @@ constexpr float InviteSeconds = 180.0f;
 constexpr float RoomPollSeconds = 0.5f;
 constexpr float MatchSeconds = 600.0f;
 constexpr float DropSettleSeconds = 20.0f;
+// The page's prompt: how long one stays open before it is asked again, and how many times.
+constexpr float PromptSeconds = 10.0f;
+constexpr int PromptTries = 6;
 constexpr float ResultSeconds = 60.0f;
 // Longest the award cards may cover the result panel.
 constexpr float CeremonySeconds = 30.0f;
@@ -300,6 +305,9 @@ Routine SmokeRunner::OnlineMatch() {
     Check(maps > 0,
           "lobby: " + std::to_string(maps) + " official maps, " + std::to_string(history) + " recent matches");
     co_await Shot("lobby");
+    if (HasFlag(args, PagePromptFlag) && Platform::Kind() == PlatformKind::Web) {
+        co_await PagePromptCheck();
+    }
 
     _chatTeamsRoom = HasFlag(args, TeamsFlag);
     if (!inviteIn.empty()) {
@@ -365,6 +373,36 @@ Routine SmokeRunner::OnlineMatch() {
         Log::Warning("[Smoke] cannot write the invite code to " + inviteFile);
     }
     co_await WaitForMatch(true);
+}
+
+Routine SmokeRunner::PagePromptCheck() {
+    const auto code = [this]() -> std::string {
+        const GameApp* app = App();
+        const OnlineLobbyScreen* screen = app != nullptr ? app->LobbyScreen() : nullptr;
+        return screen != nullptr ? screen->Code() : std::string();
+    };
+    for (int tries = 0; tries < PromptTries && code().empty() && !TimeUp(); ++tries) {
+        GameApp* app = App();
+        OnlineLobbyScreen* screen = app != nullptr && app->LobbyVisible() ? app->LobbyScreen() : nullptr;
+        if (screen == nullptr) {
+            break;
+        }
+        screen->SetCode("");
+        screen->TryJoin();
+        co_await WaitUntil([code] { return !code().empty(); }, PromptSeconds);
+    }
+    const std::string stored = code();
+    // The browser test reads the stored code here.
+    Log::Info("[Smoke] page prompt stored invite code \"" + stored + "\"");
+    const GameApp* app = App();
+    // An Escape that reached the game would have closed the lobby. An Enter would show nothing here (no entry has
+    // the game's focus, and the cut code is too short to join): the browser sees that no key reached the game.
+    Check(!stored.empty() && app != nullptr && app->LobbyVisible() && !InRoom(LobbyOf(app)),
+          "page prompt: invite code " + stored + " stored, the lobby still open");
+    co_await Shot("lobby-page-prompt");
+    if (GameApp* open = App(); open != nullptr && open->LobbyScreen() != nullptr) {
+        open->LobbyScreen()->SetCode("");
+    }
 }
 
 Routine SmokeRunner::JoinInvitedRoom(std::string inviteFile) {

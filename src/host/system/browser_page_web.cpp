@@ -1,12 +1,17 @@
 // The page that hosts the web build, reached through the browser's own objects. The page may offer a button of its
 // own beside the game: it installs `Module.tarvikPageButton(visible)`, which is told when the game shows or hides it,
-// and `Module.tarvikPageLanguage(code)`, told the game's language at start and whenever it changes.
+// and `Module.tarvikPageLanguage(code)`, told the game's language at start and whenever it changes. It asks the
+// player for a line of text with `Module.tarvikPageText(request, answer)`: the request holds title, value, limit (in
+// 16-bit units, 0 for none), secure, ok and cancel; the page calls answer(text) on confirm and answer(null) on
+// cancel, once. A page without it, or whose prompt throws, cancels.
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "host/system/browser_page.h"
 #include "host/system/page_navigator.h"
@@ -19,7 +24,8 @@ EM_JS(int, tarvik_page_full_screen, (), {
 
 EM_JS(void, tarvik_page_set_full_screen, (int on), {
     if (on) {
-        const target = Module.canvas || document.documentElement;
+        // The whole page, as the page's own button does: the page's text prompt shows over the canvas.
+        const target = document.documentElement;
         if (!document.fullscreenElement && target.requestFullscreen) {
             target.requestFullscreen().catch(() => {});
         }
@@ -59,6 +65,43 @@ EM_JS(char*, tarvik_page_address, (), {
     HEAPU8[at + bytes.length] = 0;
     return at;
 });
+
+EM_JS(void, tarvik_page_text, (int id, const char* title, const char* value, int limit, int secure, const char* ok,
+                               const char* cancel), {
+    let answered = false;
+    const answer = (text) => {
+        if (answered) {
+            return;
+        }
+        answered = true;
+        if (text === null || text === undefined) {
+            _tarvik_page_text_answer(id, 0, 0, 0);
+            return;
+        }
+        const bytes = new TextEncoder().encode(String(text));
+        const at = _tarvik_page_buffer(bytes.length + 1);
+        HEAPU8.set(bytes, at);
+        _tarvik_page_text_answer(id, 1, at, bytes.length);
+    };
+    if (typeof Module.tarvikPageText !== "function") {
+        answer(null);
+        return;
+    }
+    // A page whose dialog fails cancels the prompt rather than the game's frame.
+    try {
+        Module.tarvikPageText({
+            title: UTF8ToString(title),
+            value: UTF8ToString(value),
+            limit: limit,
+            secure: secure !== 0,
+            ok: UTF8ToString(ok),
+            cancel: UTF8ToString(cancel),
+        }, answer);
+    } catch (error) {
+        console.error("[Page] the text prompt failed: " + error);
+        answer(null);
+    }
+});
 // clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void* tarvik_page_buffer(int size) {
@@ -85,6 +128,17 @@ public:
         std::free(text);
         return address;
     }
+    void PromptText(const PageTextRequest& request, PageTextAnswer answer) override {
+        // Opened first: a page without a dialog answers from inside the call.
+        const int id = _prompts.Open(std::move(answer));
+        tarvik_page_text(id, request.Title.c_str(), request.Value.c_str(), request.Limit, request.Secure ? 1 : 0,
+                         request.Ok.c_str(), request.Cancel.c_str());
+    }
+
+    void AnswerText(int id, std::optional<std::string> text) { _prompts.Answer(id, std::move(text)); }
+
+private:
+    PageTextPrompts _prompts;
 };
 
 HostingPage& Hosting() {
@@ -106,3 +160,13 @@ PageNavigator* Navigator() {
 
 }  // namespace BrowserPage
 }  // namespace tarvik
+
+// The page's answer to a text prompt: the text it takes back (`confirmed`), or a cancel.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvik_page_text_answer(int id, int confirmed, char* text, int length) {
+    std::optional<std::string> answer;
+    if (confirmed != 0 && text != nullptr) {
+        answer.emplace(text, static_cast<std::size_t>(length > 0 ? length : 0));
+    }
+    std::free(text);
+    tarvik::Hosting().AnswerText(id, std::move(answer));
+}

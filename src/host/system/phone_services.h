@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/system/page_text_prompts.h"
 #include "host/system/touch_keyboard.h"
 
 namespace tarvik {
@@ -47,6 +48,10 @@ public:
     virtual void Navigate(std::string_view url) = 0;
     /// The page's own address as the browser shows it; "" when it has none.
     [[nodiscard]] virtual std::string Address() const = 0;
+    /// Asks the player for one line of text in the page's own dialog, over the game; the answer comes on the main
+    /// thread, between frames. A second prompt replaces one still open, which is cancelled. A page without a dialog
+    /// cancels at once.
+    virtual void PromptText(const PageTextRequest& request, PageTextAnswer answer) = 0;
 };
 
 }  // namespace tarvik

@@ -10,6 +10,7 @@
 #include "client/ui/kit/literal_text.h"
 #include "host/system/phone_services.h"
 #include "lobby_screens_fixture.h"
+#include "support/fake_web_page.h"
 
 namespace tarvik {
 namespace {
@@ -448,6 +449,46 @@ TEST_F(LobbyScreenTest, OnAPhoneTheEntriesOpenTheTouchKeyboard) {
     Gui();
     EXPECT_EQ(Screen().JoinPassword(), "") << "a cancelled keyboard stores nothing";
     Platform::SetPhone(nullptr);
+}
+
+TEST_F(LobbyScreenTest, OnTheWebTheEntriesOpenThePagesPrompt) {
+    test::FakeWebPage page;
+    Platform::SetKind(PlatformKind::Web);
+    Platform::SetPage(&page);
+    ASSERT_TRUE(OnlineLobbyScreen::PopupTextInput());
+    Gui();
+    const float x = std::floor(0.55f * UiSkin::Width()) + 8;
+    ClickAt(x + 30, 60 + 60);
+    ASSERT_EQ(page.Prompts.size(), 1u);
+    EXPECT_EQ(page.Prompts[0].Title, Loc::T("online.input_invite"));
+    EXPECT_EQ(page.Prompts[0].Value, "");
+    EXPECT_EQ(page.Prompts[0].Limit, 12);
+    EXPECT_FALSE(page.Prompts[0].Secure);
+    EXPECT_EQ(page.Prompts[0].Ok, Loc::T("online.input_ok"));
+    EXPECT_EQ(page.Prompts[0].Cancel, Loc::T("hud.cancel"));
+    page.Answer("ab12cd34");
+    EXPECT_EQ(Screen().Code(), "AB12CD34") << "stored as typed in the game's own field";
+    ClickAt(x + 30, 60 + 60);
+    ASSERT_EQ(page.Prompts.size(), 2u);
+    EXPECT_EQ(page.Prompts[1].Value, "AB12CD34") << "the prompt starts with the stored code";
+
+    const float fw = (UiSkin::Width() - x - 8 - 150) / 2;
+    ClickAt(x + 18 + fw + 30, 60 + 60);
+    ASSERT_EQ(page.Prompts.size(), 3u);
+    EXPECT_TRUE(page.Prompts[2].Secure) << "the join password";
+    EXPECT_EQ(page.Prompts[2].Limit, 32);
+    page.Answer(std::nullopt);
+    EXPECT_EQ(Screen().JoinPassword(), "") << "a cancelled prompt stores nothing";
+
+    // An answer that comes after its lobby has gone reaches nothing, not even a lobby opened in its place (the
+    // sanitizers' run catches a call into the freed one).
+    ClickAt(x + 18 + fw + 30, 60 + 60);
+    const PageTextAnswer late = page.Answer;
+    LobbyScreen.reset();
+    LobbyScreen = std::make_unique<OnlineLobbyScreen>(Host, Lobby);
+    late("door");
+    EXPECT_EQ(Screen().JoinPassword(), "");
+    Platform::SetPage(nullptr);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ public:
     void Open(std::string_view) override {}
     void Navigate(std::string_view) override {}
     [[nodiscard]] std::string Address() const override { return {}; }
+    void PromptText(const PageTextRequest&, PageTextAnswer) override {}
     bool Full = false;
     std::vector<bool> Shown;
     std::vector<std::string> Languages;
