@@ -50,7 +50,8 @@ async function switchLanguage(page, from) {
 // by an invite code before it is answered, then one more cancelled. Every prompt is answered once (the replaced and
 // the cancelled one with null, the last one after a held Enter's repeats) and the input has the limit and the value
 // it was given. No key pressed meanwhile reaches the game's listeners on the window, not Enter nor Escape, nor a key
-// pressed after a click beside the dialog or after Tab has gone round it.
+// pressed after a click beside the dialog or after Tab has gone round it, nor the repeats of an Escape still held after
+// it closed the dialog.
 async function promptChecks(page, language) {
     const texts = gameTexts(language);
     await page.evaluate(() => {
@@ -98,7 +99,11 @@ async function promptChecks(page, language) {
     check(clicked.focused && round === "prompt-input",
           `${language}: the focus stays in the prompt after a click beside it (${clicked.focused}) and three Tabs ` +
               `(${round})`);
-    await page.keyboard.press("Escape");
+    // Escape held: its press cancels, and its repeats after the dialog has closed are no presses for the game.
+    await page.keyboard.down("Escape");
+    await page.keyboard.down("Escape");
+    await page.keyboard.down("Escape");
+    await page.keyboard.up("Escape");
     await page.waitForTimeout(1000);
     const answers = await page.evaluate(() => window.promptAnswers);
     check(JSON.stringify(answers) === JSON.stringify([null, "cd34-ef56-gh", null]),

@@ -395,8 +395,8 @@ Routine SmokeRunner::PagePromptCheck() {
     // The browser test reads the stored code here.
     Log::Info("[Smoke] page prompt stored invite code \"" + stored + "\"");
     const GameApp* app = App();
-    // An Escape that reached the game would have closed the lobby. An Enter would show nothing here (no entry has
-    // the game's focus, and the cut code is too short to join): the browser sees that no key reached the game.
+    // An Escape that reached the game would have closed the lobby; an Enter would have pressed the lobby's focused
+    // control. The browser checks that no key reached the game.
     Check(!stored.empty() && app != nullptr && app->LobbyVisible() && !InRoom(LobbyOf(app)),
           "page prompt: invite code " + stored + " stored, the lobby still open");
     co_await Shot("lobby-page-prompt");
