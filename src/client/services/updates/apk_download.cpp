@@ -305,6 +305,12 @@ Task<std::int64_t> ApkDownload::DownloadAsync(UpdateInfo m, std::string part, st
     if (handler.WriteError()) {
         throw UpdateException(Loc::F("update.dl.write_failed", *handler.WriteError()));
     }
+    if (response.BodyTooLarge) {
+        // Header lines past the client's cap (a flood of trailers after the body, say): a server that sends that
+        // much is not to be resumed from either.
+        Remove(part);
+        throw UpdateException(Loc::T("error.response_too_large"));
+    }
     // A connection that failed, also one cut in the middle of the body: what arrived stays for a resume.
     if (response.TransportError || response.Status == 0) {
         throw UpdateException(Loc::T("error.network"));
