@@ -17,9 +17,7 @@ namespace {
 
 constexpr std::string_view ReceiverAbort = "aborted by the receiver";
 constexpr std::string_view TooLarge = "the answer's body is larger than the request allows";
-constexpr std::string_view HeadersTooLarge =
-    "the answer's header lines, trailers included, are larger than the client "
-    "allows";
+constexpr std::string_view HeadersTooLarge = "the answer's header and trailer lines are larger than the client allows";
 constexpr std::string_view CutHead = "the connection closed before the answer's header block was complete";
 // The most room set aside before a body's bytes arrive; a larger body grows into its limit as it comes.
 constexpr std::int64_t LargestFirstReserve = std::int64_t{64} * 1024 * 1024;
