@@ -172,6 +172,14 @@ public:
             c.Send(bytes);
         };
     }
+    /// Header lines of about `bytes` in all ("X-Fill-N: ..." of about 100 bytes each), for a header block past a cap.
+    static std::string FillerHeaders(std::int64_t bytes) {
+        std::string lines;
+        for (int i = 0; static_cast<std::int64_t>(lines.size()) < bytes; ++i) {
+            lines += "X-Fill-" + std::to_string(i) + ": " + std::string(80, 'h') + "\r\n";
+        }
+        return lines;
+    }
     /// A handler that reads the request's head and answers 200 with the header lines `headers` ("Name: value\r\n"
     /// each) and `body` as one chunk, then trailer lines (about 100 bytes each) until `trailerBytes` of them are out,
     /// and the blank line that ends them. With a negative `trailerBytes` the trailers never end: only the client

@@ -302,15 +302,6 @@ TEST_F(HttpClientTest, AnAnswerOverItsLimitIsStoppedAsItArrivesAndNeverReadsAsSu
     EXPECT_EQ(HttpClient::InFlight(), 0);
 }
 
-// Header lines of about `bytes` in all, each a field of its own.
-std::string HeaderLines(std::int64_t bytes) {
-    std::string lines;
-    for (int i = 0; std::int64_t(lines.size()) < bytes; ++i) {
-        lines += "X-Fill-" + std::to_string(i) + ": " + std::string(80, 'h') + "\r\n";
-    }
-    return lines;
-}
-
 TEST_F(HttpClientTest, TrailersCountAgainstTheHeaderCapAndAFloodFailsAsTooLarge) {
     // Header lines pass the cap: a header block alone, trailers alone (50 MB of them, or trailers that never end), or
     // trailers together with a header block that is under it on its own. Each is stopped at the cap and fails as too
@@ -326,8 +317,9 @@ TEST_F(HttpClientTest, TrailersCountAgainstTheHeaderCapAndAFloodFailsAsTooLarge)
                           Case{"endless", 0, -1, false}, Case{"endless, streamed", 0, -1, true},
                           Case{"with the headers", cap * 2 / 3, cap / 2, false}}) {
         std::atomic<std::int64_t> sent{0};
-        test::RawPeer peer(
-            test::RawPeer::ChunkedWithTrailers(HeaderLines(c.HeaderBytes), R"({"maps":[]})", c.TrailerBytes, &sent), 1);
+        test::RawPeer peer(test::RawPeer::ChunkedWithTrailers(test::RawPeer::FillerHeaders(c.HeaderBytes),
+                                                              R"({"maps":[]})", c.TrailerBytes, &sent),
+                           1);
         HttpRequest request;
         request.Url = peer.Url("http", "/api/v1/maps");
         request.TimeoutSeconds = 0.0;  // only the test's own limit ends endless trailers

@@ -15,6 +15,7 @@
 #include "client/services/updates/update_policy.h"
 #include "client/ui/loc/loc.h"
 #include "host/net/crypto.h"
+#include "host/net/http_client.h"
 #include "host/system/folders.h"
 #include "server/test_server.h"
 #include "server/update_routes.h"
@@ -340,16 +341,29 @@ TEST_F(MisbehavingPackageServerTest, ATrickleBelowTheFloorRateIsAStall) {
     EXPECT_TRUE(fs::exists(PartPath(m))) << "what arrived stays for a resume";
 }
 
-TEST_F(MisbehavingPackageServerTest, ATrailerBlockPastTheHeaderCapFailsAsTooLargeAndKeepsNothing) {
+TEST_F(MisbehavingPackageServerTest, HeaderLinesPastTheCapFailAsTooLargeAndOnlyWhatTheyBroughtGoes) {
     // The whole package, then 50 MB of trailers: refused at the cap, and what was written goes, as for a package
-    // past its size.
-    test::RawPeer peer(test::RawPeer::ChunkedWithTrailers("", Bytes(), 50'000'000), 1);
-    const UpdateInfo m = ManifestOn(peer);
-    ApkDownload download;
-    const Outcome got = Run(download, m);
-    EXPECT_EQ(got.Failure, Loc::T("error.response_too_large"));
-    EXPECT_FALSE(fs::exists(PartPath(m)));
-    EXPECT_FALSE(fs::exists(PackagePath(m)));
+    // past its size. A header block past the cap on a resume wrote nothing: the earlier part stays.
+    struct Case {
+        const char* Name;
+        std::string Headers;
+        std::int64_t TrailerBytes;
+        std::size_t PartBefore;
+        std::uintmax_t PartAfter;
+    };
+    for (const Case& c : {Case{"50 MB of trailers", "", 50'000'000, 0, 0},
+                          Case{"a header block past the cap",
+                               test::RawPeer::FillerHeaders(HttpClient::MaxHeaderBytes + 1000), 0, 500, 500}}) {
+        test::RawPeer peer(test::RawPeer::ChunkedWithTrailers(c.Headers, Bytes(), c.TrailerBytes), 1);
+        const UpdateInfo m = ManifestOn(peer);
+        if (c.PartBefore > 0) {
+            test::WriteFile(PartPath(m), Bytes().substr(0, c.PartBefore));
+        }
+        ApkDownload download;
+        EXPECT_EQ(Run(download, m).Failure, Loc::T("error.response_too_large")) << c.Name;
+        EXPECT_EQ(fs::exists(PartPath(m)) ? fs::file_size(PartPath(m)) : 0u, c.PartAfter) << c.Name;
+        EXPECT_FALSE(fs::exists(PackagePath(m))) << c.Name;
+    }
 }
 
 TEST_F(MisbehavingPackageServerTest, AnAnswerCutInsideItsHeaderBlockIsANetworkFailureAndKeepsThePartialFile) {
