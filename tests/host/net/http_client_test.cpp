@@ -3,7 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "support/network_test.h"
 #include "support/raw_peer.h"
 #include "support/resident_memory.h"
+#include "support/scoped_variable.h"
 
 namespace tarvik {
 namespace {
@@ -45,8 +46,9 @@ struct Watched {
 };
 
 // The resident growth past which a watched exchange is abandoned: far more than the client may hold, far less than
-// what a client that keeps everything would reach.
-constexpr std::int64_t AbandonAtBytes = std::int64_t{96} * 1024 * 1024;
+// what a client that keeps everything would reach. Under the sanitizer it is past what the quarantine (256 MiB) can
+// hold, so that a client that keeps an endless answer still stops well short of the machine's memory.
+constexpr std::int64_t AbandonAtBytes = std::int64_t{ResidentSizeTellsWhatIsHeld ? 96 : 1024} * 1024 * 1024;
 
 class HttpClientTest : public test::NetworkTest {
 protected:
@@ -64,15 +66,13 @@ protected:
     /// past AbandonAtBytes is cancelled there, so a client that keeps what a peer sends fails the test without
     /// taking the machine's memory.
     Watched Watch(HttpRequest request, double seconds) {
-        const std::int64_t abandonAt =
-            ResidentSizeTellsWhatIsHeld ? AbandonAtBytes : std::numeric_limits<std::int64_t>::max();
         CancelSource cancel;
         Watched watched;
         watched.Before = test::ResidentBytes();
         const auto start = std::chrono::steady_clock::now();
         const auto deadline = start + std::chrono::duration<double>(seconds);
         Task<HttpResponse> task = HttpClient::Send(std::move(request), cancel.Token());
-        while (!task.Done() && std::chrono::steady_clock::now() < deadline && watched.Growth <= abandonAt) {
+        while (!task.Done() && std::chrono::steady_clock::now() < deadline && watched.Growth <= AbandonAtBytes) {
             Frames(1);
             watched.Growth = std::max(watched.Growth, test::ResidentBytes() - watched.Before);
         }
@@ -303,25 +303,36 @@ TEST_F(HttpClientTest, AnAnswerOverItsLimitIsStoppedAsItArrivesAndNeverReadsAsSu
 }
 
 TEST_F(HttpClientTest, TrailersCountAgainstTheHeaderCapAndAFloodFailsAsTooLarge) {
-    // Header lines pass the cap: a header block alone, trailers alone (50 MB of them, or trailers that never end), or
-    // trailers together with a header block that is under it on its own. Each is stopped at the cap and fails as too
-    // large, streamed or not.
+    // Header lines pass the cap: a header block alone, trailers alone (50 MB of them, or trailers that never end),
+    // trailers together with a header block that is under it on its own, or a proxy's answer to CONNECT (whose lines
+    // this client is never handed, but curl counts). Each is stopped at the cap and fails as too large, streamed or
+    // not.
     struct Case {
         const char* Name;
         std::int64_t HeaderBytes;
         std::int64_t TrailerBytes;
         bool Streamed;
+        bool Proxy = false;
     };
     const std::int64_t cap = HttpClient::MaxHeaderBytes;
     for (const Case& c : {Case{"headers alone", cap + 1000, 0, false}, Case{"50 MB", 0, 50'000'000, false},
                           Case{"endless", 0, -1, false}, Case{"endless, streamed", 0, -1, true},
-                          Case{"with the headers", cap * 2 / 3, cap / 2, false}}) {
+                          Case{"with the headers", cap * 2 / 3, cap / 2, false},
+                          Case{"a proxy's answer to CONNECT", cap + 1000, 0, false, true}}) {
         std::atomic<std::int64_t> sent{0};
         test::RawPeer peer(test::RawPeer::ChunkedWithTrailers(test::RawPeer::FillerHeaders(c.HeaderBytes),
                                                               R"({"maps":[]})", c.TrailerBytes, &sent),
                            1);
         HttpRequest request;
         request.Url = peer.Url("http", "/api/v1/maps");
+        std::vector<std::unique_ptr<ScopedVariable>> environment;
+        if (c.Proxy) {
+            // The peer is the proxy that curl finds in the environment, for a server that is never reached.
+            request.Url = "https://tarvik.invalid/api/v1/maps";
+            environment.push_back(std::make_unique<ScopedVariable>("https_proxy", peer.Url("http", "").c_str()));
+            environment.push_back(std::make_unique<ScopedVariable>("no_proxy", nullptr));
+            environment.push_back(std::make_unique<ScopedVariable>("NO_PROXY", nullptr));
+        }
         request.TimeoutSeconds = 0.0;  // only the test's own limit ends endless trailers
         if (c.Streamed) {
             request.OnChunk = [](std::span<const std::uint8_t>) { return true; };
