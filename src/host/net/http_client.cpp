@@ -263,7 +263,7 @@ bool Configure(Transfer& transfer) {
     return ok;
 }
 
-// An answer past one of its limits: nothing of it is kept.
+// An answer past one of its limits: none of its body is kept.
 void RefuseAsTooLarge(HttpResponse& response, std::string_view what, std::int64_t limit) {
     response.BodyTooLarge = true;
     response.Body.clear();
@@ -298,7 +298,8 @@ void Finish(CURL* easy, CURLcode code) {
     } else if (code != CURLE_OK) {
         // Whatever status line had arrived, the exchange did not finish: there is no answer to go by.
         response.Status = 0;
-        // curl refuses a header block past the cap itself, before this client sees the line that passes it.
+        // curl counts a proxy's answer to CONNECT against the same cap, and refuses it there, but never hands its
+        // lines to this client.
         long headerBytes = 0;
         curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
         if (transfer->HeadersTooLarge || headerBytes > HttpClient::MaxHeaderBytes) {
