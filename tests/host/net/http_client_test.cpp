@@ -396,14 +396,33 @@ TEST_F(HttpClientTest, AnAnswerThatEndsInsideItsHeaderBlockIsATransportFailure) 
             EXPECT_FALSE(started) << c.Name << ": a download never starts on half a head";
         }
     }
-    // The blank line ends the header block: closing after it is a whole answer with an empty body.
-    test::RawPeer whole(test::RawPeer::Answering("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"), 1);
-    HttpRequest request;
-    request.Url = whole.Url("http", "/api/v1/maps");
-    const HttpResponse answer = Exchange(request);
-    EXPECT_FALSE(answer.TransportError) << answer.TransportError.value_or("");
-    EXPECT_EQ(answer.Status, 200);
-    EXPECT_TRUE(answer.Body.empty());
+    // The blank line ends the header block: closing after it is a whole answer with an empty body. After an interim
+    // answer, the final one's head is the answer's, and a download starts once, on it.
+    for (const Case& c : {Case{"empty", "HTTP/1.1 200 OK\r\nX-A: 1\r\nConnection: close\r\n\r\n"},
+                          Case{"after an interim answer",
+                               "HTTP/1.1 100 Continue\r\nX-Interim: 1\r\n\r\n"
+                               "HTTP/1.1 200 OK\r\nX-A: 1\r\nContent-Length: 2\r\n\r\nok"}}) {
+        for (bool streamed : {false, true}) {
+            test::RawPeer whole(test::RawPeer::Answering(c.Bytes), 1);
+            std::vector<std::int64_t> starts;
+            HttpRequest request;
+            request.Url = whole.Url("http", "/api/v1/maps");
+            if (streamed) {
+                request.OnResponseStart = [&starts](std::int64_t status, const HttpHeaders& headers) {
+                    starts.push_back(headers.Has("X-A") && !headers.Has("X-Interim") ? status : -status);
+                    return true;
+                };
+                request.OnChunk = [](std::span<const std::uint8_t>) { return true; };
+            }
+            const HttpResponse answer = Exchange(request);
+            EXPECT_FALSE(answer.TransportError) << c.Name << ": " << answer.TransportError.value_or("");
+            EXPECT_EQ(answer.Status, 200) << c.Name;
+            EXPECT_EQ(answer.Headers.Get("X-A"), "1") << c.Name;
+            EXPECT_FALSE(answer.Headers.Has("X-Interim")) << c.Name;
+            EXPECT_EQ(Text(answer), streamed || c.Bytes.ends_with("\r\n\r\n") ? "" : "ok") << c.Name;
+            EXPECT_EQ(starts, streamed ? std::vector<std::int64_t>{200} : std::vector<std::int64_t>{}) << c.Name;
+        }
+    }
 }
 
 TEST_F(HttpClientTest, TheBodyLimitCountsExactlyAndZeroMeansNone) {
