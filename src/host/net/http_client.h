@@ -61,6 +61,7 @@ namespace HttpClient {
 
 /// The most bytes of header lines an answer may bring, status lines and the trailers after a chunked body
 /// included. An answer that passes it is stopped there and fails as a transport failure with `BodyTooLarge` set.
+/// The web build leaves header lines to the browser: past its own limit the answer is a plain transport failure.
 inline constexpr std::int64_t MaxHeaderBytes = 300 * 1024;
 
 /// Sends the request. The task ends with the response (a transport failure included) or, when `cancel`
