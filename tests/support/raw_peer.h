@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -163,6 +164,59 @@ public:
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port) + std::string(path);
     }
     [[nodiscard]] int Accepted() const { return _accepted; }
+
+    /// A handler that reads the request's head, sends `bytes` as they stand and closes the connection in order.
+    static Handler Answering(std::string bytes) {
+        return [bytes = std::move(bytes)](Connection& c) {
+            c.ReadUntil("\r\n\r\n");
+            c.Send(bytes);
+        };
+    }
+    /// Header lines of about `bytes` in all ("X-Fill-N: ..." of about 100 bytes each), for a header block past a cap.
+    static std::string FillerHeaders(std::int64_t bytes) {
+        std::string lines;
+        for (int i = 0; static_cast<std::int64_t>(lines.size()) < bytes; ++i) {
+            lines += "X-Fill-" + std::to_string(i) + ": " + std::string(80, 'h') + "\r\n";
+        }
+        return lines;
+    }
+    /// A handler that reads the request's head and answers 200 with the header lines `headers` ("Name: value\r\n"
+    /// each) and `body` as one chunk, then trailer lines (about 100 bytes each) until `trailerBytes` of them are out,
+    /// and the blank line that ends them. With a negative `trailerBytes` the trailers never end: only the client
+    /// going away or the peer stopping ends them. `sent`, when given, counts the trailer bytes sent.
+    static Handler ChunkedWithTrailers(std::string headers, std::string body, std::int64_t trailerBytes,
+                                       std::atomic<std::int64_t>* sent = nullptr) {
+        return [=, headers = std::move(headers), body = std::move(body)](Connection& c) {
+            c.ReadUntil("\r\n\r\n");
+            char size[32];
+            std::snprintf(size, sizeof(size), "%zx\r\n", body.size());
+            std::string start = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + headers + "\r\n";
+            if (!body.empty()) {
+                start += size + body + "\r\n";
+            }
+            if (!c.Send(start + "0\r\n")) {
+                return;
+            }
+            std::string line = "X-Pad: " + std::string(91, 't') + "\r\n";
+            std::string block;
+            while (block.size() < 64 * 1024) {
+                block += line;
+            }
+            std::int64_t out = 0;
+            while (trailerBytes < 0 || out < trailerBytes) {
+                const std::string& piece =
+                    trailerBytes < 0 || trailerBytes - out >= std::int64_t(block.size()) ? block : line;
+                if (!c.Send(piece)) {
+                    return;
+                }
+                out += static_cast<std::int64_t>(piece.size());
+                if (sent != nullptr) {
+                    *sent = out;
+                }
+            }
+            c.Send("\r\n");
+        };
+    }
 
     /// The "Sec-WebSocket-Accept" answer to a handshake request's key.
     static std::string WebSocketAccept(std::string_view request) {

@@ -35,13 +35,15 @@ public:
     [[nodiscard]] static ApiError From(const HttpResult& result);
     /// Status 0, code "NETWORK", the text as MessageKey.
     [[nodiscard]] static ApiError Network(std::string message);
-    /// Status 0, code "RESPONSE_TOO_LARGE": the answer went over the request's body limit and was refused.
+    /// Status 0, code "RESPONSE_TOO_LARGE": the answer went over the request's body limit, or the HTTP client's cap
+    /// on header lines, and was refused.
     [[nodiscard]] static ApiError TooLarge(std::string message);
     [[nodiscard]] static ApiError Local(std::int64_t status, std::string code);
 
     /// Status 0, 429, 502, 503 or 504.
     [[nodiscard]] bool IsRetryable() const;
-    /// The answer went over the request's body limit (a transport failure, which the REST client does not retry).
+    /// The answer went over the request's body limit or the header cap (a transport failure, which the REST client
+    /// does not retry).
     [[nodiscard]] bool IsTooLarge() const { return Status == 0 && Code == TooLargeCode; }
     static constexpr std::string_view TooLargeCode = "RESPONSE_TOO_LARGE";
     [[nodiscard]] bool IsNetwork() const { return Status == 0; }

@@ -19,7 +19,8 @@ struct HttpResult {
     HttpHeaders Headers;
     /// The transport's failure text; set only when Status is 0 from a transport failure.
     std::optional<std::string> NetworkError;
-    /// The answer went over the request's body limit and was refused as it arrived (a transport failure).
+    /// The answer went over the request's body limit, or its header lines (trailers included) over the HTTP client's
+    /// cap, and was refused as it arrived (a transport failure).
     bool BodyTooLarge = false;
 
     /// 200 to 299.

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view ReceiverAbort = "aborted by the receiver";
 constexpr std::string_view TooLarge = "the answer's body is larger than the request allows";
+constexpr std::string_view HeadersTooLarge = "the answer's header and trailer lines are larger than the client allows";
+constexpr std::string_view CutHead = "the connection closed before the answer's header block was complete";
 // The most room set aside before a body's bytes arrive; a larger body grows into its limit as it comes.
 constexpr std::int64_t LargestFirstReserve = std::int64_t{64} * 1024 * 1024;
 
@@ -29,10 +31,14 @@ struct Transfer {
     Subscription CancelHook;
     std::unique_ptr<PendingWork> Pending;
     std::array<char, CURL_ERROR_SIZE> ErrorText{};
+    /// Every header line so far, status lines and trailers included, as they came.
+    std::int64_t HeaderBytes = 0;
+    /// The blank line that ends the final answer's header block has arrived: what follows is body and trailers.
     bool HeadersDone = false;
     bool ReceiverAborted = false;
     bool CancelRequested = false;
     bool TooLarge = false;
+    bool HeadersTooLarge = false;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -100,6 +106,17 @@ void CancelNow(CURL* easy) {
 std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     std::size_t length = size * count;
+    // curl holds the header block to this cap but not the trailers after a chunked body, which would otherwise pile up
+    // without end: they count against the same one.
+    transfer->HeaderBytes += static_cast<std::int64_t>(length);
+    if (transfer->HeaderBytes > HttpClient::MaxHeaderBytes) {
+        transfer->HeadersTooLarge = true;
+        return 0;
+    }
+    if (transfer->HeadersDone) {
+        // A trailer. None is kept: the answer's headers are those before its body, as a browser gives them.
+        return length;
+    }
     std::string_view line(data, length);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.remove_suffix(1);
@@ -107,7 +124,6 @@ std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* 
     if (line.starts_with("HTTP/")) {
         // A new status line (after an interim 1xx answer) starts the headers again.
         transfer->Response.Headers.Clear();
-        transfer->HeadersDone = false;
         return length;
     }
     if (line.empty()) {
@@ -197,6 +213,8 @@ bool Configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.ErrorText.data());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    // A proxy's answer to CONNECT is not the server's answer.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     if (request.MaxBodyBytes > 0 && !request.OnChunk && request.Method != "HEAD") {
@@ -245,6 +263,16 @@ bool Configure(Transfer& transfer) {
     return ok;
 }
 
+// An answer past one of its limits: none of its body is kept.
+void RefuseAsTooLarge(HttpResponse& response, std::string_view what, std::int64_t limit) {
+    response.BodyTooLarge = true;
+    response.Body.clear();
+    response.Body.shrink_to_fit();
+    std::string text(what);
+    text.append(" (").append(std::to_string(limit)).append(" bytes)");
+    response.TransportError = std::move(text);
+}
+
 void Finish(CURL* easy, CURLcode code) {
     std::unique_ptr<Transfer> transfer = Detach(easy);
     if (!transfer) {
@@ -263,16 +291,21 @@ void Finish(CURL* easy, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     response.Status = status;
-    if (code != CURLE_OK) {
+    if (code == CURLE_OK && !transfer->HeadersDone) {
+        // curl takes a connection closed in the middle of the header block for the end of an answer without a body.
+        response.Status = 0;
+        response.TransportError = std::string(CutHead);
+    } else if (code != CURLE_OK) {
         // Whatever status line had arrived, the exchange did not finish: there is no answer to go by.
         response.Status = 0;
-        if (transfer->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-            response.BodyTooLarge = true;
-            response.Body.clear();
-            response.Body.shrink_to_fit();
-            std::string text(TooLarge);
-            text.append(" (").append(std::to_string(transfer->Request.MaxBodyBytes)).append(" bytes)");
-            response.TransportError = std::move(text);
+        // curl counts a proxy's answer to CONNECT against the same cap, and refuses it there, but never hands its
+        // lines to this client.
+        long headerBytes = 0;
+        curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
+        if (transfer->HeadersTooLarge || headerBytes > HttpClient::MaxHeaderBytes) {
+            RefuseAsTooLarge(response, HeadersTooLarge, HttpClient::MaxHeaderBytes);
+        } else if (transfer->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            RefuseAsTooLarge(response, TooLarge, transfer->Request.MaxBodyBytes);
         } else if (transfer->ReceiverAborted) {
             response.TransportError = std::string(ReceiverAbort);
         } else if (transfer->ErrorText[0] != '\0') {

@@ -38,16 +38,19 @@ struct HttpRequest {
 
 /// The outcome of one exchange.
 struct HttpResponse {
-    /// The answer's status; 0 when no whole HTTP answer arrived (every transport failure).
+    /// The answer's status; 0 when no whole HTTP answer arrived (every transport failure, a connection that closed
+    /// inside the header block included).
     std::int64_t Status = 0;
+    /// The header block of the answer; trailers after a chunked body are counted against the cap, never kept.
     HttpHeaders Headers;
     /// The body as it came (also for 4xx and 5xx), unless it was streamed.
     std::vector<std::uint8_t> Body;
     /// Set when the exchange failed below HTTP: no connection, name lookup, certificate, time-out,
-    /// a connection cut before the whole body arrived, a refused URL or header. Status is 0 then, and what
-    /// arrived of the body is not to be trusted.
+    /// a connection cut before the whole header block or body arrived, a refused URL or header. Status is 0 then, and
+    /// what arrived of the body is not to be trusted.
     std::optional<std::string> TransportError;
-    /// The answer passed the request's `MaxBodyBytes` and was cut off; TransportError says so too.
+    /// The answer passed the request's `MaxBodyBytes`, or its header lines passed `HttpClient::MaxHeaderBytes`, and
+    /// was cut off; TransportError says which.
     bool BodyTooLarge = false;
 };
 
@@ -55,6 +58,11 @@ struct HttpResponse {
 /// so every completion and every streamed chunk arrives on the main thread. Requests in flight count as
 /// pending work for fixed-step runs.
 namespace HttpClient {
+
+/// The most bytes of header lines an answer may bring, status lines and the trailers after a chunked body
+/// included. An answer that passes it is stopped there and fails as a transport failure with `BodyTooLarge` set.
+/// The web build leaves header lines to the browser: past its own limit the answer is a plain transport failure.
+inline constexpr std::int64_t MaxHeaderBytes = 300 * 1024;
 
 /// Sends the request. The task ends with the response (a transport failure included) or, when `cancel`
 /// fires first, aborts the exchange and fails with TaskCancelled. Main thread.

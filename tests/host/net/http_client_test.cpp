@@ -1,12 +1,17 @@
 #include "host/net/http_client.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "server/test_server.h"
 #include "support/network_test.h"
 #include "support/raw_peer.h"
 #include "support/resident_memory.h"
+#include "support/scoped_variable.h"
 
 namespace tarvik {
 namespace {
@@ -24,6 +29,27 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps freed memory in quarantine, so the resident size no longer tells what the client holds.
+constexpr bool ResidentSizeTellsWhatIsHeld = false;
+#else
+constexpr bool ResidentSizeTellsWhatIsHeld = true;
+#endif
+
+// An exchange with a hostile peer, watched: its answer (none when it was abandoned), how far the resident size grew
+// meanwhile and the wall time it took.
+struct Watched {
+    std::optional<HttpResponse> Response;
+    std::int64_t Before = 0;
+    std::int64_t Growth = 0;
+    double Seconds = 0.0;
+};
+
+// The resident growth past which a watched exchange is abandoned: far more than the client may hold, far less than
+// what a client that keeps everything would reach. Under the sanitizer it is past what the quarantine (256 MiB) can
+// hold, so that a client that keeps an endless answer still stops well short of the machine's memory.
+constexpr std::int64_t AbandonAtBytes = std::int64_t{ResidentSizeTellsWhatIsHeld ? 96 : 1024} * 1024 * 1024;
+
 class HttpClientTest : public test::NetworkTest {
 protected:
     HttpResponse Exchange(HttpRequest request, double wallSeconds = 10.0) {
@@ -35,6 +61,29 @@ protected:
         HttpRequest request;
         request.Url = Server.Url(path);
         return request;
+    }
+    /// Runs frames until the exchange ends or `seconds` pass, watching the resident size. An exchange that grows it
+    /// past AbandonAtBytes is cancelled there, so a client that keeps what a peer sends fails the test without
+    /// taking the machine's memory.
+    Watched Watch(HttpRequest request, double seconds) {
+        CancelSource cancel;
+        Watched watched;
+        watched.Before = test::ResidentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::duration<double>(seconds);
+        Task<HttpResponse> task = HttpClient::Send(std::move(request), cancel.Token());
+        while (!task.Done() && std::chrono::steady_clock::now() < deadline && watched.Growth <= AbandonAtBytes) {
+            Frames(1);
+            watched.Growth = std::max(watched.Growth, test::ResidentBytes() - watched.Before);
+        }
+        watched.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (task.Done()) {
+            watched.Response = task.Result();
+        } else {
+            cancel.Cancel();
+            MainThread::RunPending();
+        }
+        return watched;
     }
 
     TestServer Server;
@@ -228,13 +277,6 @@ void SendBody(test::RawPeer::Connection& c, Framing framing, std::int64_t total)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer keeps freed memory in quarantine, so the resident size no longer tells what the client holds.
-constexpr bool ResidentSizeTellsWhatIsHeld = false;
-#else
-constexpr bool ResidentSizeTellsWhatIsHeld = true;
-#endif
-
 TEST_F(HttpClientTest, AnAnswerOverItsLimitIsStoppedAsItArrivesAndNeverReadsAsSuccess) {
     // 500 MB announced, 500 MB chunked and an answer that ends only when the connection does: none is held.
     constexpr std::int64_t Huge = std::int64_t{500} * 1000 * 1000;
@@ -242,29 +284,145 @@ TEST_F(HttpClientTest, AnAnswerOverItsLimitIsStoppedAsItArrivesAndNeverReadsAsSu
         test::RawPeer peer([framing](test::RawPeer::Connection& c) { SendBody(c, framing, Huge); }, 1);
         HttpRequest request;
         request.Url = peer.Url("http", "/api/v1/maps");
-        const std::int64_t before = test::ResidentBytes();
-        std::int64_t peak = before;
-        Task<HttpResponse> task = HttpClient::Send(request);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!task.Done() && std::chrono::steady_clock::now() < deadline) {
-            Frames(1);
-            peak = std::max(peak, test::ResidentBytes());
-        }
-        ASSERT_TRUE(task.Done()) << static_cast<int>(framing);
-        HttpResponse response = task.Result();
+        const Watched watched = Watch(request, 20.0);
+        ASSERT_TRUE(watched.Response) << static_cast<int>(framing);
+        const HttpResponse& response = *watched.Response;
         EXPECT_TRUE(response.BodyTooLarge) << static_cast<int>(framing);
         EXPECT_EQ(response.Status, 0);
         ASSERT_TRUE(response.TransportError);
         EXPECT_NE(response.TransportError->find("larger than the request allows"), std::string::npos);
         EXPECT_TRUE(response.Body.empty());
         if (ResidentSizeTellsWhatIsHeld) {
-            EXPECT_LT(peak - before, request.MaxBodyBytes + std::int64_t{4} * 1024 * 1024)
+            EXPECT_LT(watched.Growth, request.MaxBodyBytes + std::int64_t{4} * 1024 * 1024)
                 << "resident growth while refusing a 500 MB answer, framing " << static_cast<int>(framing);
         }
-        std::printf("[ memory ] framing %d: resident %.1f MB before, peak %.1f MB while refusing 500 MB\n",
-                    static_cast<int>(framing), double(before) / 1e6, double(peak) / 1e6);
+        std::printf("[ memory ] framing %d: resident %.1f MB, growing %.1f MB at most while refusing 500 MB\n",
+                    static_cast<int>(framing), double(watched.Before) / 1e6, double(watched.Growth) / 1e6);
     }
     EXPECT_EQ(HttpClient::InFlight(), 0);
+}
+
+TEST_F(HttpClientTest, TrailersCountAgainstTheHeaderCapAndAFloodFailsAsTooLarge) {
+    // Header lines pass the cap: a header block alone, trailers alone (50 MB of them, or trailers that never end),
+    // trailers together with a header block that is under it on its own, or a proxy's answer to CONNECT (whose lines
+    // this client is never handed, but curl counts). Each is stopped at the cap and fails as too large, streamed or
+    // not.
+    struct Case {
+        const char* Name;
+        std::int64_t HeaderBytes;
+        std::int64_t TrailerBytes;
+        bool Streamed;
+        bool Proxy = false;
+    };
+    const std::int64_t cap = HttpClient::MaxHeaderBytes;
+    for (const Case& c : {Case{"headers alone", cap + 1000, 0, false}, Case{"50 MB", 0, 50'000'000, false},
+                          Case{"endless", 0, -1, false}, Case{"endless, streamed", 0, -1, true},
+                          Case{"with the headers", cap * 2 / 3, cap / 2, false},
+                          Case{"a proxy's answer to CONNECT", cap + 1000, 0, false, true}}) {
+        std::atomic<std::int64_t> sent{0};
+        test::RawPeer peer(test::RawPeer::ChunkedWithTrailers(test::RawPeer::FillerHeaders(c.HeaderBytes),
+                                                              R"({"maps":[]})", c.TrailerBytes, &sent),
+                           1);
+        HttpRequest request;
+        request.Url = peer.Url("http", "/api/v1/maps");
+        std::vector<std::unique_ptr<ScopedVariable>> environment;
+        if (c.Proxy) {
+            // The peer is the proxy that curl finds in the environment, for a server that is never reached.
+            request.Url = "https://tarvik.invalid/api/v1/maps";
+            environment.push_back(std::make_unique<ScopedVariable>("https_proxy", peer.Url("http", "").c_str()));
+            environment.push_back(std::make_unique<ScopedVariable>("no_proxy", nullptr));
+            environment.push_back(std::make_unique<ScopedVariable>("NO_PROXY", nullptr));
+        }
+        request.TimeoutSeconds = 0.0;  // only the test's own limit ends endless trailers
+        if (c.Streamed) {
+            request.OnChunk = [](std::span<const std::uint8_t>) { return true; };
+        }
+        const Watched watched = Watch(request, 20.0);
+        std::printf("[ memory ] trailers, %s: resident %.1f MB, growing %.1f MB at most; %.2f s, %.1f MB sent\n",
+                    c.Name, double(watched.Before) / 1e6, double(watched.Growth) / 1e6, watched.Seconds,
+                    double(sent.load()) / 1e6);
+        EXPECT_TRUE(watched.Response) << c.Name << ": abandoned after " << watched.Seconds << " s, resident growth "
+                                      << watched.Growth / 1000000 << " MB";
+        if (!watched.Response) {
+            continue;
+        }
+        const HttpResponse& response = *watched.Response;
+        EXPECT_EQ(response.Status, 0) << c.Name;
+        EXPECT_TRUE(response.BodyTooLarge) << c.Name;
+        EXPECT_NE(response.TransportError.value_or("").find("header"), std::string::npos) << c.Name;
+        if (ResidentSizeTellsWhatIsHeld) {
+            EXPECT_LT(watched.Growth, std::int64_t{8} * 1024 * 1024) << c.Name;
+        }
+    }
+
+    // A well-behaved answer with a small trailer: the whole body and the headers that came before it.
+    test::RawPeer polite(test::RawPeer::ChunkedWithTrailers("X-Head: 1\r\n", "whole", 300), 1);
+    HttpRequest request;
+    request.Url = polite.Url("http", "/api/v1/maps");
+    const HttpResponse answer = Exchange(request);
+    EXPECT_FALSE(answer.TransportError) << answer.TransportError.value_or("");
+    EXPECT_EQ(answer.Status, 200);
+    EXPECT_EQ(Text(answer), "whole");
+    EXPECT_EQ(answer.Headers.Get("X-Head"), "1");
+    EXPECT_FALSE(answer.Headers.Has("X-Pad")) << "trailers are not headers";
+    EXPECT_EQ(HttpClient::InFlight(), 0);
+}
+
+TEST_F(HttpClientTest, AnAnswerThatEndsInsideItsHeaderBlockIsATransportFailure) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+    };
+    for (const Case& c :
+         {Case{"after the status line", "HTTP/1.1 200 OK\r\n"},
+          Case{"after some headers", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nX-A: 1\r\n"},
+          Case{"inside a header line", "HTTP/1.1 200 OK\r\nContent-Type: appl"},
+          Case{"after an interim answer", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nX-A: 1\r\n"}}) {
+        for (bool streamed : {false, true}) {
+            test::RawPeer peer(test::RawPeer::Answering(c.Bytes), 1);
+            bool started = false;
+            HttpRequest request;
+            request.Url = peer.Url("http", "/api/v1/maps");
+            if (streamed) {
+                request.OnResponseStart = [&started](std::int64_t, const HttpHeaders&) { return started = true; };
+                request.OnChunk = [](std::span<const std::uint8_t>) { return true; };
+            }
+            const HttpResponse response = Exchange(request);
+            EXPECT_EQ(response.Status, 0) << c.Name;
+            EXPECT_NE(response.TransportError.value_or("").find("before the answer's header block was complete"),
+                      std::string::npos)
+                << c.Name;
+            EXPECT_FALSE(response.BodyTooLarge) << c.Name;
+            EXPECT_FALSE(started) << c.Name << ": a download never starts on half a head";
+        }
+    }
+    // The blank line ends the header block: closing after it is a whole answer with an empty body. After an interim
+    // answer, the final one's head is the answer's, and a download starts once, on it.
+    for (const Case& c : {Case{"empty", "HTTP/1.1 200 OK\r\nX-A: 1\r\nConnection: close\r\n\r\n"},
+                          Case{"after an interim answer",
+                               "HTTP/1.1 100 Continue\r\nX-Interim: 1\r\n\r\n"
+                               "HTTP/1.1 200 OK\r\nX-A: 1\r\nContent-Length: 2\r\n\r\nok"}}) {
+        for (bool streamed : {false, true}) {
+            test::RawPeer whole(test::RawPeer::Answering(c.Bytes), 1);
+            std::vector<std::int64_t> starts;
+            HttpRequest request;
+            request.Url = whole.Url("http", "/api/v1/maps");
+            if (streamed) {
+                request.OnResponseStart = [&starts](std::int64_t status, const HttpHeaders& headers) {
+                    starts.push_back(headers.Has("X-A") && !headers.Has("X-Interim") ? status : -status);
+                    return true;
+                };
+                request.OnChunk = [](std::span<const std::uint8_t>) { return true; };
+            }
+            const HttpResponse answer = Exchange(request);
+            EXPECT_FALSE(answer.TransportError) << c.Name << ": " << answer.TransportError.value_or("");
+            EXPECT_EQ(answer.Status, 200) << c.Name;
+            EXPECT_EQ(answer.Headers.Get("X-A"), "1") << c.Name;
+            EXPECT_FALSE(answer.Headers.Has("X-Interim")) << c.Name;
+            EXPECT_EQ(Text(answer), streamed || c.Bytes.ends_with("\r\n\r\n") ? "" : "ok") << c.Name;
+            EXPECT_EQ(starts, streamed ? std::vector<std::int64_t>{200} : std::vector<std::int64_t>{}) << c.Name;
+        }
+    }
 }
 
 TEST_F(HttpClientTest, TheBodyLimitCountsExactlyAndZeroMeansNone) {

@@ -9,6 +9,7 @@
 #include "client/ui/loc/loc.h"
 #include "server/test_server.h"
 #include "support/network_test.h"
+#include "support/raw_peer.h"
 
 namespace tarvik {
 namespace {
@@ -293,6 +294,34 @@ TEST_F(ApiClientTest, AnAnswerOverTheBodyLimitFailsByNameAndIsNotRetried) {
     std::variant<HttpResult, ApiError> whole = Run(*client, unbounded);
     ASSERT_TRUE(std::holds_alternative<HttpResult>(whole));
     EXPECT_EQ(std::get<HttpResult>(whole).Body.size(), 9u * 1024 * 1024 + 2);
+}
+
+// Peers of our own that answer a JSON call with a flood of trailers, or close inside the header block: neither reads
+// as a success with an empty view. The flood fails by name and is not retried; the cut answer is a network failure.
+TEST_F(ApiClientTest, ATrailerFloodOrAnAnswerCutInsideItsHeadersIsNoSuccess) {
+    struct Case {
+        const char* Name;
+        test::RawPeer::Handler Peer;
+        std::string_view Code;
+    };
+    const std::string json = "Content-Type: application/json\r\n";
+    for (Case& c : std::vector<Case>{
+             {"50 MB of trailers", test::RawPeer::ChunkedWithTrailers(json, R"({"ok":true})", 50'000'000),
+              ApiError::TooLargeCode},
+             {"cut after the status line", test::RawPeer::Answering("HTTP/1.1 200 OK\r\n"), "NETWORK"},
+             {"cut after some headers", test::RawPeer::Answering("HTTP/1.1 200 OK\r\n" + json + "X-Request-Id: r1\r\n"),
+              "NETWORK"}}) {
+        test::RawPeer peer(std::move(c.Peer), 2);
+        auto client = ApiClient::Create(peer.Url("http", "/"), ApiAuthMode::None, Tokens);
+        Seen.Watch(*client);
+        ApiCall call = ApiCall::Get("/api/v1/ok");
+        call.RetryTransient = c.Code == ApiError::TooLargeCode;
+        const ApiError error = ErrorOf(Run(*client, call));
+        EXPECT_EQ(error.Code, c.Code) << c.Name;
+        EXPECT_EQ(error.Status, 0) << c.Name;
+        EXPECT_EQ(peer.Accepted(), 1) << c.Name;
+    }
+    EXPECT_EQ(Seen.Total(), 0);
 }
 
 TEST_F(ApiClientTest, RetryAfterSetsTheWaitWithinTheCap) {

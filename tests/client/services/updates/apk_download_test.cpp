@@ -1,7 +1,7 @@
 // The package download against the stand-in server: fresh, reused, resumed (206, or 200 when the copy changed),
-// refused ranges, error answers, stalls, cancellation, broken connections and file errors (a file that cannot be
-// opened stops at once; a full disk), and the package folder's clean-up, which touches only package files and only
-// the game's own cache.
+// refused ranges, error answers, stalls, cancellation, broken connections (in the body or in its head), trailer
+// floods and file errors (a file that cannot be opened stops at once; a full disk), and the package folder's
+// clean-up, which touches only package files and only the game's own cache.
 #include "client/services/updates/apk_download.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "client/services/updates/update_policy.h"
 #include "client/ui/loc/loc.h"
 #include "host/net/crypto.h"
+#include "host/net/http_client.h"
 #include "host/system/folders.h"
 #include "server/test_server.h"
 #include "server/update_routes.h"
@@ -338,6 +339,44 @@ TEST_F(MisbehavingPackageServerTest, ATrickleBelowTheFloorRateIsAStall) {
     EXPECT_EQ(got.Failure, Loc::T("update.dl.stalled"));
     EXPECT_GT(download.Done(), 0);
     EXPECT_TRUE(fs::exists(PartPath(m))) << "what arrived stays for a resume";
+}
+
+TEST_F(MisbehavingPackageServerTest, HeaderLinesPastTheCapFailAsTooLargeAndOnlyWhatTheyBroughtGoes) {
+    // The whole package, then 50 MB of trailers: refused at the cap, and what was written goes, as for a package
+    // past its size. A header block past the cap on a resume wrote nothing: the earlier part stays.
+    struct Case {
+        const char* Name;
+        std::string Headers;
+        std::int64_t TrailerBytes;
+        std::size_t PartBefore;
+        std::uintmax_t PartAfter;
+    };
+    for (const Case& c : {Case{"50 MB of trailers", "", 50'000'000, 0, 0},
+                          Case{"a header block past the cap",
+                               test::RawPeer::FillerHeaders(HttpClient::MaxHeaderBytes + 1000), 0, 500, 500}}) {
+        test::RawPeer peer(test::RawPeer::ChunkedWithTrailers(c.Headers, Bytes(), c.TrailerBytes), 1);
+        const UpdateInfo m = ManifestOn(peer);
+        if (c.PartBefore > 0) {
+            test::WriteFile(PartPath(m), Bytes().substr(0, c.PartBefore));
+        }
+        ApkDownload download;
+        EXPECT_EQ(Run(download, m).Failure, Loc::T("error.response_too_large")) << c.Name;
+        EXPECT_EQ(fs::exists(PartPath(m)) ? fs::file_size(PartPath(m)) : 0u, c.PartAfter) << c.Name;
+        EXPECT_FALSE(fs::exists(PackagePath(m))) << c.Name;
+    }
+}
+
+TEST_F(MisbehavingPackageServerTest, AnAnswerCutInsideItsHeaderBlockIsANetworkFailureAndKeepsThePartialFile) {
+    for (const char* cut : {"HTTP/1.1 206 Partial Content\r\n",
+                            "HTTP/1.1 200 OK\r\nContent-Type: application/vnd.android\r\nETag: \"x\"\r\n"}) {
+        test::RawPeer peer(test::RawPeer::Answering(cut), 1);
+        const UpdateInfo m = ManifestOn(peer);
+        test::WriteFile(PartPath(m), Bytes().substr(0, 500));
+        ApkDownload download;
+        EXPECT_EQ(Run(download, m).Failure, Loc::T("error.network")) << cut;
+        EXPECT_EQ(fs::exists(PartPath(m)) ? fs::file_size(PartPath(m)) : 0u, 500u) << "kept for a resume: " << cut;
+        EXPECT_FALSE(fs::exists(PackagePath(m)));
+    }
 }
 
 TEST_F(ApkDownloadTest, TheSweepRemovesOtherPackagesOnlyAndTheOldCacheOnlyInsideTheGame) {
