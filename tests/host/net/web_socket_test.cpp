@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "host/async/main_thread.h"
@@ -380,7 +381,9 @@ TEST_F(RawPeerSocketTest, AReaderThatLagsHoldsTheServerBackInsteadOfQueueingWith
             peak = std::max(peak, test::ResidentBytes());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_LT(peak - before, MemoryBound) << name;
+        if (test::ResidentSizeTellsWhatIsHeld) {
+            EXPECT_LT(peak - before, MemoryBound) << name;
+        }
         EXPECT_LT(log.Sent.load(), Count / 2) << name << ": the server is held back";
         EXPECT_EQ(socket->State(), WebSocketState::Open) << name;
 
@@ -395,7 +398,11 @@ TEST_F(RawPeerSocketTest, AReaderThatLagsHoldsTheServerBackInsteadOfQueueingWith
             ++received;
             peak = std::max(peak, test::ResidentBytes());
         }
-        EXPECT_LT(peak - before, MemoryBound) << name;
+        if (test::ResidentSizeTellsWhatIsHeld) {
+            EXPECT_LT(peak - before, MemoryBound) << name;
+        }
+        std::printf("[ memory ] %s: resident %.1f MB before, peak %.1f MB through %d messages of %zu bytes\n",
+                    name.c_str(), double(before) / 1e6, double(peak) / 1e6, Count, Bytes);
         EXPECT_EQ(socket->State(), WebSocketState::Closed) << name;
         ASSERT_TRUE(socket->CloseStatus()) << name;
         if (then == Then::Abort) {

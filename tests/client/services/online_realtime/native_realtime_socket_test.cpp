@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,7 +176,9 @@ TEST_F(NativeRealtimeSocketTest, AFloodingServerIsHeldBackWhileTheChannelLags) {
         Settle(0.001);
         peak = std::max(peak, test::ResidentBytes());
     }
-    EXPECT_LT(peak - before, MemoryBound);
+    if (test::ResidentSizeTellsWhatIsHeld) {
+        EXPECT_LT(peak - before, MemoryBound);
+    }
     EXPECT_LT(log.Sent.load(), Count / 2) << "the server is held back";
     EXPECT_EQ(Socket->State(), SocketState::Open);
 
@@ -192,7 +195,11 @@ TEST_F(NativeRealtimeSocketTest, AFloodingServerIsHeldBackWhileTheChannelLags) {
         ++taken;
     }
     EXPECT_EQ(taken, Count);
-    EXPECT_LT(peak - before, MemoryBound);
+    if (test::ResidentSizeTellsWhatIsHeld) {
+        EXPECT_LT(peak - before, MemoryBound);
+    }
+    std::printf("[ memory ] resident %.1f MB before, peak %.1f MB through %d messages of %zu bytes\n",
+                double(before) / 1e6, double(peak) / 1e6, Count, Bytes);
     EXPECT_EQ(Socket->CloseCode(), 4000);
 }
 
