@@ -27,9 +27,13 @@ protected:
         EXPECT_TRUE(Await(connect));
         return connect.Result();
     }
+    /// The next message, or none once the socket has closed; a receive that never ends fails the test as none.
     std::optional<WebSocketMessage> Next(WebSocket& socket) {
         Task<std::optional<WebSocketMessage>> receive = socket.Receive();
-        EXPECT_TRUE(Await(receive));
+        if (!Await(receive)) {
+            ADD_FAILURE() << "no message and no end within the wait";
+            return std::nullopt;
+        }
         return receive.Result();
     }
 };
@@ -384,7 +388,8 @@ TEST_F(RawPeerSocketTest, AReaderThatLagsHoldsTheServerBackInsteadOfQueueingWith
         if (test::ResidentSizeTellsWhatIsHeld) {
             EXPECT_LT(peak - before, MemoryBound) << name;
         }
-        EXPECT_LT(log.Sent.load(), Count / 2) << name << ": the server is held back";
+        const int sentWhileHeld = log.Sent.load();
+        EXPECT_LT(sentWhileHeld, Count / 2) << name << ": the server is held back";
         EXPECT_EQ(socket->State(), WebSocketState::Open) << name;
 
         if (then == Then::Close) {
@@ -401,8 +406,10 @@ TEST_F(RawPeerSocketTest, AReaderThatLagsHoldsTheServerBackInsteadOfQueueingWith
         if (test::ResidentSizeTellsWhatIsHeld) {
             EXPECT_LT(peak - before, MemoryBound) << name;
         }
-        std::printf("[ memory ] %s: resident %.1f MB before, peak %.1f MB through %d messages of %zu bytes\n",
-                    name.c_str(), double(before) / 1e6, double(peak) / 1e6, Count, Bytes);
+        std::printf(
+            "[ memory ] %s: resident %.1f MB before, peak %.1f MB through %d messages of %zu bytes; %d sent "
+            "while the reader stalled\n",
+            name.c_str(), double(before) / 1e6, double(peak) / 1e6, Count, Bytes, sentWhileHeld);
         EXPECT_EQ(socket->State(), WebSocketState::Closed) << name;
         ASSERT_TRUE(socket->CloseStatus()) << name;
         if (then == Then::Abort) {

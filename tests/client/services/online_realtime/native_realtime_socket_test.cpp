@@ -179,7 +179,8 @@ TEST_F(NativeRealtimeSocketTest, AFloodingServerIsHeldBackWhileTheChannelLags) {
     if (test::ResidentSizeTellsWhatIsHeld) {
         EXPECT_LT(peak - before, MemoryBound);
     }
-    EXPECT_LT(log.Sent.load(), Count / 2) << "the server is held back";
+    const int sentWhileHeld = log.Sent.load();
+    EXPECT_LT(sentWhileHeld, Count / 2) << "the server is held back";
     EXPECT_EQ(Socket->State(), SocketState::Open);
 
     const auto catchUpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -198,8 +199,10 @@ TEST_F(NativeRealtimeSocketTest, AFloodingServerIsHeldBackWhileTheChannelLags) {
     if (test::ResidentSizeTellsWhatIsHeld) {
         EXPECT_LT(peak - before, MemoryBound);
     }
-    std::printf("[ memory ] resident %.1f MB before, peak %.1f MB through %d messages of %zu bytes\n",
-                double(before) / 1e6, double(peak) / 1e6, Count, Bytes);
+    std::printf(
+        "[ memory ] resident %.1f MB before, peak %.1f MB through %d messages of %zu bytes; %d sent while the "
+        "channel lagged\n",
+        double(before) / 1e6, double(peak) / 1e6, Count, Bytes, sentWhileHeld);
     EXPECT_EQ(Socket->CloseCode(), 4000);
 }
 
