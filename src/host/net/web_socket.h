@@ -42,7 +42,8 @@ struct WebSocketClose {
 /// pass their `UnreadBudget` (four times MaxMessageBytes, at least 64 KiB), the socket reads no more, so TCP stops
 /// the sender, and it reads on once the reader has taken half of them (the web build's browser reads regardless).
 /// Meanwhile what the peer sends waits in turn behind those messages, its close frame and its pings too: a close from
-/// the peer is seen once the reader has caught up with what came before it, and a peer that wants its pongs sooner may
+/// the peer is seen once the reader has caught up with what came before it (one that resets the connection while the
+/// frame is still held back in its own buffers throws the frame away: 1006), and a peer that wants its pongs sooner may
 /// give up. Our own `Close` and `Abort` work at once (the close handshake reads for itself and, as after any close,
 /// drops the messages it reads on its way to the peer's close frame), and the keep-alive does not count a paused
 /// connection as silent.
