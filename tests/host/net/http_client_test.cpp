@@ -228,13 +228,6 @@ void SendBody(test::RawPeer::Connection& c, Framing framing, std::int64_t total)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer keeps freed memory in quarantine, so the resident size no longer tells what the client holds.
-constexpr bool ResidentSizeTellsWhatIsHeld = false;
-#else
-constexpr bool ResidentSizeTellsWhatIsHeld = true;
-#endif
-
 TEST_F(HttpClientTest, AnAnswerOverItsLimitIsStoppedAsItArrivesAndNeverReadsAsSuccess) {
     // 500 MB announced, 500 MB chunked and an answer that ends only when the connection does: none is held.
     constexpr std::int64_t Huge = std::int64_t{500} * 1000 * 1000;
@@ -257,7 +250,7 @@ TEST_F(HttpClientTest, AnAnswerOverItsLimitIsStoppedAsItArrivesAndNeverReadsAsSu
         ASSERT_TRUE(response.TransportError);
         EXPECT_NE(response.TransportError->find("larger than the request allows"), std::string::npos);
         EXPECT_TRUE(response.Body.empty());
-        if (ResidentSizeTellsWhatIsHeld) {
+        if (test::ResidentSizeTellsWhatIsHeld) {
             EXPECT_LT(peak - before, request.MaxBodyBytes + std::int64_t{4} * 1024 * 1024)
                 << "resident growth while refusing a 500 MB answer, framing " << static_cast<int>(framing);
         }
