@@ -8,6 +8,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -284,6 +285,72 @@ public:
         payload += static_cast<char>(code & 0xFF);
         payload += reason;
         return Frame(0x88, payload);
+    }
+
+    /// One frame the client sent (clients mask theirs): its opcode and unmasked payload.
+    struct ClientFrame {
+        int Opcode = 0;
+        std::string Payload;
+        [[nodiscard]] int CloseCode() const {
+            return Payload.size() >= 2
+                       ? (static_cast<unsigned char>(Payload[0]) << 8) | static_cast<unsigned char>(Payload[1])
+                       : 0;
+        }
+    };
+    /// The next frame the client sent; none when the connection ends or `seconds` pass first.
+    static std::optional<ClientFrame> ReadClientFrame(Connection& c, double seconds = 3.0) {
+        std::string head = c.ReadBytes(2, seconds);
+        if (head.size() < 2) {
+            return std::nullopt;
+        }
+        std::uint64_t length = static_cast<unsigned char>(head[1]) & 0x7F;
+        if (length >= 126) {
+            std::string extended = c.ReadBytes(length == 126 ? 2 : 8, seconds);
+            length = 0;
+            for (char byte : extended) {
+                length = (length << 8) | static_cast<unsigned char>(byte);
+            }
+        }
+        std::string key = c.ReadBytes(4, seconds);
+        std::string payload = c.ReadBytes(static_cast<std::size_t>(length), seconds);
+        for (std::size_t i = 0; i < payload.size() && key.size() == 4; ++i) {
+            payload[i] = static_cast<char>(payload[i] ^ key[i % 4]);
+        }
+        return ClientFrame{static_cast<unsigned char>(head[0]) & 0x0F, payload};
+    }
+
+    /// What a flood went through, for the test to read while it runs.
+    struct FloodLog {
+        /// Messages written to the connection so far: those the client's end has not let in wait in the sender.
+        std::atomic<int> Sent{0};
+        /// The code of the client's close frame; 0 until it came.
+        std::atomic<int> Answered{0};
+    };
+    /// The text of a flood's message `index`: its number, then dots up to `bytes`.
+    static std::string FloodMessage(int index, std::size_t bytes) {
+        std::string text = std::to_string(index);
+        text.resize(std::max(bytes, text.size()), '.');
+        return text;
+    }
+    /// A handler that answers the handshake, sends `count` text messages of `bytes` each as fast as the client lets
+    /// it, then a close frame with `closeCode`, and reads what the client sends (pings go unanswered) until its
+    /// close frame.
+    static Handler Flood(int count, std::size_t bytes, int closeCode, FloodLog& log) {
+        return Upgraded([count, bytes, closeCode, &log](Connection& c) {
+            for (int i = 0; i < count; ++i) {
+                if (!c.Send(Frame(0x81, FloodMessage(i, bytes)))) {
+                    return;
+                }
+                ++log.Sent;
+            }
+            c.Send(CloseFrame(closeCode, "flood over"));
+            while (std::optional<ClientFrame> frame = ReadClientFrame(c, 10.0)) {
+                if (frame->Opcode == 8) {
+                    log.Answered = frame->CloseCode();
+                    return;
+                }
+            }
+        });
     }
 
 private:

@@ -12,15 +12,19 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "host/net/close_reason.h"
 #include "host/net/http_client.h"
+#include "host/net/unread_budget.h"
 #include "host/net/url_check.h"
 #include "host/net/web_socket_inbox.h"
 
@@ -35,8 +39,9 @@ namespace {
 
 constexpr int CodeAbnormal = 1006;
 constexpr int CodeTooBig = 1009;
-// How often an open connection looks whether it is closing and whether its close has run out of time.
-constexpr auto CloseWatchInterval = std::chrono::milliseconds(50);
+// How often an open connection looks whether it is closing, whether its close has run out of time, and whether the
+// peer has been silent for too long.
+constexpr auto WatchInterval = std::chrono::milliseconds(50);
 // After the close time-out, what a stream still needs to give up reading (a TLS layer waiting for the peer's own
 // close) before the connection is cut outright.
 constexpr auto CloseDropGrace = std::chrono::milliseconds(500);
@@ -139,6 +144,43 @@ struct NetworkThread {
     }
 };
 
+/// The tokens of a comma-separated field value, spaces around them trimmed.
+std::vector<std::string_view> FieldTokens(std::string_view value) {
+    std::vector<std::string_view> tokens;
+    while (!value.empty()) {
+        const std::size_t comma = value.find(',');
+        std::string_view token = value.substr(0, comma);
+        const std::size_t first = token.find_first_not_of(" \t");
+        token = first == std::string_view::npos ? std::string_view() : token.substr(first);
+        token = token.substr(0, token.find_last_not_of(" \t") + 1);
+        tokens.push_back(token);
+        value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+    }
+    return tokens;
+}
+
+/// Why a handshake answer must fail the connection, or none. The answer may choose only from what the request
+/// offered: this client offers no extension, and the subprotocols the caller named, of which the answer names one
+/// or none.
+std::optional<std::string> RefusedAnswer(const websocket::response_type& answer, const HttpHeaders& offered) {
+    if (answer.count(beast::http::field::sec_websocket_extensions) > 0) {
+        return "the server named an extension that was not offered";
+    }
+    const std::size_t named = answer.count(beast::http::field::sec_websocket_protocol);
+    if (named == 0) {
+        return std::nullopt;
+    }
+    const std::string offer = offered.Get("Sec-WebSocket-Protocol").value_or("");
+    const std::vector<std::string_view> offers = FieldTokens(offer);
+    const beast::string_view choice = answer[beast::http::field::sec_websocket_protocol];
+    const std::vector<std::string_view> chosen = FieldTokens(std::string_view(choice.data(), choice.size()));
+    if (named > 1 || chosen.size() != 1 || chosen.front().empty() ||
+        std::find(offers.begin(), offers.end(), chosen.front()) == offers.end()) {
+        return "the server named a subprotocol that was not offered";
+    }
+    return std::nullopt;
+}
+
 NetworkThread& Network() {
     static NetworkThread network;
     return network;
@@ -160,6 +202,8 @@ public:
     virtual void Write(std::string text) = 0;
     virtual void Close(int code, std::string reason) = 0;
     virtual void Abort() = 0;
+    /// The reader took a message of `bytes` (main thread): reading that stopped for it may go on.
+    virtual void Taken(std::size_t bytes) = 0;
 };
 
 struct WebSocket::Impl {
@@ -189,12 +233,13 @@ template <class Stream>
 class ChannelOf final : public WebSocketChannel, public std::enable_shared_from_this<ChannelOf<Stream>> {
 public:
     ChannelOf(std::weak_ptr<WebSocket::Impl> owner, std::unique_ptr<Stream> stream,
-              std::shared_ptr<asio::ssl::context> tls)
+              std::shared_ptr<asio::ssl::context> tls, std::size_t maxMessageBytes)
         : _owner(std::move(owner)),
           _tls(std::move(tls)),
           _stream(std::move(stream)),
           _resolver(asio::make_strand(Network().Get())),
-          _closeWatch(_stream->get_executor()) {}
+          _watch(_stream->get_executor()),
+          _unread(maxMessageBytes) {}
 
     void Start(Target target, WebSocket::Options options) override {
         auto self = this->shared_from_this();
@@ -237,10 +282,17 @@ public:
         auto self = this->shared_from_this();
         asio::post(_stream->get_executor(), [self] {
             self->_aborted = true;
-            beast::error_code ignored;
             self->_resolver.cancel();
-            beast::get_lowest_layer(*self->_stream).socket().close(ignored);
+            self->Drop();
         });
+    }
+
+    void Taken(std::size_t bytes) override {
+        if (!_unread.Take(bytes)) {
+            return;
+        }
+        auto self = this->shared_from_this();
+        asio::post(_stream->get_executor(), [self] { self->ReadOn(); });
     }
 
 private:
@@ -296,15 +348,11 @@ private:
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
         timeouts.handshake_timeout =
             std::chrono::milliseconds(static_cast<long>(std::max(1.0, _options.ConnectTimeoutSeconds) * 1000.0));
-        if (_options.KeepAliveSeconds > 0.0) {
-            // Beast pings after half the idle time and drops the connection after all of it.
-            timeouts.idle_timeout = std::chrono::milliseconds(static_cast<long>(_options.KeepAliveSeconds * 2000.0));
-            timeouts.keep_alive_pings = true;
-        }
         _stream->set_option(timeouts);
         _stream->read_message_max(_options.MaxMessageBytes);
         // The stream owns this callback and the channel owns the stream: it never outlives `this`.
         _stream->control_callback([this](websocket::frame_type kind, beast::string_view) {
+            Heard();
             if (kind == websocket::frame_type::close && !_peerClose) {
                 // Kept at once: whatever becomes of the connection afterwards, this is the code the peer sent.
                 _peerClose = _stream->reason();
@@ -323,14 +371,23 @@ private:
             if (ec) {
                 return self->Fail("WebSocket handshake failed: " + ec.message());
             }
-            // This client offers no extension, so an answer that names one speaks a protocol we do not.
-            if (!self->_response[beast::http::field::sec_websocket_extensions].empty()) {
+            // An answer that chose what was not offered speaks a protocol we do not.
+            if (std::optional<std::string> refused = RefusedAnswer(self->_response, self->_options.Headers)) {
                 beast::error_code ignored;
                 beast::get_lowest_layer(*self->_stream).socket().close(ignored);
-                return self->Fail("WebSocket handshake failed: the server named an extension that was not offered");
+                return self->Fail("WebSocket handshake failed: " + *refused);
             }
+            // From here on the channel's own watch keeps every time: the keep-alive, which must not count a reader
+            // that lags as a silent peer, and the close time-out, which must not be cut short by a timer that
+            // drops a closing connection under the close it is waiting for.
+            websocket::stream_base::timeout open;
+            open.handshake_timeout = websocket::stream_base::none();
+            open.idle_timeout = websocket::stream_base::none();
+            open.keep_alive_pings = false;
+            self->_stream->set_option(open);
             self->_open = true;
-            self->WatchClose();
+            self->Heard();
+            self->Watch();
             self->Post([](WebSocket::Impl& owner, const std::shared_ptr<WebSocket::Impl>& shared) {
                 owner.Connected(shared);
             });
@@ -341,22 +398,53 @@ private:
         });
     }
 
+    // Reads a message a piece at a time, so that the keep-alive hears a long one arriving.
     void ReadNext() {
         auto self = this->shared_from_this();
-        _stream->async_read(_buffer, [self](beast::error_code ec, std::size_t) {
+        _reading = true;
+        _stream->async_read_some(_buffer, 0, [self](beast::error_code ec, std::size_t) {
+            self->_reading = false;
             if (ec) {
                 return self->Ended(ec);
+            }
+            self->Heard();
+            if (!self->_stream->is_message_done()) {
+                return self->ReadNext();
             }
             WebSocketMessage message;
             message.Binary = self->_stream->got_binary();
             message.Data = beast::buffers_to_string(self->_buffer.data());
             self->_buffer.consume(self->_buffer.size());
+            // Counted before it is posted: the reader may take it before this thread goes on.
+            const bool full = self->_unread.Add(message.Data.size());
             self->Post([message = std::move(message)](WebSocket::Impl& owner,
                                                       const std::shared_ptr<WebSocket::Impl>&) mutable {
                 owner.Received(std::move(message));
             });
+            if (full) {
+                // TCP holds the peer back until the reader has caught up (`ReadOn`).
+                self->_readPaused = true;
+                return;
+            }
             self->ReadNext();
         });
+    }
+
+    // The reader caught up with a paused connection. A close under way reads for itself, and an ended one no more.
+    void ReadOn() {
+        if (!_readPaused) {
+            return;
+        }
+        _readPaused = false;
+        Heard();
+        if (!_ended && !_closeStarted) {
+            ReadNext();
+        }
+    }
+
+    void Heard() {
+        _lastHeard = std::chrono::steady_clock::now();
+        _pinged = false;
     }
 
     void WriteNext() {
@@ -378,7 +466,13 @@ private:
 
     void StartClose() {
         auto self = this->shared_from_this();
-        _stream->async_close(_closeWith, [self](beast::error_code) {});
+        _closeStarted = true;
+        _stream->async_close(_closeWith, [self](beast::error_code ec) {
+            // A pending read reports the end; while reading is paused the close, which reads for itself, does.
+            if (!self->_reading) {
+                self->Ended(ec);
+            }
+        });
     }
 
     // From the moment a close begins (asked for here, sent by the peer, or started by the protocol after a fault it
@@ -391,44 +485,81 @@ private:
         }
     }
 
-    void WatchClose() {
+    void Watch() {
         auto self = this->shared_from_this();
-        _closeWatch.expires_after(CloseWatchInterval);
-        _closeWatch.async_wait([self](beast::error_code ec) {
+        _watch.expires_after(WatchInterval);
+        _watch.async_wait([self](beast::error_code ec) {
             if (ec || self->_ended) {
                 return;
             }
+            const auto now = std::chrono::steady_clock::now();
             if (self->_closing || !self->_stream->is_open()) {
                 self->ArmCloseDeadline();
+            } else if (!self->KeepAlive(now)) {
+                return;
             }
-            const auto now = std::chrono::steady_clock::now();
             if (self->_closeDeadline && now >= *self->_closeDeadline) {
-                beast::error_code ignored;
-                auto& socket = beast::get_lowest_layer(*self->_stream).socket();
-                if (!self->_closeTimedOut) {
-                    // Reading ends as if the peer had ended the connection, so the pending read reports what it was
-                    // closing for (a message over the cap stays 1009).
-                    self->_closeTimedOut = true;
-                    socket.shutdown(Tcp::socket::shutdown_receive, ignored);
-                    self->_closeDeadline = now + CloseDropGrace;
-                } else {
-                    socket.close(ignored);
-                    return;
+                if (self->_closeTimedOut) {
+                    return self->Drop();
                 }
+                // Reading ends as if the peer had ended the connection, so the pending read reports what it was
+                // closing for (a message over the cap stays 1009).
+                self->_closeTimedOut = true;
+                beast::error_code ignored;
+                beast::get_lowest_layer(*self->_stream).socket().shutdown(Tcp::socket::shutdown_receive, ignored);
+                self->_closeDeadline = now + CloseDropGrace;
             }
-            self->WatchClose();
+            self->Watch();
         });
     }
 
+    // An open connection pings a peer silent for the keep-alive and drops one silent for twice that; false once
+    // dropped. While reading is paused the peer is not silent: what it sent waits for our reader, its pongs too.
+    bool KeepAlive(std::chrono::steady_clock::time_point now) {
+        const double keepAlive = _options.KeepAliveSeconds;
+        if (keepAlive <= 0.0) {
+            return true;
+        }
+        if (_readPaused) {
+            _lastHeard = now;
+            return true;
+        }
+        const double silent = std::chrono::duration<double>(now - _lastHeard).count();
+        if (silent >= 2.0 * keepAlive) {
+            _wentSilent = true;
+            Drop();
+            return false;
+        }
+        if (silent >= keepAlive && !_pinged && !_pinging) {
+            _pinged = true;
+            _pinging = true;
+            auto self = this->shared_from_this();
+            _stream->async_ping({}, [self](beast::error_code) { self->_pinging = false; });
+        }
+        return true;
+    }
+
+    // Cuts the connection. What is pending reports the end; with nothing pending (reading paused), this does.
+    void Drop() {
+        beast::error_code ignored;
+        beast::get_lowest_layer(*_stream).socket().close(ignored);
+        if (_open && !_reading && !_closeStarted) {
+            Ended(asio::error::operation_aborted);
+        }
+    }
+
     void Ended(beast::error_code ec) {
+        if (_ended) {
+            return;
+        }
         _ended = true;
-        _closeWatch.cancel();
+        _watch.cancel();
         WebSocketClose close;
-        // A close this end started ends the pending read as aborted once the peer's close frame is in. A close frame
-        // that arrived counts whatever came after it (a reset, a connection held open past the close time-out).
-        bool peerClosed =
-            _peerClose || ec == websocket::error::closed ||
-            (_closing && ec == asio::error::operation_aborted && _stream->reason().code != websocket::close_code::none);
+        // A close handshake this end started reads the peer's close frame itself: it ends without an error, or the
+        // frame's code is in, and a pending read ends as aborted. A close frame that arrived counts whatever came
+        // after it (a reset, a connection held open past the close time-out).
+        bool peerClosed = _peerClose || ec == websocket::error::closed ||
+                          (_closeStarted && (!ec || _stream->reason().code != websocket::close_code::none));
         if (peerClosed) {
             const websocket::close_reason& reason = _peerClose ? *_peerClose : _stream->reason();
             close.FromPeer = true;
@@ -439,7 +570,7 @@ private:
             close.Reason = "message too big";
         } else {
             close.Code = CodeAbnormal;
-            close.Reason = ec.message();
+            close.Reason = _wentSilent ? "the peer was silent for twice the keep-alive" : ec.message();
         }
         if (_closeTimedOut && !peerClosed) {
             close.Reason += " (the close timed out)";
@@ -471,7 +602,7 @@ private:
     std::shared_ptr<asio::ssl::context> _tls;
     std::unique_ptr<Stream> _stream;
     Tcp::resolver _resolver;
-    asio::steady_timer _closeWatch;
+    asio::steady_timer _watch;
     websocket::response_type _response;
     Target _target;
     WebSocket::Options _options;
@@ -485,17 +616,28 @@ private:
     std::optional<std::chrono::steady_clock::time_point> _closeDeadline;
     bool _closeTimedOut = false;
     bool _ended = false;
+    // Reading: a read is pending, or reading is paused until the reader takes enough of what was read.
+    bool _reading = false;
+    bool _readPaused = false;
+    UnreadBudget _unread;
+    // The close handshake is under way (it reads, and reports the end when no read is pending).
+    bool _closeStarted = false;
+    // The keep-alive: when the peer was last heard, whether a ping went out since, and whether one is pending.
+    std::chrono::steady_clock::time_point _lastHeard;
+    bool _pinged = false;
+    bool _pinging = false;
+    bool _wentSilent = false;
 };
 
 using PlainStream = websocket::stream<beast::tcp_stream>;
 using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
-std::shared_ptr<WebSocketChannel> MakeChannel(const Target& target, std::weak_ptr<WebSocket::Impl> owner,
-                                              std::string& error) {
+std::shared_ptr<WebSocketChannel> MakeChannel(const Target& target, std::size_t maxMessageBytes,
+                                              std::weak_ptr<WebSocket::Impl> owner, std::string& error) {
     asio::io_context& context = Network().Get();
     if (!target.Secure) {
         auto stream = std::make_unique<PlainStream>(asio::make_strand(context));
-        return std::make_shared<ChannelOf<PlainStream>>(std::move(owner), std::move(stream), nullptr);
+        return std::make_shared<ChannelOf<PlainStream>>(std::move(owner), std::move(stream), nullptr, maxMessageBytes);
     }
     auto tls = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
     beast::error_code ec;
@@ -510,7 +652,8 @@ std::shared_ptr<WebSocketChannel> MakeChannel(const Target& target, std::weak_pt
         return nullptr;
     }
     auto stream = std::make_unique<SecureStream>(asio::make_strand(context), *tls);
-    return std::make_shared<ChannelOf<SecureStream>>(std::move(owner), std::move(stream), std::move(tls));
+    return std::make_shared<ChannelOf<SecureStream>>(std::move(owner), std::move(stream), std::move(tls),
+                                                     maxMessageBytes);
 }
 
 }  // namespace
@@ -584,11 +727,13 @@ Task<std::shared_ptr<WebSocket>> WebSocket::Connect(const std::string& url, Opti
     }
     auto impl = std::make_shared<Impl>();
     std::string error;
-    impl->Channel = MakeChannel(*target, impl, error);
+    impl->Channel = MakeChannel(*target, options.MaxMessageBytes, impl, error);
     if (!impl->Channel) {
         source.SetError(std::make_exception_ptr(std::runtime_error(error)));
         return task;
     }
+    // The inbox goes with the impl, and the channel with it.
+    impl->Inbox.OnTaken([channel = impl->Channel.get()](std::size_t bytes) { channel->Taken(bytes); });
     impl->Connecting.emplace(std::move(source));
     impl->LiveWork = std::make_unique<PendingWork>();
     // The connect holds the socket until it ends; afterwards only handles do.

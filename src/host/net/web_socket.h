@@ -37,6 +37,16 @@ struct WebSocketClose {
 /// The protocol runs on a network thread of its own; every result comes back on the main thread. Owned
 /// through a shared pointer, which pending operations also hold, so dropping the last handle is safe at any
 /// moment (it aborts the connection).
+///
+/// On the desktop a reader that lags holds the server back: while the messages read and not yet taken by `Receive`
+/// pass their `UnreadBudget` (four times MaxMessageBytes, at least 64 KiB), the socket reads no more, so TCP stops
+/// the sender, and it reads on once the reader has taken half of them (the web build's browser reads regardless).
+/// Meanwhile what the peer sends waits in turn behind those messages, its close frame and its pings too: a close from
+/// the peer is seen once the reader has caught up with what came before it (one that resets the connection while the
+/// frame is still held back in its own buffers throws the frame away: 1006), and a peer that wants its pongs sooner may
+/// give up. Our own `Close` and `Abort` work at once (the close handshake reads for itself and, as after any close,
+/// drops the messages it reads on its way to the peer's close frame), and the keep-alive does not count a paused
+/// connection as silent.
 class WebSocket : public std::enable_shared_from_this<WebSocket> {
 public:
     struct Options {
@@ -46,8 +56,9 @@ public:
         std::size_t MaxMessageBytes = 1 << 20;
         /// The handshake, connection included.
         double ConnectTimeoutSeconds = 20.0;
-        /// When above 0: a ping goes out after this many seconds without traffic, and a connection silent for
-        /// twice as long is dropped (code 1006).
+        /// When above 0: a ping goes out after this many seconds without hearing from the peer, and a connection
+        /// silent for twice as long is dropped (code 1006). Neither while reading is paused for a reader that lags,
+        /// nor once the connection is closing (the close time-out then decides).
         double KeepAliveSeconds = 0.0;
         /// The close time-out: a connection that has begun to close ends within this many seconds, whoever began
         /// it: `Close`, a close frame from the peer (answered, then the peer is given this long to end the
@@ -58,7 +69,8 @@ public:
     };
 
     /// Opens a connection. Fails with a std::runtime_error naming the cause (refused URL, connection,
-    /// certificate, handshake status, an answer naming an extension that was not offered), or with TaskCancelled.
+    /// certificate, handshake status, an answer naming an extension, or a subprotocol, that was not offered: the
+    /// subprotocols offered are those of a `Sec-WebSocket-Protocol` header in the options), or with TaskCancelled.
     [[nodiscard]] static Task<std::shared_ptr<WebSocket>> Connect(const std::string& url, Options options,
                                                                   const CancelToken& cancel = {});
 

@@ -8,6 +8,7 @@ Task<std::optional<WebSocketMessage>> WebSocketInbox::Receive(bool ended, const 
     if (!_kept.empty()) {
         WebSocketMessage message = std::move(_kept.front());
         _kept.pop_front();
+        Taken(message);
         return Tasks::FromResult(std::optional<WebSocketMessage>(std::move(message)));
     }
     TaskSource<std::optional<WebSocketMessage>> source;
@@ -41,10 +42,17 @@ void WebSocketInbox::Deliver(WebSocketMessage message) {
         auto source = std::move(*_waiting);
         _waiting.reset();
         _waitCancel.Reset();
+        Taken(message);
         source.SetResult(std::optional<WebSocketMessage>(std::move(message)));
         return;
     }
     _kept.push_back(std::move(message));
+}
+
+void WebSocketInbox::Taken(const WebSocketMessage& message) const {
+    if (_taken) {
+        _taken(message.Data.size());
+    }
 }
 
 void WebSocketInbox::End() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "host/app/event.h"
@@ -27,9 +29,14 @@ public:
     void Deliver(WebSocketMessage message);
     /// The socket has ended: a waiting receive gets none. What was kept is still handed over.
     void End();
+    /// Called with the size of each message as a receive takes it (the socket reads on once its reader catches up).
+    void OnTaken(std::function<void(std::size_t bytes)> taken) { _taken = std::move(taken); }
 
 private:
+    void Taken(const WebSocketMessage& message) const;
+
     std::deque<WebSocketMessage> _kept;
+    std::function<void(std::size_t bytes)> _taken;
     std::optional<TaskSource<std::optional<WebSocketMessage>>> _waiting;
     Subscription _waitCancel;
 };

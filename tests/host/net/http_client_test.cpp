@@ -29,13 +29,6 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer keeps freed memory in quarantine, so the resident size no longer tells what the client holds.
-constexpr bool ResidentSizeTellsWhatIsHeld = false;
-#else
-constexpr bool ResidentSizeTellsWhatIsHeld = true;
-#endif
-
 // An exchange with a hostile peer, watched: its answer (none when it was abandoned), how far the resident size grew
 // meanwhile and the wall time it took.
 struct Watched {
@@ -48,7 +41,7 @@ struct Watched {
 // The resident growth past which a watched exchange is abandoned: far more than the client may hold, far less than
 // what a client that keeps everything would reach. Under the sanitizer it is past what the quarantine (256 MiB) can
 // hold, so that a client that keeps an endless answer still stops well short of the machine's memory.
-constexpr std::int64_t AbandonAtBytes = std::int64_t{ResidentSizeTellsWhatIsHeld ? 96 : 1024} * 1024 * 1024;
+constexpr std::int64_t AbandonAtBytes = std::int64_t{test::ResidentSizeTellsWhatIsHeld ? 96 : 1024} * 1024 * 1024;
 
 class HttpClientTest : public test::NetworkTest {
 protected:
@@ -292,7 +285,7 @@ TEST_F(HttpClientTest, AnAnswerOverItsLimitIsStoppedAsItArrivesAndNeverReadsAsSu
         ASSERT_TRUE(response.TransportError);
         EXPECT_NE(response.TransportError->find("larger than the request allows"), std::string::npos);
         EXPECT_TRUE(response.Body.empty());
-        if (ResidentSizeTellsWhatIsHeld) {
+        if (test::ResidentSizeTellsWhatIsHeld) {
             EXPECT_LT(watched.Growth, request.MaxBodyBytes + std::int64_t{4} * 1024 * 1024)
                 << "resident growth while refusing a 500 MB answer, framing " << static_cast<int>(framing);
         }
@@ -350,7 +343,7 @@ TEST_F(HttpClientTest, TrailersCountAgainstTheHeaderCapAndAFloodFailsAsTooLarge)
         EXPECT_EQ(response.Status, 0) << c.Name;
         EXPECT_TRUE(response.BodyTooLarge) << c.Name;
         EXPECT_NE(response.TransportError.value_or("").find("header"), std::string::npos) << c.Name;
-        if (ResidentSizeTellsWhatIsHeld) {
+        if (test::ResidentSizeTellsWhatIsHeld) {
             EXPECT_LT(watched.Growth, std::int64_t{8} * 1024 * 1024) << c.Name;
         }
     }

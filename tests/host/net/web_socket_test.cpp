@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "host/async/main_thread.h"
 #include "server/test_server.h"
 #include "support/network_test.h"
 #include "support/raw_peer.h"
+#include "support/resident_memory.h"
 
 namespace tarvik {
 namespace {
@@ -25,9 +27,13 @@ protected:
         EXPECT_TRUE(Await(connect));
         return connect.Result();
     }
+    /// The next message, or none once the socket has closed; a receive that never ends fails the test as none.
     std::optional<WebSocketMessage> Next(WebSocket& socket) {
         Task<std::optional<WebSocketMessage>> receive = socket.Receive();
-        EXPECT_TRUE(Await(receive));
+        if (!Await(receive)) {
+            ADD_FAILURE() << "no message and no end within the wait";
+            return std::nullopt;
+        }
         return receive.Result();
     }
 };
@@ -206,37 +212,7 @@ TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownEndsIt) {
 
 using test::RawPeer;
 
-/// One frame the client sent (clients mask theirs): its opcode and unmasked payload; none when nothing came.
-struct ClientFrame {
-    int Opcode = 0;
-    std::string Payload;
-    [[nodiscard]] int CloseCode() const {
-        return Payload.size() >= 2
-                   ? (static_cast<unsigned char>(Payload[0]) << 8) | static_cast<unsigned char>(Payload[1])
-                   : 0;
-    }
-};
-
-std::optional<ClientFrame> ReadClientFrame(RawPeer::Connection& c, double seconds = 3.0) {
-    std::string head = c.ReadBytes(2, seconds);
-    if (head.size() < 2) {
-        return std::nullopt;
-    }
-    std::uint64_t length = static_cast<unsigned char>(head[1]) & 0x7F;
-    if (length >= 126) {
-        std::string extended = c.ReadBytes(length == 126 ? 2 : 8, seconds);
-        length = 0;
-        for (char byte : extended) {
-            length = (length << 8) | static_cast<unsigned char>(byte);
-        }
-    }
-    std::string key = c.ReadBytes(4, seconds);
-    std::string payload = c.ReadBytes(static_cast<std::size_t>(length), seconds);
-    for (std::size_t i = 0; i < payload.size() && key.size() == 4; ++i) {
-        payload[i] = static_cast<char>(payload[i] ^ key[i % 4]);
-    }
-    return ClientFrame{static_cast<unsigned char>(head[0]) & 0x0F, payload};
-}
+using ClientFrame = RawPeer::ClientFrame;
 
 class RawPeerSocketTest : public WebSocketTest {
 protected:
@@ -273,7 +249,7 @@ TEST_F(RawPeerSocketTest, AServerThatClosesButHoldsTheConnectionIsLeftAfterTheCl
     std::atomic<bool> sawEnd{false};
     RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& c) {
                      c.Send(RawPeer::CloseFrame(4003));
-                     if (std::optional<ClientFrame> reply = ReadClientFrame(c); reply && reply->Opcode == 8) {
+                     if (std::optional<ClientFrame> reply = RawPeer::ReadClientFrame(c); reply && reply->Opcode == 8) {
                          answeredCode = reply->CloseCode();
                      }
                      // Never closes its side: the client must.
@@ -318,53 +294,184 @@ TEST_F(RawPeerSocketTest, AProtocolFaultSendsItsCloseCodeAndFailsTheConnectionWi
         {"oversized length", std::string("\x82\x7F\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10), 1009},
         {"bad close code", RawPeer::CloseFrame(1005), 1002},
     };
-    for (const Case& c : cases) {
-        std::atomic<int> sent{0};
-        RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& connection) {
-                         connection.Send(c.Frame);
-                         if (std::optional<ClientFrame> reply = ReadClientFrame(connection);
-                             reply && reply->Opcode == 8) {
-                             sent = reply->CloseCode();
-                         }
-                         // Holds the connection open and never answers the close.
-                         (void)connection.SeesEndWithin(10.0);
-                     }),
-                     1);
-        WebSocket::Options options;
-        options.MaxMessageBytes = 2000;
-        options.CloseTimeoutSeconds = 0.5;
-        std::shared_ptr<WebSocket> socket = Open(peer.Url("ws", "/rt"), options);
-        ASSERT_TRUE(socket) << c.Name;
-        Task<std::optional<WebSocketMessage>> receive = socket->Receive();
-        const double took = AwaitClosed(*socket, 8.0);
-        EXPECT_EQ(socket->State(), WebSocketState::Closed) << c.Name;
-        EXPECT_LT(took, options.CloseTimeoutSeconds + 1.5) << c.Name;
-        ASSERT_TRUE(Await(receive)) << c.Name;
-        EXPECT_FALSE(receive.Result()) << c.Name;
-        ASSERT_TRUE(socket->CloseStatus()) << c.Name;
-        EXPECT_FALSE(socket->CloseStatus()->FromPeer) << c.Name;
-        EXPECT_EQ(socket->CloseStatus()->Code, c.Expected == 1009 ? 1009 : 1006)
-            << c.Name << ": " << socket->CloseStatus()->Reason;
-        Settle(0.1);
-        EXPECT_EQ(sent.load(), c.Expected) << c.Name;
+    // A keep-alive shorter than the close time-out must neither cut the close short nor change the code.
+    for (const double keepAlive : {0.0, 0.2}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.Name) + (keepAlive > 0.0 ? ", with a keep-alive" : "");
+            std::atomic<int> sent{0};
+            RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& connection) {
+                             connection.Send(c.Frame);
+                             while (std::optional<ClientFrame> reply = RawPeer::ReadClientFrame(connection)) {
+                                 if (reply->Opcode == 8) {
+                                     sent = reply->CloseCode();
+                                     break;
+                                 }
+                             }
+                             // Holds the connection open and never answers the close.
+                             (void)connection.SeesEndWithin(10.0);
+                         }),
+                         1);
+            WebSocket::Options options;
+            options.MaxMessageBytes = 2000;
+            options.CloseTimeoutSeconds = 0.5;
+            options.KeepAliveSeconds = keepAlive;
+            std::shared_ptr<WebSocket> socket = Open(peer.Url("ws", "/rt"), options);
+            ASSERT_TRUE(socket) << name;
+            Task<std::optional<WebSocketMessage>> receive = socket->Receive();
+            const double took = AwaitClosed(*socket, 8.0);
+            EXPECT_EQ(socket->State(), WebSocketState::Closed) << name;
+            EXPECT_LT(took, options.CloseTimeoutSeconds + 1.5) << name;
+            ASSERT_TRUE(Await(receive)) << name;
+            EXPECT_FALSE(receive.Result()) << name;
+            ASSERT_TRUE(socket->CloseStatus()) << name;
+            EXPECT_FALSE(socket->CloseStatus()->FromPeer) << name;
+            EXPECT_EQ(socket->CloseStatus()->Code, c.Expected == 1009 ? 1009 : 1006)
+                << name << ": " << socket->CloseStatus()->Reason;
+            Settle(0.1);
+            EXPECT_EQ(sent.load(), c.Expected) << name;
+        }
     }
 }
 
-TEST_F(RawPeerSocketTest, AnAnswerNamingAnExtensionThatWasNotOfferedFailsTheConnect) {
-    std::atomic<bool> sawEnd{false};
-    RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& c) { sawEnd = c.SeesEndWithin(3.0); },
-                                   "Sec-WebSocket-Extensions: permessage-deflate\r\n"),
+TEST_F(RawPeerSocketTest, ASilentPeerIsPingedAndDroppedAfterTwiceTheKeepAlive) {
+    std::atomic<int> pings{0};
+    RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& c) {
+                     // Reads, and answers nothing.
+                     while (std::optional<ClientFrame> frame = RawPeer::ReadClientFrame(c, 5.0)) {
+                         pings += frame->Opcode == 9 ? 1 : 0;
+                     }
+                 }),
                  1);
-    Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(peer.Url("ws", "/rt"), {});
-    ASSERT_TRUE(Await(connect));
-    ASSERT_TRUE(connect.Failed());
-    try {
-        (void)connect.Result();
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("extension"), std::string::npos) << e.what();
+    WebSocket::Options options;
+    options.KeepAliveSeconds = 0.3;
+    std::shared_ptr<WebSocket> socket = Open(peer.Url("ws", "/rt"), options);
+    ASSERT_TRUE(socket);
+    Task<std::optional<WebSocketMessage>> receive = socket->Receive();
+    const double took = AwaitClosed(*socket, 5.0);
+    EXPECT_EQ(socket->State(), WebSocketState::Closed);
+    EXPECT_GT(took, 2 * options.KeepAliveSeconds * 0.8);
+    EXPECT_LT(took, 2 * options.KeepAliveSeconds + 1.0);
+    ASSERT_TRUE(Await(receive));
+    EXPECT_FALSE(receive.Result());
+    EXPECT_EQ(socket->CloseStatus()->Code, 1006);
+    EXPECT_FALSE(socket->CloseStatus()->FromPeer);
+    Settle(0.1);
+    EXPECT_GE(pings.load(), 1);
+}
+
+// A server that floods a reader that lags: the socket stops reading while what it holds for the reader passes its
+// bound, so TCP holds the server back and memory stays flat, however long the reader stalls (several keep-alives
+// here: a paused connection is not a silent one). Then the reader catches up and sees every message and the close
+// behind them; or closes, or aborts, while reading is paused, and the socket still ends.
+TEST_F(RawPeerSocketTest, AReaderThatLagsHoldsTheServerBackInsteadOfQueueingWithoutLimit) {
+    constexpr int Count = 10000;
+    constexpr std::size_t Bytes = 4000;
+    constexpr std::int64_t MemoryBound = 12 << 20;
+    enum class Then : std::uint8_t { CatchUp, Close, Abort };
+    for (const Then then : {Then::CatchUp, Then::Close, Then::Abort}) {
+        const std::string name = then == Then::CatchUp ? "catch up" : then == Then::Close ? "close" : "abort";
+        RawPeer::FloodLog log;
+        RawPeer peer(RawPeer::Flood(Count, Bytes, 4000, log), 1);
+        WebSocket::Options options;
+        options.MaxMessageBytes = 4096;
+        options.KeepAliveSeconds = 0.2;
+        std::shared_ptr<WebSocket> socket = Open(peer.Url("ws", "/rt"), options);
+        ASSERT_TRUE(socket) << name;
+        const std::int64_t before = test::ResidentBytes();
+        std::int64_t peak = before;
+        const auto stallEnd = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < stallEnd) {
+            Frames(1);
+            peak = std::max(peak, test::ResidentBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (test::ResidentSizeTellsWhatIsHeld) {
+            EXPECT_LT(peak - before, MemoryBound) << name;
+        }
+        const int sentWhileHeld = log.Sent.load();
+        EXPECT_LT(sentWhileHeld, Count / 2) << name << ": the server is held back";
+        EXPECT_EQ(socket->State(), WebSocketState::Open) << name;
+
+        if (then == Then::Close) {
+            socket->Close(1000, "enough");
+        } else if (then == Then::Abort) {
+            socket->Abort();
+        }
+        int received = 0;
+        while (std::optional<WebSocketMessage> message = Next(*socket)) {
+            ASSERT_EQ(message->Data, RawPeer::FloodMessage(received, Bytes)) << name;
+            ++received;
+            peak = std::max(peak, test::ResidentBytes());
+        }
+        if (test::ResidentSizeTellsWhatIsHeld) {
+            EXPECT_LT(peak - before, MemoryBound) << name;
+        }
+        std::printf(
+            "[ memory ] %s: resident %.1f MB before, peak %.1f MB through %d messages of %zu bytes; %d sent "
+            "while the reader stalled\n",
+            name.c_str(), double(before) / 1e6, double(peak) / 1e6, Count, Bytes, sentWhileHeld);
+        EXPECT_EQ(socket->State(), WebSocketState::Closed) << name;
+        ASSERT_TRUE(socket->CloseStatus()) << name;
+        if (then == Then::Abort) {
+            EXPECT_EQ(socket->CloseStatus()->Code, 1006) << name;
+            EXPECT_FALSE(socket->CloseStatus()->FromPeer) << name;
+            continue;
+        }
+        // The peer's close frame came behind the flood, and is the code either way.
+        EXPECT_EQ(socket->CloseStatus()->Code, 4000) << name << ": " << socket->CloseStatus()->Reason;
+        EXPECT_TRUE(socket->CloseStatus()->FromPeer) << name;
+        Settle(0.1);
+        EXPECT_EQ(log.Answered.load(), then == Then::CatchUp ? 4000 : 1000) << name;
+        if (then == Then::CatchUp) {
+            EXPECT_EQ(received, Count);
+        }
     }
-    Settle(0.2);
-    EXPECT_TRUE(sawEnd.load()) << "the connection is dropped";
+}
+
+// The answer may choose only from what the request offered: no extension (none is offered), and at most one of the
+// subprotocols the caller asked for.
+TEST_F(RawPeerSocketTest, AnAnswerNamingWhatWasNotOfferedFailsTheConnect) {
+    struct Case {
+        const char* Name;
+        const char* Offered;
+        const char* Answer;
+        const char* Refused;
+    };
+    const std::vector<Case> cases = {
+        {"an extension", "", "Sec-WebSocket-Extensions: permessage-deflate\r\n", "extension"},
+        {"a subprotocol, none offered", "", "Sec-WebSocket-Protocol: chat\r\n", "subprotocol"},
+        {"a subprotocol not offered", "tarvik.v1, tarvik.v2", "Sec-WebSocket-Protocol: tarvik.v3\r\n", "subprotocol"},
+        {"two subprotocols", "tarvik.v1, tarvik.v2", "Sec-WebSocket-Protocol: tarvik.v1, tarvik.v2\r\n", "subprotocol"},
+        {"the subprotocol field twice", "tarvik.v1",
+         "Sec-WebSocket-Protocol: tarvik.v1\r\nSec-WebSocket-Protocol: tarvik.v1\r\n", "subprotocol"},
+        {"an empty subprotocol", "tarvik.v1", "Sec-WebSocket-Protocol: \r\n", "subprotocol"},
+        {"an offered subprotocol", "tarvik.v1, tarvik.v2", "Sec-WebSocket-Protocol: tarvik.v2\r\n", nullptr},
+        {"none of those offered", "tarvik.v1", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> sawEnd{false};
+        RawPeer peer(RawPeer::Upgraded([&](RawPeer::Connection& connection) { sawEnd = connection.SeesEndWithin(3.0); },
+                                       c.Answer),
+                     1);
+        WebSocket::Options options;
+        if (*c.Offered != '\0') {
+            options.Headers.Set("Sec-WebSocket-Protocol", c.Offered);
+        }
+        Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(peer.Url("ws", "/rt"), options);
+        ASSERT_TRUE(Await(connect)) << c.Name;
+        if (c.Refused == nullptr) {
+            EXPECT_FALSE(connect.Failed()) << c.Name;
+            continue;
+        }
+        ASSERT_TRUE(connect.Failed()) << c.Name;
+        try {
+            (void)connect.Result();
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Refused), std::string::npos) << c.Name << ": " << e.what();
+        }
+        Settle(0.2);
+        EXPECT_TRUE(sawEnd.load()) << c.Name << ": the connection is dropped";
+    }
 }
 
 }  // namespace

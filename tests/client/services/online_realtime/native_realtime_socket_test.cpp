@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "server/test_server.h"
 #include "support/network_test.h"
 #include "support/raw_peer.h"
+#include "support/resident_memory.h"
 
 namespace tarvik {
 namespace {
@@ -145,6 +149,61 @@ TEST_F(NativeRealtimeSocketTest, TheCloseCodeSurvivesAResetAndAFaultyServerIsLef
         EXPECT_EQ(Socket->CloseCode(), 1006);
         EXPECT_TRUE(Warned("[Online] socket.receive"));
     }
+}
+
+// A server that floods a channel whose frames lag: the transport and the socket under it stop taking messages while
+// what they hold passes their bounds, so TCP holds the server back and memory stays flat; once the channel catches
+// up, every message arrives in order, and then the server's close.
+TEST_F(NativeRealtimeSocketTest, AFloodingServerIsHeldBackWhileTheChannelLags) {
+    constexpr int Count = 10000;
+    constexpr std::size_t Bytes = 4000;
+    constexpr std::int64_t MemoryBound = 12 << 20;
+    test::RawPeer::FloodLog log;
+    test::RawPeer peer(test::RawPeer::Flood(Count, Bytes, 4000, log), 1);
+    Socket->Connect(peer.Url("ws", "/rt/v1"));
+    ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Open; }));
+    const std::int64_t before = test::ResidentBytes();
+    std::int64_t peak = before;
+    int taken = 0;
+    std::string text;
+    // One message a frame for a second.
+    const auto stallEnd = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < stallEnd) {
+        if (Socket->TryReceive(text)) {
+            ASSERT_EQ(text, test::RawPeer::FloodMessage(taken, Bytes));
+            ++taken;
+        }
+        Settle(0.001);
+        peak = std::max(peak, test::ResidentBytes());
+    }
+    if (test::ResidentSizeTellsWhatIsHeld) {
+        EXPECT_LT(peak - before, MemoryBound);
+    }
+    const int sentWhileHeld = log.Sent.load();
+    EXPECT_LT(sentWhileHeld, Count / 2) << "the server is held back";
+    EXPECT_EQ(Socket->State(), SocketState::Open);
+
+    const auto catchUpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Socket->State() != SocketState::Closed && std::chrono::steady_clock::now() < catchUpEnd) {
+        while (Socket->TryReceive(text)) {
+            ASSERT_EQ(text, test::RawPeer::FloodMessage(taken, Bytes));
+            ++taken;
+        }
+        Settle(0.001);
+        peak = std::max(peak, test::ResidentBytes());
+    }
+    while (Socket->TryReceive(text)) {
+        ++taken;
+    }
+    EXPECT_EQ(taken, Count);
+    if (test::ResidentSizeTellsWhatIsHeld) {
+        EXPECT_LT(peak - before, MemoryBound);
+    }
+    std::printf(
+        "[ memory ] resident %.1f MB before, peak %.1f MB through %d messages of %zu bytes; %d sent while the "
+        "channel lagged\n",
+        double(before) / 1e6, double(peak) / 1e6, Count, Bytes, sentWhileHeld);
+    EXPECT_EQ(Socket->CloseCode(), 4000);
 }
 
 TEST_F(NativeRealtimeSocketTest, AbortEndsAConnectAtOnceAndForGood) {

@@ -80,7 +80,10 @@ Task<> NativeRealtimeSocket::ReceiveLoop(std::shared_ptr<NativeRealtimeSocket> s
             }
             if (message.has_value()) {
                 // Text and binary messages alike are taken as UTF-8 text.
-                self->Push(std::move(message->Data));
+                if (self->Push(std::move(message->Data))) {
+                    Task<> room = RoomInInbox(connection, token);
+                    co_await room.Settled();
+                }
                 continue;
             }
             std::optional<WebSocketClose> close = ws->CloseStatus();
@@ -114,14 +117,31 @@ void NativeRealtimeSocket::Failed(const std::exception_ptr& failure) {
     _closeCode.compare_exchange_strong(none, CodeAbnormal);
 }
 
-void NativeRealtimeSocket::Push(std::string text) {
+bool NativeRealtimeSocket::Push(std::string text) {
     // Decoded as UTF-8: a byte that starts no character, or a lone surrogate, becomes U+FFFD, so what the channel
     // hands on is well-formed text.
     if (!Utf16::IsWellFormed(text)) {
         text = Utf16::ToWellFormed(text);
     }
+    const bool full = _unread.Add(text.size());
     std::lock_guard<std::mutex> lock(_inboxLock);
     _inbox.push_back(std::move(text));
+    return full;
+}
+
+Task<> NativeRealtimeSocket::RoomInInbox(std::shared_ptr<Connection> connection, CancelToken token) {
+    TaskSource<> room;
+    Task<> roomMade = room.GetTask();
+    connection->Room.emplace(std::move(room));
+    // Unsubscribed when this routine ends; the connection outlives it.
+    Connection* waiting = connection.get();
+    Subscription cancelled = token.OnCancel([waiting] {
+        if (waiting->Room.has_value()) {
+            waiting->Room->SetResult();
+        }
+    });
+    co_await roomMade.Settled();
+    connection->Room.reset();
 }
 
 void NativeRealtimeSocket::Send(std::string text) {
@@ -142,6 +162,9 @@ bool NativeRealtimeSocket::TryReceive(std::string& text) {
     }
     text = std::move(_inbox.front());
     _inbox.pop_front();
+    if (_unread.Take(text.size()) && _current != nullptr && _current->Room.has_value()) {
+        _current->Room->SetResult();
+    }
     return true;
 }
 
@@ -158,6 +181,7 @@ void NativeRealtimeSocket::Abort() {
     _state.store(static_cast<int>(SocketState::Closed));
     std::lock_guard<std::mutex> lock(_inboxLock);
     _inbox.clear();
+    _unread.Clear();
 }
 
 void NativeRealtimeSocket::Close() {

@@ -13,6 +13,7 @@
 #include "client/services/online/realtime/realtime_socket.h"
 #include "host/async/cancel.h"
 #include "host/async/task.h"
+#include "host/net/unread_budget.h"
 
 namespace tarvik {
 
@@ -54,6 +55,8 @@ public:
         CancelSource Cancel;
         /// The polite close was sent: the connection is dropped once it ends or its time is up.
         bool Closing = false;
+        /// While the inbox is full, what the receive routine waits on: the channel taking enough of it, or the end.
+        std::optional<TaskSource<>> Room;
     };
 
 private:
@@ -63,13 +66,19 @@ private:
     [[nodiscard]] bool IsCurrent(const std::shared_ptr<Connection>& connection) const;
     /// Ends a connection that failed: logged, and code 1006 unless one is known.
     void Failed(const std::exception_ptr& failure);
-    void Push(std::string text);
+    /// Keeps a message for the channel; true when the inbox is full and the routine must wait for room.
+    [[nodiscard]] bool Push(std::string text);
+    /// Waits until the channel has taken enough of a full inbox, or the connection is done with.
+    static Task<> RoomInInbox(std::shared_ptr<Connection> connection, CancelToken token);
 
     // Main thread only; the routines only compare it with the connection they started with.
     std::shared_ptr<Connection> _current;
     // Shared with the routines wherever they resume.
     std::mutex _inboxLock;
     std::deque<std::string> _inbox;
+    // What the inbox holds: while it is full the routine takes nothing more from the socket, which then stops
+    // reading, so a server that floods a channel that lags is held back by TCP.
+    UnreadBudget _unread{MaxFrameBytes};
     std::atomic<int> _state{static_cast<int>(SocketState::Closed)};
     std::atomic<int> _closeCode{0};
 };
