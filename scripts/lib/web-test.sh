@@ -4,7 +4,7 @@
 # web build's page in headless Chromium, side by side, each checked as scripts/scenario checks the desktop's. Reports,
 # screenshots and the page's console go to build/scenarios/web/NAME; the page's own pictures (loading, a failure, the
 # game) in both languages to build/scenarios/web/page. The browser's HTTP client and WebSocket are checked against the
-# stand-in server too.
+# stand-in server too, and the page's fonts.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -17,6 +17,8 @@ scenarios=(
 status=0
 "$TARVIK_ROOT/scripts/web" --test-core || status=1
 "$TARVIK_ROOT/scripts/web"
+# The page's fonts have a glyph for every character the game draws.
+ctest --preset web -L '^web_page$' || status=1
 # The browser's HTTP client and WebSocket on a test page of their own, built beside the game.
 cmake --build "$TARVIK_ROOT/build/web" --target net_transport_test -- ${TARVIK_BUILD_JOBS:+-j "$TARVIK_BUILD_JOBS"} \
     >/dev/null
