@@ -3,6 +3,8 @@
 #   TARVIK_SOURCE_DIR  the source tree, whose git history gives the commit count and the commit
 #   TARVIK_VERSION     the project's version, MAJOR.MINOR.PATCH
 #   TARVIK_BUILD_INFO  the file to write
+#   TARVIK_BUILD_INFO_KEEP  when ON, a file that already names this version, build number and commit is left as it is
+#                           (the web build runs this at every build, and packs the page again only when it changes)
 # The build number is (MAJOR * 100 + MINOR) * 100000 + the number of commits, so that it grows with every commit
 # and with every version. A tree that is not a git checkout counts no commits: its build number is that of its version.
 # A game run from its build tree has no such file and stays a development build.
@@ -34,7 +36,16 @@ math(EXPR build_number "(${CMAKE_MATCH_1} * 100 + ${CMAKE_MATCH_2}) * 100000 + $
 string(TIMESTAMP built_at "%Y-%m-%dT%H:%M:%SZ" UTC)
 
 # The members in the order the game writes them; the protocol is left to the game's own.
-file(WRITE "${TARVIK_BUILD_INFO}"
-     "{\"version\":\"${TARVIK_VERSION}\",\"buildNumber\":${build_number},\"channel\":\"stable\",\"platform\":\"\","
-     "\"builtAt\":\"${built_at}\",\"commit\":\"${commit}\"}\n")
+set(built_at_member "\"builtAt\":\"${built_at}\",")
+string(CONCAT text "{\"version\":\"${TARVIK_VERSION}\",\"buildNumber\":${build_number},\"channel\":\"stable\",\"platform\":\"\","
+                "${built_at_member}\"commit\":\"${commit}\"}\n")
+string(REPLACE "${built_at_member}" "" identity "${text}")
+if(TARVIK_BUILD_INFO_KEEP AND EXISTS "${TARVIK_BUILD_INFO}")
+    file(READ "${TARVIK_BUILD_INFO}" old_text)
+    string(REGEX REPLACE "\"builtAt\":\"[^\"]*\"," "" old_identity "${old_text}")
+    if(old_identity STREQUAL identity)
+        return()
+    endif()
+endif()
+file(WRITE "${TARVIK_BUILD_INFO}" "${text}")
 message(STATUS "Build ${build_number} of version ${TARVIK_VERSION}, commit \"${commit}\"")

@@ -54,10 +54,21 @@ add_custom_command(OUTPUT ${symbol_fonts}
 add_custom_target(tarvik_web_fonts DEPENDS ${symbol_fonts})
 add_dependencies(tarvik tarvik_web_fonts)
 
+# The page is what is put on a server, so it is a release build: it has the build number that `cmake --install` gives
+# an installed game (cmake/TarvikBuildInfo.cmake), worked out at every build from the commits so far and packed with
+# the resources; the file changes, and the page is packed again, only when the number or the commit does.
+set(web_build_info "${TARVIK_BUILD_RESOURCES}/TarvikBuildInfo.json")
+add_custom_target(tarvik_web_build_info
+                  COMMAND "${CMAKE_COMMAND}" "-DTARVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                          "-DTARVIK_VERSION=${PROJECT_VERSION}" "-DTARVIK_BUILD_INFO=${web_build_info}"
+                          -DTARVIK_BUILD_INFO_KEEP=ON -P "${CMAKE_SOURCE_DIR}/cmake/TarvikBuildInfo.cmake"
+                  BYPRODUCTS "${web_build_info}" VERBATIM)
+add_dependencies(tarvik tarvik_web_build_info)
+
 # A change of a script or a resource links the game again.
 file(GLOB_RECURSE web_resources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/*")
 set_property(TARGET tarvik APPEND PROPERTY LINK_DEPENDS ${TARVIK_WEB_PRE_JS} ${TARVIK_WEB_LIB_JS} ${web_resources}
-                                                        ${symbol_fonts})
+                                                        ${symbol_fonts} "${web_build_info}")
 
 # The page itself, copied beside the game.
 file(GLOB web_pages CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/*.html" "${CMAKE_SOURCE_DIR}/src/web/*.css")
