@@ -4,7 +4,7 @@
 // a release build with the build number of an installed game, and tells the server so. Prints the sizes; fails when
 // one of the checks does.
 //   node web-serve-check.mjs URL BUILD_FOLDER
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -21,9 +21,9 @@ const budget = 6.5e6;
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
 
 // One request with exactly these headers and the path as it stands; the answer's body as sent, not decoded.
-function get(target, headers = {}) {
+function get(target, headers = {}, method = "GET") {
     return new Promise((resolve, reject) => {
-        const request = http.request(new URL(url), { path: target, headers }, (response) => {
+        const request = http.request(new URL(url), { path: target, headers, method }, (response) => {
             const parts = [];
             response.on("data", (part) => parts.push(part));
             response.on("end", () => resolve({ status: response.statusCode, headers: response.headers,
@@ -58,6 +58,20 @@ const root = await get("/", { "Accept-Encoding": "identity" });
 check(root.status === 200 && root.body.equals(readFileSync(path.join(folder, "index.html"))) &&
           /^text\/html/.test(root.headers["content-type"]),
       `the root is the page (${root.status}, ${root.headers["content-type"]})`);
+
+// A HEAD request has the headers of the GET it stands for, the compressed length among them, and no body.
+const head = await get("/tarvik.wasm", { "Accept-Encoding": "br" }, "HEAD");
+const full = await get("/tarvik.wasm", { "Accept-Encoding": "br" });
+check(head.status === 200 && head.body.length === 0 && head.headers["content-encoding"] === "br" &&
+          head.headers["content-length"] === String(full.body.length),
+      `HEAD tarvik.wasm: ${head.status}, ${head.headers["content-encoding"]}, ${head.headers["content-length"]} bytes ` +
+          `said, ${head.body.length} sent (GET sends ${full.body.length})`);
+
+// A second server on the same port says that it is taken and never that the game is there.
+const second = spawnSync("/usr/bin/python3", [path.join(path.dirname(fileURLToPath(import.meta.url)), "web-serve.py"),
+                                              folder, new URL(url).port], { encoding: "utf8", timeout: 20000 });
+check(second.status === 1 && /port \d+ is taken/.test(second.stderr) && !/the game is at/.test(second.stdout),
+      `a second server on the port: exit ${second.status}, "${(second.stderr || "").trim()}"`);
 
 // Each file, as three kinds of browser ask for it.
 const sizes = [];

@@ -8,12 +8,14 @@ first request, and again when the build has changed it.
 
 --also serves the files directly inside FOLDER/SUBFOLDER as well (the benchmarks' page)."""
 import argparse
+import errno
 import gzip
 import http.server
 import os
 import pathlib
 import sys
 import threading
+import time
 import urllib.parse
 
 try:
@@ -36,6 +38,8 @@ COMPRESSORS = {"gzip": lambda data: gzip.compress(data, compresslevel=9, mtime=0
 if brotli is not None:
     COMPRESSORS["br"] = lambda data: brotli.compress(data, quality=9)
 PREFERRED = ["br", "gzip"]
+# How long a file must have been left alone before it is read, in nanoseconds.
+QUIET_NS = 500_000_000
 
 
 def accepted_encodings(header):
@@ -85,15 +89,33 @@ class Page:
         path = self.folder / name
         return path if path.is_file() else None
 
-    def body(self, path, name, coding):
+    @staticmethod
+    def read(path):
+        """The file's bytes and the stamp they belong to. A build rewrites its files in place: a file changed in the
+        last moments, or while it was read, is read again once it has been left alone, so that a half-written file
+        is not sent (for a while, at least: a build that keeps writing gets what there is)."""
+        for _ in range(100):
+            before = path.stat()
+            if 0 <= time.time_ns() - before.st_mtime_ns < QUIET_NS:
+                time.sleep(0.1)
+                continue
+            data = path.read_bytes()
+            after = path.stat()
+            unchanged = (before.st_mtime_ns, before.st_size) == (after.st_mtime_ns, after.st_size)
+            if unchanged and len(data) == after.st_size:
+                return (after.st_mtime_ns, after.st_size), data
         stat = path.stat()
-        stamp = (stat.st_mtime_ns, stat.st_size)
+        return (stat.st_mtime_ns, stat.st_size), path.read_bytes()
+
+    def body(self, path, name, coding):
         if coding is None:
-            return stamp, path.read_bytes()
+            return self.read(path)
         with self.lock:
             kept = self.compressed.get((name, coding))
-            if kept is None or kept[0] != stamp:
-                kept = (stamp, COMPRESSORS[coding](path.read_bytes()))
+            stat = path.stat()
+            if kept is None or kept[0] != (stat.st_mtime_ns, stat.st_size):
+                stamp, data = self.read(path)
+                kept = (stamp, COMPRESSORS[coding](data))
                 self.compressed[(name, coding)] = kept
         return kept
 
@@ -120,6 +142,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         tag = f'"{stamp[0]:x}-{stamp[1]:x}-{coding or "identity"}"'
         if tag in [t.strip() for t in (self.headers.get("If-None-Match") or "").split(",")]:
             self.send_response(304)
+            self.send_header("Vary", "Accept-Encoding")
             self.send_header("ETag", tag)
             self.end_headers()
             return
@@ -140,14 +163,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("folder", type=pathlib.Path)
-    parser.add_argument("port", type=int)
+    parser.add_argument("port")
     parser.add_argument("--also", action="append", default=[])
     args = parser.parse_args()
     if not (args.folder / PAGE_LIST).is_file():
         print(f"web-serve: no {PAGE_LIST} in {args.folder}: build the page first (scripts/web)", file=sys.stderr)
         return 1
+    port = int(args.port) if args.port.isdigit() else 0
+    if not 0 < port < 65536:
+        print(f"tarvik: {args.port} is not a port; give one from 1 to 65535: scripts/web --serve 9000", file=sys.stderr)
+        return 1
     Handler.page = Page(args.folder.resolve(), args.also)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler) as server:
+    # The address is told only once it is ours. The server reuses an address that a closed connection still holds
+    # (SO_REUSEADDR), so serving again at once after Ctrl+C works; a port that another program listens on does not.
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+    except OSError as error:
+        reason = "is taken" if error.errno == errno.EADDRINUSE else f"cannot be used ({error.strerror})"
+        print(f"tarvik: port {port} {reason}; give another: scripts/web --serve 9000", file=sys.stderr)
+        return 1
+    with server:
+        print(f"tarvik: the game is at http://127.0.0.1:{port}/ (Ctrl+C stops serving)", flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:
