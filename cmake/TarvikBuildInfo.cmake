@@ -7,6 +7,7 @@
 #                           (the web build runs this at every build, and packs the page again only when it changes)
 # The build number is (MAJOR * 100 + MINOR) * 100000 + the number of commits, so that it grows with every commit
 # and with every version. A tree that is not a git checkout counts no commits: its build number is that of its version.
+# A shallow clone counts the commits it holds, and says that this is too few.
 # A game run from its build tree has no such file and stays a development build.
 
 set(commits 0)
@@ -17,6 +18,13 @@ if(git_program AND EXISTS "${TARVIK_SOURCE_DIR}/.git")
                     OUTPUT_VARIABLE count RESULT_VARIABLE count_failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(NOT count_failed AND count MATCHES "^[0-9]+$")
         set(commits "${count}")
+    endif()
+    # A shallow clone holds only the last few commits: its number would fall behind the builds made before it.
+    execute_process(COMMAND "${git_program}" -C "${TARVIK_SOURCE_DIR}" rev-parse --is-shallow-repository
+                    OUTPUT_VARIABLE shallow OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(shallow STREQUAL "true")
+        message(WARNING "The source tree is a shallow clone: its build number counts only the ${commits} commits it "
+                        "holds, not the whole history. Run `git fetch --unshallow` and build again for the true one.")
     endif()
     execute_process(COMMAND "${git_program}" -C "${TARVIK_SOURCE_DIR}" rev-parse --short=12 HEAD
                     OUTPUT_VARIABLE head RESULT_VARIABLE head_failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

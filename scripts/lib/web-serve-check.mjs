@@ -111,9 +111,13 @@ console.log(`web serve: all                ${mb(total("raw"))} MB raw, ${mb(tota
 check(total("br") < budget && total("gzip") < budget,
       `the download as served is ${mb(total("br"))} MB (brotli), ${mb(total("gzip"))} MB (gzip): under ${mb(budget)} MB`);
 
-// The build number of an installed game: (major * 100 + minor) * 100000 + the commits so far.
+// The build number of an installed game: (major * 100 + minor) * 100000 + the commits so far, none in a tree that
+// is not a git checkout (which then names no commit).
 const source = path.join(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const commits = Number(execFileSync("git", ["-C", source, "rev-list", "--count", "HEAD"], { encoding: "utf8" }).trim());
+const git = (...args) => execFileSync("git", ["-C", source, ...args], { encoding: "utf8", stdio: "pipe" }).trim();
+const checkout = existsSync(path.join(source, ".git"));
+const commits = checkout ? Number(git("rev-list", "--count", "HEAD")) : 0;
+const commit = checkout ? git("rev-parse", "--short=12", "HEAD") : "";
 const version = readFileSync(path.join(source, "CMakeLists.txt"), "utf8").match(/project\(Tarvik VERSION (\d+)\.(\d+)/);
 const expected = (Number(version[1]) * 100 + Number(version[2])) * 100000 + commits;
 const browser = await openBrowser();
@@ -130,7 +134,7 @@ try {
                                        { timeout: 180000 });
     const info = await browser.page.evaluate(
         () => JSON.parse(Module.FS.readFile("/tarvik/TarvikBuildInfo.json", { encoding: "utf8" })));
-    check(info.buildNumber === expected && /^[0-9a-f]{12}$/.test(info.commit),
+    check(info.buildNumber === expected && info.commit === commit,
           `the page is build ${info.buildNumber} of commit ${info.commit} (an installed game's: ${expected})`);
     for (let waited = 0; waited < 30000 && builds.length === 0; waited += 500) {
         await browser.page.waitForTimeout(500);
