@@ -36,9 +36,10 @@ target_link_options(tarvik PRIVATE ${web_link_options})
 
 # A page has no system fonts behind the Korean one: the marks that the interface draws and the Korean font lacks come
 # with it, from the fonts that the desktop falls back to, trimmed to the characters that the localisation tables and
-# the client's literals hold. Made again when those change; a font file is rewritten only when its bytes change.
+# the literals of the client and the host hold. Made again when those change; a font file is rewritten only when its
+# bytes change.
 file(GLOB_RECURSE drawn_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/client/*.h"
-     "${CMAKE_SOURCE_DIR}/src/client/*.cpp")
+     "${CMAKE_SOURCE_DIR}/src/client/*.cpp" "${CMAKE_SOURCE_DIR}/src/host/*.h" "${CMAKE_SOURCE_DIR}/src/host/*.cpp")
 file(GLOB drawn_tables CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/Localization/*.json")
 set(korean_font "")
 if(EXISTS "${TARVIK_BUILD_RESOURCES}/Fonts/TarvikKorean.ttf")
