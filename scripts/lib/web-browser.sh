@@ -15,11 +15,12 @@ tarvik_web_browser() {
 
 # Serves the page of build/web on 127.0.0.1 as scripts/web --serve does: its own files only, compressed. Runs on
 # Debian's Python, which has the packages of scripts/web-packages.txt (brotli) whatever else comes first on the PATH.
-# Arguments: the port, then the server's own (--also FOLDER).
+# Arguments: the port, then the server's own (--also FOLDER). The server takes the shell's place, so that the process
+# started in the background is the server itself, and stopping it stops the server.
 tarvik_web_serve() {
     local port="$1"
     shift
-    /usr/bin/python3 "$TARVIK_ROOT/scripts/lib/web-serve.py" "$TARVIK_ROOT/build/web" "$port" "$@"
+    exec /usr/bin/python3 "$TARVIK_ROOT/scripts/lib/web-serve.py" "$TARVIK_ROOT/build/web" "$port" "$@"
 }
 
 # Serves the page on a free port of 127.0.0.1 in the background; sets TARVIK_WEB_URL and TARVIK_WEB_SERVER (its
