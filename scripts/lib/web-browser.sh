@@ -13,12 +13,22 @@ tarvik_web_browser() {
     export TARVIK_CHROMIUM="${TARVIK_CHROMIUM:-$(command -v chromium || echo /usr/bin/chromium)}"
 }
 
-# Serves build/web on a free port of 127.0.0.1 in the background; sets TARVIK_WEB_URL and TARVIK_WEB_SERVER (its
-# process, for the caller to stop).
+# Serves the page of build/web on 127.0.0.1 as scripts/web --serve does: its own files only, compressed. Runs on
+# Debian's Python, which has the packages of scripts/web-packages.txt (brotli) whatever else comes first on the PATH.
+# Arguments: the port, then the server's own (--also FOLDER). The server takes the shell's place, so that the process
+# started in the background is the server itself, and stopping it stops the server.
+tarvik_web_serve() {
+    local port="$1"
+    shift
+    exec /usr/bin/python3 "$TARVIK_ROOT/scripts/lib/web-serve.py" "$TARVIK_ROOT/build/web" "$port" "$@"
+}
+
+# Serves the page on a free port of 127.0.0.1 in the background; sets TARVIK_WEB_URL and TARVIK_WEB_SERVER (its
+# process, for the caller to stop). Arguments go to the server (--also FOLDER).
 tarvik_web_serve_background() {
     local port
     port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-    python3 -m http.server "$port" --bind 127.0.0.1 --directory "$TARVIK_ROOT/build/web" >/dev/null 2>&1 &
+    tarvik_web_serve "$port" "$@" >/dev/null 2>&1 &
     TARVIK_WEB_SERVER=$!
     TARVIK_WEB_URL="http://127.0.0.1:$port/"
     local waited=0

@@ -156,8 +156,16 @@ async function look(name, options, body) {
 for (const language of ["en", "ko"]) {
     const address = `${url}?arg=-tarvik-lang&arg=${language}`;
 
-    // A slow connection: the bar and its figures show while the bytes come.
+    // A slow connection: the bar and its figures show while the bytes come, and its total is the download as the
+    // server sends it (compressed), in MB of a million bytes.
     await look(`${language}-loading`, {}, async (page) => {
+        const sent = {};
+        page.on("response", (response) => {
+            const name = new URL(response.url()).pathname.slice(1);
+            if (["tarvik.js", "tarvik.wasm", "tarvik.data"].includes(name)) {
+                sent[name] = Number(response.headers()["content-length"]);
+            }
+        });
         const cdp = await page.context().newCDPSession(page);
         await cdp.send("Network.enable");
         await cdp.send("Network.emulateNetworkConditions",
@@ -166,7 +174,9 @@ for (const language of ["en", "ko"]) {
         await page.waitForFunction(() => parseFloat(document.getElementById("fill").style.width) >= 20, null,
                                    { timeout: 60000 });
         const what = await page.textContent("#what");
-        check(/\d+\.\d \/ \d+\.\d/.test(what), `${language}: the loading bar counts the bytes (${what})`);
+        const download = (Object.values(sent).reduce((sum, length) => sum + length, 0) / 1e6).toFixed(1);
+        check(/\d+\.\d \/ \d+\.\d/.test(what) && what.includes(`/ ${download} MB`) && Object.keys(sent).length === 3,
+              `${language}: the loading bar counts the bytes of the ${download} MB download (${what})`);
         await page.screenshot({ path: path.join(output, `${language}-loading.png`) });
     });
 

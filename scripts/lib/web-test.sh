@@ -4,7 +4,7 @@
 # web build's page in headless Chromium, side by side, each checked as scripts/scenario checks the desktop's. Reports,
 # screenshots and the page's console go to build/scenarios/web/NAME; the page's own pictures (loading, a failure, the
 # game) in both languages to build/scenarios/web/page. The browser's HTTP client and WebSocket are checked against the
-# stand-in server too.
+# stand-in server too, and the page's fonts and what scripts/web --serve hands out (the download's size as served).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -17,6 +17,8 @@ scenarios=(
 status=0
 "$TARVIK_ROOT/scripts/web" --test-core || status=1
 "$TARVIK_ROOT/scripts/web"
+# The page's fonts have a glyph for every character the game draws.
+ctest --preset web -L '^web_page$' || status=1
 # The browser's HTTP client and WebSocket on a test page of their own, built beside the game.
 cmake --build "$TARVIK_ROOT/build/web" --target net_transport_test -- ${TARVIK_BUILD_JOBS:+-j "$TARVIK_BUILD_JOBS"} \
     >/dev/null
@@ -33,6 +35,8 @@ for entry in "${scenarios[@]}"; do
     pids+=("$!")
 done
 node "$TARVIK_ROOT/scripts/lib/web-page-check.mjs" "$TARVIK_WEB_URL" "$out/page" >"$out/page.out" 2>&1 &
+pids+=("$!")
+node "$TARVIK_ROOT/scripts/lib/web-serve-check.mjs" "$TARVIK_WEB_URL" "$TARVIK_ROOT/build/web" >"$out/serve.out" 2>&1 &
 pids+=("$!")
 # The online scenario: the page served by the desktop build's stand-in server, which signs the browser in with its
 # cookie and plays the automated opponent.
@@ -56,7 +60,7 @@ pids+=("$!")
 for pid in "${pids[@]}"; do
     wait "$pid" || status=1
 done
-for entry in "${scenarios[@]}" page transport online; do
+for entry in "${scenarios[@]}" page serve transport online; do
     read -r -a words <<<"$entry"
     cat "$out/${words[0]}.out"
     rm -f "$out/${words[0]}.out"
