@@ -21,7 +21,6 @@ using WeaponStylesV3::Ribbon;
 
 constexpr float XS = ShapeCatalog::XS;
 constexpr float Sm = ShapeCatalog::Sm;
-constexpr float M = ShapeCatalog::M;
 constexpr float L = ShapeCatalog::L;
 constexpr float XL = ShapeCatalog::XL;
 
