@@ -24,8 +24,8 @@ TEST(RulesetTest, EveryRowOfTheChainIsNamedByItsGenerationAndChain) {
         EXPECT_EQ(Ruleset::VersionOf(std::string(version.Id) + "+mut:one_shot"), &version);
         EXPECT_LE(version.Generation, Ruleset::Newest(version.Classic).Generation);
     }
-    EXPECT_EQ(Ruleset::Newest(false).Id, Ruleset::RulesV13Id);
-    EXPECT_EQ(Ruleset::Newest(true).Id, Ruleset::RulesV13ClassicId);
+    EXPECT_FALSE(Ruleset::Newest(false).Classic);
+    EXPECT_TRUE(Ruleset::Newest(true).Classic);
     EXPECT_EQ(Ruleset::VersionOf(std::nullopt), nullptr);
     EXPECT_EQ(Ruleset::VersionOf("rules-v7-classic"), nullptr);
     EXPECT_EQ(Ruleset::VersionOf("+rules-v1"), nullptr);
