@@ -12,7 +12,7 @@ namespace tarvik {
 
 namespace {
 
-/// The main chain first-generation to latest, then the classic chain; each row is built on one before it.
+/// Every version after the one it is built on, the classic versions beside the main ones of their generation.
 constexpr std::array ChainRows{
     RulesetVersion{.Id = Ruleset::RulesV1Id, .Generation = 1, .Build = &Ruleset::CreateDefault},
     RulesetVersion{.Id = Ruleset::RulesV2Id, .Generation = 2, .Build = &Ruleset::CreateV2},
