@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "client/world/weapons/weapon_presentation.h"
 #include "core/text/utf16.h"
 
 namespace tarvik {

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "client/world/shapes/shape_spec.h"
-#include "client/world/weapons/weapon_presentation.h"
 #include "host/render/shading/color.h"
 
 namespace tarvik {
+
+struct ShellShapeRow;
 
 /// The table from weapon id to shell look: one ShapeSpec per weapon (and per weapon whose child shells look different,
 /// under "child:" + id), made from the weapons' presentation rows in their order. Weapons without a row get a

@@ -32,7 +32,8 @@ struct ShellShapeRow {
     /// 0: the weapon style's ribbon width and time.
     float RibbonWidth = 0.0f;
     float RibbonTime = 0.0f;
-    /// The shape of its child shells, where the row names one.
+    /// The shape of its child shells, where the shell names one (the split and the meteor swarm name their child row's
+    /// shape; the fire spill's drops have a row without it).
     std::string_view ChildShape{};
 };
 
@@ -140,7 +141,8 @@ struct WeaponPresentation {
     } Sound{};
 };
 
-/// One row per weapon of every ruleset, in the shape catalogue's order. Built on first use; main thread only.
+/// One row per weapon of every ruleset; the shape catalogue lists its ids, and the codex each of its pages, in the
+/// rows' order. Built on first use; main thread only.
 namespace WeaponPresentations {
 
 [[nodiscard]] std::span<const WeaponPresentation> All();
