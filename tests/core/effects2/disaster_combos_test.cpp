@@ -208,6 +208,11 @@ TEST_F(DisasterCombosTest, ExtraCombosFollowTheGenerationOfEveryVersion) {
             EXPECT_EQ(combo, extras ? std::optional<std::string>("wind_fire") : std::nullopt) << id;
         }
     }
+    for (std::string_view unknown : {"rules-v99", "RULES-V13", "+rules-v13"}) {
+        rules->RulesetId = std::string(unknown);
+        EXPECT_EQ(DisasterCombos::FindExtra(Context(), Weapon("firespill"), top, EffectPhase::Final), std::nullopt)
+            << unknown;
+    }
 }
 
 TEST_F(DisasterCombosTest, ATornadoMakesItWindyAndAnyWetnessAtTheAirCellSpoilsTheWindFire) {

@@ -145,7 +145,17 @@ TEST(RulesetTest, IdsAndPredicates) {
     EXPECT_TRUE(Ruleset::HasDisasterInteractions("rules-v13+mut:one_shot"));
     EXPECT_TRUE(Ruleset::HasProximityCharges("rules-v8+mut:one_shot"));
     EXPECT_FALSE(Ruleset::HasProximityCharges("rules-v7+mut:one_shot"));
-    EXPECT_FALSE(Ruleset::HasDisasterInteractions(std::nullopt));
+    // An id outside the chain has neither, however close it is to one of the chain's.
+    for (std::optional<std::string_view> unknown :
+         {std::optional<std::string_view>(), std::optional<std::string_view>(""),
+          std::optional<std::string_view>("rules-v99"), std::optional<std::string_view>("RULES-V13"),
+          std::optional<std::string_view>("rules-v8-classic"), std::optional<std::string_view>("+rules-v13"),
+          std::optional<std::string_view>("rules-v13 ")}) {
+        SCOPED_TRACE(unknown.value_or("(none)"));
+        EXPECT_EQ(Ruleset::VersionOf(unknown), nullptr);
+        EXPECT_FALSE(Ruleset::HasDisasterInteractions(unknown));
+        EXPECT_FALSE(Ruleset::HasProximityCharges(unknown));
+    }
 }
 
 // The two predicates go by id, and every id of the chain gets the answer of its generation, behind a "+" suffix too.

@@ -36,6 +36,11 @@ TEST(WeaponPresentations, EveryWeaponOfEveryRulesetHasItsRow) {
             EXPECT_TRUE(IsRecipe(row->Shell.Shape)) << row->Shell.Shape;
             EXPECT_TRUE(row->Shell.ChildShape.empty() || IsRecipe(row->Shell.ChildShape)) << row->Shell.ChildShape;
             EXPECT_TRUE(!row->Child || IsRecipe(row->Child->Shape));
+            // A shell that names its children's shape names the shape its child row draws.
+            if (!row->Shell.ChildShape.empty()) {
+                ASSERT_TRUE(row->Child.has_value()) << "names a child shape but has no child row";
+                EXPECT_EQ(row->Shell.ChildShape, row->Child->Shape);
+            }
             EXPECT_TRUE(ShapeCatalog::Has(id));
             EXPECT_EQ(ShapeCatalog::Get(id, std::nullopt, std::nullopt, false).ShapeId, row->Shell.Shape);
             EXPECT_EQ(ShapeCatalog::Has("child:" + id), row->Child.has_value());
