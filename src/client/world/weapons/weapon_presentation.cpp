@@ -15,8 +15,10 @@ using O = OrientMode;
 using Tab = ShapeTab;
 using WeaponStyles::Dashed;
 using WeaponStyles::Heavy;
-using WeaponStyles::Ribbon;
 using WeaponStyles::S;
+// Two builders share the name: Ribbon(r, g, b) is the first generation's long wind ribbon, a whole style;
+// Ribbon(style) is the later shells' one, which only makes the given style's trail live longer.
+using WeaponStyles::Ribbon;
 using WeaponStylesV3::Ribbon;
 
 constexpr float XS = ShapeCatalog::XS;
