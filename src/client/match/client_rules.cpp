@@ -6,12 +6,12 @@
 namespace tarvik {
 
 std::shared_ptr<Ruleset> ClientRules::Create() {
-    return Ruleset::CreateV13Classic();
+    return Ruleset::Newest(true).Build();
 }
 
 std::shared_ptr<Ruleset> ClientRules::For(const CompiledMap* map, bool friendlyFire) {
-    std::shared_ptr<Ruleset> rules =
-        map != nullptr && map->IsFormat2() ? Ruleset::CreateV13() : Ruleset::CreateV13Classic();
+    const bool format2 = map != nullptr && map->IsFormat2();
+    std::shared_ptr<Ruleset> rules = Ruleset::Newest(!format2).Build();
     rules->FriendlyFire = friendlyFire;
     return rules;
 }

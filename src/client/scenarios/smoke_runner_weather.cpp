@@ -123,7 +123,8 @@ Routine SmokeRunner::WeatherScenario() {
         co_return;
     }
     const Ruleset& rules = c->Rules();
-    Check(rules.HasWeatherV3() && rules.RulesetId == Ruleset::RulesV13Id, "format 2 map plays " + rules.RulesetId);
+    Check(rules.HasWeatherV3() && rules.RulesetId == Ruleset::Newest(false).Id,
+          "format 2 map plays " + rules.RulesetId);
     Time::SetScale(2.0f);
     co_await WxDryFire();
     co_await WxRain();

@@ -39,6 +39,8 @@ constexpr int32_t WindFireRadiusCap = 8;
 constexpr int32_t ComboRadiusCap = 4;
 constexpr int32_t LightningWaterAmount = 150;
 constexpr int32_t DefaultAmount = 200;
+// The extra combos come with the main chain from this generation on.
+constexpr int ExtraCombosGeneration = 12;
 
 bool Is(std::optional<std::string_view> id, std::string_view expected) {
     return id.has_value() && *id == expected;
@@ -249,8 +251,8 @@ std::optional<std::string> FindExtra(const EffectContext& ctx, const WeaponDef& 
     if (phase != EffectPhase::Final || BalanceOf(ctx) == nullptr) {
         return std::nullopt;
     }
-    const std::optional<std::string> baseId = Ruleset::BaseIdOf(ctx.Rules.RulesetId);
-    if (!baseId.has_value() || (*baseId != "rules-v12" && *baseId != "rules-v13")) {
+    const RulesetVersion* version = Ruleset::VersionOf(ctx.Rules.RulesetId);
+    if (version == nullptr || version->Classic || version->Generation < ExtraCombosGeneration) {
         return std::nullopt;
     }
     const BattleState& state = ctx.State;

@@ -12,42 +12,41 @@ namespace tarvik {
 
 namespace {
 
-using Builder = std::shared_ptr<Ruleset> (*)();
-
-struct ChainEntry {
-    std::string_view Id;
-    Builder Build = nullptr;
+/// Every version after the one it is built on, the classic versions beside the main ones of their generation.
+constexpr std::array ChainRows{
+    RulesetVersion{.Id = Ruleset::RulesV1Id, .Generation = 1, .Build = &Ruleset::CreateDefault},
+    RulesetVersion{.Id = Ruleset::RulesV2Id, .Generation = 2, .Build = &Ruleset::CreateV2},
+    RulesetVersion{.Id = Ruleset::RulesV3Id, .Generation = 3, .Build = &Ruleset::CreateV3},
+    RulesetVersion{.Id = Ruleset::RulesV4Id, .Generation = 4, .Build = &Ruleset::CreateV4},
+    RulesetVersion{.Id = Ruleset::RulesV5Id, .Generation = 5, .Build = &Ruleset::CreateV5},
+    RulesetVersion{
+        .Id = Ruleset::RulesV5ClassicId, .Generation = 5, .Classic = true, .Build = &Ruleset::CreateV5Classic},
+    RulesetVersion{.Id = Ruleset::RulesV6Id, .Generation = 6, .Build = &Ruleset::CreateV6},
+    RulesetVersion{
+        .Id = Ruleset::RulesV6ClassicId, .Generation = 6, .Classic = true, .Build = &Ruleset::CreateV6Classic},
+    RulesetVersion{.Id = Ruleset::RulesV7Id, .Generation = 7, .Build = &Ruleset::CreateV7},
+    RulesetVersion{.Id = Ruleset::RulesV8Id, .Generation = 8, .Build = &Ruleset::CreateV8},
+    RulesetVersion{.Id = Ruleset::RulesV9Id, .Generation = 9, .Build = &Ruleset::CreateV9},
+    RulesetVersion{
+        .Id = Ruleset::RulesV9ClassicId, .Generation = 9, .Classic = true, .Build = &Ruleset::CreateV9Classic},
+    RulesetVersion{.Id = Ruleset::RulesV10Id, .Generation = 10, .Build = &Ruleset::CreateV10},
+    RulesetVersion{
+        .Id = Ruleset::RulesV10ClassicId, .Generation = 10, .Classic = true, .Build = &Ruleset::CreateV10Classic},
+    RulesetVersion{.Id = Ruleset::RulesV11Id, .Generation = 11, .Build = &Ruleset::CreateV11},
+    RulesetVersion{
+        .Id = Ruleset::RulesV11ClassicId, .Generation = 11, .Classic = true, .Build = &Ruleset::CreateV11Classic},
+    RulesetVersion{.Id = Ruleset::RulesV12Id, .Generation = 12, .Build = &Ruleset::CreateV12},
+    RulesetVersion{
+        .Id = Ruleset::RulesV12ClassicId, .Generation = 12, .Classic = true, .Build = &Ruleset::CreateV12Classic},
+    RulesetVersion{.Id = Ruleset::RulesV13Id, .Generation = 13, .Build = &Ruleset::CreateV13},
+    RulesetVersion{
+        .Id = Ruleset::RulesV13ClassicId, .Generation = 13, .Classic = true, .Build = &Ruleset::CreateV13Classic},
 };
 
-const std::array<ChainEntry, 20>& Chain() {
-    static const std::array<ChainEntry, 20> chain{{
-        {.Id = Ruleset::RulesV1Id, .Build = &Ruleset::CreateDefault},
-        {.Id = Ruleset::RulesV2Id, .Build = &Ruleset::CreateV2},
-        {.Id = Ruleset::RulesV3Id, .Build = &Ruleset::CreateV3},
-        {.Id = Ruleset::RulesV4Id, .Build = &Ruleset::CreateV4},
-        {.Id = Ruleset::RulesV5Id, .Build = &Ruleset::CreateV5},
-        {.Id = Ruleset::RulesV5ClassicId, .Build = &Ruleset::CreateV5Classic},
-        {.Id = Ruleset::RulesV6Id, .Build = &Ruleset::CreateV6},
-        {.Id = Ruleset::RulesV6ClassicId, .Build = &Ruleset::CreateV6Classic},
-        {.Id = Ruleset::RulesV7Id, .Build = &Ruleset::CreateV7},
-        {.Id = Ruleset::RulesV8Id, .Build = &Ruleset::CreateV8},
-        {.Id = Ruleset::RulesV9Id, .Build = &Ruleset::CreateV9},
-        {.Id = Ruleset::RulesV9ClassicId, .Build = &Ruleset::CreateV9Classic},
-        {.Id = Ruleset::RulesV10Id, .Build = &Ruleset::CreateV10},
-        {.Id = Ruleset::RulesV10ClassicId, .Build = &Ruleset::CreateV10Classic},
-        {.Id = Ruleset::RulesV11Id, .Build = &Ruleset::CreateV11},
-        {.Id = Ruleset::RulesV11ClassicId, .Build = &Ruleset::CreateV11Classic},
-        {.Id = Ruleset::RulesV12Id, .Build = &Ruleset::CreateV12},
-        {.Id = Ruleset::RulesV12ClassicId, .Build = &Ruleset::CreateV12Classic},
-        {.Id = Ruleset::RulesV13Id, .Build = &Ruleset::CreateV13},
-        {.Id = Ruleset::RulesV13ClassicId, .Build = &Ruleset::CreateV13Classic},
-    }};
-    return chain;
-}
-
-bool BaseIdIsOneOf(std::optional<std::string_view> rulesetId, std::initializer_list<std::string_view> ids) {
-    std::optional<std::string> base = Ruleset::BaseIdOf(rulesetId);
-    return base && std::find(ids.begin(), ids.end(), *base) != ids.end();
+/// The id's base version is of the main chain and at least of that generation.
+bool MainChainFrom(std::optional<std::string_view> rulesetId, int generation) {
+    const RulesetVersion* version = Ruleset::VersionOf(rulesetId);
+    return version != nullptr && !version->Classic && version->Generation >= generation;
 }
 
 /// A fresh rules-v1 with the environment generation's materials, tables, items and weapon lists.
@@ -212,16 +211,39 @@ std::shared_ptr<Ruleset> Ruleset::CreateV13Classic() {
     return rules;
 }
 
-std::shared_ptr<Ruleset> Ruleset::ForId(std::optional<std::string_view> rulesetId) {
+std::span<const RulesetVersion> Ruleset::Chain() {
+    return ChainRows;
+}
+
+const RulesetVersion* Ruleset::VersionOf(std::optional<std::string_view> rulesetId) {
     if (!rulesetId) {
         return nullptr;
     }
-    for (const ChainEntry& entry : Chain()) {
-        if (entry.Id == *rulesetId) {
-            return entry.Build();
+    const std::string_view base = rulesetId->substr(0, rulesetId->find('+'));
+    for (const RulesetVersion& version : ChainRows) {
+        if (version.Id == base) {
+            return &version;
         }
     }
     return nullptr;
+}
+
+const RulesetVersion& Ruleset::Newest(bool classic) {
+    const RulesetVersion* newest = nullptr;
+    for (const RulesetVersion& version : ChainRows) {
+        if (version.Classic == classic && (newest == nullptr || version.Generation > newest->Generation)) {
+            newest = &version;
+        }
+    }
+    return *newest;
+}
+
+std::shared_ptr<Ruleset> Ruleset::ForId(std::optional<std::string_view> rulesetId) {
+    if (!rulesetId || rulesetId->find('+') != std::string_view::npos) {
+        return nullptr;
+    }
+    const RulesetVersion* version = VersionOf(rulesetId);
+    return version != nullptr ? version->Build() : nullptr;
 }
 
 std::optional<std::string> Ruleset::BaseIdOf(std::optional<std::string_view> rulesetId) {
@@ -232,11 +254,11 @@ std::optional<std::string> Ruleset::BaseIdOf(std::optional<std::string_view> rul
 }
 
 bool Ruleset::HasDisasterInteractions(std::optional<std::string_view> rulesetId) {
-    return BaseIdIsOneOf(rulesetId, {RulesV7Id, RulesV8Id, RulesV9Id, RulesV10Id, RulesV11Id, RulesV12Id, RulesV13Id});
+    return MainChainFrom(rulesetId, DisasterInteractionsGeneration);
 }
 
 bool Ruleset::HasProximityCharges(std::optional<std::string_view> rulesetId) {
-    return BaseIdIsOneOf(rulesetId, {RulesV8Id, RulesV9Id, RulesV10Id, RulesV11Id, RulesV12Id, RulesV13Id});
+    return MainChainFrom(rulesetId, ProximityChargesGeneration);
 }
 
 int Ruleset::TurnLimitFor(int playerCount) const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,20 @@
 #include "core/terrain/material_catalog.h"
 
 namespace tarvik {
+
+struct Ruleset;
+
+/// One version of the ruleset chain: its id, its generation (the version number, 13 for both "rules-v13" and
+/// "rules-v13-classic") and whether it is of the classic chain, which adds the later switches to the environment-free
+/// first generation. What a rule answers for an id by its version (disaster interactions, proximity charges, the
+/// team bonus, the extra disaster combos) is read from these rows, so a new version is one row of the chain.
+struct RulesetVersion {
+    std::string_view Id;
+    int Generation = 0;
+    bool Classic = false;
+    /// A new ruleset of this id.
+    std::shared_ptr<Ruleset> (*Build)() = nullptr;
+};
 
 /// The complete, versioned rules of a battle. A battle state records only the id; the rules are rebuilt from it and
 /// must come out identical on every machine, since resolutions are replayed and compared by state hash.
@@ -51,6 +66,10 @@ struct Ruleset {
     static constexpr int ProjectilesCap = 8;
     static constexpr int FlightTicksCap = 900;
     static constexpr int MaxDiamondRadius = 4;
+
+    /// The first generations of the chain's later features, which the classic chain never gets.
+    static constexpr int DisasterInteractionsGeneration = 7;
+    static constexpr int ProximityChargesGeneration = 8;
 
     std::shared_ptr<EnvironmentRules> Environment{};  ///< the environment is on exactly when this is set
     std::shared_ptr<ObjectCatalog> Objects = ObjectCatalog::CreateDefault();
@@ -156,13 +175,19 @@ struct Ruleset {
     [[nodiscard]] static std::shared_ptr<Ruleset> CreateV12Classic();
     [[nodiscard]] static std::shared_ptr<Ruleset> CreateV13Classic();
 
-    /// The ruleset of one of the twenty ids, compared exactly; null for anything else, a "+" suffix included.
+    /// Every version, each built on one before it; a new version is appended as one row.
+    [[nodiscard]] static std::span<const RulesetVersion> Chain();
+    /// The chain's row of the id's base id (a "+" suffix is ignored), compared exactly; null for an unknown id.
+    [[nodiscard]] static const RulesetVersion* VersionOf(std::optional<std::string_view> rulesetId);
+    /// The latest version of the chain (classic) or of the main chain.
+    [[nodiscard]] static const RulesetVersion& Newest(bool classic);
+    /// The ruleset of an id of the chain, compared exactly; null for anything else, a "+" suffix included.
     [[nodiscard]] static std::shared_ptr<Ruleset> ForId(std::optional<std::string_view> rulesetId);
     /// The id before the first "+", or the whole id; none for none.
     [[nodiscard]] static std::optional<std::string> BaseIdOf(std::optional<std::string_view> rulesetId);
-    /// Base id rules-v7 to rules-v13: local flood water and rain intensity count as water and wetness.
+    /// Base id of the main chain from rules-v7 on: local flood water and rain intensity count as water and wetness.
     [[nodiscard]] static bool HasDisasterInteractions(std::optional<std::string_view> rulesetId);
-    /// Base id rules-v8 to rules-v13: charges have no timed fuse.
+    /// Base id of the main chain from rules-v8 on: charges have no timed fuse.
     [[nodiscard]] static bool HasProximityCharges(std::optional<std::string_view> rulesetId);
 
     [[nodiscard]] bool HasEnvironment() const { return Environment != nullptr; }

@@ -7,6 +7,7 @@
 #include "core/effects/disaster_combos.h"
 #include "core/env/local_weather/local_weather.h"
 #include "core/rules/effect_def.h"
+#include "core/rules/ruleset.h"
 #include "core/rules/weapon_def.h"
 #include "core/terrain/fire_cell.h"
 #include "effects2_fixture.h"
@@ -191,6 +192,27 @@ TEST_F(DisasterCombosTest, ExtraCombosNeedTheirRulesetsBalanceAndWeather) {
     EXPECT_EQ(DisasterCombos::FindExtra(c, Weapon("boltshell"), top, EffectPhase::Final), "quake_lightning");
     rules->RulesetId = "rules-v11";
     EXPECT_EQ(DisasterCombos::FindExtra(c, Weapon("boltshell"), top, EffectPhase::Final), std::nullopt);
+}
+
+// The extra combos go by id: every version of the main chain from the twelfth generation on, none of the classic one.
+TEST_F(DisasterCombosTest, ExtraCombosFollowTheGenerationOfEveryVersion) {
+    UseEnv(true, true);
+    state->Env->Sky = Sky::Windstorm;
+    const TriggerSite top = Site({0, 0, 0}, 0);
+    for (const RulesetVersion& version : Ruleset::Chain()) {
+        const bool extras = !version.Classic && version.Generation >= 12;
+        for (const std::string& id : {std::string(version.Id), std::string(version.Id) + "+mut:one_shot"}) {
+            rules->RulesetId = id;
+            const std::optional<std::string> combo =
+                DisasterCombos::FindExtra(Context(), Weapon("firespill"), top, EffectPhase::Final);
+            EXPECT_EQ(combo, extras ? std::optional<std::string>("wind_fire") : std::nullopt) << id;
+        }
+    }
+    for (std::string_view unknown : {"rules-v99", "RULES-V13", "+rules-v13"}) {
+        rules->RulesetId = std::string(unknown);
+        EXPECT_EQ(DisasterCombos::FindExtra(Context(), Weapon("firespill"), top, EffectPhase::Final), std::nullopt)
+            << unknown;
+    }
 }
 
 TEST_F(DisasterCombosTest, ATornadoMakesItWindyAndAnyWetnessAtTheAirCellSpoilsTheWindFire) {

@@ -4,6 +4,7 @@
 
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/match_result.h"
+#include "core/rules/ruleset.h"
 
 namespace tarvik {
 namespace {
@@ -107,6 +108,19 @@ TEST(MatchOutcome, TeamSurvivalBonusDependsOnTheBaseRuleset) {
     // A losing team at the turn limit with no dead still earns the bonus.
     const BattleState limit = Ranked({50, 50, 10, 10}, {0, 0, 0, 0}, teams, "rules-v13");
     EXPECT_EQ(Points(MatchOutcome::Build(limit, true)), (std::vector<double>{1.5, 1.5, 0.5, 0.5}));
+}
+
+// Every version of either chain from the eleventh generation on gives the bonus, behind a mutator suffix too.
+TEST(MatchOutcome, TeamSurvivalBonusFollowsTheGenerationOfEveryVersion) {
+    for (const RulesetVersion& version : Ruleset::Chain()) {
+        const double winner = version.Generation >= 11 ? 1.5 : 1.0;
+        for (const std::string& id : {std::string(version.Id), std::string(version.Id) + "+mut:one_shot"}) {
+            const BattleState s = Ranked({50, 50, 0, 0}, {0, 0, 3, 3}, std::vector<int32_t>{0, 0, 1, 1}, id);
+            EXPECT_EQ(Points(MatchOutcome::Build(s, false)), (std::vector<double>{winner, winner, 0.0, 0.0})) << id;
+        }
+    }
+    const BattleState unknown = Ranked({50, 50, 0, 0}, {0, 0, 3, 3}, std::vector<int32_t>{0, 0, 1, 1}, "rules-v99");
+    EXPECT_EQ(Points(MatchOutcome::Build(unknown, false)), (std::vector<double>{1.0, 1.0, 0.0, 0.0}));
 }
 
 TEST(MatchOutcome, ForcedWinnerRanksFirstAloneEvenWhenDead) {

@@ -16,17 +16,10 @@ namespace {
 
 using Problems = std::vector<std::string>;
 
-const std::string_view AllIds[] = {
-    "rules-v1",         "rules-v2",          "rules-v3",          "rules-v4",          "rules-v5",
-    "rules-v6",         "rules-v7",          "rules-v8",          "rules-v9",          "rules-v10",
-    "rules-v11",        "rules-v12",         "rules-v13",         "rules-v5-classic",  "rules-v6-classic",
-    "rules-v9-classic", "rules-v10-classic", "rules-v11-classic", "rules-v12-classic", "rules-v13-classic",
-};
-
 TEST(RulesetLimitsTest, EveryShippedRulesetIsValid) {
-    for (std::string_view id : AllIds) {
-        std::shared_ptr<Ruleset> rules = Ruleset::ForId(id);
-        EXPECT_EQ(RulesetLimits::Validate(rules.get()), Problems{}) << id;
+    for (const RulesetVersion& version : Ruleset::Chain()) {
+        std::shared_ptr<Ruleset> rules = version.Build();
+        EXPECT_EQ(RulesetLimits::Validate(rules.get()), Problems{}) << version.Id;
         EXPECT_NO_THROW(RulesetLimits::EnsureValid(rules.get()));
     }
     EXPECT_EQ(RulesetLimits::Validate(nullptr), Problems{"ruleset is null"});

@@ -2,17 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "core/rules/weapon_ids_v3.h"
 
 namespace tarvik {
 namespace {
 
-const std::string_view AllIds[] = {
-    "rules-v1",         "rules-v2",          "rules-v3",          "rules-v4",          "rules-v5",
-    "rules-v6",         "rules-v7",          "rules-v8",          "rules-v9",          "rules-v10",
-    "rules-v11",        "rules-v12",         "rules-v13",         "rules-v5-classic",  "rules-v6-classic",
-    "rules-v9-classic", "rules-v10-classic", "rules-v11-classic", "rules-v12-classic", "rules-v13-classic",
-};
+TEST(RulesetTest, EveryRowOfTheChainIsNamedByItsGenerationAndChain) {
+    std::set<std::string_view> ids;
+    for (const RulesetVersion& version : Ruleset::Chain()) {
+        SCOPED_TRACE(version.Id);
+        const std::string id = "rules-v" + std::to_string(version.Generation) + (version.Classic ? "-classic" : "");
+        EXPECT_EQ(version.Id, id);
+        EXPECT_TRUE(ids.insert(version.Id).second) << "twice in the chain";
+        ASSERT_NE(version.Build, nullptr);
+        EXPECT_EQ(version.Build()->RulesetId, version.Id);
+        EXPECT_EQ(Ruleset::ForId(version.Id)->RulesetId, version.Id);
+        EXPECT_EQ(Ruleset::VersionOf(version.Id), &version);
+        EXPECT_EQ(Ruleset::VersionOf(std::string(version.Id) + "+mut:one_shot"), &version);
+        EXPECT_LE(version.Generation, Ruleset::Newest(version.Classic).Generation);
+    }
+    EXPECT_FALSE(Ruleset::Newest(false).Classic);
+    EXPECT_TRUE(Ruleset::Newest(true).Classic);
+    EXPECT_EQ(Ruleset::VersionOf(std::nullopt), nullptr);
+    EXPECT_EQ(Ruleset::VersionOf("rules-v7-classic"), nullptr);
+    EXPECT_EQ(Ruleset::VersionOf("+rules-v1"), nullptr);
+}
 
 TEST(RulesetTest, ChainFeatures) {
     struct Row {
@@ -44,6 +61,18 @@ TEST(RulesetTest, ChainFeatures) {
         {"rules-v12-classic", 0, 0, 0, 1, 1, 0, 48, 1, 1, 1, 1, 0, 8, 25},
         {"rules-v13-classic", 0, 0, 0, 1, 1, 0, 48, 1, 1, 1, 1, 1, 8, 25},
     };
+    // The table holds every version of the chain, and nothing else.
+    std::vector<std::string_view> tabled;
+    for (const Row& row : rows) {
+        tabled.push_back(row.Id);
+    }
+    std::vector<std::string_view> chained;
+    for (const RulesetVersion& version : Ruleset::Chain()) {
+        chained.push_back(version.Id);
+    }
+    std::sort(tabled.begin(), tabled.end());
+    std::sort(chained.begin(), chained.end());
+    EXPECT_EQ(tabled, chained) << "a version of the chain needs its row of features here";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Id);
         std::shared_ptr<Ruleset> r = Ruleset::ForId(row.Id);
@@ -113,16 +142,37 @@ TEST(RulesetTest, IdsAndPredicates) {
     EXPECT_EQ(Ruleset::BaseIdOf("rules-v2"), "rules-v2");
     EXPECT_EQ(Ruleset::BaseIdOf(std::nullopt), std::nullopt);
 
-    for (std::string_view id : AllIds) {
-        bool classic = id.ends_with("-classic");
-        int generation = std::stoi(std::string(id.substr(7)));
-        EXPECT_EQ(Ruleset::HasDisasterInteractions(id), !classic && generation >= 7) << id;
-        EXPECT_EQ(Ruleset::HasProximityCharges(id), !classic && generation >= 8) << id;
-    }
     EXPECT_TRUE(Ruleset::HasDisasterInteractions("rules-v13+mut:one_shot"));
     EXPECT_TRUE(Ruleset::HasProximityCharges("rules-v8+mut:one_shot"));
     EXPECT_FALSE(Ruleset::HasProximityCharges("rules-v7+mut:one_shot"));
-    EXPECT_FALSE(Ruleset::HasDisasterInteractions(std::nullopt));
+    // An id outside the chain has neither, however close it is to one of the chain's.
+    for (std::optional<std::string_view> unknown :
+         {std::optional<std::string_view>(), std::optional<std::string_view>(""),
+          std::optional<std::string_view>("rules-v99"), std::optional<std::string_view>("RULES-V13"),
+          std::optional<std::string_view>("rules-v8-classic"), std::optional<std::string_view>("+rules-v13"),
+          std::optional<std::string_view>("rules-v13 ")}) {
+        SCOPED_TRACE(unknown.value_or("(none)"));
+        EXPECT_EQ(Ruleset::VersionOf(unknown), nullptr);
+        EXPECT_FALSE(Ruleset::HasDisasterInteractions(unknown));
+        EXPECT_FALSE(Ruleset::HasProximityCharges(unknown));
+    }
+}
+
+// The two predicates go by id, and every id of the chain gets the answer of its generation, behind a "+" suffix too.
+// Their answers agree with the features that each version's own chain gives it.
+TEST(RulesetTest, IdPredicatesFollowTheGenerationOfEveryVersion) {
+    for (const RulesetVersion& version : Ruleset::Chain()) {
+        SCOPED_TRACE(version.Id);
+        const bool disasters = !version.Classic && version.Generation >= 7;
+        const bool proximity = !version.Classic && version.Generation >= 8;
+        for (const std::string& id : {std::string(version.Id), std::string(version.Id) + "+mut:strong_wind"}) {
+            EXPECT_EQ(Ruleset::HasDisasterInteractions(id), disasters) << id;
+            EXPECT_EQ(Ruleset::HasProximityCharges(id), proximity) << id;
+        }
+        const std::shared_ptr<Ruleset> rules = version.Build();
+        EXPECT_EQ(rules->DisasterInteractions, disasters);
+        EXPECT_EQ(rules->MaxChargesPerSeat > 1, proximity);
+    }
 }
 
 TEST(RulesetTest, BuildsShareNothingButShallowClonesShareEverything) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "client/world/weapons/weapon_presentation.h"
 #include "core/contracts/archive_summary.h"
 
 namespace tarvik::ArchiveCatalog {
@@ -37,52 +38,22 @@ const T* Find(const Index<T>& index, std::optional<std::string_view> key) {
     return found != index.end() ? found->second : nullptr;
 }
 
+/// The weapons' presentation rows page by page, each page in the rows' order.
+std::vector<ArchiveShell> ShellsByPage() {
+    std::vector<ArchiveShell> shells;
+    for (std::string_view page : Pages::All) {
+        for (const WeaponPresentation& weapon : WeaponPresentations::All()) {
+            if (weapon.Archive.Page == page) {
+                shells.push_back({std::string(weapon.WeaponId), std::string(page), std::string(weapon.Archive.Role)});
+            }
+        }
+    }
+    return shells;
+}
+
 /// Every table and index, built together on first use in the catalogue's order.
 struct Tables {
-    std::vector<ArchiveShell> Shells{
-        {"standard", "basic", "attack"},
-        {"drill", "basic", "penetration"},
-        {"dirt", "basic", "terrain"},
-        {"split", "basic", "attack"},
-        {"roller", "basic", "attack"},
-        {"shockwave", "basic", "mobility"},
-        {"nova_small", "basic", "attack"},
-        {"slicer", "tactical", "terrain"},
-        {"gale", "tactical", "mobility"},
-        {"skystep", "tactical", "terrain"},
-        {"skipper", "tactical", "attack"},
-        {"lance", "tactical", "penetration"},
-        {"swallow", "tactical", "attack"},
-        {"mole", "tactical", "penetration"},
-        {"rampart", "tactical", "terrain"},
-        {"dirtburst", "tactical", "terrain"},
-        {"dustcloud", "tactical", "terrain"},
-        {"deep_charge", "heavy", "penetration"},
-        {"sinkhole", "heavy", "terrain"},
-        {"nova_core", "heavy", "attack"},
-        {"landslide", "heavy", "terrain"},
-        {"meteor_swarm", "heavy", "attack"},
-        {"keelbreaker", "special", "terrain"},
-        {"chainbolt", "special", "attack"},
-        {"firespill", "special", "attack"},
-        {"sapper_charge", "special", "attack"},
-        {"tidebomb", "special", "terrain"},
-        {"shield_shell", "special", "support"},
-        {"flashshell", "special", "status"},
-        {"jamshell", "special", "status"},
-        {"smokeshell", "special", "status"},
-        {"quakeshell", "disaster", "status"},
-        {"boltshell", "disaster", "status"},
-        {"twister", "disaster", "status"},
-        {"raincloud", "disaster", "terrain"},
-        {"floodshell", "disaster", "terrain"},
-        {"fogshell", "disaster", "status"},
-        {"warpshell", "mobility", "mobility"},
-        {"hurlshell", "mobility", "mobility"},
-        {"swapshell", "mobility", "mobility"},
-        {"tethershell", "mobility", "mobility"},
-        {"liftshell", "mobility", "mobility"},
-    };
+    std::vector<ArchiveShell> Shells = ShellsByPage();
     Index<ArchiveShell> ById = BuildIndex(Shells, [](const ArchiveShell& s) { return s.Id; });
 
     std::vector<ArchiveMedal> Medals{

@@ -141,7 +141,7 @@ inline constexpr std::string_view Frame = "frame";
 inline constexpr std::string_view Theme = "theme";
 }  // namespace CosmeticKinds
 
-/// The catalogue lists, in display and iteration order.
+/// The catalogue lists, in display and iteration order. The shells are the weapons' presentation rows, page by page.
 [[nodiscard]] const std::vector<ArchiveShell>& Shells();
 [[nodiscard]] const std::vector<ArchiveMedal>& Medals();
 [[nodiscard]] const std::vector<ArchiveEntryDef>& Disasters();

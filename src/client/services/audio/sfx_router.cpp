@@ -178,7 +178,7 @@ void SfxRouter::RouteEvent(const EffectEvent& e) {
         const std::string family = FamilyOf(e.ProjectileId, weaponId);
         const glm::vec3 at = CellPos(e.Cell);
         _sfx.Play(SfxRoutes::Impact(e.Amount, family, e.Detail), at, 1.0f, 1.0f, 1.0f, 0.0f);
-        if (!_keelSound && weaponId == "keelbreaker") {
+        if (!_keelSound && SfxRoutes::Rumbles(weaponId)) {
             _keelSound = true;
             _sfx.Play(SfxId::MatRock, at, 1.0f, 0.72f, 0.8f, 0.0f);
             _sfx.Play(SfxId::Thwump, at, 1.0f, 0.8f, 0.7f, 0.0f);

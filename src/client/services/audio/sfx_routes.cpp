@@ -3,6 +3,7 @@
 #include <array>
 
 #include "client/services/audio/sfx_id.h"
+#include "client/world/weapons/weapon_presentation.h"
 
 namespace tarvik::SfxRoutes {
 namespace {
@@ -162,7 +163,13 @@ SfxId Simple(std::string_view kind, const std::optional<std::string>& detail) {
 }
 
 bool IsHeavy(std::string_view weaponId) {
-    return weaponId == "nova_core" || weaponId == "deep_charge";
+    const WeaponPresentation* row = WeaponPresentations::Find(weaponId);
+    return row != nullptr && row->Sound.HeavyWarning;
+}
+
+bool Rumbles(std::optional<std::string_view> weaponId) {
+    const WeaponPresentation* row = weaponId.has_value() ? WeaponPresentations::Find(*weaponId) : nullptr;
+    return row != nullptr && row->Sound.Rumble;
 }
 
 bool AtTank(std::string_view kind) {

@@ -23,7 +23,10 @@ inline constexpr SfxId None = static_cast<SfxId>(79);
 [[nodiscard]] SfxId Material(const std::optional<std::string>& materialId);
 /// The sound of the remaining event kinds; None for kinds not in the table.
 [[nodiscard]] SfxId Simple(std::string_view kind, const std::optional<std::string>& detail);
+/// The weapon's row asks for the heavy warning when it is fired.
 [[nodiscard]] bool IsHeavy(std::string_view weaponId);
+/// The weapon's row asks for rock and a thump under its first explosion of an action.
+[[nodiscard]] bool Rumbles(std::optional<std::string_view> weaponId);
 /// The sound of the kind plays at the tank of the event's seat.
 [[nodiscard]] bool AtTank(std::string_view kind);
 [[nodiscard]] bool IsVoidElimination(const std::optional<std::string>& detail);

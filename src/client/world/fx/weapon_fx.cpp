@@ -22,6 +22,7 @@
 #include "client/world/shapes/shape_catalog.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
+#include "client/world/weapons/weapon_presentation.h"
 #include "core/projectiles/projectile_trace.h"
 #include "host/app/time.h"
 #include "host/math/math.h"
@@ -67,6 +68,12 @@ void Burst(ParticleFx* particles, ParticleStyle style, glm::vec3 at, float speed
 
 int BoundedCount(std::int64_t count) {
     return static_cast<int>(std::clamp<std::int64_t>(count, 0, FxQuality::MaxParticles()));
+}
+
+/// The reactions of a weapon's row; a weapon without one reacts plainly.
+WeaponPresentation::Reactions ReactionsOf(std::string_view weaponId) {
+    const WeaponPresentation* row = WeaponPresentations::Find(weaponId);
+    return row != nullptr ? row->Fx : WeaponPresentation::Reactions{};
 }
 
 }  // namespace
@@ -161,7 +168,8 @@ void WeaponFx::Exploded(const CellKey& cell, int radius, std::optional<std::stri
         return;
     }
     glm::vec3 at = Center(cell);
-    if (weaponId == "keelbreaker" && detail == "prism") {
+    const WeaponPresentation::Reactions look = ReactionsOf(weaponId);
+    if (look.Blast == BlastLook::Keel && detail == "prism") {
         if (radius == 0) {
             KeelBreach(cell);
         }
@@ -181,8 +189,8 @@ void WeaponFx::Exploded(const CellKey& cell, int radius, std::optional<std::stri
         return;
     }
     WeaponStyle style = WeaponStyles::Get(weaponId);
-    if (weaponId == "nova_small" || weaponId == "nova_core") {
-        bool core = weaponId == "nova_core";
+    if (look.Blast == BlastLook::Nova || look.Blast == BlastLook::NovaCore) {
+        bool core = look.Blast == BlastLook::NovaCore;
         if (fx != nullptr) {
             fx->Flash(at, r * (core ? 1.4f : 1.1f), Color{1.0f, 0.95f, 0.75f, 1.0f});
         }
@@ -199,7 +207,7 @@ void WeaponFx::Exploded(const CellKey& cell, int radius, std::optional<std::stri
             Shake(0.25f, 0.6f);
             HitStop();
         }
-    } else if (weaponId == "deep_charge") {
+    } else if (look.Blast == BlastLook::Implosion) {
         int layer = cell.Layer;
         if (TerrainView* terrain = world->Terrain()) {
             for (int l = cell.Layer + 1; l <= world->Bounds().MaxLayer; ++l) {
@@ -219,7 +227,7 @@ void WeaponFx::Exploded(const CellKey& cell, int radius, std::optional<std::stri
         }
         Shake(0.2f, 0.5f);
         HitStop();
-    } else if (weaponId == "tidebomb") {
+    } else if (look.Blast == BlastLook::Splash) {
         if (rings != nullptr) {
             rings->Ring(Top(cell), 0.2f, 3.0f * hex, Color{0.5f, 0.8f, 1.0f, 0.85f}, 0.8f);
         }
@@ -232,7 +240,7 @@ void WeaponFx::Exploded(const CellKey& cell, int radius, std::optional<std::stri
         if (rings != nullptr) {
             rings->Ring(at, 0.12f * hex, 1.4f * r, Rgba(style.Trail, 0.7f), 0.55f);
         }
-        if (weaponId == "keelbreaker") {
+        if (look.Blast == BlastLook::Keel) {
             Text(at + Up * hex, "world.keel.glance", Color{1.0f, 0.8f, 0.45f, 1.0f});
         }
     }
@@ -244,9 +252,9 @@ void WeaponFx::Exploded(const CellKey& cell, int radius, std::optional<std::stri
                 soot.B + (0.45f * style.Body.B - soot.B) * 0.35f, 0.5f};
     Burst(particles, ParticleStyle::Soft, at, 1.2f, 0.6f * hex, 1.4f, smoke, SmokeCount(radius), 0.5f);
 
-    if (weaponId == "split") {
+    if (look.Extra == BlastExtra::Sparks) {
         Burst(particles, ParticleStyle::Glow, at, 7.0f, 0.06f * hex, 0.35f, Color{1.0f, 0.95f, 0.5f, 1.0f}, 14, 0.3f);
-    } else if (weaponId == "roller") {
+    } else if (look.Extra == BlastExtra::Debris) {
         Burst(particles, ParticleStyle::Heavy, at, 2.5f, 0.14f * hex, 0.9f, Color{0.5f, 0.36f, 0.24f, 0.9f}, 10, 1.0f);
     }
 }
@@ -293,41 +301,58 @@ void WeaponFx::ShellEnded(const ProjectileTrace* trace, glm::vec3 at) {
     float hex = Hex();
     ParticleFx* particles = world->Particles();
     RingFx* rings = world->Rings();
-    if (weapon == "firespill" && trace->ParentId >= 0) {
+    const TraceEndLook end = ReactionsOf(weapon).TraceEnd;
+    if (end == TraceEndLook::Embers && trace->ParentId >= 0) {
         Burst(particles, ParticleStyle::Glow, at, 1.5f, 0.08f * hex, 0.4f, Color{1.0f, 0.48f, 0.08f, 1.0f}, 7, 0.2f);
         return;
     }
     WeaponStyle style = WeaponStyles::Get(weapon);
-    if (weapon == "sapper_charge") {
-        Burst(particles, ParticleStyle::Soft, at, 0.6f, 0.3f * hex, 0.8f, Color{0.4f, 0.4f, 0.4f, 0.4f}, 4, 0.5f);
-    } else if (weapon == "firespill") {
-        Burst(particles, ParticleStyle::Glow, at, 3.0f, 0.18f * hex, 0.9f, Color{1.0f, 0.45f, 0.1f, 1.0f}, 24, 0.7f);
-    } else if (weapon == "drill") {
-        Burst(particles, ParticleStyle::Glow, at, 3.0f, 0.06f * hex, 0.4f, Color{1.0f, 0.8f, 0.5f, 1.0f}, 12, 0.2f);
-        Burst(particles, ParticleStyle::Heavy, at, 1.8f, 0.1f * hex, 0.7f, Color{0.5f, 0.46f, 0.42f, 0.9f}, 8, 0.8f);
-    } else if (weapon == "mole" || weapon == "dirt" || weapon == "rampart" || weapon == "skystep") {
-        Color earth = Rgba(Toward(Color{0.55f, 0.45f, 0.32f, 1.0f}, style.Body, 0.4f), 0.55f);
-        Burst(particles, ParticleStyle::Soft, at, 1.5f, 0.5f * hex, 1.0f, earth, 8, 0.5f);
-        Burst(particles, ParticleStyle::Heavy, at, 2.0f, 0.12f * hex, 0.8f, earth, 6, 1.0f);
-    } else if (weapon == "slicer") {
-        if (rings != nullptr) {
-            rings->Disc(at, 0.3f * hex, 2.6f * hex, Color{1.0f, 1.0f, 0.8f, 0.75f}, 0.4f);
+    switch (end) {
+        case TraceEndLook::SmokePuff:
+            Burst(particles, ParticleStyle::Soft, at, 0.6f, 0.3f * hex, 0.8f, Color{0.4f, 0.4f, 0.4f, 0.4f}, 4, 0.5f);
+            break;
+        case TraceEndLook::Embers:
+            Burst(particles, ParticleStyle::Glow, at, 3.0f, 0.18f * hex, 0.9f, Color{1.0f, 0.45f, 0.1f, 1.0f}, 24,
+                  0.7f);
+            break;
+        case TraceEndLook::Grit:
+            Burst(particles, ParticleStyle::Glow, at, 3.0f, 0.06f * hex, 0.4f, Color{1.0f, 0.8f, 0.5f, 1.0f}, 12, 0.2f);
+            Burst(particles, ParticleStyle::Heavy, at, 1.8f, 0.1f * hex, 0.7f, Color{0.5f, 0.46f, 0.42f, 0.9f}, 8,
+                  0.8f);
+            break;
+        case TraceEndLook::Earth: {
+            Color earth = Rgba(Toward(Color{0.55f, 0.45f, 0.32f, 1.0f}, style.Body, 0.4f), 0.55f);
+            Burst(particles, ParticleStyle::Soft, at, 1.5f, 0.5f * hex, 1.0f, earth, 8, 0.5f);
+            Burst(particles, ParticleStyle::Heavy, at, 2.0f, 0.12f * hex, 0.8f, earth, 6, 1.0f);
+            break;
         }
-        Burst(particles, ParticleStyle::Glow, at, 6.0f, 0.08f * hex, 0.4f, Color{1.0f, 1.0f, 0.7f, 1.0f}, 16, 0.0f);
-    } else if (weapon == "sinkhole") {
-        if (rings != nullptr) {
-            rings->Ring(at, 1.8f * hex, 0.1f, Color{0.4f, 0.3f, 0.2f, 0.9f}, 0.5f);
-        }
-        Burst(particles, ParticleStyle::Heavy, at, 2.0f, 0.15f * hex, 1.0f, Color{0.45f, 0.35f, 0.25f, 0.9f}, 18, 0.3f);
-        Shake(0.08f, 0.3f);
-    } else if (weapon == "lance" || weapon == "chainbolt") {
-        Burst(particles, ParticleStyle::Glow, at, 4.0f, 0.08f * hex, 0.5f, style.Trail, 18, 0.5f);
-    } else if (weapon == "landslide") {
-        if (rings != nullptr) {
-            rings->Ring(at, 0.2f * hex, 3.5f * hex, Color{0.6f, 0.45f, 0.3f, 0.8f}, 0.9f);
-        }
-        Burst(particles, ParticleStyle::Soft, at, 3.0f, 0.7f * hex, 1.6f, Color{0.55f, 0.45f, 0.35f, 0.55f}, 18, 0.1f);
-        Shake(0.12f, 0.5f);
+        case TraceEndLook::Disc:
+            if (rings != nullptr) {
+                rings->Disc(at, 0.3f * hex, 2.6f * hex, Color{1.0f, 1.0f, 0.8f, 0.75f}, 0.4f);
+            }
+            Burst(particles, ParticleStyle::Glow, at, 6.0f, 0.08f * hex, 0.4f, Color{1.0f, 1.0f, 0.7f, 1.0f}, 16, 0.0f);
+            break;
+        case TraceEndLook::Sinkhole:
+            if (rings != nullptr) {
+                rings->Ring(at, 1.8f * hex, 0.1f, Color{0.4f, 0.3f, 0.2f, 0.9f}, 0.5f);
+            }
+            Burst(particles, ParticleStyle::Heavy, at, 2.0f, 0.15f * hex, 1.0f, Color{0.45f, 0.35f, 0.25f, 0.9f}, 18,
+                  0.3f);
+            Shake(0.08f, 0.3f);
+            break;
+        case TraceEndLook::TrailSparks:
+            Burst(particles, ParticleStyle::Glow, at, 4.0f, 0.08f * hex, 0.5f, style.Trail, 18, 0.5f);
+            break;
+        case TraceEndLook::DustRing:
+            if (rings != nullptr) {
+                rings->Ring(at, 0.2f * hex, 3.5f * hex, Color{0.6f, 0.45f, 0.3f, 0.8f}, 0.9f);
+            }
+            Burst(particles, ParticleStyle::Soft, at, 3.0f, 0.7f * hex, 1.6f, Color{0.55f, 0.45f, 0.35f, 0.55f}, 18,
+                  0.1f);
+            Shake(0.12f, 0.5f);
+            break;
+        case TraceEndLook::None:
+            break;
     }
 }
 
@@ -341,9 +366,10 @@ void WeaponFx::Split(glm::vec3 at, std::string_view weaponId, glm::vec3 dir) {
     if (ImpactFx* fx = world->Fx()) {
         fx->Flash(at, 0.5f * hex, TowardWhite(style.Body, 0.4f));
     }
+    const SplitLook look = ReactionsOf(weaponId).Split;
     Burst(world->Particles(), ParticleStyle::Glow, at, 3.0f, 0.1f * hex, 0.5f, style.Trail,
-          weaponId == "meteor_swarm" ? 24 : 12, 0.5f);
-    if (weaponId == "split") {
+          look == SplitLook::Swarm ? 24 : 12, 0.5f);
+    if (look == SplitLook::Canister) {
         OpenCanister(at, dir);
     }
 }

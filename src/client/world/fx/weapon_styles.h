@@ -7,9 +7,9 @@
 
 namespace tarvik {
 
-/// The look of every weapon in flight, keyed by the ruleset's weapon id (exact, case-sensitive). The first-generation
-/// table answers first, then the later shells' table; any other id, an empty one included, gets the row of
-/// "standard". Stateless; every call builds a fresh value and allocates nothing.
+/// The look of every weapon in flight, keyed by the ruleset's weapon id (exact, case-sensitive): the style of the
+/// weapon's presentation row, of either generation; any other id, an empty one included, gets the style of "standard".
+/// Every call returns a fresh value and allocates nothing.
 namespace WeaponStyles {
 
 [[nodiscard]] WeaponStyle Get(std::string_view weaponId);
@@ -25,7 +25,7 @@ namespace WeaponStyles {
 
 }  // namespace WeaponStyles
 
-/// The later shells' table, consulted when the first one has no row.
+/// The styles of the later shells' rows alone.
 namespace WeaponStylesV3 {
 
 /// None for any id outside its rows.

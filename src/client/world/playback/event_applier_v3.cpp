@@ -26,6 +26,7 @@
 #include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
+#include "client/world/weapons/weapon_presentation.h"
 #include "core/contracts/action_resolved.h"
 #include "core/env/state/env_name_tables.h"
 #include "core/env/water/stream_system.h"
@@ -429,49 +430,67 @@ std::optional<std::string> EventApplier::SlideText(std::string_view detail) {
 void EventApplier::ShellImpactV3(std::string_view weapon, glm::vec3 at) {
     BattleWorld& w = _w;
     const float h = Hex();
-    if (weapon == "tethershell" || weapon == "swapshell" || weapon == "warpshell") {
-        Ring(w, at, 0.1f, 1.5f * h, WarpColor, 0.4f);
-        Burst(w, ParticleStyle::Glow, at, 2.5f, 0.08f * h, 0.5f, WarpColor, 14, 0.5f);
-    } else if (weapon == "liftshell") {
-        Burst(w, ParticleStyle::Heavy, at, 1.5f, 0.1f * h, 0.6f, {0.55f, 0.52f, 0.5f, 0.9f}, 8, 0.5f);
-    } else if (weapon == "raincloud") {
-        Ring(w, at, 0.1f * h, 3.0f * h, {0.5f, 0.8f, 1.0f, 0.8f}, 0.7f);
-        Burst(w, ParticleStyle::Soft, at, 2.0f, 0.7f * h, 1.5f, {0.35f, 0.45f, 0.6f, 0.7f}, 18, 1.0f);
-    } else if (weapon == "flashshell") {
-        if (WeatherView* weather = w.Weather()) {
-            weather->Flash(0.9f);
-        }
-        Burst(w, ParticleStyle::Glow, at, 5.0f, 0.2f * h, 0.35f, {1.0f, 1.0f, 0.9f, 1.0f}, 24, 0.5f);
-    } else if (weapon == "dirtburst") {
-        _fx->NetTorn(at);
-    } else if (weapon == "dustcloud") {
-        Burst(w, ParticleStyle::Soft, at, 1.2f, 0.8f * h, 1.6f, {0.55f, 0.42f, 0.28f, 0.5f}, 10, 0.2f);
-    } else if (weapon == "boltshell") {
-        StormCloud(at);
-    } else if (weapon == "twister") {
-        Ring(w, at, 0.2f * h, 3.0f * h, {0.75f, 0.9f, 1.0f, 0.75f}, 0.8f);
-        Burst(w, ParticleStyle::Streak, at, 8.0f, 0.09f * h, 0.8f, {0.85f, 0.95f, 1.0f, 0.8f}, 28, 0.5f);
-    } else if (weapon == "hurlshell") {
-        Burst(w, ParticleStyle::Streak, at, 6.0f, 0.05f, 0.5f, {1.0f, 1.0f, 1.0f, 0.5f}, 12, 0.3f);
-    } else if (weapon == "jamshell") {
-        Ring(w, at, 0.1f, 4.0f * h, {0.4f, 1.0f, 0.5f, 0.7f}, 0.6f);
-        Burst(w, ParticleStyle::Glow, at, 3.0f, 0.05f * h, 0.6f, JamGreen, 18, 0.5f);
-    } else if (weapon == "smokeshell") {
-        Burst(w, ParticleStyle::Soft, at, 1.6f, 0.9f * h, 2.0f, {0.42f, 0.42f, 0.44f, 0.55f}, 16, 0.2f);
-    } else if (weapon == "quakeshell") {
-        if (RingFx* rings = w.Rings()) {
-            rings->Disc(at, 0.1f, 5.0f * h, {0.8f, 0.55f, 0.3f, 0.6f}, 0.8f);
-        }
-        Burst(w, ParticleStyle::Heavy, at, 3.5f, 0.16f * h, 1.1f, {0.5f, 0.38f, 0.25f, 0.9f}, 28, 0.8f);
-    } else if (weapon == "floodshell") {
-        if (RingFx* rings = w.Rings()) {
-            rings->Disc(at, 0.1f * h, 4.0f * h, {0.25f, 0.7f, 1.0f, 0.65f}, 1.0f);
-        }
-        Ring(w, at + Up * 0.06f, 0.2f * h, 4.5f * h, {0.7f, 0.95f, 1.0f, 0.85f}, 1.2f);
-        Burst(w, ParticleStyle::Heavy, at, 4.0f, 0.16f * h, 1.2f, {0.6f, 0.88f, 1.0f, 0.95f}, 40, 0.8f);
-        FloodPlume(at, h);
-    } else if (weapon == "fogshell") {
-        Burst(w, ParticleStyle::Soft, at, 1.8f, 0.9f * h, 2.0f, {0.92f, 0.94f, 0.97f, 0.5f}, 16, 0.1f);
+    const WeaponPresentation* row = WeaponPresentations::Find(weapon);
+    switch (row != nullptr ? row->Fx.Impact : ImpactLook::None) {
+        case ImpactLook::Warp:
+            Ring(w, at, 0.1f, 1.5f * h, WarpColor, 0.4f);
+            Burst(w, ParticleStyle::Glow, at, 2.5f, 0.08f * h, 0.5f, WarpColor, 14, 0.5f);
+            break;
+        case ImpactLook::Lift:
+            Burst(w, ParticleStyle::Heavy, at, 1.5f, 0.1f * h, 0.6f, {0.55f, 0.52f, 0.5f, 0.9f}, 8, 0.5f);
+            break;
+        case ImpactLook::Rain:
+            Ring(w, at, 0.1f * h, 3.0f * h, {0.5f, 0.8f, 1.0f, 0.8f}, 0.7f);
+            Burst(w, ParticleStyle::Soft, at, 2.0f, 0.7f * h, 1.5f, {0.35f, 0.45f, 0.6f, 0.7f}, 18, 1.0f);
+            break;
+        case ImpactLook::Flash:
+            if (WeatherView* weather = w.Weather()) {
+                weather->Flash(0.9f);
+            }
+            Burst(w, ParticleStyle::Glow, at, 5.0f, 0.2f * h, 0.35f, {1.0f, 1.0f, 0.9f, 1.0f}, 24, 0.5f);
+            break;
+        case ImpactLook::TornNet:
+            _fx->NetTorn(at);
+            break;
+        case ImpactLook::Dust:
+            Burst(w, ParticleStyle::Soft, at, 1.2f, 0.8f * h, 1.6f, {0.55f, 0.42f, 0.28f, 0.5f}, 10, 0.2f);
+            break;
+        case ImpactLook::StormCloud:
+            StormCloud(at);
+            break;
+        case ImpactLook::Twister:
+            Ring(w, at, 0.2f * h, 3.0f * h, {0.75f, 0.9f, 1.0f, 0.75f}, 0.8f);
+            Burst(w, ParticleStyle::Streak, at, 8.0f, 0.09f * h, 0.8f, {0.85f, 0.95f, 1.0f, 0.8f}, 28, 0.5f);
+            break;
+        case ImpactLook::Hurl:
+            Burst(w, ParticleStyle::Streak, at, 6.0f, 0.05f, 0.5f, {1.0f, 1.0f, 1.0f, 0.5f}, 12, 0.3f);
+            break;
+        case ImpactLook::Jam:
+            Ring(w, at, 0.1f, 4.0f * h, {0.4f, 1.0f, 0.5f, 0.7f}, 0.6f);
+            Burst(w, ParticleStyle::Glow, at, 3.0f, 0.05f * h, 0.6f, JamGreen, 18, 0.5f);
+            break;
+        case ImpactLook::Smoke:
+            Burst(w, ParticleStyle::Soft, at, 1.6f, 0.9f * h, 2.0f, {0.42f, 0.42f, 0.44f, 0.55f}, 16, 0.2f);
+            break;
+        case ImpactLook::Quake:
+            if (RingFx* rings = w.Rings()) {
+                rings->Disc(at, 0.1f, 5.0f * h, {0.8f, 0.55f, 0.3f, 0.6f}, 0.8f);
+            }
+            Burst(w, ParticleStyle::Heavy, at, 3.5f, 0.16f * h, 1.1f, {0.5f, 0.38f, 0.25f, 0.9f}, 28, 0.8f);
+            break;
+        case ImpactLook::Flood:
+            if (RingFx* rings = w.Rings()) {
+                rings->Disc(at, 0.1f * h, 4.0f * h, {0.25f, 0.7f, 1.0f, 0.65f}, 1.0f);
+            }
+            Ring(w, at + Up * 0.06f, 0.2f * h, 4.5f * h, {0.7f, 0.95f, 1.0f, 0.85f}, 1.2f);
+            Burst(w, ParticleStyle::Heavy, at, 4.0f, 0.16f * h, 1.2f, {0.6f, 0.88f, 1.0f, 0.95f}, 40, 0.8f);
+            FloodPlume(at, h);
+            break;
+        case ImpactLook::Fog:
+            Burst(w, ParticleStyle::Soft, at, 1.8f, 0.9f * h, 2.0f, {0.92f, 0.94f, 0.97f, 0.5f}, 16, 0.1f);
+            break;
+        case ImpactLook::None:
+            break;
     }
 }
 

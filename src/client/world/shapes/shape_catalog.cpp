@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "client/world/weapons/weapon_presentation.h"
 #include "core/text/utf16.h"
 
 namespace tarvik {
@@ -70,102 +71,39 @@ void ShapeCatalog::Ensure() {
         return;
     }
     ById() = new SpecMap();
-    AddArsenal();
-    AddV3();
+    for (const WeaponPresentation& weapon : WeaponPresentations::All()) {
+        Add(std::string(weapon.WeaponId), weapon.Shell);
+        if (weapon.Child) {
+            Add(std::string(ChildPrefix) + std::string(weapon.WeaponId), *weapon.Child);
+        }
+    }
 }
 
-ShapeSpec& ShapeCatalog::Add(std::string id, std::string shape, ShapeTab tab, float size, OrientMode orient, float rate,
-                             ShellTrail trail, MuzzleKind muzzle, ShellTrail trail2, MuzzleKind muzzle2) {
+void ShapeCatalog::Add(std::string id, const ShellShapeRow& row) {
     ShapeSpec spec;
     spec.WeaponId = id;
-    spec.ShapeId = std::move(shape);
-    spec.Tab = tab;
-    spec.Size = size;
-    spec.Orient = orient;
-    spec.Rate = rate;
-    spec.Trail = trail;
-    spec.Muzzle = muzzle;
-    spec.Trail2 = trail2;
-    spec.Muzzle2 = muzzle2;
-    spec.MinPx = tab == Heavy || tab == Disaster ? HeavyMinPx : DefaultMinPx;
-    spec.Halo = tab == Disaster || tab == Mobility ? HaloMode::Weapon : HaloMode::Auto;
-    bool listed = !id.starts_with(ChildPrefix);
-    if (listed) {
+    spec.ShapeId = row.Shape;
+    spec.ChildShapeId = row.ChildShape;
+    spec.Tab = row.Tab;
+    spec.Size = row.Size;
+    spec.Orient = row.Orient;
+    spec.Rate = row.Rate;
+    spec.Wobble = row.Wobble;
+    spec.Flags = row.Flags;
+    spec.Trail = row.Trail;
+    spec.Muzzle = row.Muzzle;
+    spec.Trail2 = row.Trail2;
+    spec.Muzzle2 = row.Muzzle2;
+    const bool heavy = row.Tab == Heavy || row.Tab == Disaster;
+    spec.MinPx = row.MinPx.value_or(heavy ? HeavyMinPx : DefaultMinPx);
+    const bool glowing = row.Tab == Disaster || row.Tab == Mobility;
+    spec.Halo = row.Halo.value_or(glowing ? HaloMode::Weapon : HaloMode::Auto);
+    spec.RibbonWidth = row.RibbonWidth;
+    spec.RibbonTime = row.RibbonTime;
+    if (!id.starts_with(ChildPrefix)) {
         IdList().push_back(id);
     }
-    auto [at, inserted] = ById()->insert_or_assign(std::move(id), std::move(spec));
-    return at->second;
-}
-
-ShapeSpec& ShapeCatalog::Ribbon(ShapeSpec& s, float width, float time) {
-    s.RibbonWidth = width;
-    s.RibbonTime = time;
-    return s;
-}
-
-void ShapeCatalog::AddArsenal() {
-    using T = ShellTrail;
-    using F = MuzzleKind;
-    Ribbon(Add("standard", "ogive_fins", Basic, M, N, 1.5f, T::Smoke, F::F1, T::None, F::None), 0.6f, 0.5f);
-    Add("drill", "screw_drill", Basic, M, N, 6.0f, T::Dust, F::F2, T::Sparks, F::None);
-    Add("dirt", "clod", Basic, 1.1f, OrientMode::T, 1.2f, T::Clod, F::F2, T::Dust, F::None);
-    Add("split", "split_canister", Basic, 1.05f, N, 1.0f, T::Sparks, F::F1, T::None, F::None).ChildShapeId =
-        "split_wedge";
-    Add("child:split", "split_wedge", Basic, Sm, N, 3.0f, T::Sparks, F::None, T::None, F::None);
-    Add("roller", "ribbed_ball", Basic, 1.15f, OrientMode::T, 2.0f, T::Dust, F::F1, T::None, F::None);
-    Ribbon(Add("shockwave", "bell_horn", Basic, 0.95f, N, 0.0f, T::Wind, F::F5, T::Ring, F::None), 1.6f, 0.9f);
-    Add("nova_small", "spiked_star", Basic, 1.05f, OrientMode::T, 1.0f, T::Sparks, F::F1, T::None, F::None).Flags =
-        ShapeFlags::DiagonalAxis;
-    Ribbon(Add("slicer", "saw_disc", Tactical, Sm, H, 4.0f, T::Sparks, F::F3, T::None, F::None), 1.4f, 0.4f);
-    Ribbon(Add("gale", "pinwheel", Tactical, 0.95f, N, 3.0f, T::Wind, F::F5, T::None, F::None), 1.6f, 0.9f);
-    Add("skystep", "hex_mushroom", Tactical, 0.95f, U, 0.5f, T::Dust, F::F2, T::None, F::None);
-    Add("skipper", "skip_lens", Tactical, 0.95f, H, 3.0f, T::Wind, F::F5, T::None, F::None);
-    ShapeSpec& lance = Add("lance", "light_spear", Tactical, Sm, N, 0.0f, T::None, F::F3, T::None, F::None);
-    lance.Flags = ShapeFlags::BeamTip;
-    lance.Halo = HaloMode::Weapon;
-    Add("swallow", "swallow_dart", Tactical, Sm, N, 0.0f, T::None, F::F11, T::None, F::None).Flags = ShapeFlags::Bank;
-    Add("mole", "mole_paddles", Tactical, 0.95f, N, 0.0f, T::Dust, F::F2, T::Clod, F::None).Flags =
-        ShapeFlags::DigWobble;
-    Add("rampart", "brick_wall", Tactical, 1.05f, H, 0.0f, T::Dust, F::F2, T::Clod, F::None);
-    Add("deep_charge", "armored_drill", Heavy, 1.35f, N, 3.0f, T::Smoke, F::F4, T::Sparks, F::None);
-    Add("sinkhole", "void_pipe", Heavy, 1.1f, N, 1.0f, T::Dust, F::F4, T::None, F::None);
-    Ribbon(Add("nova_core", "slit_egg", Heavy, XL, N, 0.5f, T::Sparks, F::F4, T::None, F::None), 1.5f, 0.8f);
-    Add("landslide", "strata_stack", Heavy, 1.15f, OrientMode::T, 0.5f, T::Dust, F::F4, T::Clod, F::None);
-    Add("meteor_swarm", "rack_pod", Heavy, M, N, 1.0f, T::Meteor, F::F4, T::None, F::F11).ChildShapeId = "hot_rock";
-    Add("child:meteor_swarm", "hot_rock", Heavy, XS, OrientMode::T, 3.0f, T::Meteor, F::None, T::None, F::None);
-    Add("keelbreaker", "keel_wedge", Special, M, NLock, 0.0f, T::Dust, F::F1, T::None, F::None);
-    Add("chainbolt", "coil_dumbbell", Special, 0.95f, N, 2.0f, T::Sparks, F::F3, T::Arc, F::None).Halo =
-        HaloMode::Weapon;
-    Add("firespill", "flask", Special, M, OrientMode::T, 1.0f, T::Embers, F::F10, T::None, F::None);
-    ShapeSpec& drop =
-        Add("child:firespill", "fire_drop", Special, 0.55f, N, 1.5f, T::Embers, F::None, T::None, F::None);
-    drop.MinPx = 14.0f;
-    drop.Halo = HaloMode::Weapon;
-    Add("sapper_charge", "stick_bundle", Special, M, N, 0.0f, T::Smoke, F::F1, T::Sparks, F::None).Wobble = 0.5f;
-    Add("tidebomb", "droplet", Special, 1.05f, N, 0.5f, T::Water, F::F6, T::None, F::None);
-    Add("shield_shell", "hex_shield", Special, M, OrientMode::T, 0.8f, T::Sparks, F::F3, T::Ring, F::None).Halo =
-        HaloMode::Weapon;
-}
-
-void ShapeCatalog::AddV3() {
-    using T = ShellTrail;
-    using F = MuzzleKind;
-    Add("quakeshell", "spiked_core", Disaster, L, U, 0.3f, T::Dust, F::F7, T::Clod, F::None).Flags = ShapeFlags::Jitter;
-    Add("boltshell", "crackle_crystal", Disaster, L, U, 1.0f, T::Arc, F::F7, T::Sparks, F::None).Halo = HaloMode::Dark;
-    Add("twister", "vane_funnel", Disaster, L, U, 4.0f, T::Wind, F::F7, T::Dust, F::None);
-    Add("raincloud", "rain_cloud", Disaster, L, U, 0.3f, T::Drip, F::F7, T::None, F::None);
-    Add("floodshell", "crowned_orb", Disaster, L, U, 1.0f, T::Water, F::F6, T::Drip, F::F7);
-    Add("fogshell", "vented_can", Disaster, L, OrientMode::T, 0.8f, T::Wisp, F::F9, T::None, F::F7);
-    Add("warpshell", "ring_capsule", Mobility, M, N, 2.0f, T::Ring, F::F8, T::None, F::None);
-    Ribbon(Add("hurlshell", "piston_capsule", Mobility, M, N, 0.0f, T::Wind, F::F5, T::Ring, F::F8), 1.0f, 0.4f);
-    Add("swapshell", "twin_capsule", Mobility, M, N, 2.0f, T::Ring, F::F8, T::None, F::None);
-    Add("tethershell", "magnet_capsule", Mobility, M, N, 0.5f, T::RingIn, F::F8, T::None, F::None);
-    Add("liftshell", "pedestal_capsule", Mobility, M, U, 0.5f, T::Dust, F::F2, T::RingUp, F::F8);
-    Ribbon(Add("flashshell", "lens_can", Vision, 0.95f, N, 0.0f, T::None, F::F9, T::None, F::None), 0.6f, 0.3f);
-    Add("jamshell", "antenna_can", Vision, Sm, OrientMode::T, 1.0f, T::Glitch, F::F9, T::None, F::None);
-    Add("smokeshell", "chimney_can", Vision, M, OrientMode::T, 0.6f, T::Puff, F::F9, T::None, F::None);
-    Add("dirtburst", "net_bag", Dirt, 1.05f, N, 0.0f, T::Clod, F::F2, T::None, F::None).Wobble = 0.5f;
-    Add("dustcloud", "puffball", Dirt, 1.05f, OrientMode::T, 0.6f, T::Puff, F::F2, T::Clod, F::None);
+    ById()->insert_or_assign(std::move(id), std::move(spec));
 }
 
 const ShapeSpec& ShapeCatalog::Get(std::string_view weaponId, std::optional<std::string_view> family,

@@ -11,9 +11,11 @@
 
 namespace tarvik {
 
+struct ShellShapeRow;
+
 /// The table from weapon id to shell look: one ShapeSpec per weapon (and per weapon whose child shells look different,
-/// under "child:" + id). Weapons without a row get a ShapeSpec made from their family and tier, made once per pair and
-/// kept. Pure data in code; main thread only.
+/// under "child:" + id), made from the weapons' presentation rows in their order. Weapons without a row get a
+/// ShapeSpec made from their family and tier, made once per pair and kept. Main thread only.
 class ShapeCatalog {
 public:
     ShapeCatalog() = delete;
@@ -47,11 +49,8 @@ public:
                                                    std::optional<std::string_view> tier);
 
 private:
-    static ShapeSpec& Add(std::string id, std::string shape, ShapeTab tab, float size, OrientMode orient, float rate,
-                          ShellTrail trail, MuzzleKind muzzle, ShellTrail trail2, MuzzleKind muzzle2);
-    static ShapeSpec& Ribbon(ShapeSpec& s, float width, float time);
-    static void AddArsenal();
-    static void AddV3();
+    /// A row under that key; its minimum size and halo follow its tab unless the row sets them.
+    static void Add(std::string id, const ShellShapeRow& row);
 
     using SpecMap = std::map<std::string, ShapeSpec, std::less<>>;
     /// Kept for the run: never freed from a static destructor.

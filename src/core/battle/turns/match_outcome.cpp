@@ -1,7 +1,6 @@
 #include "core/battle/turns/match_outcome.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/battle/state/battle_state.h"
 #include "core/math/rounding.h"
@@ -10,9 +9,8 @@
 namespace tarvik::MatchOutcome {
 namespace {
 
-// Rulesets that reward a team for bringing every member home.
-constexpr std::array<std::string_view, 6> TeamBonusRulesets{
-    "rules-v11", "rules-v11-classic", "rules-v12", "rules-v12-classic", "rules-v13", "rules-v13-classic"};
+// Rulesets from this generation on, of either chain, reward a team for bringing every member home.
+constexpr int TeamBonusGeneration = 11;
 constexpr double TeamSurvivalBonus = 0.5;
 
 int32_t UnitIndexOf(const BattleState& s, int32_t seat, bool teams) {
@@ -23,11 +21,8 @@ int32_t UnitIndexOf(const BattleState& s, int32_t seat, bool teams) {
 }
 
 bool HasTeamBonus(const BattleState& s) {
-    const std::optional<std::string> baseId = Ruleset::BaseIdOf(s.RulesetId);
-    if (!baseId.has_value()) {
-        return false;
-    }
-    return std::find(TeamBonusRulesets.begin(), TeamBonusRulesets.end(), *baseId) != TeamBonusRulesets.end();
+    const RulesetVersion* version = Ruleset::VersionOf(s.RulesetId);
+    return version != nullptr && version->Generation >= TeamBonusGeneration;
 }
 
 bool TeamLostNobody(const BattleState& s, int32_t team) {

@@ -5,6 +5,7 @@
 #include "client/services/archive/archive_catalog.h"
 #include "client/services/archive/persona_assign.h"
 #include "client/services/archive/postcard_rules.h"
+#include "client/world/weapons/weapon_presentation.h"
 #include "core/contracts/archive_summary.h"
 
 namespace tarvik {
@@ -53,6 +54,22 @@ TEST(ArchiveCatalog, ShellsOfAPageInCatalogueOrder) {
     }
     EXPECT_EQ(total, ArchiveCatalog::Shells().size());
     EXPECT_TRUE(ArchiveCatalog::ShellsOfPage("nope").empty());
+}
+
+// The codex lists every weapon's presentation row once, on a page of its own and with a role that earns stamps.
+TEST(ArchiveCatalog, EveryWeaponRowIsAShellOfAPage) {
+    const std::set<std::string_view> roles{ArchiveCatalog::Roles::Attack,   ArchiveCatalog::Roles::Terrain,
+                                           ArchiveCatalog::Roles::Mobility, ArchiveCatalog::Roles::Penetration,
+                                           ArchiveCatalog::Roles::Status,   ArchiveCatalog::Roles::Support};
+    for (const WeaponPresentation& row : WeaponPresentations::All()) {
+        SCOPED_TRACE(row.WeaponId);
+        const ArchiveShell* shell = ArchiveCatalog::TryGetShell(row.WeaponId);
+        ASSERT_NE(shell, nullptr) << "page " << row.Archive.Page << " is not a page of the codex";
+        EXPECT_EQ(shell->Page, row.Archive.Page);
+        EXPECT_EQ(shell->Role, row.Archive.Role);
+        EXPECT_TRUE(roles.contains(shell->Role));
+    }
+    EXPECT_EQ(ArchiveCatalog::Shells().size(), WeaponPresentations::All().size());
 }
 
 TEST(ArchiveCatalog, StampMasks) {

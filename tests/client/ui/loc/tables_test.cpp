@@ -49,13 +49,8 @@ protected:
     // Every ruleset the game knows, for the weapons and descriptions they bring.
     static std::vector<std::shared_ptr<Ruleset>> AllRulesets() {
         std::vector<std::shared_ptr<Ruleset>> all;
-        for (std::string_view id :
-             {Ruleset::RulesV1Id,  Ruleset::RulesV2Id,         Ruleset::RulesV3Id,  Ruleset::RulesV4Id,
-              Ruleset::RulesV5Id,  Ruleset::RulesV5ClassicId,  Ruleset::RulesV6Id,  Ruleset::RulesV6ClassicId,
-              Ruleset::RulesV7Id,  Ruleset::RulesV8Id,         Ruleset::RulesV9Id,  Ruleset::RulesV9ClassicId,
-              Ruleset::RulesV10Id, Ruleset::RulesV10ClassicId, Ruleset::RulesV11Id, Ruleset::RulesV11ClassicId,
-              Ruleset::RulesV12Id, Ruleset::RulesV12ClassicId, Ruleset::RulesV13Id, Ruleset::RulesV13ClassicId}) {
-            all.push_back(Ruleset::ForId(id));
+        for (const RulesetVersion& version : Ruleset::Chain()) {
+            all.push_back(version.Build());
         }
         return all;
     }
