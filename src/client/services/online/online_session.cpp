@@ -294,7 +294,8 @@ Task<> OnlineSession::ResumeCoreAsync(CancelToken ct) {
 
 void OnlineSession::Login(bool forceLogin) {
     if (Oidc == nullptr) {
-        WebBridge::Navigate("/auth/login?returnTo=" + ApiPath::Escape(WebBridge::CurrentPath()));
+        // The page's arguments come back with it: the language, the server, whatever the player opened it with.
+        WebBridge::Navigate("/auth/login?returnTo=" + ApiPath::Escape(WebBridge::ReturnAddress()));
         return;
     }
     std::shared_ptr<OnlineSession> self = shared_from_this();

@@ -69,9 +69,27 @@ TEST(WebBridge, CurrentPathOutsideAPageIsTheRoot) {
     EXPECT_EQ(WebBridge::PathOf("https://a.b"), "/");
     EXPECT_EQ(WebBridge::PathOf("https://a.b?x"), "/");
     EXPECT_EQ(WebBridge::PathOf("not a url"), "/");
+    EXPECT_EQ(WebBridge::ReturnAddress(), "/");
     bool called = false;
     WebBridge::OpenText("t", "v", 8, false, "ok", "cancel", [&called](const std::string&) { called = true; });
     EXPECT_FALSE(called);
+}
+
+// The address to come back to keeps the page's arguments, and is never one that leads off the page's origin.
+TEST(WebBridge, TheReturnAddressIsThePathAndQueryOfThePage) {
+    struct Case {
+        const char* Address;
+        const char* Back;
+    };
+    for (Case c :
+         {Case{"https://a.b/play/index.html?arg=-tarvik-lang&arg=ko#top", "/play/index.html?arg=-tarvik-lang&arg=ko"},
+          Case{"https://a.b/?arg=-tarvikApi%3Dhttps%3A%2F%2Fx.y", "/?arg=-tarvikApi%3Dhttps%3A%2F%2Fx.y"},
+          Case{"https://a.b/play/", "/play/"}, Case{"https://a.b/p#frag?x=1", "/p"}, Case{"https://a.b?x", "/?x"},
+          Case{"https://a.b/?q=a b\\c\t", "/?q=a%20b%5Cc%09"}, Case{"https://a.b//elsewhere.example.org/?x=1", "/"},
+          Case{"https://a.b/\\elsewhere.example.org/?x=1", "/"}, Case{"not a url?x=1", "/"}, Case{"/relative?x=1", "/"},
+          Case{"", "/"}}) {
+        EXPECT_EQ(WebBridge::ReturnAddressOf(c.Address), c.Back) << c.Address;
+    }
 }
 
 TEST(WebBridge, OnTheWebThePageIsTheServerAndMovesItself) {

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         OnlineTest::SetUp();
         test::AddWebSignInRoutes(Server, State, Token);
-        Page.Href = Server.Origin() + "/play/index.html?lang=ko";
+        Page.Href = Server.Origin() + "/play/index.html?arg=-tarvik-lang&arg=ko#hub";
         Platform::SetKind(PlatformKind::Web);
         Platform::SetPage(&Page);
         ServerConfig::SetCurrent(Config);
@@ -44,16 +44,18 @@ TEST_F(OnlineCookieSessionTest, SignsInByMovingThePageAndOutBackToItsRoot) {
     EXPECT_FALSE(session->SignedIn());
     EXPECT_EQ(session->Status.Text(), Loc::T("net.session.sign_in"));
 
-    // Sign-in leaves the game: the page goes to the server's sign-in with its own path to come back to.
+    // Sign-in leaves the game: the page goes to the server's sign-in with its own path and arguments to come back to.
     session->Login(false);
     EXPECT_FALSE(session->Busy);
-    ASSERT_EQ(Page.Went, std::vector<std::string>{Server.Origin() + "/auth/login?returnTo=%2Fplay%2Findex.html"});
+    ASSERT_EQ(Page.Went,
+              std::vector<std::string>{Server.Origin() +
+                                       "/auth/login?returnTo=%2Fplay%2Findex.html%3Farg%3D-tarvik-lang%26arg%3Dko"});
     EXPECT_TRUE(Page.Opened.empty());
     HttpRequest follow;
     follow.Url = Page.Went.back();
     const HttpResponse signedIn = Await(HttpClient::Send(std::move(follow)));
     ASSERT_EQ(signedIn.Status, 302);
-    EXPECT_EQ(signedIn.Headers.Get("Location"), "/play/index.html");
+    EXPECT_EQ(signedIn.Headers.Get("Location"), "/play/index.html?arg=-tarvik-lang&arg=ko");
     const std::string setCookie = signedIn.Headers.Get("Set-Cookie").value_or("");
     ApiClient::GlobalHeaders().Set("Cookie", setCookie.substr(0, setCookie.find(';')));
 
