@@ -40,6 +40,14 @@ EM_JS(void, tarvik_page_show_button, (int visible), {
     }
 });
 
+EM_JS(int, tarvik_page_touch_screen, (), {
+    return navigator.maxTouchPoints > 0 || matchMedia("(any-pointer: coarse)").matches ? 1 : 0;
+});
+
+EM_JS(int, tarvik_page_mouse, (), {
+    return matchMedia("(any-pointer: fine)").matches ? 1 : 0;
+});
+
 EM_JS(void, tarvik_page_language, (const char* code), {
     if (typeof Module.tarvikPageLanguage === "function") {
         Module.tarvikPageLanguage(UTF8ToString(code));
@@ -156,6 +164,14 @@ WebPage* Page() {
 
 PageNavigator* Navigator() {
     return &Hosting();
+}
+
+bool TouchScreen() {
+    return tarvik_page_touch_screen() != 0;
+}
+
+bool Mouse() {
+    return tarvik_page_mouse() != 0;
 }
 
 }  // namespace BrowserPage
