@@ -505,6 +505,10 @@ public:
     // --- Quit ---
 
     Routine QuitCheck();
+
+    // --- The controls guide ---
+
+    Routine GuideScenario();
     /// The quit veto of the quit check: notes the request and refuses it.
     bool CancelQuitForCheck();
     bool _quitRequested = false;
