@@ -323,7 +323,7 @@ void GameApp::DrawGui() {
     if (UpdateController* updates = Updates(); updates != nullptr && updates->Blocking()) {
         updates->DrawModal();
         if (Gui::IsRepaint()) {
-            WebPageBridge::ShowPageButton(false);
+            WebPageBridge::ShowPageButton(std::nullopt);
         }
         UiSkin::End();
         return;
@@ -341,7 +341,9 @@ void GameApp::DrawGui() {
     const bool battleDrawn = _battle != nullptr && !_daily->Visible() && !GuideOrOptionsVisible();
     DisplayNotice::Draw(battleDrawn ? BattleNoticeTop : ScreenNoticeTop);
     if (Gui::IsRepaint()) {
-        WebPageBridge::ShowPageButton(titleDrawn);
+        // A notice at the top may reach into the title's free corner: the page's button waits until it has gone.
+        const bool cornerFree = titleDrawn && DisplayNotice::Current().empty();
+        WebPageBridge::ShowPageButton(cornerFree ? _title->PageButtonSlot() : std::nullopt);
     }
     UiSkin::End();
 }

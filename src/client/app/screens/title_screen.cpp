@@ -81,6 +81,14 @@ Rect TitleScreen::UtilitySlot(float width, float height, int index, int count) {
     return TitleLayout::For(width, height).Utility(index, count);
 }
 
+std::optional<Rect> TitleScreen::PageButtonSlot() const {
+    if (_language.IsOpen()) {
+        return std::nullopt;
+    }
+    const Rect corner = TitleLayout::For(UiSkin::Width(), UiSkin::Height()).PageButton;
+    return UiSkin::R(corner.X, corner.Y, corner.Width, corner.Height);
+}
+
 const TitleScreen::Labels& TitleScreen::Texts() {
     if (_labels.Version != Loc::Version()) {
         _labels.Practice = Loc::T("ui.title.quick_practice");
