@@ -3,8 +3,9 @@
 # scenario (against the desktop build's stand-in server, the invite code typed in the page's own prompt) played in the
 # web build's page in headless Chromium, side by side, each checked as scripts/scenario checks the desktop's. Reports,
 # screenshots and the page's console go to build/scenarios/web/NAME; the page's own pictures (loading, a failure, the
-# game) in both languages to build/scenarios/web/page. The browser's HTTP client and WebSocket are checked against the
-# stand-in server too.
+# game) in both languages to build/scenarios/web/page, and at a phone's size (held sideways and upright, and the controls
+# guide on a touch screen) to build/scenarios/web/phone and guide-phone-LANGUAGE. The browser's HTTP client and
+# WebSocket are checked against the stand-in server too.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -34,6 +35,14 @@ for entry in "${scenarios[@]}"; do
 done
 node "$TARVIK_ROOT/scripts/lib/web-page-check.mjs" "$TARVIK_WEB_URL" "$out/page" >"$out/page.out" 2>&1 &
 pids+=("$!")
+# The page and the controls guide in a phone's browser, in both languages.
+node "$TARVIK_ROOT/scripts/lib/web-phone-check.mjs" "$TARVIK_WEB_URL" "$out/phone" >"$out/phone.out" 2>&1 &
+pids+=("$!")
+for language in en ko; do
+    TARVIK_WEB_PHONE=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/guide-phone-$language" \
+        guide -tarvik-smoke-touch -tarvik-lang "$language" >"$out/guide-phone-$language.out" 2>&1 &
+    pids+=("$!")
+done
 # The online scenario: the page served by the desktop build's stand-in server, which signs the browser in with its
 # cookie and plays the automated opponent.
 tarvik_build release tarvik_web_standin >/dev/null
@@ -56,7 +65,7 @@ pids+=("$!")
 for pid in "${pids[@]}"; do
     wait "$pid" || status=1
 done
-for entry in "${scenarios[@]}" page transport online; do
+for entry in "${scenarios[@]}" page phone guide-phone-en guide-phone-ko transport online; do
     read -r -a words <<<"$entry"
     cat "$out/${words[0]}.out"
     rm -f "$out/${words[0]}.out"

@@ -13,6 +13,10 @@ namespace {
 // Given on a device that has a touch screen and no mouse (a phone's browser): the game must have learnt so.
 constexpr std::string_view TouchFlag = "-tarvik-smoke-touch";
 
+ControlsGuide* GuideOf(GameApp* app) {
+    return app != nullptr ? app->Guide() : nullptr;
+}
+
 // Whether the guide's current tab lists a row that only opens the chat's typing.
 bool ListsChatTyping(const ControlsGuide& guide) {
     const KeyBinding* chat = KeyBindings::Get(KeyAction::ChatAll);
@@ -23,23 +27,20 @@ bool ListsChatTyping(const ControlsGuide& guide) {
 }  // namespace
 
 // The controls guide opened from the title, as the player meets it: on the device's own tab (the touch tab on a
-// touch screen without a mouse), every action and key whole, and where no chat message can be typed (a web page)
-// without the keys that would open the typing, on either tab.
+// touch screen without a mouse), every action and key whole on every page, and where no chat message can be typed
+// (a web page) without the keys that would open the typing, on either tab.
 Routine SmokeRunner::GuideScenario() {
     const bool touchDevice = HasFlag(TouchFlag);
     if (touchDevice) {
         Check(ControlsGuide::PreferTouch(), "the game knows the device for a touch screen without a mouse");
     }
-    GameApp* app = App();
-    if (app == nullptr) {
-        co_return;
+    if (GameApp* app = App()) {
+        app->OpenGuide();
     }
-    app->OpenGuide();
     co_await Wait(0.5f);
     const bool typing = ChatPanel::TextInputSupported();
     for (const bool deviceTab : {true, false}) {
-        app = App();
-        ControlsGuide* guide = app != nullptr ? app->Guide() : nullptr;
+        ControlsGuide* guide = GuideOf(App());
         if (guide == nullptr || !guide->Visible()) {
             Check(false, "the guide opens from the title");
             co_return;
@@ -48,22 +49,33 @@ Routine SmokeRunner::GuideScenario() {
         if (deviceTab) {
             Check(guide->TouchTab() == touchDevice, "the guide opens on its " + tab + " tab");
         }
-        co_await Shot("guide-" + tab);
-        app = App();
-        guide = app != nullptr ? app->Guide() : nullptr;
-        if (guide == nullptr) {
-            co_return;
+        Check(ListsChatTyping(*guide) == typing, typing ? "the " + tab + " tab lists the chat's typing keys"
+                                                        : "the " + tab +
+                                                              " tab lists no chat keys that only open the "
+                                                              "typing");
+        // Every page: the chat's rows come last.
+        const int pages = guide->Pages();
+        int shortened = 0;
+        for (int page = 0; page < pages; ++page) {
+            co_await Shot("guide-" + tab + "-" + std::to_string(page + 1));
+            guide = GuideOf(App());
+            if (guide == nullptr) {
+                co_return;
+            }
+            shortened += guide->ShortenedCells();
+            guide->NextPage();
+            co_await Wait(0.2f);
+            guide = GuideOf(App());
+            if (guide == nullptr) {
+                co_return;
+            }
         }
-        Check(guide->ShortenedCells() == 0, "every action and key of the " + tab + " tab reads whole");
-        Check(ListsChatTyping(*guide) == typing,
-              typing ? "the " + tab + " tab lists the chat's typing keys"
-                     : "the " + tab + " tab lists no chat keys that only open the typing");
+        Check(shortened == 0, "every action and key of the " + tab + " tab reads whole");
         guide->ShowTab(!guide->TouchTab());
         co_await Wait(0.3f);
     }
-    app = App();
-    if (app != nullptr && app->Guide() != nullptr) {
-        app->Guide()->Hide();
+    if (ControlsGuide* guide = GuideOf(App())) {
+        guide->Hide();
     }
 }
 
