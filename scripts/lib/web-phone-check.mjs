@@ -101,7 +101,7 @@ for (const language of ["en", "ko"]) {
                                     `button came back (${back})`);
 
         // Full screen, and the screen held in landscape where the browser lets it.
-        await page.tap("#page-button");
+        await page.tap("#page-button", { timeout: 5000 });
         await page.waitForTimeout(1000);
         const state = await page.evaluate(() => ({ full: !!document.fullscreenElement, locks: window.orientationLocks,
                                                    page: window.tarvikPage.state }));
@@ -114,7 +114,7 @@ for (const language of ["en", "ko"]) {
         await running(page);
         const told = await page.waitForSelector("#turn", { state: "visible", timeout: 10000 })
             .then(() => true, () => false);
-        const title = await page.textContent("#turn-title");
+        const title = await page.evaluate(() => (document.getElementById("turn-title") || {}).textContent);
         check(told && title === turnTitle[language], `${language}: upright, the page asks to turn ("${title}")`);
         await page.waitForTimeout(3000);
         await page.screenshot({ path: path.join(output, `${language}-upright.png`) });
