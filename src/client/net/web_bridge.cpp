@@ -78,7 +78,7 @@ std::string ReturnAddress() {
 }
 
 std::string ReturnAddressOf(std::string_view address) {
-    const std::string path = PathOf(address);
+    std::string path = PathOf(address);
     if (path.starts_with("//") || std::any_of(path.begin(), path.end(), IsUnsafeInPath)) {
         return "/";
     }
