@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "client/net/auth/query_string.h"
 #include "client/net/server_config.h"
 #include "host/app/log.h"
 #include "host/net/url_opener.h"
@@ -33,6 +34,30 @@ bool IsPageDestination(std::string_view url) {
         return false;
     }
     return std::none_of(url.begin(), url.end(), IsUnsafeInPath);
+}
+
+// Whether a path of the page's own stays one however often whoever reads it decodes its percent escapes: "/%2F%2Fx",
+// "/%5Cx" and "/%09/x" (browsers drop tabs and line breaks) are a way to another host for a server that decodes the
+// path before it redirects. A decoded space is a space.
+bool StaysOnOrigin(std::string_view path) {
+    constexpr int Rounds = 4;
+    if (std::any_of(path.begin(), path.end(), IsUnsafeInPath)) {
+        return false;
+    }
+    std::string decoded(path);
+    for (int round = 0; round < Rounds; ++round) {
+        const bool unsafe =
+            std::any_of(decoded.begin(), decoded.end(), [](char c) { return c != ' ' && IsUnsafeInPath(c); });
+        if (decoded.starts_with("//") || unsafe) {
+            return false;
+        }
+        std::string next = QueryString::Decode(decoded);
+        if (next == decoded) {
+            return true;
+        }
+        decoded = std::move(next);
+    }
+    return false;
 }
 
 }  // namespace
@@ -79,7 +104,7 @@ std::string ReturnAddress() {
 
 std::string ReturnAddressOf(std::string_view address) {
     std::string path = PathOf(address);
-    if (path.starts_with("//") || std::any_of(path.begin(), path.end(), IsUnsafeInPath)) {
+    if (!StaysOnOrigin(path)) {
         return "/";
     }
     const std::size_t scheme = address.find("://");
