@@ -29,6 +29,7 @@
 #include "client/match/session/battle_session.h"
 #include "client/services/online/online_presence.h"
 #include "client/services/online/online_session.h"
+#include "client/services/online/web_sign_in_return.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/kit/web_page_bridge.h"
@@ -115,6 +116,7 @@ void GameApp::Awake() {
     _bannerGui = Gui::AddCallback(BannerGuiDepth, [this] { DrawBannerGui(); });
     WatchAppNotices();
     PostcardArt::RemovePartialFiles();
+    const bool backFromSignIn = WebSignInReturn::Take();
     if (TryStartPlaytestPayload()) {
         return;
     }
@@ -134,6 +136,12 @@ void GameApp::Awake() {
         _map = load->Map;
     } else {
         MapError = error.value_or("");
+    }
+    if (backFromSignIn) {
+        // The page left the game for the web's sign-in from the hub, and the game starts again: the hub, where the
+        // player was, resumes the new cookie session. The title's intro has played already.
+        _title->Intro().Skip();
+        OpenOnline();
     }
 }
 

@@ -59,8 +59,23 @@ EM_JS(void, tarvik_page_open, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
 
+// What the game saved just before it leaves goes to the browser's storage first; a storage that never answers
+// holds the page back for a few seconds at most.
 EM_JS(void, tarvik_page_go, (const char* url), {
-    window.location.assign(UTF8ToString(url));
+    const address = UTF8ToString(url);
+    let gone = false;
+    const go = () => {
+        if (!gone) {
+            gone = true;
+            window.location.assign(address);
+        }
+    };
+    if (typeof Module.tarvikWhenStored === "function") {
+        Module.tarvikWhenStored(go);
+        setTimeout(go, 3000);
+    } else {
+        go();
+    }
 });
 
 EM_JS(void, tarvik_page_reload, (), {
