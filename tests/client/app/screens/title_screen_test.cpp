@@ -207,8 +207,8 @@ TEST_P(ScreenPictures, EnterSkipsTheIntroWithoutPressingAButton) {
 
 // A phone's browser held sideways: 844 x 390 at a pixel ratio of 2, a touch screen and no mouse. The page's own
 // full-screen button goes in the corner the title keeps free (outlined here where the page puts it), beside the
-// language button and never over it, and gives way to the language picker. The controls guide opens on its touch
-// tab.
+// language button and never over it, and gives way to the language picker. A page cannot close its own tab: the
+// utility row offers no Quit. The controls guide opens on its touch tab.
 TEST_P(ScreenPictures, InAPhonesBrowserThePageButtonKeepsToItsCornerAndTheGuideOpensOnTouch) {
     Platform::SetKind(PlatformKind::Web);
     Platform::SetHasTouch(true);
@@ -233,6 +233,7 @@ TEST_P(ScreenPictures, InAPhonesBrowserThePageButtonKeepsToItsCornerAndTheGuideO
         }
     });
     EXPECT_TRUE(TitleLayout::For(UiSkin::Width(), UiSkin::Height()).LanguageAtTop);
+    EXPECT_FALSE(app.CanQuit());
     ASSERT_TRUE(corner.has_value());
     EXPECT_FALSE(corner->Overlaps(language));
     EXPECT_LE(corner->X + corner->Width, static_cast<float>(Phone.W));
@@ -256,6 +257,7 @@ TEST_P(ScreenPictures, InAPhonesBrowserThePageButtonKeepsToItsCornerAndTheGuideO
     WebPageBridge::ResetForTests();
     DisplaySettings::Reset();
     Platform::Reset();
+    EXPECT_TRUE(app.CanQuit()) << "a desktop quits";
 }
 
 // A data folder that cannot be written (here its place is taken by a file) keeps nothing the player does; the title
