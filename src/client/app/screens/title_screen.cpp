@@ -4,6 +4,7 @@
 
 #include "client/app/game_app.h"
 #include "client/app/screens/controls_guide.h"
+#include "client/app/screens/online/update_banner.h"
 #include "client/app/screens/title_layout.h"
 #include "client/match/maps/game_launch_options.h"
 #include "client/ui/input/game_input.h"
@@ -82,10 +83,11 @@ Rect TitleScreen::UtilitySlot(float width, float height, int index, int count) {
 }
 
 std::optional<Rect> TitleScreen::PageButtonSlot() const {
-    if (_language.IsOpen()) {
+    const Rect corner = TitleLayout::For(UiSkin::Width(), UiSkin::Height()).PageButton;
+    // The update banner's strip at the top spans a narrow window, its close button under the corner.
+    if (_language.IsOpen() || corner.Overlaps(UpdateBanner::TopStrip)) {
         return std::nullopt;
     }
-    const Rect corner = TitleLayout::For(UiSkin::Width(), UiSkin::Height()).PageButton;
     return UiSkin::R(corner.X, corner.Y, corner.Width, corner.Height);
 }
 

@@ -48,7 +48,7 @@ public:
     void HandleKeys();
     void Draw();
     /// Where the web page may show its own button over the title, in screen pixels: the corner the title keeps free;
-    /// none while the language picker is open over it.
+    /// none while the language picker is open over it or the update banner's strip (of the last pass) reaches it.
     [[nodiscard]] std::optional<Rect> PageButtonSlot() const;
 
     /// The y of quick practice on a virtual screen.

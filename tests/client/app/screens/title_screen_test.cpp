@@ -16,6 +16,7 @@
 #include "client/app/game_app.h"
 #include "client/app/screens/controls_guide.h"
 #include "client/app/screens/display_options_screen.h"
+#include "client/app/screens/online/update_banner.h"
 #include "client/app/screens/title_art.h"
 #include "client/app/screens/title_layout.h"
 #include "client/app/screens/title_opening.h"
@@ -245,6 +246,15 @@ TEST_P(ScreenPictures, InAPhonesBrowserThePageButtonKeepsToItsCornerAndTheGuideO
     });
     EXPECT_FALSE(corner.has_value()) << "the page's button shows over the language picker";
     title.Language().Close();
+    // The update banner's strip spans a window 700 units wide, its close button in the corner.
+    constexpr Size Narrow{1200, 780};
+    UpdateBanner::TopStrip = Rect{8, 6, 684, 46};
+    Picture("web_narrow_update", Narrow, [&] {
+        title.Draw();
+        corner = title.PageButtonSlot();
+    });
+    EXPECT_FALSE(corner.has_value()) << "the page's button shows over the update banner";
+    UpdateBanner::TopStrip = Rect{};
 
     ControlsGuide guide;
     guide.Show();
