@@ -2,9 +2,10 @@
 // touch screen and no mouse), the title keeps its corner for the page's full-screen button: the button covers
 // nothing of the game's language button beside it, a tap at that button's end opens the game's language picker, and
 // while the picker shows the page's button does not; full screen holds the screen in landscape where the browser
-// lets it, and a refusal changes nothing. Held upright (600 x 900), the page asks the player, in the game's language,
-// to turn the device, and shows the game again once the window is wider than tall. Screenshots and the page's
-// console in OUTPUT; fails when one of the checks does.
+// lets it, and a refusal changes nothing. Turned, the page follows: upright it asks to turn in the language the player
+// picked in the game, and at another size the button keeps to the title's corner. Held upright (600 x 900) from the
+// start, the page asks the player, in the game's language, to turn the device, and shows the game again once the
+// window is wider than tall. Screenshots and the page's console in OUTPUT; fails when one of the checks does.
 //   node web-phone-check.mjs URL OUTPUT
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -37,6 +38,27 @@ function languageButton({ width, scale }) {
     const l = Math.min(270, Math.max(64, w - 184));
     const css = unit / scale;
     return { x: (w - l - 56) * css, y: 7 * css, width: l * css, height: 42 * css };
+}
+// The corner the title keeps for the page's button: a square of 42 units, 7 from the top and the right edge.
+function pageCorner({ width }) {
+    const css = 6 / 7;
+    return { x: width - 49 * css, y: 7 * css, width: 42 * css, height: 42 * css };
+}
+// The page's button once the game has laid the title out for the window's new size (it redraws at a few frames a
+// second on a software renderer): where it then is, and whether that is the corner.
+async function settledButton(page, size) {
+    const want = pageCorner(size);
+    const near = (a, b) => Math.abs(a - b) <= 1.5;
+    let at = null;
+    for (let tries = 0; tries < 40; ++tries) {
+        at = (await shown(page, "#page-button")) ? await box(page, "#page-button") : null;
+        if (at && near(at.x, want.x) && near(at.y, want.y) && near(at.width, want.width) &&
+            near(at.height, want.height)) {
+            return { at, inCorner: true };
+        }
+        await page.waitForTimeout(250);
+    }
+    return { at, inCorner: false };
 }
 
 // Runs one look at the page in a browser of its own; its console goes to NAME.log.
@@ -99,6 +121,24 @@ for (const language of ["en", "ko"]) {
             .then(() => true, () => false);
         check(switched && back, `${language}: the picker switched the game to ${other} (${switched}) and the page ` +
                                     `button came back (${back})`);
+
+        // Turned upright, the page asks to turn in the language now chosen in the game. Turned back, and at a
+        // smaller phone's size, the button follows the title's corner, clear of the language button.
+        await page.setViewportSize({ width: phone.height, height: phone.width });
+        const upright = await page.waitForSelector("#turn", { state: "visible", timeout: 5000 })
+            .then(() => true, () => false);
+        const asked = await page.evaluate(() => document.getElementById("turn-title").textContent);
+        check(upright && asked === turnTitle[other],
+              `${language}: upright after the switch, the page asks to turn in ${other} ("${asked}")`);
+        await page.screenshot({ path: path.join(output, `${language}-sideways-then-upright.png`) });
+        for (const size of [{ width: 740, height: 360 }, { width: phone.width, height: phone.height }]) {
+            await page.setViewportSize(size);
+            const { at, inCorner } = await settledButton(page, size);
+            const clear = at !== null && !overlaps(at, languageButton({ ...phone, ...size }));
+            check(inCorner && clear, `${language}: at ${size.width} x ${size.height} the page button is in the ` +
+                                         `title's corner, clear of the language button (${JSON.stringify(at)})`);
+        }
+        await page.screenshot({ path: path.join(output, `${language}-sideways-resized.png`) });
 
         // Full screen, and the screen held in landscape where the browser lets it.
         await page.tap("#page-button", { timeout: 5000 });
