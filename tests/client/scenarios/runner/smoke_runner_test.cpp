@@ -166,8 +166,9 @@ TEST_F(SmokeRunnerTest, TheScenarioTableMatchesNamesExactly) {
     for (const SmokeScenario& row : SmokeScenarios::All()) {
         withoutTitle += row.TitleShot ? 0 : 1;
     }
-    EXPECT_EQ(withoutTitle, 8);
-    for (std::string_view name : {"pip", "audio", "randommap", "occlusion", "disaster", "sky", "quit", "envdamage"}) {
+    EXPECT_EQ(withoutTitle, 9);
+    for (std::string_view name :
+         {"pip", "audio", "randommap", "occlusion", "disaster", "sky", "quit", "envdamage", "signin"}) {
         EXPECT_FALSE(SmokeScenarios::TakesTitleShot(name)) << name;
     }
     EXPECT_TRUE(SmokeScenarios::TakesTitleShot("duel"));
