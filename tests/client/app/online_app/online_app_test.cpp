@@ -264,7 +264,7 @@ TEST_F(OnlineAppTest, OnTheWebTheStartBackFromTheSignInOpensTheHubSignedIn) {
     follow.Url = page.Went.back();
     const Task<HttpResponse> going = HttpClient::Send(std::move(follow));
     ASSERT_TRUE(Await(going));
-    const HttpResponse signedIn = going.Result();
+    const HttpResponse& signedIn = going.Result();
     ASSERT_EQ(signedIn.Status, 302);
     const std::string cookie = signedIn.Headers.Get("Set-Cookie").value_or("");
     ApiClient::GlobalHeaders().Set("Cookie", cookie.substr(0, cookie.find(';')));
