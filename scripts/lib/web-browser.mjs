@@ -8,8 +8,9 @@ import path from "node:path";
 const require = createRequire(path.join(process.env.TARVIK_WEB_TOOLS, "package.json"));
 export const { chromium } = require("playwright-core");
 
-// Opens a browser with a fresh profile and one page of the given size; the page's console is kept in `log`.
-export async function openBrowser({ width = 1280, height = 720, scale = 1 } = {}) {
+// Opens a browser with a fresh profile and one page of the given size; the page's console is kept in `log`. With
+// `touch` it is a phone's browser: a touch screen and no mouse.
+export async function openBrowser({ width = 1280, height = 720, scale = 1, touch = false } = {}) {
     const args = [
         // WebGL 2 on the software rasteriser, and nothing that reaches out to the network on its own.
         "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
@@ -22,6 +23,8 @@ export async function openBrowser({ width = 1280, height = 720, scale = 1 } = {}
         args,
         viewport: { width, height },
         deviceScaleFactor: scale,
+        hasTouch: touch,
+        isMobile: touch,
     });
     const page = context.pages()[0] || (await context.newPage());
     const log = [];

@@ -4,7 +4,8 @@
 // browser's file system are taken out through the page and written to OUTPUT, with the page's console as game.log.
 //   node web-scenario.mjs URL OUTPUT NAME [game arguments...]
 // URL is the page's address (its folder); TARVIK_WEB_SIGN_IN=1 signs in at the stand-in server that serves it first.
-// TARVIK_SCENARIO_TIMEOUT (seconds, 1800 unless set) stops a game that has not ended.
+// TARVIK_SCENARIO_TIMEOUT (seconds, 1800 unless set) stops a game that has not ended. TARVIK_WEB_PHONE=1 plays it in
+// a phone's browser held sideways: 844 x 390 at a pixel ratio of 2, a touch screen and no mouse.
 // With -tarvik-online-page-prompt among the game arguments, the browser is the player at the lobby's invite code
 // entry, which the online scenario opens in the page's text prompt: the first prompt is cancelled with Escape after
 // a few keys, the second confirmed with Enter after a code longer than the entry takes, with a letter outside ASCII.
@@ -37,7 +38,8 @@ const address = process.env.TARVIK_WEB_SIGN_IN
     : game;
 
 const problems = [];
-const { page, log, close } = await openBrowser();
+const phone = process.env.TARVIK_WEB_PHONE === "1" ? { width: 844, height: 390, scale: 2, touch: true } : {};
+const { page, log, close } = await openBrowser(phone);
 const started = Date.now();
 let state = { state: "none" };
 

@@ -3,8 +3,11 @@
 # scenario (against the desktop build's stand-in server, the invite code typed in the page's own prompt) played in the
 # web build's page in headless Chromium, side by side, each checked as scripts/scenario checks the desktop's. Reports,
 # screenshots and the page's console go to build/scenarios/web/NAME; the page's own pictures (loading, a failure, the
-# game) in both languages to build/scenarios/web/page. The browser's HTTP client and WebSocket are checked against the
-# stand-in server too, and the page's fonts and what scripts/web --serve hands out (the download's size as served).
+# game) in both languages to build/scenarios/web/page, and at a phone's size (held sideways and upright, and the controls
+# guide on a touch screen) to build/scenarios/web/phone and guide-phone-LANGUAGE, and the game's own sign-in, which
+# leaves the page and comes back to the hub, to build/scenarios/web/signin. The browser's HTTP client and WebSocket are
+# checked against the stand-in server too, and the page's fonts and what scripts/web --serve hands out (the download's
+# size as served).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -38,16 +41,29 @@ node "$TARVIK_ROOT/scripts/lib/web-page-check.mjs" "$TARVIK_WEB_URL" "$out/page"
 pids+=("$!")
 node "$TARVIK_ROOT/scripts/lib/web-serve-check.mjs" "$TARVIK_WEB_URL" "$TARVIK_ROOT/build/web" >"$out/serve.out" 2>&1 &
 pids+=("$!")
+# The page and the controls guide in a phone's browser, in both languages.
+node "$TARVIK_ROOT/scripts/lib/web-phone-check.mjs" "$TARVIK_WEB_URL" "$out/phone" >"$out/phone.out" 2>&1 &
+pids+=("$!")
+for language in en ko; do
+    TARVIK_WEB_PHONE=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/guide-phone-$language" \
+        guide -tarvik-smoke-touch -tarvik-lang "$language" >"$out/guide-phone-$language.out" 2>&1 &
+    pids+=("$!")
+done
 # The online scenario: the page served by the desktop build's stand-in server, which signs the browser in with its
-# cookie and plays the automated opponent.
+# cookie and plays the automated opponent. The game's own sign-in, in Korean at a phone's size, on a stand-in of its
+# own: the hub's button leaves the page, and the start it comes back to must open on the hub, signed in.
 tarvik_build release tarvik_web_standin >/dev/null
 origin="$(mktemp)"
+signin_origin="$(mktemp)"
 "$TARVIK_ROOT/build/release/tarvik_web_standin" --page "$TARVIK_ROOT/build/web" --origin-out "$origin" \
     >"$out/standin.log" 2>&1 &
 standin=$!
-trap 'kill "$TARVIK_WEB_SERVER" "$standin" 2>/dev/null || true; rm -f "$origin"' EXIT
+"$TARVIK_ROOT/build/release/tarvik_web_standin" --page "$TARVIK_ROOT/build/web" --origin-out "$signin_origin" \
+    >"$out/standin-signin.log" 2>&1 &
+signin_standin=$!
+trap 'kill "$TARVIK_WEB_SERVER" "$standin" "$signin_standin" 2>/dev/null || true; rm -f "$origin" "$signin_origin"' EXIT
 for _ in $(seq 100); do
-    [ -s "$origin" ] && break
+    [ -s "$origin" ] && [ -s "$signin_origin" ] && break
     sleep 0.1
 done
 "$TARVIK_ROOT/tests/web/run-in-browser" transport "$TARVIK_ROOT/build/web" "$TARVIK_ROOT/build/release" 2>&1 |
@@ -57,10 +73,13 @@ TARVIK_WEB_SIGN_IN=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$o
     -tarvik-online-page-prompt \
     >"$out/online.out" 2>&1 &
 pids+=("$!")
+TARVIK_WEB_PHONE=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$signin_origin")/index.html" "$out/signin" \
+    signin -tarvik-lang ko >"$out/signin.out" 2>&1 &
+pids+=("$!")
 for pid in "${pids[@]}"; do
     wait "$pid" || status=1
 done
-for entry in "${scenarios[@]}" page serve transport online; do
+for entry in "${scenarios[@]}" page serve phone guide-phone-en guide-phone-ko transport online signin; do
     read -r -a words <<<"$entry"
     cat "$out/${words[0]}.out"
     rm -f "$out/${words[0]}.out"

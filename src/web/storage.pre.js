@@ -1,12 +1,14 @@
 // The game's data folder (preferences, the practice notebook, postcards, downloaded maps and rulesets) lives in
 // the browser's IndexedDB, so it outlives the page. Before the game starts, the folder is mounted and filled from
 // the browser's storage; the start waits for that. After each save the game asks for the folder to be copied
-// back (Folders::FileCommitted), and a save made while a copy runs is copied once that one ends.
+// back (Folders::FileCommitted), and a save made while a copy runs is copied once that one ends. Before the page
+// leaves the game (to sign in), it waits for the copies: what the game saved just before must not be lost.
 // The path is host/system/folders.h's WebData. The link needs -lidbfs.js.
 (function () {
     var dataFolder = "/tarvik-data";
     var syncing = false;
     var again = false;
+    var waiting = [];
 
     function copyBack() {
         syncing = true;
@@ -18,9 +20,22 @@
             }
             if (again) {
                 copyBack();
+                return;
             }
+            var done = waiting;
+            waiting = [];
+            done.forEach(function (callback) { callback(); });
         });
     }
+
+    // Calls back once every save made so far is in the browser's storage: at once when no copy runs.
+    Module["tarvikWhenStored"] = function (callback) {
+        if (syncing) {
+            waiting.push(callback);
+        } else {
+            callback();
+        }
+    };
 
     Module["tarvikSyncData"] = function () {
         if (syncing) {

@@ -16,7 +16,7 @@ class FakeWebPage final : public WebPage {
 public:
     [[nodiscard]] bool FullScreen() const override { return false; }
     void SetFullScreen(bool) override {}
-    void ShowPageButton(bool) override {}
+    void ShowPageButton(const std::optional<Rect>&) override {}
     void SetLanguage(std::string_view) override {}
     void Open(std::string_view url) override { Opened.emplace_back(url); }
     void Navigate(std::string_view url) override { Went.emplace_back(url); }

@@ -29,6 +29,7 @@
 #include "client/match/session/battle_session.h"
 #include "client/services/online/online_presence.h"
 #include "client/services/online/online_session.h"
+#include "client/services/online/web_sign_in_return.h"
 #include "client/ui/input/key_bindings.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/kit/web_page_bridge.h"
@@ -115,6 +116,7 @@ void GameApp::Awake() {
     _bannerGui = Gui::AddCallback(BannerGuiDepth, [this] { DrawBannerGui(); });
     WatchAppNotices();
     PostcardArt::RemovePartialFiles();
+    const bool backFromSignIn = WebSignInReturn::Take();
     if (TryStartPlaytestPayload()) {
         return;
     }
@@ -134,6 +136,12 @@ void GameApp::Awake() {
         _map = load->Map;
     } else {
         MapError = error.value_or("");
+    }
+    if (backFromSignIn) {
+        // The page left the game for the web's sign-in from the hub, and the game starts again: the hub, where the
+        // player was, resumes the new cookie session. The title's intro has played already.
+        _title->Intro().Skip();
+        OpenOnline();
     }
 }
 
@@ -323,7 +331,7 @@ void GameApp::DrawGui() {
     if (UpdateController* updates = Updates(); updates != nullptr && updates->Blocking()) {
         updates->DrawModal();
         if (Gui::IsRepaint()) {
-            WebPageBridge::ShowPageButton(false);
+            WebPageBridge::ShowPageButton(std::nullopt);
         }
         UiSkin::End();
         return;
@@ -341,7 +349,9 @@ void GameApp::DrawGui() {
     const bool battleDrawn = _battle != nullptr && !_daily->Visible() && !GuideOrOptionsVisible();
     DisplayNotice::Draw(battleDrawn ? BattleNoticeTop : ScreenNoticeTop);
     if (Gui::IsRepaint()) {
-        WebPageBridge::ShowPageButton(titleDrawn);
+        // A notice at the top may reach into the title's free corner: the page's button waits until it has gone.
+        const bool cornerFree = titleDrawn && DisplayNotice::Current().empty();
+        WebPageBridge::ShowPageButton(cornerFree ? _title->PageButtonSlot() : std::nullopt);
     }
     UiSkin::End();
 }

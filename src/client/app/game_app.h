@@ -104,7 +104,9 @@ public:
     [[nodiscard]] const MatchConfig* LastConfig() const { return _lastConfig.get(); }
     /// The daily challenge's status line; empty without one.
     [[nodiscard]] std::string DailyStatus() const;
-    [[nodiscard]] bool CanQuit() const override { return true; }
+    /// Whether the menus offer to quit: everywhere but in a web page, which cannot close its own tab (quitting there
+    /// would only stop the game inside it).
+    [[nodiscard]] bool CanQuit() const override;
     /// The first-time controls guide was offered in this run.
     [[nodiscard]] bool GuideOffered() const { return _guideOffered; }
     /// The battle was paused because the controls guide or the display options opened.

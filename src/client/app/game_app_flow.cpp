@@ -34,6 +34,7 @@
 #include "host/app/app.h"
 #include "host/app/log.h"
 #include "host/app/time.h"
+#include "host/system/platform.h"
 
 namespace tarvik {
 
@@ -310,6 +311,10 @@ void GameApp::ResumeAfterGuide() {
         _battle->SetPaused(false);
     }
     _guidePaused = false;
+}
+
+bool GameApp::CanQuit() const {
+    return Platform::Kind() != PlatformKind::Web;
 }
 
 void GameApp::QuitGame() {

@@ -19,6 +19,15 @@ void Navigate(std::string_view path);
 /// The same for a given address.
 [[nodiscard]] std::string PathOf(std::string_view address);
 
+/// Where to come back to after the page has left the game (the sign-in): the path and query of the hosting page's
+/// address, so that the game starts again with the same arguments. Always a path of the page's own origin: "/" when
+/// the path is not one, as it stands or once its percent escapes are decoded ("https://a.b//elsewhere/",
+/// "https://a.b/%2F%2Felsewhere/", "https://a.b/%5Celsewhere/"); in the query, spaces, controls and backslashes are
+/// percent-encoded. "/" when there is no page address.
+[[nodiscard]] std::string ReturnAddress();
+/// The same for a given address.
+[[nodiscard]] std::string ReturnAddressOf(std::string_view address);
+
 /// The page's text-entry prompt: a dialog of the hosting page with the title, one input that starts with `value`
 /// (at most `limit` 16-bit units, masked when `secure`) and the two buttons. The callback gets the confirmed text
 /// on the main thread, between frames; a cancel, or another prompt opened meanwhile, never calls it. Off the web

@@ -509,6 +509,16 @@ public:
     bool CancelQuitForCheck();
     bool _quitRequested = false;
 
+    // --- The controls guide ---
+
+    Routine GuideScenario();
+
+    // --- The web's sign-in ---
+
+    /// Played in the web build against a server with the cookie sign-in: the hub's sign-in leaves the page, and the
+    /// new start it comes back to must open on the hub, signed in, in the language of the page's address.
+    Routine WebSignInScenario();
+
     // --- Hot seat ---
 
     Routine Hotseat();

@@ -11,7 +11,7 @@ namespace {
 
 // Scenarios other than the duel carry their routine once they are built into the runner; until then the dispatch
 // ends their runs with a fatal report.
-constexpr std::array<SmokeScenario, 32> Table = {{
+constexpr std::array<SmokeScenario, 34> Table = {{
     {.Name = "duel", .TimeLimitSeconds = 170.0f, .TitleShot = true, .DrawsEveryFrame = true},
     {"teams", 420.0f, true, &SmokeRunner::Teams},
     {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
@@ -44,6 +44,8 @@ constexpr std::array<SmokeScenario, 32> Table = {{
     {"audio", 120.0f, false, &SmokeRunner::AudioScenario},
     {"daily", 170.0f, true, &SmokeRunner::DailyScenario, nullptr, true},
     {"shake", 170.0f, true, &SmokeRunner::Shake},
+    {"guide", 120.0f, true, &SmokeRunner::GuideScenario},
+    {"signin", 120.0f, false, &SmokeRunner::WebSignInScenario},
 }};
 
 }  // namespace

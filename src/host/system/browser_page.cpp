@@ -11,4 +11,12 @@ PageNavigator* Navigator() {
     return nullptr;
 }
 
+bool TouchScreen() {
+    return false;
+}
+
+bool Mouse() {
+    return true;
+}
+
 }  // namespace tarvik::BrowserPage

@@ -11,6 +11,10 @@ namespace BrowserPage {
 
 [[nodiscard]] WebPage* Page();
 [[nodiscard]] PageNavigator* Navigator();
+/// Whether the browser has a touch screen, and a mouse or another fine pointer. Off the web: no touch screen, and a
+/// mouse is taken to be there.
+[[nodiscard]] bool TouchScreen();
+[[nodiscard]] bool Mouse();
 
 }  // namespace BrowserPage
 }  // namespace tarvik

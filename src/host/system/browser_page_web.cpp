@@ -1,9 +1,10 @@
 // The page that hosts the web build, reached through the browser's own objects. The page may offer a button of its
-// own beside the game: it installs `Module.tarvikPageButton(visible)`, which is told when the game shows or hides it,
-// and `Module.tarvikPageLanguage(code)`, told the game's language at start and whenever it changes. It asks the
-// player for a line of text with `Module.tarvikPageText(request, answer)`: the request holds title, value, limit (in
-// 16-bit units, 0 for none), secure, ok and cancel; the page calls answer(text) on confirm and answer(null) on
-// cancel, once. A page without it, or whose prompt throws, cancels.
+// own beside the game: it installs `Module.tarvikPageButton(visible, slot)`, which is told when the game shows or hides
+// it and where it may go (slot: x, y, width and height in the canvas's pixels, y down; null when hidden), and
+// `Module.tarvikPageLanguage(code)`, told the game's language at start and whenever it changes. It asks the player for
+// a line of text with `Module.tarvikPageText(request, answer)`: the request holds title, value, limit (in 16-bit units,
+// 0 for none), secure, ok and cancel; the page calls answer(text) on confirm and answer(null) on cancel, once. A page
+// without it, or whose prompt throws, cancels.
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
@@ -34,10 +35,18 @@ EM_JS(void, tarvik_page_set_full_screen, (int on), {
     }
 });
 
-EM_JS(void, tarvik_page_show_button, (int visible), {
+EM_JS(void, tarvik_page_show_button, (int visible, float x, float y, float width, float height), {
     if (typeof Module.tarvikPageButton === "function") {
-        Module.tarvikPageButton(visible !== 0);
+        Module.tarvikPageButton(visible !== 0, visible ? {x: x, y: y, width: width, height: height} : null);
     }
+});
+
+EM_JS(int, tarvik_page_touch_screen, (), {
+    return navigator.maxTouchPoints > 0 || matchMedia("(any-pointer: coarse)").matches ? 1 : 0;
+});
+
+EM_JS(int, tarvik_page_mouse, (), {
+    return matchMedia("(any-pointer: fine)").matches ? 1 : 0;
 });
 
 EM_JS(void, tarvik_page_language, (const char* code), {
@@ -50,8 +59,23 @@ EM_JS(void, tarvik_page_open, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
 
+// What the game saved just before it leaves goes to the browser's storage first; a storage that never answers
+// holds the page back for a few seconds at most.
 EM_JS(void, tarvik_page_go, (const char* url), {
-    window.location.assign(UTF8ToString(url));
+    const address = UTF8ToString(url);
+    let gone = false;
+    const go = () => {
+        if (!gone) {
+            gone = true;
+            window.location.assign(address);
+        }
+    };
+    if (typeof Module.tarvikWhenStored === "function") {
+        Module.tarvikWhenStored(go);
+        setTimeout(go, 3000);
+    } else {
+        go();
+    }
 });
 
 EM_JS(void, tarvik_page_reload, (), {
@@ -116,7 +140,10 @@ class HostingPage final : public WebPage, public PageNavigator {
 public:
     [[nodiscard]] bool FullScreen() const override { return tarvik_page_full_screen() != 0; }
     void SetFullScreen(bool on) override { tarvik_page_set_full_screen(on ? 1 : 0); }
-    void ShowPageButton(bool visible) override { tarvik_page_show_button(visible ? 1 : 0); }
+    void ShowPageButton(const std::optional<Rect>& slot) override {
+        const Rect where = slot.value_or(Rect{});
+        tarvik_page_show_button(slot.has_value() ? 1 : 0, where.X, where.Y, where.Width, where.Height);
+    }
     void SetLanguage(std::string_view code) override { tarvik_page_language(std::string(code).c_str()); }
     void Open(std::string_view url) override { tarvik_page_open(std::string(url).c_str()); }
     // Both moves go through the browser's history, so Back returns to the game.
@@ -156,6 +183,14 @@ WebPage* Page() {
 
 PageNavigator* Navigator() {
     return &Hosting();
+}
+
+bool TouchScreen() {
+    return tarvik_page_touch_screen() != 0;
+}
+
+bool Mouse() {
+    return tarvik_page_mouse() != 0;
 }
 
 }  // namespace BrowserPage

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/gui/rect.h"
 #include "host/system/page_text_prompts.h"
 #include "host/system/touch_keyboard.h"
 
@@ -38,8 +39,9 @@ public:
     virtual ~WebPage() = default;
     [[nodiscard]] virtual bool FullScreen() const = 0;
     virtual void SetFullScreen(bool on) = 0;
-    /// Whether the page shows its own button beside the game (for the title screen).
-    virtual void ShowPageButton(bool visible) = 0;
+    /// Shows the page's own button beside the game (for the title screen) in a slot the game keeps free for it, in
+    /// the canvas's pixels (y down); none hides it.
+    virtual void ShowPageButton(const std::optional<Rect>& slot) = 0;
     /// The game's language ("en", "ko"), which the page's own texts follow (the button's label among them).
     virtual void SetLanguage(std::string_view code) = 0;
     /// Opens an address in a new tab.

@@ -26,7 +26,8 @@ constexpr PlatformKind BuildKind = PlatformKind::Desktop;
 
 struct PlatformState {
     PlatformKind Kind = BuildKind;
-    bool Touch = false;
+    bool Touch = BrowserPage::TouchScreen();
+    bool Mouse = BrowserPage::Mouse();
     float Dpi = 0.0f;
     SafeArea Safe;
     int Memory = MeasuredMemoryMegabytes();
@@ -46,6 +47,9 @@ PlatformKind Kind() {
 }
 bool HasTouch() {
     return State().Touch;
+}
+bool HasMouse() {
+    return State().Mouse;
 }
 float Dpi() {
     return State().Dpi;
@@ -75,6 +79,9 @@ void SetKind(PlatformKind kind) {
 }
 void SetHasTouch(bool touch) {
     State().Touch = touch;
+}
+void SetHasMouse(bool mouse) {
+    State().Mouse = mouse;
 }
 void SetDpi(float dpi) {
     State().Dpi = dpi > 0.0f ? dpi : 0.0f;

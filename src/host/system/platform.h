@@ -23,7 +23,10 @@ namespace Platform {
 
 /// Desktop on the desktop build, Web on the web build.
 [[nodiscard]] PlatformKind Kind();
+/// A touch screen; in a browser, one the browser reports.
 [[nodiscard]] bool HasTouch();
+/// A mouse or another fine pointer. A desktop cannot tell and counts one; a browser says whether it has one.
+[[nodiscard]] bool HasMouse();
 /// Pixels per inch of the display when known for sure, else 0 (a window on a desktop reports 96).
 [[nodiscard]] float Dpi();
 /// The whole window on a desktop.
@@ -37,6 +40,7 @@ namespace Platform {
 
 void SetKind(PlatformKind kind);
 void SetHasTouch(bool touch);
+void SetHasMouse(bool mouse);
 void SetDpi(float dpi);
 /// Empty (width 0) means the whole window.
 void SetSafe(SafeArea area);

@@ -200,14 +200,17 @@ TEST_F(SystemTest, PlatformValuesCanBeSetByTests) {
     EXPECT_GT(Platform::SystemMemoryMegabytes(), 0);
     Platform::SetKind(PlatformKind::Android);
     Platform::SetHasTouch(true);
+    Platform::SetHasMouse(false);
     Platform::SetDpi(400.0f);
     Platform::SetSafe({0.0f, 40.0f, 1080.0f, 2000.0f});
     EXPECT_EQ(Platform::Kind(), PlatformKind::Android);
     EXPECT_TRUE(Platform::HasTouch());
+    EXPECT_FALSE(Platform::HasMouse());
     EXPECT_EQ(Platform::Dpi(), 400.0f);
     EXPECT_EQ(Platform::Safe().Y, 40.0f);
     Platform::Reset();
     EXPECT_EQ(Platform::Dpi(), 0.0f);
+    EXPECT_TRUE(Platform::HasMouse());
     EXPECT_EQ(Platform::Phone(), nullptr);
 }
 

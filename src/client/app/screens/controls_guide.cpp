@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/app/chat/chat_panel.h"
 #include "client/app/display/display_settings.h"
 #include "client/app/screens/controls_guide_layout.h"
 #include "client/ui/input/game_input.h"
@@ -64,9 +65,7 @@ bool ControlsGuide::PreferTouch() {
     if (DisplaySettings::Platform() == DisplayPlatform::Mobile || Platform::Kind() == PlatformKind::Android) {
         return true;
     }
-    // The host tells of no mouse: off a phone, a pointer is taken to be present.
-    constexpr bool MousePresent = true;
-    return Platform::HasTouch() && !MousePresent;
+    return Platform::HasTouch() && !Platform::HasMouse();
 }
 
 bool ControlsGuide::HiddenByPlayer() {
@@ -107,6 +106,12 @@ void ControlsGuide::PreviousPage() {
 bool ControlsGuide::Show(const KeyBinding& binding) const {
     if (binding.Action == KeyAction::ToggleFullScreen && !DisplaySettings::CanToggleFullScreen() &&
         DisplaySettings::Platform() != DisplayPlatform::Editor) {
+        return false;
+    }
+    // Where no chat message can be typed (a web page sends the quick messages only), the keys that open the typing
+    // are left out; the team button, which also sends the quick messages to the team, stays.
+    if (!ChatPanel::TextInputSupported() &&
+        (binding.Action == KeyAction::ChatAll || (binding.Action == KeyAction::ChatTeam && !_touchTab))) {
         return false;
     }
     return !_touchTab || binding.TouchKey().has_value();

@@ -9,6 +9,11 @@ namespace {
 
 constexpr float LogoGridW = 208;
 constexpr float LogoGridH = 42;
+// The top language button and the banners at the top end this far from the right edge: room for a square as tall as
+// the language button, at its height, with the layout's margin on either side.
+constexpr float RightCorner = 56;
+constexpr float CornerMargin = 7;
+constexpr float CornerSize = 42;
 
 }  // namespace
 
@@ -91,6 +96,7 @@ TitleLayout TitleLayout::For(float w, float h) {
     } else {
         layout.Language = {c, layout.Utilities.Y + 46 + g, b, 42};
     }
+    layout.PageButton = {w - RightCorner + CornerMargin, CornerMargin, CornerSize, CornerSize};
     layout.FooterY = e;
 
     const float lift = logoRoom >= 86 ? 39.0f : 0.0f;

@@ -16,6 +16,8 @@ struct TitleLayout {
     /// The band of utility buttons.
     Rect Utilities;
     Rect Language;
+    /// The top right corner, which nothing of the title takes: the web page's own button (full screen) goes there.
+    Rect PageButton;
     float FooterY = 0;
     /// The language button sits at the top right (short screens).
     bool LanguageAtTop = false;

@@ -4,6 +4,7 @@
 
 #include "client/app/game_app.h"
 #include "client/app/screens/controls_guide.h"
+#include "client/app/screens/online/update_banner.h"
 #include "client/app/screens/title_layout.h"
 #include "client/match/maps/game_launch_options.h"
 #include "client/ui/input/game_input.h"
@@ -79,6 +80,15 @@ float TitleScreen::MenuTop(float width, float height) {
 
 Rect TitleScreen::UtilitySlot(float width, float height, int index, int count) {
     return TitleLayout::For(width, height).Utility(index, count);
+}
+
+std::optional<Rect> TitleScreen::PageButtonSlot() const {
+    const Rect corner = TitleLayout::For(UiSkin::Width(), UiSkin::Height()).PageButton;
+    // The update banner's strip at the top spans a narrow window, its close button under the corner.
+    if (_language.IsOpen() || corner.Overlaps(UpdateBanner::TopStrip)) {
+        return std::nullopt;
+    }
+    return UiSkin::R(corner.X, corner.Y, corner.Width, corner.Height);
 }
 
 const TitleScreen::Labels& TitleScreen::Texts() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/app/screens/save_warning.h"
@@ -46,6 +47,9 @@ public:
 
     void HandleKeys();
     void Draw();
+    /// Where the web page may show its own button over the title, in screen pixels: the corner the title keeps free;
+    /// none while the language picker is open over it or the update banner's strip (of the last pass) reaches it.
+    [[nodiscard]] std::optional<Rect> PageButtonSlot() const;
 
     /// The y of quick practice on a virtual screen.
     [[nodiscard]] static float MenuTop(float width, float height);

@@ -18,6 +18,7 @@
 #include "client/services/online/online_presence.h"
 #include "client/services/online/request_outcome.h"
 #include "client/services/online/tutorial_completion.h"
+#include "client/services/online/web_sign_in_return.h"
 #include "client/ui/loc/loc.h"
 #include "host/system/platform.h"
 
@@ -294,7 +295,10 @@ Task<> OnlineSession::ResumeCoreAsync(CancelToken ct) {
 
 void OnlineSession::Login(bool forceLogin) {
     if (Oidc == nullptr) {
-        WebBridge::Navigate("/auth/login?returnTo=" + ApiPath::Escape(WebBridge::CurrentPath()));
+        // The page's arguments come back with it: the language, the server, whatever the player opened it with;
+        // and the new start of the game opens the hub again.
+        WebSignInReturn::Leaving();
+        WebBridge::Navigate("/auth/login?returnTo=" + ApiPath::Escape(WebBridge::ReturnAddress()));
         return;
     }
     std::shared_ptr<OnlineSession> self = shared_from_this();

@@ -13,6 +13,7 @@ namespace {
 
 struct BridgeState {
     int ButtonShown = -1;
+    std::optional<Rect> Slot;
     float Ratio = 1.0f;
     // The language the page was last told; empty before the first.
     std::string Language;
@@ -54,24 +55,30 @@ void SetPixelRatio(float ratio) {
     State().Ratio = ratio;
 }
 
-void ShowPageButton(bool show) {
+void ShowPageButton(const std::optional<Rect>& slot) {
     WebPage* page = Page();
-    if (page != nullptr && State().Language != Loc::CurrentCode()) {
-        State().Language = Loc::CurrentCode();
-        page->SetLanguage(State().Language);
+    BridgeState& state = State();
+    if (page != nullptr && state.Language != Loc::CurrentCode()) {
+        state.Language = Loc::CurrentCode();
+        page->SetLanguage(state.Language);
     }
-    int wanted = show ? 1 : 0;
-    if (State().ButtonShown == wanted) {
+    const int wanted = slot.has_value() ? 1 : 0;
+    if (state.ButtonShown == wanted && state.Slot == slot) {
         return;
     }
-    State().ButtonShown = wanted;
+    state.ButtonShown = wanted;
+    state.Slot = slot;
     if (page != nullptr) {
-        page->ShowPageButton(show);
+        page->ShowPageButton(slot);
     }
 }
 
 int ButtonShown() {
     return State().ButtonShown;
+}
+
+std::optional<Rect> ButtonSlot() {
+    return State().Slot;
 }
 
 void ResetForTests() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "host/gui/rect.h"
+
 namespace tarvik {
 
 /// The one place the client talks to the web page that hosts the web build: its device pixel ratio, full-screen
@@ -14,12 +18,15 @@ void RequestFullscreen(bool on);
 [[nodiscard]] float PixelRatio();
 /// Called by the page side when it learns the ratio.
 void SetPixelRatio(float ratio);
-/// Records the request when it differs from the last one and tells the page (on the web). Called in every repaint
-/// pass, it also tells the page the game's language before the button shows, at the first pass and after every
-/// change, so that the page's texts follow the language the player picks in the game.
-void ShowPageButton(bool show);
+/// Shows the page's button in `slot` (screen pixels, y down: a corner the screen keeps free for it), or hides it
+/// with none. Records the request when it differs from the last one and tells the page (on the web). Called in every
+/// repaint pass, it also tells the page the game's language before the button shows, at the first pass and after
+/// every change, so that the page's texts follow the language the player picks in the game.
+void ShowPageButton(const std::optional<Rect>& slot);
 /// The last button state sent: -1 none yet, 0 hidden, 1 shown.
 [[nodiscard]] int ButtonShown();
+/// Where the button was last shown; none while hidden.
+[[nodiscard]] std::optional<Rect> ButtonSlot();
 
 /// Back to the start-up state (tests).
 void ResetForTests();

@@ -34,7 +34,7 @@ class FakePage : public WebPage {
 public:
     [[nodiscard]] bool FullScreen() const override { return On; }
     void SetFullScreen(bool on) override { On = on; }
-    void ShowPageButton(bool) override {}
+    void ShowPageButton(const std::optional<Rect>&) override {}
     void SetLanguage(std::string_view) override {}
     void Open(std::string_view) override {}
     void Navigate(std::string_view) override {}

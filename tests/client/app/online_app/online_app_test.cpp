@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,10 +21,12 @@
 #include "client/app/screens/online/online_battle_overlay.h"
 #include "client/app/screens/online/online_screen.h"
 #include "client/app/screens/online/update_banner.h"
+#include "client/app/screens/title_screen.h"
 #include "client/app/updates/update_controller.h"
 #include "client/match/maps/game_launch_options.h"
 #include "client/match/match_config.h"
 #include "client/match/session/battle_session.h"
+#include "client/net/api_client.h"
 #include "client/net/dev_password_login.h"
 #include "client/net/server_config.h"
 #include "client/services/audio/corner_screen.h"
@@ -47,15 +50,19 @@
 #include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
 #include "host/input/key.h"
+#include "host/net/http_client.h"
 #include "host/render/cameras/camera.h"
 #include "host/render/gpu/graphics.h"
 #include "host/render/gpu/render_texture.h"
 #include "host/render/gpu/texture.h"
 #include "host/scene/scene.h"
 #include "host/system/platform.h"
+#include "server/web_routes.h"
 #include "server_online/online_fixture.h"
+#include "support/fake_web_page.h"
 #include "support/host_gl_fixture.h"
 #include "support/picture_fixture.h"
+#include "support/test_data_folder.h"
 #include "support/ui_picture_fixture.h"
 
 namespace tarvik::test {
@@ -214,6 +221,63 @@ TEST_F(OnlineAppTest, TheLobbyStaysClosedWithoutASignIn) {
     App->OpenOnlineLobby(false);
     EXPECT_FALSE(App->LobbyVisible());
     EXPECT_EQ(App->Lobby(), nullptr);
+}
+
+// On the web, signing in leaves the game for the server's sign-in, and the page comes back to a new start of the
+// game: that start opens the hub, where the player was, signed in with the cookie, and plays no intro first. The
+// start after it is the title's again.
+TEST_F(OnlineAppTest, OnTheWebTheStartBackFromTheSignInOpensTheHubSignedIn) {
+    // The page, its cookie and its storage last as long as the test.
+    struct WebPageOfTheTest {
+        WebPageOfTheTest() : Data(UseTestDataFolder("tarvik-online-app-")) {
+            Platform::SetKind(PlatformKind::Web);
+            Platform::SetPage(&Page);
+        }
+        ~WebPageOfTheTest() {
+            ApiClient::GlobalHeaders().Remove("Cookie");
+            Platform::Reset();
+            DropTestDataFolder(Data);
+        }
+        std::filesystem::path Data;
+        FakeWebPage Page;
+    } web;
+    FakeWebPage& page = web.Page;
+    page.Href = Server.Origin() + "/index.html?arg=-tarvik-lang&arg=ko";
+    AddWebSignInRoutes(Server, Game, Alice);
+    // A start plays the title's intro, as a player's does.
+    GameLaunchOptions::SetSuppressGuide(false);
+    const auto restart = [&] {
+        App->Object().Destroy();
+        Frames(1);
+        Boot::OnAfterSceneLoad();
+        App = Scene::FindFirst<GameApp>();
+        ASSERT_NE(App, nullptr);
+    };
+    const auto session = [&] { return App->Online() != nullptr ? App->Online()->Session() : nullptr; };
+
+    App->OpenOnline();
+    ASSERT_TRUE(Until([&] { return session() != nullptr && !session()->Busy; }));
+    EXPECT_FALSE(session()->SignedIn());
+    session()->Login(false);
+    ASSERT_EQ(page.Went.size(), 1u);
+    HttpRequest follow;
+    follow.Url = page.Went.back();
+    const Task<HttpResponse> going = HttpClient::Send(std::move(follow));
+    ASSERT_TRUE(Await(going));
+    const HttpResponse& signedIn = going.Result();
+    ASSERT_EQ(signedIn.Status, 302);
+    const std::string cookie = signedIn.Headers.Get("Set-Cookie").value_or("");
+    ApiClient::GlobalHeaders().Set("Cookie", cookie.substr(0, cookie.find(';')));
+
+    restart();
+    ASSERT_NE(App->Online(), nullptr);
+    EXPECT_TRUE(App->Online()->Visible());
+    EXPECT_FALSE(App->Title()->IntroActive());
+    EXPECT_TRUE(Until([&] { return session()->SignedIn(); })) << session()->Status.Text();
+
+    restart();
+    EXPECT_EQ(App->Online(), nullptr);
+    EXPECT_TRUE(App->Title()->IntroActive());
 }
 
 TEST_F(OnlineAppTest, AMatchStartsOnceAndItsBattleIsBuiltFromTheServersState) {

@@ -76,6 +76,41 @@ TEST_F(ControlsGuideTest, ThePhoneListsTouchRowsFirstAndNoFullScreen) {
     EXPECT_FALSE(guide.Show(*fullScreen));
 }
 
+// A browser on a phone reports a touch screen and no mouse: the guide opens on its touch tab there. A page types no
+// chat message, so neither tab offers the keys or the tap that would open the typing; quick chat and the team
+// button stay.
+TEST_F(ControlsGuideTest, APhonesBrowserOpensOnTouchAndListsNoChatTyping) {
+    const KeyBinding& chat = *KeyBindings::Get(KeyAction::ChatAll);
+    const KeyBinding& team = *KeyBindings::Get(KeyAction::ChatTeam);
+    const KeyBinding& quick = *KeyBindings::Get(KeyAction::QuickChat);
+    ControlsGuide guide;
+    guide.Show();
+    EXPECT_TRUE(guide.Show(chat) && guide.Show(team) && guide.Show(quick));
+    Platform::SetHasTouch(true);
+    EXPECT_FALSE(ControlsGuide::PreferTouch()) << "a desktop counts a mouse";
+
+    Platform::SetKind(PlatformKind::Web);
+    DisplaySettings::Reset();
+    Platform::SetHasMouse(false);
+    ASSERT_TRUE(ControlsGuide::PreferTouch());
+    guide.Show();
+    EXPECT_TRUE(guide.TouchTab());
+    EXPECT_FALSE(guide.Show(chat));
+    EXPECT_TRUE(guide.Show(team));
+    EXPECT_TRUE(guide.Show(quick));
+    guide.ShowTab(false);
+    EXPECT_FALSE(guide.Show(chat));
+    EXPECT_FALSE(guide.Show(team));
+    EXPECT_TRUE(guide.Show(quick));
+    EXPECT_EQ(guide.ListedRows(), 39);
+
+    // A touch laptop's browser has a mouse too: the keyboard comes first.
+    Platform::SetHasMouse(true);
+    EXPECT_FALSE(ControlsGuide::PreferTouch());
+    guide.Show();
+    EXPECT_FALSE(guide.TouchTab());
+}
+
 TEST_F(ControlsGuideTest, DontShowAgainIsSavedAtOnce) {
     ControlsGuide guide;
     ControlsGuide::SetHiddenByPlayer(true);

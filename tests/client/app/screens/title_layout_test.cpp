@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/screens/title_intro.h"
+#include "client/ui/language/language_selector.h"
 
 namespace tarvik {
 namespace {
@@ -53,6 +54,30 @@ TEST(TitleLayoutTest, AShortNarrowScreenMovesTheLanguageToTheTop) {
     EXPECT_TRUE(l.LanguageAtTop);
     ExpectRect(l.Language, 274, 7, 270, 42, "language");
     EXPECT_EQ(l.FooterY, 446);
+}
+
+// The web page's button goes in the top right corner: on every landscape screen, from a phone's browser (985 x 455
+// is 844 x 390 at a pixel ratio of 2) to a wide monitor, it takes nothing of the title's, nor of the banners at the
+// top.
+TEST(TitleLayoutTest, TheTopRightCornerIsLeftFree) {
+    struct Size {
+        float W;
+        float H;
+    };
+    for (Size size : {Size{985, 455}, Size{600, 480}, Size{640, 400}, Size{900, 500}, Size{1125, 520}, Size{1024, 600},
+                      Size{1280, 720}, Size{1920, 1080}, Size{2560, 1080}, Size{700, 680}}) {
+        const TitleLayout l = TitleLayout::For(size.W, size.H);
+        const Rect corner = l.PageButton;
+        SCOPED_TRACE(::testing::Message() << size.W << " x " << size.H);
+        EXPECT_EQ(corner.X + corner.Width + 7, size.W);
+        EXPECT_EQ(corner.Y, 7);
+        EXPECT_EQ(corner.Height, 42);
+        for (const Rect& taken : {l.Logo, l.Practice, l.Setup, l.Online, l.Tutorial, l.Daily, l.Utilities, l.Language,
+                                  LanguageToast::Slot(size.W)}) {
+            EXPECT_FALSE(corner.Overlaps(taken))
+                << taken.X << ", " << taken.Y << ", " << taken.Width << ", " << taken.Height;
+        }
+    }
 }
 
 TEST(TitleLayoutTest, UtilitySlotsShareTheBandSevenUnitsApart) {

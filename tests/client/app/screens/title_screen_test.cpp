@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "client/app/diagnostics/client_diagnostics.h"
+#include "client/app/display/display_settings.h"
 #include "client/app/game_app.h"
 #include "client/app/screens/controls_guide.h"
 #include "client/app/screens/display_options_screen.h"
+#include "client/app/screens/online/update_banner.h"
 #include "client/app/screens/title_art.h"
 #include "client/app/screens/title_layout.h"
 #include "client/app/screens/title_opening.h"
@@ -22,6 +24,7 @@
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/kit/web_page_bridge.h"
 #include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/launch_options.h"
@@ -203,6 +206,70 @@ TEST_P(ScreenPictures, EnterSkipsTheIntroWithoutPressingAButton) {
     GameInput::SetSynthetic(nullptr);
 }
 
+// A phone's browser held sideways: 844 x 390 at a pixel ratio of 2, a touch screen and no mouse. The page's own
+// full-screen button goes in the corner the title keeps free (outlined here where the page puts it), beside the
+// language button and never over it, and gives way to the language picker. A page cannot close its own tab: the
+// utility row offers no Quit. The controls guide opens on its touch tab.
+TEST_P(ScreenPictures, InAPhonesBrowserThePageButtonKeepsToItsCornerAndTheGuideOpensOnTouch) {
+    Platform::SetKind(PlatformKind::Web);
+    Platform::SetHasTouch(true);
+    Platform::SetHasMouse(false);
+    DisplaySettings::Reset();
+    WebPageBridge::SetPixelRatio(2);
+    GameApp app;
+    const std::optional<std::string> map = Resources::ReadText("Maps/three-islands", ".json");
+    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(app.LoadMapJson(*map));
+    TitleScreen title(app);
+    constexpr Size Phone{1688, 780};
+    std::optional<Rect> corner;
+    Rect language;
+    Picture("web_phone_title", Phone, [&] {
+        title.Draw();
+        const TitleLayout layout = TitleLayout::For(UiSkin::Width(), UiSkin::Height());
+        language = UiSkin::R(layout.Language.X, layout.Language.Y, layout.Language.Width, layout.Language.Height);
+        corner = title.PageButtonSlot();
+        if (corner.has_value() && Gui::IsRepaint()) {
+            Gui::DrawRoundedRect(*corner, Color{1, 0.3f, 0.8f, 1}, 8, 2);
+        }
+    });
+    EXPECT_TRUE(TitleLayout::For(UiSkin::Width(), UiSkin::Height()).LanguageAtTop);
+    EXPECT_FALSE(app.CanQuit());
+    ASSERT_TRUE(corner.has_value());
+    EXPECT_FALSE(corner->Overlaps(language));
+    EXPECT_LE(corner->X + corner->Width, static_cast<float>(Phone.W));
+    EXPECT_GT(corner->X, language.X + language.Width);
+    title.Language().Open();
+    Picture("web_phone_language", Phone, [&] {
+        title.Draw();
+        corner = title.PageButtonSlot();
+    });
+    EXPECT_FALSE(corner.has_value()) << "the page's button shows over the language picker";
+    title.Language().Close();
+    // The update banner's strip spans a window 700 units wide, its close button in the corner.
+    constexpr Size Narrow{1200, 780};
+    UpdateBanner::TopStrip = Rect{8, 6, 684, 46};
+    Picture("web_narrow_update", Narrow, [&] {
+        title.Draw();
+        corner = title.PageButtonSlot();
+    });
+    EXPECT_FALSE(corner.has_value()) << "the page's button shows over the update banner";
+    UpdateBanner::TopStrip = Rect{};
+
+    ControlsGuide guide;
+    guide.Show();
+    EXPECT_TRUE(guide.TouchTab());
+    Picture("web_phone_guide", Phone, [&] {
+        title.Draw();
+        guide.Draw();
+    });
+    EXPECT_EQ(guide.ShortenedCells(), 0);
+    WebPageBridge::ResetForTests();
+    DisplaySettings::Reset();
+    Platform::Reset();
+    EXPECT_TRUE(app.CanQuit()) << "a desktop quits";
+}
+
 // A data folder that cannot be written (here its place is taken by a file) keeps nothing the player does; the title
 // says so on its first showing, beside the menu, and not again once the player has left it.
 TEST_P(ScreenPictures, WithADataFolderThatCannotBeWrittenTheTitleSaysNothingWillBeSaved) {
@@ -229,7 +296,7 @@ TEST_P(ScreenPictures, WithADataFolderThatCannotBeWrittenTheTitleSaysNothingWill
         // It covers none of the menu's buttons.
         const TitleLayout layout = TitleLayout::For(w, h);
         for (const Rect& button : {layout.Practice, layout.Setup, layout.Online, layout.Tutorial, layout.Daily,
-                                   layout.Utilities, layout.Language}) {
+                                   layout.Utilities, layout.Language, layout.PageButton}) {
             const bool apart = card->X + card->Width <= button.X || button.X + button.Width <= card->X ||
                                card->Y + card->Height <= button.Y || button.Y + button.Height <= card->Y;
             EXPECT_TRUE(apart) << size.W << "x" << size.H << ": the card covers a button at " << button.X << ","

@@ -69,9 +69,35 @@ TEST(WebBridge, CurrentPathOutsideAPageIsTheRoot) {
     EXPECT_EQ(WebBridge::PathOf("https://a.b"), "/");
     EXPECT_EQ(WebBridge::PathOf("https://a.b?x"), "/");
     EXPECT_EQ(WebBridge::PathOf("not a url"), "/");
+    EXPECT_EQ(WebBridge::ReturnAddress(), "/");
     bool called = false;
     WebBridge::OpenText("t", "v", 8, false, "ok", "cancel", [&called](const std::string&) { called = true; });
     EXPECT_FALSE(called);
+}
+
+// The address to come back to keeps the page's arguments, and is never one that leads off the page's origin.
+TEST(WebBridge, TheReturnAddressIsThePathAndQueryOfThePage) {
+    struct Case {
+        const char* Address;
+        const char* Back;
+    };
+    for (Case c :
+         {Case{"https://a.b/play/index.html?arg=-tarvik-lang&arg=ko#top", "/play/index.html?arg=-tarvik-lang&arg=ko"},
+          Case{"https://a.b/?arg=-tarvikApi%3Dhttps%3A%2F%2Fx.y", "/?arg=-tarvikApi%3Dhttps%3A%2F%2Fx.y"},
+          Case{"https://a.b/play/", "/play/"}, Case{"https://a.b/p#frag?x=1", "/p"}, Case{"https://a.b?x", "/?x"},
+          Case{"https://a.b/?q=a b\\c\t", "/?q=a%20b%5Cc%09"}, Case{"https://a.b//elsewhere.example.org/?x=1", "/"},
+          Case{"https://a.b/\\elsewhere.example.org/?x=1", "/"}, Case{"not a url?x=1", "/"}, Case{"/relative?x=1", "/"},
+          Case{"", "/"},
+          // Escapes that a server decoding the path once or twice would read as another host.
+          Case{"https://a.b/%2F%2Felsewhere.example.org/?x=1", "/"}, Case{"https://a.b/%2f%2felsewhere/", "/"},
+          Case{"https://a.b/%2F/elsewhere/", "/"}, Case{"https://a.b/%5Celsewhere/", "/"},
+          Case{"https://a.b/%5celsewhere/", "/"}, Case{"https://a.b/%252F%252Felsewhere/", "/"},
+          Case{"https://a.b/%09/elsewhere/", "/"}, Case{"javascript:alert(1)//?x", "/"},
+          // Escapes that stay on the page's origin, and an address in the query, are the page's own.
+          Case{"https://a.b/play%20now/p%2Fq?x=%2F%2Fy", "/play%20now/p%2Fq?x=%2F%2Fy"},
+          Case{"https://a.b/?arg=https://elsewhere.example.org/", "/?arg=https://elsewhere.example.org/"}}) {
+        EXPECT_EQ(WebBridge::ReturnAddressOf(c.Address), c.Back) << c.Address;
+    }
 }
 
 TEST(WebBridge, OnTheWebThePageIsTheServerAndMovesItself) {

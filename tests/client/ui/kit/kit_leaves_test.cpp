@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,14 +52,14 @@ class FakePage final : public WebPage {
 public:
     bool FullScreen() const override { return Full; }
     void SetFullScreen(bool on) override { Full = on; }
-    void ShowPageButton(bool visible) override { Shown.push_back(visible); }
+    void ShowPageButton(const std::optional<Rect>& slot) override { Shown.push_back(slot); }
     void SetLanguage(std::string_view code) override { Languages.emplace_back(code); }
     void Open(std::string_view) override {}
     void Navigate(std::string_view) override {}
     [[nodiscard]] std::string Address() const override { return {}; }
     void PromptText(const PageTextRequest&, PageTextAnswer) override {}
     bool Full = false;
-    std::vector<bool> Shown;
+    std::vector<std::optional<Rect>> Shown;
     std::vector<std::string> Languages;
 };
 
@@ -69,11 +70,18 @@ TEST(WebPageBridgeTest, RemembersButtonChangesAndTalksToThePageOnTheWeb) {
     FakePage page;
     Platform::SetKind(PlatformKind::Web);
     Platform::SetPage(&page);
+    const Rect corner{1590, 12, 72, 72};
     for (int i = 0; i < 3; ++i) {
-        WebPageBridge::ShowPageButton(true);
+        WebPageBridge::ShowPageButton(corner);
     }
-    WebPageBridge::ShowPageButton(false);
-    EXPECT_EQ(page.Shown, (std::vector<bool>{true, false}));
+    // A window of another size moves the corner: the page is told where it is now.
+    const Rect moved{1180, 12, 72, 72};
+    WebPageBridge::ShowPageButton(moved);
+    EXPECT_EQ(WebPageBridge::ButtonSlot(), moved);
+    WebPageBridge::ShowPageButton(std::nullopt);
+    EXPECT_EQ(page.Shown, (std::vector<std::optional<Rect>>{corner, moved, std::nullopt}));
+    EXPECT_EQ(WebPageBridge::ButtonShown(), 0);
+    EXPECT_EQ(WebPageBridge::ButtonSlot(), std::nullopt);
     WebPageBridge::RequestFullscreen(true);
     EXPECT_TRUE(WebPageBridge::IsFullscreen());
     Platform::Reset();
@@ -87,15 +95,16 @@ TEST(WebPageBridgeTest, ThePageFollowsTheGamesLanguageFromTheFirstPass) {
     FakePage page;
     Platform::SetKind(PlatformKind::Web);
     Platform::SetPage(&page);
-    WebPageBridge::ShowPageButton(true);
-    WebPageBridge::ShowPageButton(true);
+    const Rect corner{1590, 12, 72, 72};
+    WebPageBridge::ShowPageButton(corner);
+    WebPageBridge::ShowPageButton(corner);
     EXPECT_EQ(page.Languages, std::vector<std::string>{"en"});
     // A change made in the game reaches the page at the next pass, whether the button changes or not.
     Loc::SetLanguage(GameLanguage::Ko, false);
-    WebPageBridge::ShowPageButton(true);
-    WebPageBridge::ShowPageButton(false);
+    WebPageBridge::ShowPageButton(corner);
+    WebPageBridge::ShowPageButton(std::nullopt);
     EXPECT_EQ(page.Languages, (std::vector<std::string>{"en", "ko"}));
-    EXPECT_EQ(page.Shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(page.Shown, (std::vector<std::optional<Rect>>{corner, std::nullopt}));
     Platform::Reset();
     WebPageBridge::ResetForTests();
     Loc::ResetForTests();
