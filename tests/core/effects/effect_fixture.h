@@ -6,6 +6,7 @@
 
 #include "core/battle/state/battle_state.h"
 #include "core/effects/effect_context.h"
+#include "core/hex/hex_coord.h"
 #include "core/maps/compiled_map.h"
 #include "core/rules/ruleset.h"
 #include "core/terrain/material_catalog.h"

@@ -122,7 +122,11 @@ TEST_F(SmokeHudProbeTest, TheHudHoldsThePreShotStateUntilTheShellLandsAndSkipLan
     SmokeHudProbe probe(report, *Controller);
 
     std::shared_ptr<const BattleState> before = Controller->State();
-    std::unique_ptr<GameCommand> plan = Session->Battle().PlanAi(AiProfile::Hard(), 20261203, -1);
+    // Plain shells only: what the planner picks among the specials changes whenever a weapon is added, and a special
+    // may end the match, which this test is not about.
+    AiProfile profile = AiProfile::Hard();
+    profile.UseSpecialWeapons = false;
+    std::unique_ptr<GameCommand> plan = Session->Battle().PlanAi(profile, 20261203, -1);
     auto* fire = dynamic_cast<FireCommand*>(plan.get());
     ASSERT_NE(fire, nullptr) << "the planner fires across open ground";
     ResolveResult result = Session->Submit(*fire);
