@@ -12,15 +12,8 @@ namespace tarvik {
 
 namespace {
 
-using Builder = std::shared_ptr<Ruleset> (*)();
-
-struct ChainEntry {
-    std::string_view Id;
-    Builder Build = nullptr;
-};
-
-const std::array<ChainEntry, 20>& Chain() {
-    static const std::array<ChainEntry, 20> chain{{
+const std::array<Ruleset::ChainEntry, 20>& ChainTable() {
+    static const std::array<Ruleset::ChainEntry, 20> chain{{
         {.Id = Ruleset::RulesV1Id, .Build = &Ruleset::CreateDefault},
         {.Id = Ruleset::RulesV2Id, .Build = &Ruleset::CreateV2},
         {.Id = Ruleset::RulesV3Id, .Build = &Ruleset::CreateV3},
@@ -210,6 +203,10 @@ std::shared_ptr<Ruleset> Ruleset::CreateV13Classic() {
     std::shared_ptr<Ruleset> rules = Rebrand(CreateV12Classic(), RulesV13ClassicId);
     rules->ProjectileWindZones = true;
     return rules;
+}
+
+std::span<const Ruleset::ChainEntry> Ruleset::Chain() {
+    return ChainTable();
 }
 
 std::shared_ptr<Ruleset> Ruleset::ForId(std::optional<std::string_view> rulesetId) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +157,13 @@ struct Ruleset {
     [[nodiscard]] static std::shared_ptr<Ruleset> CreateV12Classic();
     [[nodiscard]] static std::shared_ptr<Ruleset> CreateV13Classic();
 
+    /// One version of the chain: its id and the builder of a new ruleset of it.
+    struct ChainEntry {
+        std::string_view Id;
+        std::shared_ptr<Ruleset> (*Build)() = nullptr;
+    };
+    /// Every version, oldest first, each classic twin after the version of the same number.
+    [[nodiscard]] static std::span<const ChainEntry> Chain();
     /// The ruleset of one of the twenty ids, compared exactly; null for anything else, a "+" suffix included.
     [[nodiscard]] static std::shared_ptr<Ruleset> ForId(std::optional<std::string_view> rulesetId);
     /// The id before the first "+", or the whole id; none for none.
