@@ -6,7 +6,7 @@
 // each with the index as its number) plays the same however the run is split, and a pinned match stays pinned when
 // a version joins the chain.
 //
-// TARVIK_SOAK_MATCHES sets the number of matches (the default is one of each ruleset), TARVIK_SOAK_FIRST the index
+// TARVIK_SOAK_MATCHES sets the number of matches (the default is two of each ruleset), TARVIK_SOAK_FIRST the index
 // of the first one (to split a long run over processes), and TARVIK_SOAK_ACTIONS caps the actions of one match.
 
 #include <gtest/gtest.h>
@@ -134,14 +134,44 @@ struct MatchPlan {
     WeatherMode Weather = WeatherMode::Random;
     Mutator Twist = Mutator::None;
     uint64_t Seed = 0;
-    /// Where the match starts its walk of the weapon catalogue for weapons it has not fired yet: the matches of a
-    /// run fire different weapons first, so that the run fires them all.
-    int32_t FirstWeapon = 0;
+    /// The weapons that the match fires first: those its version brings to the chain, which fewer matches of a run
+    /// play than the older ones.
+    std::vector<std::string> NewWeapons;
+    /// Where the match then starts its walk of the weapon catalogue for weapons it has not fired yet, as a share of
+    /// the catalogue in 32-bit fixed point: the fractional part of the number times the golden ratio, which spreads
+    /// the starts of any run of numbers evenly over the catalogue, so that the run fires every weapon.
+    uint32_t WalkStart = 0;
 };
 
-/// How far the weapon walk's start moves from one number to the next: prime to the catalogues' lengths (24, 25, 41
-/// and 42 weapons), so that the run's matches start all over each catalogue.
-constexpr int32_t FirstWeaponStride = 17;
+/// The golden ratio's fractional part in 32-bit fixed point.
+constexpr uint64_t GoldenFraction = 2654435769ULL;
+
+/// The weapons of a version that no earlier version of the chain has; none for the first version, whose weapons are
+/// the base that every match walks through.
+std::vector<std::string> WeaponsNewIn(std::string_view rulesetId) {
+    const std::span<const Ruleset::ChainEntry> chain = Ruleset::Chain();
+    std::set<std::string> earlier;
+    size_t at = 0;
+    for (; at < chain.size() && chain[at].Id != rulesetId; ++at) {
+        const std::shared_ptr<Ruleset> version = chain[at].Build();
+        for (const auto& weapon : version->Weapons->All()) {
+            if (weapon->WeaponId.has_value()) {
+                earlier.insert(*weapon->WeaponId);
+            }
+        }
+    }
+    std::vector<std::string> added;
+    if (at == 0 || at == chain.size()) {
+        return added;
+    }
+    const std::shared_ptr<Ruleset> version = chain[at].Build();
+    for (const auto& weapon : version->Weapons->All()) {
+        if (weapon->WeaponId.has_value() && !earlier.contains(*weapon->WeaponId)) {
+            added.push_back(*weapon->WeaponId);
+        }
+    }
+    return added;
+}
 
 MatchPlan PlanFor(std::string_view rulesetId, int32_t number) {
     MatchPlan plan;
@@ -155,7 +185,8 @@ MatchPlan PlanFor(std::string_view rulesetId, int32_t number) {
     plan.Weather = static_cast<WeatherMode>(number % 4);
     plan.Twist = static_cast<Mutator>((number / 3) % 7);
     plan.Seed = 0x50A4ULL * 7919ULL + static_cast<uint64_t>(number) * 104729ULL;
-    plan.FirstWeapon = number * FirstWeaponStride;
+    plan.NewWeapons = WeaponsNewIn(rulesetId);
+    plan.WalkStart = static_cast<uint32_t>(static_cast<uint64_t>(number) * GoldenFraction);
     return plan;
 }
 
@@ -220,18 +251,24 @@ void CheckInvariants(const BattleState& s, const std::string& where) {
     }
 }
 
-/// The first limited weapon the tank holds that the match has not fired yet, from the plan's place in the catalogue
-/// on.
+/// The first limited weapon the tank holds that the match has not fired yet: its version's new weapons first, then
+/// the catalogue from the plan's place in it on.
 std::optional<std::string> UnfiredWeapon(const TankState& tank, const Ruleset& rules, const MatchPlan& plan,
                                          const Coverage& coverage) {
-    const auto& all = rules.Weapons->All();
-    for (size_t step = 0; step < all.size(); ++step) {
-        const auto& weapon = all[(static_cast<size_t>(plan.FirstWeapon) + step) % all.size()];
-        if (!weapon->WeaponId.has_value() || coverage.WeaponsFired.contains(*weapon->WeaponId)) {
-            continue;
+    const auto wanted = [&](const std::string& id) {
+        const auto held = tank.Ammo.find(id);
+        return !coverage.WeaponsFired.contains(id) && held != tank.Ammo.end() && held->second != 0;
+    };
+    for (const std::string& id : plan.NewWeapons) {
+        if (wanted(id)) {
+            return id;
         }
-        const auto held = tank.Ammo.find(*weapon->WeaponId);
-        if (held != tank.Ammo.end() && held->second != 0) {
+    }
+    const auto& all = rules.Weapons->All();
+    const auto start = static_cast<size_t>((static_cast<uint64_t>(plan.WalkStart) * all.size()) >> 32);
+    for (size_t step = 0; step < all.size(); ++step) {
+        const auto& weapon = all[(start + step) % all.size()];
+        if (weapon->WeaponId.has_value() && wanted(*weapon->WeaponId)) {
             return weapon->WeaponId;
         }
     }
@@ -408,7 +445,9 @@ MatchResult PlayMatch(const MatchPlan& plan, int32_t maxActions) {
 }
 
 TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
-    const int32_t matches = EnvInt("TARVIK_SOAK_MATCHES", static_cast<int32_t>(Ruleset::Chain().size()));
+    // Two passes of the chain: a match fires about a dozen weapons, and one pass alone now and then misses one.
+    const auto passes = static_cast<int32_t>(2 * Ruleset::Chain().size());
+    const int32_t matches = EnvInt("TARVIK_SOAK_MATCHES", passes);
     const int32_t maxActions = EnvInt("TARVIK_SOAK_ACTIONS", 40);
     const int32_t first = EnvInt("TARVIK_SOAK_FIRST", 0);
     Coverage coverage;
@@ -448,8 +487,8 @@ TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
                 coverage.Matches, coverage.Ended, static_cast<long long>(coverage.Actions),
                 coverage.WeaponsFired.size(), coverage.WeaponsOffered.size(), coverage.ItemsUsed.size(),
                 coverage.ItemsOffered.size(), missing.c_str());
-    // A run shorter than the chain (one match replayed alone, say) cannot fire everything.
-    if (matches >= static_cast<int32_t>(Ruleset::Chain().size())) {
+    // A shorter run (one match replayed alone, say) need not fire everything.
+    if (matches >= passes) {
         EXPECT_TRUE(missing.empty()) << "never accepted:" << missing;
     }
 }
@@ -463,8 +502,8 @@ TEST(SoakTest, WholeMatchFinalHashesArePinned) {
     };
     const std::vector<Pin> pinned = {
         {Ruleset::RulesV13Id, 0, "c35ead43eb981589c82c5d51d207591b88fb26448b1c96af34735c927e1f55e9"},
-        {Ruleset::RulesV6Id, 7, "cbb674f38e14dc24a9bced2885447e25041b1ad2223796269a736181a259e081"},
-        {Ruleset::RulesV12Id, 13, "82f985e553f2746dbfd7dc350d3a0debf3eb215542ab1c1af237d8da7aa57515"},
+        {Ruleset::RulesV6Id, 7, "7b17877fe3f77f5e391f1d5699d8f9a6aba483c14f4460728e61c711df1440da"},
+        {Ruleset::RulesV12Id, 13, "382eebf54c167aa0ef879eac90f4f319eff04dc49ffe51054544d3cc69bfdafb"},
         {Ruleset::RulesV1Id, 22, "56c4aab4d45c86cd5ba44c64a9cf803890a6d71b26c566c301a6d05a904eeabc"},
     };
     for (const Pin& pin : pinned) {
