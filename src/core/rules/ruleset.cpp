@@ -12,8 +12,8 @@ namespace tarvik {
 
 namespace {
 
-const std::array<Ruleset::ChainEntry, 20>& ChainTable() {
-    static const std::array<Ruleset::ChainEntry, 20> chain{{
+const std::array<RulesetVersion, 20>& ChainTable() {
+    static const std::array<RulesetVersion, 20> chain{{
         {.Id = Ruleset::RulesV1Id, .Build = &Ruleset::CreateDefault},
         {.Id = Ruleset::RulesV2Id, .Build = &Ruleset::CreateV2},
         {.Id = Ruleset::RulesV3Id, .Build = &Ruleset::CreateV3},
@@ -205,7 +205,7 @@ std::shared_ptr<Ruleset> Ruleset::CreateV13Classic() {
     return rules;
 }
 
-std::span<const Ruleset::ChainEntry> Ruleset::Chain() {
+std::span<const RulesetVersion> Ruleset::Chain() {
     return ChainTable();
 }
 
@@ -213,7 +213,7 @@ std::shared_ptr<Ruleset> Ruleset::ForId(std::optional<std::string_view> rulesetI
     if (!rulesetId) {
         return nullptr;
     }
-    for (const ChainEntry& entry : Chain()) {
+    for (const RulesetVersion& entry : Chain()) {
         if (entry.Id == *rulesetId) {
             return entry.Build();
         }

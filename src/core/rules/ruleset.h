@@ -19,6 +19,14 @@
 
 namespace tarvik {
 
+struct Ruleset;
+
+/// One version of the ruleset chain: its id and the builder of a new ruleset of it.
+struct RulesetVersion {
+    std::string_view Id;
+    std::shared_ptr<Ruleset> (*Build)() = nullptr;
+};
+
 /// The complete, versioned rules of a battle. A battle state records only the id; the rules are rebuilt from it and
 /// must come out identical on every machine, since resolutions are replayed and compared by state hash.
 /// Angles are in tenths of a degree, distances in hexes or layers, damages in hit points.
@@ -157,13 +165,8 @@ struct Ruleset {
     [[nodiscard]] static std::shared_ptr<Ruleset> CreateV12Classic();
     [[nodiscard]] static std::shared_ptr<Ruleset> CreateV13Classic();
 
-    /// One version of the chain: its id and the builder of a new ruleset of it.
-    struct ChainEntry {
-        std::string_view Id;
-        std::shared_ptr<Ruleset> (*Build)() = nullptr;
-    };
     /// Every version, oldest first, each classic twin after the version of the same number.
-    [[nodiscard]] static std::span<const ChainEntry> Chain();
+    [[nodiscard]] static std::span<const RulesetVersion> Chain();
     /// The ruleset of one of the twenty ids, compared exactly; null for anything else, a "+" suffix included.
     [[nodiscard]] static std::shared_ptr<Ruleset> ForId(std::optional<std::string_view> rulesetId);
     /// The id before the first "+", or the whole id; none for none.

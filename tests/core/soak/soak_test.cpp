@@ -149,7 +149,7 @@ constexpr uint64_t GoldenFraction = 2654435769ULL;
 /// The weapons of a version that no earlier version of the chain has; none for the first version, whose weapons are
 /// the base that every match walks through.
 std::vector<std::string> WeaponsNewIn(std::string_view rulesetId) {
-    const std::span<const Ruleset::ChainEntry> chain = Ruleset::Chain();
+    const auto chain = Ruleset::Chain();
     std::set<std::string> earlier;
     size_t at = 0;
     for (; at < chain.size() && chain[at].Id != rulesetId; ++at) {
@@ -192,7 +192,7 @@ MatchPlan PlanFor(std::string_view rulesetId, int32_t number) {
 
 /// The run's match at an index: the chain's rulesets in turn, the index as the match's number.
 MatchPlan RunMatch(int32_t index) {
-    const std::span<const Ruleset::ChainEntry> chain = Ruleset::Chain();
+    const auto chain = Ruleset::Chain();
     return PlanFor(chain[static_cast<size_t>(index) % chain.size()].Id, index);
 }
 
