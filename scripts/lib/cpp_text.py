@@ -19,9 +19,31 @@ def _blank(match):
     return text[0] + re.sub(r"[^\n]", " ", text[1:-1]) + text[-1]
 
 
+def spliced(text):
+    """The text with every line that ends in a backslash joined to the next, as the compiler joins them before it reads
+    anything else (s\\<newline>in( is a call of sin, and a comment so ended goes on); the line breaks taken out are
+    put back after the joined line, so that every line keeps its number."""
+    if "\\\n" not in text:
+        return text
+    lines = []
+    pending = []
+    for line in text.split("\n"):
+        if line.endswith("\\"):
+            pending.append(line[:-1])
+            continue
+        lines.append("".join(pending) + line)
+        lines.extend([""] * len(pending))
+        pending = []
+    if pending:
+        lines.append("".join(pending))
+        lines.extend([""] * (len(pending) - 1))
+    return "\n".join(lines)
+
+
 def code_only(text):
-    """The text with every comment blanked out and every literal emptied to its quotes, lines and columns kept."""
-    return LITERAL.sub(_blank, text)
+    """The text, its continued lines joined, with every comment blanked out and every literal emptied to its quotes;
+    lines are kept, and columns too on lines that no backslash continues."""
+    return LITERAL.sub(_blank, spliced(text))
 
 
 def line_of(text, at):
