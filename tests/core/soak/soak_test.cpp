@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -59,9 +60,21 @@ const std::vector<std::string>& ResourceMaps() {
     return slugs;
 }
 
-int EnvInt(const char* name, int fallback) {
+/// A whole number from `least` to `most` read from the environment, or the fallback when the variable is unset or
+/// empty. Anything else fails the test: a mistyped run would otherwise play nothing, or index past the plan's tables.
+int32_t EnvInt(const char* name, int32_t fallback, int32_t least, int32_t most) {
     const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+    if (text == nullptr || *text == '\0') {
+        return fallback;
+    }
+    const std::string_view digits(text);
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value < least || value > most) {
+        ADD_FAILURE() << name << " is a whole number from " << least << " to " << most << ", not \"" << text << "\"";
+        return fallback;
+    }
+    return value;
 }
 
 /// An island of the first map format, for the rulesets without an environment: a rough hex of radius 9 with a
@@ -444,12 +457,20 @@ MatchResult PlayMatch(const MatchPlan& plan, int32_t maxActions) {
     return outcome;
 }
 
+/// The most matches a run plays, and the highest number it starts from: the plan's arithmetic stays far from overflow.
+constexpr int32_t MostMatches = 10'000'000;
+/// The most actions a match may be capped at.
+constexpr int32_t MostActions = 1'000'000;
+
 TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
     // Two passes of the chain: a match fires about a dozen weapons, and one pass alone now and then misses one.
     const auto passes = static_cast<int32_t>(2 * Ruleset::Chain().size());
-    const int32_t matches = EnvInt("TARVIK_SOAK_MATCHES", passes);
-    const int32_t maxActions = EnvInt("TARVIK_SOAK_ACTIONS", 40);
-    const int32_t first = EnvInt("TARVIK_SOAK_FIRST", 0);
+    const int32_t matches = EnvInt("TARVIK_SOAK_MATCHES", passes, 1, MostMatches);
+    const int32_t maxActions = EnvInt("TARVIK_SOAK_ACTIONS", 40, 1, MostActions);
+    const int32_t first = EnvInt("TARVIK_SOAK_FIRST", 0, 0, MostMatches);
+    if (::testing::Test::HasFailure()) {
+        return;
+    }
     Coverage coverage;
     std::string firstHash;
     for (int32_t i = first; i < first + matches && !::testing::Test::HasFailure(); ++i) {
