@@ -44,3 +44,47 @@ tarvik_build() {
     for t in "$@"; do targets+=(--target "$t"); done
     cmake --build --preset "$preset" "${targets[@]}" -- ${TARVIK_BUILD_JOBS:+-j "$TARVIK_BUILD_JOBS"}
 }
+
+# How many tests, and how many scenarios, run at once: TARVIK_TEST_JOBS, else one a core.
+tarvik_test_jobs() {
+    local jobs="${TARVIK_TEST_JOBS:-$(nproc)}"
+    if [[ ! "$jobs" =~ ^[1-9][0-9]{0,3}$ ]]; then
+        echo "tarvik: TARVIK_TEST_JOBS is a number of jobs from 1 to 9999, not \"$jobs\"" >&2
+        return 2
+    fi
+    echo "$jobs"
+}
+
+# Background commands that run at most TARVIK_TEST_JOBS at a time. Each is started as
+#   tarvik_pool_slot; COMMAND >LOG 2>&1 & tarvik_pool_add $!
+# (a pipeline inside braces, so that $! is the whole job), and tarvik_pool_wait waits for them all.
+TARVIK_POOL=()
+tarvik_pool_slot() {
+    local limit running count pid
+    limit="$(tarvik_test_jobs)"
+    while :; do
+        running="$(jobs -rp)"
+        count=0
+        for pid in "${TARVIK_POOL[@]}"; do
+            if grep -qxF "$pid" <<<"$running"; then
+                count=$((count + 1))
+            fi
+        done
+        [ "$count" -lt "$limit" ] && return 0
+        sleep 0.2
+    done
+}
+
+tarvik_pool_add() {
+    TARVIK_POOL+=("$1")
+}
+
+# Waits for every command of the pool and empties it; fails when any of them failed.
+tarvik_pool_wait() {
+    local failed=0 pid
+    for pid in "${TARVIK_POOL[@]}"; do
+        wait "$pid" || failed=1
+    done
+    TARVIK_POOL=()
+    return "$failed"
+}

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # scripts/test --web: the rules' tests built to WebAssembly and run under node, then the scenarios below and the online
 # scenario (against the desktop build's stand-in server, the invite code typed in the page's own prompt) played in the
-# web build's page in headless Chromium, side by side, each checked as scripts/scenario checks the desktop's. Reports,
-# screenshots and the page's console go to build/scenarios/web/NAME; the page's own pictures (loading, a failure, the
-# game) in both languages to build/scenarios/web/page, and at a phone's size (held sideways and upright, and the controls
-# guide on a touch screen) to build/scenarios/web/phone and guide-phone-LANGUAGE, and the game's own sign-in, which
-# leaves the page and comes back to the hub, to build/scenarios/web/signin. The browser's HTTP client and WebSocket are
-# checked against the stand-in server too, and the page's fonts and what scripts/web --serve hands out (the download's
-# size as served).
+# web build's page in headless Chromium, side by side (TARVIK_TEST_JOBS at a time), each checked as scripts/scenario
+# checks the desktop's. Reports, screenshots and the page's console go to build/scenarios/web/NAME; the page's own
+# pictures (loading, a failure, the game) in both languages to build/scenarios/web/page, and at a phone's size (held
+# sideways and upright, and the controls guide on a touch screen) to build/scenarios/web/phone and
+# guide-phone-LANGUAGE, and the game's own sign-in, which leaves the page and comes back to the hub, to
+# build/scenarios/web/signin. The browser's HTTP client and WebSocket are checked against the stand-in server too, and
+# the page's fonts and what scripts/web --serve hands out (the download's size as served).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -30,24 +30,28 @@ tarvik_web_serve_background
 trap 'kill "$TARVIK_WEB_SERVER" 2>/dev/null || true' EXIT
 out="$TARVIK_ROOT/build/scenarios/web"
 mkdir -p "$out"
-pids=()
 for entry in "${scenarios[@]}"; do
     read -r -a words <<<"$entry"
+    tarvik_pool_slot
     node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/${words[0]}" "${words[@]}" \
         >"$out/${words[0]}.out" 2>&1 &
-    pids+=("$!")
+    tarvik_pool_add "$!"
 done
+tarvik_pool_slot
 node "$TARVIK_ROOT/scripts/lib/web-page-check.mjs" "$TARVIK_WEB_URL" "$out/page" >"$out/page.out" 2>&1 &
-pids+=("$!")
+tarvik_pool_add "$!"
+tarvik_pool_slot
 node "$TARVIK_ROOT/scripts/lib/web-serve-check.mjs" "$TARVIK_WEB_URL" "$TARVIK_ROOT/build/web" >"$out/serve.out" 2>&1 &
-pids+=("$!")
+tarvik_pool_add "$!"
 # The page and the controls guide in a phone's browser, in both languages.
+tarvik_pool_slot
 node "$TARVIK_ROOT/scripts/lib/web-phone-check.mjs" "$TARVIK_WEB_URL" "$out/phone" >"$out/phone.out" 2>&1 &
-pids+=("$!")
+tarvik_pool_add "$!"
 for language in en ko; do
+    tarvik_pool_slot
     TARVIK_WEB_PHONE=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/guide-phone-$language" \
         guide -tarvik-smoke-touch -tarvik-lang "$language" >"$out/guide-phone-$language.out" 2>&1 &
-    pids+=("$!")
+    tarvik_pool_add "$!"
 done
 # The online scenario: the page served by the desktop build's stand-in server, which signs the browser in with its
 # cookie and plays the automated opponent. The game's own sign-in, in Korean at a phone's size, on a stand-in of its
@@ -66,19 +70,22 @@ for _ in $(seq 100); do
     [ -s "$origin" ] && [ -s "$signin_origin" ] && break
     sleep 0.1
 done
-"$TARVIK_ROOT/tests/web/run-in-browser" transport "$TARVIK_ROOT/build/web" "$TARVIK_ROOT/build/release" 2>&1 |
-    sed 's/^/web transport: /' >"$out/transport.out" &
-pids+=("$!")
+tarvik_pool_slot
+{
+    "$TARVIK_ROOT/tests/web/run-in-browser" transport "$TARVIK_ROOT/build/web" "$TARVIK_ROOT/build/release" 2>&1 |
+        sed 's/^/web transport: /'
+} >"$out/transport.out" &
+tarvik_pool_add "$!"
+tarvik_pool_slot
 TARVIK_WEB_SIGN_IN=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$origin")/index.html" "$out/online" online \
     -tarvik-online-page-prompt \
     >"$out/online.out" 2>&1 &
-pids+=("$!")
+tarvik_pool_add "$!"
+tarvik_pool_slot
 TARVIK_WEB_PHONE=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$signin_origin")/index.html" "$out/signin" \
     signin -tarvik-lang ko >"$out/signin.out" 2>&1 &
-pids+=("$!")
-for pid in "${pids[@]}"; do
-    wait "$pid" || status=1
-done
+tarvik_pool_add "$!"
+tarvik_pool_wait || status=1
 for entry in "${scenarios[@]}" page serve phone guide-phone-en guide-phone-ko transport online signin; do
     read -r -a words <<<"$entry"
     cat "$out/${words[0]}.out"

@@ -40,12 +40,24 @@ function onEvent(message) {
 }
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// Once the verdict is given the browser is ended, and what its sockets do then (a reset) no longer counts.
+let finishing = false;
 function finish(code, text) {
+    if (finishing) {
+        return;
+    }
+    finishing = true;
     if (text) {
         console.log(text);
     }
     browser.once("exit", () => {
-        rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+        // The browser's last helper processes may still be writing to its profile: a profile left behind is said, and
+        // the verdict stands.
+        try {
+            rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+        } catch (error) {
+            console.warn(`the browser's profile ${profile} is left behind: ${error.message}`);
+        }
         process.exit(code);
     });
     browser.kill();
@@ -83,6 +95,7 @@ function connect(address) {
         request({ host: target.hostname, port: target.port, path: target.pathname, headers: {
             Connection: "Upgrade", Upgrade: "websocket", "Sec-WebSocket-Version": "13", "Sec-WebSocket-Key": key } })
             .on("upgrade", (answer, socket) => {
+                socket.on("error", (error) => finish(1, `the browser's debugging socket failed: ${error.message}`));
                 let buffered = Buffer.alloc(0);
                 const waiting = new Map();
                 let next = 1;
@@ -137,7 +150,7 @@ const evaluate = async (expression) => (await send("Runtime.evaluate", { express
     .result?.result?.value;
 await send("Runtime.enable");
 await send("Page.navigate", { url });
-while (Date.now() < deadline) {
+while (!finishing && Date.now() < deadline) {
     if (until) {
         if (seen) {
             finish(0, "");
@@ -152,4 +165,6 @@ while (Date.now() < deadline) {
     }
     await sleep(250);
 }
-finish(1, `${until ? "" : await evaluate("(document.getElementById('log') || document.body).innerText")}\ntimed out`);
+if (!finishing) {
+    finish(1, `${until ? "" : await evaluate("(document.getElementById('log') || document.body).innerText")}\ntimed out`);
+}

@@ -97,11 +97,12 @@ Routine SmokeRunner::DirtRainScenario() {
     CellKey target = WxTank(Victim);
     // A burst that buries the shooter would turn its next shot into a buried fire, and the dust cloud could never
     // be fired: such a shot does not count as found.
-    co_await WxAim(Shooter, "dirtburst", target, [target](const ResolveResult& r) {
+    const auto raisesGround = [target](const ResolveResult& r) {
         const bool enough = WxCount(&r, "CellAdded", std::nullopt, std::nullopt, AnySeat) >= 4;
         const bool buriesShooter = WxCount(&r, "StatusApplied", std::nullopt, "buried", Shooter) > 0;
         return enough && !buriesShooter ? 0 : WxNear(r, target) + 100;
-    });
+    };
+    co_await WxAim(Shooter, "dirtburst", target, raisesGround);
     Check(_wxCmd != nullptr && _wxScore == 0, "dirt rain shot finds terrain under the airburst");
     if (_wxCmd == nullptr || _wxScore != 0 || (c = Controller()) == nullptr) {
         co_return;
@@ -158,12 +159,10 @@ Routine SmokeRunner::DirtRainScenario() {
         tank->Ammo["dustcloud"] = 1;
     }
     target = WxTank(Victim);
-    co_await WxShoot(
-        Shooter, "dustcloud", target,
-        [target](const ResolveResult& r) {
-            return WxHas(r, "LocalWeatherAdded", AnySeat, std::nullopt) ? 0 : WxNear(r, target) + 100;
-        },
-        false, std::nullopt);
+    const auto hangsCloud = [target](const ResolveResult& r) {
+        return WxHas(r, "LocalWeatherAdded", AnySeat, std::nullopt) ? 0 : WxNear(r, target) + 100;
+    };
+    co_await WxShoot(Shooter, "dustcloud", target, hangsCloud, false, std::nullopt);
     const bool hanging = HasDirtCloud(World());
     Check(hanging, "dirt cloud remains until the world phase");
     c = Controller();

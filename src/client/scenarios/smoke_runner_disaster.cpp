@@ -90,12 +90,13 @@ Routine SmokeRunner::DisasterQuake() {
     }
     GiveRound(*c, Shooter, "quakeshell");
     const CellKey target = WxTank(Victim);
-    co_await WxAim(Shooter, "quakeshell", target, [target](const ResolveResult& r) {
+    const auto reshapesGround = [target](const ResolveResult& r) {
         if (WxHas(r, "QuakeStruck", AnySeat, std::nullopt) && WxHas(r, "CellRemoved", AnySeat, "quake_shift")) {
             return 0;
         }
         return WxNear(r, target) + 100;
-    });
+    };
+    co_await WxAim(Shooter, "quakeshell", target, reshapesGround);
     Check(_wxCmd != nullptr && _wxScore == 0, "quake shell finds an impact that reshapes terrain");
     if (_wxCmd == nullptr || _wxScore != 0 || (c = Controller()) == nullptr) {
         co_return;
@@ -165,9 +166,10 @@ Routine SmokeRunner::DisasterTornado() {
     }
     GiveRound(*c, Shooter, "twister");
     const CellKey before = WxTank(Victim);
-    co_await WxAim(Shooter, "twister", before, [before](const ResolveResult& r) {
+    const auto throwsVictim = [before](const ResolveResult& r) {
         return WxHas(r, "TankSlid", Victim, "tornado") ? 0 : WxNear(r, before) + 100;
-    });
+    };
+    co_await WxAim(Shooter, "twister", before, throwsVictim);
     Check(_wxCmd != nullptr && _wxScore == 0, "tornado shell finds a throw against a tank");
     if (_wxCmd == nullptr || _wxScore != 0 || (c = Controller()) == nullptr) {
         co_return;

@@ -90,12 +90,10 @@ Routine SmokeRunner::DisasterWeatherScenario() {
     }
     const CellKey target = WxTank(Victim);
 
-    co_await WxShoot(
-        Shooter, "raincloud", target,
-        [target](const ResolveResult& r) {
-            return WxHas(r, "LocalWeatherAdded", AnySeat, std::nullopt) ? WxNear(r, target) : NoScore;
-        },
-        false, std::nullopt);
+    const auto seedsCloud = [target](const ResolveResult& r) {
+        return WxHas(r, "LocalWeatherAdded", AnySeat, std::nullopt) ? WxNear(r, target) : NoScore;
+    };
+    co_await WxShoot(Shooter, "raincloud", target, seedsCloud, false, std::nullopt);
     const std::shared_ptr<LocalWeatherView::Item> rain = FirstItem(World(), "cloud");
     Check(rain != nullptr && rain->Cloud, "rain shell creates a persistent visible cloud");
     if (rain == nullptr || !rain->Cloud) {
@@ -138,12 +136,10 @@ Routine SmokeRunner::DisasterWeatherScenario() {
         Check(false, "rain cloud and streaks are visible in the game camera");
     }
 
-    co_await WxShoot(
-        Shooter, "floodshell", target,
-        [target](const ResolveResult& r) {
-            return WxHas(r, "DisasterInteraction", AnySeat, "rain_flood") ? 0 : WxNear(r, target) + 100;
-        },
-        false, std::nullopt);
+    const auto floodsInRain = [target](const ResolveResult& r) {
+        return WxHas(r, "DisasterInteraction", AnySeat, "rain_flood") ? 0 : WxNear(r, target) + 100;
+    };
+    co_await WxShoot(Shooter, "floodshell", target, floodsInRain, false, std::nullopt);
     Check(_wxLast != nullptr && WxHas(*_wxLast, "DisasterInteraction", AnySeat, "rain_flood"),
           "flood shell is strengthened by the rain");
     const std::shared_ptr<LocalWeatherView::Item> flood = FirstItem(World(), "flood");

@@ -389,7 +389,8 @@ Routine SmokeRunner::PagePromptCheck() {
         }
         screen->SetCode("");
         screen->TryJoin();
-        co_await WaitUntil([code] { return !code().empty(); }, PromptSeconds);
+        const auto codeShown = [code] { return !code().empty(); };
+        co_await WaitUntil(codeShown, PromptSeconds);
     }
     const std::string stored = code();
     // The browser test reads the stored code here.

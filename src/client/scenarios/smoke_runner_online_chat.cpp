@@ -50,6 +50,11 @@ std::string TwoDecimals(float value) {
     return text;
 }
 
+// Whether the chat has delivered more messages than it had before, or is gone.
+bool DeliveredPast(const ChatClient* chat, int before) {
+    return chat == nullptr || chat->Delivered > before;
+}
+
 // Visible, not mine and not from the system.
 bool FromOthers(ChatStore& store, const ChatMessage& m) {
     return !store.IsMine(m) && !m.IsSystem();
@@ -101,7 +106,8 @@ Routine SmokeRunner::RoomChatChecks() {
         co_return;
     }
     ChatClient* chat = app->Chat();
-    co_await WaitUntil([this] { return InScope(ChatNow(), ChatScope::Room); }, DeliverySeconds);
+    const auto inRoom = [this] { return InScope(ChatNow(), ChatScope::Room); };
+    co_await WaitUntil(inRoom, DeliverySeconds);
     chat = ChatNow();
     if (chat == nullptr) {
         co_return;
@@ -114,8 +120,8 @@ Routine SmokeRunner::RoomChatChecks() {
     app = App();
     const bool queued =
         app != nullptr && app->ChatUi() != nullptr && app->ChatUi()->SubmitText("smoke room " + *_chatNonce, false);
-    co_await WaitUntil([this, delivered] { return ChatNow() == nullptr || ChatNow()->Delivered > delivered; },
-                       DeliverySeconds);
+    const auto delivery = [this, delivered] { return DeliveredPast(ChatNow(), delivered); };
+    co_await WaitUntil(delivery, DeliverySeconds);
     chat = ChatNow();
     if (chat == nullptr) {
         co_return;
@@ -140,7 +146,8 @@ Routine SmokeRunner::ChatTurnChecks(OnlineBattle* ob) {
     }
     ChatClient* chat = app->Chat();
     const std::shared_ptr<OnlineMatchClient> client = ob->Client;
-    co_await WaitUntil([this] { return InScope(ChatNow(), ChatScope::Match); }, DeliverySeconds);
+    const auto inMatch = [this] { return InScope(ChatNow(), ChatScope::Match); };
+    co_await WaitUntil(inMatch, DeliverySeconds);
     chat = ChatNow();
     if (chat == nullptr) {
         co_return;
@@ -156,8 +163,8 @@ Routine SmokeRunner::ChatTurnChecks(OnlineBattle* ob) {
     int delivered = chat->Delivered;
     app = App();
     bool queued = app != nullptr && app->ChatUi() != nullptr && app->ChatUi()->SubmitText(text, false);
-    co_await WaitUntil([this, delivered] { return ChatNow() == nullptr || ChatNow()->Delivered > delivered; },
-                       DeliverySeconds);
+    const auto delivery = [this, delivered] { return DeliveredPast(ChatNow(), delivered); };
+    co_await WaitUntil(delivery, DeliverySeconds);
     chat = ChatNow();
     if (chat == nullptr) {
         co_return;
@@ -194,8 +201,8 @@ Routine SmokeRunner::ChatTurnChecks(OnlineBattle* ob) {
         if (chat->TeamAvailable() && app != nullptr && app->ChatUi() != nullptr) {
             queued = app->ChatUi()->SubmitText("smoke team " + nonce, true);
         }
-        co_await WaitUntil([this, delivered] { return ChatNow() == nullptr || ChatNow()->Delivered > delivered; },
-                           DeliverySeconds);
+        const auto delivery = [this, delivered] { return DeliveredPast(ChatNow(), delivered); };
+        co_await WaitUntil(delivery, DeliverySeconds);
         chat = ChatNow();
         if (chat == nullptr) {
             co_return;

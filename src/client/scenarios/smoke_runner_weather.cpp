@@ -238,12 +238,10 @@ Routine SmokeRunner::WxRain() {
 
 Routine SmokeRunner::WxRainShell() {
     const CellKey t = WxTank(1);
-    co_await WxShoot(
-        0, "firespill", t,
-        [t](const ResolveResult& r) {
-            return WxHas(r, "RainDampened", AnySeat, std::nullopt) ? WxNear(r, t) : NoScore;
-        },
-        false, std::string("rain-fire-halved"));
+    const auto dampened = [t](const ResolveResult& r) {
+        return WxHas(r, "RainDampened", AnySeat, std::nullopt) ? WxNear(r, t) : NoScore;
+    };
+    co_await WxShoot(0, "firespill", t, dampened, false, std::string("rain-fire-halved"));
     Check(_wxLast != nullptr && WxHas(*_wxLast, "RainDampened", AnySeat, "firespill"),
           "firespill in the rain is dampened (RainDampened)");
     Check(WxCount(_wxLast.get(), "FireIgnited", "action", std::nullopt, AnySeat) == 0,

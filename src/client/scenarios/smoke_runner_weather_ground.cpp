@@ -61,9 +61,8 @@ Routine SmokeRunner::WxDugOut() {
     Check(_wxLast != nullptr && WxHas(*_wxLast, "TankRelocated", 3, "warp"),
           "warpshell: seat 3 warped to " + WxTank(3).ToString());
     const CellKey t = WxTank(3);
-    co_await WxShoot(
-        0, "sinkhole", t, [t](const ResolveResult& r) { return WxHit(r, "TankEliminated", 3, std::nullopt, t); }, false,
-        std::string("fall-out"));
+    const auto eliminates = [t](const ResolveResult& r) { return WxHit(r, "TankEliminated", 3, std::nullopt, t); };
+    co_await WxShoot(0, "sinkhole", t, eliminates, false, std::string("fall-out"));
     bool fell = false;
     if (_wxLast != nullptr && WxHas(*_wxLast, "TankEliminated", 3, "fell_out")) {
         _wxFellSeat = 3;
@@ -163,12 +162,10 @@ Routine SmokeRunner::WxSlope(CellKey near) {
         co_return;
     }
     const CellKey cell = *boulder;
-    co_await WxShoot(
-        0, "drill", cell,
-        [cell](const ResolveResult& r) {
-            return r.State != nullptr && WxCanRoll(*r.State) ? 0 : WxNear(r, cell) + 100;
-        },
-        false, std::string("quake-slope"));
+    const auto freesBoulder = [cell](const ResolveResult& r) {
+        return r.State != nullptr && WxCanRoll(*r.State) ? 0 : WxNear(r, cell) + 100;
+    };
+    co_await WxShoot(0, "drill", cell, freesBoulder, false, std::string("quake-slope"));
     c = Controller();
     Check(c != nullptr && WxCanRoll(*c->State()),
           "drill dug a slope beside a boulder (aim score " + std::to_string(_wxScore) + ")");

@@ -86,9 +86,8 @@ Routine SmokeRunner::WxShells() {
     };
 
     CellKey t = WxTank(2);
-    co_await WxShoot(
-        0, "quakeshell", t, [t](const ResolveResult& r) { return WxHit(r, "TankDamaged", 2, std::nullopt, t); }, true,
-        std::string("impact-quakeshell"));
+    const auto damages = [t](const ResolveResult& r) { return WxHit(r, "TankDamaged", 2, std::nullopt, t); };
+    co_await WxShoot(0, "quakeshell", t, damages, true, std::string("impact-quakeshell"));
     Check(has("QuakeStruck") && has("TankDamaged"), "quakeshell: local quake hurts a tank");
 
     t = WxTank(2);
@@ -145,9 +144,8 @@ Routine SmokeRunner::WxShells() {
     Check(_wxLast != nullptr && WxHas(*_wxLast, "TankRelocated", 0, "swap"), "swapshell: places swapped");
 
     t = WxTank(1);
-    co_await WxShoot(
-        0, "tethershell", t, [t](const ResolveResult& r) { return WxHit(r, "TankPushed", 1, "tether", t); }, false,
-        std::nullopt);
+    const auto tethers = [t](const ResolveResult& r) { return WxHit(r, "TankPushed", 1, "tether", t); };
+    co_await WxShoot(0, "tethershell", t, tethers, false, std::nullopt);
     Check(_wxLast != nullptr && WxHas(*_wxLast, "TankPushed", 1, "tether"), "tethershell: seat 1 pulled");
 
     t = WxTank(2);
@@ -159,17 +157,15 @@ Routine SmokeRunner::WxShells() {
     WxTanksOnTop("after lift");
 
     t = WxTank(1);
-    co_await WxShoot(
-        0, "shockwave", t, [t](const ResolveResult& r) { return WxHit(r, "TankPushed", 1, std::nullopt, t); }, false,
-        std::nullopt);
+    const auto pushes = [t](const ResolveResult& r) { return WxHit(r, "TankPushed", 1, std::nullopt, t); };
+    co_await WxShoot(0, "shockwave", t, pushes, false, std::nullopt);
     Check(_wxLast != nullptr && WxHas(*_wxLast, "TankPushed", 1, std::nullopt), "push (shockwave): seat 1 pushed");
 
     co_await WxBlind();
 
     t = WxTank(2);
-    co_await WxShoot(
-        0, "hurlshell", t, [t](const ResolveResult& r) { return WxHit(r, "TankEliminated", 2, "fell_out", t); }, false,
-        std::string("hurl-fall"));
+    const auto throwsOff = [t](const ResolveResult& r) { return WxHit(r, "TankEliminated", 2, "fell_out", t); };
+    co_await WxShoot(0, "hurlshell", t, throwsOff, false, std::string("hurl-fall"));
     Check(_wxLast != nullptr && WxHas(*_wxLast, "TankEliminated", 2, "fell_out"),
           "hurlshell: seat 2 thrown off the edge (fell_out)");
 
@@ -181,9 +177,8 @@ Routine SmokeRunner::WxShells() {
 
 Routine SmokeRunner::WxBlind() {
     const CellKey t = WxTank(1);
-    co_await WxShoot(
-        0, "fogshell", t, [t](const ResolveResult& r) { return WxHit(r, "StatusApplied", 1, "blind", t); }, true,
-        std::nullopt);
+    const auto blinds = [t](const ResolveResult& r) { return WxHit(r, "StatusApplied", 1, "blind", t); };
+    co_await WxShoot(0, "fogshell", t, blinds, true, std::nullopt);
     BattleController* c = Controller();
     Check(c != nullptr && StatusEffects::Has(*c->State(), 1, "blind"), "fogshell: seat 1 blinded");
     co_await WxTurnOf(1);

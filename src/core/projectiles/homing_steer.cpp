@@ -83,12 +83,12 @@ void Steer(EffectContext& ctx, ProjectileBody& body) {
     if (speed < DegenerateLength || toLength < DegenerateLength) {
         return;
     }
-    double cos = 0.0;
-    double sin = 0.0;
-    TurnConstants(body.Weapon->SeekTurnDeg10, cos, sin);
+    double cosine = 0.0;
+    double sine = 0.0;
+    TurnConstants(body.Weapon->SeekTurnDeg10, cosine, sine);
     double dot = toX * vx + toZ * vz;
     double cross = toX * vz - vx * toZ;
-    if (dot > 0 && std::abs(cross) <= toLength * speed * sin) {
+    if (dot > 0 && std::abs(cross) <= toLength * speed * sine) {
         // Within one turn step: aim straight at the column.
         body.Vel.X = toX / toLength * speed;
         body.Vel.Z = toZ / toLength * speed;
@@ -101,32 +101,34 @@ void Steer(EffectContext& ctx, ProjectileBody& body) {
         }
         cross = 1.0;
     }
-    double turn = cross > 0 ? sin : -sin;
-    body.Vel.X = vx * cos + vz * turn;
-    body.Vel.Z = vz * cos - vx * turn;
+    double turn = cross > 0 ? sine : -sine;
+    body.Vel.X = vx * cosine + vz * turn;
+    body.Vel.Z = vz * cosine - vx * turn;
 }
 
-void TurnConstants(int32_t deg10, double& cos, double& sin) {
+void TurnConstants(int32_t deg10, double& cosine, double& sine) {
     if (deg10 == 20) {
-        cos = 0.9993908270190958;
-        sin = 0.03489949670250097;
+        cosine = 0.9993908270190958;
+        sine = 0.03489949670250097;
         return;
     }
     if (deg10 == 25) {
-        cos = 0.9990482215818578;
-        sin = 0.043619387365336;
+        cosine = 0.9990482215818578;
+        sine = 0.043619387365336;
         return;
     }
     double x = deg10 * RadiansPerTenth;
     double d = x * x;
-    sin = x * (d / -6.0 *
-                   (d / -20.0 * (d / -42.0 * (d / -72.0 * (d / -110.0 * (d / -156.0 + 1.0) + 1.0) + 1.0) + 1.0) + 1.0) +
-               1.0);
-    cos = d * -0.5 *
-              (d / -12.0 *
-                   (d / -30.0 * (d / -56.0 * (d / -90.0 * (d / -132.0 * (d / -182.0 + 1.0) + 1.0) + 1.0) + 1.0) + 1.0) +
-               1.0) +
-          1.0;
+    sine =
+        x * (d / -6.0 *
+                 (d / -20.0 * (d / -42.0 * (d / -72.0 * (d / -110.0 * (d / -156.0 + 1.0) + 1.0) + 1.0) + 1.0) + 1.0) +
+             1.0);
+    cosine =
+        d * -0.5 *
+            (d / -12.0 *
+                 (d / -30.0 * (d / -56.0 * (d / -90.0 * (d / -132.0 * (d / -182.0 + 1.0) + 1.0) + 1.0) + 1.0) + 1.0) +
+             1.0) +
+        1.0;
 }
 
 }  // namespace tarvik::HomingSteer

@@ -33,7 +33,7 @@ void Assign(EffectContext& ctx, ProjectileBody& body, const TankState* target, i
 void Steer(EffectContext& ctx, ProjectileBody& body);
 
 /// Cosine and sine of a turn in tenths of a degree, from a fixed series rather than the C library.
-void TurnConstants(int32_t deg10, double& cos, double& sin);
+void TurnConstants(int32_t deg10, double& cosine, double& sine);
 
 }  // namespace HomingSteer
 }  // namespace tarvik

@@ -2,19 +2,26 @@
 // keeps its invariants, that the input state is untouched, that the state survives its codec, and that replaying
 // the resolved action onto the earlier state gives the same hash.
 //
-// TARVIK_SOAK_MATCHES sets the number of matches (the default is a short run for CI), TARVIK_SOAK_FIRST the index
+// A match is drawn from a ruleset and a number alone, so the run's match at an index (the chain's rulesets in turn,
+// each with the index as its number) plays the same however the run is split, and a pinned match stays pinned when
+// a version joins the chain.
+//
+// TARVIK_SOAK_MATCHES sets the number of matches (the default is two of each ruleset), TARVIK_SOAK_FIRST the index
 // of the first one (to split a long run over processes), and TARVIK_SOAK_ACTIONS caps the actions of one match.
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ai/ai_profile.h"
@@ -45,19 +52,6 @@
 namespace tarvik {
 namespace {
 
-using RulesFactory = std::shared_ptr<Ruleset> (*)();
-
-const std::vector<RulesFactory>& AllRulesets() {
-    static const std::vector<RulesFactory> all = {
-        &Ruleset::CreateV13,       &Ruleset::CreateV13Classic, &Ruleset::CreateDefault,    &Ruleset::CreateV2,
-        &Ruleset::CreateV3,        &Ruleset::CreateV4,         &Ruleset::CreateV5,         &Ruleset::CreateV6,
-        &Ruleset::CreateV7,        &Ruleset::CreateV8,         &Ruleset::CreateV9,         &Ruleset::CreateV10,
-        &Ruleset::CreateV11,       &Ruleset::CreateV12,        &Ruleset::CreateV5Classic,  &Ruleset::CreateV6Classic,
-        &Ruleset::CreateV9Classic, &Ruleset::CreateV10Classic, &Ruleset::CreateV11Classic, &Ruleset::CreateV12Classic,
-    };
-    return all;
-}
-
 const std::vector<std::string>& ResourceMaps() {
     static const std::vector<std::string> slugs = {
         "three-islands",          "sky-archipelago-s",    "twin-plateaus-m",       "cloud-fortress-l",
@@ -66,9 +60,21 @@ const std::vector<std::string>& ResourceMaps() {
     return slugs;
 }
 
-int EnvInt(const char* name, int fallback) {
+/// A whole number from `least` to `most` read from the environment, or the fallback when the variable is unset or
+/// empty. Anything else fails the test: a mistyped run would otherwise play nothing, or index past the plan's tables.
+int32_t EnvInt(const char* name, int32_t fallback, int32_t least, int32_t most) {
     const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+    if (text == nullptr || *text == '\0') {
+        return fallback;
+    }
+    const std::string_view digits(text);
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value < least || value > most) {
+        ADD_FAILURE() << name << " is a whole number from " << least << " to " << most << ", not \"" << text << "\"";
+        return fallback;
+    }
+    return value;
 }
 
 /// An island of the first map format, for the rulesets without an environment: a rough hex of radius 9 with a
@@ -131,33 +137,79 @@ std::shared_ptr<const CompiledMap> LoadMap(const std::string& name) {
     return map;
 }
 
-/// One match of the soak, all drawn from its index so that every run plays the same matches.
+/// One match of the soak, all drawn from its ruleset and its number.
 struct MatchPlan {
-    RulesFactory Rules = nullptr;
+    std::string RulesetId;
+    int32_t Number = 0;
     std::string MapName;
     int32_t Players = 2;
     bool Teams = false;
     WeatherMode Weather = WeatherMode::Random;
     Mutator Twist = Mutator::None;
     uint64_t Seed = 0;
+    /// The weapons that the match fires first: those its version brings to the chain, which fewer matches of a run
+    /// play than the older ones.
+    std::vector<std::string> NewWeapons;
+    /// Where the match then starts its walk of the weapon catalogue for weapons it has not fired yet, as a share of
+    /// the catalogue in 32-bit fixed point: the fractional part of the number times the golden ratio, which spreads
+    /// the starts of any run of numbers evenly over the catalogue, so that the run fires every weapon.
+    uint32_t WalkStart = 0;
 };
 
-MatchPlan PlanFor(int32_t index) {
+/// The golden ratio's fractional part in 32-bit fixed point.
+constexpr uint64_t GoldenFraction = 2654435769ULL;
+
+/// The weapons of a version that no earlier version of the chain has; none for the first version, whose weapons are
+/// the base that every match walks through.
+std::vector<std::string> WeaponsNewIn(std::string_view rulesetId) {
+    const auto chain = Ruleset::Chain();
+    std::set<std::string> earlier;
+    size_t at = 0;
+    for (; at < chain.size() && chain[at].Id != rulesetId; ++at) {
+        const std::shared_ptr<Ruleset> version = chain[at].Build();
+        for (const auto& weapon : version->Weapons->All()) {
+            if (weapon->WeaponId.has_value()) {
+                earlier.insert(*weapon->WeaponId);
+            }
+        }
+    }
+    std::vector<std::string> added;
+    if (at == 0 || at == chain.size()) {
+        return added;
+    }
+    const std::shared_ptr<Ruleset> version = chain[at].Build();
+    for (const auto& weapon : version->Weapons->All()) {
+        if (weapon->WeaponId.has_value() && !earlier.contains(*weapon->WeaponId)) {
+            added.push_back(*weapon->WeaponId);
+        }
+    }
+    return added;
+}
+
+MatchPlan PlanFor(std::string_view rulesetId, int32_t number) {
     MatchPlan plan;
-    const auto n = static_cast<int32_t>(AllRulesets().size());
-    plan.Rules = AllRulesets()[static_cast<size_t>(index % n)];
-    const int32_t mapSlot = (index / 2) % 8;
+    plan.RulesetId = std::string(rulesetId);
+    plan.Number = number;
+    const int32_t mapSlot = (number / 2) % 8;
     plan.MapName =
-        mapSlot == 7 ? "random:" + std::to_string(1000 + index) : ResourceMaps()[static_cast<size_t>(mapSlot)];
-    plan.Players = 2 + (index * 5 + index / 7) % 7;
-    plan.Teams = plan.Players >= 4 && index % 3 == 0;
-    plan.Weather = static_cast<WeatherMode>(index % 4);
-    plan.Twist = static_cast<Mutator>((index / 3) % 7);
-    plan.Seed = 0x50A4ULL * 7919ULL + static_cast<uint64_t>(index) * 104729ULL;
+        mapSlot == 7 ? "random:" + std::to_string(1000 + number) : ResourceMaps()[static_cast<size_t>(mapSlot)];
+    plan.Players = 2 + (number * 5 + number / 7) % 7;
+    plan.Teams = plan.Players >= 4 && number % 3 == 0;
+    plan.Weather = static_cast<WeatherMode>(number % 4);
+    plan.Twist = static_cast<Mutator>((number / 3) % 7);
+    plan.Seed = 0x50A4ULL * 7919ULL + static_cast<uint64_t>(number) * 104729ULL;
+    plan.NewWeapons = WeaponsNewIn(rulesetId);
+    plan.WalkStart = static_cast<uint32_t>(static_cast<uint64_t>(number) * GoldenFraction);
     return plan;
 }
 
-/// What the whole soak fired and used, by catalogue id, and what the catalogues offered.
+/// The run's match at an index: the chain's rulesets in turn, the index as the match's number.
+MatchPlan RunMatch(int32_t index) {
+    const auto chain = Ruleset::Chain();
+    return PlanFor(chain[static_cast<size_t>(index) % chain.size()].Id, index);
+}
+
+/// What a match, or a whole run, fired and used, by catalogue id, and what the catalogues offered.
 struct Coverage {
     std::set<std::string> WeaponsOffered;
     std::set<std::string> WeaponsFired;
@@ -166,6 +218,22 @@ struct Coverage {
     int64_t Actions = 0;
     int32_t Matches = 0;
     int32_t Ended = 0;
+
+    void Add(const Coverage& match) {
+        WeaponsOffered.insert(match.WeaponsOffered.begin(), match.WeaponsOffered.end());
+        WeaponsFired.insert(match.WeaponsFired.begin(), match.WeaponsFired.end());
+        ItemsOffered.insert(match.ItemsOffered.begin(), match.ItemsOffered.end());
+        ItemsUsed.insert(match.ItemsUsed.begin(), match.ItemsUsed.end());
+        Actions += match.Actions;
+        Matches += match.Matches;
+        Ended += match.Ended;
+    }
+};
+
+/// How a match ended: its final hash (empty when it failed) and what it fired and used.
+struct MatchResult {
+    std::string Hash;
+    Coverage Seen;
 };
 
 void CheckInvariants(const BattleState& s, const std::string& where) {
@@ -196,14 +264,24 @@ void CheckInvariants(const BattleState& s, const std::string& where) {
     }
 }
 
-/// The first limited weapon the tank holds that the soak has not fired yet.
-std::optional<std::string> UnfiredWeapon(const TankState& tank, const Ruleset& rules, const Coverage& coverage) {
-    for (const auto& weapon : rules.Weapons->All()) {
-        if (!weapon->WeaponId.has_value() || coverage.WeaponsFired.contains(*weapon->WeaponId)) {
-            continue;
+/// The first limited weapon the tank holds that the match has not fired yet: its version's new weapons first, then
+/// the catalogue from the plan's place in it on.
+std::optional<std::string> UnfiredWeapon(const TankState& tank, const Ruleset& rules, const MatchPlan& plan,
+                                         const Coverage& coverage) {
+    const auto wanted = [&](const std::string& id) {
+        const auto held = tank.Ammo.find(id);
+        return !coverage.WeaponsFired.contains(id) && held != tank.Ammo.end() && held->second != 0;
+    };
+    for (const std::string& id : plan.NewWeapons) {
+        if (wanted(id)) {
+            return id;
         }
-        const auto held = tank.Ammo.find(*weapon->WeaponId);
-        if (held != tank.Ammo.end() && held->second != 0) {
+    }
+    const auto& all = rules.Weapons->All();
+    const auto start = static_cast<size_t>((static_cast<uint64_t>(plan.WalkStart) * all.size()) >> 32);
+    for (size_t step = 0; step < all.size(); ++step) {
+        const auto& weapon = all[(start + step) % all.size()];
+        if (weapon->WeaponId.has_value() && wanted(*weapon->WeaponId)) {
             return weapon->WeaponId;
         }
     }
@@ -223,9 +301,9 @@ std::optional<std::string> UnusedItem(const TankState& tank, const Ruleset& rule
     return std::nullopt;
 }
 
-/// Candidate commands of a turn: what the soak still wants to see first, then the AI's own plan, then a pass.
-std::vector<std::unique_ptr<GameCommand>> Candidates(LocalBattle& battle, const Ruleset& rules, uint64_t aiSeed,
-                                                     int64_t action, const Coverage& coverage) {
+/// Candidate commands of a turn: what the match still wants to see first, then the AI's own plan, then a pass.
+std::vector<std::unique_ptr<GameCommand>> Candidates(LocalBattle& battle, const Ruleset& rules, const MatchPlan& plan,
+                                                     uint64_t aiSeed, int64_t action, const Coverage& coverage) {
     std::vector<std::unique_ptr<GameCommand>> list;
     const std::shared_ptr<BattleState> state = battle.State();
     const int32_t seat = state->CurrentSeat;
@@ -262,7 +340,7 @@ std::vector<std::unique_ptr<GameCommand>> Candidates(LocalBattle& battle, const 
                 list.push_back(std::make_unique<UseItemCommand>(seat, item, -1, enemy->Support.Up(1)));
             }
         }
-        if (const std::optional<std::string> weapon = UnfiredWeapon(me, rules, coverage)) {
+        if (const std::optional<std::string> weapon = UnfiredWeapon(me, rules, plan, coverage)) {
             const int32_t yaw = aimed != nullptr ? aimed->Yaw10 : static_cast<int32_t>((action * 373) % 3600);
             const int32_t pitch = aimed != nullptr ? aimed->Pitch10 : 450;
             const int32_t power = aimed != nullptr ? aimed->Power : 60;
@@ -282,12 +360,18 @@ void Record(const GameCommand& command, Coverage& coverage) {
     }
 }
 
-/// Plays one match to its end or the action cap and returns the final hash. The match is played as the game plays
-/// it, through a battle that plans in its own working state and carries out each command in the memory of a state it
-/// replaced before, so that the pinned hashes hold for that memory too.
-std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
-    const MatchPlan plan = PlanFor(index);
-    std::shared_ptr<Ruleset> rules = plan.Rules();
+/// Plays one match to its end or the action cap. The match is played as the game plays it, through a battle that
+/// plans in its own working state and carries out each command in the memory of a state it replaced before, so that
+/// the pinned hashes hold for that memory too. What it wants to see first follows from its plan and its own actions
+/// alone, never from other matches.
+MatchResult PlayMatch(const MatchPlan& plan, int32_t maxActions) {
+    MatchResult outcome;
+    Coverage& coverage = outcome.Seen;
+    std::shared_ptr<Ruleset> rules = Ruleset::ForId(plan.RulesetId);
+    if (rules == nullptr) {
+        ADD_FAILURE() << "no ruleset " << plan.RulesetId;
+        return outcome;
+    }
     if (plan.Twist != Mutator::None) {
         rules = Mutators::Apply(*rules, plan.Twist);
     }
@@ -296,13 +380,13 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
     const std::shared_ptr<const CompiledMap> map = LoadMap(mapName);
     if (map == nullptr) {
         ADD_FAILURE() << "no map " << mapName;
-        return {};
+        return outcome;
     }
     const int32_t players = std::min(plan.Players, std::max<int32_t>(2, map->MaxPlayers()));
     BattleSetup setup = plan.Teams && players >= 4 ? BattleSetup::AlternatingTeams(players, 2, plan.Seed, 0)
                                                    : BattleSetup::FreeForAll(players, plan.Seed, 0);
     if (rules->HasEnvironment()) {
-        setup.Environment = EnvironmentConfig::With(plan.Weather, index % 5 == 4);
+        setup.Environment = EnvironmentConfig::With(plan.Weather, plan.Number % 5 == 4);
     }
     // Every seat carries some of every limited weapon and every item, so that all of them get their turn.
     SeatInventory inventory = SeatInventory::FromLoadout(*rules);
@@ -322,7 +406,7 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
     }
     setup.Inventories = std::vector<SeatInventory>(static_cast<size_t>(players), inventory);
 
-    const std::string label = "match " + std::to_string(index) + " (" + rules->RulesetId + ", " + mapName + ", " +
+    const std::string label = "match " + std::to_string(plan.Number) + " (" + rules->RulesetId + ", " + mapName + ", " +
                               std::to_string(players) + (setup.Mode == MatchMode::Teams ? " in teams" : "") + ")";
     std::shared_ptr<BattleState> state = BattleFactory::Create(map, rules.get(), &setup);
     CheckInvariants(*state, label + " at start");
@@ -336,7 +420,7 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
         const std::string where = label + " action " + std::to_string(action);
         const std::string before = StateHasher::Compute(*state);
         std::optional<ResolveResult> accepted;
-        for (std::unique_ptr<GameCommand>& command : Candidates(battle, *rules, aiSeed++, action, coverage)) {
+        for (std::unique_ptr<GameCommand>& command : Candidates(battle, *rules, plan, aiSeed++, action, coverage)) {
             ResolveResult result = battle.Submit(*command);
             if (result.Accepted) {
                 Record(*command, coverage);
@@ -346,7 +430,7 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
         }
         if (!accepted.has_value()) {
             ADD_FAILURE() << where << ": not even a pass was accepted";
-            return {};
+            return outcome;
         }
         EXPECT_EQ(StateHasher::Compute(*state), before) << where << ": the input state changed";
         const std::shared_ptr<BattleState>& next = accepted->State;
@@ -354,14 +438,14 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
         EXPECT_EQ(accepted->Event->StateHash, hash) << where;
         CheckInvariants(*next, where);
         if (failed()) {
-            return {};
+            return outcome;
         }
         const std::shared_ptr<BattleState> decoded = BattleStateCodec::Decode(BattleStateCodec::Encode(*next), map);
         EXPECT_EQ(StateHasher::Compute(*decoded), hash) << where << ": the codec changed the state";
         const std::shared_ptr<BattleState> replayed = SnapshotReplay::Apply(*state, *accepted->Event);
         EXPECT_EQ(StateHasher::Compute(*replayed), hash) << where << ": the replay differs";
         if (failed()) {
-            return {};
+            return outcome;
         }
         state = next;
         ++coverage.Actions;
@@ -369,16 +453,37 @@ std::string PlayMatch(int32_t index, int32_t maxActions, Coverage& coverage) {
     if (state->IsEnded()) {
         ++coverage.Ended;
     }
-    return StateHasher::Compute(*state);
+    outcome.Hash = StateHasher::Compute(*state);
+    return outcome;
 }
 
+/// The most matches a run plays, and the highest number it starts from: the plan's arithmetic stays far from overflow.
+constexpr int32_t MostMatches = 10'000'000;
+/// The most actions a match may be capped at.
+constexpr int32_t MostActions = 1'000'000;
+
 TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
-    const int32_t matches = EnvInt("TARVIK_SOAK_MATCHES", static_cast<int32_t>(AllRulesets().size()));
-    const int32_t maxActions = EnvInt("TARVIK_SOAK_ACTIONS", 40);
-    const int32_t first = EnvInt("TARVIK_SOAK_FIRST", 0);
+    // Two passes of the chain: a match fires about a dozen weapons, and one pass alone now and then misses one.
+    const auto passes = static_cast<int32_t>(2 * Ruleset::Chain().size());
+    const int32_t matches = EnvInt("TARVIK_SOAK_MATCHES", passes, 1, MostMatches);
+    const int32_t maxActions = EnvInt("TARVIK_SOAK_ACTIONS", 40, 1, MostActions);
+    const int32_t first = EnvInt("TARVIK_SOAK_FIRST", 0, 0, MostMatches);
+    if (::testing::Test::HasFailure()) {
+        return;
+    }
     Coverage coverage;
+    std::string firstHash;
     for (int32_t i = first; i < first + matches && !::testing::Test::HasFailure(); ++i) {
-        PlayMatch(i, maxActions, coverage);
+        MatchResult played = PlayMatch(RunMatch(i), maxActions);
+        if (i == first) {
+            firstHash = played.Hash;
+        }
+        coverage.Add(played.Seen);
+    }
+    // Nothing carries from one match to the next: the first match, played again after the others, ends the same, as
+    // it does in a run split at any other index.
+    if (matches > 1 && !::testing::Test::HasFailure()) {
+        EXPECT_EQ(PlayMatch(RunMatch(first), maxActions).Hash, firstHash) << "match " << first << " played again";
     }
     std::set<std::string> unfired;
     for (const std::string& id : coverage.WeaponsOffered) {
@@ -403,20 +508,28 @@ TEST(SoakTest, SeededMatchesKeepTheirInvariantsCodecAndReplay) {
                 coverage.Matches, coverage.Ended, static_cast<long long>(coverage.Actions),
                 coverage.WeaponsFired.size(), coverage.WeaponsOffered.size(), coverage.ItemsUsed.size(),
                 coverage.ItemsOffered.size(), missing.c_str());
-    EXPECT_TRUE(missing.empty()) << "never accepted:" << missing;
+    // A shorter run (one match replayed alone, say) need not fire everything.
+    if (matches >= passes) {
+        EXPECT_TRUE(missing.empty()) << "never accepted:" << missing;
+    }
 }
 
 TEST(SoakTest, WholeMatchFinalHashesArePinned) {
     // Any change of a rule, draw, rounding or event order shows here; the optimised and the sanitizer build agree.
-    const std::vector<std::pair<int32_t, std::string>> pinned = {
-        {0, "c35ead43eb981589c82c5d51d207591b88fb26448b1c96af34735c927e1f55e9"},
-        {7, "1e36d3f24b415cb67e42731004727df8f93d2f163648987cfbd4d15501c78fb7"},
-        {13, "926d8f04ceacbdb2c9501a9e7825cc53f876a271b56bfc93ee70cc7e485d76c7"},
-        {22, "945e6b979b3987390ed7c7940bd69ad6ddc64e2fef0645172f892261c54b8cca"},
+    struct Pin {
+        std::string_view RulesetId;
+        int32_t Number = 0;
+        std::string_view Hash;
     };
-    for (const auto& [index, hash] : pinned) {
-        Coverage coverage;
-        EXPECT_EQ(PlayMatch(index, 1000, coverage), hash) << "match " << index;
+    const std::vector<Pin> pinned = {
+        {Ruleset::RulesV13Id, 0, "c35ead43eb981589c82c5d51d207591b88fb26448b1c96af34735c927e1f55e9"},
+        {Ruleset::RulesV6Id, 7, "7b17877fe3f77f5e391f1d5699d8f9a6aba483c14f4460728e61c711df1440da"},
+        {Ruleset::RulesV12Id, 13, "382eebf54c167aa0ef879eac90f4f319eff04dc49ffe51054544d3cc69bfdafb"},
+        {Ruleset::RulesV1Id, 22, "56c4aab4d45c86cd5ba44c64a9cf803890a6d71b26c566c301a6d05a904eeabc"},
+    };
+    for (const Pin& pin : pinned) {
+        EXPECT_EQ(PlayMatch(PlanFor(pin.RulesetId, pin.Number), 1000).Hash, pin.Hash)
+            << pin.RulesetId << " match " << pin.Number;
     }
 }
 

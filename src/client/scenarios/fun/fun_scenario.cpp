@@ -229,7 +229,8 @@ Routine SmokeFun::FunEndRound(int round) {
         co_await _r.WaitReplay();
     } else {
         const int keep = FunFirstAlive();
-        co_await _r.SurrenderAllBut([keep](int seat) { return seat == keep; });
+        const auto kept = [keep](int seat) { return seat == keep; };
+        co_await _r.SurrenderAllBut(kept);
         co_await _r.WaitReplay();
     }
     co_await Wait::RealSeconds(RoundEndSeconds);

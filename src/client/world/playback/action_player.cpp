@@ -166,7 +166,8 @@ Routine ActionPlayer::Run(std::shared_ptr<const ResolveResult> r, std::shared_pt
         co_await Settle();
     }
     bool endingShot = isFire && r->State != nullptr && r->State->IsEnded();
-    co_await Wait::Seconds(endingShot ? std::max(HoldSeconds, EndingShotHoldSeconds) : HoldSeconds);
+    const float lastHold = endingShot ? std::max(HoldSeconds, EndingShotHoldSeconds) : HoldSeconds;
+    co_await Wait::Seconds(lastHold);
     Complete();
 }
 
