@@ -571,6 +571,8 @@ public:
     Routine MenuKeys();
     /// The controls guide and the pause menu from the keyboard.
     Routine GuideKeys();
+    /// The sound panel over the pause menu and over the battle: Esc closes it first.
+    Routine SoundPanelKeys();
     // --- Random input ---
 
     /// Seeded random keys, clicks, drags, wheel, text and window sizes for "-tarvik-shake-frames N" frames (1200
