@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "client/match/match_set.h"
 #include "client/services/archive/match_chronicle.h"
@@ -27,6 +28,14 @@ constexpr Color RibbonColor{0.55f, 0.08f, 0.08f, 0.85f};
 constexpr float DoneReserve = 204.0f;
 constexpr float MinStrip = 160.0f;
 constexpr float MinPayoutWidth = 120.0f;
+constexpr float PayoutTop = 36.0f;
+constexpr float PayoutHeight = 24.0f;
+// A line that fits one row only below this share of its size is read more easily in two rows.
+constexpr float OneRowFloor = 0.85f;
+// Two rows lie between the ribbon and the tabs, at most this share of the line's size so that both fit there.
+constexpr float TwoRowTop = 35.0f;
+constexpr float TwoRowHeight = 15.0f;
+constexpr float TwoRowShare = 14.0f / 15.0f;
 
 bool SameLine(const std::optional<LedgerLine>& a, const std::optional<LedgerLine>& b) {
     if (a.has_value() != b.has_value()) {
@@ -61,16 +70,32 @@ constexpr std::array<PayTerm, 9> PayTerms{{
     {.Key = "shop.payout.tricks", .Amount = &LedgerLine::TrickBonus},
 }};
 
-std::string PayoutText(const LedgerLine& line) {
-    std::string text = Loc::F("shop.payout.total", line.Total);
-    const char* separator = " = ";
+// The line's pieces, between which it may be broken: the total with the first part, then one piece a part.
+std::vector<std::string> PayoutPieces(const LedgerLine& line) {
+    std::vector<std::string> pieces{Loc::F("shop.payout.total", line.Total)};
+    bool first = true;
     for (const PayTerm& term : PayTerms) {
         const int amount = line.*term.Amount;
-        if (amount != 0) {
-            text += separator;
-            text += Loc::F(term.Key, amount);
-            separator = " ";
+        if (amount == 0) {
+            continue;
         }
+        if (first) {
+            pieces.front() += " = " + Loc::F(term.Key, amount);
+            first = false;
+        } else {
+            pieces.push_back(Loc::F(term.Key, amount));
+        }
+    }
+    return pieces;
+}
+
+std::string Joined(const std::vector<std::string>& pieces, size_t from, size_t to) {
+    std::string text;
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) {
+            text += ' ';
+        }
+        text += pieces[i];
     }
     return text;
 }
@@ -86,18 +111,20 @@ struct RecapState {
     std::optional<LedgerLine> Source;
     int SourceCredits = 0;
     std::string Earnings;
+    // The pieces that the payout line may be broken between; one piece for the round reward.
+    std::vector<std::string> Pieces;
     // The headline fitted to the ribbon, kept while the headline, the width and the skin stay.
     std::string Headline;
     std::string HeadlineFitted;
     TextFit::StylePtr HeadlineStyle;
     float HeadlineWidth = -1.0f;
     uint64_t Generation = 0;
-    // The payout line fitted to its rectangle, kept the same way.
+    // The payout line laid out in its rows, kept while the text, the strip and the skin stay.
     std::string PayoutSource;
-    std::string PayoutFitted;
-    TextFit::StylePtr PayoutStyle;
+    float PayoutStrip = -1.0f;
     float PayoutWidth = -1.0f;
     uint64_t PayoutGeneration = 0;
+    RoundRecap::PayoutLayout Payout;
 };
 
 RecapState& State() {
@@ -130,10 +157,11 @@ void RefreshEarnings(RecapState& state, const MatchSet& set, int seat) {
     state.SourceCredits = credits;
     state.Source = line;
     if (line.has_value()) {
-        state.Earnings = PayoutText(*line);
+        state.Pieces = PayoutPieces(*line);
     } else {
-        state.Earnings = Loc::F("award.ui.round_reward", credits);
+        state.Pieces = {Loc::F("award.ui.round_reward", credits)};
     }
+    state.Earnings = Joined(state.Pieces, 0, state.Pieces.size());
 }
 
 void DrawHeadline(RecapState& state, const std::string& headline, const Rect& r) {
@@ -146,6 +174,67 @@ void DrawHeadline(RecapState& state, const std::string& headline, const Rect& r)
         state.HeadlineFitted = TextFit::Fit(style, headline, r.Width, state.HeadlineStyle);
     }
     GuiText::Label(r, state.HeadlineFitted, state.HeadlineStyle != nullptr ? *state.HeadlineStyle : *style);
+}
+
+// Where the line goes, in virtual units: on one row as it stands; shrunk on the whole strip's row when it fits there
+// at nearly its size; else broken between two parts into the two rows under the ribbon.
+void LayOutPayout(RecapState& state, float a, float b, float x, float width) {
+    RoundRecap::PayoutLayout& layout = state.Payout;
+    const TextFit::StylePtr& style = UiSkin::Styles().SmallBold;
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    const float natural = style->CalcSize(state.Earnings).x / scale;
+    layout.RowCount = 1;
+    layout.Rows[0] = state.Earnings;
+    layout.Rows[1].clear();
+    if (natural <= width) {
+        layout.Places[0] = {x, PayoutTop, width, PayoutHeight};
+        layout.Style = style;
+        return;
+    }
+    layout.Places[0] = {a, PayoutTop, b, PayoutHeight};
+    if (natural * OneRowFloor <= b || state.Pieces.size() < 2) {
+        layout.Style = TextFit::Style(style, state.Earnings, b * scale);
+        return;
+    }
+    // The break that leaves the wider row narrowest.
+    size_t best = 1;
+    float bestWidth = natural;
+    for (size_t at = 1; at < state.Pieces.size(); ++at) {
+        const float wider = std::max(style->CalcSize(Joined(state.Pieces, 0, at)).x,
+                                     style->CalcSize(Joined(state.Pieces, at, state.Pieces.size())).x) /
+                            scale;
+        if (wider < bestWidth) {
+            bestWidth = wider;
+            best = at;
+        }
+    }
+    layout.RowCount = 2;
+    layout.Rows[0] = Joined(state.Pieces, 0, best);
+    layout.Rows[1] = Joined(state.Pieces, best, state.Pieces.size());
+    const std::string& wider =
+        style->CalcSize(layout.Rows[0]).x >= style->CalcSize(layout.Rows[1]).x ? layout.Rows[0] : layout.Rows[1];
+    layout.Style = TextFit::Style(style, wider, std::min(b, bestWidth * TwoRowShare) * scale);
+    for (int row = 0; row < 2; ++row) {
+        layout.Places[static_cast<size_t>(row)] = {a, TwoRowTop + TwoRowHeight * static_cast<float>(row), b,
+                                                   TwoRowHeight};
+    }
+}
+
+void DrawPayout(RecapState& state, float a, float b, float x, float width) {
+    if (state.PayoutSource != state.Earnings || state.PayoutStrip != b || state.PayoutWidth != width ||
+        state.PayoutGeneration != UiSkin::Generation()) {
+        state.PayoutSource = state.Earnings;
+        state.PayoutStrip = b;
+        state.PayoutWidth = width;
+        state.PayoutGeneration = UiSkin::Generation();
+        LayOutPayout(state, a, b, x, width);
+    }
+    const RoundRecap::PayoutLayout& layout = state.Payout;
+    for (int row = 0; row < layout.RowCount; ++row) {
+        const Rect& place = layout.Places[static_cast<size_t>(row)];
+        GuiText::Label(UiSkin::V(place.X, place.Y, place.Width, place.Height), layout.Rows[static_cast<size_t>(row)],
+                       *layout.Style);
+    }
 }
 
 }  // namespace
@@ -178,22 +267,8 @@ void RoundRecap::DrawShopHeader(const MatchSet* set, int seat, float w) {
         }
         const float x = std::max(a, 0.62f * w);
         const float width = w - DoneReserve - x;
-        const UiStyles& styles = UiSkin::Styles();
-        Rect r = UiSkin::V(x, 36.0f, width, 24.0f);
-        if (styles.SmallBold->CalcSize(state.Earnings).x > r.Width) {
-            r = UiSkin::V(a, 36.0f, b, 24.0f);
-        }
         if (width >= MinPayoutWidth) {
-            // Shrunk to fit, and cut after the total when even the smallest size is too wide.
-            if (state.PayoutWidth != r.Width || state.PayoutGeneration != UiSkin::Generation() ||
-                state.PayoutSource != state.Earnings) {
-                state.PayoutWidth = r.Width;
-                state.PayoutGeneration = UiSkin::Generation();
-                state.PayoutSource = state.Earnings;
-                state.PayoutFitted = TextFit::Fit(styles.SmallBold, state.Earnings, r.Width, state.PayoutStyle);
-            }
-            GuiText::Label(r, state.PayoutFitted,
-                           state.PayoutStyle != nullptr ? *state.PayoutStyle : *styles.SmallBold);
+            DrawPayout(state, a, b, x, width);
         }
     }
     ShopJuice::Draw();
@@ -201,6 +276,10 @@ void RoundRecap::DrawShopHeader(const MatchSet* set, int seat, float w) {
 
 const std::string& RoundRecap::Earnings() {
     return State().Earnings;
+}
+
+const RoundRecap::PayoutLayout& RoundRecap::Payout() {
+    return State().Payout;
 }
 
 void RoundRecap::ResetForTests() {
