@@ -11,7 +11,7 @@ namespace {
 
 // Scenarios other than the duel carry their routine once they are built into the runner; until then the dispatch
 // ends their runs with a fatal report.
-constexpr std::array<SmokeScenario, 32> Table = {{
+constexpr std::array<SmokeScenario, 33> Table = {{
     {.Name = "duel", .TimeLimitSeconds = 170.0f, .TitleShot = true, .DrawsEveryFrame = true},
     {"teams", 420.0f, true, &SmokeRunner::Teams},
     {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
@@ -44,6 +44,7 @@ constexpr std::array<SmokeScenario, 32> Table = {{
     {"audio", 120.0f, false, &SmokeRunner::AudioScenario},
     {"daily", 170.0f, true, &SmokeRunner::DailyScenario, nullptr, true},
     {"shake", 170.0f, true, &SmokeRunner::Shake},
+    {"tutorial", 240.0f, true, &SmokeRunner::TutorialScenario},
 }};
 
 }  // namespace

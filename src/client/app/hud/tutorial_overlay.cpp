@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/hud/label_plan.h"
@@ -21,6 +25,7 @@
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene_object.h"
 #include "host/scene/transform.h"
 
@@ -38,6 +43,11 @@ constexpr float SideReserve = 278.0f;
 // The other place the card may take: this far above the bottom, over the aim panel.
 constexpr float LowerBottom = 212.0f;
 constexpr size_t BodyRoom = 16;
+// The camera is at rest once it has moved less than this for RestSeconds (world units, and the cosine of half the
+// angle turned).
+constexpr float StillDistance = 0.002f;
+constexpr float StillAlignment = 0.9999999f;
+constexpr float RestSeconds = 0.3f;
 
 struct RecentCard {
     Rect Card;
@@ -175,12 +185,15 @@ float TutorialOverlay::CardTop(float x, float w) {
         }
     }
     const std::span<const Rect> tags = TankTags::DrawnTags();
-    // The card stays where it is while it covers nothing there, so that it does not jump as the camera moves.
     const auto at = [&](float top) { return Covered({x, top, w, PanelHeight}, tags, _bodies); };
     if (_top != tops[0] && _top != tops[1]) {
         _top = tops[0];
     }
-    if (at(_top) == 0) {
+    // The card stays where it is while it covers nothing there, and looks for a better place only on the player's own
+    // turn with the camera at rest: a tank that it meets while the camera sweeps by or the computer plays is gone a
+    // moment later, and a card that went after each of them would take the player's clicks elsewhere.
+    const bool resting = camera != nullptr && CameraResting(*camera);
+    if (!resting || !_c.CanAct() || _c.CurrentSeat() != TutorialSeat || at(_top) == 0) {
         return _top;
     }
     int best = at(tops[0]);
@@ -191,6 +204,20 @@ float TutorialOverlay::CardTop(float x, float w) {
     }
     _top = bestTop;
     return _top;
+}
+
+bool TutorialOverlay::CameraResting(const Camera& camera) {
+    const glm::vec3 position = camera.Transform().Position();
+    const glm::quat rotation = camera.Transform().Rotation();
+    const float now = static_cast<float>(Time::UnscaledNow());
+    const bool still = glm::distance(position, _cameraPosition) <= StillDistance &&
+                       std::abs(glm::dot(rotation, _cameraRotation)) >= StillAlignment;
+    _cameraPosition = position;
+    _cameraRotation = rotation;
+    if (!still) {
+        _stillSince = now;
+    }
+    return now - _stillSince >= RestSeconds;
 }
 
 std::optional<Rect> TutorialOverlay::RecentCard() {
