@@ -43,11 +43,12 @@ constexpr float SideReserve = 278.0f;
 // The other place the card may take: this far above the bottom, over the aim panel.
 constexpr float LowerBottom = 212.0f;
 constexpr size_t BodyRoom = 16;
-// The camera is at rest once it has moved less than this for RestSeconds (world units, and the cosine of half the
-// angle turned).
-constexpr float StillDistance = 0.002f;
-constexpr float StillAlignment = 0.9999999f;
+// The camera is at rest once it has moved, for RestSeconds, by less than this share of its distance to the focus and
+// turned by less than this angle (radians) a second: its easing leaves a long tail of motions nobody sees.
+constexpr float StillShare = 0.02f;
+constexpr float StillTurn = 0.02f;
 constexpr float RestSeconds = 0.3f;
+constexpr float MinFrameSeconds = 1e-4f;
 
 struct RecentCard {
     Rect Card;
@@ -192,7 +193,7 @@ float TutorialOverlay::CardTop(float x, float w) {
     // The card stays where it is while it covers nothing there, and looks for a better place only on the player's own
     // turn with the camera at rest: a tank that it meets while the camera sweeps by or the computer plays is gone a
     // moment later, and a card that went after each of them would take the player's clicks elsewhere.
-    const bool resting = camera != nullptr && CameraResting(*camera);
+    const bool resting = camera != nullptr && CameraResting(*camera, rig->Focus());
     if (!resting || !_c.CanAct() || _c.CurrentSeat() != TutorialSeat || at(_top) == 0) {
         return _top;
     }
@@ -206,18 +207,27 @@ float TutorialOverlay::CardTop(float x, float w) {
     return _top;
 }
 
-bool TutorialOverlay::CameraResting(const Camera& camera) {
+bool TutorialOverlay::CameraResting(const Camera& camera, glm::vec3 focus) {
+    const std::int64_t frame = Time::FrameCount();
+    if (frame == _restFrame) {
+        return _resting;
+    }
+    _restFrame = frame;
     const glm::vec3 position = camera.Transform().Position();
     const glm::quat rotation = camera.Transform().Rotation();
-    const float now = static_cast<float>(Time::UnscaledNow());
-    const bool still = glm::distance(position, _cameraPosition) <= StillDistance &&
-                       std::abs(glm::dot(rotation, _cameraRotation)) >= StillAlignment;
+    const float dt = std::max(Time::UnscaledDelta(), MinFrameSeconds);
+    // Speeds a second: the share of the distance to the focus that the camera moved, and the angle it turned.
+    const float reach = std::max(glm::distance(position, focus), 1.0f);
+    const float moved = glm::distance(position, _cameraPosition) / reach / dt;
+    const float turned = 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(rotation, _cameraRotation)))) / dt;
     _cameraPosition = position;
     _cameraRotation = rotation;
-    if (!still) {
+    const float now = static_cast<float>(Time::UnscaledNow());
+    if (moved > StillShare || turned > StillTurn) {
         _stillSince = now;
     }
-    return now - _stillSince >= RestSeconds;
+    _resting = now - _stillSince >= RestSeconds;
+    return _resting;
 }
 
 std::optional<Rect> TutorialOverlay::RecentCard() {

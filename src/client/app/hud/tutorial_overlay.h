@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,8 +67,8 @@ private:
     /// that the lower one does not (the step may ask the player to aim at it). Kept while it covers nothing, and
     /// while the camera moves or the player cannot act.
     float CardTop(float x, float w);
-    /// Whether the camera has stood still for a moment; called in every GUI pass that draws the card.
-    bool CameraResting(const Camera& camera);
+    /// Whether the camera, looking at `focus`, has been still for a moment; measured once a frame.
+    bool CameraResting(const Camera& camera, glm::vec3 focus);
 
     BattleController& _c;
     bool _fired = false;
@@ -89,6 +90,8 @@ private:
     glm::vec3 _cameraPosition{0.0f};
     glm::quat _cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float _stillSince = 0.0f;
+    std::int64_t _restFrame = -1;
+    bool _resting = false;
 };
 
 }  // namespace tarvik
