@@ -79,10 +79,13 @@ struct BubbleSlot {
 struct LayerState {
     std::array<BubbleSlot, 2> Bubbles;
     float Scale = -1.0f;
-    // The marks of the last shots as drawn, GUI pixels, and the frame that drew them.
+    // The marks of the last shots where they stand, GUI pixels, and the frame that placed them; the tags step off
+    // these. Of them, the ones drawn (those clear of the tags) and the caption, when drawn.
     std::array<Rect, 2> Marks{};
     int MarkCount = 0;
     std::int64_t MarkFrame = -1;
+    std::array<Rect, 3> DrawnMarks{};
+    int DrawnMarkCount = 0;
     // The kill feed as drawn, GUI pixels, and the frame that drew it.
     Rect Feed{};
     std::int64_t FeedFrame = -1;
@@ -237,10 +240,24 @@ Rect CalloutLayer::CaptionInk(glm::vec2 g) {
 void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera) {
     LayerState& state = State();
     state.MarkCount = 0;
+    state.DrawnMarkCount = 0;
     state.MarkFrame = Time::FrameCount();
     if (!LastShotsShown(controller)) {
         return;
     }
+    // A mark stays on its cell, and the tags step off the marks where they can. A tag with nowhere else to go keeps
+    // its name readable: what of the marks would lie on it is left out.
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    const auto onTag = [&tags](const Rect& box) {
+        return std::any_of(tags.begin(), tags.end(), [&box](const Rect& tag) { return box.Overlaps(tag); });
+    };
+    const auto drawn = [&state](const Rect& box) {
+        if (state.DrawnMarkCount < static_cast<int>(state.DrawnMarks.size())) {
+            state.DrawnMarks[static_cast<size_t>(state.DrawnMarkCount)] =
+                UiSkin::V(box.X, box.Y, box.Width, box.Height);
+            state.DrawnMarkCount += 1;
+        }
+    };
     const int seat = controller.CurrentSeat();
     const int n = director.LastShots.Count(seat);
     for (int i = 0; i < n; ++i) {
@@ -251,21 +268,38 @@ void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirecto
         const Color c = controller.SeatColor(seat);
         const Color colour{c.R + (1.0f - c.R) * ShotLighten, c.G + (1.0f - c.G) * ShotLighten,
                            c.B + (1.0f - c.B) * ShotLighten, i == 0 ? 0.95f : 0.5f};
-        FeelStyles::ShadowLabel(UiSkin::V(g.x - MarkW / 2.0f, g.y - MarkH / 2.0f, MarkW, MarkH), "×",
-                                *FeelStyles::Marker(), colour);
+        const Rect mark = LastShotMark(g);
         if (state.MarkCount < static_cast<int>(state.Marks.size())) {
-            const Rect mark = LastShotMark(g);
             state.Marks[static_cast<size_t>(state.MarkCount)] = UiSkin::V(mark.X, mark.Y, mark.Width, mark.Height);
             state.MarkCount += 1;
         }
+        if (!onTag(mark)) {
+            FeelStyles::ShadowLabel(UiSkin::V(g.x - MarkW / 2.0f, g.y - MarkH / 2.0f, MarkW, MarkH), "×",
+                                    *FeelStyles::Marker(), colour);
+            drawn(mark);
+        }
         if (i == 0) {
-            // The mark stays on its cell; its caption steps off the other labels.
+            // The caption steps off the other labels.
             const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Caption, 0);
-            FeelStyles::ShadowLabel(
-                UiSkin::V(g.x - CaptionW / 2.0f + shift.x, g.y + CaptionDrop + shift.y, CaptionW, CaptionH),
-                LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter, colour);
+            Rect ink = CaptionInk(g);
+            ink.X += shift.x;
+            ink.Y += shift.y;
+            if (!onTag(ink)) {
+                FeelStyles::ShadowLabel(
+                    UiSkin::V(g.x - CaptionW / 2.0f + shift.x, g.y + CaptionDrop + shift.y, CaptionW, CaptionH),
+                    LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter, colour);
+                drawn(ink);
+            }
         }
     }
+}
+
+std::span<const Rect> CalloutLayer::DrawnMarks() {
+    const LayerState& state = State();
+    if (state.MarkFrame != Time::FrameCount()) {
+        return {};
+    }
+    return {state.DrawnMarks.data(), static_cast<size_t>(state.DrawnMarkCount)};
 }
 
 bool CalloutLayer::ThreatMark(BattleController& controller, const FeelDirector& director, const Camera& camera,

@@ -47,8 +47,10 @@ public:
                               glm::vec2& g);
     /// The box of a last shot's mark at its point.
     [[nodiscard]] static Rect LastShotMark(glm::vec2 g);
-    /// A GUI rect meets one of the last shots' marks drawn in this frame or the one before; the tags keep off them.
+    /// A GUI rect meets one of the last shots' marks placed in this frame or the one before; the tags keep off them.
     [[nodiscard]] static bool MeetsMark(const Rect& gui);
+    /// The marks and the caption of the last shots drawn in this frame, GUI pixels: those that lie clear of the tags.
+    [[nodiscard]] static std::span<const Rect> DrawnMarks();
     /// The ink of the latest mark's caption, centred in its row under the mark.
     [[nodiscard]] static Rect CaptionInk(glm::vec2 g);
     static void DrawThreats(BattleController& controller, const FeelDirector& director, const Camera& camera);

@@ -15,6 +15,7 @@
 #include "client/app/hud/battle_hud.h"
 #include "client/app/hud/callout_layer.h"
 #include "client/app/hud/feel_options_panel.h"
+#include "client/app/hud/tank_tags.h"
 #include "client/app/screens/daily_hud.h"
 #include "client/app/screens/shop_screen.h"
 #include "client/services/archive/award_ceremony.h"
@@ -24,6 +25,8 @@
 #include "client/services/feel/feel_director.h"
 #include "client/services/feel/feel_settings.h"
 #include "client/services/feel/shop_juice.h"
+#include "client/world/scene/name_tag_layout.h"
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/battle/economy/combat_ledger.h"
 #include "core/contracts/match_result.h"
@@ -273,6 +276,67 @@ TEST_P(FeelPictures, ThePayLineIsShownWhole) {
         }
         EXPECT_EQ(shown, RoundRecap::Earnings()) << c.Name << ": the line is cut";
         EXPECT_GE(layout.Style->FontSize, UiSkin::Px(12.0f)) << c.Name << ": shrunk past reading";
+    }
+}
+
+// A shot landed behind a tank, where the mark of the last shot falls on the tank's name, and the tags have nowhere
+// else to go: the name stays readable, neither the mark nor its caption is drawn over a tag.
+TEST_P(FeelPictures, LastShotsKeepOffTheNameTags) {
+    StartBattle();
+    ASSERT_FALSE(HasFatalFailure());
+    FeelDirector* director = FeelDirector::Current();
+    ASSERT_NE(director, nullptr);
+    ASSERT_TRUE(CalloutLayer::LastShotsShown(*Controller));
+    World->Tags->Crowded = [](const Rect&) { return true; };
+    // The column top whose mark covers most of a name, found with the picture's camera once the tags are drawn.
+    std::optional<CellKey> shot;
+    std::vector<CellKey> tops;
+    for (const CellKey& key : Controller->State()->Terrain.SortedKeys()) {
+        if (!tops.empty() && tops.back().Q == key.Q && tops.back().R == key.R) {
+            tops.back() = key;
+        } else {
+            tops.push_back(key);
+        }
+    }
+    const auto find = [&] {
+        float best = 0.0f;
+        for (const CellKey& top : tops) {
+            glm::vec2 g;
+            const glm::vec3 face =
+                WorldSpace::TopFace(Controller->State()->Layout(), top) + glm::vec3(0.0f, 0.1f, 0.0f);
+            if (!CalloutLayer::Project(*Rig->Camera(), face, g)) {
+                continue;
+            }
+            const Rect mark = CalloutLayer::LastShotMark(g);
+            for (const Rect& name : TankTags::DrawnNames()) {
+                const float w = std::min(mark.XMax(), name.XMax()) - std::max(mark.X, name.X);
+                const float h = std::min(mark.YMax(), name.YMax()) - std::max(mark.Y, name.Y);
+                if (w > 0.0f && h > 0.0f && w * h > best) {
+                    best = w * h;
+                    shot = top;
+                }
+            }
+        }
+    };
+    Picture("last_shot_search", [&] {
+        Hud->Draw();
+        if (Gui::IsRepaint() && !shot.has_value()) {
+            find();
+            if (shot.has_value()) {
+                director->LastShots.Record(0, 1, *shot);
+            }
+        }
+    });
+    ASSERT_TRUE(shot.has_value()) << "no column's mark falls on a name";
+    Picture("last_shot_on_tag", [this] { Hud->Draw(); });
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    ASSERT_FALSE(tags.empty());
+    for (const Rect& drawn : CalloutLayer::DrawnMarks()) {
+        for (const Rect& tag : tags) {
+            EXPECT_FALSE(drawn.Overlaps(UiSkin::V(tag.X, tag.Y, tag.Width, tag.Height)))
+                << "a last shot's mark or caption at " << drawn.X << "," << drawn.Y << " on a tag at " << tag.X << ","
+                << tag.Y;
+        }
     }
 }
 
