@@ -85,7 +85,7 @@ private:
 fs::path InstallWithoutResources(const fs::path& prefix) {
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share" / "tarvik");
-    const fs::path program = prefix / "bin" / "tarvik";
+    fs::path program = prefix / "bin" / "tarvik";
     std::error_code error;
     fs::create_hard_link(TARVIK_GAME, program, error);
     if (error) {
