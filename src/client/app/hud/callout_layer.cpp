@@ -38,6 +38,8 @@ constexpr float EffectFloor = 0.01f;
 constexpr float LetterboxShare = 0.09f;
 constexpr float ShotLift = 0.1f;
 constexpr float ShotLighten = 0.35f;
+constexpr float LatestShotAlpha = 0.95f;
+constexpr float EarlierShotAlpha = 0.5f;
 constexpr int ThreatSeats = 8;
 constexpr float BubbleWidth = 230.0f;
 constexpr float BubbleTextWidth = 214.0f;
@@ -79,13 +81,13 @@ struct BubbleSlot {
 struct LayerState {
     std::array<BubbleSlot, 2> Bubbles;
     float Scale = -1.0f;
-    // The marks of the last shots where they stand, GUI pixels, and the frame that placed them; the tags step off
-    // these. Of them, the ones drawn (those clear of the tags) and the caption, when drawn.
+    // The marks of the last shots as drawn, GUI pixels, and the frame that drew them; the tags step off these.
     std::array<Rect, 2> Marks{};
     int MarkCount = 0;
     std::int64_t MarkFrame = -1;
-    std::array<Rect, 3> DrawnMarks{};
-    int DrawnMarkCount = 0;
+    // The latest mark's caption as drawn, GUI pixels, and the frame that drew it.
+    std::optional<Rect> Caption;
+    std::int64_t CaptionFrame = -1;
     // The kill feed as drawn, GUI pixels, and the frame that drew it.
     Rect Feed{};
     std::int64_t FeedFrame = -1;
@@ -117,6 +119,28 @@ void Fill(const Rect& r, Color c, float alpha) {
 
 bool ViewShown(const TankView* view) {
     return view != nullptr && view->Object().ActiveInScene();
+}
+
+// The feel director whose overlays this pass draws: one bound to the controller's world, on the repaint pass.
+FeelDirector* DrawnDirector(BattleController& controller) {
+    FeelDirector* director = FeelDirector::Current();
+    const BattleWorld* world = controller.World();
+    if (director == nullptr || world == nullptr || director->World() != world || !Gui::IsRepaint()) {
+        return nullptr;
+    }
+    return director;
+}
+
+const Camera* RigCamera(BattleController& controller) {
+    CameraRig* rig = controller.Rig();
+    return rig != nullptr ? rig->Camera() : nullptr;
+}
+
+// The seat colour lightened toward white; the latest shot's mark and caption stand out, the one before is faint.
+Color ShotColour(BattleController& controller, int shot) {
+    const Color c = controller.SeatColor(controller.CurrentSeat());
+    return {c.R + (1.0f - c.R) * ShotLighten, c.G + (1.0f - c.G) * ShotLighten, c.B + (1.0f - c.B) * ShotLighten,
+            shot == 0 ? LatestShotAlpha : EarlierShotAlpha};
 }
 
 /// The daily challenge's badge that the banner and the feed keep clear of; none outside a daily battle.
@@ -155,18 +179,26 @@ bool CalloutLayer::Project(const Camera& camera, glm::vec3 world, glm::vec2& out
     return true;
 }
 
+void CalloutLayer::DrawGroundMarks(BattleController& controller) {
+    const FeelDirector* director = DrawnDirector(controller);
+    const Camera* camera = RigCamera(controller);
+    if (director == nullptr || camera == nullptr) {
+        return;
+    }
+    FeelStyles::Ensure();
+    DrawLastShots(controller, *director, *camera);
+}
+
 void CalloutLayer::Draw(BattleController& controller) {
-    FeelDirector* director = FeelDirector::Current();
-    BattleWorld* world = controller.World();
-    if (director == nullptr || world == nullptr || director->World() != world || !Gui::IsRepaint()) {
+    FeelDirector* director = DrawnDirector(controller);
+    if (director == nullptr) {
         return;
     }
     FeelStyles::Ensure();
     DrawScreenFx(director->ScreenFx);
-    CameraRig* rig = controller.Rig();
-    if (const Camera* camera = rig != nullptr ? rig->Camera() : nullptr) {
+    if (const Camera* camera = RigCamera(controller)) {
         LabelPlan::Ensure(controller, *camera);
-        DrawLastShots(controller, *director, *camera);
+        DrawLastShotCaption(controller, *director, *camera);
         DrawThreats(controller, *director, *camera);
         PopperView::Draw(director->Popper, *camera);
         DrawBubbles(controller, *director, *camera);
@@ -240,24 +272,10 @@ Rect CalloutLayer::CaptionInk(glm::vec2 g) {
 void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera) {
     LayerState& state = State();
     state.MarkCount = 0;
-    state.DrawnMarkCount = 0;
     state.MarkFrame = Time::FrameCount();
     if (!LastShotsShown(controller)) {
         return;
     }
-    // A mark stays on its cell, and the tags step off the marks where they can. A tag with nowhere else to go keeps
-    // its name readable: what of the marks would lie on it is left out.
-    const std::span<const Rect> tags = TankTags::DrawnTags();
-    const auto onTag = [&tags](const Rect& box) {
-        return std::any_of(tags.begin(), tags.end(), [&box](const Rect& tag) { return box.Overlaps(tag); });
-    };
-    const auto drawn = [&state](const Rect& box) {
-        if (state.DrawnMarkCount < static_cast<int>(state.DrawnMarks.size())) {
-            state.DrawnMarks[static_cast<size_t>(state.DrawnMarkCount)] =
-                UiSkin::V(box.X, box.Y, box.Width, box.Height);
-            state.DrawnMarkCount += 1;
-        }
-    };
     const int seat = controller.CurrentSeat();
     const int n = director.LastShots.Count(seat);
     for (int i = 0; i < n; ++i) {
@@ -265,41 +283,47 @@ void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirecto
         if (!LastShotPoint(controller, director, camera, i, g)) {
             continue;
         }
-        const Color c = controller.SeatColor(seat);
-        const Color colour{c.R + (1.0f - c.R) * ShotLighten, c.G + (1.0f - c.G) * ShotLighten,
-                           c.B + (1.0f - c.B) * ShotLighten, i == 0 ? 0.95f : 0.5f};
-        const Rect mark = LastShotMark(g);
+        FeelStyles::ShadowLabel(UiSkin::V(g.x - MarkW / 2.0f, g.y - MarkH / 2.0f, MarkW, MarkH), "×",
+                                *FeelStyles::Marker(), ShotColour(controller, i));
         if (state.MarkCount < static_cast<int>(state.Marks.size())) {
+            const Rect mark = LastShotMark(g);
             state.Marks[static_cast<size_t>(state.MarkCount)] = UiSkin::V(mark.X, mark.Y, mark.Width, mark.Height);
             state.MarkCount += 1;
-        }
-        if (!onTag(mark)) {
-            FeelStyles::ShadowLabel(UiSkin::V(g.x - MarkW / 2.0f, g.y - MarkH / 2.0f, MarkW, MarkH), "×",
-                                    *FeelStyles::Marker(), colour);
-            drawn(mark);
-        }
-        if (i == 0) {
-            // The caption steps off the other labels.
-            const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Caption, 0);
-            Rect ink = CaptionInk(g);
-            ink.X += shift.x;
-            ink.Y += shift.y;
-            if (!onTag(ink)) {
-                FeelStyles::ShadowLabel(
-                    UiSkin::V(g.x - CaptionW / 2.0f + shift.x, g.y + CaptionDrop + shift.y, CaptionW, CaptionH),
-                    LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter, colour);
-                drawn(ink);
-            }
         }
     }
 }
 
-std::span<const Rect> CalloutLayer::DrawnMarks() {
-    const LayerState& state = State();
-    if (state.MarkFrame != Time::FrameCount()) {
-        return {};
+void CalloutLayer::DrawLastShotCaption(BattleController& controller, const FeelDirector& director,
+                                       const Camera& camera) {
+    LayerState& state = State();
+    state.Caption.reset();
+    state.CaptionFrame = Time::FrameCount();
+    glm::vec2 g;
+    if (!LastShotsShown(controller) || !LastShotPoint(controller, director, camera, 0, g)) {
+        return;
     }
-    return {state.DrawnMarks.data(), static_cast<size_t>(state.DrawnMarkCount)};
+    // The caption steps off the other labels; where it finds no free place and would lie on a tag, the name keeps
+    // the place and the mark goes without its caption.
+    const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Caption, 0);
+    Rect ink = CaptionInk(g);
+    ink.X += shift.x;
+    ink.Y += shift.y;
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    if (std::any_of(tags.begin(), tags.end(), [&ink](const Rect& tag) { return ink.Overlaps(tag); })) {
+        return;
+    }
+    FeelStyles::ShadowLabel(UiSkin::V(g.x - CaptionW / 2.0f + shift.x, g.y + CaptionDrop + shift.y, CaptionW, CaptionH),
+                            LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter,
+                            ShotColour(controller, 0));
+    state.Caption = UiSkin::V(ink.X, ink.Y, ink.Width, ink.Height);
+}
+
+std::optional<Rect> CalloutLayer::DrawnCaption() {
+    const LayerState& state = State();
+    if (state.CaptionFrame != Time::FrameCount()) {
+        return std::nullopt;
+    }
+    return state.Caption;
 }
 
 bool CalloutLayer::ThreatMark(BattleController& controller, const FeelDirector& director, const Camera& camera,

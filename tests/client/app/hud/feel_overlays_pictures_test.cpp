@@ -3,8 +3,12 @@
 // also beside a daily challenge's goals; the feel options beside or under the pause menu; the award cards and the
 // headline ribbon over the results; and the shop's round recap. Pictures go to build/test-pictures/hud/ for a person
 // to look at; the checks catch rectangles that leave the screen and texts missing from the tables.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,7 @@
 #include "core/battle/economy/combat_ledger.h"
 #include "core/contracts/match_result.h"
 #include "host/gui/gui.h"
+#include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/gpu/render_texture.h"
 #include "host/system/allocation_counter.h"
@@ -279,9 +284,38 @@ TEST_P(FeelPictures, ThePayLineIsShownWhole) {
     }
 }
 
+// The glyph quads of this frame's GUI that meet a GUI rect and are drawn in a colour (red, green and blue within one
+// step of it), by their place in the drawing order.
+std::vector<size_t> GlyphQuads(const Rect& at, Color colour) {
+    const Color32 want = colour.ToColor32();
+    const auto near = [](std::uint32_t channel, std::uint8_t value) {
+        return std::abs(static_cast<int>(channel & 0xffu) - static_cast<int>(value)) <= 1;
+    };
+    std::vector<size_t> quads;
+    const std::span<const GuiVertex> vertices = GuiRunner::DrawList().Vertices();
+    for (size_t q = 0; q + 3 < vertices.size(); q += 4) {
+        const GuiVertex& corner = vertices[q];
+        const GuiVertex& opposite = vertices[q + 2];
+        const std::uint32_t rgba = corner.Rgba;
+        if (corner.Kind != static_cast<float>(GuiQuadKind::Glyph) || !near(rgba, want.R) || !near(rgba >> 8, want.G) ||
+            !near(rgba >> 16, want.B)) {
+            continue;
+        }
+        if (Rect{corner.X, corner.Y, opposite.X - corner.X, opposite.Y - corner.Y}.Overlaps(at)) {
+            quads.push_back(q / 4);
+        }
+    }
+    return quads;
+}
+
+Color Lightened(Color c, float share) {
+    return {c.R + (1.0f - c.R) * share, c.G + (1.0f - c.G) * share, c.B + (1.0f - c.B) * share, 1.0f};
+}
+
 // A shot landed behind a tank, where the mark of the last shot falls on the tank's name, and the tags have nowhere
-// else to go: the name stays readable, neither the mark nor its caption is drawn over a tag.
-TEST_P(FeelPictures, LastShotsKeepOffTheNameTags) {
+// else to go. The mark lies on the ground: the name is drawn over it and stays readable, and the mark still shows
+// where the shot fell. The caption, which steps off the tags, is left out where it would lie on one.
+TEST_P(FeelPictures, LastShotsLieUnderTheNameTags) {
     StartBattle();
     ASSERT_FALSE(HasFatalFailure());
     FeelDirector* director = FeelDirector::Current();
@@ -328,13 +362,29 @@ TEST_P(FeelPictures, LastShotsKeepOffTheNameTags) {
         }
     });
     ASSERT_TRUE(shot.has_value()) << "no column's mark falls on a name";
-    Picture("last_shot_on_tag", [this] { Hud->Draw(); });
-    const std::span<const Rect> tags = TankTags::DrawnTags();
-    ASSERT_FALSE(tags.empty());
-    for (const Rect& drawn : CalloutLayer::DrawnMarks()) {
-        for (const Rect& tag : tags) {
-            EXPECT_FALSE(drawn.Overlaps(UiSkin::V(tag.X, tag.Y, tag.Width, tag.Height)))
-                << "a last shot's mark or caption at " << drawn.X << "," << drawn.Y << " on a tag at " << tag.X << ","
+    Rect mark;
+    Picture("last_shot_on_tag", [&] {
+        Hud->Draw();
+        glm::vec2 g;
+        if (Gui::IsRepaint() && CalloutLayer::LastShotPoint(*Controller, *director, *Rig->Camera(), 0, g)) {
+            const Rect box = CalloutLayer::LastShotMark(g);
+            mark = UiSkin::V(box.X, box.Y, box.Width, box.Height);
+        }
+    });
+    ASSERT_GT(mark.Width, 0.0f);
+    const std::vector<size_t> marks = GlyphQuads(mark, Lightened(Controller->SeatColor(0), 0.35f));
+    ASSERT_FALSE(marks.empty()) << "the mark of the last shot is not drawn";
+    std::vector<size_t> names;
+    for (int seat = 0; seat < Controller->State()->PlayerCount(); ++seat) {
+        const std::vector<size_t> name = GlyphQuads(mark, Lightened(Controller->SeatColor(seat), 0.25f));
+        names.insert(names.end(), name.begin(), name.end());
+    }
+    ASSERT_FALSE(names.empty()) << "no name is drawn on the mark";
+    EXPECT_LT(marks.back(), *std::min_element(names.begin(), names.end())) << "the mark is drawn over a name";
+    if (const std::optional<Rect> caption = CalloutLayer::DrawnCaption()) {
+        for (const Rect& tag : TankTags::DrawnTags()) {
+            EXPECT_FALSE(caption->Overlaps(UiSkin::V(tag.X, tag.Y, tag.Width, tag.Height)))
+                << "the last shot's caption at " << caption->X << "," << caption->Y << " on a tag at " << tag.X << ","
                 << tag.Y;
         }
     }
