@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -30,12 +33,13 @@ constexpr float MinStrip = 160.0f;
 constexpr float MinPayoutWidth = 120.0f;
 constexpr float PayoutTop = 36.0f;
 constexpr float PayoutHeight = 24.0f;
-// A line that fits one row only below this share of its size is read more easily in two rows.
+// A line that fits one row only below this share of its size is read more easily in rows.
 constexpr float OneRowFloor = 0.85f;
-// Two rows lie between the ribbon and the tabs, at most this share of the line's size so that both fit there.
-constexpr float TwoRowTop = 35.0f;
-constexpr float TwoRowHeight = 15.0f;
-constexpr float TwoRowShare = 14.0f / 15.0f;
+// The rows lie between the ribbon and the tabs, each row's font at most this share of the rows' pitch.
+constexpr float RowsTop = 35.0f;
+constexpr float RowsHeight = 30.0f;
+constexpr float FontShareOfPitch = 14.0f / 15.0f;
+constexpr size_t MaxRows = RoundRecap::PayoutLayout::MaxRows;
 
 bool SameLine(const std::optional<LedgerLine>& a, const std::optional<LedgerLine>& b) {
     if (a.has_value() != b.has_value()) {
@@ -176,8 +180,50 @@ void DrawHeadline(RecapState& state, const std::string& headline, const Rect& r)
     GuiText::Label(r, state.HeadlineFitted, state.HeadlineStyle != nullptr ? *state.HeadlineStyle : *style);
 }
 
+// A break of the line's pieces into rows: the piece each row starts with (and one past the last), and the widest
+// row's width, virtual units at the style's own size.
+struct RowBreak {
+    std::array<size_t, MaxRows + 1> Starts{};
+    float Widest = 0.0f;
+};
+
+// The break into `rows` rows that leaves the widest row narrowest: it sets the size of all of them. `widths` holds the
+// width of pieces i to j - 1 as one row at i * count + j - 1.
+RowBreak NarrowestBreak(const std::vector<float>& widths, size_t count, size_t rows) {
+    const auto width = [&widths, count](size_t from, size_t to) { return widths[from * count + to - 1]; };
+    RowBreak best;
+    best.Widest = std::numeric_limits<float>::max();
+    RowBreak at;
+    at.Starts[rows] = count;
+    // Each place for the cut that starts `row`, after the cut before it and leaving a piece to every later row.
+    const auto cut = [&](const auto& self, size_t row, float widest) -> void {
+        const size_t from = at.Starts[row - 1];
+        if (row == rows) {
+            at.Widest = std::max(widest, width(from, count));
+            if (at.Widest < best.Widest) {
+                best = at;
+            }
+            return;
+        }
+        for (size_t start = from + 1; start + (rows - row) <= count; ++start) {
+            at.Starts[row] = start;
+            self(self, row + 1, std::max(widest, width(from, start)));
+        }
+    };
+    cut(cut, 1, 0.0f);
+    return best;
+}
+
+TextFit::StylePtr SizedCopy(const TextFit::StylePtr& style, int px) {
+    GuiStyle copy = *style;
+    copy.FontSize = px;
+    copy.WordWrap = false;
+    return std::make_shared<const GuiStyle>(std::move(copy));
+}
+
 // Where the line goes, in virtual units: on one row as it stands; shrunk on the whole strip's row when it fits there
-// at nearly its size; else broken between two parts into the two rows under the ribbon.
+// at nearly its size; else broken between its parts into two or three rows under the ribbon, as many as give the
+// larger text.
 void LayOutPayout(RecapState& state, float a, float b, float x, float width) {
     RoundRecap::PayoutLayout& layout = state.Payout;
     const TextFit::StylePtr& style = UiSkin::Styles().SmallBold;
@@ -185,38 +231,56 @@ void LayOutPayout(RecapState& state, float a, float b, float x, float width) {
     const float natural = style->CalcSize(state.Earnings).x / scale;
     layout.RowCount = 1;
     layout.Rows[0] = state.Earnings;
-    layout.Rows[1].clear();
     if (natural <= width) {
         layout.Places[0] = {x, PayoutTop, width, PayoutHeight};
         layout.Style = style;
         return;
     }
     layout.Places[0] = {a, PayoutTop, b, PayoutHeight};
-    if (natural * OneRowFloor <= b || state.Pieces.size() < 2) {
+    const std::vector<std::string>& pieces = state.Pieces;
+    if (natural * OneRowFloor <= b || pieces.size() < 2) {
         layout.Style = TextFit::Style(style, state.Earnings, b * scale);
         return;
     }
-    // The break that leaves the wider row narrowest.
-    size_t best = 1;
-    float bestWidth = natural;
-    for (size_t at = 1; at < state.Pieces.size(); ++at) {
-        const float wider = std::max(style->CalcSize(Joined(state.Pieces, 0, at)).x,
-                                     style->CalcSize(Joined(state.Pieces, at, state.Pieces.size())).x) /
-                            scale;
-        if (wider < bestWidth) {
-            bestWidth = wider;
-            best = at;
+    const size_t count = pieces.size();
+    std::vector<float> widths(count * count, 0.0f);
+    for (size_t from = 0; from < count; ++from) {
+        for (size_t to = from + 1; to <= count; ++to) {
+            widths[from * count + to - 1] = style->CalcSize(Joined(pieces, from, to)).x / scale;
         }
     }
-    layout.RowCount = 2;
-    layout.Rows[0] = Joined(state.Pieces, 0, best);
-    layout.Rows[1] = Joined(state.Pieces, best, state.Pieces.size());
-    const std::string& wider =
-        style->CalcSize(layout.Rows[0]).x >= style->CalcSize(layout.Rows[1]).x ? layout.Rows[0] : layout.Rows[1];
-    layout.Style = TextFit::Style(style, wider, std::min(b, bestWidth * TwoRowShare) * scale);
-    for (int row = 0; row < 2; ++row) {
-        layout.Places[static_cast<size_t>(row)] = {a, TwoRowTop + TwoRowHeight * static_cast<float>(row), b,
-                                                   TwoRowHeight};
+    const float size = static_cast<float>(style->FontSize) / scale;
+    RowBreak chosen;
+    size_t rows = 0;
+    float share = 0.0f;
+    for (size_t n = 2; n <= std::min(MaxRows, count); ++n) {
+        const RowBreak at = NarrowestBreak(widths, count, n);
+        const float pitchShare = RowsHeight / static_cast<float>(n) * FontShareOfPitch / size;
+        const float fits = std::min(pitchShare, b / std::max(at.Widest, 1.0f));
+        // Fewer rows where they give as large a text.
+        if (fits > share) {
+            chosen = at;
+            rows = n;
+            share = fits;
+        }
+    }
+    layout.RowCount = static_cast<int>(rows);
+    size_t widest = 0;
+    for (size_t row = 0; row < rows; ++row) {
+        layout.Rows[row] = Joined(pieces, chosen.Starts[row], chosen.Starts[row + 1]);
+        if (widths[chosen.Starts[row] * count + chosen.Starts[row + 1] - 1] >
+            widths[chosen.Starts[widest] * count + chosen.Starts[widest + 1] - 1]) {
+            widest = row;
+        }
+        const float pitch = RowsHeight / static_cast<float>(rows);
+        layout.Places[row] = {a, RowsTop + pitch * static_cast<float>(row), b, pitch};
+    }
+    // Glyphs do not all shrink in step with the font: the size is stepped down until the widest row fits.
+    int px = std::max(1, static_cast<int>(std::floor(static_cast<float>(style->FontSize) * share)));
+    layout.Style = SizedCopy(style, px);
+    while (px > 1 && layout.Style->CalcSize(layout.Rows[widest]).x > b * scale) {
+        --px;
+        layout.Style = SizedCopy(style, px);
     }
 }
 

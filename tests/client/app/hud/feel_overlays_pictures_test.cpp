@@ -179,6 +179,64 @@ protected:
         EXPECT_FALSE(feed.Overlaps(banner));
     }
 
+    /// A round that paid for many things makes a long pay line. It is shown whole, on the strip beside the Done
+    /// button: on one row where it fits at nearly its size, else broken between its parts into rows under the
+    /// ribbon, clear of the tabs and the Done button.
+    void PayLineShownWhole() {
+        StartBattle();
+        ASSERT_FALSE(HasFatalFailure());
+        EndRound();
+        Match->RecordRound(Controller->State().get());
+        ASSERT_TRUE(Match->LastPayouts.has_value());
+        Shop = std::make_unique<ShopScreen>(*App, *Match);
+        const struct {
+            const char* Name;
+            LedgerLine Line;
+        } cases[] = {
+            {"shop_pay_some",
+             {.Seat = 0, .Base = 500, .CellBonus = 91, .Interest = 1, .CatchUp = 200, .TrickBonus = 100, .Total = 892}},
+            {"shop_pay_all",
+             {.Seat = 0,
+              .Base = 500,
+              .DamageBonus = 388,
+              .KillBonus = 250,
+              .CellBonus = 91,
+              .EnvKillBonus = 150,
+              .RepairPenalty = 64,
+              .Interest = 12,
+              .CatchUp = 200,
+              .TrickBonus = 100,
+              .Total = 1627}},
+        };
+        for (const auto& c : cases) {
+            (*Match->LastPayouts)[0] = c.Line;
+            Picture(c.Name, [this] { Shop->Draw(); });
+            const RoundRecap::PayoutLayout& layout = RoundRecap::Payout();
+            ASSERT_GE(layout.RowCount, 1) << c.Name;
+            ASSERT_NE(layout.Style, nullptr);
+            std::string shown;
+            const float w = UiSkin::Width();
+            for (int row = 0; row < layout.RowCount; ++row) {
+                const std::string& text = layout.Rows[static_cast<size_t>(row)];
+                const Rect& place = layout.Places[static_cast<size_t>(row)];
+                shown += (row > 0 ? " " : "") + text;
+                const Rect drawn = UiSkin::V(place.X, place.Y, place.Width, place.Height);
+                EXPECT_LE(layout.Style->CalcSize(text).x, drawn.Width + 0.5f)
+                    << c.Name << " row " << row << ": " << text;
+                EXPECT_GE(place.X, w / 2.0f) << c.Name << ": left of the strip";
+                EXPECT_LE(place.XMax(), w - 204.0f + 0.01f) << c.Name << ": under the Done button";
+                EXPECT_GE(place.Y, 34.0f) << c.Name << ": on the headline ribbon";
+                for (const Rect& control : UiSkin::PublishedRects()) {
+                    EXPECT_FALSE(drawn.Overlaps(control))
+                        << c.Name << " row " << row << " covers a control at " << control.X << "," << control.Y;
+                }
+            }
+            EXPECT_EQ(shown, RoundRecap::Earnings()) << c.Name << ": the line is cut";
+            // Never below 12 pixels, or below 12 units where the whole interface is smaller than that.
+            EXPECT_GE(layout.Style->FontSize, std::min(UiSkin::Px(12.0f), 12)) << c.Name << ": shrunk past reading";
+        }
+    }
+
     std::shared_ptr<MatchSet> Match;
     std::unique_ptr<ShopScreen> Shop;
 };
@@ -228,60 +286,8 @@ TEST_P(FeelPictures, ShopRecap) {
     Picture("shop_bought", [this] { Shop->Draw(); });
 }
 
-// A round that paid for many things makes a long pay line. It is shown whole, on the strip beside the Done button:
-// on one row where it fits at nearly its size, else broken between its parts into two rows under the ribbon, clear of
-// the tabs and the Done button.
 TEST_P(FeelPictures, ThePayLineIsShownWhole) {
-    StartBattle();
-    ASSERT_FALSE(HasFatalFailure());
-    EndRound();
-    Match->RecordRound(Controller->State().get());
-    ASSERT_TRUE(Match->LastPayouts.has_value());
-    Shop = std::make_unique<ShopScreen>(*App, *Match);
-    const struct {
-        const char* Name;
-        LedgerLine Line;
-    } cases[] = {
-        {"shop_pay_some",
-         {.Seat = 0, .Base = 500, .CellBonus = 91, .Interest = 1, .CatchUp = 200, .TrickBonus = 100, .Total = 892}},
-        {"shop_pay_all",
-         {.Seat = 0,
-          .Base = 500,
-          .DamageBonus = 388,
-          .KillBonus = 250,
-          .CellBonus = 91,
-          .EnvKillBonus = 150,
-          .RepairPenalty = 64,
-          .Interest = 12,
-          .CatchUp = 200,
-          .TrickBonus = 100,
-          .Total = 1627}},
-    };
-    for (const auto& c : cases) {
-        (*Match->LastPayouts)[0] = c.Line;
-        Picture(c.Name, [this] { Shop->Draw(); });
-        const RoundRecap::PayoutLayout& layout = RoundRecap::Payout();
-        ASSERT_GE(layout.RowCount, 1) << c.Name;
-        ASSERT_NE(layout.Style, nullptr);
-        std::string shown;
-        const float w = UiSkin::Width();
-        for (int row = 0; row < layout.RowCount; ++row) {
-            const std::string& text = layout.Rows[static_cast<size_t>(row)];
-            const Rect& place = layout.Places[static_cast<size_t>(row)];
-            shown += (row > 0 ? " " : "") + text;
-            const Rect drawn = UiSkin::V(place.X, place.Y, place.Width, place.Height);
-            EXPECT_LE(layout.Style->CalcSize(text).x, drawn.Width + 0.5f) << c.Name << " row " << row << ": " << text;
-            EXPECT_GE(place.X, w / 2.0f) << c.Name << ": left of the strip";
-            EXPECT_LE(place.XMax(), w - 204.0f + 0.01f) << c.Name << ": under the Done button";
-            EXPECT_GE(place.Y, 34.0f) << c.Name << ": on the headline ribbon";
-            for (const Rect& control : UiSkin::PublishedRects()) {
-                EXPECT_FALSE(drawn.Overlaps(control))
-                    << c.Name << " row " << row << " covers a control at " << control.X << "," << control.Y;
-            }
-        }
-        EXPECT_EQ(shown, RoundRecap::Earnings()) << c.Name << ": the line is cut";
-        EXPECT_GE(layout.Style->FontSize, UiSkin::Px(12.0f)) << c.Name << ": shrunk past reading";
-    }
+    PayLineShownWhole();
 }
 
 // The glyph quads of this frame's GUI that meet a GUI rect and are drawn in a colour (red, green and blue within one
@@ -441,6 +447,11 @@ TEST_P(FeelPicturesNarrow, CompactFeelOptions) {
     ASSERT_FALSE(HasFatalFailure());
     Controller->SetPaused(true);
     Picture("options_compact", [this] { Hud->Draw(); });
+}
+
+// A canvas of 900 x 720: the pay line's strip is 238 units wide, and even its two rows need a smaller text.
+TEST_P(FeelPicturesNarrow, ThePayLineIsShownWhole) {
+    PayLineShownWhole();
 }
 
 // A canvas of 900 x 720: the banner cannot narrow clear of the unfolded goals and rests under them.
