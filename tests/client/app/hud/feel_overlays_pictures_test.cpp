@@ -179,16 +179,22 @@ protected:
         EXPECT_FALSE(feed.Overlaps(banner));
     }
 
-    /// A round that paid for many things makes a long pay line. It is shown whole, on the strip beside the Done
-    /// button: on one row where it fits at nearly its size, else broken between its parts into rows under the
-    /// ribbon, clear of the tabs and the Done button.
-    void PayLineShownWhole() {
+    /// The shop between the two rounds, after the first round closed in seat order.
+    void OpenShop() {
         StartBattle();
         ASSERT_FALSE(HasFatalFailure());
         EndRound();
         Match->RecordRound(Controller->State().get());
         ASSERT_TRUE(Match->LastPayouts.has_value());
         Shop = std::make_unique<ShopScreen>(*App, *Match);
+    }
+
+    /// A round that paid for many things makes a long pay line. It is shown whole, on the strip beside the Done
+    /// button: on one row where it fits at nearly its size, else broken between its parts into rows under the
+    /// ribbon, clear of the tabs and the Done button.
+    void PayLineShownWhole() {
+        OpenShop();
+        ASSERT_FALSE(HasFatalFailure());
         const struct {
             const char* Name;
             LedgerLine Line;
@@ -275,12 +281,8 @@ TEST_P(FeelPictures, CeremonyAndRibbon) {
 }
 
 TEST_P(FeelPictures, ShopRecap) {
-    StartBattle();
+    OpenShop();
     ASSERT_FALSE(HasFatalFailure());
-    EndRound();
-    Match->RecordRound(Controller->State().get());
-    ASSERT_TRUE(Match->LastPayouts.has_value());
-    Shop = std::make_unique<ShopScreen>(*App, *Match);
     Picture("shop_recap", [this] { Shop->Draw(); });
     ShopJuice::OnBuy(0, 850, true);
     Picture("shop_bought", [this] { Shop->Draw(); });
