@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "client/app/archive/art/postcard_art.h"
+#include "client/app/audio/sound_panel.h"
 #include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
@@ -205,6 +206,10 @@ void GameApp::Step() {
     if (_online != nullptr && _online->Session() != nullptr && _online->Session()->Presence != nullptr) {
         _online->Session()->Presence->Update(_onlineMatchId);
     }
+    if (CloseSoundPanelOnBack()) {
+        TickOnlineInBackground();
+        return;
+    }
     // A blocking update prompt takes all input, also in the middle of a battle.
     if (UpdateController* updates = Updates(); updates != nullptr && updates->Blocking()) {
         updates->HandleKeys();
@@ -234,6 +239,15 @@ void GameApp::Step() {
         return;
     }
     StepShop();
+}
+
+bool GameApp::CloseSoundPanelOnBack() {
+    TarvikAudio* audio = TarvikAudio::Instance();
+    if (audio == nullptr || !audio->Panel().Visible || !KeyBindings::Down(KeyAction::Cancel)) {
+        return false;
+    }
+    audio->Panel().Close();
+    return true;
 }
 
 bool GameApp::GuideOrOptionsVisible() const {

@@ -190,7 +190,7 @@ public:
     [[nodiscard]] MatchConfig OnlineConfig() const;
     /// The battle view, controller and HUD of the online match's session.
     void BuildOnlineBattle();
-    /// Ticks the match client while the guide or the display options cover the screen.
+    /// Ticks the match client while the guide, the display options or the sound panel take the input.
     void TickOnlineInBackground();
     /// The online part of the input step; true when it handled the frame.
     bool UpdateOnline();
@@ -226,6 +226,9 @@ protected:
 
 private:
     [[nodiscard]] bool GuideOrOptionsVisible() const;
+    /// The sound panel lies over every screen: the back key closes it, and nothing under it sees the key. True when
+    /// it did.
+    bool CloseSoundPanelOnBack();
     void StepGuideOverlays();
     void StepBattle();
     void StepFront();

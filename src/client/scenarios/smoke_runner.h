@@ -581,6 +581,13 @@ public:
     Routine MenuKeys();
     /// The controls guide and the pause menu from the keyboard.
     Routine GuideKeys();
+    /// The sound panel over the pause menu and over the battle: Esc closes it first.
+    Routine SoundPanelKeys();
+
+    // --- The tutorial ---
+
+    /// The tutorial battle played turn by turn: its step card keeps its place.
+    Routine TutorialScenario();
     // --- Random input ---
 
     /// Seeded random keys, clicks, drags, wheel, text and window sizes for "-tarvik-shake-frames N" frames (1200

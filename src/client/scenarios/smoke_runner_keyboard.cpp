@@ -1,3 +1,4 @@
+#include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/hud/aim_state.h"
 #include "client/app/hud/battle_hud.h"
@@ -63,6 +64,7 @@ Routine SmokeRunner::Keyboard() {
     co_await Begin(cfg);
     co_await KeyTurn();
     co_await GuideKeys();
+    co_await SoundPanelKeys();
 
     BattleController* c = Controller();
     if (c == nullptr) {
@@ -211,6 +213,26 @@ Routine SmokeRunner::GuideKeys() {
     Check(!GuideVisible(app) && app != nullptr && app->Battle() != nullptr && !app->Battle()->Session().Paused &&
               app->Battle() == battle,
           "Esc closes the guide, then the pause menu (battle kept)");
+}
+
+Routine SmokeRunner::SoundPanelKeys() {
+    co_await Tap(Key::Escape, false);
+    Check(Paused(Controller()), "Esc pauses again");
+    co_await Tap(Key::F7, true);
+    Check(TarvikAudio::SoundPanelOpen() && Paused(Controller()), "Shift+F7 opens the sound panel over the pause menu");
+    co_await Shot("sound-over-pause");
+    co_await Tap(Key::Escape, false);
+    Check(!TarvikAudio::SoundPanelOpen() && Paused(Controller()), "Esc closes the sound panel; the pause menu stays");
+    co_await Shot("pause-after-sound");
+    co_await Tap(Key::Escape, false);
+    Check(!Paused(Controller()), "Esc then closes the pause menu");
+
+    // Opened over the battle itself, the panel pauses it; Esc closes the panel and the battle goes on.
+    co_await Tap(Key::F7, true);
+    Check(TarvikAudio::SoundPanelOpen() && Paused(Controller()), "Shift+F7 over the battle opens the panel and pauses");
+    co_await Tap(Key::Escape, false);
+    Check(!TarvikAudio::SoundPanelOpen() && !Paused(Controller()),
+          "Esc closes the sound panel and the battle it paused goes on");
 }
 
 }  // namespace tarvik

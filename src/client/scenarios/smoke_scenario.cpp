@@ -11,7 +11,7 @@ namespace {
 
 // Scenarios other than the duel carry their routine once they are built into the runner; until then the dispatch
 // ends their runs with a fatal report.
-constexpr std::array<SmokeScenario, 34> Table = {{
+constexpr std::array<SmokeScenario, 35> Table = {{
     {.Name = "duel", .TimeLimitSeconds = 170.0f, .TitleShot = true, .DrawsEveryFrame = true},
     {"teams", 420.0f, true, &SmokeRunner::Teams},
     {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
@@ -46,6 +46,7 @@ constexpr std::array<SmokeScenario, 34> Table = {{
     {"shake", 170.0f, true, &SmokeRunner::Shake},
     {"guide", 120.0f, true, &SmokeRunner::GuideScenario},
     {"signin", 120.0f, false, &SmokeRunner::WebSignInScenario},
+    {"tutorial", 240.0f, true, &SmokeRunner::TutorialScenario},
 }};
 
 }  // namespace

@@ -12,8 +12,6 @@
 #include <optional>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "host/app/app.h"
 #include "host/app/log.h"
 #include "host/input/input_feed.h"
@@ -283,8 +281,8 @@ void Window::Impl::WatchFullScreen() {
     if (SDL_SetWindowFullscreen(Handle, 0) != 0) {
         Log::Warning(std::string("could not leave full screen: ") + SDL_GetError());
     }
-    Log::Info(
-        fmt::format("the desktop did not make the window full screen; it stays a window of {}x{}", Pixels.x, Pixels.y));
+    // No size here: the game puts the window it goes on in to the size it wants, and says which.
+    Log::Info("the desktop did not make the window full screen");
 }
 
 Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}

@@ -248,13 +248,14 @@ void DisplaySettings::SetFullScreen(bool on) {
 }
 
 void DisplaySettings::OnFullScreenRefused() {
-    glm::ivec2 size = Display::WindowSize();
-    Log::Warning(
-        fmt::format("[Display] full screen refused by the desktop; staying in a window of {}x{}", size.x, size.y));
     DisplayNotice::Show(AppText::T("app.display.fullscreen_refused"));
     if (!State().Locked) {
         SetFullScreen(false);
     }
+    // Told after the window took the size it goes on in: the one it was refused in is gone by now.
+    glm::ivec2 size = Display::WindowSize();
+    Log::Warning(
+        fmt::format("[Display] full screen refused by the desktop; staying in a window of {}x{}", size.x, size.y));
 }
 
 void DisplaySettings::SetWindowSize(int width, int height, bool center) {

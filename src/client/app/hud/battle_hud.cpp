@@ -168,10 +168,14 @@ void BattleHud::Draw() {
         return;
     }
     const bool worldLayer = !showingResult || _result->Collapsed();
+    const bool callouts = worldLayer && HudProbe::On(HudProbe::Callouts);
+    if (callouts) {
+        CalloutLayer::DrawGroundMarks(_c);
+    }
     if (worldLayer && HudProbe::On(HudProbe::Tags)) {
         HudPanels::WorldTags(_c);
     }
-    if (worldLayer && HudProbe::On(HudProbe::Callouts)) {
+    if (callouts) {
         CalloutLayer::Draw(_c);
     }
     if (HudProbe::On(HudProbe::TopBar)) {

@@ -38,6 +38,8 @@ constexpr float EffectFloor = 0.01f;
 constexpr float LetterboxShare = 0.09f;
 constexpr float ShotLift = 0.1f;
 constexpr float ShotLighten = 0.35f;
+constexpr float LatestShotAlpha = 0.95f;
+constexpr float EarlierShotAlpha = 0.5f;
 constexpr int ThreatSeats = 8;
 constexpr float BubbleWidth = 230.0f;
 constexpr float BubbleTextWidth = 214.0f;
@@ -79,10 +81,13 @@ struct BubbleSlot {
 struct LayerState {
     std::array<BubbleSlot, 2> Bubbles;
     float Scale = -1.0f;
-    // The marks of the last shots as drawn, GUI pixels, and the frame that drew them.
+    // The marks of the last shots as drawn, GUI pixels, and the frame that drew them; the tags step off these.
     std::array<Rect, 2> Marks{};
     int MarkCount = 0;
     std::int64_t MarkFrame = -1;
+    // The latest mark's caption as drawn, GUI pixels, and the frame that drew it.
+    std::optional<Rect> Caption;
+    std::int64_t CaptionFrame = -1;
     // The kill feed as drawn, GUI pixels, and the frame that drew it.
     Rect Feed{};
     std::int64_t FeedFrame = -1;
@@ -114,6 +119,28 @@ void Fill(const Rect& r, Color c, float alpha) {
 
 bool ViewShown(const TankView* view) {
     return view != nullptr && view->Object().ActiveInScene();
+}
+
+// The feel director whose overlays this pass draws: one bound to the controller's world, on the repaint pass.
+FeelDirector* DrawnDirector(BattleController& controller) {
+    FeelDirector* director = FeelDirector::Current();
+    const BattleWorld* world = controller.World();
+    if (director == nullptr || world == nullptr || director->World() != world || !Gui::IsRepaint()) {
+        return nullptr;
+    }
+    return director;
+}
+
+const Camera* RigCamera(BattleController& controller) {
+    CameraRig* rig = controller.Rig();
+    return rig != nullptr ? rig->Camera() : nullptr;
+}
+
+// The seat colour lightened toward white; the latest shot's mark and caption stand out, the one before is faint.
+Color ShotColour(BattleController& controller, int shot) {
+    const Color c = controller.SeatColor(controller.CurrentSeat());
+    return {c.R + (1.0f - c.R) * ShotLighten, c.G + (1.0f - c.G) * ShotLighten, c.B + (1.0f - c.B) * ShotLighten,
+            shot == 0 ? LatestShotAlpha : EarlierShotAlpha};
 }
 
 /// The daily challenge's badge that the banner and the feed keep clear of; none outside a daily battle.
@@ -152,18 +179,26 @@ bool CalloutLayer::Project(const Camera& camera, glm::vec3 world, glm::vec2& out
     return true;
 }
 
+void CalloutLayer::DrawGroundMarks(BattleController& controller) {
+    const FeelDirector* director = DrawnDirector(controller);
+    const Camera* camera = RigCamera(controller);
+    if (director == nullptr || camera == nullptr) {
+        return;
+    }
+    FeelStyles::Ensure();
+    DrawLastShots(controller, *director, *camera);
+}
+
 void CalloutLayer::Draw(BattleController& controller) {
-    FeelDirector* director = FeelDirector::Current();
-    BattleWorld* world = controller.World();
-    if (director == nullptr || world == nullptr || director->World() != world || !Gui::IsRepaint()) {
+    FeelDirector* director = DrawnDirector(controller);
+    if (director == nullptr) {
         return;
     }
     FeelStyles::Ensure();
     DrawScreenFx(director->ScreenFx);
-    CameraRig* rig = controller.Rig();
-    if (const Camera* camera = rig != nullptr ? rig->Camera() : nullptr) {
+    if (const Camera* camera = RigCamera(controller)) {
         LabelPlan::Ensure(controller, *camera);
-        DrawLastShots(controller, *director, *camera);
+        DrawLastShotCaption(controller, *director, *camera);
         DrawThreats(controller, *director, *camera);
         PopperView::Draw(director->Popper, *camera);
         DrawBubbles(controller, *director, *camera);
@@ -248,24 +283,47 @@ void CalloutLayer::DrawLastShots(BattleController& controller, const FeelDirecto
         if (!LastShotPoint(controller, director, camera, i, g)) {
             continue;
         }
-        const Color c = controller.SeatColor(seat);
-        const Color colour{c.R + (1.0f - c.R) * ShotLighten, c.G + (1.0f - c.G) * ShotLighten,
-                           c.B + (1.0f - c.B) * ShotLighten, i == 0 ? 0.95f : 0.5f};
         FeelStyles::ShadowLabel(UiSkin::V(g.x - MarkW / 2.0f, g.y - MarkH / 2.0f, MarkW, MarkH), "×",
-                                *FeelStyles::Marker(), colour);
+                                *FeelStyles::Marker(), ShotColour(controller, i));
         if (state.MarkCount < static_cast<int>(state.Marks.size())) {
             const Rect mark = LastShotMark(g);
             state.Marks[static_cast<size_t>(state.MarkCount)] = UiSkin::V(mark.X, mark.Y, mark.Width, mark.Height);
             state.MarkCount += 1;
         }
-        if (i == 0) {
-            // The mark stays on its cell; its caption steps off the other labels.
-            const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Caption, 0);
-            FeelStyles::ShadowLabel(
-                UiSkin::V(g.x - CaptionW / 2.0f + shift.x, g.y + CaptionDrop + shift.y, CaptionW, CaptionH),
-                LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter, colour);
-        }
     }
+}
+
+void CalloutLayer::DrawLastShotCaption(BattleController& controller, const FeelDirector& director,
+                                       const Camera& camera) {
+    LayerState& state = State();
+    state.Caption.reset();
+    state.CaptionFrame = Time::FrameCount();
+    glm::vec2 g;
+    if (!LastShotsShown(controller) || !LastShotPoint(controller, director, camera, 0, g)) {
+        return;
+    }
+    // The caption steps off the other labels; where it finds no free place and would lie on a tag, the name keeps
+    // the place and the mark goes without its caption.
+    const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Caption, 0);
+    Rect ink = CaptionInk(g);
+    ink.X += shift.x;
+    ink.Y += shift.y;
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    if (std::any_of(tags.begin(), tags.end(), [&ink](const Rect& tag) { return ink.Overlaps(tag); })) {
+        return;
+    }
+    FeelStyles::ShadowLabel(UiSkin::V(g.x - CaptionW / 2.0f + shift.x, g.y + CaptionDrop + shift.y, CaptionW, CaptionH),
+                            LocText::Of("ui.a.callout.last_shot"), *UiSkin::Styles().SmallCenter,
+                            ShotColour(controller, 0));
+    state.Caption = UiSkin::V(ink.X, ink.Y, ink.Width, ink.Height);
+}
+
+std::optional<Rect> CalloutLayer::DrawnCaption() {
+    const LayerState& state = State();
+    if (state.CaptionFrame != Time::FrameCount()) {
+        return std::nullopt;
+    }
+    return state.Caption;
 }
 
 bool CalloutLayer::ThreatMark(BattleController& controller, const FeelDirector& director, const Camera& camera,

@@ -34,11 +34,17 @@ public:
     /// Every GUI pass of the battle HUD's world layer; draws only on repaint, and only for a director bound to the
     /// controller's world.
     static void Draw(BattleController& controller);
+    /// Every GUI pass of the world layer before the tanks' tags, drawn on repaint like `Draw`: the marks of the last
+    /// shots lie on the ground, so that a tag with nowhere else to go keeps its name readable over them.
+    static void DrawGroundMarks(BattleController& controller);
     /// The virtual point of a world point in front of the camera; false (and (0, 0)) behind it.
     static bool Project(const Camera& camera, glm::vec3 world, glm::vec2& out);
 
     static void DrawScreenFx(const ScreenFxState& fx);
+    /// The marks of the current seat's last two shots.
     static void DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera);
+    /// The latest mark's caption, after the tags: it steps off them, and is left out where it finds no place.
+    static void DrawLastShotCaption(BattleController& controller, const FeelDirector& director, const Camera& camera);
     /// The marks of the last shots show: the current seat can act and aims.
     [[nodiscard]] static bool LastShotsShown(BattleController& controller);
     /// The virtual point of the current seat's last shot i (0 the latest); false where there is none or it lies
@@ -49,6 +55,8 @@ public:
     [[nodiscard]] static Rect LastShotMark(glm::vec2 g);
     /// A GUI rect meets one of the last shots' marks drawn in this frame or the one before; the tags keep off them.
     [[nodiscard]] static bool MeetsMark(const Rect& gui);
+    /// The latest mark's caption as drawn in this frame, GUI pixels; none where it was left out.
+    [[nodiscard]] static std::optional<Rect> DrawnCaption();
     /// The ink of the latest mark's caption, centred in its row under the mark.
     [[nodiscard]] static Rect CaptionInk(glm::vec2 g);
     static void DrawThreats(BattleController& controller, const FeelDirector& director, const Camera& camera);

@@ -34,6 +34,9 @@ constexpr float ChipWidth = 26.0f;
 constexpr float StripTop = HudPanels::TurnStripTop;
 constexpr float StripHeight = HudPanels::TurnStripBottom - HudPanels::TurnStripTop;
 constexpr float CompactTimerReserve = 68.0f;
+constexpr float AiNoteTop = 96.0f;
+constexpr float AiNoteHeight = 24.0f;
+constexpr float AiNotePadding = 12.0f;
 
 struct TurnLine {
     int Key = INT_MIN;
@@ -55,6 +58,29 @@ const std::string& AiAiming() {
         text = Loc::T("hud.ai_aiming");
     }
     return text;
+}
+
+// The note's width in virtual units, measured again when the text or the skin changes.
+float AiAimingWidth(const std::string& text) {
+    static int loc = -1;
+    static uint64_t generation = 0;
+    static float width = 0.0f;
+    if (loc != Loc::Version() || generation != UiSkin::Generation()) {
+        loc = Loc::Version();
+        generation = UiSkin::Generation();
+        width = UiSkin::Styles().SmallCenter->CalcSize(text).x / std::max(UiSkin::Scale(), 0.01f);
+    }
+    return width;
+}
+
+// Under the top bar lies the open sky, which may be as pale as the white text: the note stands on the HUD's own
+// dark plate, as wide as its text.
+void AiAimingNote(float x) {
+    const std::string& text = AiAiming();
+    const float width = std::min(AiAimingWidth(text) + 2.0f * AiNotePadding, BarWidth);
+    const UiStyles& styles = UiSkin::Styles();
+    Gui::Box(UiSkin::V(x + (BarWidth - width) / 2.0f, AiNoteTop, width, AiNoteHeight), {}, *styles.Panel);
+    GuiText::Label(UiSkin::V(x, AiNoteTop, BarWidth, AiNoteHeight), text, *styles.SmallCenter);
 }
 
 const std::string& Me() {
@@ -173,7 +199,7 @@ void HudPanels::TopBar(BattleController& c, bool pickerOpen) {
     const BattleWorld* world = c.World();
     const bool playing = world != nullptr && world->IsPlaying();
     if (c.Session().AiThinking() && !playing) {
-        GuiText::Label(UiSkin::V(bounds.X, 96.0f, BarWidth, 24.0f), AiAiming(), *styles.SmallCenter);
+        AiAimingNote(bounds.X);
     }
 }
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/hud/label_plan.h"
@@ -21,6 +25,7 @@
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
+#include "host/render/cameras/camera.h"
 #include "host/scene/scene_object.h"
 #include "host/scene/transform.h"
 
@@ -38,6 +43,12 @@ constexpr float SideReserve = 278.0f;
 // The other place the card may take: this far above the bottom, over the aim panel.
 constexpr float LowerBottom = 212.0f;
 constexpr size_t BodyRoom = 16;
+// The camera is at rest once it has moved, for RestSeconds, by less than this share of its distance to the focus and
+// turned by less than this angle (radians) a second: its easing leaves a long tail of motions nobody sees.
+constexpr float StillShare = 0.02f;
+constexpr float StillTurn = 0.02f;
+constexpr float RestSeconds = 0.3f;
+constexpr float MinFrameSeconds = 1e-4f;
 
 struct RecentCard {
     Rect Card;
@@ -175,12 +186,15 @@ float TutorialOverlay::CardTop(float x, float w) {
         }
     }
     const std::span<const Rect> tags = TankTags::DrawnTags();
-    // The card stays where it is while it covers nothing there, so that it does not jump as the camera moves.
     const auto at = [&](float top) { return Covered({x, top, w, PanelHeight}, tags, _bodies); };
     if (_top != tops[0] && _top != tops[1]) {
         _top = tops[0];
     }
-    if (at(_top) == 0) {
+    // The card stays where it is while it covers nothing there, and looks for a better place only on the player's own
+    // turn with the camera at rest: a tank that it meets while the camera sweeps by or the computer plays is gone a
+    // moment later, and a card that went after each of them would take the player's clicks elsewhere.
+    const bool resting = camera != nullptr && CameraResting(*camera, rig->Focus());
+    if (!resting || !_c.CanAct() || _c.CurrentSeat() != TutorialSeat || at(_top) == 0) {
         return _top;
     }
     int best = at(tops[0]);
@@ -191,6 +205,29 @@ float TutorialOverlay::CardTop(float x, float w) {
     }
     _top = bestTop;
     return _top;
+}
+
+bool TutorialOverlay::CameraResting(const Camera& camera, glm::vec3 focus) {
+    const std::int64_t frame = Time::FrameCount();
+    if (frame == _restFrame) {
+        return _resting;
+    }
+    _restFrame = frame;
+    const glm::vec3 position = camera.Transform().Position();
+    const glm::quat rotation = camera.Transform().Rotation();
+    const float dt = std::max(Time::UnscaledDelta(), MinFrameSeconds);
+    // Speeds a second: the share of the distance to the focus that the camera moved, and the angle it turned.
+    const float reach = std::max(glm::distance(position, focus), 1.0f);
+    const float moved = glm::distance(position, _cameraPosition) / reach / dt;
+    const float turned = 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(rotation, _cameraRotation)))) / dt;
+    _cameraPosition = position;
+    _cameraRotation = rotation;
+    const float now = static_cast<float>(Time::UnscaledNow());
+    if (moved > StillShare || turned > StillTurn) {
+        _stillSince = now;
+    }
+    _resting = now - _stillSince >= RestSeconds;
+    return _resting;
 }
 
 std::optional<Rect> TutorialOverlay::RecentCard() {

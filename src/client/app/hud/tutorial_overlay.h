@@ -1,11 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "client/match/session/tutorial_progress.h"
 #include "host/app/event.h"
@@ -15,6 +19,7 @@
 namespace tarvik {
 
 class BattleController;
+class Camera;
 class GameCommand;
 class ResolveResult;
 
@@ -59,8 +64,11 @@ private:
     void OnAccepted(const ResolveResult& result, const GameCommand& command);
     void NotifyCompletion();
     /// The card's top: under the top bar, or over the aim panel where the top place would cover a tank or its tag
-    /// that the lower one does not (the step may ask the player to aim at it). Kept while it covers nothing.
+    /// that the lower one does not (the step may ask the player to aim at it). Kept while it covers nothing, and
+    /// while the camera moves or the player cannot act.
     float CardTop(float x, float w);
+    /// Whether the camera, looking at `focus`, has been still for a moment; measured once a frame.
+    bool CameraResting(const Camera& camera, glm::vec3 focus);
 
     BattleController& _c;
     bool _fired = false;
@@ -79,6 +87,11 @@ private:
     std::shared_ptr<const GuiStyle> _buttonStyle;
     float _top = -1.0f;
     std::vector<Rect> _bodies;
+    glm::vec3 _cameraPosition{0.0f};
+    glm::quat _cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float _stillSince = 0.0f;
+    std::int64_t _restFrame = -1;
+    bool _resting = false;
 };
 
 }  // namespace tarvik

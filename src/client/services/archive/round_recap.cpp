@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "client/match/match_set.h"
 #include "client/services/archive/match_chronicle.h"
@@ -27,6 +31,15 @@ constexpr Color RibbonColor{0.55f, 0.08f, 0.08f, 0.85f};
 constexpr float DoneReserve = 204.0f;
 constexpr float MinStrip = 160.0f;
 constexpr float MinPayoutWidth = 120.0f;
+constexpr float PayoutTop = 36.0f;
+constexpr float PayoutHeight = 24.0f;
+// A line that fits one row only below this share of its size is read more easily in rows.
+constexpr float OneRowFloor = 0.85f;
+// The rows lie between the ribbon and the tabs, each row's font at most this share of the rows' pitch.
+constexpr float RowsTop = 35.0f;
+constexpr float RowsHeight = 30.0f;
+constexpr float FontShareOfPitch = 14.0f / 15.0f;
+constexpr size_t MaxRows = RoundRecap::PayoutLayout::MaxRows;
 
 bool SameLine(const std::optional<LedgerLine>& a, const std::optional<LedgerLine>& b) {
     if (a.has_value() != b.has_value()) {
@@ -61,16 +74,32 @@ constexpr std::array<PayTerm, 9> PayTerms{{
     {.Key = "shop.payout.tricks", .Amount = &LedgerLine::TrickBonus},
 }};
 
-std::string PayoutText(const LedgerLine& line) {
-    std::string text = Loc::F("shop.payout.total", line.Total);
-    const char* separator = " = ";
+// The line's pieces, between which it may be broken: the total with the first part, then one piece a part.
+std::vector<std::string> PayoutPieces(const LedgerLine& line) {
+    std::vector<std::string> pieces{Loc::F("shop.payout.total", line.Total)};
+    bool first = true;
     for (const PayTerm& term : PayTerms) {
         const int amount = line.*term.Amount;
-        if (amount != 0) {
-            text += separator;
-            text += Loc::F(term.Key, amount);
-            separator = " ";
+        if (amount == 0) {
+            continue;
         }
+        if (first) {
+            pieces.front() += " = " + Loc::F(term.Key, amount);
+            first = false;
+        } else {
+            pieces.push_back(Loc::F(term.Key, amount));
+        }
+    }
+    return pieces;
+}
+
+std::string Joined(const std::vector<std::string>& pieces, size_t from, size_t to) {
+    std::string text;
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) {
+            text += ' ';
+        }
+        text += pieces[i];
     }
     return text;
 }
@@ -86,18 +115,20 @@ struct RecapState {
     std::optional<LedgerLine> Source;
     int SourceCredits = 0;
     std::string Earnings;
+    // The pieces that the payout line may be broken between; one piece for the round reward.
+    std::vector<std::string> Pieces;
     // The headline fitted to the ribbon, kept while the headline, the width and the skin stay.
     std::string Headline;
     std::string HeadlineFitted;
     TextFit::StylePtr HeadlineStyle;
     float HeadlineWidth = -1.0f;
     uint64_t Generation = 0;
-    // The payout line fitted to its rectangle, kept the same way.
+    // The payout line laid out in its rows, kept while the text, the strip and the skin stay.
     std::string PayoutSource;
-    std::string PayoutFitted;
-    TextFit::StylePtr PayoutStyle;
+    float PayoutStrip = -1.0f;
     float PayoutWidth = -1.0f;
     uint64_t PayoutGeneration = 0;
+    RoundRecap::PayoutLayout Payout;
 };
 
 RecapState& State() {
@@ -130,10 +161,11 @@ void RefreshEarnings(RecapState& state, const MatchSet& set, int seat) {
     state.SourceCredits = credits;
     state.Source = line;
     if (line.has_value()) {
-        state.Earnings = PayoutText(*line);
+        state.Pieces = PayoutPieces(*line);
     } else {
-        state.Earnings = Loc::F("award.ui.round_reward", credits);
+        state.Pieces = {Loc::F("award.ui.round_reward", credits)};
     }
+    state.Earnings = Joined(state.Pieces, 0, state.Pieces.size());
 }
 
 void DrawHeadline(RecapState& state, const std::string& headline, const Rect& r) {
@@ -146,6 +178,127 @@ void DrawHeadline(RecapState& state, const std::string& headline, const Rect& r)
         state.HeadlineFitted = TextFit::Fit(style, headline, r.Width, state.HeadlineStyle);
     }
     GuiText::Label(r, state.HeadlineFitted, state.HeadlineStyle != nullptr ? *state.HeadlineStyle : *style);
+}
+
+// A break of the line's pieces into rows: the piece each row starts with (and one past the last), and the widest
+// row's width, virtual units at the style's own size.
+struct RowBreak {
+    std::array<size_t, MaxRows + 1> Starts{};
+    float Widest = 0.0f;
+};
+
+// The break into `rows` rows that leaves the widest row narrowest: it sets the size of all of them. `widths` holds the
+// width of pieces i to j - 1 as one row at i * count + j - 1.
+RowBreak NarrowestBreak(const std::vector<float>& widths, size_t count, size_t rows) {
+    const auto width = [&widths, count](size_t from, size_t to) { return widths[from * count + to - 1]; };
+    RowBreak best;
+    best.Widest = std::numeric_limits<float>::max();
+    RowBreak at;
+    at.Starts[rows] = count;
+    // Each place for the cut that starts `row`, after the cut before it and leaving a piece to every later row.
+    const auto cut = [&](const auto& self, size_t row, float widest) -> void {
+        const size_t from = at.Starts[row - 1];
+        if (row == rows) {
+            at.Widest = std::max(widest, width(from, count));
+            if (at.Widest < best.Widest) {
+                best = at;
+            }
+            return;
+        }
+        for (size_t start = from + 1; start + (rows - row) <= count; ++start) {
+            at.Starts[row] = start;
+            self(self, row + 1, std::max(widest, width(from, start)));
+        }
+    };
+    cut(cut, 1, 0.0f);
+    return best;
+}
+
+TextFit::StylePtr SizedCopy(const TextFit::StylePtr& style, int px) {
+    GuiStyle copy = *style;
+    copy.FontSize = px;
+    copy.WordWrap = false;
+    return std::make_shared<const GuiStyle>(std::move(copy));
+}
+
+// Where the line goes, in virtual units: on one row as it stands; shrunk on the whole strip's row when it fits there
+// at nearly its size; else broken between its parts into two or three rows under the ribbon, as many as give the
+// larger text.
+void LayOutPayout(RecapState& state, float a, float b, float x, float width) {
+    RoundRecap::PayoutLayout& layout = state.Payout;
+    const TextFit::StylePtr& style = UiSkin::Styles().SmallBold;
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    const float natural = style->CalcSize(state.Earnings).x / scale;
+    layout.RowCount = 1;
+    layout.Rows[0] = state.Earnings;
+    if (natural <= width) {
+        layout.Places[0] = {x, PayoutTop, width, PayoutHeight};
+        layout.Style = style;
+        return;
+    }
+    layout.Places[0] = {a, PayoutTop, b, PayoutHeight};
+    const std::vector<std::string>& pieces = state.Pieces;
+    if (natural * OneRowFloor <= b || pieces.size() < 2) {
+        layout.Style = TextFit::Style(style, state.Earnings, b * scale);
+        return;
+    }
+    const size_t count = pieces.size();
+    std::vector<float> widths(count * count, 0.0f);
+    for (size_t from = 0; from < count; ++from) {
+        for (size_t to = from + 1; to <= count; ++to) {
+            widths[from * count + to - 1] = style->CalcSize(Joined(pieces, from, to)).x / scale;
+        }
+    }
+    const float size = static_cast<float>(style->FontSize) / scale;
+    RowBreak chosen;
+    size_t rows = 0;
+    float share = 0.0f;
+    for (size_t n = 2; n <= std::min(MaxRows, count); ++n) {
+        const RowBreak at = NarrowestBreak(widths, count, n);
+        const float pitchShare = RowsHeight / static_cast<float>(n) * FontShareOfPitch / size;
+        const float fits = std::min(pitchShare, b / std::max(at.Widest, 1.0f));
+        // Fewer rows where they give as large a text.
+        if (fits > share) {
+            chosen = at;
+            rows = n;
+            share = fits;
+        }
+    }
+    layout.RowCount = static_cast<int>(rows);
+    size_t widest = 0;
+    for (size_t row = 0; row < rows; ++row) {
+        layout.Rows[row] = Joined(pieces, chosen.Starts[row], chosen.Starts[row + 1]);
+        if (widths[chosen.Starts[row] * count + chosen.Starts[row + 1] - 1] >
+            widths[chosen.Starts[widest] * count + chosen.Starts[widest + 1] - 1]) {
+            widest = row;
+        }
+        const float pitch = RowsHeight / static_cast<float>(rows);
+        layout.Places[row] = {a, RowsTop + pitch * static_cast<float>(row), b, pitch};
+    }
+    // Glyphs do not all shrink in step with the font: the size is stepped down until the widest row fits.
+    int px = std::max(1, static_cast<int>(std::floor(static_cast<float>(style->FontSize) * share)));
+    layout.Style = SizedCopy(style, px);
+    while (px > 1 && layout.Style->CalcSize(layout.Rows[widest]).x > b * scale) {
+        --px;
+        layout.Style = SizedCopy(style, px);
+    }
+}
+
+void DrawPayout(RecapState& state, float a, float b, float x, float width) {
+    if (state.PayoutSource != state.Earnings || state.PayoutStrip != b || state.PayoutWidth != width ||
+        state.PayoutGeneration != UiSkin::Generation()) {
+        state.PayoutSource = state.Earnings;
+        state.PayoutStrip = b;
+        state.PayoutWidth = width;
+        state.PayoutGeneration = UiSkin::Generation();
+        LayOutPayout(state, a, b, x, width);
+    }
+    const RoundRecap::PayoutLayout& layout = state.Payout;
+    for (int row = 0; row < layout.RowCount; ++row) {
+        const Rect& place = layout.Places[static_cast<size_t>(row)];
+        GuiText::Label(UiSkin::V(place.X, place.Y, place.Width, place.Height), layout.Rows[static_cast<size_t>(row)],
+                       *layout.Style);
+    }
 }
 
 }  // namespace
@@ -178,22 +331,8 @@ void RoundRecap::DrawShopHeader(const MatchSet* set, int seat, float w) {
         }
         const float x = std::max(a, 0.62f * w);
         const float width = w - DoneReserve - x;
-        const UiStyles& styles = UiSkin::Styles();
-        Rect r = UiSkin::V(x, 36.0f, width, 24.0f);
-        if (styles.SmallBold->CalcSize(state.Earnings).x > r.Width) {
-            r = UiSkin::V(a, 36.0f, b, 24.0f);
-        }
         if (width >= MinPayoutWidth) {
-            // Shrunk to fit, and cut after the total when even the smallest size is too wide.
-            if (state.PayoutWidth != r.Width || state.PayoutGeneration != UiSkin::Generation() ||
-                state.PayoutSource != state.Earnings) {
-                state.PayoutWidth = r.Width;
-                state.PayoutGeneration = UiSkin::Generation();
-                state.PayoutSource = state.Earnings;
-                state.PayoutFitted = TextFit::Fit(styles.SmallBold, state.Earnings, r.Width, state.PayoutStyle);
-            }
-            GuiText::Label(r, state.PayoutFitted,
-                           state.PayoutStyle != nullptr ? *state.PayoutStyle : *styles.SmallBold);
+            DrawPayout(state, a, b, x, width);
         }
     }
     ShopJuice::Draw();
@@ -201,6 +340,10 @@ void RoundRecap::DrawShopHeader(const MatchSet* set, int seat, float w) {
 
 const std::string& RoundRecap::Earnings() {
     return State().Earnings;
+}
+
+const RoundRecap::PayoutLayout& RoundRecap::Payout() {
+    return State().Payout;
 }
 
 void RoundRecap::ResetForTests() {

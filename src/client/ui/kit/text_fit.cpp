@@ -98,9 +98,16 @@ StylePtr Measure(const StylePtr& style, std::string_view text, float widthPx) {
     }
     const float pad = static_cast<float>(style->Padding.Horizontal());
     const float fontSize = static_cast<float>(style->FontSize);
-    const int size = static_cast<int>(std::floor(std::max(0.1f, widthPx - pad) / std::max(1.0f, w - pad) * fontSize));
+    int size = static_cast<int>(std::floor(std::max(0.1f, widthPx - pad) / std::max(1.0f, w - pad) * fontSize));
     const int minimum = static_cast<int>(std::ceil(fontSize * 0.7f));
-    return Copy(style, std::max(size, minimum));
+    size = std::max(size, minimum);
+    StylePtr fitted = Copy(style, size);
+    // Glyphs do not all shrink in step with the font: the size that the ratio gives can still leave a pixel or two.
+    while (size > minimum && LineWidth(*fitted, text) > widthPx) {
+        --size;
+        fitted = Copy(style, size);
+    }
+    return fitted;
 }
 
 bool IsTrailingBlank(char c) {

@@ -85,7 +85,7 @@ private:
 fs::path InstallWithoutResources(const fs::path& prefix) {
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share" / "tarvik");
-    const fs::path program = prefix / "bin" / "tarvik";
+    fs::path program = prefix / "bin" / "tarvik";
     std::error_code error;
     fs::create_hard_link(TARVIK_GAME, program, error);
     if (error) {
@@ -263,7 +263,7 @@ glm::vec2 TitleButtonCentre(Rect TitleLayout::*button, glm::vec2 window, float u
 // A desktop with no window manager leaves the window as it opened when the game asks for full screen. The game
 // must say so, and lay itself out, draw and take clicks at the window's real size: a click on "Tutorial" starts it.
 // Full screen asked for on the command line keeps the window it opened; a first start, whose default is full screen,
-// goes on in the default window and remembers that it is in a window.
+// goes on in the default window, says which, and remembers that it is in a window.
 TEST(GameProgram, OnADesktopThatRefusesFullScreenClicksLandWhereTheButtonsAreDrawn) {
     struct Case {
         const char* Name;
@@ -322,6 +322,10 @@ TEST(GameProgram, OnADesktopThatRefusesFullScreenClicksLandWhereTheButtonsAreDra
         ASSERT_TRUE(geometry) << c.Name;
         EXPECT_NE(geometry->find(width), std::string::npos) << c.Name << "\n" << *geometry;
         EXPECT_NE(geometry->find(height), std::string::npos) << c.Name << "\n" << *geometry;
+        // The log names the window that the game goes on in, not the one that full screen was refused in.
+        EXPECT_TRUE(log.Has("staying in a window of " + std::to_string(c.Width) + "x" + std::to_string(c.Height)))
+            << c.Name << "\n"
+            << log.Text();
 
         // The opening plays for a few seconds; then the title menu takes clicks.
         std::this_thread::sleep_for(6s);

@@ -3,8 +3,12 @@
 // also beside a daily challenge's goals; the feel options beside or under the pause menu; the award cards and the
 // headline ribbon over the results; and the shop's round recap. Pictures go to build/test-pictures/hud/ for a person
 // to look at; the checks catch rectangles that leave the screen and texts missing from the tables.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "client/app/hud/battle_hud.h"
 #include "client/app/hud/callout_layer.h"
 #include "client/app/hud/feel_options_panel.h"
+#include "client/app/hud/tank_tags.h"
 #include "client/app/screens/daily_hud.h"
 #include "client/app/screens/shop_screen.h"
 #include "client/services/archive/award_ceremony.h"
@@ -24,10 +29,13 @@
 #include "client/services/feel/feel_director.h"
 #include "client/services/feel/feel_settings.h"
 #include "client/services/feel/shop_juice.h"
+#include "client/world/scene/name_tag_layout.h"
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/battle/economy/combat_ledger.h"
 #include "core/contracts/match_result.h"
 #include "host/gui/gui.h"
+#include "host/gui/gui_draw_list.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/gpu/render_texture.h"
 #include "host/system/allocation_counter.h"
@@ -171,6 +179,70 @@ protected:
         EXPECT_FALSE(feed.Overlaps(banner));
     }
 
+    /// The shop between the two rounds, after the first round closed in seat order.
+    void OpenShop() {
+        StartBattle();
+        ASSERT_FALSE(HasFatalFailure());
+        EndRound();
+        Match->RecordRound(Controller->State().get());
+        ASSERT_TRUE(Match->LastPayouts.has_value());
+        Shop = std::make_unique<ShopScreen>(*App, *Match);
+    }
+
+    /// A round that paid for many things makes a long pay line. It is shown whole, on the strip beside the Done
+    /// button: on one row where it fits at nearly its size, else broken between its parts into rows under the
+    /// ribbon, clear of the tabs and the Done button.
+    void PayLineShownWhole() {
+        OpenShop();
+        ASSERT_FALSE(HasFatalFailure());
+        const struct {
+            const char* Name;
+            LedgerLine Line;
+        } cases[] = {
+            {"shop_pay_some",
+             {.Seat = 0, .Base = 500, .CellBonus = 91, .Interest = 1, .CatchUp = 200, .TrickBonus = 100, .Total = 892}},
+            {"shop_pay_all",
+             {.Seat = 0,
+              .Base = 500,
+              .DamageBonus = 388,
+              .KillBonus = 250,
+              .CellBonus = 91,
+              .EnvKillBonus = 150,
+              .RepairPenalty = 64,
+              .Interest = 12,
+              .CatchUp = 200,
+              .TrickBonus = 100,
+              .Total = 1627}},
+        };
+        for (const auto& c : cases) {
+            (*Match->LastPayouts)[0] = c.Line;
+            Picture(c.Name, [this] { Shop->Draw(); });
+            const RoundRecap::PayoutLayout& layout = RoundRecap::Payout();
+            ASSERT_GE(layout.RowCount, 1) << c.Name;
+            ASSERT_NE(layout.Style, nullptr);
+            std::string shown;
+            const float w = UiSkin::Width();
+            for (int row = 0; row < layout.RowCount; ++row) {
+                const std::string& text = layout.Rows[static_cast<size_t>(row)];
+                const Rect& place = layout.Places[static_cast<size_t>(row)];
+                shown += (row > 0 ? " " : "") + text;
+                const Rect drawn = UiSkin::V(place.X, place.Y, place.Width, place.Height);
+                EXPECT_LE(layout.Style->CalcSize(text).x, drawn.Width + 0.5f)
+                    << c.Name << " row " << row << ": " << text;
+                EXPECT_GE(place.X, w / 2.0f) << c.Name << ": left of the strip";
+                EXPECT_LE(place.XMax(), w - 204.0f + 0.01f) << c.Name << ": under the Done button";
+                EXPECT_GE(place.Y, 34.0f) << c.Name << ": on the headline ribbon";
+                for (const Rect& control : UiSkin::PublishedRects()) {
+                    EXPECT_FALSE(drawn.Overlaps(control))
+                        << c.Name << " row " << row << " covers a control at " << control.X << "," << control.Y;
+                }
+            }
+            EXPECT_EQ(shown, RoundRecap::Earnings()) << c.Name << ": the line is cut";
+            // Never below 12 pixels, or below 12 units where the whole interface is smaller than that.
+            EXPECT_GE(layout.Style->FontSize, std::min(UiSkin::Px(12.0f), 12)) << c.Name << ": shrunk past reading";
+        }
+    }
+
     std::shared_ptr<MatchSet> Match;
     std::unique_ptr<ShopScreen> Shop;
 };
@@ -209,15 +281,121 @@ TEST_P(FeelPictures, CeremonyAndRibbon) {
 }
 
 TEST_P(FeelPictures, ShopRecap) {
-    StartBattle();
+    OpenShop();
     ASSERT_FALSE(HasFatalFailure());
-    EndRound();
-    Match->RecordRound(Controller->State().get());
-    ASSERT_TRUE(Match->LastPayouts.has_value());
-    Shop = std::make_unique<ShopScreen>(*App, *Match);
     Picture("shop_recap", [this] { Shop->Draw(); });
     ShopJuice::OnBuy(0, 850, true);
     Picture("shop_bought", [this] { Shop->Draw(); });
+}
+
+TEST_P(FeelPictures, ThePayLineIsShownWhole) {
+    PayLineShownWhole();
+}
+
+// The glyph quads of this frame's GUI that meet a GUI rect and are drawn in a colour (red, green and blue within one
+// step of it), by their place in the drawing order.
+std::vector<size_t> GlyphQuads(const Rect& at, Color colour) {
+    const Color32 want = colour.ToColor32();
+    const auto near = [](std::uint32_t channel, std::uint8_t value) {
+        return std::abs(static_cast<int>(channel & 0xffu) - static_cast<int>(value)) <= 1;
+    };
+    std::vector<size_t> quads;
+    const std::span<const GuiVertex> vertices = GuiRunner::DrawList().Vertices();
+    for (size_t q = 0; q + 3 < vertices.size(); q += 4) {
+        const GuiVertex& corner = vertices[q];
+        const GuiVertex& opposite = vertices[q + 2];
+        const std::uint32_t rgba = corner.Rgba;
+        if (corner.Kind != static_cast<float>(GuiQuadKind::Glyph) || !near(rgba, want.R) || !near(rgba >> 8, want.G) ||
+            !near(rgba >> 16, want.B)) {
+            continue;
+        }
+        if (Rect{corner.X, corner.Y, opposite.X - corner.X, opposite.Y - corner.Y}.Overlaps(at)) {
+            quads.push_back(q / 4);
+        }
+    }
+    return quads;
+}
+
+Color Lightened(Color c, float share) {
+    return {c.R + (1.0f - c.R) * share, c.G + (1.0f - c.G) * share, c.B + (1.0f - c.B) * share, 1.0f};
+}
+
+// A shot landed behind a tank, where the mark of the last shot falls on the tank's name, and the tags have nowhere
+// else to go. The mark lies on the ground: the name is drawn over it and stays readable, and the mark still shows
+// where the shot fell. The caption, which steps off the tags, is left out where it would lie on one.
+TEST_P(FeelPictures, LastShotsLieUnderTheNameTags) {
+    StartBattle();
+    ASSERT_FALSE(HasFatalFailure());
+    FeelDirector* director = FeelDirector::Current();
+    ASSERT_NE(director, nullptr);
+    ASSERT_TRUE(CalloutLayer::LastShotsShown(*Controller));
+    World->Tags->Crowded = [](const Rect&) { return true; };
+    // The column top whose mark covers most of a name, found with the picture's camera once the tags are drawn.
+    std::optional<CellKey> shot;
+    std::vector<CellKey> tops;
+    for (const CellKey& key : Controller->State()->Terrain.SortedKeys()) {
+        if (!tops.empty() && tops.back().Q == key.Q && tops.back().R == key.R) {
+            tops.back() = key;
+        } else {
+            tops.push_back(key);
+        }
+    }
+    const auto find = [&] {
+        float best = 0.0f;
+        for (const CellKey& top : tops) {
+            glm::vec2 g;
+            const glm::vec3 face =
+                WorldSpace::TopFace(Controller->State()->Layout(), top) + glm::vec3(0.0f, 0.1f, 0.0f);
+            if (!CalloutLayer::Project(*Rig->Camera(), face, g)) {
+                continue;
+            }
+            const Rect mark = CalloutLayer::LastShotMark(g);
+            for (const Rect& name : TankTags::DrawnNames()) {
+                const float w = std::min(mark.XMax(), name.XMax()) - std::max(mark.X, name.X);
+                const float h = std::min(mark.YMax(), name.YMax()) - std::max(mark.Y, name.Y);
+                if (w > 0.0f && h > 0.0f && w * h > best) {
+                    best = w * h;
+                    shot = top;
+                }
+            }
+        }
+    };
+    Picture("last_shot_search", [&] {
+        Hud->Draw();
+        if (Gui::IsRepaint() && !shot.has_value()) {
+            find();
+            if (shot.has_value()) {
+                director->LastShots.Record(0, 1, *shot);
+            }
+        }
+    });
+    ASSERT_TRUE(shot.has_value()) << "no column's mark falls on a name";
+    Rect mark;
+    Picture("last_shot_on_tag", [&] {
+        Hud->Draw();
+        glm::vec2 g;
+        if (Gui::IsRepaint() && CalloutLayer::LastShotPoint(*Controller, *director, *Rig->Camera(), 0, g)) {
+            const Rect box = CalloutLayer::LastShotMark(g);
+            mark = UiSkin::V(box.X, box.Y, box.Width, box.Height);
+        }
+    });
+    ASSERT_GT(mark.Width, 0.0f);
+    const std::vector<size_t> marks = GlyphQuads(mark, Lightened(Controller->SeatColor(0), 0.35f));
+    ASSERT_FALSE(marks.empty()) << "the mark of the last shot is not drawn";
+    std::vector<size_t> names;
+    for (int seat = 0; seat < Controller->State()->PlayerCount(); ++seat) {
+        const std::vector<size_t> name = GlyphQuads(mark, Lightened(Controller->SeatColor(seat), 0.25f));
+        names.insert(names.end(), name.begin(), name.end());
+    }
+    ASSERT_FALSE(names.empty()) << "no name is drawn on the mark";
+    EXPECT_LT(marks.back(), *std::min_element(names.begin(), names.end())) << "the mark is drawn over a name";
+    if (const std::optional<Rect> caption = CalloutLayer::DrawnCaption()) {
+        for (const Rect& tag : TankTags::DrawnTags()) {
+            EXPECT_FALSE(caption->Overlaps(UiSkin::V(tag.X, tag.Y, tag.Width, tag.Height)))
+                << "the last shot's caption at " << caption->X << "," << caption->Y << " on a tag at " << tag.X << ","
+                << tag.Y;
+        }
+    }
 }
 
 TEST_P(FeelPictures, SteadyFeelFramesAllocateNothing) {
@@ -271,6 +449,11 @@ TEST_P(FeelPicturesNarrow, CompactFeelOptions) {
     ASSERT_FALSE(HasFatalFailure());
     Controller->SetPaused(true);
     Picture("options_compact", [this] { Hud->Draw(); });
+}
+
+// A canvas of 900 x 720: the pay line's strip is 238 units wide, and even its two rows need a smaller text.
+TEST_P(FeelPicturesNarrow, ThePayLineIsShownWhole) {
+    PayLineShownWhole();
 }
 
 // A canvas of 900 x 720: the banner cannot narrow clear of the unfolded goals and rests under them.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,7 @@ protected:
         RenderTexture::SetActive(nullptr);
         camera->Target = nullptr;
         WriteTestPicture("hud", PictureFile(name, _code, {_width, _height}), pixels.EncodeToPng());
+        LastPicture.assign(pixels.Pixels().begin(), pixels.Pixels().end());
         Rect first;
         EXPECT_EQ(UiSkin::CountOffscreen(1.0f, first), 0)
             << name << ": " << first.X << "," << first.Y << " " << first.Width << "x" << first.Height;
@@ -126,8 +128,19 @@ protected:
     /// Runs after the frame of a picture, before it is drawn.
     virtual void BeforePicture() {}
 
+    /// The pixel of the last picture at a GUI point (y down), or black outside it.
+    [[nodiscard]] Color32 PictureAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= _width || y >= _height || LastPicture.empty()) {
+            return {};
+        }
+        // Read-backs have row 0 at the bottom.
+        return LastPicture[static_cast<size_t>(_height - 1 - y) * static_cast<size_t>(_width) + static_cast<size_t>(x)];
+    }
+
     GameApp* App = nullptr;
     std::unique_ptr<BattleHud> Hud;
+    /// The pixels of the last picture drawn, bottom row first.
+    std::vector<Color32> LastPicture;
     std::string _code;
     int _width = 0;
     int _height = 0;

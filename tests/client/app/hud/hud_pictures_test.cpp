@@ -1,16 +1,19 @@
 // The battle HUD over a real battle on three-islands, in English and Korean, at a desktop's 1280 x 720 and
 // 1920 x 1080 and a phone's 844 x 390, written into build/test-pictures/hud/ for a person to look at. The checks catch
 // rectangles that leave the screen.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "client/app/game_app.h"
 #include "client/app/hud/battle_hud.h"
+#include "client/app/hud/hud_panels.h"
 #include "client/app/hud/move_mode.h"
 #include "client/app/hud/weapon_picker.h"
 #include "client/world/scene/world_space.h"
 #include "core/battle/state/tank_state.h"
+#include "core/contracts/game_command.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/cameras/view_math.h"
@@ -74,6 +77,38 @@ TEST_P(HudPictures, EveryModeOfATurn) {
     Controller->Fire();
     Frames(20);
     Picture("playback");
+}
+
+// On the computer's turn the note under the top bar says that it is aiming. It lies over the sky, which may be as pale
+// as its white letters: around them, some of its pixels stand well below the brightest.
+TEST_P(HudPictures, TheComputersTurnIsToldReadablyOverAPaleSky) {
+    Session->Submit(PassCommand(0));
+    Seconds(3.0f);
+    ASSERT_EQ(Controller->CurrentSeat(), 1);
+    Session->AiSuspended = false;
+    ASSERT_TRUE(Session->AiThinking());
+    Picture("ai_aiming");
+    ASSERT_TRUE(Session->AiThinking()) << "the computer shot before the picture";
+
+    const Rect bar = HudPanels::TopBarBounds(*Controller);
+    const std::string& note = Loc::T("hud.ai_aiming");
+    const float inkWidth = UiSkin::Styles().SmallCenter->CalcSize(note).x;
+    const Rect box = UiSkin::V(bar.X, 96.0f, 300.0f, 24.0f);
+    const int x0 = static_cast<int>(box.X + (box.Width - inkWidth) / 2.0f);
+    const int x1 = static_cast<int>(box.X + (box.Width + inkWidth) / 2.0f);
+    float darkest = 1.0f;
+    float brightest = 0.0f;
+    for (int y = static_cast<int>(box.Y); y < static_cast<int>(box.Y + box.Height); ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Color c = PictureAt(x, y).ToColor();
+            const float luma = 0.299f * c.R + 0.587f * c.G + 0.114f * c.B;
+            darkest = std::min(darkest, luma);
+            brightest = std::max(brightest, luma);
+        }
+    }
+    EXPECT_GT(brightest, 0.9f) << "the note is drawn in white";
+    EXPECT_GT(brightest - darkest, 0.5f) << "nothing dark sets the note's letters off the sky: " << darkest << " to "
+                                         << brightest;
 }
 
 /// On the flat island with a ledge, where the jump jet reaches two levels of one column.

@@ -155,7 +155,7 @@ TEST_F(SmokeRunnerTest, ChecksGoToTheirListsAndShotsAreNumbered) {
 }
 
 TEST_F(SmokeRunnerTest, TheScenarioTableMatchesNamesExactly) {
-    EXPECT_EQ(SmokeScenarios::All().size(), 34u);
+    EXPECT_EQ(SmokeScenarios::All().size(), 35u);
     EXPECT_EQ(SmokeScenarios::Find("Teams"), nullptr);
     ASSERT_NE(SmokeScenarios::Find("teams"), nullptr);
     EXPECT_FLOAT_EQ(SmokeScenarios::Find("teams")->TimeLimitSeconds, 420.0f);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "client/ui/kit/kit_fixture.h"
@@ -26,13 +28,39 @@ TEST_F(TextFitTest, ShrinksToTheWidthButNotBelowSeventyPercent) {
     const std::string text = "Choose your weapon";
     const float w = Width(*style, text);
     EXPECT_EQ(TextFit::Style(style, text, w), style);
-    EXPECT_EQ(TextFit::Style(style, text, w / 1.25f)->FontSize, 16);
+    // 16 by the ratio, and one less where the 16-pixel text is still a little too wide.
+    const TextFit::StylePtr smaller = TextFit::Style(style, text, w / 1.25f);
+    EXPECT_GE(smaller->FontSize, 15);
+    EXPECT_LE(smaller->FontSize, 16);
+    EXPECT_LE(Width(*smaller, text), w / 1.25f);
     EXPECT_EQ(TextFit::Style(style, text, w / 1.5f)->FontSize, 14);
     EXPECT_EQ(TextFit::Style(style, text, w / 3.0f)->FontSize, 14);
     EXPECT_EQ(TextFit::Style(Plain(14), text, 1)->FontSize, 10);
     EXPECT_EQ(TextFit::Style(Plain(22), text, 1)->FontSize, 16);
     // The same smaller copy serves every text that needs that size.
     EXPECT_EQ(TextFit::Style(style, text, w / 1.25f), TextFit::Style(style, text + " ", w / 1.25f));
+}
+
+// A smaller font is not narrower in exact proportion: the size the ratio gives is stepped down until the text fits.
+TEST_F(TextFitTest, TheShrunkTextFitsItsWidth) {
+    const std::string texts[] = {"Pay +892 = 500 base +91 cells +1 interest +200 catch-up +100 tricks",
+                                 "지급 +1627 = 기본 500 +피해 388 +격파 250 +지형 91 +환경 150", "Choose your weapon"};
+    for (int size : {15, 20, 22}) {
+        for (bool bold : {false, true}) {
+            const auto style = Plain(size, bold);
+            for (const std::string& text : texts) {
+                for (float share = 0.72f; share < 1.0f; share += 0.02f) {
+                    const float width = std::floor(Width(*style, text) * share);
+                    const TextFit::StylePtr fitted = TextFit::Style(style, text, width);
+                    // At the smallest size the text may still be too wide: it is never made smaller.
+                    if (fitted->FontSize > static_cast<int>(std::ceil(static_cast<float>(size) * 0.7f))) {
+                        EXPECT_LE(Width(*fitted, text), width)
+                            << text << " at " << size << (bold ? " bold" : "") << " in " << width;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(TextFitTest, CutsPlainTextAtWholeCharactersAndNeverMarkup) {
