@@ -77,21 +77,19 @@ Routine SmokeRunner::TutorialScenario() {
         placedAt = SmokeNow();
     };
     for (int turn = 0; turn < Turns && !TimeUp(); ++turn) {
-        co_await WaitUntil(
-            [&] {
-                watch();
-                BattleController* c = Controller();
-                return c == nullptr || c->Session().IsOver() ||
-                       (c->CanAct() && c->CurrentSeat() == 0 && World() != nullptr && !World()->IsPlaying());
-            },
-            60.0f);
+        auto playersTurn = [&] {
+            watch();
+            BattleController* c = Controller();
+            return c == nullptr || c->Session().IsOver() ||
+                   (c->CanAct() && c->CurrentSeat() == 0 && World() != nullptr && !World()->IsPlaying());
+        };
+        co_await WaitUntil(playersTurn, 60.0f);
         const float settled = SmokeNow() + SettleSeconds;
-        co_await WaitUntil(
-            [&] {
-                watch();
-                return SmokeNow() >= settled;
-            },
-            2.0f * SettleSeconds);
+        auto cameraRested = [&] {
+            watch();
+            return SmokeNow() >= settled;
+        };
+        co_await WaitUntil(cameraRested, 2.0f * SettleSeconds);
         BattleController* c = Controller();
         const std::optional<Rect> card = TutorialOverlay::RecentCard();
         if (c == nullptr || c->Session().IsOver() || !card.has_value()) {
@@ -104,12 +102,11 @@ Routine SmokeRunner::TutorialScenario() {
         }
         Check(!CoversATank(*c, *card), "turn " + std::to_string(turn + 1) + ": the card covers no tank or tag");
         c->Fire();
-        co_await WaitUntil(
-            [&] {
-                watch();
-                return World() == nullptr || World()->IsPlaying();
-            },
-            5.0f);
+        auto shellFlies = [&] {
+            watch();
+            return World() == nullptr || World()->IsPlaying();
+        };
+        co_await WaitUntil(shellFlies, 5.0f);
     }
     // Once at most, to step off what it covered at first: a card that keeps moving takes the player's clicks elsewhere.
     Check(moves <= 1, fmt::format("the card stays where it is over {} turns (moved {} times; shortest stay {:.1f} s)",
