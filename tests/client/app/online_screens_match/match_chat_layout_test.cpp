@@ -59,17 +59,15 @@ TEST(MatchChatLayoutTest, OverTheBattleTheChatKeepsOffTheStripsAndTheWeaponList)
     for (const Canvas& c : Canvases()) {
         SCOPED_TRACE(c.Name);
         const Rect strip = StripOf(c);
-        for (const bool canAct : {true, false}) {
-            const MatchChatPlace place = MatchChatLayout::Battle(c.W, c.H, canAct, strip, std::nullopt);
-            ASSERT_TRUE(place.Shown);
-            const Rect area = Area(place, c.H);
-            EXPECT_FALSE(area.Overlaps(strip));
-            EXPECT_GE(area.YMin(), HudPanels::TurnStripBottom) << "the chips of the coming turns stay in view";
-            EXPECT_GE(place.Width, MatchChatLayout::MinWidth);
-        }
+        const MatchChatPlace place = MatchChatLayout::Battle(c.W, c.H, strip, std::nullopt);
+        ASSERT_TRUE(place.Shown);
+        const Rect area = Area(place, c.H);
+        EXPECT_FALSE(area.Overlaps(strip));
+        EXPECT_GE(area.YMin(), HudPanels::TurnStripBottom) << "the chips of the coming turns stay in view";
+        EXPECT_GE(place.Width, MatchChatLayout::MinWidth);
         // While the weapon list is open the chat goes below it, or waits for it to close.
         const Rect dialog = WeaponPicker::Bounds(c.W, c.H);
-        const MatchChatPlace picking = MatchChatLayout::Battle(c.W, c.H, true, strip, dialog);
+        const MatchChatPlace picking = MatchChatLayout::Battle(c.W, c.H, strip, dialog);
         if (picking.Shown) {
             EXPECT_FALSE(Area(picking, c.H).Overlaps(dialog));
         } else {
@@ -78,14 +76,13 @@ TEST(MatchChatLayoutTest, OverTheBattleTheChatKeepsOffTheStripsAndTheWeaponList)
     }
     // Where there is room, as on a 1280 x 720 window at the normal size, the chat stays in use below the list.
     const Canvas wide = CanvasOf(1280, 720, 1.0f);
-    EXPECT_TRUE(
-        MatchChatLayout::Battle(wide.W, wide.H, true, StripOf(wide), WeaponPicker::Bounds(wide.W, wide.H)).Shown);
+    EXPECT_TRUE(MatchChatLayout::Battle(wide.W, wide.H, StripOf(wide), WeaponPicker::Bounds(wide.W, wide.H)).Shown);
 }
 
 TEST(MatchChatLayoutTest, AStripThatLeavesTooNarrowAChatPushesItsTopDown) {
     // The strip moved left of the turn timer, over the chat's whole width: narrowing would leave no room for the bar.
     const Rect strip{374.0f, 150.0f, 262.0f, 68.0f};
-    const MatchChatPlace place = MatchChatLayout::Battle(914.0f, 514.0f, false, strip, std::nullopt);
+    const MatchChatPlace place = MatchChatLayout::Battle(914.0f, 514.0f, strip, std::nullopt);
     EXPECT_GE(place.Width, MatchChatLayout::MinWidth);
     EXPECT_FLOAT_EQ(place.Top, strip.YMax() + 4.0f);
     EXPECT_FALSE(Area(place, 514.0f).Overlaps(strip));
