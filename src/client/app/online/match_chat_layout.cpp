@@ -80,8 +80,7 @@ MatchChatPlace MatchChatLayout::Result(float w, float h, bool panelHidden) {
         return place;
     }
     // Too narrow beside the panel: the bar goes under it, as low as the screen allows.
-    const float panelBottom = (h + std::min(OnlineResultScreen::PanelHeight, h - Gap)) / 2.0f;
-    place.Top = panelBottom + BarGap;
+    place.Top = OnlineResultScreen::PanelBounds(w, h).YMax() + BarGap;
     place.Bottom = std::min(Gap, h - place.Top - ChatPanel::BarHeight);
     place.Shown = place.Bottom >= 0.0f;
     return place;

@@ -25,15 +25,18 @@ struct Canvas {
     std::string Name;
 };
 
-/// The virtual canvas of a desktop window of w x h pixels at an interface size.
-Canvas CanvasOf(float w, float h, float user) {
-    const float s = UiSkin::ComputeScale(h, w, h, 0.0f, user, 0.0f);
-    return {w / s, h / s, fmt::format("{}x{} x{}", w, h, user)};
+/// The virtual canvas of a window of w x h pixels at an interface size: a desktop's, or with a pixel ratio a browser
+/// page's.
+Canvas CanvasOf(float w, float h, float user, float pixelRatio = 0.0f) {
+    const float s = UiSkin::ComputeScale(h, w, h, 0.0f, user, pixelRatio);
+    return {w / s, h / s, fmt::format("{}x{} x{} at {}", w, h, user, pixelRatio)};
 }
 
-std::array<Canvas, 6> Canvases() {
-    return {CanvasOf(1280, 720, 1.0f), CanvasOf(1280, 720, 1.4f), CanvasOf(844, 390, 1.0f),
-            CanvasOf(844, 390, 1.4f),  CanvasOf(1280, 600, 1.0f), CanvasOf(1920, 1080, 1.4f)};
+std::array<Canvas, 7> Canvases() {
+    // The last is a phone's browser: 844 x 390 points at a pixel ratio of 2.
+    return {CanvasOf(1280, 720, 1.0f),      CanvasOf(1280, 720, 1.4f), CanvasOf(844, 390, 1.0f),
+            CanvasOf(844, 390, 1.4f),       CanvasOf(1280, 600, 1.0f), CanvasOf(1920, 1080, 1.4f),
+            CanvasOf(1688, 780, 1.0f, 2.0f)};
 }
 
 /// What the chat may draw on: from its top down to its bar's bottom edge.
@@ -51,8 +54,7 @@ Rect StripOf(const Canvas& c) {
 }
 
 Rect ResultPanel(const Canvas& c) {
-    const float h = std::min(OnlineResultScreen::PanelHeight, c.H - 8.0f);
-    return {(c.W - OnlineResultScreen::PanelWidth) / 2.0f, (c.H - h) / 2.0f, OnlineResultScreen::PanelWidth, h};
+    return OnlineResultScreen::PanelBounds(c.W, c.H);
 }
 
 TEST(MatchChatLayoutTest, OverTheBattleTheChatKeepsOffTheStripsAndTheWeaponList) {
@@ -105,6 +107,10 @@ TEST(MatchChatLayoutTest, AtTheResultTheChatAndTheRibbonKeepOffThePanelAndEachOt
         EXPECT_FALSE(Bar(place, c.H).Overlaps(ribbon));
         EXPECT_GE(place.Width, 260.0f);
     }
+    // On a phone's browser the panel ends above the band along the bottom, where the chat's bar and the ribbon stand
+    // side by side.
+    const Canvas phone = Canvases().back();
+    EXPECT_TRUE(MatchChatLayout::Result(phone.W, phone.H, false).Shown);
     // With room beside the panel, the chat stands there from the top down; so it does while the panel is hidden.
     for (const MatchChatPlace& beside :
          {MatchChatLayout::Result(1280.0f, 720.0f, false), MatchChatLayout::Result(914.0f, 514.0f, true)}) {
