@@ -571,6 +571,9 @@ public:
     Routine MenuKeys();
     /// The controls guide and the pause menu from the keyboard.
     Routine GuideKeys();
+    /// Taps pressed and released between two frames through the window's own key events, as a slow frame sees a
+    /// player's quick taps: each must count.
+    Routine TapsBetweenFrames();
     // --- Random input ---
 
     /// Seeded random keys, clicks, drags, wheel, text and window sizes for "-tarvik-shake-frames N" frames (1200

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "client/app/battle/battle_controller.h"
 #include "client/app/hud/aim_state.h"
 #include "client/app/hud/battle_hud.h"
@@ -11,6 +14,7 @@
 #include "core/battle/resolver/local_battle.h"
 #include "core/contracts/action_resolved.h"
 #include "core/rules/ruleset.h"
+#include "host/app/window.h"
 
 namespace tarvik {
 
@@ -20,6 +24,8 @@ namespace {
 constexpr int SetupStartControl = 1;
 // Long enough for an armed pass to lapse.
 constexpr float PassLapseSeconds = 1.7f;
+// Quick taps of E over a few frames, as a browser drawing 6 to 9 frames a second receives eight of them.
+constexpr std::array<int, 3> PowerTapsByFrame{3, 3, 2};
 
 size_t HistoryLength(const BattleController* c) {
     return c != nullptr ? c->Session().Battle().History().size() : 0;
@@ -79,6 +85,7 @@ Routine SmokeRunner::Keyboard() {
     Check(aim != nullptr && aim->Pitch10 != remembered.Pitch10, "W raises the barrel");
     Check(aim != nullptr && (aim->Power == remembered.Power + 1 || remembered.Power >= c->Rules().PowerMax),
           "E raises power");
+    co_await TapsBetweenFrames();
 
     co_await Tap(Key::Tab, false);
     c = Controller();
@@ -211,6 +218,37 @@ Routine SmokeRunner::GuideKeys() {
     Check(!GuideVisible(app) && app != nullptr && app->Battle() != nullptr && !app->Battle()->Session().Paused &&
               app->Battle() == battle,
           "Esc closes the guide, then the pause menu (battle kept)");
+}
+
+Routine SmokeRunner::TapsBetweenFrames() {
+    Window* window = Window::Main();
+    BattleController* c = Controller();
+    if (window == nullptr || c == nullptr) {
+        Check(false, "key taps between two frames reach the game");
+        co_return;
+    }
+    const int pitch = c->CurrentAim().Pitch10;
+    const int pitchMax = c->Rules().Pitch10Max;
+    window->PushKey(Key::W, true);
+    window->PushKey(Key::W, false);
+    co_await Wait::NextFrame();
+    c = Controller();
+    Check(c != nullptr && (c->CurrentAim().Pitch10 > pitch || pitch >= pitchMax),
+          "a tap of W between two frames raises the barrel");
+
+    const int power = c != nullptr ? c->CurrentAim().Power : 0;
+    int taps = 0;
+    for (const int count : PowerTapsByFrame) {
+        for (int tap = 0; tap < count; ++tap) {
+            window->PushKey(Key::E, true);
+            window->PushKey(Key::E, false);
+        }
+        taps += count;
+        co_await Wait::NextFrame();
+    }
+    c = Controller();
+    Check(c != nullptr && c->CurrentAim().Power == std::min(power + taps, c->Rules().PowerMax),
+          "eight quick taps of E over three frames give eight steps");
 }
 
 }  // namespace tarvik

@@ -96,11 +96,11 @@ void BattleKeys::Update(const ItemBar& items) {
 
 void BattleKeys::CameraKeys(float dt) {
     glm::vec2 orbit{0.0f};
-    if (KeyBindings::Held(KeyAction::CameraLeft)) {
-        orbit.x -= OrbitRate * dt;
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::CameraLeft); steps > 0) {
+        orbit.x -= OrbitRate * dt * static_cast<float>(steps);
     }
-    if (KeyBindings::Held(KeyAction::CameraRight)) {
-        orbit.x += OrbitRate * dt;
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::CameraRight); steps > 0) {
+        orbit.x += OrbitRate * dt * static_cast<float>(steps);
     }
     if (GameInput::Alt()) {
         if (GameInput::Key(Key::Left)) {
@@ -116,9 +116,10 @@ void BattleKeys::CameraKeys(float dt) {
             orbit.y -= TiltRate * dt;
         }
     }
-    float zoom = KeyBindings::Held(KeyAction::ZoomIn) ? std::pow(1.0f / ZoomRate, dt) : 1.0f;
-    if (KeyBindings::Held(KeyAction::ZoomOut)) {
-        zoom *= std::pow(ZoomRate, dt);
+    const int zoomIn = KeyBindings::HeldSteps(KeyAction::ZoomIn);
+    float zoom = zoomIn > 0 ? std::pow(1.0f / ZoomRate, dt * static_cast<float>(zoomIn)) : 1.0f;
+    if (const int zoomOut = KeyBindings::HeldSteps(KeyAction::ZoomOut); zoomOut > 0) {
+        zoom *= std::pow(ZoomRate, dt * static_cast<float>(zoomOut));
     }
     if (glm::dot(orbit, orbit) >= MinOrbitSquared || !ApproximatelyOne(zoom)) {
         _c.Bridge().CameraInput(orbit, zoom);
@@ -135,23 +136,26 @@ void BattleKeys::AimKeys(float dt, bool fine) {
     const float k = fine ? FineScale : 1.0f;
     const Ruleset& rules = _c.Rules();
     AimState& aim = _c.CurrentAim();
-    if (KeyBindings::Held(KeyAction::YawLeft)) {
-        _c.DragYaw(-YawRate * k * dt);
+    // A key held at a rate moves as far as the frame lasted, and a tap pressed and released between two frames as
+    // far as one frame of holding: at a browser's few frames a second a quick tap of W still raises the barrel.
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::YawLeft); steps > 0) {
+        _c.DragYaw(-YawRate * k * dt * static_cast<float>(steps));
     }
-    if (KeyBindings::Held(KeyAction::YawRight)) {
-        _c.DragYaw(YawRate * k * dt);
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::YawRight); steps > 0) {
+        _c.DragYaw(YawRate * k * dt * static_cast<float>(steps));
     }
-    if (KeyBindings::Held(KeyAction::PitchUp)) {
-        aim.SetPitchDeg(aim.PitchDeg() + PitchRate * k * dt, rules);
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::PitchUp); steps > 0) {
+        aim.SetPitchDeg(aim.PitchDeg() + PitchRate * k * dt * static_cast<float>(steps), rules);
     }
-    if (KeyBindings::Held(KeyAction::PitchDown)) {
-        aim.SetPitchDeg(aim.PitchDeg() - PitchRate * k * dt, rules);
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::PitchDown); steps > 0) {
+        aim.SetPitchDeg(aim.PitchDeg() - PitchRate * k * dt * static_cast<float>(steps), rules);
     }
-    if (KeyBindings::Down(KeyAction::PowerDown)) {
-        aim.SetPower(static_cast<float>(aim.Power - 1), rules);
+    // Every press is a step, however many came between two frames.
+    if (const int presses = KeyBindings::Presses(KeyAction::PowerDown); presses > 0) {
+        aim.SetPower(static_cast<float>(aim.Power - presses), rules);
     }
-    if (KeyBindings::Down(KeyAction::PowerUp)) {
-        aim.SetPower(static_cast<float>(aim.Power + 1), rules);
+    if (const int presses = KeyBindings::Presses(KeyAction::PowerUp); presses > 0) {
+        aim.SetPower(static_cast<float>(aim.Power + presses), rules);
     }
     const bool up = KeyBindings::Held(KeyAction::PowerUp);
     const bool down = KeyBindings::Held(KeyAction::PowerDown);

@@ -53,6 +53,14 @@ bool Down(tarvik::Key key) {
     return State().Synthetic != nullptr && State().Synthetic->GetKeyDown(key);
 }
 
+int Presses(tarvik::Key key) {
+    if (Typing()) {
+        return 0;
+    }
+    const bool synthetic = State().Synthetic != nullptr && State().Synthetic->GetKeyDown(key);
+    return Input::Presses(key) + (synthetic ? 1 : 0);
+}
+
 bool Shift() {
     return Key(tarvik::Key::LeftShift) || Key(tarvik::Key::RightShift);
 }

@@ -23,6 +23,9 @@ namespace GameInput {
 
 [[nodiscard]] bool Key(tarvik::Key key);
 [[nodiscard]] bool Down(tarvik::Key key);
+/// How many times the key went down this frame: every tap the keyboard had between two frames, plus a synthetic tap;
+/// 0 while the chat input is typed into.
+[[nodiscard]] int Presses(tarvik::Key key);
 [[nodiscard]] bool Shift();
 [[nodiscard]] bool Alt();
 [[nodiscard]] bool Ctrl();

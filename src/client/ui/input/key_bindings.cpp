@@ -1,5 +1,7 @@
 #include "client/ui/input/key_bindings.h"
 
+#include <algorithm>
+
 #include "client/ui/input/game_input.h"
 #include "client/ui/loc/loc.h"
 
@@ -120,6 +122,22 @@ bool Held(KeyAction action) {
         }
     }
     return false;
+}
+
+int Presses(KeyAction action) {
+    const KeyBinding* row = Get(action);
+    if (row == nullptr || (action == KeyAction::Confirm && GameInput::Alt())) {
+        return 0;
+    }
+    int presses = 0;
+    for (tarvik::Key key : row->Keys) {
+        presses += GameInput::Presses(key);
+    }
+    return presses;
+}
+
+int HeldSteps(KeyAction action) {
+    return std::max(Presses(action), Held(action) ? 1 : 0);
 }
 
 bool MenuUp() {

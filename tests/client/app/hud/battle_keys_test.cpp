@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "client/app/hud/item_bar.h"
 #include "client/ui/input/key_bindings.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/item_def.h"
 #include "core/rules/ruleset.h"
+#include "host/app/time.h"
 #include "hud_fixture.h"
 
 namespace tarvik {
@@ -75,6 +78,34 @@ TEST_F(BattleKeysTest, HeldPowerStepsOnThePressThenAtItsRate) {
     EXPECT_EQ(aim.Power, 50);
     Release(Key::E);
     Release(Key::Q);
+}
+
+// At a browser's few frames a second a quick tap falls between two frames: W and D pressed and released there move the
+// barrel as far as a frame of holding them does, and eight quick taps of E over three frames give eight steps.
+TEST_F(BattleKeysTest, AtAFewFramesASecondEveryTapCounts) {
+    constexpr float SlowStep = 1.0f / 7.0f;
+    Time::SetCaptureStep(SlowStep);
+    Frame();
+    AimState& aim = Controller->CurrentAim();
+    const int pitch = aim.Pitch10;
+    const int yaw = aim.Yaw10;
+    for (Key key : {Key::W, Key::D}) {
+        Press(key);
+        Release(key);
+    }
+    Frame();
+    EXPECT_EQ(aim.Pitch10, pitch + static_cast<int>(std::nearbyint(BattleKeys::PitchRate * SlowStep * 10.0f)));
+    EXPECT_EQ(aim.Yaw10, (yaw + static_cast<int>(std::nearbyint(BattleKeys::YawRate * SlowStep * 10.0f))) % 3600);
+    aim.Power = 40;
+    for (int taps : {3, 3, 2}) {
+        for (int tap = 0; tap < taps; ++tap) {
+            Press(Key::E);
+            Release(Key::E);
+        }
+        Frame();
+    }
+    EXPECT_EQ(aim.Power, 48);
+    Time::SetCaptureStep(Step);
 }
 
 TEST_F(BattleKeysTest, AltTurnsTheArrowsIntoCameraKeys) {
