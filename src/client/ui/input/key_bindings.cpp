@@ -156,5 +156,21 @@ bool MenuRight() {
     return GameInput::Down(tarvik::Key::Right) || GameInput::Down(tarvik::Key::D);
 }
 
+int MenuUpPresses() {
+    return GameInput::Presses(tarvik::Key::Up) + GameInput::Presses(tarvik::Key::W);
+}
+
+int MenuDownPresses() {
+    return GameInput::Presses(tarvik::Key::Down) + GameInput::Presses(tarvik::Key::S);
+}
+
+int MenuLeftPresses() {
+    return GameInput::Presses(tarvik::Key::Left) + GameInput::Presses(tarvik::Key::A);
+}
+
+int MenuRightPresses() {
+    return GameInput::Presses(tarvik::Key::Right) + GameInput::Presses(tarvik::Key::D);
+}
+
 }  // namespace KeyBindings
 }  // namespace tarvik

@@ -107,6 +107,12 @@ namespace KeyBindings {
 [[nodiscard]] bool MenuDown();
 [[nodiscard]] bool MenuLeft();
 [[nodiscard]] bool MenuRight();
+/// How many times a menu direction's keys (the arrow and its letter) went down this frame: every quick tap between two
+/// frames is a step of the focus or of a nudge.
+[[nodiscard]] int MenuUpPresses();
+[[nodiscard]] int MenuDownPresses();
+[[nodiscard]] int MenuLeftPresses();
+[[nodiscard]] int MenuRightPresses();
 
 }  // namespace KeyBindings
 }  // namespace tarvik
