@@ -150,8 +150,12 @@ bool AwardCeremony::HandleKeys() {
     }
     if (KeyBindings::Down(KeyAction::Cancel)) {
         state.Active = false;
-    } else if (KeyBindings::Down(KeyAction::Confirm) || GameInput::Down(Key::Space)) {
-        Next();
+    } else {
+        // A card for each press, however many quick taps came between two frames.
+        const int presses = KeyBindings::Presses(KeyAction::Confirm) + GameInput::Presses(Key::Space);
+        for (int press = 0; press < presses && state.Active; ++press) {
+            Next();
+        }
     }
     return true;
 }
