@@ -418,6 +418,8 @@ protected:
     void TearDown() override {
         OnlineAppTest::TearDown();
         WebPageBridge::ResetForTests();
+        // A browser's case must leave the next case a desktop: the web build's chat bar has no input button.
+        Platform::Reset();
     }
 
     /// The screen and the language of the case; in the browser the page's pixel ratio sets the interface's scale.
@@ -505,6 +507,8 @@ TEST_P(OnlineAppPictures, TheQuickChatAcrossTheTurns) {
     Keys.Tap(Key::G);
     DrawnFrames(2);
     ASSERT_TRUE(chat->QuickOpen());
+    EXPECT_EQ(chat->TextAllowed(), GetParam().Ratio == 0)
+        << "the desktop types messages, the web build sends quick ones";
     Picture("quick_chat_my_turn");
     const float barTop = UiSkin::Height() - chat->Bottom - ChatPanel::BarHeight;
 
