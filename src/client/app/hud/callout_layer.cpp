@@ -61,6 +61,8 @@ constexpr float BannerPlate = 68.0f;
 constexpr float BannerPlateSub = 94.0f;
 // Room kept between the banner and the kill feed.
 constexpr float BannerGap = 8.0f;
+// The seat list with its margin from the right edge: the wider of the HUD's two side columns.
+constexpr float SideColumn = SeatList::Width + 8.0f;
 // A banner that steps down off the tanks' tags ends this far above the canvas's bottom: the aim panel's height and a
 // gap.
 constexpr float BannerAimPanelClear = 126.0f + BannerGap;
@@ -429,7 +431,13 @@ float CalloutLayer::BannerWidth(float width) {
     const float bw = std::min(width - 16.0f, BannerMaxWidth);
     // Centred, the banner ends BannerGap left of the kill feed's column.
     const float clear = width - 2.0f * (FeedRight + BannerGap);
-    return clear >= MinBannerWidth ? std::min(bw, clear) : bw;
+    if (clear >= MinBannerWidth) {
+        return std::min(bw, clear);
+    }
+    // Else, as on a phone's browser, it keeps off the HUD's side columns (the mode buttons and the weapon at the
+    // left, the wider seat list at the right), which its band meets once it rests under the turn chips.
+    const float between = width - 2.0f * (SideColumn + BannerGap);
+    return between >= MinBannerWidth ? std::min(bw, between) : bw;
 }
 
 Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear,

@@ -66,7 +66,7 @@ public:
     static void DrawKillFeed(BattleController& controller, const KillFeedLog& feed);
     static void DrawBanner(const BattleController& controller, const FeelDirector& director);
     /// The banner's width on a canvas `width` units wide: at most 720, and narrower still to stay clear of the
-    /// kill feed's column where that leaves it MinBannerWidth.
+    /// kill feed's column where that leaves it MinBannerWidth, else of the HUD's side columns where that does.
     [[nodiscard]] static float BannerWidth(float width);
     /// The banner's plate in its resting place on a canvas (virtual units), `plate` high: centred, BannerWidth wide,
     /// a fifth of the way down, and lower where its band (from the start of its slide, with a sub) would reach into

@@ -214,6 +214,12 @@ TEST(CalloutLayout, TheBannerRestsUnderTheHudsTopBand) {
     EXPECT_EQ(CalloutLayer::BannerPlace(1280.0f, 720.0f, 68.0f, std::nullopt, std::nullopt, {}, 100.0f),
               (Rect{346.0f, 720.0f * 0.2f - 2.0f, 588.0f, 68.0f}))
         << "where a fifth of the canvas lies below the band, the banner keeps its place";
+    // Under the band it meets the HUD's side columns, the mode buttons and the weapon (to 238) at the left and the
+    // seat list (262 wide, 8 from the edge) at the right: it keeps between them.
+    const Rect phone = CalloutLayer::BannerPlace(985.0f, 455.0f, 94.0f, std::nullopt, std::nullopt, {}, 100.0f);
+    EXPECT_GE(phone.XMin(), 238.0f + 8.0f);
+    EXPECT_LE(phone.XMax(), 985.0f - 270.0f - 8.0f);
+    EXPECT_GE(phone.Width, CalloutLayer::MinBannerWidth);
 }
 
 // The daily challenge's badge stands under the seat list, 262 wide, folded 28 or unfolded 106 high. The banner (with
@@ -274,12 +280,12 @@ TEST(CalloutLayout, BannerAndKillFeedKeepClearOfTheDailyBadge) {
               (Rect{346.0f, 720.0f * 0.2f - 2.0f, 588.0f, 68.0f}));
 }
 
-// A 1280 x 720 screen at an interface scale of 125 % gives a canvas of 1024 x 576, too narrow for the banner to end
-// left of the badge at its full width.
+// A 1280 x 720 screen at an interface scale of 140 % gives a canvas of 914 x 514, too narrow for the banner to keep
+// off the seat list's column or to end left of the badge under it.
 TEST_F(CalloutLayerTest, TheBannerOfADailyBattleKeepsClearOfItsBadge) {
     Platform::SetSafe({0, 0, 1280, 720});
     Platform::SetDpi(0);
-    UiSkin::SetUserScale(1.25f);
+    UiSkin::SetUserScale(1.4f);
     DailyHud::ResetForTests();
     StartBattle(nullptr, SeatKind::AiNormal, 20261229);
     FeelDirector* director = FeelDirector::Current();
