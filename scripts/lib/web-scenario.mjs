@@ -12,6 +12,10 @@
 // The dialog must show the game's title and take at most 12 units; no key may reach the game's listeners on the
 // window (the browser presses keys only in the dialog); the game must store the code cut and upper-cased. What the
 // dialog showed goes to prompt.json, a picture of it to prompt.png.
+// With -tarvik-page-taps, the browser taps keys when the game's log asks for them ("[Smoke] page taps"): at a low
+// frame rate (the page's processor slowed eightfold), W once and then E eight times in three bursts of quick taps,
+// each burst pressed and released within one task of the page, so that all of it falls between two of the game's
+// frames; the game checks that one barrel step and eight power steps came of them.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -91,6 +95,35 @@ async function answerPrompts() {
     await page.keyboard.press("Enter");
     await page.waitForSelector("#prompt", gone);
 }
+// The browser's own key taps, asked for by the game: each burst is `count` presses and releases of one key within one
+// task of the page, as a player's quick taps fall between two frames of a slow page.
+const tapsAsked = "[Smoke] page taps";
+let tapping = null;
+async function tapKeys() {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+    const burst = (code, key, count) => page.evaluate(([code, key, count]) => {
+        for (let tap = 0; tap < count; ++tap) {
+            for (const type of ["keydown", "keyup"]) {
+                window.dispatchEvent(new KeyboardEvent(type, { code, key, bubbles: true, cancelable: true }));
+            }
+        }
+    }, [code, key, count]);
+    await burst("KeyW", "w", 1);
+    for (const count of [3, 3, 2]) {
+        await page.waitForTimeout(60);
+        await burst("KeyE", "e", count);
+    }
+    await page.waitForTimeout(500);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+}
+if (extra.includes("-tarvik-page-taps")) {
+    page.on("console", (message) => {
+        if (tapping === null && message.text().includes(tapsAsked)) {
+            tapping = tapKeys().catch((error) => problems.push(`the page's key taps: ${String(error).split("\n")[0]}`));
+        }
+    });
+}
 let answering = true;
 const answersPrompts = extra.includes("-tarvik-online-page-prompt");
 if (answersPrompts) {
@@ -117,6 +150,13 @@ try {
     }
 }
 const seconds = ((Date.now() - started) / 1000).toFixed(0);
+if (extra.includes("-tarvik-page-taps")) {
+    if (tapping === null) {
+        problems.push("the game never asked the page for its key taps");
+    } else {
+        await tapping;
+    }
+}
 if (prompts) {
     // The prompts come long before the end: a game that ended without them is not waited for.
     let timer;

@@ -16,6 +16,7 @@ scenarios=(
     duel
     hotseat
     daily
+    "keyboard -tarvik-page-taps"
 )
 status=0
 "$TARVIK_ROOT/scripts/web" --test-core || status=1

@@ -206,7 +206,7 @@ MatchChatPlace GameApp::PlaceMatchChat() const {
         picking ? std::optional<Rect>(WeaponPicker::Bounds(width, height)) : std::nullopt;
     const std::optional<Rect> strip =
         _onlineOverlay != nullptr ? std::optional<Rect>(_onlineOverlay->StripBounds()) : std::nullopt;
-    return MatchChatLayout::Battle(width, height, _battle != nullptr && _battle->CanAct(), strip, dialog);
+    return MatchChatLayout::Battle(width, height, strip, dialog);
 }
 
 float GameApp::MatchChatReserve() const {

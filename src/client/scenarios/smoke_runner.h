@@ -583,11 +583,18 @@ public:
     Routine GuideKeys();
     /// The sound panel over the pause menu and over the battle: Esc closes it first.
     Routine SoundPanelKeys();
+    /// Taps pressed and released between two frames through the window's own key events, as a slow frame sees a
+    /// player's quick taps: each must count.
+    Routine TapsBetweenFrames();
+    /// With "-tarvik-page-taps", on the web: the browser taps W once and E eight times between frames through its own
+    /// key events when the log asks it to; one barrel step and eight power steps must come of them.
+    Routine PageTaps();
 
     // --- The tutorial ---
 
     /// The tutorial battle played turn by turn: its step card keeps its place.
     Routine TutorialScenario();
+
     // --- Random input ---
 
     /// Seeded random keys, clicks, drags, wheel, text and window sizes for "-tarvik-shake-frames N" frames (1200

@@ -1,7 +1,15 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
 #include "client/app/hud/aim_state.h"
 #include "client/app/hud/battle_hud.h"
+#include "client/app/hud/battle_keys.h"
 #include "client/app/hud/weapon_picker.h"
 #include "client/app/screens/controls_guide.h"
 #include "client/app/screens/setup_screen.h"
@@ -12,6 +20,10 @@
 #include "core/battle/resolver/local_battle.h"
 #include "core/contracts/action_resolved.h"
 #include "core/rules/ruleset.h"
+#include "host/app/log.h"
+#include "host/app/time.h"
+#include "host/app/window.h"
+#include "host/system/platform.h"
 
 namespace tarvik {
 
@@ -21,6 +33,18 @@ namespace {
 constexpr int SetupStartControl = 1;
 // Long enough for an armed pass to lapse.
 constexpr float PassLapseSeconds = 1.7f;
+// Quick taps of E over a few frames, as a browser drawing 6 to 9 frames a second receives eight of them.
+constexpr std::array<int, 3> PowerTapsByFrame{3, 3, 2};
+// In the web build with this switch the browser's own key events tap instead, once the log asks for them.
+constexpr std::string_view PageTapsFlag = "-tarvik-page-taps";
+// The aim the page's taps start from: clear of the limits, so that every step shows.
+constexpr float PageTapsPitch = 30.0f;
+constexpr int PageTapsPower = 40;
+constexpr int PageTapsOfE = 8;
+// Run-clock seconds to wait for the page's taps; a tree that loses taps waits them all.
+constexpr float PageTapsSeconds = 30.0f;
+// Frames watched after the last step, for taps counted twice.
+constexpr int PageTapsSettleFrames = 10;
 
 size_t HistoryLength(const BattleController* c) {
     return c != nullptr ? c->Session().Battle().History().size() : 0;
@@ -81,6 +105,7 @@ Routine SmokeRunner::Keyboard() {
     Check(aim != nullptr && aim->Pitch10 != remembered.Pitch10, "W raises the barrel");
     Check(aim != nullptr && (aim->Power == remembered.Power + 1 || remembered.Power >= c->Rules().PowerMax),
           "E raises power");
+    co_await TapsBetweenFrames();
 
     co_await Tap(Key::Tab, false);
     c = Controller();
@@ -233,6 +258,79 @@ Routine SmokeRunner::SoundPanelKeys() {
     co_await Tap(Key::Escape, false);
     Check(!TarvikAudio::SoundPanelOpen() && !Paused(Controller()),
           "Esc closes the sound panel and the battle it paused goes on");
+}
+
+Routine SmokeRunner::TapsBetweenFrames() {
+    if (HasFlag(PageTapsFlag) && Platform::Kind() == PlatformKind::Web) {
+        co_await PageTaps();
+        co_return;
+    }
+    Window* window = Window::Main();
+    BattleController* c = Controller();
+    if (window == nullptr || c == nullptr) {
+        Check(false, "key taps between two frames reach the game");
+        co_return;
+    }
+    const int pitch = c->CurrentAim().Pitch10;
+    const int pitchMax = c->Rules().Pitch10Max;
+    window->PushKey(Key::W, true);
+    window->PushKey(Key::W, false);
+    co_await Wait::NextFrame();
+    c = Controller();
+    Check(c != nullptr && (c->CurrentAim().Pitch10 > pitch || pitch >= pitchMax),
+          "a tap of W between two frames raises the barrel");
+
+    const int power = c != nullptr ? c->CurrentAim().Power : 0;
+    int taps = 0;
+    for (const int count : PowerTapsByFrame) {
+        for (int tap = 0; tap < count; ++tap) {
+            window->PushKey(Key::E, true);
+            window->PushKey(Key::E, false);
+        }
+        taps += count;
+        co_await Wait::NextFrame();
+    }
+    c = Controller();
+    Check(c != nullptr && c->CurrentAim().Power == std::min(power + taps, c->Rules().PowerMax),
+          "eight quick taps of E over three frames give eight steps");
+}
+
+Routine SmokeRunner::PageTaps() {
+    BattleController* c = Controller();
+    if (c == nullptr) {
+        Check(false, "the browser's key taps reach the game");
+        co_return;
+    }
+    AimState& start = c->CurrentAim();
+    start.SetPitchDeg(PageTapsPitch, c->Rules());
+    start.SetPower(static_cast<float>(PageTapsPower), c->Rules());
+    const int pitch = start.Pitch10;
+    // The browser test taps when it reads this line.
+    Log::Info("[Smoke] page taps: W once, then E " + std::to_string(PageTapsOfE) + " times");
+    std::optional<int> raised;
+    const float deadline = SmokeNow() + PageTapsSeconds;
+    int settled = 0;
+    while (!TimeUp() && SmokeNow() < deadline && settled < PageTapsSettleFrames) {
+        co_await Wait::NextFrame();
+        c = Controller();
+        if (c == nullptr) {
+            break;
+        }
+        // A tap of W moves the barrel as far as the frame it fell in lasted.
+        if (!raised.has_value() && c->CurrentAim().Pitch10 != pitch) {
+            raised = pitch + static_cast<int>(std::lround(BattleKeys::PitchRate * Time::UnscaledDelta() * 10.0f));
+        }
+        if (c->CurrentAim().Power >= PageTapsPower + PageTapsOfE) {
+            ++settled;
+        }
+    }
+    const int pitchNow = c != nullptr ? c->CurrentAim().Pitch10 : pitch;
+    const int powerNow = c != nullptr ? c->CurrentAim().Power : PageTapsPower;
+    Check(raised.has_value() && pitchNow == *raised,
+          "a tap of W in the browser between two frames raises the barrel one frame's step (" + std::to_string(pitch) +
+              " to " + std::to_string(pitchNow) + " tenths)");
+    Check(powerNow == PageTapsPower + PageTapsOfE, "eight quick taps of E in the browser give eight power steps (" +
+                                                       std::to_string(powerNow - PageTapsPower) + ")");
 }
 
 }  // namespace tarvik

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ constexpr int ButtonCount = 3;
 
 struct Frame {
     std::array<bool, KeyCount> Held{};
-    std::array<bool, KeyCount> Down{};
+    std::array<std::uint16_t, KeyCount> Presses{};
     std::array<bool, KeyCount> Up{};
     std::array<bool, ButtonCount> ButtonHeld{};
     std::array<bool, ButtonCount> ButtonDown{};
@@ -99,7 +101,10 @@ bool Held(Key key) {
     return ValidKey(key) && State().Current.Held[Index(key)];
 }
 bool Down(Key key) {
-    return ValidKey(key) && State().Current.Down[Index(key)];
+    return Presses(key) > 0;
+}
+int Presses(Key key) {
+    return ValidKey(key) ? State().Current.Presses[Index(key)] : 0;
 }
 bool Up(Key key) {
     return ValidKey(key) && State().Current.Up[Index(key)];
@@ -138,7 +143,7 @@ void Publish() {
     Frame& current = state.Current;
     Frame& incoming = state.Incoming;
     current.Held = incoming.Held;
-    current.Down = incoming.Down;
+    current.Presses = incoming.Presses;
     current.Up = incoming.Up;
     current.ButtonHeld = incoming.ButtonHeld;
     current.ButtonDown = incoming.ButtonDown;
@@ -149,7 +154,7 @@ void Publish() {
     // Swapped, not copied: both vectors keep their capacity, so a steady frame does not allocate.
     current.Events.swap(incoming.Events);
     incoming.Events.clear();
-    incoming.Down.fill(false);
+    incoming.Presses.fill(0);
     incoming.Up.fill(false);
     incoming.ButtonDown.fill(false);
     incoming.ButtonUp.fill(false);
@@ -191,7 +196,10 @@ void KeyChanged(Key key, bool down, char32_t character) {
             return;  // a repeat
         }
         held = true;
-        incoming.Down[Index(key)] = true;
+        std::uint16_t& presses = incoming.Presses[Index(key)];
+        if (presses < std::numeric_limits<std::uint16_t>::max()) {
+            ++presses;
+        }
         InputEvent event = Event(InputEventKind::KeyDown);
         event.KeyCode = key;
         event.Character = character;

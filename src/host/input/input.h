@@ -49,6 +49,9 @@ namespace Input {
 [[nodiscard]] bool Held(Key key);
 /// Went down during the last frame; true also for a press released again within it. No auto-repeat.
 [[nodiscard]] bool Down(Key key);
+/// How many times the key went down during the last frame: each of several taps pressed and released between two
+/// frames counts, as a slow frame (a browser on a software renderer draws 6 to 9 a second) sees them. No auto-repeat.
+[[nodiscard]] int Presses(Key key);
 /// Went up during the last frame.
 [[nodiscard]] bool Up(Key key);
 

@@ -39,6 +39,28 @@ TEST_F(InputTest, APressAndReleaseWithinOneFrameIsSeenAndHeldKeysDoNotRepeat) {
     EXPECT_TRUE(Input::Up(Key::W));
 }
 
+// A slow frame (a browser on a software renderer draws 6 to 9 a second) sees several taps of a key between two frames:
+// each counts, while the system's auto-repeat of a held key does not.
+TEST_F(InputTest, EveryTapBetweenTwoFramesCountsAsAPress) {
+    for (int tap = 0; tap < 3; ++tap) {
+        InputFeed::KeyChanged(Key::E, true);
+        InputFeed::KeyChanged(Key::E, false);
+    }
+    InputFeed::KeyChanged(Key::Q, true);
+    InputFeed::KeyChanged(Key::Q, true);  // a repeat
+    Frames(1);
+    EXPECT_EQ(Input::Presses(Key::E), 3);
+    EXPECT_TRUE(Input::Down(Key::E));
+    EXPECT_FALSE(Input::Held(Key::E));
+    EXPECT_EQ(Input::Presses(Key::Q), 1);
+    EXPECT_EQ(Input::Events().size(), 4u) << "one key-down event for each press";
+    Frames(1);
+    EXPECT_EQ(Input::Presses(Key::E), 0);
+    EXPECT_EQ(Input::Presses(Key::Q), 0);
+    EXPECT_TRUE(Input::Held(Key::Q));
+    EXPECT_EQ(Input::Presses(Key::None), 0);
+}
+
 TEST_F(InputTest, ThePointerHasYUpWhileGuiEventsKeepYDownAndDragsAreMergedPerFrame) {
     InputFeed::PointerMoved({100.0f, 50.0f});
     InputFeed::Button(PointerButton::Left, true, {100.0f, 50.0f});

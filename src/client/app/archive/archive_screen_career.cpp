@@ -364,7 +364,7 @@ void ArchiveScreen::DrawShop(float x, float y, float half, float bottom, const A
             [&] { return std::to_string(_shopPage + 1) + " / " + std::to_string(pages); });
         const int d = _nav.Stepper(UiSkin::R(x + half / 2 - 100, bottom - 36, 200, 34), label, *styles.SmallCenter);
         if (d != 0) {
-            _shopPage = (_shopPage + d + pages) % pages;
+            _shopPage = ((_shopPage + d) % pages + pages) % pages;
         }
     }
 }

@@ -272,7 +272,7 @@ void ArchiveScreen::DrawMedals(float x, float y, float pw, float bodyH, const Ar
             [&] { return std::to_string(_medalPage + 1) + " / " + std::to_string(layout.Pages); });
         const int d = _nav.Stepper(UiSkin::R(x + pw / 2 - 110, bottom - 36, 220, 34), label, *styles.SmallCenter);
         if (d != 0) {
-            _medalPage = (_medalPage + d + layout.Pages) % layout.Pages;
+            _medalPage = ((_medalPage + d) % layout.Pages + layout.Pages) % layout.Pages;
         }
     }
 }

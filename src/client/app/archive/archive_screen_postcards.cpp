@@ -180,7 +180,7 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
         const int d =
             _nav.Stepper(UiSkin::R(gx + gw / 2 - 100, ly + AlbumRows * rh + 4, 200, 36), label, *styles.SmallCenter);
         if (d != 0) {
-            _postcardPage = (_postcardPage + d + pages) % pages;
+            _postcardPage = ((_postcardPage + d) % pages + pages) % pages;
         }
     }
 }

@@ -74,7 +74,8 @@ void SoundPanel::Close() {
 }
 
 void SoundPanel::HandleKeys(const std::shared_ptr<BattleController>& battle) {
-    if (GameInput::Down(AudioPrefs::MuteKey)) {
+    // Each press is a toggle or a step of its own, however many quick taps came between two frames.
+    for (int press = GameInput::Presses(AudioPrefs::MuteKey); press > 0; --press) {
         if (GameInput::Shift()) {
             Toggle(battle);
         } else {
@@ -84,13 +85,13 @@ void SoundPanel::HandleKeys(const std::shared_ptr<BattleController>& battle) {
     if (!Visible) {
         return;
     }
-    if (GameInput::Down(Key::F8)) {
+    for (int press = GameInput::Presses(Key::F8); press > 0; --press) {
         _row = GameInput::Shift() ? (_row + Rows - 1) % Rows : (_row + 1) % Rows;
     }
-    if (GameInput::Down(Key::F9)) {
+    for (int press = GameInput::Presses(Key::F9); press > 0; --press) {
         AudioPrefs::Set(ChannelAt(_row), AudioPrefs::Get(ChannelAt(_row)) - Step);
     }
-    if (GameInput::Down(Key::F10)) {
+    for (int press = GameInput::Presses(Key::F10); press > 0; --press) {
         AudioPrefs::Set(ChannelAt(_row), AudioPrefs::Get(ChannelAt(_row)) + Step);
     }
 }

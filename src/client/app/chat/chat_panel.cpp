@@ -160,9 +160,9 @@ void ChatPanel::Draw() {
     const float y0 = UiSkin::Height() - Bottom - BarHeight;
     // A press on the quick bar or the menu must not reach the lines drawn under them.
     const glm::vec2 pointer = Gui::PointerPosition();
+    const Rect quick = QuickChatBar::Bounds(x, y0 - Gap, w);
     _pointerOnLayer =
-        _menu.Open() ||
-        (_quick.Open && UiSkin::V(x, y0 - Gap - QuickChatBar::Height, w, QuickChatBar::Height).Contains(pointer));
+        _menu.Open() || (_quick.Open && UiSkin::V(quick.X, quick.Y, quick.Width, quick.Height).Contains(pointer));
     DrawBar(x, y0, w);
 
     float y = y0 - Gap;

@@ -35,6 +35,12 @@ std::string QuickChatBar::Label(int slot, bool touch) {
     return label;
 }
 
+Rect QuickChatBar::Bounds(float x, float bottom, float w) {
+    constexpr float Shortest = Header + Gap + static_cast<float>(Rows) * (MinRow + Gap);
+    const float height = std::clamp(bottom - TopMargin, Shortest, Height);
+    return {x, bottom - height, w, height};
+}
+
 int QuickChatBar::Draw(float x, float bottom, float w, bool team, bool touch) {
     if (!Open) {
         return -1;
@@ -50,9 +56,11 @@ int QuickChatBar::Draw(float x, float bottom, float w, bool team, bool touch) {
         }
     }
     const int keys = touch ? 0 : 1;
-    const float t = bottom - Height;
+    const Rect box = Bounds(x, bottom, w);
+    const float t = box.Y;
+    const float row = (box.Height - Header - Gap) / static_cast<float>(Rows) - Gap;
     const UiStyles& styles = UiSkin::Styles();
-    Gui::Box(UiSkin::R(x, t, w, Height), {}, *styles.Modal);
+    Gui::Box(UiSkin::R(x, t, w, box.Height), {}, *styles.Modal);
     Gui::Label(UiSkin::V(x + 10.0f, t + 2.0f, w - 60.0f, 28.0f), _headers[keys][team ? 1 : 0], *styles.Small);
     if (Gui::Button(UiSkin::V(x + w - 46.0f, t + 3.0f, CloseWidth, 26.0f), "✕", *styles.Button)) {
         Open = false;
@@ -62,9 +70,9 @@ int QuickChatBar::Draw(float x, float bottom, float w, bool team, bool touch) {
     const int count = std::min(static_cast<int>(ChatQuickPresets::All().size()), Slots);
     for (int i = 0; i < count; ++i) {
         const int column = i / Rows;
-        const int row = i % Rows;
+        const int line = i % Rows;
         const Rect r = UiSkin::V(x + Inset + (cw + Gap) * static_cast<float>(column),
-                                 t + Header + Gap + static_cast<float>(row) * (Row + Gap), cw, Row);
+                                 t + Header + Gap + static_cast<float>(line) * (row + Gap), cw, row);
         const std::string& label = _labels[keys][i];
         const TextFit::StylePtr style = TextFit::Style(styles.Button, label, r.Width);
         if (Gui::Button(r, label, *style)) {

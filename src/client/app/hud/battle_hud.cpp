@@ -28,6 +28,7 @@
 #include "client/ui/kit/loc_text.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/world/scene/battle_world.h"
+#include "core/battle/state/battle_state.h"
 #include "core/battle/statuses/status_view.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
@@ -72,6 +73,13 @@ BattleHud::~BattleHud() = default;
 
 float BattleHud::WeatherWidth(float virtualWidth) {
     return std::clamp(virtualWidth / 2 - WeatherReserve, WeatherMinWidth, WeatherMaxWidth);
+}
+
+float BattleHud::TopBandBottom(const BattleController& controller) {
+    const std::shared_ptr<const BattleState> shown = controller.Shown();
+    const bool weather = shown != nullptr && shown->Env != nullptr;
+    const float forecast = weather ? Margin + WeatherPanel::PanelHeight + controller.Hud().WeatherGrowth : 0.0f;
+    return std::max(HudPanels::TurnStripBottom, forecast);
 }
 
 Rect BattleHud::PipBounds() const {

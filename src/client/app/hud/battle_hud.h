@@ -53,6 +53,9 @@ public:
     [[nodiscard]] bool InHandoff() const;
     /// The weather panel's width on a screen of that virtual width: half of it less 224, within 150..300.
     [[nodiscard]] static float WeatherWidth(float virtualWidth);
+    /// The bottom of the HUD's top band, virtual units: the top bar's turn chips and, in a battle with weather, the
+    /// forecast panel under the pause button, grown by the lines it wrapped.
+    [[nodiscard]] static float TopBandBottom(const BattleController& controller);
 
     /// Draw calls since construction; the scenario runner resets it to prove that a modal screen hid the HUD.
     int DrawCount = 0;

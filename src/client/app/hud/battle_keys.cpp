@@ -1,7 +1,9 @@
 #include "client/app/hud/battle_keys.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -35,21 +37,27 @@ bool ApproximatelyOne(float zoom) {
     return std::fabs(zoom - 1.0f) < tolerance;
 }
 
-/// The menu direction that went down this frame, the first of up, down, left, right; zero for none.
-glm::vec2 MenuDirection() {
-    if (KeyBindings::MenuUp()) {
-        return {0.0f, 1.0f};
+/// Calls `nudge` with the direction of each menu key press of this frame, up, down, left and right in turn: a quick
+/// tap of an arrow between two frames is a nudge too.
+template <typename Nudge>
+void EachMenuPress(Nudge&& nudge) {
+    const std::array<std::pair<int, glm::vec2>, 4> presses{{{KeyBindings::MenuUpPresses(), {0.0f, 1.0f}},
+                                                            {KeyBindings::MenuDownPresses(), {0.0f, -1.0f}},
+                                                            {KeyBindings::MenuLeftPresses(), {-1.0f, 0.0f}},
+                                                            {KeyBindings::MenuRightPresses(), {1.0f, 0.0f}}}};
+    for (const auto& [count, direction] : presses) {
+        for (int press = 0; press < count; ++press) {
+            nudge(direction);
+        }
     }
-    if (KeyBindings::MenuDown()) {
-        return {0.0f, -1.0f};
+}
+
+/// Runs `act` once for each press of the action this frame.
+template <typename Act>
+void EachPress(KeyAction action, Act&& act) {
+    for (int press = KeyBindings::Presses(action); press > 0; --press) {
+        act();
     }
-    if (KeyBindings::MenuLeft()) {
-        return {-1.0f, 0.0f};
-    }
-    if (KeyBindings::MenuRight()) {
-        return {1.0f, 0.0f};
-    }
-    return {0.0f, 0.0f};
 }
 
 CellHighlighter* Highlighter(BattleController& c) {
@@ -96,29 +104,21 @@ void BattleKeys::Update(const ItemBar& items) {
 
 void BattleKeys::CameraKeys(float dt) {
     glm::vec2 orbit{0.0f};
-    if (KeyBindings::Held(KeyAction::CameraLeft)) {
-        orbit.x -= OrbitRate * dt;
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::CameraLeft); steps > 0) {
+        orbit.x -= OrbitRate * dt * static_cast<float>(steps);
     }
-    if (KeyBindings::Held(KeyAction::CameraRight)) {
-        orbit.x += OrbitRate * dt;
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::CameraRight); steps > 0) {
+        orbit.x += OrbitRate * dt * static_cast<float>(steps);
     }
     if (GameInput::Alt()) {
-        if (GameInput::Key(Key::Left)) {
-            orbit.x -= OrbitRate * dt;
-        }
-        if (GameInput::Key(Key::Right)) {
-            orbit.x += OrbitRate * dt;
-        }
-        if (GameInput::Key(Key::Up)) {
-            orbit.y += TiltRate * dt;
-        }
-        if (GameInput::Key(Key::Down)) {
-            orbit.y -= TiltRate * dt;
-        }
+        orbit.x +=
+            OrbitRate * dt * static_cast<float>(GameInput::HeldSteps(Key::Right) - GameInput::HeldSteps(Key::Left));
+        orbit.y += TiltRate * dt * static_cast<float>(GameInput::HeldSteps(Key::Up) - GameInput::HeldSteps(Key::Down));
     }
-    float zoom = KeyBindings::Held(KeyAction::ZoomIn) ? std::pow(1.0f / ZoomRate, dt) : 1.0f;
-    if (KeyBindings::Held(KeyAction::ZoomOut)) {
-        zoom *= std::pow(ZoomRate, dt);
+    const int zoomIn = KeyBindings::HeldSteps(KeyAction::ZoomIn);
+    float zoom = zoomIn > 0 ? std::pow(1.0f / ZoomRate, dt * static_cast<float>(zoomIn)) : 1.0f;
+    if (const int zoomOut = KeyBindings::HeldSteps(KeyAction::ZoomOut); zoomOut > 0) {
+        zoom *= std::pow(ZoomRate, dt * static_cast<float>(zoomOut));
     }
     if (glm::dot(orbit, orbit) >= MinOrbitSquared || !ApproximatelyOne(zoom)) {
         _c.Bridge().CameraInput(orbit, zoom);
@@ -126,32 +126,33 @@ void BattleKeys::CameraKeys(float dt) {
     if (KeyBindings::Down(KeyAction::CenterActive)) {
         _c.CenterOnActive();
     }
-    if (KeyBindings::Down(KeyAction::Overview)) {
-        _c.ToggleOverview();
-    }
+    EachPress(KeyAction::Overview, [this] { _c.ToggleOverview(); });
 }
 
 void BattleKeys::AimKeys(float dt, bool fine) {
     const float k = fine ? FineScale : 1.0f;
     const Ruleset& rules = _c.Rules();
     AimState& aim = _c.CurrentAim();
-    if (KeyBindings::Held(KeyAction::YawLeft)) {
-        _c.DragYaw(-YawRate * k * dt);
+    // A key held at a rate moves as far as the frame lasted, and a tap pressed and released between two frames as
+    // far as one frame of holding: at a browser's few frames a second a quick tap of W still raises the barrel.
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::YawLeft); steps > 0) {
+        _c.DragYaw(-YawRate * k * dt * static_cast<float>(steps));
     }
-    if (KeyBindings::Held(KeyAction::YawRight)) {
-        _c.DragYaw(YawRate * k * dt);
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::YawRight); steps > 0) {
+        _c.DragYaw(YawRate * k * dt * static_cast<float>(steps));
     }
-    if (KeyBindings::Held(KeyAction::PitchUp)) {
-        aim.SetPitchDeg(aim.PitchDeg() + PitchRate * k * dt, rules);
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::PitchUp); steps > 0) {
+        aim.SetPitchDeg(aim.PitchDeg() + PitchRate * k * dt * static_cast<float>(steps), rules);
     }
-    if (KeyBindings::Held(KeyAction::PitchDown)) {
-        aim.SetPitchDeg(aim.PitchDeg() - PitchRate * k * dt, rules);
+    if (const int steps = KeyBindings::HeldSteps(KeyAction::PitchDown); steps > 0) {
+        aim.SetPitchDeg(aim.PitchDeg() - PitchRate * k * dt * static_cast<float>(steps), rules);
     }
-    if (KeyBindings::Down(KeyAction::PowerDown)) {
-        aim.SetPower(static_cast<float>(aim.Power - 1), rules);
+    // Every press is a step, however many came between two frames.
+    if (const int presses = KeyBindings::Presses(KeyAction::PowerDown); presses > 0) {
+        aim.SetPower(static_cast<float>(aim.Power - presses), rules);
     }
-    if (KeyBindings::Down(KeyAction::PowerUp)) {
-        aim.SetPower(static_cast<float>(aim.Power + 1), rules);
+    if (const int presses = KeyBindings::Presses(KeyAction::PowerUp); presses > 0) {
+        aim.SetPower(static_cast<float>(aim.Power + presses), rules);
     }
     const bool up = KeyBindings::Held(KeyAction::PowerUp);
     const bool down = KeyBindings::Held(KeyAction::PowerDown);
@@ -173,54 +174,34 @@ void BattleKeys::MoveKeys() {
         return;
     }
     CellHighlighter* highlights = Highlighter(_c);
-    glm::vec2 d = MenuDirection();
-    if (d.x != 0.0f || d.y != 0.0f) {
-        CameraRig* rig = _c.Rig();
-        move->Nudge(d, rig != nullptr ? rig->Camera() : nullptr, highlights);
-    }
-    if (KeyBindings::Down(KeyAction::LayerUp)) {
-        move->CycleLayer(1, highlights);
-    }
-    if (KeyBindings::Down(KeyAction::LayerDown)) {
-        move->CycleLayer(-1, highlights);
-    }
+    CameraRig* rig = _c.Rig();
+    const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
+    EachMenuPress([&](glm::vec2 d) { move->Nudge(d, camera, highlights); });
+    EachPress(KeyAction::LayerUp, [&] { move->CycleLayer(1, highlights); });
+    EachPress(KeyAction::LayerDown, [&] { move->CycleLayer(-1, highlights); });
     if (KeyBindings::Down(KeyAction::Confirm)) {
         _c.ConfirmMove();
     }
 }
 
 void BattleKeys::TargetKeys() {
-    glm::vec2 d = MenuDirection();
-    if (d.x != 0.0f || d.y != 0.0f) {
-        _c.NudgeTarget(d);
-    }
-    if (KeyBindings::Down(KeyAction::LayerUp)) {
-        _c.CycleTargetLayer(1);
-    }
-    if (KeyBindings::Down(KeyAction::LayerDown)) {
-        _c.CycleTargetLayer(-1);
-    }
+    EachMenuPress([this](glm::vec2 d) { _c.NudgeTarget(d); });
+    EachPress(KeyAction::LayerUp, [this] { _c.CycleTargetLayer(1); });
+    EachPress(KeyAction::LayerDown, [this] { _c.CycleTargetLayer(-1); });
     if (KeyBindings::Down(KeyAction::Confirm)) {
         _c.ConfirmTarget();
     }
 }
 
 void BattleKeys::CommonKeys(const ItemBar& items) {
-    if (KeyBindings::Down(KeyAction::MoveMode)) {
-        _c.SetMode(_c.Mode == InputMode::Move ? InputMode::Aim : InputMode::Move);
-    }
-    if (KeyBindings::Down(KeyAction::WeaponNext)) {
-        _c.CycleWeapon(GameInput::Shift() ? -1 : 1);
-    }
-    if (KeyBindings::Down(KeyAction::TierPrev)) {
-        _c.CycleTier(-1);
-    }
-    if (KeyBindings::Down(KeyAction::TierNext)) {
-        _c.CycleTier(1);
-    }
-    if (KeyBindings::Down(KeyAction::ItemMode)) {
-        _itemArmedUntil = ItemArmed() ? -1.0f : Now() + ItemWindowSeconds;
-    }
+    // Each press is a step or a toggle of its own, however many fell between two frames.
+    EachPress(KeyAction::MoveMode,
+              [this] { _c.SetMode(_c.Mode == InputMode::Move ? InputMode::Aim : InputMode::Move); });
+    const int weaponStep = GameInput::Shift() ? -1 : 1;
+    EachPress(KeyAction::WeaponNext, [this, weaponStep] { _c.CycleWeapon(weaponStep); });
+    EachPress(KeyAction::TierPrev, [this] { _c.CycleTier(-1); });
+    EachPress(KeyAction::TierNext, [this] { _c.CycleTier(1); });
+    EachPress(KeyAction::ItemMode, [this] { _itemArmedUntil = ItemArmed() ? -1.0f : Now() + ItemWindowSeconds; });
     if (int digit = GameInput::DigitDown(); digit > 0) {
         if (ItemArmed()) {
             DisarmItems();
@@ -237,9 +218,8 @@ void BattleKeys::CommonKeys(const ItemBar& items) {
     if (KeyBindings::Down(KeyAction::Fire)) {
         _c.Fire();
     }
-    if (KeyBindings::Down(KeyAction::Pass)) {
-        _c.RequestPass();
-    }
+    // P twice passes, also when both taps came between two frames.
+    EachPress(KeyAction::Pass, [this] { _c.RequestPass(); });
 }
 
 }  // namespace tarvik

@@ -8,7 +8,8 @@ class ItemBar;
 /// The keyboard on the battle: camera keys at all times, the skip key during playback, and while a human seat can
 /// act the keys of the input mode (aim, move, target) and the common ones (mode, weapon and tier cycling, the
 /// item-key window, digits, fire, pass). Rates are per second of unscaled time, so keys keep their speed while the
-/// game is paused or slowed.
+/// game is paused or slowed. Quick taps that fall between two frames (a browser may draw only a few a second) all
+/// count: a key held at a rate moves as far as a frame of holding for each, a power key steps once for each.
 class BattleKeys {
 public:
     /// Degrees per second.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/hud/battle_hud.h"
 #include "client/app/hud/label_clearance.h"
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/popper_view.h"
@@ -62,6 +63,8 @@ constexpr float BannerPlate = 68.0f;
 constexpr float BannerPlateSub = 94.0f;
 // Room kept between the banner and the kill feed.
 constexpr float BannerGap = 8.0f;
+// The seat list with its margin from the right edge: the wider of the HUD's two side columns.
+constexpr float SideColumn = SeatList::Width + 8.0f;
 // A banner that steps down off the tanks' tags ends this far above the canvas's bottom: the aim panel's height and a
 // gap.
 constexpr float BannerAimPanelClear = 126.0f + BannerGap;
@@ -204,7 +207,7 @@ void CalloutLayer::Draw(BattleController& controller) {
         DrawBubbles(controller, *director, *camera);
     }
     DrawKillFeed(controller, director->KillFeed);
-    DrawBanner(*director);
+    DrawBanner(controller, *director);
 }
 
 void CalloutLayer::DrawScreenFx(const ScreenFxState& fx) {
@@ -453,7 +456,7 @@ void CalloutLayer::DrawKillFeed(BattleController& controller, const KillFeedLog&
     }
 }
 
-void CalloutLayer::DrawBanner(const FeelDirector& director) {
+void CalloutLayer::DrawBanner(const BattleController& controller, const FeelDirector& director) {
     const CalloutFeed::Entry* entry = director.Callouts.Current();
     if (entry == nullptr) {
         return;
@@ -463,7 +466,7 @@ void CalloutLayer::DrawBanner(const FeelDirector& director) {
     const float textAlpha = FeelStyles::TextAlpha(alpha);
     const bool noSub = entry->Sub.empty();
     const float plate = noSub ? BannerPlate : BannerPlateSub;
-    const Rect rest = BannerRect(director);
+    const Rect rest = BannerRect(controller, director);
     const float bw = rest.Width;
     const float x = rest.X;
     const float slide = t < 0.0f ? BannerSlide : (1.0f - std::min(t / BannerSlideSeconds, 1.0f)) * BannerSlide;
@@ -486,13 +489,19 @@ float CalloutLayer::BannerWidth(float width) {
     const float bw = std::min(width - 16.0f, BannerMaxWidth);
     // Centred, the banner ends BannerGap left of the kill feed's column.
     const float clear = width - 2.0f * (FeedRight + BannerGap);
-    return clear >= MinBannerWidth ? std::min(bw, clear) : bw;
+    if (clear >= MinBannerWidth) {
+        return std::min(bw, clear);
+    }
+    // Else, as on a phone's browser, it keeps off the HUD's side columns (the mode buttons and the weapon at the
+    // left, the wider seat list at the right), which its band meets once it rests under the turn chips.
+    const float between = width - 2.0f * (SideColumn + BannerGap);
+    return between >= MinBannerWidth ? std::min(bw, between) : bw;
 }
 
 Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear,
-                               const std::optional<Rect>& card, std::span<const Rect> tags) {
+                               const std::optional<Rect>& card, std::span<const Rect> tags, float topBand) {
     float bw = BannerWidth(width);
-    float top = height * BannerTopShare - 2.0f;
+    float top = std::max(height * BannerTopShare - 2.0f, topBand + BannerGap - BannerSlide);
     // Every banner, with a sub or without, takes the same place, so that one callout after another never jumps.
     const Rect band{(width - bw) / 2.0f, top + BannerSlide, bw, BannerPlateSub - BannerSlide};
     if (keepClear.has_value() && band.Overlaps(*keepClear)) {
@@ -533,7 +542,7 @@ Rect CalloutLayer::BannerPlace(float width, float height, float plate, const std
     return {(width - bw) / 2.0f, top, bw, plate};
 }
 
-Rect CalloutLayer::BannerRect(const FeelDirector& director) {
+Rect CalloutLayer::BannerRect(const BattleController& controller, const FeelDirector& director) {
     const CalloutFeed::Entry* entry = director.Callouts.Current();
     if (entry == nullptr) {
         return {};
@@ -544,12 +553,13 @@ Rect CalloutLayer::BannerRect(const FeelDirector& director) {
     const float height = UiSkin::Height();
     const std::optional<Rect> badge = DailyBadge(director.Session());
     const std::optional<Rect> card = TutorialOverlay::RecentCard();
+    const float topBand = BattleHud::TopBandBottom(controller);
     const auto tagUnder = [&tags](const Rect& place) {
         const Rect band{place.X, place.Y + BannerSlide, place.Width, BannerPlateSub - BannerSlide};
         return std::any_of(tags.begin(), tags.end(), [&band](const Rect& tag) { return band.Overlaps(tag); });
     };
     // Its own place while no tag stands there; else the place it stepped to while that stays free; else a new one.
-    const Rect base = BannerPlace(width, height, plate, badge, card);
+    const Rect base = BannerPlace(width, height, plate, badge, card, {}, topBand);
     if (!tagUnder(base)) {
         return base;
     }
@@ -557,14 +567,15 @@ Rect CalloutLayer::BannerRect(const FeelDirector& director) {
     if (rest.Entry == entry && rest.Start == entry->Start && rest.Base == base && !tagUnder(rest.Place)) {
         return rest.Place;
     }
-    rest = {entry, entry->Start, base, BannerPlace(width, height, plate, badge, card, tags)};
+    rest = {entry, entry->Start, base, BannerPlace(width, height, plate, badge, card, tags, topBand)};
     return rest.Place;
 }
 
-float CalloutLayer::KillFeedTop(float seatListHeight, float width, float height, const std::optional<Rect>& keepClear) {
+float CalloutLayer::KillFeedTop(float seatListHeight, float width, float height, const std::optional<Rect>& keepClear,
+                                float topBand) {
     // The daily badge stands under the seat list too, in the feed's column: the feed starts under it.
     const float top = std::max(seatListHeight + 16.0f, keepClear.has_value() ? keepClear->YMax() + BannerGap : 0.0f);
-    const Rect banner = BannerPlace(width, height, BannerPlateSub, keepClear);
+    const Rect banner = BannerPlace(width, height, BannerPlateSub, keepClear, std::nullopt, {}, topBand);
     if (banner.XMax() <= width - FeedRight) {
         return top;  // the banner ends left of the feed
     }
@@ -579,7 +590,7 @@ Rect CalloutLayer::KillFeedRect(BattleController& controller, const KillFeedLog&
     }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
     const float top = KillFeedTop(shown != nullptr ? SeatList::Height(*shown) : 0.0f, UiSkin::Width(), UiSkin::Height(),
-                                  DailyBadge(&controller.Session()));
+                                  DailyBadge(&controller.Session()), BattleHud::TopBandBottom(controller));
     // The last row's plate ends short of the next row.
     const float height = static_cast<float>(feed.Count()) * FeedRow - (FeedRow - FeedPlateHeight);
     return {UiSkin::Width() - FeedRight, top, FeedWidth, height};

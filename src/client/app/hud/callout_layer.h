@@ -72,26 +72,28 @@ public:
     static constexpr float BubbleTail = 8.0f;
     static void DrawBubbles(BattleController& controller, const FeelDirector& director, const Camera& camera);
     static void DrawKillFeed(BattleController& controller, const KillFeedLog& feed);
-    static void DrawBanner(const FeelDirector& director);
+    static void DrawBanner(const BattleController& controller, const FeelDirector& director);
     /// The banner's width on a canvas `width` units wide: at most 720, and narrower still to stay clear of the
-    /// kill feed's column where that leaves it MinBannerWidth.
+    /// kill feed's column where that leaves it MinBannerWidth, else of the HUD's side columns where that does.
     [[nodiscard]] static float BannerWidth(float width);
     /// The banner's plate in its resting place on a canvas (virtual units), `plate` high: centred, BannerWidth wide,
-    /// a fifth of the way down. Where its band (from the start of its slide, with a sub) would meet `keepClear`,
-    /// the daily challenge's badge under the seat list, it narrows to end left of the badge while that leaves it
+    /// a fifth of the way down, and lower where its band (from the start of its slide, with a sub) would reach into
+    /// the HUD's top band, which ends at `topBand` (the turn chips and the forecast panel, which a short canvas
+    /// such as a phone's brings down to a fifth of its height). Where the band would meet `keepClear`, the daily
+    /// challenge's badge under the seat list, it narrows to end left of the badge while that leaves it
     /// MinBannerWidth, and otherwise rests below the badge. Where the band then meets the tutorial's `card`, it rests
     /// below the card. Where it meets one of the tanks' `tags`, it rests below the nearest tag that leaves its band
     /// free, while the plate still ends above the aim panel.
     [[nodiscard]] static Rect BannerPlace(float width, float height, float plate, const std::optional<Rect>& keepClear,
                                           const std::optional<Rect>& card = std::nullopt,
-                                          std::span<const Rect> tags = {});
+                                          std::span<const Rect> tags = {}, float topBand = 0.0f);
     /// The current banner's plate in its resting place (virtual units): its own place while no tag of this frame
     /// stands in its band, else the place it stepped to while that stays free; empty without a current callout.
-    [[nodiscard]] static Rect BannerRect(const FeelDirector& director);
+    [[nodiscard]] static Rect BannerRect(const BattleController& controller, const FeelDirector& director);
     /// The top of the kill feed: 16 under the seat list and 8 under the daily badge `keepClear`, if any, or under
-    /// the banner's band where the banner does not end left of the feed's column.
+    /// the banner's band (placed under the HUD's `topBand`) where the banner does not end left of the feed's column.
     [[nodiscard]] static float KillFeedTop(float seatListHeight, float width, float height,
-                                           const std::optional<Rect>& keepClear = std::nullopt);
+                                           const std::optional<Rect>& keepClear = std::nullopt, float topBand = 0.0f);
     /// The box the kill feed's plates cover now (virtual units); empty without lines.
     [[nodiscard]] static Rect KillFeedRect(BattleController& controller, const KillFeedLog& feed);
     /// A GUI rect meets the kill feed drawn in this frame or the one before; the tags keep off it as off the panels.

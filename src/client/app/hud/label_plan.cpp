@@ -111,7 +111,7 @@ void AddFixed(PlanState& plan, BattleController& controller, const FeelDirector*
     if (director == nullptr) {
         return;
     }
-    plan.KeepOff.push_back(CalloutLayer::BannerRect(*director));
+    plan.KeepOff.push_back(CalloutLayer::BannerRect(controller, *director));
     plan.KeepOff.push_back(CalloutLayer::KillFeedRect(controller, director->KillFeed));
     const auto now = static_cast<float>(Time::UnscaledNow());
     for (int seat = 0; seat < DamagePopper::MaxSeats; ++seat) {

@@ -74,22 +74,21 @@ void WeaponPicker::Show() {
 }
 
 void WeaponPicker::HandleKeys() {
-    if (KeyBindings::Down(KeyAction::TierPrev)) {
-        SetTier(_tier - 1);
+    // Every press is a step, however many quick taps came between two frames.
+    const int tiers = KeyBindings::Presses(KeyAction::TierNext) - KeyBindings::Presses(KeyAction::TierPrev);
+    if (KeyBindings::Down(KeyAction::TierPrev) || KeyBindings::Down(KeyAction::TierNext)) {
+        SetTier(_tier + tiers);
     }
-    if (KeyBindings::Down(KeyAction::TierNext)) {
-        SetTier(_tier + 1);
-    }
-    if (KeyBindings::MenuLeft()) {
+    for (int press = KeyBindings::MenuLeftPresses(); press > 0; --press) {
         _nav.Move(-1);
     }
-    if (KeyBindings::MenuRight()) {
+    for (int press = KeyBindings::MenuRightPresses(); press > 0; --press) {
         _nav.Move(1);
     }
-    if (KeyBindings::MenuUp()) {
+    for (int press = KeyBindings::MenuUpPresses(); press > 0; --press) {
         _nav.Move(-Columns);
     }
-    if (KeyBindings::MenuDown()) {
+    for (int press = KeyBindings::MenuDownPresses(); press > 0; --press) {
         _nav.Move(Columns);
     }
     if (KeyBindings::Down(KeyAction::Confirm)) {

@@ -10,11 +10,11 @@ namespace tarvik {
 namespace {
 
 constexpr float ChatTop = 64.0f;
-// Over the battle: between the HUD's side columns, above its controls while the player may act.
+// Over the battle: between the HUD's side columns, above the controls of the player's turn.
 constexpr float BattleLeft = 248.0f;
 constexpr float BattleSideRoom = 496.0f;
 constexpr float BattleMaxWidth = 440.0f;
-constexpr float BattleBottomActing = 168.0f;
+constexpr float BattleBottom = 168.0f;
 // Beside the online shop.
 constexpr float ShopTop = 120.0f;
 constexpr float ShopShare = 0.3f;
@@ -32,14 +32,15 @@ float MatchChatPlace::Reserve() const {
     return Shown ? Left + Width : 0.0f;
 }
 
-MatchChatPlace MatchChatLayout::Battle(float w, float h, bool canAct, std::optional<Rect> strip,
-                                       std::optional<Rect> dialog) {
+MatchChatPlace MatchChatLayout::Battle(float w, float h, std::optional<Rect> strip, std::optional<Rect> dialog) {
     MatchChatPlace place;
     place.Left = BattleLeft;
     place.Width = std::min(w - BattleSideRoom, BattleMaxWidth);
     // The history would cover the chips of the coming turns.
     place.Top = std::max(ChatTop, HudPanels::TurnStripBottom + BarGap);
-    place.Bottom = canAct ? BattleBottomActing : Gap;
+    // Above the controls on every turn, not only the player's: a bar that moved down while another seat plays would
+    // lie where the power bar comes at the turn's start, and a tap meant for the chat would set the power.
+    place.Bottom = BattleBottom;
     if (dialog.has_value()) {
         // The controls under a modal dialog take no input: the chat may lie over them, below the dialog.
         place.Bottom = Gap;
@@ -79,8 +80,7 @@ MatchChatPlace MatchChatLayout::Result(float w, float h, bool panelHidden) {
         return place;
     }
     // Too narrow beside the panel: the bar goes under it, as low as the screen allows.
-    const float panelBottom = (h + std::min(OnlineResultScreen::PanelHeight, h - Gap)) / 2.0f;
-    place.Top = panelBottom + BarGap;
+    place.Top = OnlineResultScreen::PanelBounds(w, h).YMax() + BarGap;
     place.Bottom = std::min(Gap, h - place.Top - ChatPanel::BarHeight);
     place.Shown = place.Bottom >= 0.0f;
     return place;

@@ -27,11 +27,11 @@ inline constexpr float Gap = 8.0f;
 /// The narrowest chat whose bar still holds its toggle, input and quick-chat buttons.
 inline constexpr float MinWidth = 300.0f;
 
-/// Over the battle: between the HUD's side columns, above its controls while the player may act, under the
-/// turn-order strip and clear of the status strip (`strip`). While a modal dialog of the HUD is open (`dialog`),
-/// the chat moves below it when its bar fits there and is hidden otherwise.
-[[nodiscard]] MatchChatPlace Battle(float w, float h, bool canAct, std::optional<Rect> strip,
-                                    std::optional<Rect> dialog);
+/// Over the battle: between the HUD's side columns, above the controls of the player's turn whoever's turn it is
+/// (the bar never moves under the player's finger when a turn starts), under the turn-order strip and clear of the
+/// status strip (`strip`). While a modal dialog of the HUD is open (`dialog`), the chat moves below it when its bar
+/// fits there and is hidden otherwise.
+[[nodiscard]] MatchChatPlace Battle(float w, float h, std::optional<Rect> strip, std::optional<Rect> dialog);
 /// At the left of the online shop, from under its lines to the bottom.
 [[nodiscard]] MatchChatPlace Shop(float w);
 /// Beside the result panel where it fits there, else below it; hidden when not even its bar fits below. While the

@@ -136,12 +136,16 @@ void ControlsGuide::HandleKeys() {
         _visible = false;
         return;
     }
-    if (GameInput::Down(Key::PageDown)) {
+    // A page for each press, however many quick taps came between two frames.
+    const int down = GameInput::Presses(Key::PageDown);
+    const int up = GameInput::Presses(Key::PageUp);
+    for (int press = 0; press < down; ++press) {
         NextPage();
-        return;
     }
-    if (GameInput::Down(Key::PageUp)) {
+    for (int press = 0; press < up; ++press) {
         PreviousPage();
+    }
+    if (down > 0 || up > 0) {
         return;
     }
     _nav.HandleKeys();

@@ -148,7 +148,8 @@ void DisplayOptionsScreen::Draw() {
     const DisplayPlatform platform = DisplaySettings::Platform();
     if (platform == DisplayPlatform::Desktop) {
         const std::string mode = Text(full ? "ui.a.display.fullscreen" : "ui.a.display.windowed");
-        if (StepperOn(_nav, row(), Loc::F("ui.a.display.mode", mode)) != 0) {
+        // Two quick taps of an arrow flip it and back.
+        if (StepperOn(_nav, row(), Loc::F("ui.a.display.mode", mode)) % 2 != 0) {
             DisplaySettings::SetFullScreen(!full);
         }
         rowY += pitch;
@@ -179,7 +180,8 @@ void DisplayOptionsScreen::Draw() {
     rowY += pitch;
 
     const bool haptics = Haptics();
-    if (StepperOn(_nav, row(), Loc::F("ui.a.display.vibration", Text(haptics ? "ui.a.fx.on" : "ui.a.fx.off"))) != 0) {
+    if (StepperOn(_nav, row(), Loc::F("ui.a.display.vibration", Text(haptics ? "ui.a.fx.on" : "ui.a.fx.off"))) % 2 !=
+        0) {
         SetHaptics(!haptics);
     }
     rowY += pitch;

@@ -162,9 +162,8 @@ int SetupScreen::KindOf(int seat) const {
 }
 
 void SetupScreen::StepKind(int seat, int step) {
-    if (step != 0) {
-        SetKind(seat, Wrap(KindOf(seat) + step, Off + 1));
-    }
+    // One kind at a time, as taps in separate frames step: Off on the way takes the seats after it out too.
+    MenuNav::EachStep(step, [this, seat](int one) { SetKind(seat, Wrap(KindOf(seat) + one, Off + 1)); });
 }
 
 Color SetupScreen::Chip(int seat, bool teams) const {
@@ -245,6 +244,11 @@ bool SetupScreen::RuleEnabled(int row) const {
 }
 
 void SetupScreen::StepRule(int row, int step) {
+    if (step < -1 || step > 1) {
+        // Quick taps of an arrow between two frames: a toggle flips and a cycle moves once for each.
+        MenuNav::EachStep(step, [this, row](int one) { StepRule(row, one); });
+        return;
+    }
     if (step == 0 || !RuleEnabled(row)) {
         return;
     }

@@ -219,10 +219,10 @@ void ShopScreen::HandleKeys() {
         }
         return;
     }
-    if (KeyBindings::Down(KeyAction::TierPrev)) {
-        SetTab(_tab - 1);
-    } else if (KeyBindings::Down(KeyAction::TierNext)) {
-        SetTab(_tab + 1);
+    // Every press turns a tab, however many quick taps came between two frames.
+    if (const int tabs = KeyBindings::Presses(KeyAction::TierNext) - KeyBindings::Presses(KeyAction::TierPrev);
+        tabs != 0) {
+        SetTab(_tab + tabs);
     }
     _nav.HandleKeys();
 }

@@ -150,8 +150,12 @@ bool AwardCeremony::HandleKeys() {
     }
     if (KeyBindings::Down(KeyAction::Cancel)) {
         state.Active = false;
-    } else if (KeyBindings::Down(KeyAction::Confirm) || GameInput::Down(Key::Space)) {
-        Next();
+    } else {
+        // A card for each press, however many quick taps came between two frames.
+        const int presses = KeyBindings::Presses(KeyAction::Confirm) + GameInput::Presses(Key::Space);
+        for (int press = 0; press < presses && state.Active; ++press) {
+            Next();
+        }
     }
     return true;
 }
@@ -258,7 +262,7 @@ Rect AwardCeremony::RibbonBounds(float uiWidth, float uiHeight, float panelHeigh
     float x = (uiWidth - w) / 2.0f;
     float y = (uiHeight - std::min(panelHeight, uiHeight - 8.0f)) / 2.0f - 36.0f;
     if (y < RibbonTopLimit) {
-        y = uiHeight - 40.0f;
+        y = uiHeight - BottomBand;
         // Down there it shares the bottom edge with whatever the screen keeps at its left: it starts past that.
         if (leftReserve > 0.0f && x < leftReserve + RibbonGap) {
             x = leftReserve + RibbonGap;

@@ -20,6 +20,8 @@ public:
 
     static constexpr float OnlineCardSeconds = 2.5f;
     static constexpr Color Gold{1.0f, 0.84f, 0.35f, 1.0f};
+    /// The height of the band along the bottom edge where the ribbon rests when a panel leaves it no room above.
+    static constexpr float BottomBand = 40.0f;
 
     struct Card {
         /// The small line above the title.

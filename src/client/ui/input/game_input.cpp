@@ -1,5 +1,6 @@
 #include "client/ui/input/game_input.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/app/time.h"
@@ -51,6 +52,18 @@ bool Down(tarvik::Key key) {
         return true;
     }
     return State().Synthetic != nullptr && State().Synthetic->GetKeyDown(key);
+}
+
+int Presses(tarvik::Key key) {
+    if (Typing()) {
+        return 0;
+    }
+    const bool synthetic = State().Synthetic != nullptr && State().Synthetic->GetKeyDown(key);
+    return Input::Presses(key) + (synthetic ? 1 : 0);
+}
+
+int HeldSteps(tarvik::Key key) {
+    return std::max(Presses(key), Key(key) ? 1 : 0);
 }
 
 bool Shift() {

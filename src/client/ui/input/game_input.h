@@ -23,6 +23,12 @@ namespace GameInput {
 
 [[nodiscard]] bool Key(tarvik::Key key);
 [[nodiscard]] bool Down(tarvik::Key key);
+/// How many times the key went down this frame: every tap the keyboard had between two frames, plus a synthetic tap;
+/// 0 while the chat input is typed into.
+[[nodiscard]] int Presses(tarvik::Key key);
+/// How many frames' worth of a key moved at a rate this frame gives: one while it is held, and one for each press, so
+/// that a tap pressed and released between two frames still moves as far as a frame of holding.
+[[nodiscard]] int HeldSteps(tarvik::Key key);
 [[nodiscard]] bool Shift();
 [[nodiscard]] bool Alt();
 [[nodiscard]] bool Ctrl();

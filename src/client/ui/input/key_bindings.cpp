@@ -1,5 +1,7 @@
 #include "client/ui/input/key_bindings.h"
 
+#include <algorithm>
+
 #include "client/ui/input/game_input.h"
 #include "client/ui/loc/loc.h"
 
@@ -122,6 +124,22 @@ bool Held(KeyAction action) {
     return false;
 }
 
+int Presses(KeyAction action) {
+    const KeyBinding* row = Get(action);
+    if (row == nullptr || (action == KeyAction::Confirm && GameInput::Alt())) {
+        return 0;
+    }
+    int presses = 0;
+    for (tarvik::Key key : row->Keys) {
+        presses += GameInput::Presses(key);
+    }
+    return presses;
+}
+
+int HeldSteps(KeyAction action) {
+    return std::max(Presses(action), Held(action) ? 1 : 0);
+}
+
 bool MenuUp() {
     return GameInput::Down(tarvik::Key::Up) || GameInput::Down(tarvik::Key::W);
 }
@@ -136,6 +154,22 @@ bool MenuLeft() {
 
 bool MenuRight() {
     return GameInput::Down(tarvik::Key::Right) || GameInput::Down(tarvik::Key::D);
+}
+
+int MenuUpPresses() {
+    return GameInput::Presses(tarvik::Key::Up) + GameInput::Presses(tarvik::Key::W);
+}
+
+int MenuDownPresses() {
+    return GameInput::Presses(tarvik::Key::Down) + GameInput::Presses(tarvik::Key::S);
+}
+
+int MenuLeftPresses() {
+    return GameInput::Presses(tarvik::Key::Left) + GameInput::Presses(tarvik::Key::A);
+}
+
+int MenuRightPresses() {
+    return GameInput::Presses(tarvik::Key::Right) + GameInput::Presses(tarvik::Key::D);
 }
 
 }  // namespace KeyBindings

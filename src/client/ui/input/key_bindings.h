@@ -97,10 +97,22 @@ namespace KeyBindings {
 /// reads false then.
 [[nodiscard]] bool Down(KeyAction action);
 [[nodiscard]] bool Held(KeyAction action);
+/// How many times the action's keys went down this frame, all of them counted (read false as Down does for Confirm
+/// with Alt held): a slow frame sees every quick tap between two frames.
+[[nodiscard]] int Presses(KeyAction action);
+/// How many frames' worth of a key held at a rate this frame gives: one while one of its keys is held, and one for
+/// each press, so that a tap pressed and released between two frames still moves as far as a frame of holding.
+[[nodiscard]] int HeldSteps(KeyAction action);
 [[nodiscard]] bool MenuUp();
 [[nodiscard]] bool MenuDown();
 [[nodiscard]] bool MenuLeft();
 [[nodiscard]] bool MenuRight();
+/// How many times a menu direction's keys (the arrow and its letter) went down this frame: every quick tap between two
+/// frames is a step of the focus or of a nudge.
+[[nodiscard]] int MenuUpPresses();
+[[nodiscard]] int MenuDownPresses();
+[[nodiscard]] int MenuLeftPresses();
+[[nodiscard]] int MenuRightPresses();
 
 }  // namespace KeyBindings
 }  // namespace tarvik

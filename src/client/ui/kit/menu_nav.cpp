@@ -21,27 +21,25 @@ constexpr Color FrameColour{1.0f, 0.85f, 0.25f, 1.0f};
 MenuNav::MenuNav() : _enabled(InitialControls, false), _nextEnabled(InitialControls, false) {}
 
 void MenuNav::HandleKeys() {
-    if (KeyBindings::MenuUp()) {
+    // Every press counts: at a few frames a second two quick taps of an arrow fall between the same two frames.
+    for (int press = KeyBindings::MenuUpPresses(); press > 0; --press) {
         Move(-1);
     }
-    if (KeyBindings::MenuDown()) {
+    for (int press = KeyBindings::MenuDownPresses(); press > 0; --press) {
         Move(+1);
     }
-    if (KeyBindings::MenuLeft()) {
-        if (LeftRightMoves) {
+    const int left = KeyBindings::MenuLeftPresses();
+    const int right = KeyBindings::MenuRightPresses();
+    if (LeftRightMoves) {
+        for (int press = left; press > 0; --press) {
             Move(-1);
-        } else {
-            _step = -1;
-            MarkKeyboard();
         }
-    }
-    if (KeyBindings::MenuRight()) {
-        if (LeftRightMoves) {
+        for (int press = right; press > 0; --press) {
             Move(+1);
-        } else {
-            _step = +1;
-            MarkKeyboard();
         }
+    } else if (left > 0 || right > 0) {
+        _step += right - left;
+        MarkKeyboard();
     }
     if (KeyBindings::Down(KeyAction::Confirm) || GameInput::Down(Key::Space)) {
         _activate = true;

@@ -36,7 +36,9 @@ public:
     bool Button(const Rect& r, std::string_view label, const GuiStyle& style);
     /// As `Button`, with the label shrunk or cut to the room inside the button's side padding.
     bool FittedButton(const Rect& r, std::string_view label, const std::shared_ptr<const GuiStyle>& style);
-    /// -1, 0 or +1.
+    /// The steps taken this pass: +1 or -1 for a click on an arrow; for the focused stepper on the repaint pass, the
+    /// left and right presses of the frame (one for each, so several quick taps give several steps), else +1 for an
+    /// activation. A caller whose value moves one step at a time takes them one by one (`EachStep`).
     int Stepper(const Rect& r, std::string_view label, const GuiStyle& style);
     /// A focusable area the caller draws; true when activated by the keyboard.
     bool Slot(const Rect& r);
@@ -46,6 +48,14 @@ public:
 
     /// The focus frame around a rect; also marks a current row elsewhere.
     static void DrawFrame(const Rect& r);
+    /// Calls `once` with +1 or -1 for each step of a stepper's result, in its direction: a toggle or a cycle then
+    /// moves as often as the player stepped it.
+    template <typename Once>
+    static void EachStep(int steps, Once&& once) {
+        for (int step = 0; step < (steps < 0 ? -steps : steps); ++step) {
+            once(steps < 0 ? -1 : 1);
+        }
+    }
 
 private:
     void MarkKeyboard() { _keyboardUsed = true; }

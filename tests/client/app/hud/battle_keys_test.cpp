@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "client/app/hud/item_bar.h"
 #include "client/ui/input/key_bindings.h"
+#include "core/battle/resolver/local_battle.h"
 #include "core/rules/item_catalog.h"
 #include "core/rules/item_def.h"
 #include "core/rules/ruleset.h"
+#include "host/app/time.h"
 #include "hud_fixture.h"
 
 namespace tarvik {
@@ -38,6 +44,14 @@ protected:
         Press(key);
         Frame();
         Release(key);
+    }
+    /// Quick taps pressed and released before the next frame, as a browser drawing a few frames a second sees them.
+    void QuickTaps(Key key, int count) {
+        for (int tap = 0; tap < count; ++tap) {
+            Press(key);
+            Release(key);
+        }
+        Frame();
     }
 
     std::unique_ptr<BattleKeys> Keys;
@@ -75,6 +89,85 @@ TEST_F(BattleKeysTest, HeldPowerStepsOnThePressThenAtItsRate) {
     EXPECT_EQ(aim.Power, 50);
     Release(Key::E);
     Release(Key::Q);
+}
+
+// At a browser's few frames a second a quick tap falls between two frames: W and D pressed and released there move the
+// barrel as far as a frame of holding them does, and eight quick taps of E over three frames give eight steps.
+TEST_F(BattleKeysTest, AtAFewFramesASecondEveryTapCounts) {
+    constexpr float SlowStep = 1.0f / 7.0f;
+    Time::SetCaptureStep(SlowStep);
+    Frame();
+    AimState& aim = Controller->CurrentAim();
+    const int pitch = aim.Pitch10;
+    const int yaw = aim.Yaw10;
+    for (Key key : {Key::W, Key::D}) {
+        Press(key);
+        Release(key);
+    }
+    Frame();
+    EXPECT_EQ(aim.Pitch10, pitch + static_cast<int>(std::nearbyint(BattleKeys::PitchRate * SlowStep * 10.0f)));
+    EXPECT_EQ(aim.Yaw10, (yaw + static_cast<int>(std::nearbyint(BattleKeys::YawRate * SlowStep * 10.0f))) % 3600);
+    aim.Power = 40;
+    for (int taps : {3, 3, 2}) {
+        for (int tap = 0; tap < taps; ++tap) {
+            Press(Key::E);
+            Release(Key::E);
+        }
+        Frame();
+    }
+    EXPECT_EQ(aim.Power, 48);
+    Time::SetCaptureStep(Step);
+}
+
+// Two quick taps between two frames act as two taps in two frames: Tab and the tier keys step twice (and back with
+// Shift or the other bracket), M and I toggle and toggle back, the camera turns a frame's worth for each tap of Alt and
+// an arrow, and P twice passes.
+TEST_F(BattleKeysTest, QuickTapsOfAStepOrAToggleEachCount) {
+    ASSERT_GE(Controller->Weapons().size(), 3u);
+    struct Cycle {
+        Key Forward;
+        Key Back;
+        bool Shift;
+        std::function<std::string()> Read;
+    };
+    const Cycle cycles[] = {
+        {Key::Tab, Key::Tab, true, [this] { return Controller->CurrentAim().WeaponId; }},
+        {Key::RightBracket, Key::LeftBracket, false, [this] { return std::string(Controller->CurrentTier()); }},
+    };
+    for (const Cycle& c : cycles) {
+        const std::string start = c.Read();
+        QuickTaps(c.Forward, 2);
+        const std::string twice = c.Read();
+        if (c.Shift) {
+            Press(Key::LeftShift);
+        }
+        QuickTaps(c.Back, 2);
+        Release(Key::LeftShift);
+        EXPECT_EQ(c.Read(), start) << "two quick taps back";
+        Tap(c.Forward);
+        EXPECT_NE(c.Read(), twice) << "one tap is one step";
+        Tap(c.Forward);
+        EXPECT_EQ(c.Read(), twice) << "two quick taps are two steps";
+    }
+    QuickTaps(Key::M, 2);
+    EXPECT_EQ(Controller->Mode, InputMode::Aim);
+    QuickTaps(Key::I, 2);
+    EXPECT_FALSE(Keys->ItemArmed());
+
+    Press(Key::LeftAlt);
+    for (int tap = 0; tap < 2; ++tap) {
+        Press(Key::Right);
+        Release(Key::Right);
+    }
+    Frames(1);
+    const float yaw = Rig->YawTarget();
+    Keys->Update(*Items);
+    EXPECT_NEAR(Rig->YawTarget() - yaw, 2.0f * BattleKeys::OrbitRate * Step, 1e-3f);
+    Release(Key::LeftAlt);
+
+    const size_t history = Controller->Session().Battle().History().size();
+    QuickTaps(Key::P, 2);
+    EXPECT_EQ(Controller->Session().Battle().History().size(), history + 1) << "P twice passes";
 }
 
 TEST_F(BattleKeysTest, AltTurnsTheArrowsIntoCameraKeys) {

@@ -200,6 +200,28 @@ Rect Band(const Rect& rest) {
     return {rest.X, rest.Y - 24.0f, rest.Width, rest.Height + 24.0f};
 }
 
+// The HUD's top band (the turn chips to 92, a forecast panel to 100 or lower where its lines wrapped) ends above a
+// fifth of a desktop's canvas, but a phone's browser (844 x 390 at a pixel ratio of 2: 985 x 455) brings a fifth of
+// the height up to the chips: the banner, from the start of its slide, rests 8 under the band, and the kill feed,
+// which waits under the banner there, follows it down.
+TEST(CalloutLayout, TheBannerRestsUnderTheHudsTopBand) {
+    for (const float topBand : {92.0f, 100.0f, 122.0f}) {
+        const Rect phone = CalloutLayer::BannerPlace(985.0f, 455.0f, 94.0f, std::nullopt, std::nullopt, {}, topBand);
+        EXPECT_FLOAT_EQ(Band(phone).YMin(), topBand + 8.0f);
+        const float feedTop = CalloutLayer::KillFeedTop(4.0f * 26.0f + 30.0f, 985.0f, 455.0f, std::nullopt, topBand);
+        EXPECT_GE(feedTop, Band(phone).YMax() + 8.0f);
+    }
+    EXPECT_EQ(CalloutLayer::BannerPlace(1280.0f, 720.0f, 68.0f, std::nullopt, std::nullopt, {}, 100.0f),
+              (Rect{346.0f, 720.0f * 0.2f - 2.0f, 588.0f, 68.0f}))
+        << "where a fifth of the canvas lies below the band, the banner keeps its place";
+    // Under the band it meets the HUD's side columns, the mode buttons and the weapon (to 238) at the left and the
+    // seat list (262 wide, 8 from the edge) at the right: it keeps between them.
+    const Rect phone = CalloutLayer::BannerPlace(985.0f, 455.0f, 94.0f, std::nullopt, std::nullopt, {}, 100.0f);
+    EXPECT_GE(phone.XMin(), 238.0f + 8.0f);
+    EXPECT_LE(phone.XMax(), 985.0f - 270.0f - 8.0f);
+    EXPECT_GE(phone.Width, CalloutLayer::MinBannerWidth);
+}
+
 // The daily challenge's badge stands under the seat list, 262 wide, folded 28 or unfolded 106 high. The banner (with
 // its slide) and the kill feed (up to four rows) keep clear of it, and of each other, on every canvas.
 TEST(CalloutLayout, BannerAndKillFeedKeepClearOfTheDailyBadge) {
@@ -258,12 +280,12 @@ TEST(CalloutLayout, BannerAndKillFeedKeepClearOfTheDailyBadge) {
               (Rect{346.0f, 720.0f * 0.2f - 2.0f, 588.0f, 68.0f}));
 }
 
-// A 1280 x 720 screen at an interface scale of 125 % gives a canvas of 1024 x 576, too narrow for the banner to end
-// left of the badge at its full width.
+// A 1280 x 720 screen at an interface scale of 140 % gives a canvas of 914 x 514, too narrow for the banner to keep
+// off the seat list's column or to end left of the badge under it.
 TEST_F(CalloutLayerTest, TheBannerOfADailyBattleKeepsClearOfItsBadge) {
     Platform::SetSafe({0, 0, 1280, 720});
     Platform::SetDpi(0);
-    UiSkin::SetUserScale(1.25f);
+    UiSkin::SetUserScale(1.4f);
     DailyHud::ResetForTests();
     StartBattle(nullptr, SeatKind::AiNormal, 20261229);
     FeelDirector* director = FeelDirector::Current();
@@ -278,7 +300,7 @@ TEST_F(CalloutLayerTest, TheBannerOfADailyBattleKeepsClearOfItsBadge) {
         UiSkin::Begin();
         CalloutLayer::Draw(*Controller);
         badge = DailyHud::Bounds(Controller->Config().ChallengeDay, Session->State().get());
-        banner = CalloutLayer::BannerRect(*director);
+        banner = CalloutLayer::BannerRect(*Controller, *director);
         unmoved = CalloutLayer::BannerPlace(UiSkin::Width(), UiSkin::Height(), banner.Height, std::nullopt);
         UiSkin::End();
     });

@@ -167,7 +167,7 @@ protected:
         Picture("callouts_daily", [&] {
             Hud->Draw();
             badge = DailyHud::Bounds(Controller->Config().ChallengeDay, Controller->Shown().get());
-            banner = CalloutLayer::BannerRect(*director);
+            banner = CalloutLayer::BannerRect(*Controller, *director);
             feed = CalloutLayer::KillFeedRect(*Controller, director->KillFeed);
         });
         DailyHud::ResetForTests();
@@ -247,12 +247,23 @@ protected:
     std::unique_ptr<ShopScreen> Shop;
 };
 
+// The banner, also while it slides in, stays under the HUD's top band: the turn chips and the forecast.
 TEST_P(FeelPictures, CalloutsAndFeelOptions) {
     StartBattle();
     ASSERT_FALSE(HasFatalFailure());
     FillFeeds();
     ASSERT_FALSE(HasFatalFailure());
-    Picture("callouts", [this] { Hud->Draw(); });
+    FeelDirector* director = FeelDirector::Current();
+    ASSERT_NE(director, nullptr);
+    Rect banner;
+    float topBand = 0.0f;
+    Picture("callouts", [&] {
+        Hud->Draw();
+        banner = CalloutLayer::BannerRect(*Controller, *director);
+        topBand = BattleHud::TopBandBottom(*Controller);
+    });
+    ASSERT_GT(banner.Width, 0.0f);
+    EXPECT_GE(banner.Y - 24.0f, topBand) << "the banner's slide starts under the chips and the forecast";
     Controller->SetPaused(true);
     Picture("options", [this] { Hud->Draw(); });
 }
@@ -482,6 +493,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FeelPicturesNarrow,
                                            test::PictureScreen{"ko", 1280, 1024}));
 
 INSTANTIATE_TEST_SUITE_P(Screens, FeelPictures, test::AllPictureScreens());
+INSTANTIATE_TEST_SUITE_P(PhoneBrowser, FeelPictures, test::PhoneBrowserScreens());
 
 }  // namespace
 }  // namespace tarvik

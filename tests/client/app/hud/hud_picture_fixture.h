@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -13,6 +15,7 @@
 #include "client/app/hud/battle_hud.h"
 #include "client/app/hud/label_plan.h"
 #include "client/match/match_set.h"
+#include "client/ui/kit/web_page_bridge.h"
 #include "client/world/scene/name_tag_layout.h"
 #include "core/contracts/match_result.h"
 #include "host/gui/gui.h"
@@ -26,8 +29,21 @@
 
 namespace tarvik::test {
 
-/// The screen a battle picture is drawn for: the language code ("en" or "ko"), its width and height.
-using PictureScreen = std::tuple<std::string_view, int, int>;
+/// The screen a battle picture is drawn for: the language code ("en" or "ko"), its width and height in pixels, or with
+/// a pixel ratio a browser page of that many points, as a phone shows the web build.
+struct PictureScreen {
+    std::string_view Code;
+    int W = 0;
+    int H = 0;
+    int Ratio = 0;
+
+    friend void PrintTo(const PictureScreen& s, std::ostream* out) {
+        *out << s.Code << " " << s.W << "x" << s.H;
+        if (s.Ratio > 0) {
+            *out << " at " << s.Ratio;
+        }
+    }
+};
 
 /// A HUD test drawn at the screen of its parameter, with the application's own screens hidden so that only what the
 /// test draws shows over the battle.
@@ -35,11 +51,16 @@ class HudPictureTest : public HudTest, public ::testing::WithParamInterface<Pict
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        auto [code, width, height] = GetParam();
-        _code = code;
-        _width = width;
-        _height = height;
-        BeginPictureScreen(code, width, height);
+        const PictureScreen& screen = GetParam();
+        const int pixels = std::max(screen.Ratio, 1);
+        _code = screen.Code;
+        _width = screen.W * pixels;
+        _height = screen.H * pixels;
+        BeginPictureScreen(_code, _width, _height);
+        if (screen.Ratio > 0) {
+            Platform::SetKind(PlatformKind::Web);
+            WebPageBridge::SetPixelRatio(static_cast<float>(screen.Ratio));
+        }
         App = &Scene::Create("TarvikApp").Add<GameApp>();
         // Only the HUD under test draws: the application would show its title behind it.
         GameApp::HideGui = true;
@@ -49,6 +70,7 @@ protected:
         GameApp::HideGui = false;
         Hud.reset();
         Platform::Reset();
+        WebPageBridge::ResetForTests();
         HudTest::TearDown();
     }
 
@@ -152,6 +174,11 @@ inline auto AllPictureScreens() {
                              PictureScreen{"en", 1920, 1080}, PictureScreen{"ko", 1920, 1080},
                              PictureScreen{"en", 1024, 600}, PictureScreen{"ko", 1024, 600},
                              PictureScreen{"en", 844, 390}, PictureScreen{"ko", 844, 390});
+}
+
+/// A phone's browser: 844 x 390 points at a pixel ratio of 2, in both languages.
+inline auto PhoneBrowserScreens() {
+    return ::testing::Values(PictureScreen{"en", 844, 390, 2}, PictureScreen{"ko", 844, 390, 2});
 }
 
 }  // namespace tarvik::test

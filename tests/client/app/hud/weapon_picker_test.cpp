@@ -57,6 +57,14 @@ TEST_F(WeaponPickerTest, OpensOnTheCurrentWeaponAndWrapsTiers) {
     EXPECT_EQ(Picker->Nav().Focus(), k);
     Picker->SetTier(k);
     EXPECT_EQ(Picker->Tier(), 0);
+    // Two quick taps of ] between two frames: two tiers on.
+    for (int tap = 0; tap < 2; ++tap) {
+        InputFeed::KeyChanged(Key::RightBracket, true);
+        InputFeed::KeyChanged(Key::RightBracket, false);
+    }
+    Frames(1);
+    Picker->HandleKeys();
+    EXPECT_EQ(Picker->Tier(), 2 % k);
     Picker->Hide();
     EXPECT_FALSE(Picker->Open);
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <tuple>
 
 #include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
@@ -38,6 +37,7 @@
 #include "client/services/updates/content_refresh.h"
 #include "client/ui/input/game_input.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/kit/web_page_bridge.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
@@ -460,20 +460,70 @@ TEST_F(OnlineAppTest, ATimeOutThatForfeitsTheSeatIsAnnouncedOnce) {
 namespace tarvik::test {
 namespace {
 
-using PictureCase = std::tuple<std::string_view, int, int>;
+/// A language and a screen: a desktop window of W x H pixels, or with `Ratio` a browser page of W x H points at
+/// that pixel ratio, as a phone shows the web build.
+struct PictureCase {
+    std::string_view Code;
+    int W = 0;
+    int H = 0;
+    int Ratio = 0;
+
+    [[nodiscard]] PictureSize Pixels() const { return {W * std::max(Ratio, 1), H * std::max(Ratio, 1)}; }
+    friend void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.Name(); }
+    [[nodiscard]] std::string Name() const {
+        return std::string(Code) + "_" + std::to_string(W) + "x" + std::to_string(H) +
+               (Ratio > 0 ? "_at" + std::to_string(Ratio) : "");
+    }
+};
 
 /// An online battle as the player sees it: the world, the HUD, the chat and the match overlay.
 class OnlineAppPictures : public OnlineAppTest, public ::testing::WithParamInterface<PictureCase> {
 protected:
+    void TearDown() override {
+        OnlineAppTest::TearDown();
+        WebPageBridge::ResetForTests();
+        // A browser's case must leave the next case a desktop: the web build's chat bar has no input button.
+        Platform::Reset();
+    }
+
+    /// The screen and the language of the case; in the browser the page's pixel ratio sets the interface's scale.
+    void BeginScreen() {
+        const PictureCase& c = GetParam();
+        const PictureSize pixels = c.Pixels();
+        BeginPictureScreen(c.Code, pixels.W, pixels.H);
+        if (c.Ratio > 0) {
+            Platform::SetKind(PlatformKind::Web);
+            WebPageBridge::SetPixelRatio(static_cast<float>(c.Ratio));
+        }
+        // The skin keeps the last test's screen size until it is told otherwise.
+        UiSkin::ResetForTests();
+    }
+
+    /// Frames whose screens are drawn (the GUI runs, nothing is painted), so that the chat takes its keys.
+    void DrawnFrames(int count) {
+        const PictureSize pixels = GetParam().Pixels();
+        for (int i = 0; i < count; ++i) {
+            Frames(1);
+            GameApp::HideGui = false;
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(pixels.W, pixels.H), {});
+            GameApp::HideGui = true;
+        }
+    }
+
+    /// The frame as the player sees it: the battle's world (with its name tags) when there is one, else the title's
+    /// camera, and every screen over it.
     void Picture(const std::string& scene) {
-        const auto [code, width, height] = GetParam();
+        const PictureCase& c = GetParam();
+        const auto [width, height] = c.Pixels();
         Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
         Frames(1);
         auto target = std::make_shared<RenderTexture>(width, height);
         tarvik::Camera* camera = App->Rig()->Camera();
         camera->Target = target;
         camera->Render();
-        App->World()->Tags->Update(camera, App->World()->Tanks());
+        if (App->World() != nullptr) {
+            App->World()->Tags->Update(camera, App->World()->Tanks());
+        }
         camera->Target = nullptr;
         GameApp::HideGui = false;
         Time::BeginFrame();
@@ -490,41 +540,12 @@ protected:
         Texture pixels(width, height);
         pixels.ReadPixels(0, 0, width, height, 0, 0);
         RenderTexture::SetActive(nullptr);
-        SaveUiPicture("online_app", scene, code, {width, height}, pixels);
-    }
-    /// The screens drawn over the title's camera.
-    void GuiPicture(const std::string& scene) {
-        const auto [code, width, height] = GetParam();
-        Platform::SetSafe({0, 0, static_cast<float>(width), static_cast<float>(height)});
-        Frames(1);
-        auto target = std::make_shared<RenderTexture>(width, height);
-        tarvik::Camera* camera = App->Rig()->Camera();
-        camera->Target = target;
-        camera->Render();
-        camera->Target = nullptr;
-        GameApp::HideGui = false;
-        Time::BeginFrame();
-        for (int pass = 0; pass < 2; ++pass) {
-            RenderTexture::SetActive(target.get());
-            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(width, height), {});
-            if (pass == 1) {
-                ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(width, height)))
-                    << GuiRenderer::LastError();
-            }
-        }
-        GameApp::HideGui = true;
-        Texture pixels(width, height);
-        pixels.ReadPixels(0, 0, width, height, 0, 0);
-        RenderTexture::SetActive(nullptr);
-        SaveUiPicture("online_app", scene, code, {width, height}, pixels);
+        SaveUiPicture("online_app", scene, c.Code, {width, height}, pixels);
     }
 };
 
 TEST_P(OnlineAppPictures, AnOnlineBattleOnThePlayersTurn) {
-    const auto [code, width, height] = GetParam();
-    BeginPictureScreen(code, width, height);
-    // The skin keeps the last test's screen size until it is told otherwise.
-    UiSkin::ResetForTests();
+    BeginScreen();
     SignIn();
     OnlineBattle* driver = PlayUntilMyTurn();
     ASSERT_NE(driver, nullptr);
@@ -533,25 +554,57 @@ TEST_P(OnlineAppPictures, AnOnlineBattleOnThePlayersTurn) {
     Picture("online_menu");
 }
 
+// The quick chat on the player's turn and on the opponent's: on a phone its grid stays on the screen, header and close
+// box too, and the chat's bar stays where it was when the turn changes, above the controls, so that a tap meant for
+// the chat never lands on the power bar.
+TEST_P(OnlineAppPictures, TheQuickChatAcrossTheTurns) {
+    BeginScreen();
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn();
+    ASSERT_NE(driver, nullptr);
+    // The opponent's turn lasts while the pictures are taken.
+    Online->With([](OnlineServerState& s) { s.BotsIdle = true; });
+    ChatPanel* chat = App->ChatUi();
+    ASSERT_NE(chat, nullptr);
+    // The chat takes its keys only while it is drawn.
+    DrawnFrames(1);
+    Keys.Tap(Key::G);
+    DrawnFrames(2);
+    ASSERT_TRUE(chat->QuickOpen());
+    EXPECT_EQ(chat->TextAllowed(), GetParam().Ratio == 0)
+        << "the desktop types messages, the web build sends quick ones";
+    Picture("quick_chat_my_turn");
+    const float barTop = UiSkin::Height() - chat->Bottom - ChatPanel::BarHeight;
+
+    Keys.Tap(Key::G);
+    DrawnFrames(2);
+    ASSERT_FALSE(chat->QuickOpen());
+    Keys.Tap(Key::Space);
+    const int mine = driver->MySeat();
+    ASSERT_TRUE(Until([&] { return !App->World()->IsPlaying() && App->Battle()->CurrentSeat() != mine; }));
+    DrawnFrames(1);
+    Keys.Tap(Key::G);
+    DrawnFrames(2);
+    ASSERT_TRUE(chat->QuickOpen());
+    Picture("quick_chat_their_turn");
+    EXPECT_FLOAT_EQ(UiSkin::Height() - chat->Bottom - ChatPanel::BarHeight, barTop)
+        << "the chat's bar stays where the player reaches for it";
+}
+
 TEST_P(OnlineAppPictures, TheHubOverTheTitle) {
-    const auto [code, width, height] = GetParam();
-    BeginPictureScreen(code, width, height);
-    UiSkin::ResetForTests();
+    BeginScreen();
     SignIn();
     ASSERT_TRUE(Until([&] { return !App->Online()->Session()->Busy; }));
     // The title's sound corner is not drawn over the hub: the hub's title stays clear.
     EXPECT_EQ(TarvikAudio::Instance()->CornerScreenNow(), CornerScreen::None);
-    GuiPicture("hub");
+    Picture("hub");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OnlineAppPictures,
                          ::testing::Values(PictureCase{"en", 1280, 720}, PictureCase{"ko", 1280, 720},
-                                           PictureCase{"en", 844, 390}, PictureCase{"ko", 844, 390}),
-                         [](const ::testing::TestParamInfo<PictureCase>& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::to_string(std::get<1>(info.param)) + "x" +
-                                    std::to_string(std::get<2>(info.param));
-                         });
+                                           PictureCase{"en", 844, 390}, PictureCase{"ko", 844, 390},
+                                           PictureCase{"en", 844, 390, 2}, PictureCase{"ko", 844, 390, 2}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.Name(); });
 
 }  // namespace
 }  // namespace tarvik::test

@@ -25,15 +25,18 @@ struct Canvas {
     std::string Name;
 };
 
-/// The virtual canvas of a desktop window of w x h pixels at an interface size.
-Canvas CanvasOf(float w, float h, float user) {
-    const float s = UiSkin::ComputeScale(h, w, h, 0.0f, user, 0.0f);
-    return {w / s, h / s, fmt::format("{}x{} x{}", w, h, user)};
+/// The virtual canvas of a window of w x h pixels at an interface size: a desktop's, or with a pixel ratio a browser
+/// page's.
+Canvas CanvasOf(float w, float h, float user, float pixelRatio = 0.0f) {
+    const float s = UiSkin::ComputeScale(h, w, h, 0.0f, user, pixelRatio);
+    return {w / s, h / s, fmt::format("{}x{} x{} at {}", w, h, user, pixelRatio)};
 }
 
-std::array<Canvas, 6> Canvases() {
-    return {CanvasOf(1280, 720, 1.0f), CanvasOf(1280, 720, 1.4f), CanvasOf(844, 390, 1.0f),
-            CanvasOf(844, 390, 1.4f),  CanvasOf(1280, 600, 1.0f), CanvasOf(1920, 1080, 1.4f)};
+std::array<Canvas, 7> Canvases() {
+    // The last is a phone's browser: 844 x 390 points at a pixel ratio of 2.
+    return {CanvasOf(1280, 720, 1.0f),      CanvasOf(1280, 720, 1.4f), CanvasOf(844, 390, 1.0f),
+            CanvasOf(844, 390, 1.4f),       CanvasOf(1280, 600, 1.0f), CanvasOf(1920, 1080, 1.4f),
+            CanvasOf(1688, 780, 1.0f, 2.0f)};
 }
 
 /// What the chat may draw on: from its top down to its bar's bottom edge.
@@ -51,25 +54,22 @@ Rect StripOf(const Canvas& c) {
 }
 
 Rect ResultPanel(const Canvas& c) {
-    const float h = std::min(OnlineResultScreen::PanelHeight, c.H - 8.0f);
-    return {(c.W - OnlineResultScreen::PanelWidth) / 2.0f, (c.H - h) / 2.0f, OnlineResultScreen::PanelWidth, h};
+    return OnlineResultScreen::PanelBounds(c.W, c.H);
 }
 
 TEST(MatchChatLayoutTest, OverTheBattleTheChatKeepsOffTheStripsAndTheWeaponList) {
     for (const Canvas& c : Canvases()) {
         SCOPED_TRACE(c.Name);
         const Rect strip = StripOf(c);
-        for (const bool canAct : {true, false}) {
-            const MatchChatPlace place = MatchChatLayout::Battle(c.W, c.H, canAct, strip, std::nullopt);
-            ASSERT_TRUE(place.Shown);
-            const Rect area = Area(place, c.H);
-            EXPECT_FALSE(area.Overlaps(strip));
-            EXPECT_GE(area.YMin(), HudPanels::TurnStripBottom) << "the chips of the coming turns stay in view";
-            EXPECT_GE(place.Width, MatchChatLayout::MinWidth);
-        }
+        const MatchChatPlace place = MatchChatLayout::Battle(c.W, c.H, strip, std::nullopt);
+        ASSERT_TRUE(place.Shown);
+        const Rect area = Area(place, c.H);
+        EXPECT_FALSE(area.Overlaps(strip));
+        EXPECT_GE(area.YMin(), HudPanels::TurnStripBottom) << "the chips of the coming turns stay in view";
+        EXPECT_GE(place.Width, MatchChatLayout::MinWidth);
         // While the weapon list is open the chat goes below it, or waits for it to close.
         const Rect dialog = WeaponPicker::Bounds(c.W, c.H);
-        const MatchChatPlace picking = MatchChatLayout::Battle(c.W, c.H, true, strip, dialog);
+        const MatchChatPlace picking = MatchChatLayout::Battle(c.W, c.H, strip, dialog);
         if (picking.Shown) {
             EXPECT_FALSE(Area(picking, c.H).Overlaps(dialog));
         } else {
@@ -78,14 +78,13 @@ TEST(MatchChatLayoutTest, OverTheBattleTheChatKeepsOffTheStripsAndTheWeaponList)
     }
     // Where there is room, as on a 1280 x 720 window at the normal size, the chat stays in use below the list.
     const Canvas wide = CanvasOf(1280, 720, 1.0f);
-    EXPECT_TRUE(
-        MatchChatLayout::Battle(wide.W, wide.H, true, StripOf(wide), WeaponPicker::Bounds(wide.W, wide.H)).Shown);
+    EXPECT_TRUE(MatchChatLayout::Battle(wide.W, wide.H, StripOf(wide), WeaponPicker::Bounds(wide.W, wide.H)).Shown);
 }
 
 TEST(MatchChatLayoutTest, AStripThatLeavesTooNarrowAChatPushesItsTopDown) {
     // The strip moved left of the turn timer, over the chat's whole width: narrowing would leave no room for the bar.
     const Rect strip{374.0f, 150.0f, 262.0f, 68.0f};
-    const MatchChatPlace place = MatchChatLayout::Battle(914.0f, 514.0f, false, strip, std::nullopt);
+    const MatchChatPlace place = MatchChatLayout::Battle(914.0f, 514.0f, strip, std::nullopt);
     EXPECT_GE(place.Width, MatchChatLayout::MinWidth);
     EXPECT_FLOAT_EQ(place.Top, strip.YMax() + 4.0f);
     EXPECT_FALSE(Area(place, 514.0f).Overlaps(strip));
@@ -108,6 +107,10 @@ TEST(MatchChatLayoutTest, AtTheResultTheChatAndTheRibbonKeepOffThePanelAndEachOt
         EXPECT_FALSE(Bar(place, c.H).Overlaps(ribbon));
         EXPECT_GE(place.Width, 260.0f);
     }
+    // On a phone's browser the panel ends above the band along the bottom, where the chat's bar and the ribbon stand
+    // side by side.
+    const Canvas phone = Canvases().back();
+    EXPECT_TRUE(MatchChatLayout::Result(phone.W, phone.H, false).Shown);
     // With room beside the panel, the chat stands there from the top down; so it does while the panel is hidden.
     for (const MatchChatPlace& beside :
          {MatchChatLayout::Result(1280.0f, 720.0f, false), MatchChatLayout::Result(914.0f, 514.0f, true)}) {

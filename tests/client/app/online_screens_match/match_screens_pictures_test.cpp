@@ -4,7 +4,11 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include "client/app/online/match_chat_layout.h"
 #include "client/services/archive/award_ceremony.h"
+#include "client/services/archive/josa.h"
+#include "client/services/archive/round_report.h"
+#include "client/ui/kit/web_page_bridge.h"
 #include "match_screens_fixture.h"
 
 namespace tarvik {
@@ -105,6 +109,63 @@ TEST_P(MatchScreenPictures, ResultOfEightSeats) {
     f->Outcomes = {"loss", "win", "loss", "loss", "loss", "loss", "loss", "loss"};
     Battle.Final = f;
     Write("result_final");
+}
+
+// The award ribbon with the round's headline stays in view beside the result panel: above it on a tall screen, along
+// the bottom beside the match chat's bar on a short one, where on a phone's browser (844 x 390 at a pixel ratio of 2)
+// the panel ends above that band instead of covering it.
+TEST_P(MatchScreenPictures, TheResultKeepsTheHeadlineRibbonInView) {
+    MakeMatch(2);
+    Battle.Names = {"Ann", "김철수"};
+    auto f = std::make_shared<FinalView>();
+    f->Reason = "completed";
+    f->Placements = std::vector<int32_t>{1, 2};
+    f->Points = std::vector<double>{1.0, 0.0};
+    f->Outcomes = {"win", "loss"};
+    Battle.Final = f;
+    RoundReport report;
+    report.RoundNo = 1;
+    report.Names = Battle.Names;
+    report.Colors = {{0.3f, 0.6f, 1.0f, 1.0f}, {1.0f, 0.4f, 0.3f, 1.0f}};
+    report.Headline =
+        Loc::FNamed("headline.push_off.0", {{"a", LocArg(report.Names[0])}, {"b", LocArg(Josa::EulReul("김철수"))}});
+    AwardCeremony::Prepare(report, true);
+    Rect panel;
+    Rect ribbon;
+    Draw = [&] {
+        const MatchChatPlace chat = MatchChatLayout::Result(UiSkin::Width(), UiSkin::Height(), false);
+        Result->LeftReserve = chat.Reserve();
+        Result->Draw();
+        panel = OnlineResultScreen::PanelBounds(UiSkin::Width(), UiSkin::Height());
+        ribbon = AwardCeremony::RibbonBounds(UiSkin::Width(), UiSkin::Height(), OnlineResultScreen::PanelHeight,
+                                             chat.Reserve());
+    };
+    // The first frame starts the ceremony; past its cards the ribbon shows.
+    Gui();
+    while (AwardCeremony::Showing()) {
+        AwardCeremony::Next();
+    }
+    struct Screen {
+        int W;
+        int H;
+        float Ratio;
+    };
+    for (const Screen screen : {Screen{1280, 720, 0.0f}, Screen{844, 390, 0.0f}, Screen{1688, 780, 2.0f}}) {
+        if (screen.Ratio > 0.0f) {
+            Platform::SetKind(PlatformKind::Web);
+            WebPageBridge::SetPixelRatio(screen.Ratio);
+        }
+        Width = screen.W;
+        Height = screen.H;
+        Gui();
+        Gui();
+        test::SaveUiPicture("online", "result_ribbon", GetParam(), {Width, Height}, *Picture());
+        EXPECT_FALSE(AwardCeremony::Ribbon().empty());
+        EXPECT_FALSE(ribbon.Overlaps(panel)) << Width << "x" << Height << ": the panel covers the headline";
+    }
+    WebPageBridge::ResetForTests();
+    Width = 1280;
+    Height = 720;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MatchScreenPictures, ::testing::Values("en", "ko"));

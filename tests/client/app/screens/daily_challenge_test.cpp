@@ -11,11 +11,13 @@
 #include "client/app/boot.h"
 #include "client/app/game_app.h"
 #include "client/app/screens/daily_hud.h"
+#include "client/app/screens/online/update_banner.h"
 #include "client/app/screens/title_opening.h"
 #include "client/match/maps/game_launch_options.h"
 #include "client/match/match_config.h"
 #include "client/match/match_set.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/kit/web_page_bridge.h"
 #include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "core/battle/state/battle_state.h"
@@ -222,6 +224,43 @@ TEST_P(DailyChallengeTest, PlayStartsTheDaysDuelAndTheBattleShowsItsBadge) {
         Picture("daily_badge", size, [&] { app->DrawGui(); });
     }
     GameLaunchOptions::Reset();
+}
+
+// Over the title the build's corner line keeps off the screen's play button: where a phone's browser (844 x 390 at a
+// pixel ratio of 2) leaves the panel the screen's whole height, the line gives way; where the corner is free, it shows.
+TEST_P(DailyChallengeTest, OverTheTitleTheBuildLineKeepsOffThePlayButton) {
+    // A fresh application, which draws itself (and the banner over its screens) in its own GUI callbacks.
+    Scene::Clear();
+    GameLaunchOptions::Reset();
+    GameLaunchOptions::SetSuppressGuide(true);
+    Boot::OnAfterSceneLoad();
+    GameApp* app = Scene::FindFirst<GameApp>();
+    ASSERT_NE(app, nullptr);
+    struct Screen {
+        Size Pixels;
+        float Ratio;
+        bool CornerFree;
+    };
+    for (const Screen& screen :
+         {Screen{Sizes[0], 0.0f, true}, Screen{Sizes[2], 0.0f, true}, Screen{{1688, 780}, 2.0f, false}}) {
+        SCOPED_TRACE(screen.Pixels.W);
+        if (screen.Ratio > 0.0f) {
+            Platform::SetKind(PlatformKind::Web);
+            WebPageBridge::SetPixelRatio(screen.Ratio);
+        }
+        app->Daily()->SetVisible(false);
+        Picture("title_build_line", screen.Pixels, [] {});
+        EXPECT_GT(UpdateBanner::VersionLine.Width, 0.0f) << "the title itself leaves its corner free";
+        app->Daily()->Open();
+        Picture("daily_over_title", screen.Pixels, [] {});
+        const Rect line = UpdateBanner::VersionLine;
+        EXPECT_EQ(line.Width > 0.0f, screen.CornerFree);
+        EXPECT_FALSE(line.Width > 0.0f && UiSkin::OverlapsHud(UiSkin::V(line.X, line.Y, line.Width, line.Height)))
+            << "the build line lies on a control";
+    }
+    WebPageBridge::ResetForTests();
+    GameLaunchOptions::Reset();
+    Scene::Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DailyChallengeTest, ::testing::Values("en", "ko"));

@@ -115,6 +115,9 @@ TEST_P(SetupScreenTest, SeatKindsCycleAndTurningSeatsOffRespectsTheMapsMinimum) 
     screen.StepKind(1, +1);  // AI hard -> off refused below the minimum
     EXPECT_EQ(screen.Config().Seats[1], SeatKind::AiHard);
     EXPECT_EQ(screen.KindOf(1), 3);
+    screen.StepKind(1, +2);  // two quick taps at once: Off refused twice, as two taps in two frames are
+    EXPECT_EQ(screen.Config().Seats[1], SeatKind::AiHard);
+    EXPECT_TRUE(screen.Error().has_value());
 }
 
 TEST_P(SetupScreenTest, TeamsFollowThePlayerCount) {
@@ -153,6 +156,8 @@ TEST_P(SetupScreenTest, RowsEnableByTheRulesTheyDependOn) {
     screen.StepRule(9, +1);
     EXPECT_EQ(screen.Config().EconomyMode, MatchConfig::SavedEconomyMode());
     screen.StepRule(4, +1);
+    EXPECT_EQ(screen.Config().Rounds, 3);
+    screen.StepRule(4, +2);  // two quick taps at once flip it and back
     EXPECT_EQ(screen.Config().Rounds, 3);
     EXPECT_TRUE(screen.RuleEnabled(9));
     const std::string before = screen.Config().EconomyMode;

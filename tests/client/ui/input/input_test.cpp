@@ -138,6 +138,45 @@ TEST_F(GameInputTest, BindingsReadEveryKeyOfTheirRow) {
     }
 }
 
+// Quick taps between two frames: each is a press of its action, both keys of a row count, and a key held at a rate
+// gets one frame's step for each tap (and one while held). Typing, and Alt with Confirm, count none.
+TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
+    SyntheticKeys keys([this] { return Clock; });
+    GameInput::SetSynthetic(&keys);
+    const auto tap = [](Key key) {
+        InputFeed::KeyChanged(key, true);
+        InputFeed::KeyChanged(key, false);
+    };
+    tap(Key::W);
+    tap(Key::Up);
+    tap(Key::W);
+    keys.Tap(Key::E);
+    NextFrame();
+    EXPECT_EQ(GameInput::Presses(Key::W), 2);
+    EXPECT_EQ(KeyBindings::Presses(KeyAction::PitchUp), 3);
+    EXPECT_FALSE(KeyBindings::Held(KeyAction::PitchUp));
+    EXPECT_EQ(KeyBindings::HeldSteps(KeyAction::PitchUp), 3);
+    EXPECT_EQ(KeyBindings::Presses(KeyAction::PowerUp), 1) << "a synthetic tap";
+    NextFrame({Key::S});
+    EXPECT_EQ(KeyBindings::HeldSteps(KeyAction::PitchDown), 1);
+    NextFrame();
+    EXPECT_EQ(KeyBindings::Presses(KeyAction::PitchDown), 0);
+    EXPECT_EQ(KeyBindings::HeldSteps(KeyAction::PitchDown), 1) << "held on";
+    NextFrame({}, {Key::S});
+    EXPECT_EQ(KeyBindings::HeldSteps(KeyAction::PitchDown), 0);
+
+    InputFeed::KeyChanged(Key::LeftAlt, true);
+    tap(Key::Return);
+    NextFrame();
+    EXPECT_EQ(KeyBindings::Presses(KeyAction::Confirm), 0);
+    NextFrame({}, {Key::LeftAlt});
+    bool typing = true;
+    GameInput::SetTypingProbe([&] { return typing; });
+    tap(Key::E);
+    NextFrame();
+    EXPECT_EQ(GameInput::Presses(Key::E), 0);
+}
+
 TEST_F(GameInputTest, TheTableIsInGuideOrderWithOneRowPerAction) {
     const auto& all = KeyBindings::All();
     ASSERT_EQ(all.size(), 41u);

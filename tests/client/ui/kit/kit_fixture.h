@@ -60,6 +60,13 @@ protected:
         }
         GuiRunner::RunFrame(events, Pointer, ScreenSize);
     }
+    /// Taps a key `count` times before the next frame, as a slow frame receives a player's quick taps.
+    static void Taps(Key key, int count) {
+        for (int tap = 0; tap < count; ++tap) {
+            InputFeed::KeyChanged(key, true);
+            InputFeed::KeyChanged(key, false);
+        }
+    }
     static InputEvent Mouse(InputEventKind kind, glm::vec2 at) {
         InputEvent e;
         e.Kind = kind;

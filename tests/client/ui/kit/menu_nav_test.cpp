@@ -54,6 +54,22 @@ TEST_F(MenuNavTest, FocusWrapsAndSkipsDisabledControls) {
     EXPECT_EQ(Nav.Focus(), 2);
 }
 
+// Quick taps between two frames each move the focus, arrows and letters alike; a held key moves it once.
+TEST_F(MenuNavTest, EveryQuickTapBetweenTwoFramesMovesTheFocus) {
+    Count = 5;
+    Frame();
+    Nav.SetFocus(0);
+    Taps(Key::Down, 2);
+    Taps(Key::S, 1);
+    Frame();
+    EXPECT_EQ(Nav.Focus(), 3);
+    Frame({}, {Key::Up});
+    Frame();
+    Frame();
+    EXPECT_EQ(Nav.Focus(), 2);
+    Frame({}, {}, {Key::Up});
+}
+
 TEST_F(MenuNavTest, AllDisabledLeavesTheFocusAndShrinkingClampsIt) {
     Count = 5;
     Frame();
@@ -135,6 +151,17 @@ TEST_F(StepperTest, ArrowsStepOrMoveTheFocus) {
     Frame({}, {Key::Right}, {Key::Left});
     EXPECT_EQ(Steps, 1);
     EXPECT_EQ(Nav.Focus(), 1);
+}
+
+TEST_F(StepperTest, EveryQuickTapOfAnArrowIsAStep) {
+    Taps(Key::Right, 3);
+    Frame();
+    EXPECT_EQ(Steps, 3);
+    Taps(Key::Left, 1);
+    Taps(Key::D, 1);
+    Taps(Key::A, 1);
+    Frame();
+    EXPECT_EQ(Steps, 2);
 }
 
 // Whether the last repaint drew a quad spanning these rows.

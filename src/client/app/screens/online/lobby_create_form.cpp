@@ -162,6 +162,11 @@ void OnlineLobbyScreen::StepRule(int rule, int step) {
 }
 
 void OnlineLobbyScreen::ApplyStep(Rule rule, int step) {
+    if (step < -1 || step > 1) {
+        // Quick taps of an arrow between two frames: a toggle flips and a cycle moves once for each.
+        MenuNav::EachStep(step, [this, rule](int one) { ApplyStep(rule, one); });
+        return;
+    }
     if (step == 0) {
         return;
     }

@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "client/app/archive/art/archive_reveal.h"
-#include "client/app/hud/overlays.h"
 #include "client/app/screens/online/i_online_battle_view.h"
 #include "client/app/screens/online/i_online_screen_host.h"
 #include "client/app/screens/online/online_screen.h"
@@ -38,6 +37,9 @@ constexpr float RevealWidth = 592.0f;
 /// Room kept under the gains for the buttons.
 constexpr float ButtonsRoom = 76.0f;
 constexpr float ButtonsRise = 70.0f;
+/// Kept free around the panel: in all, between its top and bottom and the screen's edges; and above the ribbon's band.
+constexpr float ScreenMargin = 8.0f;
+constexpr float BandGap = 4.0f;
 
 // A button of the focus ring.
 bool NavButton(MenuNav& nav, const Rect& r, std::string_view label, const TextFit::StylePtr& style) {
@@ -86,6 +88,17 @@ const FinalView* OnlineResultScreen::FinalResult() const {
     return model != nullptr ? model->Final.get() : nullptr;
 }
 
+Rect OnlineResultScreen::PanelBounds(float w, float h) {
+    float height = std::min(PanelHeight, h - ScreenMargin);
+    float top = (h - height) / 2.0f;
+    const float band = h - AwardCeremony::BottomBand - BandGap;
+    if (top + height > band) {
+        height = std::min(PanelHeight, band - ScreenMargin / 2.0f);
+        top = (band - height) / 2.0f;
+    }
+    return {(w - PanelWidth) / 2.0f, top, PanelWidth, height};
+}
+
 void OnlineResultScreen::Draw() {
     if (AwardCeremony::DrawIfActive(_hidden, PanelHeight, LeftReserve)) {
         return;
@@ -104,7 +117,8 @@ void OnlineResultScreen::Draw() {
         }
         return;
     }
-    const Rect p = Overlays::CenterPanel(PanelWidth, PanelHeight);
+    const Rect p = PanelBounds(w, h);
+    Gui::Box(UiSkin::R(p.X, p.Y, p.Width, p.Height), {}, *styles.Modal);
     const FinalView* final = FinalResult();
     const RoundView* round = _ob.PresentedRound();
     std::string headline;

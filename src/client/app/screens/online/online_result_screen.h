@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/ui/kit/menu_nav.h"
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -26,6 +27,11 @@ public:
     /// Height of the panel.
     static constexpr float PanelHeight = 420.0f;
     static constexpr float PanelWidth = 640.0f;
+
+    /// The panel on a canvas of w x h virtual units: PanelWidth x PanelHeight (at most the height less 8), centred.
+    /// Where the canvas is so short that the panel would reach into the band along the bottom edge where the award
+    /// ribbon then rests (beside the match chat's bar), as on a phone's browser, the panel ends above that band.
+    [[nodiscard]] static Rect PanelBounds(float w, float h);
 
     OnlineResultScreen(IOnlineScreenHost& app, IOnlineBattleView& ob);
 

@@ -19,6 +19,7 @@ namespace tarvik {
 
 float UpdateBanner::FooterReserve = 0.0f;
 Rect UpdateBanner::TopStrip{};
+Rect UpdateBanner::VersionLine{};
 
 namespace {
 
@@ -55,6 +56,7 @@ void UpdateBanner::Act() {
 void UpdateBanner::Draw() {
     FooterReserve = 0.0f;
     TopStrip = Rect{};
+    VersionLine = Rect{};
     if (_c.OnTitle()) {
         DrawVersion();
     }
@@ -76,7 +78,19 @@ void UpdateBanner::DrawVersion() {
     }
     const float w = UiSkin::Width();
     const float h = UiSkin::Height();
-    TextFit::Label(UiSkin::V(w - 280.0f, h - 30.0f, 270.0f, 24.0f), _versionText, UiSkin::Styles().Small);
+    const Rect corner{w - 280.0f, h - 30.0f, 270.0f, 24.0f};
+    const Rect line = UiSkin::V(corner.X, corner.Y, corner.Width, corner.Height);
+    TextFit::StylePtr style;
+    const std::string shown = TextFit::Fit(UiSkin::Styles().Small, _versionText, line.Width, style);
+    // The corner is the title's: a screen opened over the title may have a control there (on a phone's browser the
+    // daily challenge's panel takes the screen's whole height, its play button down to the corner), and the line,
+    // which nobody presses, gives way to it.
+    const float textWidth = std::min(line.Width, style->CalcSize(shown).x);
+    if (UiSkin::OverlapsHud({line.X, line.Y, textWidth, line.Height})) {
+        return;
+    }
+    VersionLine = {corner.X, corner.Y, textWidth / UiSkin::Scale(), corner.Height};
+    GuiText::Label(line, shown, *style);
 }
 
 void UpdateBanner::DrawUpdate() {

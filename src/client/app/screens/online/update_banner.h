@@ -19,6 +19,9 @@ public:
     static float FooterReserve;
     /// The update strip drawn in this frame (virtual units); empty without one.
     static Rect TopStrip;
+    /// The text of the title's version line drawn in this frame (virtual units); empty without one, also where a
+    /// control of the screen under the banner lies in the corner.
+    static Rect VersionLine;
 
     explicit UpdateBanner(UpdateController& controller);
 
