@@ -1,7 +1,7 @@
 // Headless Chromium for the web build's checks, driven through playwright-core (installed into build/web-tools by
 // scripts/lib/web-browser.sh). The browser is the system's: TARVIK_CHROMIUM, else chromium on the PATH.
 import { createRequire } from "node:module";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 
@@ -35,4 +35,20 @@ export async function openBrowser({ width = 1280, height = 720, scale = 1, touch
         rmSync(profile, { recursive: true, force: true });
     };
     return { context, page, log, close };
+}
+
+// A function that runs one look at the page in a browser of its own: `body(page)`, its console kept in OUTPUT/NAME.log;
+// what it throws goes to `failures` with a picture of the page as OUTPUT/NAME-failure.png.
+export function looker(output, failures) {
+    return async (name, options, body) => {
+        const browser = await openBrowser(options);
+        try {
+            await body(browser.page);
+        } catch (error) {
+            failures.push(`${name}: ${String(error).split("\n")[0]}`);
+            await browser.page.screenshot({ path: path.join(output, `${name}-failure.png`) }).catch(() => {});
+        }
+        writeFileSync(path.join(output, `${name}.log`), browser.log.join("\n") + "\n");
+        await browser.close();
+    };
 }

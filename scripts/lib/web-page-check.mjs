@@ -6,10 +6,10 @@
 // the browser's storage across a reload. Screenshots and the page's console in OUTPUT; fails when one of the checks
 // does.
 //   node web-page-check.mjs URL OUTPUT
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, rmSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { openBrowser } from "./web-browser.mjs";
+import { looker, openBrowser } from "./web-browser.mjs";
 
 const [url, output] = process.argv.slice(2);
 rmSync(output, { recursive: true, force: true });
@@ -140,18 +140,8 @@ const storedPreferences = (page) => page.evaluate(() => new Promise((resolve) =>
     };
 }));
 
-// Runs one look at the page in a browser of its own; its console goes to NAME.log.
-async function look(name, options, body) {
-    const browser = await openBrowser(options);
-    try {
-        await body(browser.page);
-    } catch (error) {
-        failures.push(`${name}: ${String(error).split("\n")[0]}`);
-        await browser.page.screenshot({ path: path.join(output, `${name}-failure.png`) }).catch(() => {});
-    }
-    writeFileSync(path.join(output, `${name}.log`), browser.log.join("\n") + "\n");
-    await browser.close();
-}
+// Runs one look at the page in a browser of its own; its console goes to NAME.log, a failure to the list.
+const look = looker(output, failures);
 
 for (const language of ["en", "ko"]) {
     const address = `${url}?arg=-tarvik-lang&arg=${language}`;

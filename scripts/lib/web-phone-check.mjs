@@ -7,9 +7,9 @@
 // start, the page asks the player, in the game's language, to turn the device, and shows the game again once the
 // window is wider than tall. Screenshots and the page's console in OUTPUT; fails when one of the checks does.
 //   node web-phone-check.mjs URL OUTPUT
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, rmSync } from "node:fs";
 import path from "node:path";
-import { openBrowser } from "./web-browser.mjs";
+import { looker, openBrowser } from "./web-browser.mjs";
 
 const [url, output] = process.argv.slice(2);
 rmSync(output, { recursive: true, force: true });
@@ -61,18 +61,8 @@ async function settledButton(page, size) {
     return { at, inCorner: false };
 }
 
-// Runs one look at the page in a browser of its own; its console goes to NAME.log.
-async function look(name, options, body) {
-    const browser = await openBrowser(options);
-    try {
-        await body(browser.page);
-    } catch (error) {
-        failures.push(`${name}: ${String(error).split("\n")[0]}`);
-        await browser.page.screenshot({ path: path.join(output, `${name}-failure.png`) }).catch(() => {});
-    }
-    writeFileSync(path.join(output, `${name}.log`), browser.log.join("\n") + "\n");
-    await browser.close();
-}
+// Runs one look at the page in a browser of its own; its console goes to NAME.log, a failure to the list.
+const look = looker(output, failures);
 
 for (const language of ["en", "ko"]) {
     const address = `${url}?arg=-tarvik-lang&arg=${language}`;
