@@ -12,35 +12,41 @@ namespace tarvik {
 
 namespace {
 
+/// The builder of one version.
+using BuildRules = std::shared_ptr<Ruleset> (*)();
+
+/// A row of the main chain.
+constexpr RulesetVersion Main(std::string_view id, int generation, BuildRules build) {
+    return {.Id = id, .Generation = generation, .Build = build};
+}
+
+/// A row of the classic chain, beside the main version of its generation.
+constexpr RulesetVersion Classic(std::string_view id, int generation, BuildRules build) {
+    return {.Id = id, .Generation = generation, .Classic = true, .Build = build};
+}
+
 /// Every version after the one it is built on, the classic versions beside the main ones of their generation.
 constexpr std::array ChainRows{
-    RulesetVersion{.Id = Ruleset::RulesV1Id, .Generation = 1, .Build = &Ruleset::CreateDefault},
-    RulesetVersion{.Id = Ruleset::RulesV2Id, .Generation = 2, .Build = &Ruleset::CreateV2},
-    RulesetVersion{.Id = Ruleset::RulesV3Id, .Generation = 3, .Build = &Ruleset::CreateV3},
-    RulesetVersion{.Id = Ruleset::RulesV4Id, .Generation = 4, .Build = &Ruleset::CreateV4},
-    RulesetVersion{.Id = Ruleset::RulesV5Id, .Generation = 5, .Build = &Ruleset::CreateV5},
-    RulesetVersion{
-        .Id = Ruleset::RulesV5ClassicId, .Generation = 5, .Classic = true, .Build = &Ruleset::CreateV5Classic},
-    RulesetVersion{.Id = Ruleset::RulesV6Id, .Generation = 6, .Build = &Ruleset::CreateV6},
-    RulesetVersion{
-        .Id = Ruleset::RulesV6ClassicId, .Generation = 6, .Classic = true, .Build = &Ruleset::CreateV6Classic},
-    RulesetVersion{.Id = Ruleset::RulesV7Id, .Generation = 7, .Build = &Ruleset::CreateV7},
-    RulesetVersion{.Id = Ruleset::RulesV8Id, .Generation = 8, .Build = &Ruleset::CreateV8},
-    RulesetVersion{.Id = Ruleset::RulesV9Id, .Generation = 9, .Build = &Ruleset::CreateV9},
-    RulesetVersion{
-        .Id = Ruleset::RulesV9ClassicId, .Generation = 9, .Classic = true, .Build = &Ruleset::CreateV9Classic},
-    RulesetVersion{.Id = Ruleset::RulesV10Id, .Generation = 10, .Build = &Ruleset::CreateV10},
-    RulesetVersion{
-        .Id = Ruleset::RulesV10ClassicId, .Generation = 10, .Classic = true, .Build = &Ruleset::CreateV10Classic},
-    RulesetVersion{.Id = Ruleset::RulesV11Id, .Generation = 11, .Build = &Ruleset::CreateV11},
-    RulesetVersion{
-        .Id = Ruleset::RulesV11ClassicId, .Generation = 11, .Classic = true, .Build = &Ruleset::CreateV11Classic},
-    RulesetVersion{.Id = Ruleset::RulesV12Id, .Generation = 12, .Build = &Ruleset::CreateV12},
-    RulesetVersion{
-        .Id = Ruleset::RulesV12ClassicId, .Generation = 12, .Classic = true, .Build = &Ruleset::CreateV12Classic},
-    RulesetVersion{.Id = Ruleset::RulesV13Id, .Generation = 13, .Build = &Ruleset::CreateV13},
-    RulesetVersion{
-        .Id = Ruleset::RulesV13ClassicId, .Generation = 13, .Classic = true, .Build = &Ruleset::CreateV13Classic},
+    Main(Ruleset::RulesV1Id, 1, &Ruleset::CreateDefault),
+    Main(Ruleset::RulesV2Id, 2, &Ruleset::CreateV2),
+    Main(Ruleset::RulesV3Id, 3, &Ruleset::CreateV3),
+    Main(Ruleset::RulesV4Id, 4, &Ruleset::CreateV4),
+    Main(Ruleset::RulesV5Id, 5, &Ruleset::CreateV5),
+    Classic(Ruleset::RulesV5ClassicId, 5, &Ruleset::CreateV5Classic),
+    Main(Ruleset::RulesV6Id, 6, &Ruleset::CreateV6),
+    Classic(Ruleset::RulesV6ClassicId, 6, &Ruleset::CreateV6Classic),
+    Main(Ruleset::RulesV7Id, 7, &Ruleset::CreateV7),
+    Main(Ruleset::RulesV8Id, 8, &Ruleset::CreateV8),
+    Main(Ruleset::RulesV9Id, 9, &Ruleset::CreateV9),
+    Classic(Ruleset::RulesV9ClassicId, 9, &Ruleset::CreateV9Classic),
+    Main(Ruleset::RulesV10Id, 10, &Ruleset::CreateV10),
+    Classic(Ruleset::RulesV10ClassicId, 10, &Ruleset::CreateV10Classic),
+    Main(Ruleset::RulesV11Id, 11, &Ruleset::CreateV11),
+    Classic(Ruleset::RulesV11ClassicId, 11, &Ruleset::CreateV11Classic),
+    Main(Ruleset::RulesV12Id, 12, &Ruleset::CreateV12),
+    Classic(Ruleset::RulesV12ClassicId, 12, &Ruleset::CreateV12Classic),
+    Main(Ruleset::RulesV13Id, 13, &Ruleset::CreateV13),
+    Classic(Ruleset::RulesV13ClassicId, 13, &Ruleset::CreateV13Classic),
 };
 
 /// The id's base version is of the main chain and at least of that generation.
