@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::string_view Buried = "buried";
 
-/// The cell that closes the tank in: the first above its body.
-CellKey CoverCell(const TankState& tank, int32_t tankHeight) {
-    return tank.Support.Up(tankHeight + 1);
-}
-
 /// Ends the seat's "buried" status and drops its status map when that empties. False when it had none.
 bool ExpireBuriedStatus(EffectContext& ctx, int32_t seat, int32_t tick) {
     EnvState* env = ctx.Env();
@@ -39,6 +34,10 @@ bool ExpireBuriedStatus(EffectContext& ctx, int32_t seat, int32_t tick) {
 }  // namespace
 
 namespace DirtBurial {
+
+CellKey CoverCell(const TankState& tank, int32_t tankHeight) {
+    return tank.Support.Up(tankHeight + 1);
+}
 
 bool IsTrapped(const BattleState& state, const Ruleset& rules, const TankState& tank) {
     return rules.BuriedFireDamage > 0 && tank.Alive && tank.BuriedSupport.has_value() &&

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/hex/cell_key.h"
+
 namespace tarvik {
 
 class BattleState;
@@ -13,6 +15,8 @@ struct TankState;
 /// Only under rules with a positive BuriedFireDamage.
 namespace DirtBurial {
 
+/// The cell that closes the tank in: the first above its body.
+[[nodiscard]] CellKey CoverCell(const TankState& tank, int32_t tankHeight);
 /// Alive, buried on its current support, and the cover cell (tank height + 1 above the support) is solid.
 [[nodiscard]] bool IsTrapped(const BattleState& state, const Ruleset& rules, const TankState& tank);
 /// Marks an alive tank that is not yet trapped as buried, with a status or a "StatusApplied" event.

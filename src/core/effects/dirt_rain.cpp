@@ -29,6 +29,17 @@ void Bury(EffectContext& ctx, int32_t seat, int32_t tick, int32_t projectileId) 
     }
 }
 
+/// Dirt that meets a tank rests on the cell over its body, whichever layer of the body it met: a burst inside the
+/// body must not leave soil in it. None when that cell is solid.
+std::optional<CellKey> OnTankBody(const BattleState& state, const TankState& tank, int32_t& seat) {
+    const CellKey cover = DirtBurial::CoverCell(tank, state.TankHeight());
+    if (state.Terrain.IsSolid(cover)) {
+        return std::nullopt;
+    }
+    seat = tank.Seat;
+    return cover;
+}
+
 }  // namespace
 
 int32_t Shower(EffectContext& ctx, const CellKey& burst, int32_t radius, int32_t centreCells, std::string_view material,
@@ -69,8 +80,7 @@ std::optional<CellKey> Landing(const BattleState& state, HexCoord column, int32_
         const CellKey cell(column.Q, column.R, static_cast<int32_t>(layer));
         const int32_t occupant = state.TankOccupying(cell, -1);
         if (occupant >= 0) {
-            seat = occupant;
-            return cell.Up(1);
+            return OnTankBody(state, *state.Tank(occupant), seat);
         }
         if (state.Terrain.IsSolid(cell)) {
             return cell.Up(1);

@@ -21,8 +21,8 @@ namespace DirtRain {
 int32_t Shower(EffectContext& ctx, const CellKey& burst, int32_t radius, int32_t centreCells, std::string_view material,
                int32_t tick, int32_t projectileId);
 /// The free cell a clod falling in the column from fromLayer (capped at the map's top) comes to rest in: above the
-/// first solid cell or alive tank's body below; seat is that tank's, else -1. None when the start is solid or
-/// nothing lies below.
+/// first solid cell or alive tank's body below; seat is that tank's, else -1. A start inside a body rests above
+/// the whole body too. None when the start is solid, nothing lies below, or the cell over the body is solid.
 [[nodiscard]] std::optional<CellKey> Landing(const BattleState& state, HexCoord column, int32_t fromLayer,
                                              int32_t& seat);
 

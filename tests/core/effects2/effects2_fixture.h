@@ -31,7 +31,7 @@ protected:
         rules->Materials = std::make_shared<MaterialCatalog>(
             std::vector<MaterialDef>{MaterialDef("rock", 60), MaterialDef("soil", 30), MaterialDef("sand", 15),
                                      MaterialDef("metal", 120), MaterialDef("bedrock", -1)});
-        auto map = std::make_shared<CompiledMap>();
+        map = std::make_shared<CompiledMap>();
         map->Bounds.Radius = 4;
         map->Bounds.MinLayer = 0;
         map->Bounds.MaxLayer = 8;
@@ -100,6 +100,8 @@ protected:
     }
 
     std::shared_ptr<Ruleset> rules;
+    /// The state's map, which a test may reshape before it makes a context.
+    std::shared_ptr<CompiledMap> map;
     std::shared_ptr<BattleState> state;
     std::unique_ptr<EffectContext> ctx;
 };

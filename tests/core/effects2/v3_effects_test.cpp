@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/battle/statuses/status_effects.h"
 #include "core/contracts/effect_kinds.h"
+#include "core/effects/dirt_burial.h"
 #include "core/effects/dirt_rain.h"
 #include "core/effects/v3_effects.h"
 #include "core/env/local_weather/local_weather.h"
@@ -170,6 +172,48 @@ TEST_F(V3EffectsTest, DirtFindsNoLandingInsideTerrainOrOverABottomlessColumn) {
     EXPECT_EQ(DirtRain::Landing(*state, {3, 0}, 40, seat), (CellKey{3, 0, 3})) << "capped at the top layer";
     EXPECT_EQ(seat, 1);
     EXPECT_EQ(DirtRain::Shower(c, {0, 0, 4}, 0, 2, "soil", 0, 1), 0);
+}
+
+TEST_F(V3EffectsTest, DirtMeetingATankAnywhereInItsBodyRestsOverTheWholeBody) {
+    // Seat 1's body is layers 1 to 3 over (3, 0, 0); a burst can lie inside it.
+    map->Geometry.TankHeightLayers = 3;
+    struct Case {
+        int32_t From;
+        bool Roofed;
+        std::optional<CellKey> Landing;
+        int32_t Seat;
+    };
+    const Case cases[] = {
+        {1, false, CellKey{3, 0, 4}, 1}, {2, false, CellKey{3, 0, 4}, 1}, {3, false, CellKey{3, 0, 4}, 1},
+        {6, false, CellKey{3, 0, 4}, 1}, {2, true, std::nullopt, -1},     {3, true, std::nullopt, -1},
+        {6, true, CellKey{3, 0, 5}, -1},
+    };
+    for (const Case& test : cases) {
+        if (test.Roofed) {
+            Put({3, 0, 4}, "rock");
+        } else {
+            state->Terrain.Remove({3, 0, 4});
+        }
+        int32_t seat = 7;
+        EXPECT_EQ(DirtRain::Landing(*state, {3, 0}, test.From, seat), test.Landing)
+            << "from " << test.From << (test.Roofed ? " under a roof" : "");
+        EXPECT_EQ(seat, test.Seat) << "from " << test.From << (test.Roofed ? " under a roof" : "");
+    }
+    state->Terrain.Remove({3, 0, 4});
+
+    // A shower bursting inside the body covers the tank and leaves it buried; the column's second clod finds the
+    // cover closed and the column stops.
+    UseEnv(true, false);
+    rules->BuriedFireDamage = 5;
+    EffectContext& c = Context();
+    EXPECT_EQ(DirtRain::Shower(c, {3, 0, 2}, 0, 2, "soil", 0, 1), 1);
+    for (int32_t layer = 1; layer <= 3; ++layer) {
+        EXPECT_FALSE(state->Terrain.IsSolid({3, 0, layer})) << "soil inside the body at layer " << layer;
+    }
+    EXPECT_TRUE(state->Terrain.IsSolid({3, 0, 4}));
+    EXPECT_EQ(OfKind(EffectKinds::TankDamaged).size(), 1U);
+    DirtBurial::Reconcile(c, 0);
+    EXPECT_TRUE(DirtBurial::IsTrapped(*state, *rules, state->Tanks[1]));
 }
 
 TEST_F(V3EffectsTest, ARefusedCellStopsItsColumnButNotTheOthers) {

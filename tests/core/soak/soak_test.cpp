@@ -250,6 +250,20 @@ void CheckInvariants(const BattleState& s, const std::string& where) {
             ASSERT_EQ(static_cast<int32_t>(s.TeamCursor->size()), s.TeamCount()) << where;
         }
     }
+    // A living tank's body, the tank height's layers over its support, holds no terrain: soil inside it would be
+    // neither dug out nor cleared, and the tank would fight on from inside the ground.
+    const int32_t height = s.Map != nullptr ? s.TankHeight() : 0;
+    for (const TankState& tank : s.Tanks) {
+        if (!tank.Alive) {
+            continue;
+        }
+        for (int32_t above = 1; above <= height; ++above) {
+            const CellKey cell = tank.Support.Up(above);
+            ASSERT_FALSE(s.Terrain.IsSolid(cell))
+                << where << ": terrain inside the body of seat " << tank.Seat << " at layer " << cell.Layer << " over "
+                << tank.Support.Q << "," << tank.Support.R << "," << tank.Support.Layer;
+        }
+    }
     if (!s.IsEnded()) {
         const TankState* current = s.Tank(s.CurrentSeat);
         ASSERT_TRUE(current != nullptr && current->Alive) << where << " current seat " << s.CurrentSeat;
@@ -526,6 +540,9 @@ TEST(SoakTest, WholeMatchFinalHashesArePinned) {
         {Ruleset::RulesV6Id, 7, "7b17877fe3f77f5e391f1d5699d8f9a6aba483c14f4460728e61c711df1440da"},
         {Ruleset::RulesV12Id, 13, "382eebf54c167aa0ef879eac90f4f319eff04dc49ffe51054544d3cc69bfdafb"},
         {Ruleset::RulesV1Id, 22, "56c4aab4d45c86cd5ba44c64a9cf803890a6d71b26c566c301a6d05a904eeabc"},
+        // Dirt rain bursting inside a tank's body, which once left soil in it (the per-action invariants).
+        {Ruleset::RulesV7Id, 748, "944a2a68a8e705840b178876d4e352f479dae5fc609374c89e54e765337dc9ac"},
+        {Ruleset::RulesV4Id, 823, "a3562946e79d7615e32f3ef2248fb81ce6555f7590213a0666acfac95d064cb0"},
     };
     for (const Pin& pin : pinned) {
         EXPECT_EQ(PlayMatch(PlanFor(pin.RulesetId, pin.Number), 1000).Hash, pin.Hash)
