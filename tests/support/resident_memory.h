@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <string>
 
 namespace tarvik::test {
 
@@ -23,6 +24,26 @@ inline std::int64_t ResidentBytes() {
         return 0;
     }
     return resident * static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+/// Starts the process's peak resident size afresh at its size now; false where the system does not allow it.
+inline bool ResetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    return static_cast<bool>(clear << "5" << std::flush);
+}
+
+/// The most the process has held resident since its start or the last ResetPeakResident, in bytes (0 where the
+/// system does not say). Unlike a sample of ResidentBytes, it sees what a single call held for a moment.
+inline std::int64_t PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmHWM:") {
+            std::int64_t kilobytes = 0;
+            return status >> kilobytes ? kilobytes * 1024 : 0;
+        }
+    }
+    return 0;
 }
 
 }  // namespace tarvik::test

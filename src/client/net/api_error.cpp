@@ -74,7 +74,8 @@ ApiError ApiError::From(const HttpResult& result) {
     if (result.NetworkError) {
         return result.BodyTooLarge ? TooLarge(*result.NetworkError) : Network(*result.NetworkError);
     }
-    JsonView body = result.Json();
+    // An error body past the JSON reader's count reads as absent: the error has the status's code then.
+    JsonView body = JsonView::Parse(result.TextView());
     ApiError error;
     error.Status = result.Status;
     error.Code = body["code"].Str(std::nullopt).value_or("HTTP_" + std::to_string(result.Status));

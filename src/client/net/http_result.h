@@ -28,7 +28,10 @@ struct HttpResult {
     [[nodiscard]] bool IsNetworkError() const { return NetworkError.has_value(); }
     /// The body as UTF-8 text; "" for an empty body.
     [[nodiscard]] std::string Text() const;
-    /// The body parsed; the empty view for an empty or unparsable body.
+    /// The same text, read in place.
+    [[nodiscard]] std::string_view TextView() const;
+    /// The body parsed; the empty view for an empty or unparsable body. A body past the JSON reader's count of
+    /// values throws ApiException "RESPONSE_TOO_LARGE", as an answer over its body limit fails.
     [[nodiscard]] JsonView Json() const;
     /// The header's value (name without regard to case), or none.
     [[nodiscard]] std::optional<std::string> Header(std::string_view name) const;

@@ -55,11 +55,24 @@ const JsonView JsonView::Empty;
 JsonView::JsonView(JsonValue value) : _node(std::make_shared<const JsonValue>(std::move(value))) {}
 
 JsonView JsonView::Parse(std::optional<std::string_view> text) {
-    if (!text.has_value() || AsciiBlank::Trim(*text).empty()) {
+    if (!text.has_value()) {
         return Empty;
     }
     try {
-        return JsonView(MiniJson::Parse(*text));
+        return ParseAnswer(*text);
+    } catch (const FormatError&) {
+        return Empty;
+    }
+}
+
+JsonView JsonView::ParseAnswer(std::string_view text) {
+    if (AsciiBlank::Trim(text).empty()) {
+        return Empty;
+    }
+    try {
+        return JsonView(MiniJson::Parse(text));
+    } catch (const DocumentTooLargeError&) {
+        throw;
     } catch (const FormatError&) {
         return Empty;
     }

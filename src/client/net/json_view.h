@@ -38,6 +38,9 @@ public:
     [[nodiscard]] static JsonView Parse(const std::string& text) {
         return Parse(std::optional<std::string_view>(text));
     }
+    /// As Parse, for a text whose size is a peer's to choose: one past the reader's count of values throws its
+    /// DocumentTooLargeError, so that the caller refuses it as too large instead of reading it as absent.
+    [[nodiscard]] static JsonView ParseAnswer(std::string_view text);
 
     /// The wrapped node; null for the empty view.
     [[nodiscard]] const JsonValue* Raw() const { return _node.get(); }

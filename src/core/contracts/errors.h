@@ -13,6 +13,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Text from outside that holds more than its reader takes in (a JSON document past the reader's count of values).
+/// A format error still; a caller that reads an answer can tell it apart and refuse the answer as too large.
+class DocumentTooLargeError : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
 /// An argument a caller should never pass (null, out of range, a set-up that fails validation).
 class ArgumentError : public std::invalid_argument {
 public:

@@ -107,10 +107,19 @@ private:
         }
     }
 
+    // Every value and every member name counts against MaxValues, so that no text costs more to hold than that.
+    void CountValue() {
+        if (++_values > MaxValues) {
+            throw DocumentTooLargeError(
+                fmt::format("Too many values at position {}", Utf16::Length(_text.substr(0, _pos))));
+        }
+    }
+
     JsonValue ReadValue(int depth) {
         if (depth > MaxDepth) {
             Fail("Nesting too deep", _pos);
         }
+        CountValue();
         if (AtEnd()) {
             Fail("Unexpected end of input", _pos);
         }
@@ -161,6 +170,7 @@ private:
             if (AtEnd() || _text[_pos] != '"') {
                 Fail("Expected property name", _pos);
             }
+            CountValue();
             std::string key = ReadString();
             SkipBlanks();
             if (AtEnd() || _text[_pos] != ':') {
@@ -341,6 +351,7 @@ private:
 
     std::string_view _text;
     size_t _pos = 0;
+    int64_t _values = 0;
 };
 
 }  // namespace

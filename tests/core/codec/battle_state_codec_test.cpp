@@ -9,6 +9,8 @@
 #include "core/contracts/errors.h"
 #include "core/json/json_fields.h"
 #include "core/json/mini_json.h"
+#include "core/maps/map_limits.h"
+#include "support/round_island.h"
 
 namespace tarvik {
 namespace {
@@ -184,6 +186,24 @@ TEST(BattleStateCodecTest, DecodeRestoresTheStateAndWritesTheSameText) {
 
     // Without a map the terrain starts empty.
     EXPECT_EQ(BattleStateCodec::Decode(text, nullptr)->Terrain.Count(), 2);
+}
+
+// The largest state there is: every cell that the map limits allow, each in the delta (no map to differ from), and an
+// overlay as large as they allow. It stays well within the JSON reader's count of values.
+TEST(BattleStateCodecTest, TheStateOfTheLargestMapReadsBack) {
+    const MapLimits limits = MapLimits::CreateDefault();
+    const auto s = testing::TwoTanks(test::RoundIsland(limits.MaxRadius, 15));
+    ASSERT_LE(s->Terrain.Count(), limits.MaxCells);
+    ASSERT_GT(s->Terrain.Count(), limits.MaxCells * 9 / 10);
+    s->Map = nullptr;
+    s->Env = testing::BusyEnv();
+    for (int32_t q = -limits.MaxRadius, cells = 0; cells < limits.MaxOverlayCells; ++q) {
+        for (int32_t r = -limits.MaxRadius; r <= limits.MaxRadius && cells < limits.MaxOverlayCells; ++r, ++cells) {
+            s->Env->Overlay.Set({q, r, 15}, OverlayCell(OverlayKind::Foliage, 3, 0));
+        }
+    }
+    const std::string text = BattleStateCodec::Encode(*s);
+    EXPECT_EQ(BattleStateCodec::Encode(*BattleStateCodec::Decode(text, nullptr)), text);
 }
 
 TEST(BattleStateCodecTest, LenientReads) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,16 @@
 
 namespace tarvik {
 namespace {
+
+// The web build's standard library has no shortest form of a floating-point number, and nothing stands in for it
+// there: digits other than the desktop's would write other text. The writer gives its own fixed number form instead.
+template <class T>
+concept ShortestWritable = requires(char* out, T value) {
+    std::to_chars(out, out, value);
+};
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+static_assert(!ShortestWritable<double> && !ShortestWritable<float>);
+#endif
 
 TEST(JsonWriterTest, WritesCompactJsonWithSeparatorsOnly) {
     JsonWriter w;

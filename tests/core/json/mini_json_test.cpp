@@ -105,6 +105,56 @@ TEST(MiniJsonTest, NestingStopsBelowSixtyFiveLevels) {
     EXPECT_EQ(ParseError(std::string(100000, '[')), "Nesting too deep at position 65");
 }
 
+// However short a value's text, its parsed form costs tens of bytes: the count of values bounds what a text costs.
+// Every value counts, and so does every member name.
+TEST(MiniJsonTest, ADocumentPastTheCountOfValuesIsRefusedAsTooLarge) {
+    constexpr int64_t Most = MiniJson::MaxValues;
+    // An array of n elements: n + 1 values.
+    const auto array = [](int64_t count, std::string_view element) {
+        std::string text = "[";
+        for (int64_t i = 0; i < count; ++i) {
+            text.append(i == 0 ? "" : ",").append(element);
+        }
+        return text.append("]");
+    };
+    // An object of n members inside an array: 2n + 2 values.
+    const auto members = [](int64_t count) {
+        std::string text = "[{";
+        for (int64_t i = 0; i < count; ++i) {
+            text.append(i == 0 ? "\"" : ",\"").append(std::to_string(i)).append("\":0");
+        }
+        return text.append("}]");
+    };
+    EXPECT_EQ(MiniJson::Parse(array(Most - 1, "0")).AsArray()->size(), size_t(Most - 1));
+    EXPECT_EQ(MiniJson::Parse(array(Most - 1, "{}")).AsArray()->size(), size_t(Most - 1));
+    EXPECT_EQ((*MiniJson::Parse(members(Most / 2 - 1)).AsArray())[0].AsObject()->Size(), size_t(Most / 2 - 1));
+
+    struct Case {
+        const char* Name;
+        std::string Text;
+        // Where the value or name past the count starts.
+        size_t Position;
+    };
+    const std::string zeros = array(Most, "0");
+    const std::string objects = array(Most, "{}");
+    const std::string names = members(Most / 2);
+    const Case cases[] = {
+        {"zeros", zeros, zeros.size() - 2},
+        {"empty objects", objects, objects.size() - 3},
+        {"member names", names, names.rfind(",\"") + 1},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)MiniJson::Parse(c.Text);
+            ADD_FAILURE() << c.Name << " parsed";
+        } catch (const DocumentTooLargeError& error) {
+            EXPECT_EQ(std::string(error.what()), "Too many values at position " + std::to_string(c.Position)) << c.Name;
+        }
+    }
+    // To a reader that does not ask for more, a refused document is a format error like any other.
+    EXPECT_EQ(ParseError(zeros), "Too many values at position " + std::to_string(zeros.size() - 2));
+}
+
 TEST(MiniJsonTest, ErrorsNameTheReasonAndTheUtf16Position) {
     struct Case {
         std::string Text;

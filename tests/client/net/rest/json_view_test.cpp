@@ -21,6 +21,19 @@ TEST(JsonView, TextThatDoesNotParseIsTheEmptyView) {
     EXPECT_TRUE(JsonView::Parse(std::optional<std::string_view>()).IsNull());
 }
 
+// A text past the reader's count of values is absent to a lenient reader; one that reads a peer's answer learns why.
+TEST(JsonView, ADocumentPastTheCountOfValuesIsAbsentOrRefused) {
+    std::string wide = "[0";
+    for (int64_t i = 0; i < MiniJson::MaxValues; ++i) {
+        wide.append(",0");
+    }
+    wide.append("]");
+    EXPECT_EQ(JsonView::Parse(wide).Raw(), nullptr);
+    EXPECT_THROW((void)JsonView::ParseAnswer(wide), DocumentTooLargeError);
+    EXPECT_EQ(JsonView::ParseAnswer(" nul ").Raw(), nullptr);
+    EXPECT_EQ(JsonView::ParseAnswer("[1,2]").Count(), 2);
+}
+
 TEST(JsonView, LookupsOutsideTheRightKindGiveTheEmptyView) {
     JsonView root = JsonView::Parse(R"({"list":[10,20],"name":"x","none":null})");
     EXPECT_EQ(root["list"][0].Long(0), 10);
