@@ -13,7 +13,8 @@ namespace tarvik {
 
 namespace {
 
-// A set of three rounds: two people on one screen and the computer, so the shop has two shoppers.
+// A set of three rounds: two people on one screen and the computer, so the shop has two shoppers, and the starting
+// ammunition without the test arsenal, so it has something to sell.
 constexpr std::string_view ShopMap = "twin-plateaus-wild-m";
 constexpr int ShopRounds = 3;
 constexpr int ShopSeats = 3;
@@ -32,6 +33,7 @@ Routine SmokeRunner::ShakeStart(std::string start) {
         const std::shared_ptr<MatchConfig> cfg = std::move(made);
         cfg->PlayerCount = ShopSeats;
         cfg->Rounds = ShopRounds;
+        cfg->TestArsenal = false;
         cfg->Seats[0] = SeatKind::Human;
         cfg->Seats[1] = SeatKind::Human;
         cfg->Seats[2] = SeatKind::AiEasy;
