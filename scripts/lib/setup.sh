@@ -55,36 +55,71 @@ tarvik_test_jobs() {
     echo "$jobs"
 }
 
-# Background commands that run at most TARVIK_TEST_JOBS at a time. Each is started as
-#   tarvik_pool_slot; COMMAND >LOG 2>&1 & tarvik_pool_add $!
-# (a pipeline inside braces, so that $! is the whole job), and tarvik_pool_wait waits for them all.
+# Background jobs that run at most TARVIK_TEST_JOBS at a time:
+#   tarvik_pool_run LOG COMMAND [ARGUMENT...]
+# starts COMMAND (a program or a shell function; variables set before tarvik_pool_run reach it) once fewer jobs run,
+# its output and errors to LOG, and tarvik_pool_wait waits for them all. Each job writes its exit status to a file of
+# its own as it ends: the shell forgets a finished child's status once it hands the child's process id to a new
+# child, and a long run goes round all the process ids before it waits.
 TARVIK_POOL=()
+TARVIK_POOL_DIR=""
+
+tarvik_pool_run() {
+    local log="$1"
+    shift
+    tarvik_pool_slot
+    if [ -z "$TARVIK_POOL_DIR" ]; then
+        TARVIK_POOL_DIR="$(mktemp -d "${TMPDIR:-/tmp}/tarvik-pool.XXXXXX")"
+    fi
+    local status="$TARVIK_POOL_DIR/${#TARVIK_POOL[@]}"
+    (
+        code=0
+        "$@" >"$log" 2>&1 || code=$?
+        # Renamed into place, so that a status file is never seen half written.
+        echo "$code" >"$status.part"
+        mv "$status.part" "$status"
+    ) &
+    TARVIK_POOL+=("$!")
+}
+
+# Whether the job at this place of the pool is still running. A job that is gone without a status file was killed.
+tarvik_pool_running() {
+    [ ! -e "$TARVIK_POOL_DIR/$1" ] && kill -0 "${TARVIK_POOL[$1]}" 2>/dev/null
+}
+
+# Returns once fewer than TARVIK_TEST_JOBS jobs of the pool run.
 tarvik_pool_slot() {
-    local limit running count pid
+    local limit running index
     limit="$(tarvik_test_jobs)"
     while :; do
-        running="$(jobs -rp)"
-        count=0
-        for pid in "${TARVIK_POOL[@]}"; do
-            if grep -qxF "$pid" <<<"$running"; then
-                count=$((count + 1))
+        running=0
+        for index in "${!TARVIK_POOL[@]}"; do
+            if tarvik_pool_running "$index"; then
+                running=$((running + 1))
             fi
         done
-        [ "$count" -lt "$limit" ] && return 0
+        [ "$running" -lt "$limit" ] && return 0
         sleep 0.2
     done
 }
 
-tarvik_pool_add() {
-    TARVIK_POOL+=("$1")
-}
-
-# Waits for every command of the pool and empties it; fails when any of them failed.
+# Waits for every job of the pool and empties it; fails when any of them failed or was killed.
 tarvik_pool_wait() {
-    local failed=0 pid
-    for pid in "${TARVIK_POOL[@]}"; do
-        wait "$pid" || failed=1
+    local failed=0 index code
+    for index in "${!TARVIK_POOL[@]}"; do
+        while tarvik_pool_running "$index"; do
+            sleep 0.2
+        done
+        code=""
+        if [ -e "$TARVIK_POOL_DIR/$index" ]; then
+            read -r code <"$TARVIK_POOL_DIR/$index" || true
+        fi
+        [ "$code" = 0 ] || failed=1
     done
+    if [ -n "$TARVIK_POOL_DIR" ]; then
+        rm -rf "$TARVIK_POOL_DIR"
+    fi
     TARVIK_POOL=()
+    TARVIK_POOL_DIR=""
     return "$failed"
 }

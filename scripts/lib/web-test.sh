@@ -33,26 +33,18 @@ out="$TARVIK_ROOT/build/scenarios/web"
 mkdir -p "$out"
 for entry in "${scenarios[@]}"; do
     read -r -a words <<<"$entry"
-    tarvik_pool_slot
-    node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/${words[0]}" "${words[@]}" \
-        >"$out/${words[0]}.out" 2>&1 &
-    tarvik_pool_add "$!"
+    tarvik_pool_run "$out/${words[0]}.out" \
+        node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/${words[0]}" "${words[@]}"
 done
-tarvik_pool_slot
-node "$TARVIK_ROOT/scripts/lib/web-page-check.mjs" "$TARVIK_WEB_URL" "$out/page" >"$out/page.out" 2>&1 &
-tarvik_pool_add "$!"
-tarvik_pool_slot
-node "$TARVIK_ROOT/scripts/lib/web-serve-check.mjs" "$TARVIK_WEB_URL" "$TARVIK_ROOT/build/web" >"$out/serve.out" 2>&1 &
-tarvik_pool_add "$!"
+tarvik_pool_run "$out/page.out" node "$TARVIK_ROOT/scripts/lib/web-page-check.mjs" "$TARVIK_WEB_URL" "$out/page"
+tarvik_pool_run "$out/serve.out" \
+    node "$TARVIK_ROOT/scripts/lib/web-serve-check.mjs" "$TARVIK_WEB_URL" "$TARVIK_ROOT/build/web"
 # The page and the controls guide in a phone's browser, in both languages.
-tarvik_pool_slot
-node "$TARVIK_ROOT/scripts/lib/web-phone-check.mjs" "$TARVIK_WEB_URL" "$out/phone" >"$out/phone.out" 2>&1 &
-tarvik_pool_add "$!"
+tarvik_pool_run "$out/phone.out" node "$TARVIK_ROOT/scripts/lib/web-phone-check.mjs" "$TARVIK_WEB_URL" "$out/phone"
 for language in en ko; do
-    tarvik_pool_slot
-    TARVIK_WEB_PHONE=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/guide-phone-$language" \
-        guide -tarvik-smoke-touch -tarvik-lang "$language" >"$out/guide-phone-$language.out" 2>&1 &
-    tarvik_pool_add "$!"
+    TARVIK_WEB_PHONE=1 tarvik_pool_run "$out/guide-phone-$language.out" \
+        node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/guide-phone-$language" \
+        guide -tarvik-smoke-touch -tarvik-lang "$language"
 done
 # The online scenario: the page served by the desktop build's stand-in server, which signs the browser in with its
 # cookie and plays the automated opponent. The game's own sign-in, in Korean at a phone's size, on a stand-in of its
@@ -71,21 +63,18 @@ for _ in $(seq 100); do
     [ -s "$origin" ] && [ -s "$signin_origin" ] && break
     sleep 0.1
 done
-tarvik_pool_slot
-{
+# The browser's HTTP client and WebSocket against the stand-in, each line of its output marked as theirs.
+web_transport() {
     "$TARVIK_ROOT/tests/web/run-in-browser" transport "$TARVIK_ROOT/build/web" "$TARVIK_ROOT/build/release" 2>&1 |
         sed 's/^/web transport: /'
-} >"$out/transport.out" &
-tarvik_pool_add "$!"
-tarvik_pool_slot
-TARVIK_WEB_SIGN_IN=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$origin")/index.html" "$out/online" online \
-    -tarvik-online-page-prompt \
-    >"$out/online.out" 2>&1 &
-tarvik_pool_add "$!"
-tarvik_pool_slot
-TARVIK_WEB_PHONE=1 node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$signin_origin")/index.html" "$out/signin" \
-    signin -tarvik-lang ko >"$out/signin.out" 2>&1 &
-tarvik_pool_add "$!"
+}
+tarvik_pool_run "$out/transport.out" web_transport
+TARVIK_WEB_SIGN_IN=1 tarvik_pool_run "$out/online.out" \
+    node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$origin")/index.html" "$out/online" online \
+    -tarvik-online-page-prompt
+TARVIK_WEB_PHONE=1 tarvik_pool_run "$out/signin.out" \
+    node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$signin_origin")/index.html" "$out/signin" \
+    signin -tarvik-lang ko
 tarvik_pool_wait || status=1
 for entry in "${scenarios[@]}" page serve phone guide-phone-en guide-phone-ko transport online signin; do
     read -r -a words <<<"$entry"

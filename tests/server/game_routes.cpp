@@ -287,7 +287,7 @@ void AddAccountRoutes(TestServer& server, const State& state) {
                      w.Name("leaders").BeginArray();
                      w.BeginObject()
                          .Prop("nickname", "Leader")
-                         .Prop("rankCode", "gold")
+                         .Prop("rankCode", "colonel")
                          .Prop("position", int64_t{1})
                          .Prop("score", int64_t{2000})
                          .EndObject();

@@ -599,10 +599,16 @@ public:
 
     /// Seeded random keys, clicks, drags, wheel, text and window sizes for "-tarvik-shake-frames N" frames (1200
     /// unless set) from "-tarvik-shake-seed S" (1 unless set), across every screen it reaches; a screen left
-    /// unchanged for long is backed out of with Esc. Fails on any logged error, saying the seed and the frame.
+    /// unchanged for long is backed out of with Esc. It starts on the screen that "-tarvik-shake-start" names (the
+    /// title unless set). Fails on any logged error, saying the seed and the frame, and when it never was on the
+    /// screen it starts on.
     Routine Shake();
+    /// Goes to where the shake starts: "title" stays on the title, "shop" opens the shop between the first two
+    /// rounds of a local set, "lobby" signs in and opens the online lobby, "online" plays on into an online match
+    /// against the stand-in's opponent. Fails a check when it cannot get there.
+    Routine ShakeStart(std::string start);
 
-    /// The frame of the shake being played, counted from its start.
+    /// The frame of the shake being played, counted from its start; -1 on the way to the screen it starts on.
     std::int64_t _shakeFrame = 0;
     /// The frame and text of the first error logged during the shake.
     std::optional<std::string> _shakeError;
@@ -624,8 +630,19 @@ public:
     /// page's prompt, which the browser test answers (a cancel first, then a code); asked again until a code is
     /// stored, and checked as the lobby shows it.
     Routine PagePromptCheck();
+    /// Signs in as the switches say (the development sign-in, or the page's cookie on the web); `_onlineSignedIn`
+    /// then tells whether it did.
+    Routine SignInOnline();
+    /// Creates a room from the lobby screen as the switches say (map, players, teams, rounds, turn time) and gets
+    /// ready in it; `_onlineInvite` then holds its invite code, or nothing when there is no room.
+    Routine CreateOnlineRoom();
+    /// Writes the room's invite code to the file of "-tarvik-online-invite-out", where the stand-in's opponent reads
+    /// it and joins.
+    void HandOutInvite() const;
     /// Waits in the room until the match starts (the host presses start whenever allowed), then plays it.
     Routine WaitForMatch(bool host);
+    /// Waits in the room until the match starts, the host pressing start whenever allowed.
+    Routine AwaitOnlineMatch(bool host);
     /// Plays the started match to its end with one forced network drop, and checks it.
     Routine PlayOnline(OnlineBattle* ob);
     /// One opening of the set shop: a purchase, then this seat finishes.
@@ -654,6 +671,8 @@ public:
     /// The opponent is another copy of the game ("-tarvik-online-peer" or "-tarvik-online-invite-in"), not the
     /// server's automated opponent.
     bool _onlinePeer = false;
+    bool _onlineSignedIn = false;
+    std::string _onlineInvite;
 
     // --- Online chat ---
 

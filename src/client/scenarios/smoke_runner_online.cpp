@@ -237,16 +237,13 @@ Routine SmokeRunner::WaitLobby() {
     }
 }
 
-Routine SmokeRunner::OnlineMatch() {
-    const std::span<const std::string> args = CommandLine::Args();
-    auto login = DevLoginArgs(args);
+Routine SmokeRunner::SignInOnline() {
+    _onlineSignedIn = false;
+    auto login = DevLoginArgs(CommandLine::Args());
     const std::optional<std::string> user = std::move(login.first);
     // The password goes to the sign-in and is kept nowhere else.
     std::string password = std::move(login.second).value_or("");
     login.second.reset();
-    const std::string inviteFile = ArgValue(args, InviteOutFlag).value_or("");
-    const std::string inviteIn = ArgValue(args, InviteInFlag).value_or("");
-    _onlinePeer = !inviteIn.empty() || HasFlag(args, PeerFlag);
 
     GameApp* app = App();
     // On the web the page's cookie session signs in (the browser signed in before the game started): the hub resumes
@@ -278,15 +275,26 @@ Routine SmokeRunner::OnlineMatch() {
     app = App();
     const OnlineSession* session =
         app != nullptr && app->Online() != nullptr ? app->Online()->Session().get() : nullptr;
-    const bool signedIn = session != nullptr && session->SignedIn();
-    Check(signedIn, (cookie ? std::string("cookie session") : "dev login " + user.value_or("")) + ": " +
-                        (signedIn             ? std::string("signed in")
-                         : session != nullptr ? session->Status.Text()
-                                              : std::string()));
-    if (!signedIn) {
+    _onlineSignedIn = session != nullptr && session->SignedIn();
+    Check(_onlineSignedIn, (cookie ? std::string("cookie session") : "dev login " + user.value_or("")) + ": " +
+                               (_onlineSignedIn      ? std::string("signed in")
+                                : session != nullptr ? session->Status.Text()
+                                                     : std::string()));
+}
+
+Routine SmokeRunner::OnlineMatch() {
+    const std::span<const std::string> args = CommandLine::Args();
+    const std::string inviteIn = ArgValue(args, InviteInFlag).value_or("");
+    _onlinePeer = !inviteIn.empty() || HasFlag(args, PeerFlag);
+
+    co_await SignInOnline();
+    if (!_onlineSignedIn) {
         co_return;
     }
-
+    GameApp* app = App();
+    if (app == nullptr) {
+        co_return;
+    }
     app->OpenOnlineLobby(false);
     co_await WaitLobby();
 
@@ -317,9 +325,29 @@ Routine SmokeRunner::OnlineMatch() {
         co_return;
     }
 
-    // The room.
-    app = App();
-    lobby = LobbyOf(app);
+    co_await CreateOnlineRoom();
+    if (_onlineInvite.empty()) {
+        co_return;
+    }
+    co_await RoomChatChecks();
+    co_await Shot("room-waiting");
+
+    HandOutInvite();
+    co_await WaitForMatch(true);
+}
+
+void SmokeRunner::HandOutInvite() const {
+    const std::string inviteFile = ArgValue(InviteOutFlag).value_or("");
+    if (!inviteFile.empty() && !WriteInviteCode(inviteFile, _onlineInvite)) {
+        Log::Warning("[Smoke] cannot write the invite code to " + inviteFile);
+    }
+}
+
+Routine SmokeRunner::CreateOnlineRoom() {
+    _onlineInvite.clear();
+    const std::span<const std::string> args = CommandLine::Args();
+    GameApp* app = App();
+    LobbySession* lobby = LobbyOf(app);
     OnlineLobbyScreen* screen = app != nullptr ? app->LobbyScreen() : nullptr;
     std::optional<CreateRoomOptions> options;
     if (lobby != nullptr && screen != nullptr) {
@@ -365,14 +393,7 @@ Routine SmokeRunner::OnlineMatch() {
     if (!lobby->Room->AutoStartWhenFull) {
         lobby->SetReady(true);
     }
-
-    co_await RoomChatChecks();
-    co_await Shot("room-waiting");
-
-    if (!inviteFile.empty() && !WriteInviteCode(inviteFile, code)) {
-        Log::Warning("[Smoke] cannot write the invite code to " + inviteFile);
-    }
-    co_await WaitForMatch(true);
+    _onlineInvite = code;
 }
 
 Routine SmokeRunner::PagePromptCheck() {
@@ -428,6 +449,16 @@ Routine SmokeRunner::JoinInvitedRoom(std::string inviteFile) {
 }
 
 Routine SmokeRunner::WaitForMatch(bool host) {
+    co_await AwaitOnlineMatch(host);
+    GameApp* app = App();
+    OnlineBattle* ob = app != nullptr ? app->OnlineMatch() : nullptr;
+    if (ob == nullptr) {
+        co_return;
+    }
+    co_await PlayOnline(ob);
+}
+
+Routine SmokeRunner::AwaitOnlineMatch(bool host) {
     const float deadline = SmokeNow() + BotJoinSeconds;
     bool roomShot = false;
     GameApp* app = nullptr;
@@ -458,10 +489,6 @@ Routine SmokeRunner::WaitForMatch(bool host) {
     const std::string who = host && !_onlinePeer ? "bot joined" : host ? "the other player joined" : "joined";
     Check(ob != nullptr,
           who + " and the match started (" + std::to_string(lobby != nullptr ? lobby->RoomPolls : 0) + " room polls)");
-    if (ob == nullptr) {
-        co_return;
-    }
-    co_await PlayOnline(ob);
 }
 
 Routine SmokeRunner::AbandonLeftover(std::string matchId) {

@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::string_view FramesFlag = "-tarvik-shake-frames";
 constexpr std::string_view SeedFlag = "-tarvik-shake-seed";
+constexpr std::string_view StartFlag = "-tarvik-shake-start";
 constexpr int DefaultFrames = 1200;
 constexpr int DefaultSeed = 1;
 // A screen that has not changed for this long is left with Esc, and again every EscapeRepeatFrames after that.
@@ -202,6 +203,30 @@ private:
     std::int64_t _dragUntil = 0;
 };
 
+// The screens of the signature below, by bit.
+constexpr std::array<std::string_view, 14> ScreenBits = {
+    "title",        "setup",       "guide",         "display options", "online hub", "lobby", "shop",
+    "online match", "online shop", "online result", "match set",       "battle",     "pause", "battle over"};
+
+// The screen that each start of the shake opens, as named above.
+struct ShakeStartScreen {
+    std::string_view Start;
+    std::string_view Screen;
+};
+constexpr std::array<ShakeStartScreen, 4> StartScreens = {
+    {{"title", "title"}, {"shop", "shop"}, {"lobby", "lobby"}, {"online", "online match"}}};
+
+// The signature bit of the screen that the start opens; none for an unknown start.
+std::optional<std::size_t> StartBit(std::string_view start) {
+    for (const ShakeStartScreen& row : StartScreens) {
+        if (row.Start == start) {
+            return static_cast<std::size_t>(std::find(ScreenBits.begin(), ScreenBits.end(), row.Screen) -
+                                            ScreenBits.begin());
+        }
+    }
+    return std::nullopt;
+}
+
 // What the player sees, as one number: which screens are up, and how far the battle is.
 std::uint64_t ScreenSignature(const GameApp* app) {
     if (app == nullptr) {
@@ -233,14 +258,11 @@ std::uint64_t ScreenSignature(const GameApp* app) {
 }
 
 std::string ScreenNames(std::uint64_t seen) {
-    static constexpr std::array<std::string_view, 14> Names = {
-        "title",        "setup",       "guide",         "display options", "online hub", "lobby", "shop",
-        "online match", "online shop", "online result", "match set",       "battle",     "pause", "battle over"};
     std::string names;
-    for (std::size_t bit = 0; bit < Names.size(); ++bit) {
+    for (std::size_t bit = 0; bit < ScreenBits.size(); ++bit) {
         if ((seen >> bit & 1u) != 0) {
             names += names.empty() ? "" : ", ";
-            names += Names[bit];
+            names += ScreenBits[bit];
         }
     }
     return names;
@@ -251,24 +273,38 @@ std::string ScreenNames(std::uint64_t seen) {
 Routine SmokeRunner::Shake() {
     const int frames = std::max(1, IntArg(CommandLine::Args(), FramesFlag).value_or(DefaultFrames));
     const int seed = IntArg(CommandLine::Args(), SeedFlag).value_or(DefaultSeed);
-    TimeLimitSeconds = static_cast<float>(Time::RealSinceStartup()) + static_cast<float>(frames) / Time::FixedStepRate +
-                       DefaultTimeLimitSeconds;
+    const std::string start = ArgValue(StartFlag).value_or("title");
+    const std::optional<std::size_t> startBit = StartBit(start);
+    const auto allowFrames = [this, frames] {
+        TimeLimitSeconds = static_cast<float>(Time::RealSinceStartup()) +
+                           static_cast<float>(frames) / Time::FixedStepRate + DefaultTimeLimitSeconds;
+    };
+    allowFrames();
     Window* window = Window::Main();
-    if (window == nullptr) {
-        Check(false, "the shake needs a window");
+    if (window == nullptr || !startBit.has_value()) {
+        Check(false, window == nullptr ? std::string("the shake needs a window")
+                                       : "the shake has no start called \"" + start + "\"");
         co_return;
     }
-    Log::Info(fmt::format("[Shake] seed {}, {} frames", seed, frames));
+    Log::Info(fmt::format("[Shake] seed {}, {} frames from the {}", seed, frames, ScreenBits[*startBit]));
 
     // The random clicks find the title's Quit too: the game keeps running until the run has ended. A stop from the
     // system (an interrupt) is refused as well, so a run is ended early only by being killed.
     Subscription veto = tarvik::App::AddQuitVeto([this] { return Finished(); });
     _shakeError.reset();
+    _shakeFrame = -1;
     Subscription errors = Log::Subscribe([this](LogLevel level, std::string_view text) {
         if (level == LogLevel::Error && !_shakeError) {
-            _shakeError = fmt::format("frame {}: {}", _shakeFrame, text);
+            _shakeError = _shakeFrame < 0 ? fmt::format("the way to the start: {}", text)
+                                          : fmt::format("frame {}: {}", _shakeFrame, text);
         }
     });
+    co_await ShakeStart(start);
+    if (start != "title") {
+        co_await Shot("shake-start");
+    }
+    // The way to the start may have taken a while: the frames get their whole time from here.
+    allowFrames();
 
     Shaker shaker(*window, static_cast<std::uint64_t>(seed));
     std::uint64_t signature = ScreenSignature(App());
@@ -297,6 +333,9 @@ Routine SmokeRunner::Shake() {
     co_await Wait::NextFrame();
 
     Log::Info(fmt::format("[Shake] screens seen: {}", ScreenNames(seen)));
+    // A start that no longer gets to its screen would leave that screen to chance again.
+    Check((seen >> *startBit & 1u) != 0,
+          fmt::format("seed {}: the shake played on the {} it starts on", seed, ScreenBits[*startBit]));
     Check(!_shakeError, _shakeError ? fmt::format("seed {}, first logged error at {}", seed, *_shakeError)
                                     : fmt::format("seed {}: {} frames without a logged error", seed, frames));
 }

@@ -119,9 +119,9 @@ TEST_F(BattleKeysTest, AtAFewFramesASecondEveryTapCounts) {
     Time::SetCaptureStep(Step);
 }
 
-// Two quick taps between two frames act as two taps in two frames: Tab and the tier keys step twice (and back with
-// Shift or the other bracket), M and I toggle and toggle back, the camera turns a frame's worth for each tap of Alt and
-// an arrow, and P twice passes.
+// Quick taps between two frames act as taps in as many frames: Tab and the tier keys step twice (and back with Shift
+// or the other bracket), M and I toggle once for each tap, the camera turns a frame's worth for each tap of Alt and an
+// arrow, and P twice passes.
 TEST_F(BattleKeysTest, QuickTapsOfAStepOrAToggleEachCount) {
     ASSERT_GE(Controller->Weapons().size(), 3u);
     struct Cycle {
@@ -149,10 +149,14 @@ TEST_F(BattleKeysTest, QuickTapsOfAStepOrAToggleEachCount) {
         Tap(c.Forward);
         EXPECT_EQ(c.Read(), twice) << "two quick taps are two steps";
     }
-    QuickTaps(Key::M, 2);
-    EXPECT_EQ(Controller->Mode, InputMode::Aim);
-    QuickTaps(Key::I, 2);
-    EXPECT_FALSE(Keys->ItemArmed());
+    // Three taps toggle as one would, two more toggle there and back, and one more toggles back: dropped taps, or
+    // taps counted once a frame, end elsewhere.
+    for (int taps : {3, 2, 1}) {
+        QuickTaps(Key::M, taps);
+        EXPECT_EQ(Controller->Mode, taps > 1 ? InputMode::Move : InputMode::Aim) << taps << " quick taps of M";
+        QuickTaps(Key::I, taps);
+        EXPECT_EQ(Keys->ItemArmed(), taps > 1) << taps << " quick taps of I";
+    }
 
     Press(Key::LeftAlt);
     for (int tap = 0; tap < 2; ++tap) {

@@ -96,9 +96,10 @@ TEST_F(LobbyScreenTest, StepsOfTheRulesWrapOrStop) {
         {Rounds, +1, 1, [&] { return Screen().Rounds(); }, 3, "one round or three"},
         {Rounds, -1, 1, [&] { return Screen().Rounds(); }, 1, "either way"},
         // Quick taps between two frames step the rule once for each.
-        {Rounds, +2, 1, [&] { return Screen().Rounds(); }, 1, "two steps at once flip it and back"},
+        {Rounds, +3, 1, [&] { return Screen().Rounds(); }, 3, "three steps at once flip it thrice"},
+        {Rounds, +2, 1, [&] { return Screen().Rounds(); }, 3, "two flip it and back"},
         {TurnTime, +2, 1, [&] { return Screen().TurnSeconds(); }, 20, "90 two forward at once gives 20"},
-        {AiSeats, +9, 1, [&] { return Screen().AiSeats(); }, 6, "nine at once stop at 6"},
+        {AiSeats, -9, 1, [&] { return Screen().AiSeats(); }, 0, "nine back at once stop at 0"},
     };
     for (const Case& c : cases) {
         for (int i = 0; i < c.Times; ++i) {

@@ -115,7 +115,9 @@ TEST_P(SetupScreenTest, SeatKindsCycleAndTurningSeatsOffRespectsTheMapsMinimum) 
     screen.StepKind(1, +1);  // AI hard -> off refused below the minimum
     EXPECT_EQ(screen.Config().Seats[1], SeatKind::AiHard);
     EXPECT_EQ(screen.KindOf(1), 3);
-    screen.StepKind(1, +2);  // two quick taps at once: Off refused twice, as two taps in two frames are
+    screen.StepKind(1, -1);  // AI hard -> AI normal clears the message
+    EXPECT_FALSE(screen.Error().has_value());
+    screen.StepKind(1, +2);  // two quick taps at once: AI hard, then Off refused, as two taps in two frames are
     EXPECT_EQ(screen.Config().Seats[1], SeatKind::AiHard);
     EXPECT_TRUE(screen.Error().has_value());
 }
@@ -157,7 +159,11 @@ TEST_P(SetupScreenTest, RowsEnableByTheRulesTheyDependOn) {
     EXPECT_EQ(screen.Config().EconomyMode, MatchConfig::SavedEconomyMode());
     screen.StepRule(4, +1);
     EXPECT_EQ(screen.Config().Rounds, 3);
-    screen.StepRule(4, +2);  // two quick taps at once flip it and back
+    screen.StepRule(4, +3);  // three quick taps at once flip it thrice
+    EXPECT_EQ(screen.Config().Rounds, 1);
+    screen.StepRule(4, +2);  // and two flip it and back
+    EXPECT_EQ(screen.Config().Rounds, 1);
+    screen.StepRule(4, +1);
     EXPECT_EQ(screen.Config().Rounds, 3);
     EXPECT_TRUE(screen.RuleEnabled(9));
     const std::string before = screen.Config().EconomyMode;

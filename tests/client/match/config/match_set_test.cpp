@@ -79,13 +79,14 @@ TEST_F(MatchSetTest, NeedsAConfigurationAndPicksRulesForTheMap) {
     auto classic = Config(2, 1);
     classic->FriendlyFire = false;
     MatchSet single(classic, 1);
-    EXPECT_EQ(single.Rules()->RulesetId, Ruleset::Newest(true).Id);
+    // The versions that local play takes, named: a new version is played locally only when this test says so.
+    EXPECT_EQ(single.Rules()->RulesetId, "rules-v13-classic");
     EXPECT_FALSE(single.Rules()->FriendlyFire);
 
     auto wild = Config(2, 3);
     wild->SetMap("w", "W", MapWith(2, 8, 8, 2));
     MatchSet set(wild, 1);
-    EXPECT_EQ(set.Rules()->RulesetId, Ruleset::Newest(false).Id);
+    EXPECT_EQ(set.Rules()->RulesetId, "rules-v13");
     EXPECT_EQ(set.Rules()->RoundsPerSet, 3);
     EXPECT_TRUE(set.IsSet());
 }
@@ -255,9 +256,9 @@ TEST_F(MatchSetTest, RoundsOfASetCarryTheSeedsMutator) {
     EXPECT_EQ(set.NextMutator(), Mutator::OneShot);
     EXPECT_EQ(set.RulesForRound(1), set.Rules());
     std::shared_ptr<const Ruleset> mutated = set.RulesForRound(2);
-    EXPECT_EQ(mutated->RulesetId, std::string(Ruleset::Newest(true).Id) + "+mut:one_shot");
+    EXPECT_EQ(mutated->RulesetId, "rules-v13-classic+mut:one_shot");
     EXPECT_EQ(set.RulesForRound(2), mutated);  // built once per round
-    EXPECT_EQ(set.Rules()->RulesetId, Ruleset::Newest(true).Id);
+    EXPECT_EQ(set.Rules()->RulesetId, "rules-v13-classic");
     EXPECT_EQ(set.MutatorForRound(3), Mutators::ForRound(set.SetSeed, 3));
 
     BattleSetup first = set.CreateRoundSetup(5);

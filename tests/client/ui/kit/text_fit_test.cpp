@@ -28,11 +28,20 @@ TEST_F(TextFitTest, ShrinksToTheWidthButNotBelowSeventyPercent) {
     const std::string text = "Choose your weapon";
     const float w = Width(*style, text);
     EXPECT_EQ(TextFit::Style(style, text, w), style);
-    // 16 by the ratio, and one less where the 16-pixel text is still a little too wide.
-    const TextFit::StylePtr smaller = TextFit::Style(style, text, w / 1.25f);
-    EXPECT_GE(smaller->FontSize, 15);
-    EXPECT_LE(smaller->FontSize, 16);
-    EXPECT_LE(Width(*smaller, text), w / 1.25f);
+    // A text 1.25 times too wide gets 16 where its 16-pixel copy fits (the Korean one here, although w / 1.25 rounds
+    // a hair below a fifth off). Latin glyphs at 16 pixels are a little wider than four fifths of those at 20: that
+    // text steps down to 15, the next size that fits.
+    struct Case {
+        std::string Text;
+        int Size;
+    } cases[] = {{"무기를 고르세요", 16}, {text, 15}};
+    for (const Case& c : cases) {
+        const float narrower = Width(*style, c.Text) / 1.25f;
+        ASSERT_EQ(Width(*Plain(16), c.Text) <= narrower, c.Size == 16) << c.Text;
+        const TextFit::StylePtr smaller = TextFit::Style(style, c.Text, narrower);
+        EXPECT_EQ(smaller->FontSize, c.Size) << c.Text;
+        EXPECT_LE(Width(*smaller, c.Text), narrower) << c.Text;
+    }
     EXPECT_EQ(TextFit::Style(style, text, w / 1.5f)->FontSize, 14);
     EXPECT_EQ(TextFit::Style(style, text, w / 3.0f)->FontSize, 14);
     EXPECT_EQ(TextFit::Style(Plain(14), text, 1)->FontSize, 10);
@@ -41,7 +50,8 @@ TEST_F(TextFitTest, ShrinksToTheWidthButNotBelowSeventyPercent) {
     EXPECT_EQ(TextFit::Style(style, text, w / 1.25f), TextFit::Style(style, text + " ", w / 1.25f));
 }
 
-// A smaller font is not narrower in exact proportion: the size the ratio gives is stepped down until the text fits.
+// A smaller font is not narrower in exact proportion: the size the ratio gives is the answer where the text fits at
+// it, and is stepped down until the text fits where it does not.
 TEST_F(TextFitTest, TheShrunkTextFitsItsWidth) {
     const std::string texts[] = {"Pay +892 = 500 base +91 cells +1 interest +200 catch-up +100 tricks",
                                  "지급 +1627 = 기본 500 +피해 388 +격파 250 +지형 91 +환경 150", "Choose your weapon"};
@@ -50,12 +60,20 @@ TEST_F(TextFitTest, TheShrunkTextFitsItsWidth) {
             const auto style = Plain(size, bold);
             for (const std::string& text : texts) {
                 for (float share = 0.72f; share < 1.0f; share += 0.02f) {
-                    const float width = std::floor(Width(*style, text) * share);
+                    const float full = Width(*style, text);
+                    const float width = std::floor(full * share);
                     const TextFit::StylePtr fitted = TextFit::Style(style, text, width);
+                    const int minimum = static_cast<int>(std::ceil(static_cast<float>(size) * 0.7f));
+                    const int byRatio = std::max(minimum, static_cast<int>(std::floor(width / full * size + 1e-4)));
+                    const auto where = [&] { return text + " at " + std::to_string(size) + (bold ? " bold" : ""); };
+                    // The ratio's size is the answer where the text fits at it, or where it is the smallest.
+                    const bool fitsByRatio = Width(*Plain(byRatio, bold), text) <= width;
+                    EXPECT_LE(fitted->FontSize, byRatio) << where() << " in " << width;
+                    EXPECT_EQ(fitted->FontSize == byRatio, fitsByRatio || byRatio == minimum)
+                        << where() << " in " << width;
                     // At the smallest size the text may still be too wide: it is never made smaller.
-                    if (fitted->FontSize > static_cast<int>(std::ceil(static_cast<float>(size) * 0.7f))) {
-                        EXPECT_LE(Width(*fitted, text), width)
-                            << text << " at " << size << (bold ? " bold" : "") << " in " << width;
+                    if (fitted->FontSize > minimum) {
+                        EXPECT_LE(Width(*fitted, text), width) << where() << " in " << width;
                     }
                 }
             }
