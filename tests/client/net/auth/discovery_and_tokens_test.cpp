@@ -247,8 +247,19 @@ TEST_F(TokenClientTest, SortsEveryAnswerIntoTokensARefusalOrATransportFailure) {
         std::string Code;   // the ApiException's code
         std::int64_t Expires = 0;
     };
+    // Tokens of the size bound and one byte past it.
+    const std::string longest(TokenSet::MaxTokenBytes, 't');
+    const std::string tooLong = longest + "t";
+    const std::string tooLarge(TokenClient::TokenTooLargeCode);
     const Case cases[] = {
         {ServerResponse::Json(400, R"({"error":"invalid_grant"})"), "invalid_grant", ""},
+        // No request could carry these in its header.
+        {ServerResponse::Json(200, R"({"access_token":"a\r\nX-Injected: 1"})"), "no_access_token", ""},
+        {ServerResponse::Json(200, R"({"access_token":"a\n"})"), "no_access_token", ""},
+        {ServerResponse::Json(200, "{\"access_token\":\"" + longest + "\",\"refresh_token\":\"" + longest + "\"}"), "",
+         "", 60},
+        {ServerResponse::Json(200, "{\"access_token\":\"" + tooLong + "\"}"), tooLarge, ""},
+        {ServerResponse::Json(200, "{\"access_token\":\"a\",\"refresh_token\":\"" + tooLong + "\"}"), tooLarge, ""},
         {ServerResponse::Json(500, R"({"error":"server_error"})"), "", "TOKEN_ENDPOINT_500"},
         {ServerResponse::Json(400, R"({"message":"no"})"), "", "TOKEN_ENDPOINT_400"},
         {ServerResponse::Json(302, R"({})"), "", "TOKEN_ENDPOINT_302"},
