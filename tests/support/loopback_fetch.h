@@ -11,10 +11,13 @@
 
 namespace tarvik::test {
 
-/// Sends raw request text to 127.0.0.1:port and reads the whole answer, on a thread of its own.
+/// Sends raw request text to 127.0.0.1:port and reads the whole answer, on a thread of its own; what came, when the
+/// other end stays silent for 10 s.
 inline std::future<std::string> Fetch(int port, std::string request) {
     return std::async(std::launch::async, [port, request] {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        timeval patience{.tv_sec = 10, .tv_usec = 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));

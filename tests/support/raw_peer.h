@@ -181,17 +181,18 @@ public:
         }
         return lines;
     }
-    /// A handler that reads the request's head and answers 200 with the header lines `headers` ("Name: value\r\n"
-    /// each) and `body` as one chunk, then trailer lines (about 100 bytes each) until `trailerBytes` of them are out,
-    /// and the blank line that ends them. With a negative `trailerBytes` the trailers never end: only the client
-    /// going away or the peer stopping ends them. `sent`, when given, counts the trailer bytes sent.
+    /// A handler that reads the request's head and answers 200 (or `statusLine`) with the header lines `headers`
+    /// ("Name: value\r\n" each) and `body` as one chunk, then trailer lines (about 100 bytes each) until `trailerBytes`
+    /// of them are out, and the blank line that ends them. With a negative `trailerBytes` the trailers never end: only
+    /// the client going away or the peer stopping ends them. `sent`, when given, counts the trailer bytes sent.
     static Handler ChunkedWithTrailers(std::string headers, std::string body, std::int64_t trailerBytes,
-                                       std::atomic<std::int64_t>* sent = nullptr) {
+                                       std::atomic<std::int64_t>* sent = nullptr,
+                                       std::string statusLine = "HTTP/1.1 200 OK") {
         return [=, headers = std::move(headers), body = std::move(body)](Connection& c) {
             c.ReadUntil("\r\n\r\n");
             char size[32];
             std::snprintf(size, sizeof(size), "%zx\r\n", body.size());
-            std::string start = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + headers + "\r\n";
+            std::string start = statusLine + "\r\nTransfer-Encoding: chunked\r\n" + headers + "\r\n";
             if (!body.empty()) {
                 start += size + body + "\r\n";
             }

@@ -22,6 +22,7 @@ struct CodeText {
 constexpr std::array CodeTexts = {
     CodeText{.Code = "NETWORK", .Key = "error.network"},
     CodeText{.Code = ApiError::TooLargeCode, .Key = "error.response_too_large"},
+    CodeText{.Code = ApiError::InsecureEndpointCode, .Key = "error.insecure_endpoint"},
     CodeText{.Code = "LOGIN_REQUIRED", .Key = "error.auth_required"},
     CodeText{.Code = "UNAUTHENTICATED", .Key = "error.auth_required"},
     CodeText{.Code = "SESSION_EXPIRED", .Key = "error.session_expired"},

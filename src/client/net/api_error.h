@@ -46,6 +46,8 @@ public:
     /// does not retry).
     [[nodiscard]] bool IsTooLarge() const { return Status == 0 && Code == TooLargeCode; }
     static constexpr std::string_view TooLargeCode = "RESPONSE_TOO_LARGE";
+    /// The sign-in provider's issuer is https and its discovery document names an endpoint that is not.
+    static constexpr std::string_view InsecureEndpointCode = "INSECURE_ENDPOINT";
     [[nodiscard]] bool IsNetwork() const { return Status == 0; }
     /// "CODE status=N", and " requestId=ID" when there is one: the exception's message and what logs show.
     [[nodiscard]] std::string ToString() const;

@@ -30,6 +30,7 @@
 #include "host/render/shading/color.h"
 #include "host/render/shading/shader_description.h"
 #include "host/scene/scene.h"
+#include "host/system/descriptor_limit.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
 #include "host/system/resources.h"
@@ -119,6 +120,8 @@ namespace App {
 int Run(const LaunchOptions& options, const AppConfig& config) {
     std::signal(SIGPIPE, SIG_IGN);
     MainThread::Adopt();
+    // Sockets of the sign-in's loopback listener, the HTTP client and the WebSocket all draw on one budget.
+    DescriptorLimit::RaiseToHard();
     CommandLine::SetArgs(options.Args);
     Time::SetFixedStep(options.FixedStep);
     AppState& state = State();

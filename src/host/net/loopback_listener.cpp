@@ -9,11 +9,13 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <deque>
+#include <list>
 #include <optional>
 #include <set>
 #include <thread>
@@ -34,6 +36,11 @@ constexpr auto ReadTimeout = std::chrono::seconds(10);
 constexpr std::uint64_t BodyLimit = std::uint64_t{64} * 1024;
 // A request handed out but never answered keeps its connection; the thread gives it this long at Stop.
 constexpr auto StopGrace = std::chrono::seconds(1);
+// After a failed accept (out of descriptors, mostly) the listener waits this long and accepts again.
+constexpr auto AcceptRetry = std::chrono::milliseconds(50);
+// Connections still sending their request: past this many the oldest is dropped, so that a flood of idle local
+// connections cannot hold every descriptor while the browser's return waits behind it. A browser opens a few.
+constexpr std::size_t MaxReading = 32;
 
 struct Connection;
 
@@ -42,7 +49,10 @@ struct IoCore {
     asio::io_context Context;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> Work;
     tcp::acceptor Acceptor{Context};
+    asio::steady_timer AcceptDelay{Context};
     std::set<std::shared_ptr<Connection>> Open;  // thread only
+    /// The connections whose request has not yet come in, oldest first (thread only).
+    std::list<std::shared_ptr<Connection>> Reading;
     std::thread Thread;
     /// Set on the main thread once the thread has ended: connections are then closed from there.
     bool Joined = false;
@@ -57,7 +67,16 @@ struct Connection : std::enable_shared_from_this<Connection> {
         Stream.socket().close(ignored);
     }
 
+    /// Takes the connection off the list of those still reading; the thread only.
+    void DoneReading() {
+        if (InReading) {
+            Core->Reading.erase(*InReading);
+            InReading.reset();
+        }
+    }
+
     std::shared_ptr<IoCore> Core;
+    std::optional<std::list<std::shared_ptr<Connection>>::iterator> InReading;
     beast::tcp_stream Stream;
     beast::flat_buffer Buffer;
     std::optional<http::request_parser<http::string_body>> Parser;
@@ -93,13 +112,49 @@ namespace {
 
 void Read(const std::shared_ptr<Connection>& connection, const std::weak_ptr<Server>& server);
 
+void Accept(const std::shared_ptr<IoCore>& core, const std::weak_ptr<Server>& server);
+
+// A failed accept is tried again a little later, unless Stop closed the acceptor: once descriptors free up (after
+// "too many open files") the listener takes connections again.
+void AcceptLater(const std::shared_ptr<IoCore>& core, const std::weak_ptr<Server>& server) {
+    core->AcceptDelay.expires_after(AcceptRetry);
+    core->AcceptDelay.async_wait([core, server](beast::error_code error) {
+        if (!error && core->Acceptor.is_open()) {
+            Accept(core, server);
+        }
+    });
+}
+
+// Empties the list of connections still reading (at Stop), leaving none pointing into it.
+void ForgetReading(IoCore& core) {
+    for (const std::shared_ptr<Connection>& connection : core.Reading) {
+        connection->InReading.reset();
+    }
+    core.Reading.clear();
+}
+
+void DropOldestIdle(IoCore& core) {
+    while (core.Reading.size() > MaxReading) {
+        std::shared_ptr<Connection> oldest = core.Reading.front();
+        oldest->DoneReading();
+        // Its read then ends with an error, which takes it out of the open set.
+        oldest->Close();
+    }
+}
+
 void Accept(const std::shared_ptr<IoCore>& core, const std::weak_ptr<Server>& server) {
     core->Acceptor.async_accept([core, server](beast::error_code error, tcp::socket socket) {
+        if (!core->Acceptor.is_open()) {
+            return;  // closed by Stop
+        }
         if (error) {
-            return;  // closed by Stop, or out of descriptors: either way no more connections
+            AcceptLater(core, server);
+            return;
         }
         auto connection = std::make_shared<Connection>(core, std::move(socket));
         core->Open.insert(connection);
+        connection->InReading = core->Reading.insert(core->Reading.end(), connection);
+        DropOldestIdle(*core);
         Read(connection, server);
         Accept(core, server);
     });
@@ -112,6 +167,7 @@ void Read(const std::shared_ptr<Connection>& connection, const std::weak_ptr<Ser
     http::async_read(connection->Stream, connection->Buffer, *connection->Parser,
                      [connection, server](beast::error_code error, std::size_t) {
                          connection->Stream.expires_never();
+                         connection->DoneReading();
                          if (error) {
                              connection->Close();
                              connection->Core->Open.erase(connection);
@@ -293,6 +349,8 @@ void LoopbackListener::Stop() {
     asio::post(core->Context, [core] {
         beast::error_code ignored;
         core->Acceptor.close(ignored);
+        core->AcceptDelay.cancel();
+        ForgetReading(*core);
         for (auto it = core->Open.begin(); it != core->Open.end();) {
             if (!(*it)->HandedOut) {
                 (*it)->Close();
@@ -316,6 +374,7 @@ void LoopbackListener::Stop() {
             connection->Close();
         }
         core->Open.clear();
+        ForgetReading(*core);
     });
     core->Context.poll();
     core->Joined = true;

@@ -20,7 +20,10 @@ struct Server;
 }
 
 /// A small HTTP/1.1 listener on 127.0.0.1 only, for the browser's return at the end of a sign-in. Connections are
-/// read on a thread of its own; each request is handed to the main thread and answered from there. Main thread.
+/// read on a thread of its own; each request is handed to the main thread and answered from there. It holds at most
+/// 32 connections whose request has not come in yet (the oldest goes first; each has 10 s to send it), and after a
+/// failed accept ("too many open files") it accepts again 50 ms later, so a flood of idle local connections cannot
+/// keep the real request out. Main thread.
 class LoopbackListener {
 public:
     LoopbackListener();

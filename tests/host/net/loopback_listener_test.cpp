@@ -7,6 +7,7 @@
 #include "host/net/loopback_exchange.h"
 #include "support/host_fixture.h"
 #include "support/loopback_fetch.h"
+#include "support/open_file_limit.h"
 
 namespace tarvik {
 namespace {
@@ -71,6 +72,41 @@ TEST_F(LoopbackListenerTest, StoppingFailsTheAwaitAndReleasesThePort) {
     LoopbackListener again;
     again.Start(port);
     EXPECT_EQ(again.Port(), port);
+}
+
+// "Too many open files" while a connection waits to be accepted: once descriptors are free again it is taken and
+// answered.
+TEST_F(LoopbackListenerTest, AcceptsAgainOnceDescriptorsFreeUp) {
+    LoopbackListener listener;
+    listener.Start(0);
+    test::ScopedSoftFileLimit low(256);
+    int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    timeval patience{.tv_sec = 5, .tv_usec = 0};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    test::DescriptorHog hog;
+    ASSERT_GT(hog.Held(), 0u);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(listener.Port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const std::string request = "GET /callback?code=c HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::send(client, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    // The listener's thread meets the full table meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    hog.Release();
+    Task<std::shared_ptr<LoopbackExchange>> next = listener.NextAsync();
+    Await(next);
+    ASSERT_TRUE(next.Done());
+    next.Result()->Respond(200, {}, "ok");
+    std::string answer;
+    char buffer[1024];
+    for (ssize_t got; (got = ::read(client, buffer, sizeof(buffer))) > 0;) {
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(client);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
 }
 
 TEST_F(LoopbackListenerTest, APortInUseIsRefused) {

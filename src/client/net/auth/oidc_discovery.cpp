@@ -5,6 +5,8 @@
 #include "client/net/api_path.h"
 #include "client/net/backoff.h"
 #include "client/net/http_send.h"
+#include "core/text/ascii_case.h"
+#include "host/net/url_check.h"
 
 namespace tarvik::OidcDiscovery {
 namespace {
@@ -16,8 +18,24 @@ std::shared_ptr<const OidcEndpoints>& Memory() {
     return cached;
 }
 
-bool Transient(std::int64_t status) {
-    return status == 0 || status == 429 || status == 502 || status == 503 || status == 504;
+bool Transient(const ApiError& err) {
+    // An answer over the size cap would only be as large again.
+    return err.IsRetryable() && !err.IsTooLarge();
+}
+
+// The code and the PKCE verifier go to the token endpoint, the refresh token to the token, end-session and
+// revocation endpoints: behind an https issuer none of them may travel in clear. A plain http issuer (a provider on
+// the developer's machine) sends its document in clear already, so its endpoints are taken as they stand.
+bool AllSecure(const OidcEndpoints& e, const std::string& issuer) {
+    if (!AsciiCase::StartsWith(issuer, "https:")) {
+        return true;
+    }
+    for (const std::optional<std::string>* endpoint : {&e.Authorization, &e.Token, &e.EndSession, &e.Revocation}) {
+        if (*endpoint && !(*endpoint)->empty() && !NetDetail::IsAbsoluteUrl(**endpoint, "https", "https")) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -38,7 +56,7 @@ Task<std::shared_ptr<const OidcEndpoints>> GetAsync(std::string issuer, CancelTo
             break;
         }
         ApiError err = ApiError::From(r);
-        if (!Transient(err.Status)) {
+        if (!Transient(err)) {
             throw ApiException(err);
         }
         // The wait comes after every transient failure, the last one included.
@@ -60,6 +78,9 @@ Task<std::shared_ptr<const OidcEndpoints>> GetAsync(std::string issuer, CancelTo
     }
     if (!e->Authorization || e->Authorization->empty() || !e->Token || e->Token->empty()) {
         throw ApiException(ApiError::Local(0, "DISCOVERY_INVALID"));
+    }
+    if (!AllSecure(*e, iss)) {
+        throw ApiException(ApiError::Local(0, std::string(ApiError::InsecureEndpointCode)));
     }
     Memory() = e;
     co_return e;

@@ -14,8 +14,10 @@ namespace tarvik {
 namespace OidcDiscovery {
 
 /// The endpoints of the issuer (trailing "/" ignored): at once from memory when this issuer was fetched before;
-/// otherwise from "/.well-known/openid-configuration", with up to four tries on transient failures. Fails with
-/// ApiException ("NETWORK", the HTTP status, "ISSUER_MISMATCH", "DISCOVERY_INVALID") or the cancellation.
+/// otherwise from "/.well-known/openid-configuration", with up to four tries on transient failures (an answer over
+/// the size cap is final). Fails with ApiException ("NETWORK", "RESPONSE_TOO_LARGE", the HTTP status,
+/// "ISSUER_MISMATCH", "DISCOVERY_INVALID", or ApiError::InsecureEndpointCode when the issuer is https and an endpoint
+/// the sign-in, refresh or sign-out would talk to is not) or the cancellation.
 [[nodiscard]] Task<std::shared_ptr<const OidcEndpoints>> GetAsync(std::string issuer, CancelToken ct);
 
 /// What is remembered; none before the first success.

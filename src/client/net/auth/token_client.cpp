@@ -8,6 +8,7 @@
 #include "client/net/http_request_spec.h"
 #include "client/net/http_send.h"
 #include "host/app/time.h"
+#include "host/net/http_client.h"
 
 namespace tarvik::TokenClient {
 namespace {
@@ -17,6 +18,10 @@ constexpr std::int64_t MinimumExpiresSeconds = 5;
 
 bool Present(const std::optional<std::string>& text) {
     return text && !text->empty();
+}
+
+bool TooLong(const std::optional<std::string>& token) {
+    return token && token->size() > TokenSet::MaxTokenBytes;
 }
 
 }  // namespace
@@ -44,8 +49,12 @@ Task<TokenSet> PostTokenAsync(Endpoints e, QueryString::Fields fields, CancelTok
     // Far beyond any real lifetime, so the sum below cannot overflow.
     constexpr std::int64_t Longest = std::int64_t{100} * 365 * 24 * 3600;
     t.AccessExpiresUtc = Time::UtcMillis() + std::clamp(expires, MinimumExpiresSeconds, Longest) * 1000;
-    if (!Present(t.AccessToken)) {
+    // Every call to the game server carries the access token in a header, where a line break cannot go.
+    if (!Present(t.AccessToken) || !HttpClient::IsSafeHeaderValue(*t.AccessToken)) {
         throw OidcGrantException("no_access_token");
+    }
+    if (TooLong(t.AccessToken) || TooLong(t.RefreshToken)) {
+        throw OidcGrantException(std::string(TokenTooLargeCode));
     }
     co_return t;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "client/net/auth/oidc_endpoints.h"
 #include "client/net/auth/query_string.h"
@@ -28,7 +29,11 @@ using Endpoints = std::shared_ptr<const OidcEndpoints>;
 /// cancellation fails it.
 [[nodiscard]] Task<bool> EndSessionAsync(Endpoints e, std::string clientId, std::optional<std::string> refreshToken,
                                          CancelToken ct);
-/// One form POST to the token endpoint. A 4xx with "error" and a 2xx without an access token fail with
+/// The refusal of an answer whose access or refresh token is longer than TokenSet::MaxTokenBytes.
+inline constexpr std::string_view TokenTooLargeCode = "token_too_large";
+
+/// One form POST to the token endpoint. A 4xx with "error", a 2xx without a usable access token ("no_access_token":
+/// none, empty, or holding CR, LF or NUL) and a 2xx with a token past the size bound (TokenTooLargeCode) fail with
 /// OidcGrantException; no answer, other statuses fail with ApiException ("NETWORK", "TOKEN_ENDPOINT_<status>").
 [[nodiscard]] Task<TokenSet> PostTokenAsync(Endpoints e, QueryString::Fields fields, CancelToken ct);
 

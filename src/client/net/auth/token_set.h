@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -11,6 +12,9 @@ namespace tarvik {
 struct TokenSet {
     /// The smallest time: "no expiry known".
     static constexpr std::int64_t NoTime = std::numeric_limits<std::int64_t>::min();
+    /// The longest access or refresh token taken, in bytes: far above what real providers issue (a few KiB at most),
+    /// and small enough to go in a request header and into the preferences.
+    static constexpr std::size_t MaxTokenBytes = 16 * 1024;
 
     /// The bearer token for the game server; never empty in a set the token client returns.
     std::optional<std::string> AccessToken;

@@ -307,11 +307,9 @@ Task<std::int64_t> ApkDownload::DownloadAsync(UpdateInfo m, std::string part, st
     }
     if (response.BodyTooLarge) {
         // Header lines past the client's cap (a flood of trailers after the body, say): what this answer wrote is not
-        // to be resumed from, as for a package past its size. An answer refused before its body (a flood in its
-        // header block, or an error answer) wrote nothing, and the part of an earlier run stays for a resume.
-        if (handler.Written() > 0) {
-            Remove(part);
-        }
+        // to be resumed from, so it goes; what an earlier run wrote before a resumed (206) answer stays for a resume,
+        // and so does the whole part when the answer was refused before its body (a flood in its header block).
+        handler.Discard();
         throw UpdateException(Loc::T("error.response_too_large"));
     }
     // A connection that failed, also one cut in the middle of the body: what arrived stays for a resume.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace tarvik {
 
@@ -42,6 +43,12 @@ void ResumeFileHandler::Decide() {
         return;
     }
     std::setvbuf(_file, _buffer.data(), _IOFBF, _buffer.size());
+    _opened = true;
+    if (!_restarted) {
+        std::error_code error;
+        const std::uintmax_t length = std::filesystem::file_size(_path, error);
+        _startLength = error ? 0 : static_cast<std::int64_t>(length);
+    }
     _write = true;
 }
 
@@ -90,6 +97,19 @@ void ResumeFileHandler::Close() {
         SetError(ErrorText("cannot write", _path, flushError != 0 ? flushError : EIO));
     } else if (!closed) {
         SetError(ErrorText("cannot close", _path, closeError != 0 ? closeError : EIO));
+    }
+}
+
+void ResumeFileHandler::Discard() {
+    Close();
+    if (!_opened) {
+        return;
+    }
+    _opened = false;
+    if (_restarted) {
+        std::filesystem::remove(_path);
+    } else {
+        std::filesystem::resize_file(_path, static_cast<std::uintmax_t>(_startLength));
     }
 }
 

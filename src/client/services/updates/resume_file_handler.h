@@ -30,6 +30,10 @@ public:
     void CompleteContent();
     /// Flushes and closes the file; an error there is kept unless an earlier one is.
     void Close();
+    /// Closes the file and takes back what this response wrote: a rewritten file is removed, an appended one cut
+    /// back to the length it had before (what earlier runs wrote stays for a resume). Throws filesystem_error when
+    /// the file cannot be removed or cut.
+    void Discard();
 
     /// Bytes written from this response.
     [[nodiscard]] std::int64_t Written() const { return _written; }
@@ -48,6 +52,10 @@ private:
     bool _write = false;
     std::int64_t _written = 0;
     bool _restarted = false;
+    /// The file was opened for this response (and not yet discarded).
+    bool _opened = false;
+    /// The file's length when it was opened for appending.
+    std::int64_t _startLength = 0;
     std::optional<std::string> _writeError;
 };
 

@@ -4,6 +4,7 @@
 #include "client/net/auth/oidc_discovery.h"
 #include "client/net/auth/oidc_grant_exception.h"
 #include "client/net/auth/token_client.h"
+#include "client/ui/loc/loc.h"
 #include "stand_in_fixture.h"
 
 namespace tarvik::test {
@@ -107,6 +108,85 @@ TEST_F(DiscoveryTest, RetriesOnlyTransientFailuresWaitingAfterEach) {
     EXPECT_EQ(OidcDiscovery::Cached(), nullptr);
 }
 
+TEST_F(DiscoveryTest, AnAnswerOverTheSizeCapIsFinal) {
+    const std::string document = "{\"issuer\":\"" + std::string(9 * 1024 * 1024, 'x') + "\"}";
+    server.Route("GET", "/big/.well-known/openid-configuration",
+                 [&document](const ServerRequest&) { return ServerResponse::Json(200, document); });
+    Task<std::shared_ptr<const OidcEndpoints>> task = OidcDiscovery::GetAsync(server.Url("/big"), {});
+    ASSERT_TRUE(Await(task, 20.0));
+    std::string code;
+    EXPECT_EQ(FailureStatus(task, &code), 0);
+    EXPECT_EQ(code, ApiError::TooLargeCode);
+    EXPECT_EQ(server.RequestCount("/big"), 1u);
+}
+
+// Behind an https issuer the code, the PKCE verifier and the refresh token never travel in clear: a document that
+// names an endpoint other than https is refused, and the sign-in stops before the browser opens. (A provider over
+// plain http, as on a developer's machine, keeps its http endpoints: see the other tests here.)
+TEST_F(DiscoveryTest, BehindAnHttpsIssuerEveryEndpointIsHttps) {
+    TestServer tls(TestServer::TlsFor());
+    HttpClient::SetTrustedAuthorities(tls.CertificateFile());
+    const std::string secure = "https://id.example/endpoint";
+    const std::string plainToken = idp.Issuer + "/token";
+    struct Case {
+        const char* Name;
+        std::string Authorization;
+        std::string Token;
+        std::string EndSession;
+        std::string Revocation;
+        bool Refused;
+    };
+    const std::vector<Case> cases = {
+        {"every endpoint https", secure, secure, secure, secure, false},
+        {"a scheme in capitals", "HTTPS://id.example/auth", secure, "", "", false},
+        {"an http token endpoint", secure, plainToken, "", "", true},
+        {"an http authorization endpoint", "http://id.example/auth", secure, "", "", true},
+        {"an http end-session endpoint", secure, secure, "http://id.example/end", "", true},
+        {"an http revocation endpoint", secure, secure, "", "http://id.example/revoke", true},
+        {"another scheme", secure, "ftp://id.example/token", "", "", true},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string path = "/c" + std::to_string(i);
+        std::string body = "{\"issuer\":\"" + tls.Url(path) + "\",\"authorization_endpoint\":\"" + c.Authorization +
+                           "\",\"token_endpoint\":\"" + c.Token + "\"";
+        if (!c.EndSession.empty()) {
+            body += ",\"end_session_endpoint\":\"" + c.EndSession + "\"";
+        }
+        if (!c.Revocation.empty()) {
+            body += ",\"revocation_endpoint\":\"" + c.Revocation + "\"";
+        }
+        body += "}";
+        tls.Route("GET", path + "/.well-known/openid-configuration",
+                  [body](const ServerRequest&) { return ServerResponse::Json(200, body); });
+        OidcDiscovery::Reset();
+        Task<std::shared_ptr<const OidcEndpoints>> task = OidcDiscovery::GetAsync(tls.Url(path), {});
+        ASSERT_TRUE(Await(task)) << c.Name;
+        if (c.Refused) {
+            std::string code;
+            EXPECT_EQ(FailureStatus(task, &code), 0) << c.Name;
+            EXPECT_EQ(code, ApiError::InsecureEndpointCode) << c.Name;
+            EXPECT_FALSE(OidcDiscovery::Cached()) << c.Name;
+        } else {
+            EXPECT_TRUE(task.Result()) << c.Name;
+        }
+    }
+
+    OidcDiscovery::Reset();
+    config.issuer = tls.Url("/c2");
+    std::shared_ptr<OidcSession> session = NewSession();
+    Task<> login = session->LoginAsync(false, {});
+    ASSERT_TRUE(Await(login));
+    std::string code;
+    FailureStatus(login, &code);
+    EXPECT_EQ(code, ApiError::InsecureEndpointCode);
+    EXPECT_TRUE(browserUrls.empty());
+    EXPECT_EQ(TokenRequests(), 0u);
+    EXPECT_FALSE(session->HasTokens());
+    EXPECT_EQ(ApiError::Local(0, std::string(ApiError::InsecureEndpointCode)).Describe(),
+              Loc::T("error.insecure_endpoint"));
+}
+
 TEST_F(DiscoveryTest, CancellingDuringTheWaitEndsWithTheCancellation) {
     server.Misbehave(Fault("/idp/.well-known", 10, ServerResponse::Error(503, "DOWN")));
     CancelSource cancel;
@@ -167,8 +247,19 @@ TEST_F(TokenClientTest, SortsEveryAnswerIntoTokensARefusalOrATransportFailure) {
         std::string Code;   // the ApiException's code
         std::int64_t Expires = 0;
     };
+    // Tokens of the size bound and one byte past it.
+    const std::string longest(TokenSet::MaxTokenBytes, 't');
+    const std::string tooLong = longest + "t";
+    const std::string tooLarge(TokenClient::TokenTooLargeCode);
     const Case cases[] = {
         {ServerResponse::Json(400, R"({"error":"invalid_grant"})"), "invalid_grant", ""},
+        // No request could carry these in its header.
+        {ServerResponse::Json(200, R"({"access_token":"a\r\nX-Injected: 1"})"), "no_access_token", ""},
+        {ServerResponse::Json(200, R"({"access_token":"a\n"})"), "no_access_token", ""},
+        {ServerResponse::Json(200, "{\"access_token\":\"" + longest + "\",\"refresh_token\":\"" + longest + "\"}"), "",
+         "", 60},
+        {ServerResponse::Json(200, "{\"access_token\":\"" + tooLong + "\"}"), tooLarge, ""},
+        {ServerResponse::Json(200, "{\"access_token\":\"a\",\"refresh_token\":\"" + tooLong + "\"}"), tooLarge, ""},
         {ServerResponse::Json(500, R"({"error":"server_error"})"), "", "TOKEN_ENDPOINT_500"},
         {ServerResponse::Json(400, R"({"message":"no"})"), "", "TOKEN_ENDPOINT_400"},
         {ServerResponse::Json(302, R"({})"), "", "TOKEN_ENDPOINT_302"},

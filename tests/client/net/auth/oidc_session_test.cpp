@@ -2,6 +2,7 @@
 
 #include "client/net/api_exception.h"
 #include "client/net/auth/oidc_grant_exception.h"
+#include "client/net/auth/token_client.h"
 #include "stand_in_fixture.h"
 
 namespace tarvik::test {
@@ -9,17 +10,22 @@ namespace {
 
 class OidcSessionTest : public StandInTest {
 protected:
-    /// A session signed in through the browser with the stand-in.
-    std::shared_ptr<OidcSession> SignedIn() {
-        std::shared_ptr<OidcSession> session = NewSession();
-        Task<> login = session->LoginAsync(false, {});
-        for (int i = 0; i < 2000 && browserUrls.empty() && !login.Done(); ++i) {
+    /// A sign-in through the browser with the stand-in, ended.
+    Task<> SignInThroughBrowser(OidcSession& session) {
+        const std::size_t opened = browserUrls.size();
+        Task<> login = session.LoginAsync(false, {});
+        for (int i = 0; i < 2000 && browserUrls.size() == opened && !login.Done(); ++i) {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         FollowBrowser();
         EXPECT_TRUE(Await(login));
-        login.Result();
+        return login;
+    }
+    /// A session signed in through the browser with the stand-in.
+    std::shared_ptr<OidcSession> SignedIn() {
+        std::shared_ptr<OidcSession> session = NewSession();
+        SignInThroughBrowser(*session).Result();
         return session;
     }
     std::string LiveRefresh() {
@@ -198,6 +204,43 @@ TEST_F(OidcSessionTest, ASignInAfterTheSignOutDoesNotJoinTheOldRefresh) {
     EXPECT_TRUE(session->HasTokens());
     EXPECT_EQ(session->GetAccessTokenAsync(false, {}).Result(), fresh.Result());
     EXPECT_EQ(store->Load(), LiveRefresh());
+}
+
+// An access token that no request could carry, or a token past the size bound, ends the sign-in refused with nothing
+// kept or stored; a refresh that brings one signs out rather than keep it.
+TEST_F(OidcSessionTest, TokensThatCannotBeSentOrKeptAreRefused) {
+    const std::string huge(7 * 1000 * 1000, 'r');
+    struct Case {
+        std::string Answer;
+        std::string Code;
+    };
+    const Case cases[] = {
+        {R"({"access_token":"a\r\nX-Injected: 1","refresh_token":"r"})", "no_access_token"},
+        {R"({"access_token":"a","refresh_token":")" + huge + R"("})", std::string(TokenClient::TokenTooLargeCode)},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<OidcSession> session = NewSession();
+        server.ClearMisbehaviour();
+        server.Misbehave(Fault("/idp/token", 1, ServerResponse::Json(200, c.Answer)));
+        Task<> login = SignInThroughBrowser(*session);
+        try {
+            login.Result();
+            ADD_FAILURE() << c.Code;
+        } catch (const OidcGrantException& refused) {
+            EXPECT_EQ(refused.OAuthError, c.Code);
+        }
+        EXPECT_FALSE(session->HasTokens()) << c.Code;
+        EXPECT_EQ(store->Load(), std::nullopt) << c.Code;
+    }
+
+    server.ClearMisbehaviour();
+    std::shared_ptr<OidcSession> session = SignedIn();
+    server.Misbehave(Fault("/idp/token", 1, ServerResponse::Json(200, cases[1].Answer)));
+    Task<std::optional<std::string>> refreshed = session->GetAccessTokenAsync(true, {});
+    ASSERT_TRUE(Await(refreshed));
+    EXPECT_EQ(refreshed.Result(), std::nullopt);
+    EXPECT_FALSE(session->HasTokens());
+    EXPECT_EQ(store->Load(), std::nullopt);
 }
 
 TEST_F(OidcSessionTest, AnOpaqueAccessTokenHasNoSubject) {

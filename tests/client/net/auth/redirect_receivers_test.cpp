@@ -10,6 +10,7 @@
 #include "host/net/deep_links.h"
 #include "support/desktop_folders_fixture.h"
 #include "support/loopback_fetch.h"
+#include "support/open_file_limit.h"
 
 namespace tarvik {
 namespace {
@@ -147,6 +148,28 @@ TEST_F(ReceiverTest, TheLoopbackReceiverIgnoresCallbacksWithAnotherState) {
     Await(wait);
     EXPECT_NE(answer.get().find("<p>" + Loc::T("net.login.browser_ok") + "</p>"), std::string::npos);
     EXPECT_EQ(wait.Result(), (QueryString::Map{{"code", "c"}, {"state", "s-right"}}));
+}
+
+// More idle local connections than a desktop's 1,024 descriptors, made before the browser's return, with this process
+// held to that limit: the return is still answered and ends the wait.
+TEST_F(ReceiverTest, AFloodOfIdleLocalConnectionsDoesNotKeepTheRedirectOut) {
+    constexpr int Flood = 1100;
+    if (test::ScopedSoftFileLimit::Now().rlim_max < rlim_t{Flood + 100}) {
+        GTEST_SKIP() << "the hard limit of open files is below " << Flood + 100;
+    }
+    test::ScopedSoftFileLimit desktop(1024);
+    LoopbackRedirectReceiver receiver;
+    receiver.Start();
+    receiver.ExpectState("s");
+    int port = std::stoi(receiver.RedirectUri().substr(std::string("http://127.0.0.1:").size()));
+    Task<QueryString::Map> wait = receiver.WaitAsync({});
+    test::IdleConnectionFlood flood(static_cast<std::uint16_t>(port), Flood);
+    ASSERT_TRUE(flood.Opened());
+    std::future<std::string> answer = Get(port, "/callback?state=s&code=c");
+    Await(wait);
+    ASSERT_TRUE(wait.Done());
+    EXPECT_EQ(wait.Result(), (QueryString::Map{{"code", "c"}, {"state", "s"}}));
+    EXPECT_NE(answer.get().find("<p>" + Loc::T("net.login.browser_ok") + "</p>"), std::string::npos);
 }
 
 TEST(LoopbackPage, TheMessageIsEncodedNeverMarkup) {

@@ -343,18 +343,25 @@ TEST_F(MisbehavingPackageServerTest, ATrickleBelowTheFloorRateIsAStall) {
 
 TEST_F(MisbehavingPackageServerTest, HeaderLinesPastTheCapFailAsTooLargeAndOnlyWhatTheyBroughtGoes) {
     // The whole package, then 50 MB of trailers: refused at the cap, and what was written goes, as for a package
-    // past its size. A header block past the cap on a resume wrote nothing: the earlier part stays.
+    // past its size. The rest of a resumed package, then the trailers: only the rest goes, the earlier run's part
+    // stays. A header block past the cap on a resume wrote nothing: the earlier part stays.
     struct Case {
         const char* Name;
         std::string Headers;
         std::int64_t TrailerBytes;
         std::size_t PartBefore;
         std::uintmax_t PartAfter;
+        std::string StatusLine = "HTTP/1.1 200 OK";
     };
-    for (const Case& c : {Case{"50 MB of trailers", "", 50'000'000, 0, 0},
-                          Case{"a header block past the cap",
-                               test::RawPeer::FillerHeaders(HttpClient::MaxHeaderBytes + 1000), 0, 500, 500}}) {
-        test::RawPeer peer(test::RawPeer::ChunkedWithTrailers(c.Headers, Bytes(), c.TrailerBytes), 1);
+    for (const Case& c :
+         {Case{"50 MB of trailers", "", 50'000'000, 0, 0},
+          Case{"a resume, then 50 MB of trailers", "", 50'000'000, 500, 500, "HTTP/1.1 206 Partial Content"},
+          Case{"a header block past the cap", test::RawPeer::FillerHeaders(HttpClient::MaxHeaderBytes + 1000), 0, 500,
+               500}}) {
+        const std::string body =
+            c.StatusLine.find(" 206 ") != std::string::npos ? Bytes().substr(c.PartBefore) : Bytes();
+        test::RawPeer peer(test::RawPeer::ChunkedWithTrailers(c.Headers, body, c.TrailerBytes, nullptr, c.StatusLine),
+                           1);
         const UpdateInfo m = ManifestOn(peer);
         if (c.PartBefore > 0) {
             test::WriteFile(PartPath(m), Bytes().substr(0, c.PartBefore));
