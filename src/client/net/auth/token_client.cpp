@@ -30,10 +30,11 @@ Task<TokenSet> PostTokenAsync(Endpoints e, QueryString::Fields fields, CancelTok
     HttpRequestSpec spec = HttpRequestSpec::Form(e->Token.value_or(""), fields);
     spec.Headers.Set("Accept", "application/json");
     HttpResult r = co_await HttpSend::SendAsync(std::move(spec), ct);
-    JsonView body = r.Json();
+    // Whatever part of a broken-off answer arrived is not read: the failure is the transport's.
     if (r.NetworkError) {
         throw ApiException(ApiError::From(r));
     }
+    JsonView body = r.Json();
     if (!r.IsSuccess()) {
         std::optional<std::string> err = body["error"].Str(std::nullopt);
         if (r.Status >= 400 && r.Status <= 499 && err) {

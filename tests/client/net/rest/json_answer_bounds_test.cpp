@@ -169,5 +169,22 @@ TEST_F(JsonAnswerBoundsTest, SignInRefusesAWideDiscoveryDocumentOrTokenAnswerAsT
     }
 }
 
+// A token answer that breaks off is a transport failure, whatever the part that came holds: the part is not read, so
+// a wide one is not taken for an answer that was too large.
+TEST_F(JsonAnswerBoundsTest, ATokenAnswerCutShortIsANetworkFailureHoweverWideItsPart) {
+    const std::string part = Wide(R"({"access_token":"a","scope":[)", Zero, 7'900'000, "");
+    test::RawPeer peer(test::RawPeer::Answering("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                                                "8000000\r\nConnection: close\r\n\r\n" +
+                                                part),
+                       4);
+    auto endpoints = std::make_shared<OidcEndpoints>();
+    endpoints->Token = peer.Url("http", "/token");
+    const Outcome outcome =
+        Watch<TokenSet>([&] { return TokenClient::RefreshAsync(endpoints, "game-desktop", "r", {}); });
+    ASSERT_TRUE(outcome.Error.has_value()) << (outcome.Succeeded ? "read as a success" : "never ended");
+    EXPECT_EQ(outcome.Error->Code, "NETWORK");
+    EXPECT_EQ(outcome.Error->Status, 0);
+}
+
 }  // namespace
 }  // namespace tarvik
