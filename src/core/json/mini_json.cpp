@@ -21,6 +21,11 @@ bool IsNumberChar(char c) {
     return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
+// The first characters of a string, a number, an array, an object and the words true, false and null.
+bool StartsValue(char c) {
+    return c == '"' || c == '-' || IsDigit(c) || c == '[' || c == '{' || c == 't' || c == 'f' || c == 'n';
+}
+
 // The white space that a \u escape accepts around its digits.
 bool IsEscapeBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -119,11 +124,14 @@ private:
         if (depth > MaxDepth) {
             Fail("Nesting too deep", _pos);
         }
-        CountValue();
         if (AtEnd()) {
             Fail("Unexpected end of input", _pos);
         }
         const char c = _text[_pos];
+        // Where no value starts there is none to count: that text fails as what it is.
+        if (StartsValue(c)) {
+            CountValue();
+        }
         switch (c) {
             case '"':
                 return JsonValue(ReadString());

@@ -151,6 +151,13 @@ TEST(MiniJsonTest, ADocumentPastTheCountOfValuesIsRefusedAsTooLarge) {
             EXPECT_EQ(std::string(error.what()), "Too many values at position " + std::to_string(c.Position)) << c.Name;
         }
     }
+    // A text of as many values as the count allows fails as it would without the count where no value follows.
+    const std::string most = array(Most - 1, "0");
+    const std::string trailingComma = most.substr(0, most.size() - 1) + ",]";
+    const std::string cut = most.substr(0, most.size() - 1) + ",";
+    EXPECT_EQ(ParseError(trailingComma),
+              "Unexpected character ']' at position " + std::to_string(trailingComma.size() - 1));
+    EXPECT_EQ(ParseError(cut), "Unexpected end of input at position " + std::to_string(cut.size()));
     // To a reader that does not ask for more, a refused document is a format error like any other.
     EXPECT_EQ(ParseError(zeros), "Too many values at position " + std::to_string(zeros.size() - 2));
 }
