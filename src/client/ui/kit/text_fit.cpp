@@ -16,9 +16,6 @@ constexpr size_t MaxTextsPerStyle = 256;
 constexpr size_t MaxStyles = 32;
 constexpr size_t MaxSizedStyles = 64;
 constexpr std::string_view Ellipsis = "\xE2\x80\xA6";
-// Widths are float sums and quotients, a few units in the last place off: a ratio that falls short of a whole font
-// size by less than this is that size, so that a text 1.25 times too wide for 20 pixels gets 16.
-constexpr float SizeSlack = 1e-4f;
 
 struct Fitted {
     float Width = 0;
@@ -101,8 +98,7 @@ StylePtr Measure(const StylePtr& style, std::string_view text, float widthPx) {
     }
     const float pad = static_cast<float>(style->Padding.Horizontal());
     const float fontSize = static_cast<float>(style->FontSize);
-    int size =
-        static_cast<int>(std::floor(std::max(0.1f, widthPx - pad) / std::max(1.0f, w - pad) * fontSize + SizeSlack));
+    int size = static_cast<int>(std::floor(std::max(0.1f, widthPx - pad) / std::max(1.0f, w - pad) * fontSize));
     const int minimum = static_cast<int>(std::ceil(fontSize * 0.7f));
     size = std::max(size, minimum);
     StylePtr fitted = Copy(style, size);

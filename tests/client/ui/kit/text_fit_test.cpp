@@ -28,18 +28,24 @@ TEST_F(TextFitTest, ShrinksToTheWidthButNotBelowSeventyPercent) {
     const std::string text = "Choose your weapon";
     const float w = Width(*style, text);
     EXPECT_EQ(TextFit::Style(style, text, w), style);
-    // A text 1.25 times too wide gets 16 where its 16-pixel copy fits (the Korean one here, although w / 1.25 rounds
-    // a hair below a fifth off). Latin glyphs at 16 pixels are a little wider than four fifths of those at 20: that
-    // text steps down to 15, the next size that fits.
+    // A text 1.25 times too wide gets floor(20 / 1.25) = 16 where its 16-pixel copy fits (the Korean one). Latin glyphs
+    // at 16 pixels are a little wider than four fifths of those at 20: that text steps down to 15, the next size that
+    // fits. The ratio is floored in single precision: a width that rounds a hair below four fifths gives 15, although
+    // the 16-pixel copy would fit it.
     struct Case {
         std::string Text;
+        bool HairBelow;
         int Size;
-    } cases[] = {{"무기를 고르세요", 16}, {text, 15}};
+    } cases[] = {{"무기를 고르세요", false, 16}, {text, false, 15}, {"무기를 고르세요", true, 15}};
     for (const Case& c : cases) {
-        const float narrower = Width(*style, c.Text) / 1.25f;
-        ASSERT_EQ(Width(*Plain(16), c.Text) <= narrower, c.Size == 16) << c.Text;
+        // Widths within half a pixel share one cached answer.
+        TextFit::ResetForTests();
+        const float full = Width(*style, c.Text);
+        const float narrower = c.HairBelow ? full / 1.25f : full * 0.8f;
+        ASSERT_EQ(std::floor(narrower / full * 20.0f), c.HairBelow ? 15.0f : 16.0f) << c.Text;
+        ASSERT_EQ(Width(*Plain(16), c.Text) <= narrower, c.Size == 16 || c.HairBelow) << c.Text;
         const TextFit::StylePtr smaller = TextFit::Style(style, c.Text, narrower);
-        EXPECT_EQ(smaller->FontSize, c.Size) << c.Text;
+        EXPECT_EQ(smaller->FontSize, c.Size) << c.Text << (c.HairBelow ? " a hair below four fifths" : "");
         EXPECT_LE(Width(*smaller, c.Text), narrower) << c.Text;
     }
     EXPECT_EQ(TextFit::Style(style, text, w / 1.5f)->FontSize, 14);
@@ -64,7 +70,9 @@ TEST_F(TextFitTest, TheShrunkTextFitsItsWidth) {
                     const float width = std::floor(full * share);
                     const TextFit::StylePtr fitted = TextFit::Style(style, text, width);
                     const int minimum = static_cast<int>(std::ceil(static_cast<float>(size) * 0.7f));
-                    const int byRatio = std::max(minimum, static_cast<int>(std::floor(width / full * size + 1e-4)));
+                    // The ratio in single precision, as the fit takes it.
+                    const int byRatio =
+                        std::max(minimum, static_cast<int>(std::floor(width / full * static_cast<float>(size))));
                     const auto where = [&] { return text + " at " + std::to_string(size) + (bold ? " bold" : ""); };
                     // The ratio's size is the answer where the text fits at it, or where it is the smallest.
                     const bool fitsByRatio = Width(*Plain(byRatio, bold), text) <= width;
