@@ -74,7 +74,10 @@ tarvik_pool_run() {
     local status="$TARVIK_POOL_DIR/${#TARVIK_POOL[@]}"
     (
         code=0
-        "$@" >"$log" 2>&1 || code=$?
+        # In a background process of its own, as in the script's background: a shell function keeps the script's
+        # errexit (a status taken with || would switch it off inside the function) and may end with exit.
+        "$@" >"$log" 2>&1 &
+        wait "$!" || code=$?
         # Renamed into place, so that a status file is never seen half written.
         echo "$code" >"$status.part"
         mv "$status.part" "$status"
