@@ -152,6 +152,12 @@ Task<std::optional<std::string>> OidcSession::GetAccessTokenAsync(bool forceRefr
     if (!Present(refresh)) {
         return Tasks::FromResult(std::optional<std::string>());
     }
+    // Past the bound that the token client holds every answer to (kept by an older version, or a damaged store): no
+    // login, neither sent nor stored again.
+    if (TokenSet::TooLong(refresh)) {
+        DropTokens();
+        return Tasks::FromResult(std::optional<std::string>());
+    }
     Task<std::optional<std::string>> task = RefreshAsync(*refresh, std::move(ct));
     if (!task.Done()) {
         _refreshing = task;
@@ -222,7 +228,7 @@ Task<> OidcSession::LogoutAsync(CancelToken ct) {
     std::optional<std::string> refresh = StoredRefreshToken();
     // The device is signed out before anything is sent.
     DropTokens();
-    if (!Present(refresh)) {
+    if (!Present(refresh) || TokenSet::TooLong(refresh)) {
         return Tasks::Completed();
     }
     return Logout(shared_from_this(), _config.Issuer(), _clientId, std::move(refresh), std::move(ct));

@@ -56,10 +56,12 @@ public:
     /// Silent sign-in: true at once while the access token is good, else a forced refresh; false when there is no
     /// login or the refresh token was refused. Transport and server failures pass through, tokens kept.
     [[nodiscard]] Task<bool> TryResumeAsync(CancelToken ct);
-    /// The access token, refreshed when it runs out (or when forced); none without a session. Callers that ask
-    /// during a refresh share it.
+    /// The access token, refreshed when it runs out (or when forced); none without a session. A refresh token past
+    /// TokenSet::MaxTokenBytes (from the store) is no session: it is dropped unsent. Callers that ask during a
+    /// refresh share it.
     [[nodiscard]] Task<std::optional<std::string>> GetAccessTokenAsync(bool forceRefresh, CancelToken ct) override;
-    /// Signs out here at once, then tries up to three times to end the provider's session.
+    /// Signs out here at once, then tries up to three times to end the provider's session (none with a refresh token
+    /// past TokenSet::MaxTokenBytes).
     [[nodiscard]] Task<> LogoutAsync(CancelToken ct);
 
     /// One refresh with this refresh token; none when the provider refused it (the tokens are dropped then). A

@@ -20,10 +20,6 @@ bool Present(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
 
-bool TooLong(const std::optional<std::string>& token) {
-    return token && token->size() > TokenSet::MaxTokenBytes;
-}
-
 }  // namespace
 
 Task<TokenSet> PostTokenAsync(Endpoints e, QueryString::Fields fields, CancelToken ct) {
@@ -54,7 +50,7 @@ Task<TokenSet> PostTokenAsync(Endpoints e, QueryString::Fields fields, CancelTok
     if (!Present(t.AccessToken) || !HttpClient::IsSafeHeaderValue(*t.AccessToken)) {
         throw OidcGrantException("no_access_token");
     }
-    if (TooLong(t.AccessToken) || TooLong(t.RefreshToken)) {
+    if (TokenSet::TooLong(t.AccessToken) || TokenSet::TooLong(t.RefreshToken)) {
         throw OidcGrantException(std::string(TokenTooLargeCode));
     }
     co_return t;

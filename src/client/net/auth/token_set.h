@@ -15,6 +15,10 @@ struct TokenSet {
     /// The longest access or refresh token taken, in bytes: far above what real providers issue (a few KiB at most),
     /// and small enough to go in a request header and into the preferences.
     static constexpr std::size_t MaxTokenBytes = 16 * 1024;
+    /// Whether a token is longer than MaxTokenBytes (none is not).
+    [[nodiscard]] static bool TooLong(const std::optional<std::string>& token) {
+        return token && token->size() > MaxTokenBytes;
+    }
 
     /// The bearer token for the game server; never empty in a set the token client returns.
     std::optional<std::string> AccessToken;

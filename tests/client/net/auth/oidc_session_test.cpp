@@ -243,6 +243,28 @@ TEST_F(OidcSessionTest, TokensThatCannotBeSentOrKeptAreRefused) {
     EXPECT_EQ(store->Load(), std::nullopt);
 }
 
+// A stored refresh token past the size bound (kept by an earlier version, or a damaged store) is no login: it is
+// neither sent nor stored again, however the provider would answer.
+TEST_F(OidcSessionTest, AStoredRefreshTokenPastTheBoundIsNoLogin) {
+    const std::string tooLong(TokenSet::MaxTokenBytes + 1, 'r');
+    server.Misbehave(Fault("/idp/token", 10, ServerResponse::Json(200, R"({"access_token":"a"})")));
+    auto stored = std::make_shared<MemoryTokenStore>();
+    stored->Save(tooLong);
+    std::shared_ptr<OidcSession> session = NewSession(stored);
+    Task<bool> resumed = session->TryResumeAsync({});
+    ASSERT_TRUE(Await(resumed));
+    EXPECT_FALSE(resumed.Result());
+    EXPECT_FALSE(session->HasTokens());
+    EXPECT_FALSE(store->Load());
+
+    store->Save(tooLong);
+    Task<> logout = session->LogoutAsync({});
+    ASSERT_TRUE(Await(logout));
+    EXPECT_FALSE(store->Load());
+    EXPECT_EQ(TokenRequests(), 0u);
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
 TEST_F(OidcSessionTest, AnOpaqueAccessTokenHasNoSubject) {
     std::shared_ptr<OidcSession> session = NewSession();
     TokenSet t;
