@@ -58,7 +58,7 @@ public:
     void OpenIssues();
     [[nodiscard]] MenuNav& Nav() { return _nav; }
     [[nodiscard]] MenuNav& LogNav() { return _logNav; }
-    [[nodiscard]] const LanguageSelector& Language() const { return _language; }
+    [[nodiscard]] LanguageSelector& Language() { return _language; }
 
 private:
     bool _visible = false;

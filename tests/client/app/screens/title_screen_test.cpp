@@ -274,6 +274,18 @@ TEST_P(ScreenPictures, InAPhonesBrowserThePageButtonKeepsToItsCornerAndTheGuideO
 
 // A data folder that cannot be written (here its place is taken by a file) keeps nothing the player does; the title
 // says so on its first showing, beside the menu, and not again once the player has left it.
+// The language picker opened from the display options, on a small desktop window: its hint fits and sends the
+// player to no other screen.
+TEST_P(ScreenPictures, TheLanguagePickerOfTheDisplayOptionsSendsThePlayerNowhereElse) {
+    DisplayOptionsScreen display;
+    display.Show();
+    display.Language().Open();
+    Picture("display_language", Size{1024, 560}, [&] { display.Draw(); });
+    const std::string hint = Loc::T(display.Language().HintKey());
+    EXPECT_EQ(hint.find(Loc::T("ui.title.display")), std::string::npos) << hint;
+    EXPECT_LE(UiSkin::Styles().SmallCenter->CalcSize(hint).x, UiSkin::V(0, 0, 460 - 36, 0).Width) << hint;
+}
+
 // On a touch screen the first run's language banner asks for a tap, with no click or key in it, on both phones'
 // browsers.
 TEST_P(ScreenPictures, OnATouchScreenTheLanguageBannerAsksForATap) {
