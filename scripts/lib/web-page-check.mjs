@@ -46,6 +46,37 @@ async function switchLanguage(page, from) {
                                 fullScreen[other], { timeout: 10000 }).then(() => true, () => false);
 }
 
+// The parts of the prompt's dialog that show what lies behind them: each part is pictured over the game and then
+// over a bold pattern laid just under the dialog, and a part whose picture changed is named.
+async function seeThrough(page) {
+    const parts = await page.evaluate(() => {
+        const inner = (element, inset) => {
+            const r = element.getBoundingClientRect();
+            return { x: r.x + inset, y: r.y + inset, width: r.width - 2 * inset, height: r.height - 2 * inset };
+        };
+        return { input: inner(document.getElementById("prompt-input"), 2),
+                 dialog: inner(document.getElementById("prompt-form"), 10) };
+    });
+    const pictures = async () => {
+        const taken = {};
+        for (const [name, clip] of Object.entries(parts)) {
+            taken[name] = await page.screenshot({ clip });
+        }
+        return taken;
+    };
+    const before = await pictures();
+    await page.evaluate(() => {
+        const pattern = document.createElement("div");
+        pattern.id = "check-pattern";
+        pattern.style.cssText = "position: fixed; inset: 0; z-index: 1; pointer-events: none; " +
+            "background: repeating-linear-gradient(45deg, #fff 0 6px, #f0f 6px 12px)";
+        document.body.appendChild(pattern);
+    });
+    const after = await pictures();
+    await page.evaluate(() => document.getElementById("check-pattern").remove());
+    return Object.keys(parts).filter((name) => !before[name].equals(after[name]));
+}
+
 // The page's text prompt over the title, opened as the game opens it, with the game's texts: a password, replaced
 // by an invite code before it is answered, then one more cancelled. Every prompt is answered once (the replaced and
 // the cancelled one with null, the last one after a held Enter's repeats) and the input has the limit and the value
@@ -83,6 +114,9 @@ async function promptChecks(page, language) {
           `${language}: a second prompt replaces the first, its value selected (${JSON.stringify(code)})`);
     await page.keyboard.type("cd34-ef56-gh78");
     await page.screenshot({ path: path.join(output, `${language}-prompt-code.png`) });
+    const through = await seeThrough(page);
+    check(through.length === 0, `${language}: nothing behind the prompt shows through its dialog` +
+                                    (through.length ? ` (${through.join(", ")})` : ""));
     // Enter held: its press confirms, and the next prompt, opened while it is down, takes none of its repeats.
     await page.keyboard.down("Enter");
     await open({ title: texts["online.input_join_password"], value: "", limit: 32, secure: true });

@@ -110,6 +110,14 @@ console.log(`web serve: all                ${mb(total("raw"))} MB raw, ${mb(tota
             `${mb(total("br"))} MB brotli`);
 check(total("br") < budget && total("gzip") < budget,
       `the download as served is ${mb(total("br"))} MB (brotli), ${mb(total("gzip"))} MB (gzip): under ${mb(budget)} MB`);
+// The README tells players the download's size to a tenth of a MB: what is served rounds to what it says.
+const readme = readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), "../../README.md"), "utf8")
+    .replace(/\s+/g, " ");
+const told = readme.match(/download of about (\d+\.\d) MB \(as .*? with brotli; about (\d+\.\d) MB with gzip\)/);
+const tenths = (bytes) => (bytes / 1e6).toFixed(1);
+check(told !== null && told[1] === tenths(total("br")) && told[2] === tenths(total("gzip")),
+      `the README's download sizes (${told ? `${told[1]} and ${told[2]} MB` : "not found"}) are what is served ` +
+          `(${tenths(total("br"))} MB with brotli, ${tenths(total("gzip"))} MB with gzip)`);
 
 // The build number of an installed game: (major * 100 + minor) * 100000 + the commits so far, none in a tree that
 // is not a git checkout (which then names no commit).
@@ -123,6 +131,14 @@ const expected = (Number(version[1]) * 100 + Number(version[2])) * 100000 + comm
 const browser = await openBrowser();
 try {
     const builds = [];
+    // The game asks at every start which build the page should run; this server publishes no pointer and says so
+    // without a failed request, which the browser's console would show as an error.
+    const pointer = [];
+    browser.page.on("response", (response) => {
+        if (new URL(response.url()).pathname === "/web/current.json") {
+            pointer.push(response.status());
+        }
+    });
     browser.page.on("request", (request) => {
         const build = request.headers()["x-tarvik-build"];
         if (build) {
@@ -136,11 +152,17 @@ try {
         () => JSON.parse(Module.FS.readFile("/tarvik/TarvikBuildInfo.json", { encoding: "utf8" })));
     check(info.buildNumber === expected && info.commit === commit,
           `the page is build ${info.buildNumber} of commit ${info.commit} (an installed game's: ${expected})`);
-    for (let waited = 0; waited < 30000 && builds.length === 0; waited += 500) {
+    for (let waited = 0; waited < 30000 && (builds.length === 0 || pointer.length === 0); waited += 500) {
         await browser.page.waitForTimeout(500);
     }
+    // The console tells of a failed request just after its answer.
+    await browser.page.waitForTimeout(1000);
     check(builds.length > 0 && builds.every((entry) => entry.endsWith(` ${expected}`)),
           `the game tells the server it is build ${expected}: ${builds.join(", ") || "no request said"}`);
+    const failed = browser.log.filter((line) => /Failed to load resource|status of [45]\d\d/.test(line));
+    check(pointer.length > 0 && pointer.every((status) => status >= 200 && status < 300) && failed.length === 0,
+          `the web pointer is asked for and answered without a failure (${pointer.join(", ") || "not asked"}); ` +
+              `failed requests in the console: ${failed.length ? failed.join(" | ") : "none"}`);
 } catch (error) {
     failures.push(`the page as a release build: ${String(error).split("\n")[0]}`);
 }

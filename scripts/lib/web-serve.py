@@ -24,6 +24,8 @@ except ImportError:
     brotli = None
 
 PAGE_LIST = "page-files.txt"
+# Where the game asks for the web pointer, the build its page should run.
+WEB_POINTER = "web/current.json"
 TYPES = {
     ".html": "text/html; charset=utf-8",
     ".css": "text/css; charset=utf-8",
@@ -132,6 +134,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def answer(self, with_body):
         name = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path).lstrip("/") or "index.html"
+        if name == WEB_POINTER:
+            # The game asks at every start which build the page should run. This server publishes no pointer, and
+            # says so with an empty answer: a 404 would be a failed request in the browser's console.
+            self.send_response(204)
+            self.send_header("Cache-Control", "no-store")
+            self.end_headers()
+            return
         path = self.page.find(name)
         if path is None:
             self.send_error(404, "Not a file of the page")

@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
         server.WebSocketEcho(echo);
     }
     tarvik::test::AddWebSignInRoutes(server, game, std::string(tarvik::test::StandInUsers[0].Token));
+    // No web pointer is published here, which is said with an empty answer: a 404 would be a failed request in the
+    // browser's console at every start of the page.
+    server.Route("GET", "/web/current.json",
+                 [](const tarvik::test::ServerRequest&) { return tarvik::test::ServerResponse::Empty(204); });
     tarvik::test::ServePageFolder(server, std::filesystem::absolute(page));
     if (!originOut.empty()) {
         std::ofstream(originOut) << server.Origin();

@@ -1,6 +1,7 @@
 #include "client/app/audio/sound_panel.h"
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/screens/controls_guide.h"
 #include "client/match/session/battle_session.h"
 #include "client/services/audio/audio_prefs.h"
 #include "client/ui/input/game_input.h"
@@ -96,6 +97,10 @@ void SoundPanel::HandleKeys(const std::shared_ptr<BattleController>& battle) {
     }
 }
 
+const std::string& SoundPanel::HintText() {
+    return LocText::Of(ControlsGuide::PreferTouch() ? "audio.panel.keys_touch" : "audio.panel.keys");
+}
+
 const std::string& SoundPanel::CornerText() {
     return LocText::Of(AudioPrefs::Muted() ? "audio.corner.off" : "audio.corner.on");
 }
@@ -156,7 +161,7 @@ void SoundPanel::Draw() {
     if (Gui::Button(closeRect, closeText, *TextFit::Style(st.Button, closeText, closeRect.Width))) {
         Close();
     }
-    const std::string& hint = LocText::Of("audio.panel.keys");
+    const std::string& hint = HintText();
     const Rect hintRect = UiSkin::V(x0 + 20.0f, y0 + 336.0f, 400.0f, 32.0f);
     Gui::Label(hintRect, hint, *TextFit::Style(st.Small, hint, hintRect.Width));
     if (Gui::Event().IsMouse()) {

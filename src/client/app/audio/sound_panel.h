@@ -40,6 +40,8 @@ public:
     /// Each frame: F7 mutes (with Shift: toggles the panel); F8 to F10 work the visible panel.
     void HandleKeys(const std::shared_ptr<BattleController>& battle);
 
+    /// The line under the buttons: the panel's keys, or on a touch screen how the sliders work.
+    [[nodiscard]] static const std::string& HintText();
     /// The corner button's label ("audio.corner.on" or "audio.corner.off") and the button style shrunk so that it
     /// fits a button this many pixels wide inside its border.
     [[nodiscard]] static const std::string& CornerText();

@@ -192,6 +192,10 @@ void BattleController::Update(float deltaSeconds) {
     if (!World()->IsPlaying() && State()->Version != _turnVersion) {
         BeginTurn(false);
     }
+    if (_namesVersion != Loc::Version()) {
+        // The computer players' names are their personas' in the language now chosen.
+        NameSeats();
+    }
     TickTurnClock();
     _order.Update(_hud.State(), _hud.IsReplaying());
     UpdateAimPreview();
@@ -299,6 +303,13 @@ void BattleController::OnRestarted() {
 void BattleController::ApplyPalette() {
     const BattleState& s = *State();
     Palette = SeatColors::Build(s);
+    NameSeats();
+    _bridge.SetTeamColors(Palette);
+}
+
+void BattleController::NameSeats() {
+    const BattleState& s = *State();
+    _namesVersion = Loc::Version();
     SeatNames.clear();
     for (int seat = 0; seat < s.PlayerCount(); ++seat) {
         std::string name;
@@ -311,7 +322,6 @@ void BattleController::ApplyPalette() {
         }
         SeatNames.push_back(std::move(name));
     }
-    _bridge.SetTeamColors(Palette);
 }
 
 void BattleController::InitAims() {

@@ -202,6 +202,8 @@ private:
     void ExitModes();
     void EndTargeting();
     void ApplyPalette();
+    /// The seats' display names in the current language.
+    void NameSeats();
     void InitAims();
     void TickTurnClock();
     void UpdateAimPreview();
@@ -233,6 +235,8 @@ private:
     HudModel _hud;
     std::vector<AimState> _aims;
     std::int64_t _turnVersion = -1;
+    // The language version the seat names were made in.
+    int _namesVersion = -1;
     int _lastHumanSeat = -1;
     std::optional<std::uint64_t> _fixedSeed;
     std::vector<const WeaponDef*> _weapons;

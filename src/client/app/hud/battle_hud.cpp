@@ -27,6 +27,7 @@
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/loc_text.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/loc/loc.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/state/battle_state.h"
 #include "core/battle/statuses/status_view.h"
@@ -50,6 +51,8 @@ constexpr float ToastHeight = 52.0f;
 constexpr float HintWidth = 300.0f;
 constexpr float HintHeight = 24.0f;
 constexpr float HintLead = 26.0f;
+// Room between the hint's plate and its text, each side, virtual units.
+constexpr float HintPadding = 6.0f;
 constexpr float FlashWidth = 360.0f;
 
 }  // namespace
@@ -262,9 +265,20 @@ void BattleHud::DrawPauseButton() {
 void BattleHud::DrawItemHint() {
     const float pipTop = _pip->Top();
     const float columnBottom = ControlPanel::LeftColumnBottom(_c);
-    Rect r = columnBottom <= pipTop - HintLead ? UiSkin::V(Margin, pipTop - HintLead, HintWidth, HintHeight)
-                                               : UiSkin::V(248, UiSkin::Height() - 190, HintWidth, HintHeight);
-    GuiText::Label(r, LocText::Of("ui.b.hud.item_number"), *UiSkin::Styles().Small);
+    const float x = columnBottom <= pipTop - HintLead ? Margin : 248.0f;
+    const float y = columnBottom <= pipTop - HintLead ? pipTop - HintLead : UiSkin::Height() - 190.0f;
+    const std::string& text = LocText::Of("ui.b.hud.item_number");
+    const UiStyles& styles = UiSkin::Styles();
+    if (_itemHintLoc != Loc::Version() || _itemHintSkin != UiSkin::Generation()) {
+        _itemHintLoc = Loc::Version();
+        _itemHintSkin = UiSkin::Generation();
+        _itemHintWidth = styles.Small->CalcSize(text).x / std::max(UiSkin::Scale(), 0.01f);
+    }
+    // The hint lies over the battlefield, which may be as pale as its letters: it stands on the HUD's dark plate.
+    const float plateWidth = std::min(_itemHintWidth, HintWidth) + 2.0f * HintPadding;
+    _itemHintPlate = UiSkin::V(x, y, plateWidth, HintHeight);
+    Gui::Box(_itemHintPlate, {}, *styles.Panel);
+    GuiText::Label(UiSkin::V(x + HintPadding, y, HintWidth, HintHeight), text, *styles.Small);
 }
 
 void BattleHud::DrawToast() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "host/gui/rect.h"
@@ -57,6 +58,9 @@ public:
     /// forecast panel under the pause button, grown by the lines it wrapped.
     [[nodiscard]] static float TopBandBottom(const BattleController& controller);
 
+    /// The plate behind the item-number hint as last drawn, GUI pixels; empty before it was drawn.
+    [[nodiscard]] const Rect& ItemHintPlate() const { return _itemHintPlate; }
+
     /// Draw calls since construction; the scenario runner resets it to prove that a modal screen hid the HUD.
     int DrawCount = 0;
 
@@ -78,6 +82,11 @@ private:
     std::unique_ptr<Overlays> _overlays;
     std::unique_ptr<ResultScreen> _result;
     std::unique_ptr<BattlefieldPipHud> _pip;
+    // The item-number hint's text width in virtual units, for the language version and skin it was measured in.
+    float _itemHintWidth = 0.0f;
+    int _itemHintLoc = -1;
+    std::uint64_t _itemHintSkin = 0;
+    Rect _itemHintPlate;
 };
 
 }  // namespace tarvik

@@ -93,6 +93,13 @@ float ControlPanel::LeftColumnBottom(const BattleController& controller) {
            ItemRowStep * static_cast<float>(ItemBar::RowCount(controller));
 }
 
+Rect ControlPanel::ModePanel(InputMode mode, float w, float h) {
+    if (mode == InputMode::Aim) {
+        return Rect{PanelLeft, h - 126, PanelWidth(w) + 8, 118};
+    }
+    return Rect{PanelLeft, h - 160, PanelWidth(w) + 8, 152};
+}
+
 bool ControlPanel::SmallButton(const Rect& r, std::string_view text, const std::shared_ptr<const GuiStyle>& style) {
     TextFit::StylePtr fitted = TextFit::Style(style, text, r.Width);
     return GuiText::Button(r, text, *fitted);
@@ -315,7 +322,8 @@ void ControlPanel::DrawAim(float w, float h) {
     AimState& aim = _c.CurrentAim();
     const float a = PanelWidth(w);
     RefreshAimTexts(aim);
-    Gui::Box(UiSkin::R(PanelLeft, h - 126, a + 8, 118), {}, *styles.Panel);
+    const Rect panel = ModePanel(InputMode::Aim, w, h);
+    Gui::Box(UiSkin::R(panel.X, panel.Y, panel.Width, panel.Height), {}, *styles.Panel);
 
     Rect yawRect = UiSkin::V(TextLeft, h - 124, a - 12, 22);
     GuiText::Label(yawRect, _yawText, *TextFit::Style(styles.Tiny, _yawText, yawRect.Width));
@@ -374,7 +382,8 @@ void ControlPanel::DrawTarget(float w, float h) {
         _itemName = CatalogTexts::ItemName(item);
         _itemDescription = CatalogTexts::ItemDescription(item);
     }
-    Gui::Box(UiSkin::R(PanelLeft, h - 160, a + 8, 152), {}, *styles.Panel);
+    const Rect panel = ModePanel(InputMode::ItemTarget, w, h);
+    Gui::Box(UiSkin::R(panel.X, panel.Y, panel.Width, panel.Height), {}, *styles.Panel);
     GuiText::Label(UiSkin::R(TextLeft, h - 156, a, 30), _itemName, *styles.LabelBold);
     GuiText::Label(UiSkin::V(a + 98, h - 156, 150, 30), UseKindText(item), *styles.SmallBold);
 

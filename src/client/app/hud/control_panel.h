@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/app/battle/input_mode.h"
 #include "host/gui/gui_style.h"
 #include "host/gui/rect.h"
 
@@ -32,6 +33,9 @@ public:
     [[nodiscard]] static float LeftColumnBottom(const BattleController& controller);
     /// 106 when the shown state has an environment (room for the weather line), else 86.
     [[nodiscard]] static float ColumnTop(const BattleController& controller);
+    /// The panel of an input mode along the bottom, right of the left column: the aim sliders, or the taller item
+    /// targeting and move panels. Virtual units, on a screen of that virtual size.
+    [[nodiscard]] static Rect ModePanel(InputMode mode, float w, float h);
     /// A button whose font shrinks to fit the text into the rect's width (rect in GUI pixels).
     static bool SmallButton(const Rect& r, std::string_view text, const std::shared_ptr<const GuiStyle>& style);
 

@@ -5,6 +5,7 @@
 
 #include "client/app/audio/sound_corner.h"
 #include "client/app/audio/tarvik_audio.h"
+#include "client/app/screens/controls_guide.h"
 #include "client/services/feel/feel_settings.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/loc_text.h"
@@ -34,6 +35,7 @@ struct PanelState {
     int Shake = -1;
     int Quips = -1;
     int Version = -1;
+    int Touch = -1;
 };
 
 PanelState& State() {
@@ -104,17 +106,27 @@ void FeelOptionsPanel::Refresh() {
     const int intensity = FeelSettings::Intensity();
     const int shake = FeelSettings::Shake() ? 1 : 0;
     const int quips = static_cast<int>(FeelSettings::Quips());
+    // A touch screen has no F keys: its buttons name none.
+    const int touch = ControlsGuide::PreferTouch() ? 1 : 0;
     if (intensity == state.Intensity && shake == state.Shake && quips == state.Quips &&
-        Loc::Version() == state.Version) {
+        Loc::Version() == state.Version && touch == state.Touch) {
         return;
     }
     state.Intensity = intensity;
     state.Shake = shake;
     state.Quips = quips;
     state.Version = Loc::Version();
-    state.Texts[0] = Loc::F("ui.a.fx.intensity", FeelSettings::IntensityName());
-    state.Texts[1] = Loc::F("ui.a.fx.shake", Loc::T(shake != 0 ? "ui.a.fx.on" : "ui.a.fx.off"));
-    state.Texts[2] = Loc::F("ui.a.fx.banter", FeelSettings::QuipName(FeelSettings::Quips()));
+    state.Touch = touch;
+    const std::string shakeState = Loc::T(shake != 0 ? "ui.a.fx.on" : "ui.a.fx.off");
+    if (touch != 0) {
+        state.Texts[0] = Loc::F("ui.a.fx.intensity_touch", FeelSettings::IntensityName());
+        state.Texts[1] = Loc::F("ui.a.fx.shake_touch", shakeState);
+        state.Texts[2] = Loc::F("ui.a.fx.banter_touch", FeelSettings::QuipName(FeelSettings::Quips()));
+    } else {
+        state.Texts[0] = Loc::F("ui.a.fx.intensity", FeelSettings::IntensityName());
+        state.Texts[1] = Loc::F("ui.a.fx.shake", shakeState);
+        state.Texts[2] = Loc::F("ui.a.fx.banter", FeelSettings::QuipName(FeelSettings::Quips()));
+    }
 }
 
 void FeelOptionsPanel::Draw() {

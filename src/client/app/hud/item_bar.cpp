@@ -1,6 +1,9 @@
 #include "client/app/hud/item_bar.h"
 
+#include <algorithm>
+
 #include "client/app/battle/battle_controller.h"
+#include "client/app/hud/control_panel.h"
 #include "client/app/hud/move_mode.h"
 #include "client/app/screens/icons.h"
 #include "client/services/texts/catalog_texts.h"
@@ -18,6 +21,14 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view ItemFamily = "item";
+// The details box, virtual units: the text's left inset and what the two sides take of its width, the name's line,
+// the room under the description, the least height, and the gap kept to the mode's panel.
+constexpr float DetailsInset = 6.0f;
+constexpr float DetailsSides = 10.0f;
+constexpr float DetailsNameHeight = 22.0f;
+constexpr float DetailsFoot = 2.0f;
+constexpr float DetailsMinHeight = 64.0f;
+constexpr float DetailsGap = 8.0f;
 
 const TankState* CurrentTank(const BattleController& c) {
     const std::shared_ptr<BattleState>& state = c.State();
@@ -102,6 +113,7 @@ void ItemBar::Draw(float x, float y, bool armed) {
     }
     if (Gui::IsRepaint()) {
         _hoverId.clear();
+        _detailsBox = Rect{};
     }
     const UiStyles& styles = UiSkin::Styles();
     const glm::vec2 pointer = Gui::PointerPosition();
@@ -174,9 +186,41 @@ void ItemBar::DrawDetails(float x, float y) {
     }
     const UiStyles& styles = UiSkin::Styles();
     const float ty = y + RowStep * static_cast<float>(Rows()) + 2.0f;
-    Gui::Box(UiSkin::V(x, ty, 300.0f, 64.0f), {}, *styles.Modal);
-    GuiText::Label(UiSkin::V(x + 6.0f, ty, 290.0f, 22.0f), _detailName, *styles.LabelBold);
-    TextWrap::Label(UiSkin::V(x + 6.0f, ty + 22.0f, 290.0f, 40.0f), _detailText, *styles.SmallWrap);
+    // The mode's panel along the bottom is drawn after the bar: a box reaching down beside it keeps left of it.
+    // However narrow, the box is as tall as its wrapped description.
+    float width = DetailsWidth;
+    float height = DetailsHeight(width);
+    const Rect panel = ControlPanel::ModePanel(_c.Mode, UiSkin::Width(), UiSkin::Height());
+    if (Rect{x, ty, width, height}.Overlaps(panel)) {
+        width = std::max(panel.X - DetailsGap - x, MinDetailsWidth);
+        height = DetailsHeight(width);
+    }
+    _detailsBox = UiSkin::V(x, ty, width, height);
+    Gui::Box(_detailsBox, {}, *styles.Modal);
+    GuiText::Label(UiSkin::V(x + DetailsInset, ty, width - DetailsSides, DetailsNameHeight), _detailName,
+                   *styles.LabelBold);
+    TextWrap::Label(UiSkin::V(x + DetailsInset, ty + DetailsNameHeight, width - DetailsSides,
+                              height - DetailsNameHeight - DetailsFoot),
+                    _detailText, *styles.SmallWrap);
+}
+
+float ItemBar::DetailsHeight(float width) {
+    if (_measuredFor != _detailFor || _measuredLoc != _detailLoc || _measuredSkin != UiSkin::Generation()) {
+        _measuredFor = _detailFor;
+        _measuredLoc = _detailLoc;
+        _measuredSkin = UiSkin::Generation();
+        _measured = {};
+    }
+    // The full width and the narrowed one alternate within a frame: each keeps its own measure.
+    Measure& slot = _measured[width == DetailsWidth ? 0 : 1];
+    if (slot.Width != width) {
+        const GuiStyle& style = *UiSkin::Styles().SmallWrap;
+        const Rect text = UiSkin::V(0, 0, width - DetailsSides, 0);
+        const float scale = std::max(UiSkin::Scale(), 0.01f);
+        const float lines = style.CalcSize(TextWrap::Wrap(_detailText, &style, text.Width)).y / scale;
+        slot = {width, std::max(DetailsMinHeight, DetailsNameHeight + lines + DetailsFoot)};
+    }
+    return slot.Height;
 }
 
 }  // namespace tarvik

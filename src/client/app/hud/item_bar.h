@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/gui/rect.h"
 #include "host/render/shading/color.h"
 
 namespace tarvik {
@@ -23,6 +26,9 @@ public:
     static constexpr float Strip = 17.0f;
     static constexpr int PerRow = 4;
     static constexpr Color PassiveColor{0.49f, 1.0f, 0.6f, 0.9f};
+    /// The details box: its width, and the least it is narrowed to beside the mode's panel.
+    static constexpr float DetailsWidth = 300.0f;
+    static constexpr float MinDetailsWidth = 160.0f;
 
     explicit ItemBar(BattleController& controller);
 
@@ -33,6 +39,8 @@ public:
     [[nodiscard]] std::optional<std::string> ItemAt(int slot) const;
     /// The grid with its top-left at (x, y); `armed` shows the slot numbers.
     void Draw(float x, float y, bool armed);
+    /// The details box as last drawn, GUI pixels; empty when none was drawn in the last repaint.
+    [[nodiscard]] const Rect& DetailsBox() const { return _detailsBox; }
     /// The localised passive marker in its colour; rebuilt after a language change.
     [[nodiscard]] static const std::string& PassiveText();
 
@@ -40,6 +48,8 @@ private:
     /// The skin's dark badge fill (a lookup in the skin's colour cache).
     [[nodiscard]] static std::shared_ptr<GpuTexture> BadgeTex();
     void DrawDetails(float x, float y);
+    /// The details box's height at a width, virtual units: the name and the whole wrapped description, at least 64.
+    [[nodiscard]] float DetailsHeight(float width);
     /// The localised name of catalogue entry i, kept until the language or the catalogue changes.
     [[nodiscard]] const std::string& NameAt(size_t i, std::string_view id);
 
@@ -49,6 +59,16 @@ private:
     int _detailLoc = -1;
     std::string _detailName;
     std::string _detailText;
+    Rect _detailsBox;
+    // The details heights measured at the full and at the narrowed width, and what they were measured for.
+    struct Measure {
+        float Width = -1.0f;
+        float Height = 0.0f;
+    };
+    std::string _measuredFor;
+    int _measuredLoc = -1;
+    std::uint64_t _measuredSkin = 0;
+    std::array<Measure, 2> _measured{};
     std::vector<std::string> _names;
     std::vector<std::string> _namesFor;
     int _namesLoc = -1;

@@ -58,11 +58,13 @@ public:
     void OpenIssues();
     [[nodiscard]] MenuNav& Nav() { return _nav; }
     [[nodiscard]] MenuNav& LogNav() { return _logNav; }
+    [[nodiscard]] LanguageSelector& Language() { return _language; }
 
 private:
     bool _visible = false;
     MenuNav _nav;
-    LanguageSelector _language;
+    // Opened from here, the selector does not send the player to the display options for a later change.
+    LanguageSelector _language{"ui.language.hint_here"};
     std::optional<std::vector<glm::ivec2>> _sizes;
     std::string _sizeLabel;
     int _sizeKey = -1;

@@ -227,7 +227,7 @@ void TitleScreen::Draw() {
         }
     }
     _saveWarning.Draw(layout, width, height);
-    _toast.Draw(_language);
+    _toast.Draw(_language, ControlsGuide::PreferTouch());
     _language.Draw();
 }
 

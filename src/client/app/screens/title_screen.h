@@ -42,6 +42,7 @@ public:
     /// The card that says the data folder cannot be written.
     [[nodiscard]] const SaveWarning& Warning() const { return _saveWarning; }
     [[nodiscard]] LanguageSelector& Language() { return _language; }
+    [[nodiscard]] const LanguageToast& Toast() const { return _toast; }
     [[nodiscard]] int Focus() const { return _nav.Focus(); }
     void SetFocus(int focus) { _nav.SetFocus(focus); }
 

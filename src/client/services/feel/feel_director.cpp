@@ -181,16 +181,9 @@ void FeelDirector::RefreshSeats() {
     BattleSession* session = Session();
     BattleWorld* world = World();
     const BattleState* state = session != nullptr ? session->State().get() : nullptr;
-    _names.clear();
+    NameSeats();
     _colors.clear();
     if (session != nullptr && state != nullptr) {
-        int n = std::min(static_cast<int>(state->Tanks.size()), MaxSeats);
-        IBattleDriver* driver = session->Driver();
-        for (int i = 0; i < n; ++i) {
-            // A driver's names are players' own: the callouts and feeds show them as written, never as markup.
-            std::string name = driver != nullptr ? LiteralText::Of(driver->SeatName(i)) : std::string();
-            _names.push_back(!name.empty() ? std::move(name) : Texts::SeatName(i, session->IsAiSeat(i)));
-        }
         _colors = SeatColors::Build(*state);
     }
     for (int seat = 0; seat < MaxSeats; ++seat) {
@@ -409,6 +402,23 @@ void FeelDirector::FireHits(const EffectEvent& e) {
     }
 }
 
+void FeelDirector::NameSeats() {
+    BattleSession* session = Session();
+    const BattleState* state = session != nullptr ? session->State().get() : nullptr;
+    _namesVersion = Loc::Version();
+    _names.clear();
+    if (session == nullptr || state == nullptr) {
+        return;
+    }
+    int n = std::min(static_cast<int>(state->Tanks.size()), MaxSeats);
+    IBattleDriver* driver = session->Driver();
+    for (int i = 0; i < n; ++i) {
+        // A driver's names are players' own: the callouts and feeds show them as written, never as markup.
+        std::string name = driver != nullptr ? LiteralText::Of(driver->SeatName(i)) : std::string();
+        _names.push_back(!name.empty() ? std::move(name) : Texts::SeatName(i, session->IsAiSeat(i)));
+    }
+}
+
 void FeelDirector::Push(CalloutKind kind, int seat, int step) {
     tarvik::Color color = kind == CalloutKind::NatureKill ? DamagePopper::NatureColor : Lighten(ColorOf(seat), 0.2f);
     std::string name = kind == CalloutKind::Finale || seat == -2 ? FinaleLine() : NameOf(seat);
@@ -436,6 +446,10 @@ void FeelDirector::Update() {
     BattleSession* session = Session();
     if (world == nullptr || session == nullptr) {
         return;
+    }
+    if (_namesVersion != Loc::Version()) {
+        // The callouts name the computer players by their personas in the language now chosen.
+        NameSeats();
     }
     float now = static_cast<float>(Time::UnscaledNow());
     float dt = Time::UnscaledDelta();

@@ -123,6 +123,8 @@ private:
     void OnRestarted();
     void ClearAll();
     void RefreshSeats();
+    /// The seats' display names in the current language.
+    void NameSeats();
     void RefreshPoses(const BattleState* state);
     [[nodiscard]] static int OpenSides(const BattleState& state, const CellKey& support);
     void ResetAllPoses();
@@ -211,6 +213,7 @@ private:
     std::array<std::optional<std::string>, MaxSeats> _lastDamage{};
     std::array<Ref<TankJuice>, MaxSeats> _juice{};
     std::vector<std::string> _names;
+    int _namesVersion = -1;
     std::vector<tarvik::Color> _colors;
     Ref<CameraPunch> _punch;
     SourceCursor _cursor{-1};

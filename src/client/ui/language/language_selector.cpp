@@ -70,7 +70,7 @@ void LanguageSelector::Draw() {
         }
         top += RowPitch;
     }
-    Gui::Label(UiSkin::R(rowX, top, rowW, 26), Loc::T("ui.language.hint"), *st.SmallCenter);
+    Gui::Label(UiSkin::R(rowX, top, rowW, 26), Loc::T(_hintKey), *st.SmallCenter);
     if (_nav.Button(UiSkin::R(rowX, top + 30, rowW, 48), Loc::T("ui.common.close"), *st.Button)) {
         Close();
     }
@@ -87,7 +87,7 @@ void LanguageToast::HandleKeys(LanguageSelector& selector) {
     }
 }
 
-void LanguageToast::Draw(LanguageSelector& selector) {
+void LanguageToast::Draw(LanguageSelector& selector, bool touch) {
     if (_done) {
         return;
     }
@@ -120,9 +120,13 @@ void LanguageToast::Draw(LanguageSelector& selector) {
     const float fitWidth = r.Width - static_cast<float>(UiSkin::Px(12));
     const auto line = TextFit::Style(st.CenterBold, LanguageUi::ToastLine(), fitWidth);
     GuiText::Label(UiSkin::V(slot.X, 6, slot.Width, 30), LanguageUi::ToastLine(), *line);
-    const std::string hint = Loc::T("ui.language.toast_hint");
-    const auto hintStyle = TextFit::Style(st.SmallCenter, hint, fitWidth);
-    GuiText::Label(UiSkin::V(slot.X, 36, slot.Width, 26), hint, *hintStyle);
+    if (_hintVersion != Loc::Version() || _hintTouch != touch) {
+        _hint = Loc::T(touch ? "ui.language.toast_hint_touch" : "ui.language.toast_hint");
+        _hintVersion = Loc::Version();
+        _hintTouch = touch;
+    }
+    const auto hintStyle = TextFit::Style(st.SmallCenter, _hint, fitWidth);
+    GuiText::Label(UiSkin::V(slot.X, 36, slot.Width, 26), _hint, *hintStyle);
 }
 
 void LanguageToast::OpenSelector(LanguageSelector& selector) {

@@ -25,6 +25,17 @@ TEST_F(BattleControllerTest, SeatNamesFollowThePersonasDealtForTheMatch) {
     }
 }
 
+TEST_F(BattleControllerTest, SeatNamesFollowALanguageChangedInTheMatch) {
+    Start(Config(SeatKind::Human, SeatKind::AiEasy));
+    const std::string english = Controller->SeatName(1);
+    Loc::SetLanguage(GameLanguage::Ko, false);
+    Tick();
+    EXPECT_EQ(Controller->SeatName(1), Texts::SeatName(1, true));
+    EXPECT_NE(Controller->SeatName(1), english);
+    EXPECT_EQ(Controller->SeatName(0), Texts::SeatName(0, false));
+    Loc::ResetForTests();
+}
+
 TEST_F(BattleControllerTest, HumanShotPlaysBackThenTheAiSeatAnswers) {
     Start(Config(SeatKind::Human, SeatKind::AiEasy));
     Tick();

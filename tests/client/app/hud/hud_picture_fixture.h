@@ -130,7 +130,7 @@ protected:
                 LabelPlan::ResetForTests();
             }
             RenderTexture::SetActive(target.get());
-            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+            GuiRunner::RunFrame({}, PicturePointer, glm::vec2(_width, _height), {});
             if (pass == 1) {
                 ASSERT_TRUE(GuiRenderer::Draw(GuiRunner::DrawList(), glm::vec2(_width, _height)))
                     << GuiRenderer::LastError();
@@ -161,6 +161,8 @@ protected:
 
     GameApp* App = nullptr;
     std::unique_ptr<BattleHud> Hud;
+    /// Where the mouse rests while a picture is drawn, GUI pixels; off the screen unless a test moves it.
+    glm::vec2 PicturePointer{-100.0f};
     /// The pixels of the last picture drawn, bottom row first.
     std::vector<Color32> LastPicture;
     std::string _code;
@@ -179,6 +181,14 @@ inline auto AllPictureScreens() {
 /// A phone's browser: 844 x 390 points at a pixel ratio of 2, in both languages.
 inline auto PhoneBrowserScreens() {
     return ::testing::Values(PictureScreen{"en", 844, 390, 2}, PictureScreen{"ko", 844, 390, 2});
+}
+
+/// Two phones' browsers (844 x 390 and 740 x 360 points at a pixel ratio of 2) and a small desktop window of
+/// 1024 x 560, in both languages.
+inline auto SmallPictureScreens() {
+    return ::testing::Values(PictureScreen{"en", 844, 390, 2}, PictureScreen{"ko", 844, 390, 2},
+                             PictureScreen{"en", 740, 360, 2}, PictureScreen{"ko", 740, 360, 2},
+                             PictureScreen{"en", 1024, 560}, PictureScreen{"ko", 1024, 560});
 }
 
 }  // namespace tarvik::test

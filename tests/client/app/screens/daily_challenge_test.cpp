@@ -147,6 +147,21 @@ TEST_P(DailyChallengeTest, WonRunsAreScoredAndOnlyABetterOneOfTheSameDayIsKept) 
     EXPECT_EQ(daily.Best(), DailyRun());
 }
 
+// Only runs with stars are kept, so after a lost run the title's line and the screen say what is still true: no
+// star yet, rather than a new challenge or no run.
+TEST_P(DailyChallengeTest, ALostRunKeepsNoRecordAndTheTextsSayNoStarYet) {
+    DailyChallenge daily;
+    daily.Open();
+    auto match = Match();
+    daily.Record(*match, Duel(1, 6, 0));
+    EXPECT_FALSE(match->DailyBest);
+    EXPECT_FALSE(Preferences::Has(DailyChallenge::RecordKey));
+    const bool english = Loc::Current() == GameLanguage::En;
+    EXPECT_EQ(daily.Status(), english ? "No stars yet for 12.19" : "12.19 아직 별 없음");
+    EXPECT_EQ(daily.Brief(), english ? "No stars yet today. Win to earn your first star."
+                                     : "오늘은 아직 별이 없습니다. 이기면 첫 별을 얻습니다.");
+}
+
 TEST_P(DailyChallengeTest, ARecordThatCannotBeWrittenLeavesTheOldOne) {
     // A data folder below a plain file cannot be made, so the preferences cannot be written.
     std::filesystem::create_directories(_data);

@@ -7,6 +7,7 @@
 #include "client/app/diagnostics/client_diagnostics.h"
 #include "client/app/display/display_settings.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/language/language_selector.h"
 #include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/fx/fx_quality.h"
@@ -116,15 +117,39 @@ TEST_F(DisplayOptionsTest, TheDiagnosticsPageWalksTheEntriesNewestFirst) {
     EXPECT_EQ(screen.Issue(), 0);
 }
 
+// Opened from the display options, the language selector does not tell the player to change the language later in
+// the display options: its hint names no screen to go to.
+TEST_F(DisplayOptionsTest, TheLanguageHintHereSendsThePlayerNowhereElse) {
+    DisplayOptionsScreen screen;
+    for (GameLanguage language : {GameLanguage::En, GameLanguage::Ko}) {
+        Loc::SetLanguage(language, false);
+        const std::string hint = Loc::T(screen.Language().HintKey());
+        EXPECT_EQ(hint.find(Loc::T("ui.title.display")), std::string::npos) << hint;
+        EXPECT_EQ(hint.find(Loc::T("ui.a.touch.display_menu")), std::string::npos) << hint;
+        EXPECT_NE(hint, Loc::T("ui.language.hint"));
+    }
+}
+
+// The size is the window's out of full screen: the line never calls it the screen's.
 TEST_F(DisplayOptionsTest, TheInfoLineNamesTheModeOnlyOnDesktop) {
     DisplayOptionsScreen screen;
     Frame(screen);
     Subscription callback = Gui::AddCallback(0, [&] {
-        EXPECT_EQ(screen.Info(true, false), "Screen 1280 × 720 · Window (F11 or Alt+Enter switches)");
-        EXPECT_EQ(screen.Info(false, false), "Screen 1280 × 720");
+        if (Loc::Current() == GameLanguage::En) {
+            EXPECT_EQ(screen.Info(true, false), "Size 1280 × 720 · Window (F11 or Alt+Enter switches)");
+            EXPECT_EQ(screen.Info(true, true), "Size 1280 × 720 · Full screen (F11 or Alt+Enter switches)");
+            EXPECT_EQ(screen.Info(false, false), "Size 1280 × 720");
+        } else {
+            EXPECT_EQ(screen.Info(true, false),
+                      "크기 1280 × 720 · " + Loc::T("ui.a.display.windowed") + Loc::T("ui.a.display.toggle_hint"));
+            EXPECT_EQ(screen.Info(false, false), "크기 1280 × 720");
+        }
     });
-    Time::BeginFrame();
-    (void)Render(1280, 720);
+    for (GameLanguage language : {GameLanguage::En, GameLanguage::Ko}) {
+        Loc::SetLanguage(language, false);
+        Time::BeginFrame();
+        (void)Render(1280, 720);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/kit/web_page_bridge.h"
 #include "client/ui/loc/app_text.h"
+#include "client/ui/loc/language_settings.h"
 #include "client/ui/loc/loc.h"
 #include "host/app/launch_options.h"
 #include "host/app/time.h"
@@ -35,6 +36,7 @@
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
 #include "host/system/resources.h"
+#include "support/key_words.h"
 #include "support/ui_picture_fixture.h"
 #include "support/ui_screen_pictures.h"
 
@@ -272,6 +274,36 @@ TEST_P(ScreenPictures, InAPhonesBrowserThePageButtonKeepsToItsCornerAndTheGuideO
 
 // A data folder that cannot be written (here its place is taken by a file) keeps nothing the player does; the title
 // says so on its first showing, beside the menu, and not again once the player has left it.
+// The language picker opened from the display options, on a small desktop window: its hint fits and sends the
+// player to no other screen.
+TEST_P(ScreenPictures, TheLanguagePickerOfTheDisplayOptionsSendsThePlayerNowhereElse) {
+    DisplayOptionsScreen display;
+    display.Show();
+    display.Language().Open();
+    Picture("display_language", Size{1024, 560}, [&] { display.Draw(); });
+    const std::string hint = Loc::T(display.Language().HintKey());
+    EXPECT_EQ(hint.find(Loc::T("ui.title.display")), std::string::npos) << hint;
+    EXPECT_LE(UiSkin::Styles().SmallCenter->CalcSize(hint).x, UiSkin::V(0, 0, 460 - 36, 0).Width) << hint;
+}
+
+// On a touch screen the first run's language banner asks for a tap, with no click or key in it, on both phones'
+// browsers.
+TEST_P(ScreenPictures, OnATouchScreenTheLanguageBannerAsksForATap) {
+    Platform::SetKind(PlatformKind::Web);
+    Platform::SetHasTouch(true);
+    Platform::SetHasMouse(false);
+    DisplaySettings::Reset();
+    WebPageBridge::SetPixelRatio(2);
+    CommandLine::SetArgs({"-tarvik-lang", GetParam(), std::string(LanguageSettings::ForceToastFlag)});
+    GameApp app;
+    for (const Size phone : {Size{1688, 780}, Size{1480, 720}}) {
+        TitleScreen title(app);
+        Picture("web_phone_language_banner", phone, [&] { title.Draw(); });
+        EXPECT_FALSE(title.Toast().Hint().empty()) << "no banner at " << phone.W << "x" << phone.H;
+        EXPECT_FALSE(test::SpeaksOfKeys(title.Toast().Hint())) << title.Toast().Hint();
+    }
+}
+
 TEST_P(ScreenPictures, WithADataFolderThatCannotBeWrittenTheTitleSaysNothingWillBeSaved) {
     std::filesystem::create_directories(_data);
     std::ofstream(_data / "taken") << "a file where the folder should be";

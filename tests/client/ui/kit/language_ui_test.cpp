@@ -19,7 +19,7 @@ protected:
         };
         Draw([this] {
             Selector.Draw();
-            Toast.Draw(Selector);
+            Toast.Draw(Selector, false);
         });
     }
     // Frames of a tenth of a second each (a frame's clock step is capped).

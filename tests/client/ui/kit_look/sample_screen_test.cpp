@@ -58,7 +58,7 @@ protected:
 void DrawSample(MenuNav& nav, LanguageToast& toast, LanguageSelector& selector) {
     const UiStyles& st = UiSkin::Styles();
     Gui::DrawTexture(UiSkin::V(0, 0, UiSkin::Width(), UiSkin::Height()), *UiSkin::Tex({0.12f, 0.2f, 0.3f, 1}));
-    toast.Draw(selector);
+    toast.Draw(selector, false);
 
     // A weapon card: name fitted into a narrow header, description wrapped under it.
     Gui::Box(UiSkin::R(40, 90, 400, 300), {}, *st.Panel);
