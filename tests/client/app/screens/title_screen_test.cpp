@@ -272,8 +272,6 @@ TEST_P(ScreenPictures, InAPhonesBrowserThePageButtonKeepsToItsCornerAndTheGuideO
     EXPECT_TRUE(app.CanQuit()) << "a desktop quits";
 }
 
-// A data folder that cannot be written (here its place is taken by a file) keeps nothing the player does; the title
-// says so on its first showing, beside the menu, and not again once the player has left it.
 // The language picker opened from the display options, on a small desktop window: its hint fits and sends the
 // player to no other screen.
 TEST_P(ScreenPictures, TheLanguagePickerOfTheDisplayOptionsSendsThePlayerNowhereElse) {
@@ -304,6 +302,8 @@ TEST_P(ScreenPictures, OnATouchScreenTheLanguageBannerAsksForATap) {
     }
 }
 
+// A data folder that cannot be written (here its place is taken by a file) keeps nothing the player does; the title
+// says so on its first showing, beside the menu, and not again once the player has left it.
 TEST_P(ScreenPictures, WithADataFolderThatCannotBeWrittenTheTitleSaysNothingWillBeSaved) {
     std::filesystem::create_directories(_data);
     std::ofstream(_data / "taken") << "a file where the folder should be";
