@@ -130,6 +130,123 @@ std::optional<std::string> RefusedAnswer(const websocket::response_type& answer,
     return std::nullopt;
 }
 
+/// The layer between the WebSocket protocol and its transport. While the handshake is under way it hands the
+/// protocol the answer's head and nothing past the blank line that ends it. An answer that accepts the upgrade ends
+/// there; one that declines it is judged on its head alone, and its body, which can be as large as the server likes,
+/// is never read: a parser given the head and the start of the body in one piece goes on into a body of any size
+/// announced before its own limit is looked at. Once the handshake is over, everything passes.
+template <class Next>
+class HandshakeGate {
+public:
+    using executor_type = typename Next::executor_type;
+
+    template <class... Args>
+    explicit HandshakeGate(Args&&... args) : _next(std::forward<Args>(args)...) {}
+
+    executor_type get_executor() noexcept { return _next.get_executor(); }
+    Next& next_layer() noexcept { return _next; }
+    const Next& next_layer() const noexcept { return _next; }
+
+    /// The handshake is over.
+    void Open() { _open = true; }
+    /// The status of an answer whose head has ended, when it is not 101; else none.
+    [[nodiscard]] std::optional<int> DeclinedStatus() const {
+        if (!_headEnded || _statusLine.size() < StatusEnd || _statusLine.compare(0, 5, "HTTP/") != 0) {
+            return std::nullopt;
+        }
+        int status = 0;
+        for (std::size_t i = StatusStart; i < StatusEnd; ++i) {
+            if (_statusLine[i] < '0' || _statusLine[i] > '9') {
+                return std::nullopt;
+            }
+            status = status * 10 + (_statusLine[i] - '0');
+        }
+        return status == 101 ? std::nullopt : std::optional<int>(status);
+    }
+
+    template <class Buffers, class Handler>
+    void async_write_some(const Buffers& buffers, Handler&& handler) {
+        _next.async_write_some(buffers, std::forward<Handler>(handler));
+    }
+
+    template <class Buffers, class Handler>
+    void async_read_some(const Buffers& buffers, Handler&& handler) {
+        using Base = beast::async_base<std::decay_t<Handler>, executor_type>;
+        if (_open) {
+            _next.async_read_some(buffers, std::forward<Handler>(handler));
+        } else if (_headEnded) {
+            // After its head only a declined answer has more: its body.
+            Base(std::forward<Handler>(handler), get_executor())
+                .complete(false, beast::error_code(websocket::error::upgrade_declined), std::size_t(0));
+        } else {
+            ReadHead<std::decay_t<Handler>>(std::forward<Handler>(handler), *this, buffers);
+        }
+    }
+
+private:
+    static constexpr std::string_view HeadEnd = "\r\n\r\n";
+    // "HTTP/1.1 403": the status's digits.
+    static constexpr std::size_t StatusStart = 9;
+    static constexpr std::size_t StatusEnd = 12;
+
+    // Reads no more than can still belong to the head: the bytes the blank line needs to be complete, into the
+    // first buffer that has room.
+    template <class Handler>
+    class ReadHead : public beast::async_base<Handler, executor_type> {
+    public:
+        template <class HandlerArg, class Buffers>
+        ReadHead(HandlerArg&& handler, HandshakeGate& gate, const Buffers& buffers)
+            : beast::async_base<Handler, executor_type>(std::forward<HandlerArg>(handler), gate.get_executor()),
+              _gate(gate) {
+            for (auto piece = asio::buffer_sequence_begin(buffers); piece != asio::buffer_sequence_end(buffers);
+                 ++piece) {
+                if (asio::mutable_buffer room(*piece); room.size() > 0) {
+                    _into = asio::buffer(room, HeadEnd.size() - _gate._matched);
+                    break;
+                }
+            }
+            _gate._next.async_read_some(_into, std::move(*this));
+        }
+
+        void operator()(beast::error_code ec, std::size_t bytes) {
+            _gate.Saw(std::string_view(static_cast<const char*>(_into.data()), bytes));
+            this->complete_now(ec, bytes);
+        }
+
+    private:
+        HandshakeGate& _gate;
+        asio::mutable_buffer _into;
+    };
+
+    void Saw(std::string_view bytes) {
+        for (const char c : bytes) {
+            if (_statusLine.size() < StatusEnd) {
+                _statusLine += c;
+            }
+            _matched = c == HeadEnd[_matched] ? _matched + 1 : (c == HeadEnd.front() ? 1 : 0);
+            _headEnded = _headEnded || _matched == HeadEnd.size();
+        }
+    }
+
+    Next _next;
+    bool _open = false;
+    bool _headEnded = false;
+    // How much of the blank line that ends the head the last bytes read are.
+    std::size_t _matched = 0;
+    // The start of the answer's status line, as far as its status.
+    std::string _statusLine;
+};
+
+// The protocol ends a connection by tearing down what is under it.
+template <class Next, class Handler>
+void async_teardown(beast::role_type role, HandshakeGate<Next>& gate, Handler&& handler) {
+    using websocket::async_teardown;
+    async_teardown(role, gate.next_layer(), std::forward<Handler>(handler));
+}
+
+using PlainStream = websocket::stream<HandshakeGate<beast::tcp_stream>>;
+using SecureStream = websocket::stream<HandshakeGate<beast::ssl_stream<beast::tcp_stream>>>;
+
 template <class Stream>
 class ChannelOf final : public WebSocketChannel, public std::enable_shared_from_this<ChannelOf<Stream>> {
 public:
@@ -225,8 +342,8 @@ private:
     }
 
     void SecureThenUpgrade() {
-        if constexpr (std::is_same_v<Stream, websocket::stream<beast::ssl_stream<beast::tcp_stream>>>) {
-            auto& tls = _stream->next_layer();
+        if constexpr (std::is_same_v<Stream, SecureStream>) {
+            auto& tls = _stream->next_layer().next_layer();
             if (!SSL_set_tlsext_host_name(tls.native_handle(), _target.Host.c_str())) {
                 return Fail("could not set the server name");
             }
@@ -269,9 +386,16 @@ private:
         }));
         auto self = this->shared_from_this();
         _stream->async_handshake(_response, _target.HostHeader, _target.Path, [self](beast::error_code ec) {
+            auto& gate = self->_stream->next_layer();
+            if (std::optional<int> status = gate.DeclinedStatus()) {
+                // Whatever reading on would have found: the body's size or encoding, or the gate itself.
+                return self->Fail("WebSocket handshake failed: declined by the remote peer (status " +
+                                  std::to_string(*status) + ")");
+            }
             if (ec) {
                 return self->Fail("WebSocket handshake failed: " + ec.message());
             }
+            gate.Open();
             // An answer that chose what was not offered speaks a protocol we do not.
             if (std::optional<std::string> refused = RefusedAnswer(self->_response, self->_options.Headers)) {
                 beast::error_code ignored;
@@ -529,9 +653,6 @@ private:
     bool _pinging = false;
     bool _wentSilent = false;
 };
-
-using PlainStream = websocket::stream<beast::tcp_stream>;
-using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
 }  // namespace
 
