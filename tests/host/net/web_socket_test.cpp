@@ -475,8 +475,32 @@ TEST_F(RawPeerSocketTest, AnAnswerNamingWhatWasNotOfferedFailsTheConnect) {
 }
 
 // A server that declines the handshake with a large body: the connect fails at once, the body unread, however it
-// arrives. A short body goes the same way; and a 101 with the first frame in the same write loses nothing.
+// arrives, over TLS too. A short body goes the same way; and a 101 with the first frame in the same write loses
+// nothing, however long its head.
 TEST_F(RawPeerSocketTest, ADeclinedHandshakeFailsAtOnceWithoutReadingItsBody) {
+    constexpr std::int64_t MemoryBound = 4 << 20;
+    const auto expectDeclinedAtOnce = [&](const std::string& url, const std::string& name, bool measured) {
+        const bool peakKnown = test::ResetPeakResident();
+        const std::int64_t before = test::ResidentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(url, {});
+        ASSERT_TRUE(Await(connect, 20.0)) << name;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::int64_t growth = test::PeakResidentBytes() - before;
+        std::printf("[ memory ] %s: failed after %.2f s, peak resident %+.1f MB%s\n", name.c_str(), took,
+                    double(growth) / 1e6, measured ? "" : " (with the server's)");
+        ASSERT_TRUE(connect.Failed()) << name;
+        try {
+            (void)connect.Result();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "WebSocket handshake failed: declined by the remote peer (status 403)") << name;
+        }
+        EXPECT_LT(took, 2.0) << name;
+        if (test::ResidentSizeTellsWhatIsHeld && peakKnown && measured) {
+            EXPECT_LT(growth, MemoryBound) << name;
+        }
+    };
+
     using Body = RawPeer::DeclinedBody;
     struct Case {
         const char* Name;
@@ -490,42 +514,33 @@ TEST_F(RawPeerSocketTest, ADeclinedHandshakeFailsAtOnceWithoutReadingItsBody) {
         {"a short body", Body::WithHead, 20},
         {"100 GB announced, the head and the first 64 KiB in one write", Body::WithHead, 100'000'000'000},
     };
-    constexpr std::int64_t SendAtMost = 64 << 20;
-    constexpr std::int64_t MemoryBound = 4 << 20;
     for (const Case& c : cases) {
-        RawPeer peer(RawPeer::Declining(c.How, c.Announced, SendAtMost), 1);
-        const bool peakKnown = test::ResetPeakResident();
-        const std::int64_t before = test::ResidentBytes();
-        const auto start = std::chrono::steady_clock::now();
-        Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(peer.Url("ws", "/rt"), {});
-        ASSERT_TRUE(Await(connect, 20.0)) << c.Name;
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const std::int64_t growth = test::PeakResidentBytes() - before;
-        std::printf("[ memory ] %s: failed after %.2f s, peak resident %+.1f MB\n", c.Name, took, double(growth) / 1e6);
-        ASSERT_TRUE(connect.Failed()) << c.Name;
-        try {
-            (void)connect.Result();
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), "WebSocket handshake failed: declined by the remote peer (status 403)") << c.Name;
-        }
-        EXPECT_LT(took, 2.0) << c.Name;
-        if (test::ResidentSizeTellsWhatIsHeld && peakKnown) {
-            EXPECT_LT(growth, MemoryBound) << c.Name;
-        }
+        RawPeer peer(RawPeer::Declining(c.How, c.Announced, 64 << 20), 1);
+        expectDeclinedAtOnce(peer.Url("ws", "/rt"), c.Name, true);
     }
 
-    RawPeer upgraded(
-        [](RawPeer::Connection& c) {
-            std::string request = c.ReadUntil("\r\n\r\n");
-            c.Send(RawPeer::WebSocketUpgrade(request) + RawPeer::Frame(0x81, "right behind the head"));
-            (void)c.SeesEndWithin(3.0);
-        },
-        1);
-    std::shared_ptr<WebSocket> socket = Open(upgraded.Url("ws", "/rt"));
-    ASSERT_TRUE(socket);
-    std::optional<WebSocketMessage> first = Next(*socket);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->Data, "right behind the head");
+    // The stand-in server shares the process and holds copies of the body it sends: only the outcome tells here.
+    TestServer secure(TestServer::TlsFor());
+    secure.Misbehave(test::Misbehaviour::Answering("/rt", test::ServerResponse::Text(403, std::string(20 << 20, 'd'))));
+    HttpClient::SetTrustedAuthorities(secure.CertificateFile());
+    expectDeclinedAtOnce(SocketUrl(secure, true), "over TLS, 20 MB sent whole", false);
+
+    // A head past the protocol's first read buffer (1536 bytes) takes another road through it.
+    for (const std::int64_t extra : {0, 5000}) {
+        RawPeer upgraded(
+            [extra](RawPeer::Connection& c) {
+                std::string request = c.ReadUntil("\r\n\r\n");
+                c.Send(RawPeer::WebSocketUpgrade(request, RawPeer::FillerHeaders(extra)) +
+                       RawPeer::Frame(0x81, "right behind the head"));
+                (void)c.SeesEndWithin(3.0);
+            },
+            1);
+        std::shared_ptr<WebSocket> socket = Open(upgraded.Url("ws", "/rt"));
+        ASSERT_TRUE(socket) << extra;
+        std::optional<WebSocketMessage> first = Next(*socket);
+        ASSERT_TRUE(first) << extra;
+        EXPECT_EQ(first->Data, "right behind the head") << extra;
+    }
 }
 
 }  // namespace
