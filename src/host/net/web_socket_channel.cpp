@@ -388,7 +388,10 @@ private:
         _stream->async_handshake(_response, _target.HostHeader, _target.Path, [self](beast::error_code ec) {
             auto& gate = self->_stream->next_layer();
             if (std::optional<int> status = gate.DeclinedStatus()) {
-                // Whatever reading on would have found: the body's size or encoding, or the gate itself.
+                // Whatever reading on would have found (the body's size or encoding, or the gate itself), and
+                // nothing more of the body is let in.
+                beast::error_code ignored;
+                beast::get_lowest_layer(*self->_stream).socket().close(ignored);
                 return self->Fail("WebSocket handshake failed: declined by the remote peer (status " +
                                   std::to_string(*status) + ")");
             }
