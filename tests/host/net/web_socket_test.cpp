@@ -474,10 +474,28 @@ TEST_F(RawPeerSocketTest, AnAnswerNamingWhatWasNotOfferedFailsTheConnect) {
     }
 }
 
-// A server that declines the handshake with a large body: the connect fails at once, the body unread, however it
-// arrives, over TLS too. A short body goes the same way; and a 101 with the first frame in the same write loses
-// nothing, however long its head.
+// A 101 with the first frame in the same write loses nothing, however long its head. A server that declines the
+// handshake with a large body: the connect fails at once, the body unread, however it arrives, over TLS too; a short
+// body goes the same way.
 TEST_F(RawPeerSocketTest, ADeclinedHandshakeFailsAtOnceWithoutReadingItsBody) {
+    // First (so that the network thread is running before anything is measured): a head past the protocol's first
+    // read buffer (1536 bytes) takes another road through it.
+    for (const std::int64_t extra : {0, 5000}) {
+        RawPeer upgraded(
+            [extra](RawPeer::Connection& c) {
+                std::string request = c.ReadUntil("\r\n\r\n");
+                c.Send(RawPeer::WebSocketUpgrade(request, RawPeer::FillerHeaders(extra)) +
+                       RawPeer::Frame(0x81, "right behind the head"));
+                (void)c.SeesEndWithin(3.0);
+            },
+            1);
+        std::shared_ptr<WebSocket> socket = Open(upgraded.Url("ws", "/rt"));
+        ASSERT_TRUE(socket) << extra;
+        std::optional<WebSocketMessage> first = Next(*socket);
+        ASSERT_TRUE(first) << extra;
+        EXPECT_EQ(first->Data, "right behind the head") << extra;
+    }
+
     constexpr std::int64_t MemoryBound = 4 << 20;
     const auto expectDeclinedAtOnce = [&](const std::string& url, const std::string& name, bool measured) {
         const bool peakKnown = test::ResetPeakResident();
@@ -524,23 +542,6 @@ TEST_F(RawPeerSocketTest, ADeclinedHandshakeFailsAtOnceWithoutReadingItsBody) {
     secure.Misbehave(test::Misbehaviour::Answering("/rt", test::ServerResponse::Text(403, std::string(20 << 20, 'd'))));
     HttpClient::SetTrustedAuthorities(secure.CertificateFile());
     expectDeclinedAtOnce(SocketUrl(secure, true), "over TLS, 20 MB sent whole", false);
-
-    // A head past the protocol's first read buffer (1536 bytes) takes another road through it.
-    for (const std::int64_t extra : {0, 5000}) {
-        RawPeer upgraded(
-            [extra](RawPeer::Connection& c) {
-                std::string request = c.ReadUntil("\r\n\r\n");
-                c.Send(RawPeer::WebSocketUpgrade(request, RawPeer::FillerHeaders(extra)) +
-                       RawPeer::Frame(0x81, "right behind the head"));
-                (void)c.SeesEndWithin(3.0);
-            },
-            1);
-        std::shared_ptr<WebSocket> socket = Open(upgraded.Url("ws", "/rt"));
-        ASSERT_TRUE(socket) << extra;
-        std::optional<WebSocketMessage> first = Next(*socket);
-        ASSERT_TRUE(first) << extra;
-        EXPECT_EQ(first->Data, "right behind the head") << extra;
-    }
 }
 
 }  // namespace

@@ -212,6 +212,8 @@ TEST_F(NativeRealtimeSocketTest, ADeclinedHandshakeEndsAtOnceWithoutReadingItsBo
     using Body = test::RawPeer::DeclinedBody;
     constexpr std::int64_t SendAtMost = 64 << 20;
     constexpr std::int64_t MemoryBound = 4 << 20;
+    // The network thread is running before anything is measured.
+    Open();
     for (const Body how : {Body::WithHead, Body::AfterHead, Body::Chunked}) {
         const char* name = how == Body::WithHead    ? "with the head"
                            : how == Body::AfterHead ? "after the head"
