@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/net/crypto.h"
@@ -217,6 +218,48 @@ public:
                 }
             }
             c.Send("\r\n");
+        };
+    }
+
+    /// How `Declining` sends the body of its answer.
+    enum class DeclinedBody : std::uint8_t {
+        /// Announced by Content-Length; its first 64 KiB go out in the same write as the head.
+        WithHead,
+        /// Announced by Content-Length; the head goes out alone, the body a moment later.
+        AfterHead,
+        /// Chunks of 64 KiB without end; the first goes out in the same write as the head.
+        Chunked,
+    };
+    /// A handler that reads a WebSocket handshake request and declines it with 403 and a body: `announced` bytes by
+    /// Content-Length (unless chunked), of which it sends at most `sendBytes` in pieces of 64 KiB, as long as the
+    /// client reads, then closes the connection.
+    static Handler Declining(DeclinedBody how, std::int64_t announced, std::int64_t sendBytes) {
+        return [=](Connection& c) {
+            c.ReadUntil("\r\n\r\n");
+            constexpr std::int64_t Piece = 64 * 1024;
+            const bool chunked = how == DeclinedBody::Chunked;
+            std::string out = "HTTP/1.1 403 Forbidden\r\nContent-Type: text/plain\r\n";
+            out += chunked ? "Transfer-Encoding: chunked\r\n\r\n"
+                           : "Content-Length: " + std::to_string(announced) + "\r\n\r\n";
+            if (how == DeclinedBody::AfterHead && (!c.Send(std::exchange(out, {})) || !c.Pause(0.1))) {
+                return;
+            }
+            const std::int64_t total = chunked ? sendBytes : std::min(announced, sendBytes);
+            for (std::int64_t sent = 0; sent < total;) {
+                const std::size_t size = static_cast<std::size_t>(std::min(Piece, total - sent));
+                if (chunked) {
+                    char line[32];
+                    std::snprintf(line, sizeof(line), "%zx\r\n", size);
+                    out += line + std::string(size, 'd') + "\r\n";
+                } else {
+                    out.append(size, 'd');
+                }
+                if (!c.Send(std::exchange(out, {}))) {
+                    return;
+                }
+                sent += static_cast<std::int64_t>(size);
+            }
+            c.Send(out);
         };
     }
 

@@ -474,5 +474,75 @@ TEST_F(RawPeerSocketTest, AnAnswerNamingWhatWasNotOfferedFailsTheConnect) {
     }
 }
 
+// A 101 with the first frame in the same write loses nothing, however long its head. A server that declines the
+// handshake with a large body: the connect fails at once, the body unread, however it arrives, over TLS too; a short
+// body goes the same way.
+TEST_F(RawPeerSocketTest, ADeclinedHandshakeFailsAtOnceWithoutReadingItsBody) {
+    // First (so that the network thread is running before anything is measured): a head past the protocol's first
+    // read buffer (1536 bytes) takes another road through it.
+    for (const std::int64_t extra : {0, 5000}) {
+        RawPeer upgraded(
+            [extra](RawPeer::Connection& c) {
+                std::string request = c.ReadUntil("\r\n\r\n");
+                c.Send(RawPeer::WebSocketUpgrade(request, RawPeer::FillerHeaders(extra)) +
+                       RawPeer::Frame(0x81, "right behind the head"));
+                (void)c.SeesEndWithin(3.0);
+            },
+            1);
+        std::shared_ptr<WebSocket> socket = Open(upgraded.Url("ws", "/rt"));
+        ASSERT_TRUE(socket) << extra;
+        std::optional<WebSocketMessage> first = Next(*socket);
+        ASSERT_TRUE(first) << extra;
+        EXPECT_EQ(first->Data, "right behind the head") << extra;
+    }
+
+    constexpr std::int64_t MemoryBound = 4 << 20;
+    const auto expectDeclinedAtOnce = [&](const std::string& url, const std::string& name, bool measured) {
+        const bool peakKnown = test::ResetPeakResident();
+        const std::int64_t before = test::ResidentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(url, {});
+        ASSERT_TRUE(Await(connect, 20.0)) << name;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::int64_t growth = test::PeakResidentBytes() - before;
+        std::printf("[ memory ] %s: failed after %.2f s, peak resident %+.1f MB%s\n", name.c_str(), took,
+                    double(growth) / 1e6, measured ? "" : " (with the server's)");
+        ASSERT_TRUE(connect.Failed()) << name;
+        try {
+            (void)connect.Result();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "WebSocket handshake failed: declined by the remote peer (status 403)") << name;
+        }
+        EXPECT_LT(took, 2.0) << name;
+        if (test::ResidentSizeTellsWhatIsHeld && peakKnown && measured) {
+            EXPECT_LT(growth, MemoryBound) << name;
+        }
+    };
+
+    using Body = RawPeer::DeclinedBody;
+    struct Case {
+        const char* Name;
+        Body How;
+        std::int64_t Announced;
+    };
+    const std::vector<Case> cases = {
+        {"500 MB announced, the head and the first 64 KiB in one write", Body::WithHead, 500'000'000},
+        {"500 MB announced, the head alone first", Body::AfterHead, 500'000'000},
+        {"chunked without end", Body::Chunked, 0},
+        {"a short body", Body::WithHead, 20},
+        {"100 GB announced, the head and the first 64 KiB in one write", Body::WithHead, 100'000'000'000},
+    };
+    for (const Case& c : cases) {
+        RawPeer peer(RawPeer::Declining(c.How, c.Announced, 64 << 20), 1);
+        expectDeclinedAtOnce(peer.Url("ws", "/rt"), c.Name, true);
+    }
+
+    // The stand-in server shares the process and holds copies of the body it sends: only the outcome tells here.
+    TestServer secure(TestServer::TlsFor());
+    secure.Misbehave(test::Misbehaviour::Answering("/rt", test::ServerResponse::Text(403, std::string(20 << 20, 'd'))));
+    HttpClient::SetTrustedAuthorities(secure.CertificateFile());
+    expectDeclinedAtOnce(SocketUrl(secure, true), "over TLS, 20 MB sent whole", false);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -206,6 +206,38 @@ TEST_F(NativeRealtimeSocketTest, AFloodingServerIsHeldBackWhileTheChannelLags) {
     EXPECT_EQ(Socket->CloseCode(), 4000);
 }
 
+// A server that declines the handshake with a large body: the connection ends at once, the body unread, however it
+// arrives, and the channel is told as of any failed connect.
+TEST_F(NativeRealtimeSocketTest, ADeclinedHandshakeEndsAtOnceWithoutReadingItsBody) {
+    using Body = test::RawPeer::DeclinedBody;
+    constexpr std::int64_t SendAtMost = 64 << 20;
+    constexpr std::int64_t MemoryBound = 4 << 20;
+    // The network thread is running before anything is measured.
+    Open();
+    for (const Body how : {Body::WithHead, Body::AfterHead, Body::Chunked}) {
+        const char* name = how == Body::WithHead    ? "with the head"
+                           : how == Body::AfterHead ? "after the head"
+                                                    : "chunked";
+        OnlineLog::Reset();
+        Logged.clear();
+        test::RawPeer peer(test::RawPeer::Declining(how, 500'000'000, SendAtMost), 1);
+        const bool peakKnown = test::ResetPeakResident();
+        const std::int64_t before = test::ResidentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        Socket->Connect(peer.Url("ws", "/rt/v1"));
+        ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; })) << name;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::int64_t growth = test::PeakResidentBytes() - before;
+        std::printf("[ memory ] %s: closed after %.2f s, peak resident %+.1f MB\n", name, took, double(growth) / 1e6);
+        EXPECT_LT(took, 2.0) << name;
+        EXPECT_EQ(Socket->CloseCode(), 1006) << name;
+        EXPECT_TRUE(Warned("[Online] socket.receive")) << name;
+        if (test::ResidentSizeTellsWhatIsHeld && peakKnown) {
+            EXPECT_LT(growth, MemoryBound) << name;
+        }
+    }
+}
+
 TEST_F(NativeRealtimeSocketTest, AbortEndsAConnectAtOnceAndForGood) {
     Socket->Connect(Url());
     Socket->Abort();
