@@ -1,14 +1,25 @@
 #include "core/json/json_value.h"
 
-#include <functional>
+#include <cstdint>
+
+#include "core/json/json_index_key.h"
 
 namespace tarvik {
 namespace {
 
 constexpr size_t NotFound = static_cast<size_t>(-1);
 
-size_t HashOf(std::string_view key) {
-    return std::hash<std::string_view>{}(key);
+// Double hashing: the low bits of a name's hash give its first slot, the high bits the (odd, so every slot is
+// reached) stride. Names that share a first slot go separate ways, so no run of taken slots builds up behind one,
+// even for names chosen by someone who knows the key.
+struct Probe {
+    size_t Slot;
+    size_t Stride;
+};
+
+Probe ProbeOf(std::string_view key, size_t mask) {
+    const std::uint64_t hash = JsonIndexKey::HashOf(key);
+    return {.Slot = static_cast<size_t>(hash) & mask, .Stride = static_cast<size_t>(hash >> 32) | 1};
 }
 
 }  // namespace
@@ -23,7 +34,8 @@ size_t JsonObject::IndexOf(std::string_view key) const {
         return NotFound;
     }
     const size_t mask = _slots.size() - 1;
-    for (size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
+    const Probe probe = ProbeOf(key, mask);
+    for (size_t slot = probe.Slot;; slot = (slot + probe.Stride) & mask) {
         const uint32_t entry = _slots[slot];
         if (entry == 0) {
             return NotFound;
@@ -55,9 +67,10 @@ void JsonObject::Set(std::string key, JsonValue value) {
 
 void JsonObject::Insert(size_t position) {
     const size_t mask = _slots.size() - 1;
-    size_t slot = HashOf(_entries[position].first) & mask;
+    const Probe probe = ProbeOf(_entries[position].first, mask);
+    size_t slot = probe.Slot;
     while (_slots[slot] != 0) {
-        slot = (slot + 1) & mask;
+        slot = (slot + probe.Stride) & mask;
     }
     _slots[slot] = static_cast<uint32_t>(position + 1);
 }

@@ -16,7 +16,8 @@ using JsonArray = std::vector<JsonValue>;
 
 /// A JSON object: string keys compared ordinally, enumerated in order of first insertion.
 /// Small objects are searched linearly; from IndexThreshold members on (localisation tables hold thousands of
-/// keys) a hash index of the member positions keeps lookups and repeated keys constant-time.
+/// keys) a hash index of the member positions keeps lookups and repeated keys constant-time. The index hashes names
+/// under a secret key (JsonIndexKey), so that a server cannot choose names that pile up in it.
 class JsonObject {
 public:
     using Entry = std::pair<std::string, JsonValue>;
