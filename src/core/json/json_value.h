@@ -37,8 +37,10 @@ public:
     static constexpr size_t IndexThreshold = 16;
 
 private:
-    [[nodiscard]] size_t IndexOf(std::string_view key) const;
-    void Insert(size_t position);
+    // The hash under the index's key; 0 while there is no index.
+    [[nodiscard]] uint64_t HashOf(std::string_view key) const;
+    [[nodiscard]] size_t IndexOf(std::string_view key, uint64_t hash) const;
+    void Insert(size_t position, uint64_t hash);
     void Rebuild();
 
     std::vector<Entry> _entries;
