@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,8 +14,11 @@
 #include "client/ui/kit/seat_colors.h"
 #include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
+#include "core/json/json_index_key.h"
 #include "host/app/app.h"
 #include "host/app/launch_options.h"
+#include "host/app/log.h"
+#include "host/net/crypto.h"
 #include "host/net/deep_links.h"
 
 namespace {
@@ -24,9 +29,22 @@ void ConnectTexts() {
     tarvik::AppText::SetTeamNames([](int team) { return std::string(tarvik::SeatColors::TeamName(team)); });
 }
 
+// Large JSON objects index their members by a keyed hash; a key of random bytes, unknown to any server, keeps its
+// choice of member names from piling them up there. First of all: an object indexed under the default key would not
+// be found under this one. Without a random source the default key stands.
+void KeyJsonIndex() {
+    try {
+        const tarvik::Crypto::Bytes bytes = tarvik::Crypto::RandomBytes(16);
+        tarvik::JsonIndexKey::Set(tarvik::JsonIndexKey::FromBytes(std::span<const std::uint8_t, 16>(bytes.data(), 16)));
+    } catch (const tarvik::CryptoError& error) {
+        tarvik::Log::Warning(std::string("[Host] JSON objects keep their fixed index key: ") + error.what());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeyJsonIndex();
     tarvik::LaunchOptions options = tarvik::LaunchOptions::FromMain(argc, argv);
     // The desktop opens a link of the game's scheme (the sign-in coming back) by starting another copy: that copy
     // hands the link to the game already running and ends before it opens a window.

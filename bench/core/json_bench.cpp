@@ -32,6 +32,27 @@ void JsonParseLargeDocument(benchmark::State& state) {
 }
 BENCHMARK(JsonParseLargeDocument)->Unit(benchmark::kMillisecond);
 
+// A localisation table of 2,000 keys, read and then looked up key by key as the game's texts are.
+void JsonParseLocalisationTable(benchmark::State& state) {
+    constexpr int Keys = 2000;
+    JsonWriter w;
+    w.BeginObject();
+    for (int i = 0; i < Keys; ++i) {
+        w.Prop("ui.screen." + std::to_string(i % 40) + ".label_" + std::to_string(i),
+               "Localised text " + std::to_string(i));
+    }
+    w.EndObject();
+    const std::string text = w.ToString();
+    for (auto _ : state) {
+        const JsonValue table = MiniJson::Parse(text);
+        for (const auto& [key, value] : *table.AsObject()) {
+            benchmark::DoNotOptimize(table.Find(key));
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(JsonParseLocalisationTable)->Unit(benchmark::kMicrosecond);
+
 void JsonWriteLargeDocument(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(LargeDocument());

@@ -16,7 +16,8 @@ using JsonArray = std::vector<JsonValue>;
 
 /// A JSON object: string keys compared ordinally, enumerated in order of first insertion.
 /// Small objects are searched linearly; from IndexThreshold members on (localisation tables hold thousands of
-/// keys) a hash index of the member positions keeps lookups and repeated keys constant-time.
+/// keys) a hash index of the member positions keeps lookups and repeated keys constant-time. The index hashes names
+/// under a secret key (JsonIndexKey), so that a server cannot choose names that pile up in it.
 class JsonObject {
 public:
     using Entry = std::pair<std::string, JsonValue>;
@@ -36,8 +37,10 @@ public:
     static constexpr size_t IndexThreshold = 16;
 
 private:
-    [[nodiscard]] size_t IndexOf(std::string_view key) const;
-    void Insert(size_t position);
+    // The hash under the index's key; 0 while there is no index.
+    [[nodiscard]] uint64_t HashOf(std::string_view key) const;
+    [[nodiscard]] size_t IndexOf(std::string_view key, uint64_t hash) const;
+    void Insert(size_t position, uint64_t hash);
     void Rebuild();
 
     std::vector<Entry> _entries;
