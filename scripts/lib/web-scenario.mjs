@@ -13,9 +13,10 @@
 // window (the browser presses keys only in the dialog); the game must store the code cut and upper-cased. What the
 // dialog showed goes to prompt.json, a picture of it to prompt.png.
 // With -tarvik-page-taps, the browser taps keys when the game's log asks for them ("[Smoke] page taps"): at a low
-// frame rate (the page's processor slowed eightfold), W once and then E eight times in three bursts of quick taps,
-// each burst pressed and released within one task of the page, so that all of it falls between two of the game's
-// frames; the game checks that one barrel step and eight power steps came of them.
+// frame rate (the page's processor slowed eightfold), W once, then E eight times in three bursts of quick taps, then
+// Alt+Up and Shift+F7 with the modifier let go again, each burst pressed and released within one task of the page, so
+// that all of it falls between two of the game's frames; the game, its frames made slow, checks that one fixed barrel
+// step, eight power steps, a camera tilt and the sound panel came of them.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -109,11 +110,24 @@ async function tapKeys() {
             }
         }
     }, [code, key, count]);
+    // A modifier held over one key and let go again, all within one task.
+    const chord = (modifier, name, code, key) => page.evaluate(([modifier, name, code, key]) => {
+        const flags = { altKey: name === "Alt", shiftKey: name === "Shift", bubbles: true, cancelable: true };
+        const send = (type, code, key) => window.dispatchEvent(new KeyboardEvent(type, { code, key, ...flags }));
+        send("keydown", modifier, name);
+        send("keydown", code, key);
+        send("keyup", code, key);
+        send("keyup", modifier, name);
+    }, [modifier, name, code, key]);
     await burst("KeyW", "w", 1);
     for (const count of [3, 3, 2]) {
         await page.waitForTimeout(60);
         await burst("KeyE", "e", count);
     }
+    await page.waitForTimeout(500);
+    await chord("AltLeft", "Alt", "ArrowUp", "ArrowUp");
+    await page.waitForTimeout(500);
+    await chord("ShiftLeft", "Shift", "F7", "F7");
     await page.waitForTimeout(500);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
 }

@@ -54,6 +54,7 @@ class TerrainGrid;
 struct TankState;
 struct MatchConfig;
 class ChatClient;
+class Window;
 class OnlineBattle;
 class OnlineMatchClient;
 class OnlineShopScreen;
@@ -583,12 +584,14 @@ public:
     Routine GuideKeys();
     /// The sound panel over the pause menu and over the battle: Esc closes it first.
     Routine SoundPanelKeys();
-    /// Taps pressed and released between two frames through the window's own key events, as a slow frame sees a
-    /// player's quick taps: each must count.
+    /// Taps pressed and released between two slow frames, as a browser on a software renderer sees a player's quick
+    /// taps: W once, E eight times over three frames, a brisk Alt+Up and a brisk Shift+F7 whose modifiers are let go
+    /// before the frame. One fixed barrel step, eight power steps, a camera tilt and the sound panel must come of them.
+    /// They come through the window's own key events or, with "-tarvik-page-taps" on the web, from the browser's,
+    /// which taps when the log asks it to.
     Routine TapsBetweenFrames();
-    /// With "-tarvik-page-taps", on the web: the browser taps W once and E eight times between frames through its own
-    /// key events when the log asks it to; one barrel step and eight power steps must come of them.
-    Routine PageTaps();
+    /// Pushes the taps through the window's key events, each burst between two frames.
+    Routine PushTapsBetweenFrames(Window& window);
 
     // --- The tutorial ---
 
