@@ -5,7 +5,8 @@
 //   node web-scenario.mjs URL OUTPUT NAME [game arguments...]
 // URL is the page's address (its folder); TARVIK_WEB_SIGN_IN=1 signs in at the stand-in server that serves it first.
 // TARVIK_SCENARIO_TIMEOUT (seconds, 1800 unless set) stops a game that has not ended. TARVIK_WEB_PHONE=1 plays it in
-// a phone's browser held sideways: 844 x 390 at a pixel ratio of 2, a touch screen and no mouse.
+// a phone's browser held sideways: 844 x 390 at a pixel ratio of 2 (or TARVIK_WEB_PHONE_SIZE, as 740x360), a touch
+// screen and no mouse.
 // With -tarvik-online-page-prompt among the game arguments, the browser is the player at the lobby's invite code
 // entry, which the online scenario opens in the page's text prompt: the first prompt is cancelled with Escape after
 // a few keys, the second confirmed with Enter after a code longer than the entry takes, with a letter outside ASCII.
@@ -43,7 +44,10 @@ const address = process.env.TARVIK_WEB_SIGN_IN
     : game;
 
 const problems = [];
-const phone = process.env.TARVIK_WEB_PHONE === "1" ? { width: 844, height: 390, scale: 2, touch: true } : {};
+const [phoneWidth, phoneHeight] = (process.env.TARVIK_WEB_PHONE_SIZE || "844x390").split("x").map(Number);
+const phone = process.env.TARVIK_WEB_PHONE === "1"
+    ? { width: phoneWidth, height: phoneHeight, scale: 2, touch: true }
+    : {};
 const { page, log, close } = await openBrowser(phone);
 const started = Date.now();
 let state = { state: "none" };
@@ -138,6 +142,37 @@ if (extra.includes("-tarvik-page-taps")) {
         }
     });
 }
+// With -tarvik-page-touch, the browser touches the canvas where the game's log asks ("[Smoke] page touch at X Y",
+// fractions of the canvas from its top left): with the page's processor slowed eightfold, the touch begins and ends
+// within one task of the page, so that it falls between two of the game's frames; the game checks that it picked the
+// cell under it.
+const touchAsked = /\[Smoke\] page touch at ([0-9.]+) ([0-9.]+)/;
+let touching = null;
+async function touchCanvas(x, y) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+    await page.evaluate(([x, y]) => {
+        const canvas = document.getElementById("canvas");
+        const box = canvas.getBoundingClientRect();
+        const finger = new Touch({ identifier: 1, target: canvas, clientX: box.left + x * box.width,
+                                   clientY: box.top + y * box.height, radiusX: 4, radiusY: 4, force: 1 });
+        const send = (type, touches) => canvas.dispatchEvent(new TouchEvent(type, {
+            touches, targetTouches: touches, changedTouches: [finger], bubbles: true, cancelable: true }));
+        send("touchstart", [finger]);
+        send("touchend", []);
+    }, [x, y]);
+    await page.waitForTimeout(1500);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+}
+if (extra.includes("-tarvik-page-touch")) {
+    page.on("console", (message) => {
+        const asked = touchAsked.exec(message.text());
+        if (touching === null && asked) {
+            touching = touchCanvas(Number(asked[1]), Number(asked[2]))
+                .catch((error) => problems.push(`the page's touch: ${String(error).split("\n")[0]}`));
+        }
+    });
+}
 let answering = true;
 const answersPrompts = extra.includes("-tarvik-online-page-prompt");
 if (answersPrompts) {
@@ -169,6 +204,13 @@ if (extra.includes("-tarvik-page-taps")) {
         problems.push("the game never asked the page for its key taps");
     } else {
         await tapping;
+    }
+}
+if (extra.includes("-tarvik-page-touch")) {
+    if (touching === null) {
+        problems.push("the game never asked the page for its touch");
+    } else {
+        await touching;
     }
 }
 if (prompts) {

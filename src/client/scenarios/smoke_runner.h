@@ -514,6 +514,10 @@ public:
 
     Routine GuideScenario();
 
+    // --- A quick touch on a lit cell ---
+
+    Routine CellTapScenario();
+
     // --- The web's sign-in ---
 
     /// Played in the web build against a server with the cookie sign-in: the hub's sign-in leaves the page, and the
