@@ -85,7 +85,8 @@ void BattleKeys::Update(const ItemBar& items) {
     if (!_c.CanAct()) {
         return;
     }
-    const bool fine = KeyBindings::Held(KeyAction::Fine);
+    // Fine is either Shift, which counts for a key pressed with it also when let go before the frame.
+    const bool fine = KeyBindings::Held(KeyAction::Fine) || GameInput::Shift();
     if (!GameInput::Alt()) {
         switch (_c.Mode) {
             case InputMode::Move:

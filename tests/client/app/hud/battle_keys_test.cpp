@@ -133,7 +133,7 @@ TEST_F(BattleKeysTest, AtAFewFramesASecondEveryTapCounts) {
 }
 
 // A brisk chord on a slow frame, its modifier let go before the frame: Alt+Up tilts the camera a step and leaves the
-// barrel, Shift+Tab cycles the weapon back.
+// barrel, Shift+W raises it a fine step, Shift+Tab cycles the weapon back.
 TEST_F(BattleKeysTest, ABriskChordKeepsItsModifierAtAFewFramesASecond) {
     Time::SetCaptureStep(0.27f);
     Frame();
@@ -152,6 +152,10 @@ TEST_F(BattleKeysTest, ABriskChordKeepsItsModifierAtAFewFramesASecond) {
     Keys->Update(*Items);
     EXPECT_EQ(aim.Pitch10, pitch) << "the barrel stays";
     EXPECT_NEAR(Rig->PitchTarget() - tilt, BattleKeys::TiltRate * GameInput::TapSeconds, 1e-3f);
+
+    chord(Key::LeftShift, Key::W);
+    Frame();
+    EXPECT_EQ(aim.Pitch10, pitch + 1) << "Shift+W is a fine step";
 
     const std::string weapon = aim.WeaponId;
     Tap(Key::Tab);
