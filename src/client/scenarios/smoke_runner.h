@@ -165,6 +165,8 @@ public:
     /// A configuration on a catalogue map with the fixed seed, map spawns and no hand-over prompt; none with a
     /// failed check when the map is missing or does not compile.
     [[nodiscard]] std::unique_ptr<MatchConfig> ConfigFor(std::string_view slug);
+    /// That configuration with the player in seat 0 against an easy computer player; none as for `ConfigFor`.
+    [[nodiscard]] std::shared_ptr<MatchConfig> HumanAgainstEasyAi(std::string_view slug);
     /// Takes over the application's current battle: quick AI, acceptance counting, material scan.
     void AttachRound();
     /// One easy-AI action for the current seat; a rejected plan is replaced by a pass.

@@ -62,14 +62,10 @@ std::optional<glm::vec2> LitCellPoint(const BattleController& c) {
 // picks the cell, as a longer touch does. The touch comes from the window's input or, with "-tarvik-page-touch" on
 // the web, from the browser's own touch events, dispatched within one task of a slowed page.
 Routine SmokeRunner::CellTapScenario() {
-    std::unique_ptr<MatchConfig> made = ConfigFor("three-islands");
-    if (!made) {
+    std::shared_ptr<MatchConfig> cfg = HumanAgainstEasyAi("three-islands");
+    if (!cfg) {
         co_return;
     }
-    std::shared_ptr<MatchConfig> cfg = std::move(made);
-    cfg->PlayerCount = 2;
-    cfg->Seats[0] = SeatKind::Human;
-    cfg->Seats[1] = SeatKind::AiEasy;
     co_await Begin(cfg);
     co_await KeyTurn();
     BattleController* c = Controller();

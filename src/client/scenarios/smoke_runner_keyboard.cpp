@@ -81,15 +81,11 @@ bool Paused(const BattleController* c) {
 Routine SmokeRunner::Keyboard() {
     GameInput::SetSynthetic(&_keys);
     co_await MenuKeys();
-    std::unique_ptr<MatchConfig> made = ConfigFor("three-islands");
-    if (!made) {
+    std::shared_ptr<MatchConfig> cfg = HumanAgainstEasyAi("three-islands");
+    if (!cfg) {
         GameInput::SetSynthetic(nullptr);
         co_return;
     }
-    std::shared_ptr<MatchConfig> cfg = std::move(made);
-    cfg->PlayerCount = 2;
-    cfg->Seats[0] = SeatKind::Human;
-    cfg->Seats[1] = SeatKind::AiEasy;
     co_await Begin(cfg);
     co_await KeyTurn();
     co_await GuideKeys();
