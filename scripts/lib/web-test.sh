@@ -6,9 +6,9 @@
 # pictures (loading, a failure, the game) in both languages to build/scenarios/web/page, and at a phone's size (held
 # sideways and upright, and the controls guide on a touch screen) to build/scenarios/web/phone and
 # guide-phone-LANGUAGE, a quick touch on a lit cell at two phones' sizes to celltap-SIZE-LANGUAGE, and the game's own
-# sign-in, which leaves the page and comes back to the hub, to
-# build/scenarios/web/signin. The browser's HTTP client and WebSocket are checked against the stand-in server too, and
-# the page's fonts and what scripts/web --serve hands out (the download's size as served).
+# sign-in, which leaves the page and comes back to the hub, to build/scenarios/web/signin. The browser's HTTP client
+# and WebSocket are checked against the stand-in server too, and the page's fonts and what scripts/web --serve hands
+# out (the download's size as served).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -51,11 +51,9 @@ done
 # languages.
 for size in 844x390 740x360; do
     for language in en ko; do
-        tarvik_pool_slot
-        TARVIK_WEB_PHONE=1 TARVIK_WEB_PHONE_SIZE="$size" node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" \
-            "$TARVIK_WEB_URL" "$out/celltap-$size-$language" celltap -tarvik-page-touch -tarvik-lang "$language" \
-            >"$out/celltap-$size-$language.out" 2>&1 &
-        tarvik_pool_add "$!"
+        TARVIK_WEB_PHONE=1 TARVIK_WEB_PHONE_SIZE="$size" tarvik_pool_run "$out/celltap-$size-$language.out" \
+            node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/celltap-$size-$language" \
+            celltap -tarvik-page-touch -tarvik-lang "$language"
     done
 done
 # The online scenario: the page served by the desktop build's stand-in server, which signs the browser in with its
