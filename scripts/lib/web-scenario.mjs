@@ -5,7 +5,8 @@
 //   node web-scenario.mjs URL OUTPUT NAME [game arguments...]
 // URL is the page's address (its folder); TARVIK_WEB_SIGN_IN=1 signs in at the stand-in server that serves it first.
 // TARVIK_SCENARIO_TIMEOUT (seconds, 1800 unless set) stops a game that has not ended. TARVIK_WEB_PHONE=1 plays it in
-// a phone's browser held sideways: 844 x 390 at a pixel ratio of 2, a touch screen and no mouse.
+// a phone's browser held sideways: 844 x 390 at a pixel ratio of 2 (or TARVIK_WEB_PHONE_SIZE, as 740x360), a touch
+// screen and no mouse.
 // With -tarvik-online-page-prompt among the game arguments, the browser is the player at the lobby's invite code
 // entry, which the online scenario opens in the page's text prompt: the first prompt is cancelled with Escape after
 // a few keys, the second confirmed with Enter after a code longer than the entry takes, with a letter outside ASCII.
@@ -13,9 +14,10 @@
 // window (the browser presses keys only in the dialog); the game must store the code cut and upper-cased. What the
 // dialog showed goes to prompt.json, a picture of it to prompt.png.
 // With -tarvik-page-taps, the browser taps keys when the game's log asks for them ("[Smoke] page taps"): at a low
-// frame rate (the page's processor slowed eightfold), W once and then E eight times in three bursts of quick taps,
-// each burst pressed and released within one task of the page, so that all of it falls between two of the game's
-// frames; the game checks that one barrel step and eight power steps came of them.
+// frame rate (the page's processor slowed eightfold), W once, then E eight times in three bursts of quick taps, then
+// Alt+Up and Shift+F7 with the modifier let go again, each burst pressed and released within one task of the page, so
+// that all of it falls between two of the game's frames; the game, its frames made slow, checks that one fixed barrel
+// step, eight power steps, a camera tilt and the sound panel came of them.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -42,7 +44,10 @@ const address = process.env.TARVIK_WEB_SIGN_IN
     : game;
 
 const problems = [];
-const phone = process.env.TARVIK_WEB_PHONE === "1" ? { width: 844, height: 390, scale: 2, touch: true } : {};
+const [phoneWidth, phoneHeight] = (process.env.TARVIK_WEB_PHONE_SIZE || "844x390").split("x").map(Number);
+const phone = process.env.TARVIK_WEB_PHONE === "1"
+    ? { width: phoneWidth, height: phoneHeight, scale: 2, touch: true }
+    : {};
 const { page, log, close } = await openBrowser(phone);
 const started = Date.now();
 let state = { state: "none" };
@@ -109,11 +114,24 @@ async function tapKeys() {
             }
         }
     }, [code, key, count]);
+    // A modifier held over one key and let go again, all within one task.
+    const chord = (modifier, name, code, key) => page.evaluate(([modifier, name, code, key]) => {
+        const flags = { altKey: name === "Alt", shiftKey: name === "Shift", bubbles: true, cancelable: true };
+        const send = (type, code, key) => window.dispatchEvent(new KeyboardEvent(type, { code, key, ...flags }));
+        send("keydown", modifier, name);
+        send("keydown", code, key);
+        send("keyup", code, key);
+        send("keyup", modifier, name);
+    }, [modifier, name, code, key]);
     await burst("KeyW", "w", 1);
     for (const count of [3, 3, 2]) {
         await page.waitForTimeout(60);
         await burst("KeyE", "e", count);
     }
+    await page.waitForTimeout(500);
+    await chord("AltLeft", "Alt", "ArrowUp", "ArrowUp");
+    await page.waitForTimeout(500);
+    await chord("ShiftLeft", "Shift", "F7", "F7");
     await page.waitForTimeout(500);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
 }
@@ -121,6 +139,37 @@ if (extra.includes("-tarvik-page-taps")) {
     page.on("console", (message) => {
         if (tapping === null && message.text().includes(tapsAsked)) {
             tapping = tapKeys().catch((error) => problems.push(`the page's key taps: ${String(error).split("\n")[0]}`));
+        }
+    });
+}
+// With -tarvik-page-touch, the browser touches the canvas where the game's log asks ("[Smoke] page touch at X Y",
+// fractions of the canvas from its top left): with the page's processor slowed eightfold, the touch begins and ends
+// within one task of the page, so that it falls between two of the game's frames; the game checks that it picked the
+// cell under it.
+const touchAsked = /\[Smoke\] page touch at ([0-9.]+) ([0-9.]+)/;
+let touching = null;
+async function touchCanvas(x, y) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+    await page.evaluate(([x, y]) => {
+        const canvas = document.getElementById("canvas");
+        const box = canvas.getBoundingClientRect();
+        const finger = new Touch({ identifier: 1, target: canvas, clientX: box.left + x * box.width,
+                                   clientY: box.top + y * box.height, radiusX: 4, radiusY: 4, force: 1 });
+        const send = (type, touches) => canvas.dispatchEvent(new TouchEvent(type, {
+            touches, targetTouches: touches, changedTouches: [finger], bubbles: true, cancelable: true }));
+        send("touchstart", [finger]);
+        send("touchend", []);
+    }, [x, y]);
+    await page.waitForTimeout(1500);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+}
+if (extra.includes("-tarvik-page-touch")) {
+    page.on("console", (message) => {
+        const asked = touchAsked.exec(message.text());
+        if (touching === null && asked) {
+            touching = touchCanvas(Number(asked[1]), Number(asked[2]))
+                .catch((error) => problems.push(`the page's touch: ${String(error).split("\n")[0]}`));
         }
     });
 }
@@ -155,6 +204,13 @@ if (extra.includes("-tarvik-page-taps")) {
         problems.push("the game never asked the page for its key taps");
     } else {
         await tapping;
+    }
+}
+if (extra.includes("-tarvik-page-touch")) {
+    if (touching === null) {
+        problems.push("the game never asked the page for its touch");
+    } else {
+        await touching;
     }
 }
 if (prompts) {

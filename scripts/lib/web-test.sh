@@ -5,9 +5,10 @@
 # checks the desktop's. Reports, screenshots and the page's console go to build/scenarios/web/NAME; the page's own
 # pictures (loading, a failure, the game) in both languages to build/scenarios/web/page, and at a phone's size (held
 # sideways and upright, and the controls guide on a touch screen) to build/scenarios/web/phone and
-# guide-phone-LANGUAGE, and the game's own sign-in, which leaves the page and comes back to the hub, to
-# build/scenarios/web/signin. The browser's HTTP client and WebSocket are checked against the stand-in server too, and
-# the page's fonts and what scripts/web --serve hands out (the download's size as served).
+# guide-phone-LANGUAGE, a quick touch on a lit cell at two phones' sizes to celltap-SIZE-LANGUAGE, and the game's own
+# sign-in, which leaves the page and comes back to the hub, to build/scenarios/web/signin. The browser's HTTP client
+# and WebSocket are checked against the stand-in server too, and the page's fonts and what scripts/web --serve hands
+# out (the download's size as served).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -46,6 +47,15 @@ for language in en ko; do
         node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/guide-phone-$language" \
         guide -tarvik-smoke-touch -tarvik-lang "$language"
 done
+# A quick touch on a lit cell, begun and ended between two frames of a slowed page, at two phones' sizes in both
+# languages.
+for size in 844x390 740x360; do
+    for language in en ko; do
+        TARVIK_WEB_PHONE=1 TARVIK_WEB_PHONE_SIZE="$size" tarvik_pool_run "$out/celltap-$size-$language.out" \
+            node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/celltap-$size-$language" \
+            celltap -tarvik-page-touch -tarvik-lang "$language"
+    done
+done
 # The online scenario: the page served by the desktop build's stand-in server, which signs the browser in with its
 # cookie and plays the automated opponent. The game's own sign-in, in Korean at a phone's size, on a stand-in of its
 # own: the hub's button leaves the page, and the start it comes back to must open on the hub, signed in.
@@ -76,7 +86,8 @@ TARVIK_WEB_PHONE=1 tarvik_pool_run "$out/signin.out" \
     node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$(cat "$signin_origin")/index.html" "$out/signin" \
     signin -tarvik-lang ko
 tarvik_pool_wait || status=1
-for entry in "${scenarios[@]}" page serve phone guide-phone-en guide-phone-ko transport online signin; do
+for entry in "${scenarios[@]}" page serve phone guide-phone-en guide-phone-ko celltap-844x390-en celltap-844x390-ko \
+    celltap-740x360-en celltap-740x360-ko transport online signin; do
     read -r -a words <<<"$entry"
     cat "$out/${words[0]}.out"
     rm -f "$out/${words[0]}.out"

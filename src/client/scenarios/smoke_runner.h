@@ -54,6 +54,7 @@ class TerrainGrid;
 struct TankState;
 struct MatchConfig;
 class ChatClient;
+class Window;
 class OnlineBattle;
 class OnlineMatchClient;
 class OnlineShopScreen;
@@ -164,6 +165,8 @@ public:
     /// A configuration on a catalogue map with the fixed seed, map spawns and no hand-over prompt; none with a
     /// failed check when the map is missing or does not compile.
     [[nodiscard]] std::unique_ptr<MatchConfig> ConfigFor(std::string_view slug);
+    /// That configuration with the player in seat 0 against an easy computer player; none as for `ConfigFor`.
+    [[nodiscard]] std::shared_ptr<MatchConfig> HumanAgainstEasyAi(std::string_view slug);
     /// Takes over the application's current battle: quick AI, acceptance counting, material scan.
     void AttachRound();
     /// One easy-AI action for the current seat; a rejected plan is replaced by a pass.
@@ -513,6 +516,10 @@ public:
 
     Routine GuideScenario();
 
+    // --- A quick touch on a lit cell ---
+
+    Routine CellTapScenario();
+
     // --- The web's sign-in ---
 
     /// Played in the web build against a server with the cookie sign-in: the hub's sign-in leaves the page, and the
@@ -583,12 +590,14 @@ public:
     Routine GuideKeys();
     /// The sound panel over the pause menu and over the battle: Esc closes it first.
     Routine SoundPanelKeys();
-    /// Taps pressed and released between two frames through the window's own key events, as a slow frame sees a
-    /// player's quick taps: each must count.
+    /// Taps pressed and released between two slow frames, as a browser on a software renderer sees a player's quick
+    /// taps: W once, E eight times over three frames, a brisk Alt+Up and a brisk Shift+F7 whose modifiers are let go
+    /// before the frame. One fixed barrel step, eight power steps, a camera tilt and the sound panel must come of them.
+    /// They come through the window's own key events or, with "-tarvik-page-taps" on the web, from the browser's,
+    /// which taps when the log asks it to.
     Routine TapsBetweenFrames();
-    /// With "-tarvik-page-taps", on the web: the browser taps W once and E eight times between frames through its own
-    /// key events when the log asks it to; one barrel step and eight power steps must come of them.
-    Routine PageTaps();
+    /// Pushes the taps through the window's key events, each burst between two frames.
+    Routine PushTapsBetweenFrames(Window& window);
 
     // --- The tutorial ---
 

@@ -56,6 +56,16 @@ std::unique_ptr<MatchConfig> SmokeRunner::ConfigFor(std::string_view slug) {
     return cfg;
 }
 
+std::shared_ptr<MatchConfig> SmokeRunner::HumanAgainstEasyAi(std::string_view slug) {
+    std::shared_ptr<MatchConfig> cfg = ConfigFor(slug);
+    if (cfg != nullptr) {
+        cfg->PlayerCount = 2;
+        cfg->Seats[0] = SeatKind::Human;
+        cfg->Seats[1] = SeatKind::AiEasy;
+    }
+    return cfg;
+}
+
 void SmokeRunner::AttachRound() {
     GameApp* app = _app.Get();
     _c = app != nullptr ? app->Battle() : nullptr;

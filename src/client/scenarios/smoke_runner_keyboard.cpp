@@ -17,6 +17,9 @@
 #include "client/match/match_config.h"
 #include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/services/audio/audio_prefs.h"
+#include "client/ui/input/game_input.h"
+#include "client/world/camera/camera_rig.h"
 #include "core/battle/resolver/local_battle.h"
 #include "core/contracts/action_resolved.h"
 #include "core/rules/ruleset.h"
@@ -36,12 +39,14 @@ constexpr float PassLapseSeconds = 1.7f;
 // Quick taps of E over a few frames, as a browser drawing 6 to 9 frames a second receives eight of them.
 constexpr std::array<int, 3> PowerTapsByFrame{3, 3, 2};
 // In the web build with this switch the browser's own key events tap instead, once the log asks for them.
+// The frames they fall between last this long, as a browser on a software renderer draws them.
+constexpr float SlowFrameSeconds = 0.27f;
 constexpr std::string_view PageTapsFlag = "-tarvik-page-taps";
 // The aim the page's taps start from: clear of the limits, so that every step shows.
 constexpr float PageTapsPitch = 30.0f;
 constexpr int PageTapsPower = 40;
 constexpr int PageTapsOfE = 8;
-// Run-clock seconds to wait for the page's taps; a tree that loses taps waits them all.
+// Run-clock seconds to wait for the taps; a tree that loses taps waits them all.
 constexpr float PageTapsSeconds = 30.0f;
 // Frames watched after the last step, for taps counted twice.
 constexpr int PageTapsSettleFrames = 10;
@@ -76,15 +81,11 @@ bool Paused(const BattleController* c) {
 Routine SmokeRunner::Keyboard() {
     GameInput::SetSynthetic(&_keys);
     co_await MenuKeys();
-    std::unique_ptr<MatchConfig> made = ConfigFor("three-islands");
-    if (!made) {
+    std::shared_ptr<MatchConfig> cfg = HumanAgainstEasyAi("three-islands");
+    if (!cfg) {
         GameInput::SetSynthetic(nullptr);
         co_return;
     }
-    std::shared_ptr<MatchConfig> cfg = std::move(made);
-    cfg->PlayerCount = 2;
-    cfg->Seats[0] = SeatKind::Human;
-    cfg->Seats[1] = SeatKind::AiEasy;
     co_await Begin(cfg);
     co_await KeyTurn();
     co_await GuideKeys();
@@ -261,76 +262,83 @@ Routine SmokeRunner::SoundPanelKeys() {
 }
 
 Routine SmokeRunner::TapsBetweenFrames() {
-    if (HasFlag(PageTapsFlag) && Platform::Kind() == PlatformKind::Web) {
-        co_await PageTaps();
-        co_return;
-    }
+    const bool page = HasFlag(PageTapsFlag) && Platform::Kind() == PlatformKind::Web;
     Window* window = Window::Main();
     BattleController* c = Controller();
-    if (window == nullptr || c == nullptr) {
+    if (c == nullptr || c->Rig() == nullptr || (!page && window == nullptr)) {
         Check(false, "key taps between two frames reach the game");
         co_return;
     }
-    const int pitch = c->CurrentAim().Pitch10;
-    const int pitchMax = c->Rules().Pitch10Max;
-    window->PushKey(Key::W, true);
-    window->PushKey(Key::W, false);
-    co_await Wait::NextFrame();
-    c = Controller();
-    Check(c != nullptr && (c->CurrentAim().Pitch10 > pitch || pitch >= pitchMax),
-          "a tap of W between two frames raises the barrel");
-
-    const int power = c != nullptr ? c->CurrentAim().Power : 0;
-    int taps = 0;
-    for (const int count : PowerTapsByFrame) {
-        for (int tap = 0; tap < count; ++tap) {
-            window->PushKey(Key::E, true);
-            window->PushKey(Key::E, false);
-        }
-        taps += count;
-        co_await Wait::NextFrame();
-    }
-    c = Controller();
-    Check(c != nullptr && c->CurrentAim().Power == std::min(power + taps, c->Rules().PowerMax),
-          "eight quick taps of E over three frames give eight steps");
-}
-
-Routine SmokeRunner::PageTaps() {
-    BattleController* c = Controller();
-    if (c == nullptr) {
-        Check(false, "the browser's key taps reach the game");
-        co_return;
-    }
+    // Slow frames, as a browser on a software renderer draws them: a tap is still one fixed step.
+    const std::optional<float> frameStep = Time::CaptureStep();
+    Time::SetCaptureStep(SlowFrameSeconds);
     AimState& start = c->CurrentAim();
     start.SetPitchDeg(PageTapsPitch, c->Rules());
     start.SetPower(static_cast<float>(PageTapsPower), c->Rules());
     const int pitch = start.Pitch10;
-    // The browser test taps when it reads this line.
-    Log::Info("[Smoke] page taps: W once, then E " + std::to_string(PageTapsOfE) + " times");
-    std::optional<int> raised;
+    const float tilt = c->Rig()->PitchTarget();
+    const bool muted = AudioPrefs::Muted();
+    if (page) {
+        // The browser test taps when it reads this line.
+        Log::Info("[Smoke] page taps: W once, E " + std::to_string(PageTapsOfE) + " times, Alt+Up, Shift+F7");
+    } else {
+        co_await PushTapsBetweenFrames(*window);
+    }
     const float deadline = SmokeNow() + PageTapsSeconds;
     int settled = 0;
     while (!TimeUp() && SmokeNow() < deadline && settled < PageTapsSettleFrames) {
         co_await Wait::NextFrame();
         c = Controller();
-        if (c == nullptr) {
+        if (c == nullptr || c->Rig() == nullptr) {
             break;
         }
-        // A tap of W moves the barrel as far as the frame it fell in lasted.
-        if (!raised.has_value() && c->CurrentAim().Pitch10 != pitch) {
-            raised = pitch + static_cast<int>(std::lround(BattleKeys::PitchRate * Time::UnscaledDelta() * 10.0f));
-        }
-        if (c->CurrentAim().Power >= PageTapsPower + PageTapsOfE) {
+        if (c->CurrentAim().Power >= PageTapsPower + PageTapsOfE && c->Rig()->PitchTarget() != tilt &&
+            TarvikAudio::SoundPanelOpen()) {
             ++settled;
         }
     }
     const int pitchNow = c != nullptr ? c->CurrentAim().Pitch10 : pitch;
     const int powerNow = c != nullptr ? c->CurrentAim().Power : PageTapsPower;
-    Check(raised.has_value() && pitchNow == *raised,
-          "a tap of W in the browser between two frames raises the barrel one frame's step (" + std::to_string(pitch) +
-              " to " + std::to_string(pitchNow) + " tenths)");
-    Check(powerNow == PageTapsPower + PageTapsOfE, "eight quick taps of E in the browser give eight power steps (" +
+    const int tapStep = static_cast<int>(std::lround(BattleKeys::PitchRate * GameInput::TapSeconds * 10.0f));
+    Check(pitchNow == pitch + tapStep, "a tap of W between two slow frames raises the barrel one fixed step, and a " +
+                                           std::string("brisk Alt+Up none (") + std::to_string(pitch) + " to " +
+                                           std::to_string(pitchNow) + " tenths)");
+    Check(powerNow == PageTapsPower + PageTapsOfE, "eight quick taps of E between frames give eight power steps (" +
                                                        std::to_string(powerNow - PageTapsPower) + ")");
+    Check(c != nullptr && c->Rig() != nullptr && c->Rig()->PitchTarget() > tilt,
+          "a brisk Alt+Up between two frames tilts the camera");
+    Check(TarvikAudio::SoundPanelOpen() && AudioPrefs::Muted() == muted,
+          "a brisk Shift+F7 between two frames opens the sound panel and leaves the sound as it was");
+    Time::SetCaptureStep(frameStep);
+    if (TarvikAudio::SoundPanelOpen()) {
+        co_await Tap(Key::Escape, false);
+    }
+    if (AudioPrefs::Muted() != muted) {
+        AudioPrefs::SetMuted(muted);
+    }
+}
+
+Routine SmokeRunner::PushTapsBetweenFrames(Window& window) {
+    const auto chord = [&window](Key modifier, Key key) {
+        window.PushKey(modifier, true);
+        window.PushKey(key, true);
+        window.PushKey(key, false);
+        window.PushKey(modifier, false);
+    };
+    window.PushKey(Key::W, true);
+    window.PushKey(Key::W, false);
+    co_await Wait::NextFrame();
+    for (const int count : PowerTapsByFrame) {
+        for (int tap = 0; tap < count; ++tap) {
+            window.PushKey(Key::E, true);
+            window.PushKey(Key::E, false);
+        }
+        co_await Wait::NextFrame();
+    }
+    chord(Key::LeftAlt, Key::Up);
+    co_await Wait::NextFrame();
+    chord(Key::LeftShift, Key::F7);
+    co_await Wait::NextFrame();
 }
 
 }  // namespace tarvik

@@ -43,14 +43,10 @@ std::string Trimmed(std::string_view text) {
 }  // namespace
 
 Routine SmokeRunner::TimerCheck() {
-    std::unique_ptr<MatchConfig> made = ConfigFor("three-islands");
-    if (!made) {
+    std::shared_ptr<MatchConfig> cfg = HumanAgainstEasyAi("three-islands");
+    if (!cfg) {
         co_return;
     }
-    std::shared_ptr<MatchConfig> cfg = std::move(made);
-    cfg->PlayerCount = 2;
-    cfg->Seats[0] = SeatKind::Human;
-    cfg->Seats[1] = SeatKind::AiEasy;
     cfg->TurnSeconds = TimerSeconds;
     BattleController::ClockIgnoresFocus = true;
     const Window* window = Window::Main();

@@ -11,7 +11,7 @@ namespace {
 
 // Scenarios other than the duel carry their routine once they are built into the runner; until then the dispatch
 // ends their runs with a fatal report.
-constexpr std::array<SmokeScenario, 35> Table = {{
+constexpr std::array<SmokeScenario, 36> Table = {{
     {.Name = "duel", .TimeLimitSeconds = 170.0f, .TitleShot = true, .DrawsEveryFrame = true},
     {"teams", 420.0f, true, &SmokeRunner::Teams},
     {"update", 120.0f, true, &SmokeRunner::UpdateCheck},
@@ -47,6 +47,7 @@ constexpr std::array<SmokeScenario, 35> Table = {{
     {"guide", 120.0f, true, &SmokeRunner::GuideScenario},
     {"signin", 120.0f, false, &SmokeRunner::WebSignInScenario},
     {"tutorial", 240.0f, true, &SmokeRunner::TutorialScenario},
+    {"celltap", 120.0f, false, &SmokeRunner::CellTapScenario},
 }};
 
 }  // namespace

@@ -434,6 +434,13 @@ void Window::Move(int x, int y) {
     SDL_SetWindowPosition(_impl->Handle, x, y);
 }
 
+glm::ivec2 Window::Position() const {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(_impl->Handle, &x, &y);
+    return {x, y};
+}
+
 void Window::SetIcon(std::span<const std::uint8_t> rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
         Log::Warning("the window icon was not set: the pixels do not fill its size");

@@ -60,6 +60,8 @@ public:
     /// True once after a full-screen request was refused; the window then stays as it was.
     [[nodiscard]] bool TakeFullScreenRefusal();
     void Move(int x, int y);
+    /// Where the window's top-left corner is on the desktop, in window points.
+    [[nodiscard]] glm::ivec2 Position() const;
     /// The icon from 8-bit RGBA pixels, rows from the top.
     void SetIcon(std::span<const std::uint8_t> rgba, int width, int height);
     void SetVSync(bool on);

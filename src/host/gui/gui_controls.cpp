@@ -30,7 +30,7 @@ bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style)
     const std::uint64_t id = GuiDetail::ControlId(ControlKind::Button, rect);
     switch (event.Type) {
         case GuiEventType::MouseDown:
-            if (Pressable(event) && GuiDetail::PointerOver(rect)) {
+            if (Pressable(event) && GuiDetail::PointerOver(rect) && GuiDetail::WasShown(id)) {
                 s.Active = id;
                 event.Use();
             }
@@ -93,7 +93,7 @@ float Gui::HorizontalSlider(const Rect& rect, float value, float left, float rig
     };
     switch (event.Type) {
         case GuiEventType::MouseDown:
-            if (Pressable(event) && GuiDetail::PointerOver(r)) {
+            if (Pressable(event) && GuiDetail::PointerOver(r) && GuiDetail::WasShown(id)) {
                 s.Active = id;
                 // Pressing the thumb keeps it under the pointer; pressing the track centres it there.
                 s.DragOffset = thumbRect.Contains(event.Position) ? event.Position.x - thumbRect.X : thumbWidth * 0.5f;
@@ -159,7 +159,7 @@ float Gui::BeginScrollView(const Rect& view, float scroll, float contentHeight) 
             }
             break;
         case GuiEventType::MouseDown:
-            if (barWidth > 0 && Pressable(event) && GuiDetail::PointerOver(bar)) {
+            if (barWidth > 0 && Pressable(event) && GuiDetail::PointerOver(bar) && GuiDetail::WasShown(id)) {
                 s.Active = id;
                 s.DragOffset = thumb.Contains(event.Position) ? event.Position.y - thumb.Y : thumbHeight * 0.5f;
                 scroll = fromPointer();

@@ -236,7 +236,9 @@ std::uint64_t Hash(std::string_view text) {
     return hash;
 }
 
-std::uint64_t ControlId(ControlKind kind, const Rect& rect, std::uint64_t extra) {
+namespace {
+
+std::uint64_t UniqueId(ControlKind kind, const Rect& rect, std::uint64_t extra) {
     State& s = Get();
     std::uint64_t id = Mix(s.CallbackId, Top().Salt);
     id = Mix(id, static_cast<std::uint64_t>(kind));
@@ -268,6 +270,29 @@ std::uint64_t ControlId(ControlKind kind, const Rect& rect, std::uint64_t extra)
         id = Mix(id, 0x5EEDull);
     }
     return id;
+}
+
+}  // namespace
+
+std::uint64_t ControlId(ControlKind kind, const Rect& rect, std::uint64_t extra) {
+    const std::uint64_t id = UniqueId(kind, rect, extra);
+    State& s = Get();
+    if (s.Event != nullptr && s.Event->Type == GuiEventType::Repaint) {
+        s.Showing.push_back(id);
+        if (s.ShowingCallbacks.empty() || s.ShowingCallbacks.back() != s.CallbackId) {
+            s.ShowingCallbacks.push_back(s.CallbackId);
+        }
+    }
+    return id;
+}
+
+bool WasShown(std::uint64_t id) {
+    const State& s = Get();
+    // A callback that drew no control last time (one just added) has shown nothing that a press could miss.
+    if (std::find(s.ShownCallbacks.begin(), s.ShownCallbacks.end(), s.CallbackId) == s.ShownCallbacks.end()) {
+        return true;
+    }
+    return std::binary_search(s.Shown.begin(), s.Shown.end(), id);
 }
 
 void PushScope(const Scope& scope) {
@@ -464,6 +489,12 @@ void GuiRunner::RunFrame(std::span<const InputEvent> events, glm::vec2 pointer, 
     s.Draw.Clear();
     s.FocusDrawn = false;
     GuiDetail::RunPass(s, repaint, descending);
+    // What the player now sees is what a press in the next frame can reach.
+    std::sort(s.Showing.begin(), s.Showing.end());
+    s.Shown.swap(s.Showing);
+    s.Showing.clear();
+    s.ShownCallbacks.swap(s.ShowingCallbacks);
+    s.ShowingCallbacks.clear();
     if (!s.Focus.empty() && !s.FocusDrawn) {
         s.Focus.clear();
         s.FocusId = 0;
@@ -485,6 +516,10 @@ void GuiRunner::Reset() {
     GuiDetail::State& s = Get();
     s.Callbacks.clear();
     s.Active = 0;
+    s.Shown.clear();
+    s.Showing.clear();
+    s.ShownCallbacks.clear();
+    s.ShowingCallbacks.clear();
     s.Focus.clear();
     s.FocusId = 0;
     s.Composition.clear();

@@ -59,6 +59,13 @@ struct State {
 
     // Across passes.
     std::uint64_t Active = 0;  // the control holding the pointer
+    // The controls of the last repaint, sorted, and those of the one under way. A press reaches only a control that
+    // the player saw: one that appears within a frame (a panel that replaced another in an earlier pass) takes none.
+    std::vector<std::uint64_t> Shown;
+    std::vector<std::uint64_t> Showing;
+    // The callbacks that drew controls in those repaints.
+    std::vector<std::uint64_t> ShownCallbacks;
+    std::vector<std::uint64_t> ShowingCallbacks;
     float DragOffset = 0;
     std::string Focus;
     std::uint64_t FocusId = 0;  // the field that owns the caret below
@@ -90,6 +97,8 @@ void RequirePass(const char* what);
 /// Brings the event's position up to date after the matrix or scope changed.
 void SyncEvent();
 [[nodiscard]] std::uint64_t ControlId(ControlKind kind, const Rect& rect, std::uint64_t extra = 0);
+/// The control was drawn in the last repaint: only such a control can take a press.
+[[nodiscard]] bool WasShown(std::uint64_t id);
 [[nodiscard]] std::uint64_t Hash(std::string_view text);
 void PushScope(const Scope& scope);
 void PopScope();

@@ -276,7 +276,7 @@ bool DoField(const Field& field) {
     bool changed = false;
     switch (event.Type) {
         case GuiEventType::MouseDown:
-            if (GuiDetail::PointerOver(field.Area) && Pressable(event)) {
+            if (GuiDetail::PointerOver(field.Area) && Pressable(event) && GuiDetail::WasShown(id)) {
                 Gui::FocusField(field.Name);
                 if (s.FocusId != id) {
                     s.FocusId = id;

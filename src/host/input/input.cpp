@@ -38,6 +38,9 @@ struct InputState {
     Frame Current;
     Frame Incoming;  // Held, ButtonHeld, Pointer and Composition are live; the rest collects
     std::vector<TouchChange> TouchChanges;
+    /// Changes kept for the next frame: the end of a touch that began in this one, and whatever follows it.
+    std::vector<TouchChange> HeldBack;
+    std::vector<TouchChange> Holding;
     std::optional<std::int64_t> PointerTouch;  // the finger that acts as the left button
     int WindowHeight = 0;
 };
@@ -91,6 +94,38 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     }
     at += length;
     return code;
+}
+
+bool Ends(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+}
+
+// Applies touch changes in order to this frame's touches. A touch that begins and ends between two frames reads as
+// begun in this frame and ended in the next, so that every touch is seen to begin: its end, and whatever comes after
+// it for the same finger (a new touch that reuses the id), wait in `Holding` for the next frame.
+void ApplyTouchChanges(InputState& state, const std::vector<TouchChange>& changes, std::size_t earlier) {
+    std::vector<Touch>& touches = state.Current.Touches;
+    for (const TouchChange& change : changes) {
+        const bool waiting = std::any_of(state.Holding.begin(), state.Holding.end(),
+                                         [&](const TouchChange& held) { return held.Id == change.Id; });
+        auto found = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.Id == change.Id; });
+        if (!waiting && found == touches.end()) {
+            touches.push_back({change.Id, change.Phase, YUp(change.Position), glm::vec2(0.0f)});
+            continue;
+        }
+        const bool beganNow = !waiting && static_cast<std::size_t>(found - touches.begin()) >= earlier;
+        if (waiting || Ends(found->Phase) || (beganNow && Ends(change.Phase))) {
+            state.Holding.push_back(change);
+            continue;
+        }
+        glm::vec2 position = YUp(change.Position);
+        found->Delta += position - found->Position;
+        found->Position = position;
+        // A touch that began this frame reads as begun until it ends.
+        if (found->Phase != TouchPhase::Began || Ends(change.Phase)) {
+            found->Phase = change.Phase;
+        }
+    }
 }
 
 }  // namespace
@@ -160,28 +195,17 @@ void Publish() {
     incoming.ButtonUp.fill(false);
     incoming.Wheel = glm::vec2(0.0f);
 
-    std::erase_if(current.Touches,
-                  [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Cancelled; });
+    std::erase_if(current.Touches, [](const Touch& t) { return Ends(t.Phase); });
     for (Touch& touch : current.Touches) {
         touch.Phase = TouchPhase::Stationary;
         touch.Delta = glm::vec2(0.0f);
     }
-    for (const TouchChange& change : state.TouchChanges) {
-        glm::vec2 position = YUp(change.Position);
-        auto found = std::find_if(current.Touches.begin(), current.Touches.end(),
-                                  [&](const Touch& t) { return t.Id == change.Id; });
-        if (found == current.Touches.end()) {
-            current.Touches.push_back({change.Id, change.Phase, position, glm::vec2(0.0f)});
-            continue;
-        }
-        found->Delta += position - found->Position;
-        found->Position = position;
-        // A touch that began this frame reads as begun until it ends.
-        if (found->Phase != TouchPhase::Began || change.Phase == TouchPhase::Ended ||
-            change.Phase == TouchPhase::Cancelled) {
-            found->Phase = change.Phase;
-        }
-    }
+    // The touches before this index were there in the last frame; the others began in this one.
+    const std::size_t earlier = current.Touches.size();
+    state.Holding.clear();
+    ApplyTouchChanges(state, state.HeldBack, earlier);
+    ApplyTouchChanges(state, state.TouchChanges, earlier);
+    state.HeldBack.swap(state.Holding);
     state.TouchChanges.clear();
 }
 

@@ -64,6 +64,8 @@ namespace Input {
 /// Wheel notches this frame: +1 a notch away from the player (up), -1 towards.
 [[nodiscard]] glm::vec2 Wheel();
 
+/// The fingers down this frame, and those lifted since the last. A touch that began and ended between two frames reads
+/// as begun in this frame and ended in the next (a quick tap on a slow frame is seen to begin, as a slow one is).
 [[nodiscard]] std::span<const Touch> Touches();
 [[nodiscard]] std::span<const InputEvent> Events();
 /// Text of the input method's composition under way (UTF-8), empty when none.

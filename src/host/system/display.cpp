@@ -58,6 +58,11 @@ glm::ivec2 WindowSize() {
     return window != nullptr ? window->Size() : glm::ivec2(0, 0);
 }
 
+glm::ivec2 WindowPosition() {
+    Window* window = Window::Main();
+    return window != nullptr ? window->Position() : glm::ivec2(0, 0);
+}
+
 bool FullScreen() {
     Window* window = Window::Main();
     return window != nullptr && window->FullScreen();

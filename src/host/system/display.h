@@ -25,6 +25,8 @@ namespace Display {
 [[nodiscard]] std::vector<glm::ivec2> Resolutions();
 
 [[nodiscard]] glm::ivec2 WindowSize();
+/// Where the window's top-left corner is on the desktop; 0, 0 with no window.
+[[nodiscard]] glm::ivec2 WindowPosition();
 [[nodiscard]] bool FullScreen();
 /// Borderless full screen at the display's size, or a resizable window of the given size.
 void SetFullScreen(bool on, int windowWidth = 0, int windowHeight = 0);

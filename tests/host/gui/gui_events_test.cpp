@@ -60,6 +60,48 @@ TEST_F(GuiEventsTest, FirstDrawnEnabledButtonTakesThePress) {
     EXPECT_EQ(clicked, (std::vector<std::string>{"first", "second"}));
 }
 
+// A panel that takes the place of another during a frame's first pass (its time ran out, say) was never seen: the
+// press of that frame reaches none of its controls, button, slider or field, and the next press does.
+TEST_F(GuiEventsTest, APressReachesOnlyControlsThePlayerSaw) {
+    bool panelUp = true;
+    bool swapOnPass = false;
+    std::vector<std::string> clicked;
+    float value = 0.0f;
+    std::string text = "text";
+    Add(0, [&] {
+        if (swapOnPass && Gui::EventType() != GuiEventType::Repaint) {
+            panelUp = false;
+        }
+        if (panelUp) {
+            if (Gui::Button({0, 0, 100, 100}, "old")) {
+                clicked.push_back("old");
+            }
+            return;
+        }
+        if (Gui::Button({10, 10, 100, 40}, "new")) {
+            clicked.push_back("new");
+        }
+        value = Gui::HorizontalSlider({10, 60, 100, 20}, value, 0.0f, 1.0f);
+        Gui::TextField({10, 90, 100, 20}, text, "field");
+    });
+    Frame();
+    swapOnPass = true;
+    for (glm::vec2 at : {glm::vec2(50, 30), glm::vec2(100, 70), glm::vec2(50, 100)}) {
+        Click(at);
+        EXPECT_EQ(Gui::FocusedField(), "") << at.y;
+        panelUp = true;
+        Frame();
+    }
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_EQ(value, 0.0f);
+
+    swapOnPass = false;
+    panelUp = false;
+    Frame();
+    Click({50, 30});
+    EXPECT_EQ(clicked, std::vector<std::string>{"new"});
+}
+
 TEST_F(GuiEventsTest, LowerDepthGetsInputFirstAndPaintsLast) {
     std::vector<std::string> order;
     auto record = [&](const char* name) {

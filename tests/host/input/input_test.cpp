@@ -127,6 +127,35 @@ TEST_F(InputTest, TouchesGoThroughTheirPhases) {
     EXPECT_TRUE(Input::Touches().empty());
 }
 
+// A quick tap between two frames begins in one frame and ends in the next, whatever else came with it: a move, a second
+// tap of the same finger id (which waits for the first to end), or a finger held on beside it.
+TEST_F(InputTest, ATouchThatBeganAndEndedBetweenTwoFramesIsSeenToBegin) {
+    InputFeed::TouchChanged(4, TouchPhase::Began, {50.0f, 100.0f});
+    Frames(1);
+    InputFeed::TouchChanged(7, TouchPhase::Began, {10.0f, 100.0f});
+    InputFeed::TouchChanged(7, TouchPhase::Moved, {12.0f, 100.0f});
+    InputFeed::TouchChanged(7, TouchPhase::Ended, {12.0f, 100.0f});
+    InputFeed::TouchChanged(7, TouchPhase::Began, {30.0f, 100.0f});
+    InputFeed::TouchChanged(7, TouchPhase::Ended, {30.0f, 100.0f});
+    struct Seen {
+        TouchPhase Phase;
+        float X;
+    };
+    const Seen frames[] = {
+        {TouchPhase::Began, 12.0f}, {TouchPhase::Ended, 12.0f}, {TouchPhase::Began, 30.0f}, {TouchPhase::Ended, 30.0f}};
+    for (const Seen& seen : frames) {
+        Frames(1);
+        ASSERT_EQ(Input::Touches().size(), 2u);
+        EXPECT_EQ(Input::Touches()[0].Phase, TouchPhase::Stationary) << "the finger held on";
+        EXPECT_EQ(Input::Touches()[1].Id, 7);
+        EXPECT_EQ(Input::Touches()[1].Phase, seen.Phase);
+        EXPECT_EQ(Input::Touches()[1].Position, glm::vec2(seen.X, 500.0f));
+    }
+    Frames(1);
+    ASSERT_EQ(Input::Touches().size(), 1u);
+    EXPECT_EQ(Input::Touches()[0].Id, 4);
+}
+
 TEST_F(InputTest, AutoRepeatGivesGuiKeyEventsButNoPolledPress) {
     InputFeed::KeyChanged(Key::Backspace, true, U'\b');
     Frames(1);

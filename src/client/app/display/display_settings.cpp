@@ -251,6 +251,12 @@ void DisplaySettings::OnFullScreenRefused() {
     DisplayNotice::Show(AppText::T("app.display.fullscreen_refused"));
     if (!State().Locked) {
         SetFullScreen(false);
+    } else if (const DisplayEnv env = CurrentEnv(); env.DisplayWidth > 0 && env.DisplayHeight > 0) {
+        // The command line's window keeps its size where the screen holds it, and is stored nowhere; but the window it
+        // goes on in lies within the screen's work area, centred there, as a window the game chose would.
+        const glm::ivec2 size = Display::WindowSize();
+        const glm::ivec2 max = DisplayPolicy::MaxWindow(env);
+        Apply(false, std::min(size.x, max.x), std::min(size.y, max.y));
     }
     // Told after the window took the size it goes on in: the one it was refused in is gone by now.
     glm::ivec2 size = Display::WindowSize();

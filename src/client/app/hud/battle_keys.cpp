@@ -85,7 +85,8 @@ void BattleKeys::Update(const ItemBar& items) {
     if (!_c.CanAct()) {
         return;
     }
-    const bool fine = KeyBindings::Held(KeyAction::Fine);
+    // Fine is either Shift, which counts for a key pressed with it also when let go before the frame.
+    const bool fine = KeyBindings::Held(KeyAction::Fine) || GameInput::Shift();
     if (!GameInput::Alt()) {
         switch (_c.Mode) {
             case InputMode::Move:
@@ -104,21 +105,16 @@ void BattleKeys::Update(const ItemBar& items) {
 
 void BattleKeys::CameraKeys(float dt) {
     glm::vec2 orbit{0.0f};
-    if (const int steps = KeyBindings::HeldSteps(KeyAction::CameraLeft); steps > 0) {
-        orbit.x -= OrbitRate * dt * static_cast<float>(steps);
-    }
-    if (const int steps = KeyBindings::HeldSteps(KeyAction::CameraRight); steps > 0) {
-        orbit.x += OrbitRate * dt * static_cast<float>(steps);
-    }
+    orbit.x -= OrbitRate * KeyBindings::RateSeconds(KeyAction::CameraLeft, dt);
+    orbit.x += OrbitRate * KeyBindings::RateSeconds(KeyAction::CameraRight, dt);
     if (GameInput::Alt()) {
-        orbit.x +=
-            OrbitRate * dt * static_cast<float>(GameInput::HeldSteps(Key::Right) - GameInput::HeldSteps(Key::Left));
-        orbit.y += TiltRate * dt * static_cast<float>(GameInput::HeldSteps(Key::Up) - GameInput::HeldSteps(Key::Down));
+        orbit.x += OrbitRate * (GameInput::RateSeconds(Key::Right, dt) - GameInput::RateSeconds(Key::Left, dt));
+        orbit.y += TiltRate * (GameInput::RateSeconds(Key::Up, dt) - GameInput::RateSeconds(Key::Down, dt));
     }
-    const int zoomIn = KeyBindings::HeldSteps(KeyAction::ZoomIn);
-    float zoom = zoomIn > 0 ? std::pow(1.0f / ZoomRate, dt * static_cast<float>(zoomIn)) : 1.0f;
-    if (const int zoomOut = KeyBindings::HeldSteps(KeyAction::ZoomOut); zoomOut > 0) {
-        zoom *= std::pow(ZoomRate, dt * static_cast<float>(zoomOut));
+    const float zoomIn = KeyBindings::RateSeconds(KeyAction::ZoomIn, dt);
+    float zoom = zoomIn > 0.0f ? std::pow(1.0f / ZoomRate, zoomIn) : 1.0f;
+    if (const float zoomOut = KeyBindings::RateSeconds(KeyAction::ZoomOut, dt); zoomOut > 0.0f) {
+        zoom *= std::pow(ZoomRate, zoomOut);
     }
     if (glm::dot(orbit, orbit) >= MinOrbitSquared || !ApproximatelyOne(zoom)) {
         _c.Bridge().CameraInput(orbit, zoom);
@@ -133,19 +129,19 @@ void BattleKeys::AimKeys(float dt, bool fine) {
     const float k = fine ? FineScale : 1.0f;
     const Ruleset& rules = _c.Rules();
     AimState& aim = _c.CurrentAim();
-    // A key held at a rate moves as far as the frame lasted, and a tap pressed and released between two frames as
-    // far as one frame of holding: at a browser's few frames a second a quick tap of W still raises the barrel.
-    if (const int steps = KeyBindings::HeldSteps(KeyAction::YawLeft); steps > 0) {
-        _c.DragYaw(-YawRate * k * dt * static_cast<float>(steps));
+    // A key held on moves as far as the frame lasted, and a press one fixed step: at a browser's few frames a second
+    // a quick tap of W raises the barrel as little as it does at sixty.
+    if (const float seconds = KeyBindings::RateSeconds(KeyAction::YawLeft, dt); seconds > 0.0f) {
+        _c.DragYaw(-YawRate * k * seconds);
     }
-    if (const int steps = KeyBindings::HeldSteps(KeyAction::YawRight); steps > 0) {
-        _c.DragYaw(YawRate * k * dt * static_cast<float>(steps));
+    if (const float seconds = KeyBindings::RateSeconds(KeyAction::YawRight, dt); seconds > 0.0f) {
+        _c.DragYaw(YawRate * k * seconds);
     }
-    if (const int steps = KeyBindings::HeldSteps(KeyAction::PitchUp); steps > 0) {
-        aim.SetPitchDeg(aim.PitchDeg() + PitchRate * k * dt * static_cast<float>(steps), rules);
+    if (const float seconds = KeyBindings::RateSeconds(KeyAction::PitchUp, dt); seconds > 0.0f) {
+        aim.SetPitchDeg(aim.PitchDeg() + PitchRate * k * seconds, rules);
     }
-    if (const int steps = KeyBindings::HeldSteps(KeyAction::PitchDown); steps > 0) {
-        aim.SetPitchDeg(aim.PitchDeg() - PitchRate * k * dt * static_cast<float>(steps), rules);
+    if (const float seconds = KeyBindings::RateSeconds(KeyAction::PitchDown, dt); seconds > 0.0f) {
+        aim.SetPitchDeg(aim.PitchDeg() - PitchRate * k * seconds, rules);
     }
     // Every press is a step, however many came between two frames.
     if (const int presses = KeyBindings::Presses(KeyAction::PowerDown); presses > 0) {

@@ -8,8 +8,10 @@ class ItemBar;
 /// The keyboard on the battle: camera keys at all times, the skip key during playback, and while a human seat can
 /// act the keys of the input mode (aim, move, target) and the common ones (mode, weapon and tier cycling, the
 /// item-key window, digits, fire, pass). Rates are per second of unscaled time, so keys keep their speed while the
-/// game is paused or slowed. Quick taps that fall between two frames (a browser may draw only a few a second) all
-/// count: a key held at a rate moves as far as a frame of holding for each, a power key steps once for each.
+/// game is paused or slowed. A press of a key held at a rate is one fixed step (`GameInput::TapSeconds` of holding) at
+/// any frame rate, and quick taps that fall between two frames (a browser may draw only a few a second) all count: a
+/// fixed step for each, a power step for each. A modifier counts with the key it was held for, even when let go before
+/// the frame.
 class BattleKeys {
 public:
     /// Degrees per second.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "host/app/time.h"
 #include "host/input/input.h"
@@ -29,6 +30,24 @@ constexpr std::array<Key, 9> TopRow{Key::Digit1, Key::Digit2, Key::Digit3, Key::
                                     Key::Digit6, Key::Digit7, Key::Digit8, Key::Digit9};
 constexpr std::array<Key, 9> Keypad{Key::Keypad1, Key::Keypad2, Key::Keypad3, Key::Keypad4, Key::Keypad5,
                                     Key::Keypad6, Key::Keypad7, Key::Keypad8, Key::Keypad9};
+
+bool IsModifier(Key key) {
+    return key >= Key::LeftShift && key <= Key::RightMeta;
+}
+
+/// Some key other than a modifier went down this frame with the modifier that `held` reads from its event: a modifier
+/// let go again before the frame still belongs to the key pressed with it.
+template <typename Held>
+bool PressedWith(Held&& held) {
+    if (Typing()) {
+        return false;
+    }
+    const std::span<const InputEvent> events = Input::Events();
+    return std::any_of(events.begin(), events.end(), [&](const InputEvent& e) {
+        return e.Kind == InputEventKind::KeyDown && !e.Repeat && e.KeyCode != Key::None && !IsModifier(e.KeyCode) &&
+               held(e);
+    });
+}
 
 }  // namespace
 
@@ -62,20 +81,30 @@ int Presses(tarvik::Key key) {
     return Input::Presses(key) + (synthetic ? 1 : 0);
 }
 
-int HeldSteps(tarvik::Key key) {
-    return std::max(Presses(key), Key(key) ? 1 : 0);
+float RateSeconds(tarvik::Key key, float dt) {
+    return StepSeconds(Presses(key), Key(key), dt);
+}
+
+float StepSeconds(int presses, bool held, float dt) {
+    if (presses > 0) {
+        return static_cast<float>(presses) * TapSeconds;
+    }
+    return held ? dt : 0.0f;
 }
 
 bool Shift() {
-    return Key(tarvik::Key::LeftShift) || Key(tarvik::Key::RightShift);
+    return Key(tarvik::Key::LeftShift) || Key(tarvik::Key::RightShift) ||
+           PressedWith([](const InputEvent& e) { return e.Shift; });
 }
 
 bool Alt() {
-    return Key(tarvik::Key::LeftAlt) || Key(tarvik::Key::RightAlt);
+    return Key(tarvik::Key::LeftAlt) || Key(tarvik::Key::RightAlt) ||
+           PressedWith([](const InputEvent& e) { return e.Alt; });
 }
 
 bool Ctrl() {
-    return Key(tarvik::Key::LeftControl) || Key(tarvik::Key::RightControl);
+    return Key(tarvik::Key::LeftControl) || Key(tarvik::Key::RightControl) ||
+           PressedWith([](const InputEvent& e) { return e.Control; });
 }
 
 int DigitDown() {

@@ -26,9 +26,16 @@ namespace GameInput {
 /// How many times the key went down this frame: every tap the keyboard had between two frames, plus a synthetic tap;
 /// 0 while the chat input is typed into.
 [[nodiscard]] int Presses(tarvik::Key key);
-/// How many frames' worth of a key moved at a rate this frame gives: one while it is held, and one for each press, so
-/// that a tap pressed and released between two frames still moves as far as a frame of holding.
-[[nodiscard]] int HeldSteps(tarvik::Key key);
+/// How long a press of a key that moves something at a rate counts, seconds: one frame at 60 frames a second, however
+/// long the frame it fell in lasted, so that a tap is one fixed step at any frame rate.
+inline constexpr float TapSeconds = 1.0f / 60.0f;
+/// The seconds of movement that a key moved at a rate gives this frame, of `dt` seconds: `TapSeconds` for each press
+/// (every quick tap between two frames counts), else the whole frame while it is held on, else 0.
+[[nodiscard]] float RateSeconds(tarvik::Key key, float dt);
+/// The same rule for a count of presses and whether the key is held.
+[[nodiscard]] float StepSeconds(int presses, bool held, float dt);
+/// A modifier held now, or held when another key went down this frame: a brisk Shift+F7 whose Shift was let go before
+/// the frame still reads as Shift.
 [[nodiscard]] bool Shift();
 [[nodiscard]] bool Alt();
 [[nodiscard]] bool Ctrl();

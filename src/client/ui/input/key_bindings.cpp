@@ -136,8 +136,8 @@ int Presses(KeyAction action) {
     return presses;
 }
 
-int HeldSteps(KeyAction action) {
-    return std::max(Presses(action), Held(action) ? 1 : 0);
+float RateSeconds(KeyAction action, float dt) {
+    return GameInput::StepSeconds(Presses(action), Held(action), dt);
 }
 
 bool MenuUp() {

@@ -100,9 +100,9 @@ namespace KeyBindings {
 /// How many times the action's keys went down this frame, all of them counted (read false as Down does for Confirm
 /// with Alt held): a slow frame sees every quick tap between two frames.
 [[nodiscard]] int Presses(KeyAction action);
-/// How many frames' worth of a key held at a rate this frame gives: one while one of its keys is held, and one for
-/// each press, so that a tap pressed and released between two frames still moves as far as a frame of holding.
-[[nodiscard]] int HeldSteps(KeyAction action);
+/// The seconds of movement that an action moved at a rate gives this frame (`GameInput::RateSeconds` over its keys):
+/// a fixed step for each press, the frame's `dt` while held on.
+[[nodiscard]] float RateSeconds(KeyAction action, float dt);
 [[nodiscard]] bool MenuUp();
 [[nodiscard]] bool MenuDown();
 [[nodiscard]] bool MenuLeft();

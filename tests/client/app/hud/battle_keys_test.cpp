@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/app/hud/item_bar.h"
+#include "client/ui/input/game_input.h"
 #include "client/ui/input/key_bindings.h"
 #include "core/battle/resolver/local_battle.h"
 #include "core/rules/item_catalog.h"
@@ -92,12 +93,14 @@ TEST_F(BattleKeysTest, HeldPowerStepsOnThePressThenAtItsRate) {
 }
 
 // At a browser's few frames a second a quick tap falls between two frames: W and D pressed and released there move the
-// barrel as far as a frame of holding them does, and eight quick taps of E over three frames give eight steps.
+// barrel one fixed step each, as little as a tap does at sixty frames, and eight quick taps of E over three frames give
+// eight steps. A key held on still moves as far as the frame lasted.
 TEST_F(BattleKeysTest, AtAFewFramesASecondEveryTapCounts) {
-    constexpr float SlowStep = 1.0f / 7.0f;
+    constexpr float SlowStep = 0.27f;
     Time::SetCaptureStep(SlowStep);
     Frame();
     AimState& aim = Controller->CurrentAim();
+    aim.SetPitchDeg(30.0f, Controller->Rules());
     const int pitch = aim.Pitch10;
     const int yaw = aim.Yaw10;
     for (Key key : {Key::W, Key::D}) {
@@ -105,8 +108,18 @@ TEST_F(BattleKeysTest, AtAFewFramesASecondEveryTapCounts) {
         Release(key);
     }
     Frame();
-    EXPECT_EQ(aim.Pitch10, pitch + static_cast<int>(std::nearbyint(BattleKeys::PitchRate * SlowStep * 10.0f)));
-    EXPECT_EQ(aim.Yaw10, (yaw + static_cast<int>(std::nearbyint(BattleKeys::YawRate * SlowStep * 10.0f))) % 3600);
+    const auto tenths = [](float rate, float seconds) {
+        return static_cast<int>(std::nearbyint(rate * seconds * 10.0f));
+    };
+    EXPECT_EQ(aim.Pitch10, pitch + tenths(BattleKeys::PitchRate, GameInput::TapSeconds));
+    EXPECT_EQ(aim.Yaw10, (yaw + tenths(BattleKeys::YawRate, GameInput::TapSeconds)) % 3600);
+    Press(Key::W);
+    Frame();
+    Frame();
+    Release(Key::W);
+    EXPECT_EQ(aim.Pitch10, pitch + 2 * tenths(BattleKeys::PitchRate, GameInput::TapSeconds) +
+                               tenths(BattleKeys::PitchRate, SlowStep))
+        << "a step on the press, then the frame held on";
     aim.Power = 40;
     for (int taps : {3, 3, 2}) {
         for (int tap = 0; tap < taps; ++tap) {
@@ -116,6 +129,40 @@ TEST_F(BattleKeysTest, AtAFewFramesASecondEveryTapCounts) {
         Frame();
     }
     EXPECT_EQ(aim.Power, 48);
+    Time::SetCaptureStep(Step);
+}
+
+// A brisk chord on a slow frame, its modifier let go before the frame: Alt+Up tilts the camera a step and leaves the
+// barrel, Shift+W raises it a fine step, Shift+Tab cycles the weapon back.
+TEST_F(BattleKeysTest, ABriskChordKeepsItsModifierAtAFewFramesASecond) {
+    Time::SetCaptureStep(0.27f);
+    Frame();
+    AimState& aim = Controller->CurrentAim();
+    aim.SetPitchDeg(30.0f, Controller->Rules());
+    const int pitch = aim.Pitch10;
+    const auto chord = [this](Key modifier, Key key) {
+        Press(modifier);
+        Press(key);
+        Release(key);
+        Release(modifier);
+    };
+    chord(Key::LeftAlt, Key::Up);
+    Frames(1);
+    const float tilt = Rig->PitchTarget();
+    Keys->Update(*Items);
+    EXPECT_EQ(aim.Pitch10, pitch) << "the barrel stays";
+    EXPECT_NEAR(Rig->PitchTarget() - tilt, BattleKeys::TiltRate * GameInput::TapSeconds, 1e-3f);
+
+    chord(Key::LeftShift, Key::W);
+    Frame();
+    EXPECT_EQ(aim.Pitch10, pitch + 1) << "Shift+W is a fine step";
+
+    const std::string weapon = aim.WeaponId;
+    Tap(Key::Tab);
+    ASSERT_NE(aim.WeaponId, weapon);
+    chord(Key::LeftShift, Key::Tab);
+    Frame();
+    EXPECT_EQ(aim.WeaponId, weapon) << "Shift+Tab went back";
     Time::SetCaptureStep(Step);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/services/archive/award_ceremony.h"
+#include "client/services/archive/round_report.h"
 #include "client/services/texts/texts.h"
 #include "match_screens_fixture.h"
 
@@ -98,6 +99,82 @@ TEST_F(ResultTest, TheViewButtonHidesThePanelAndTheShowButtonBringsItBack) {
     EXPECT_TRUE(Result->Hidden());
     ClickAt(UiSkin::Width() / 2.0f, UiSkin::Height() - 44.0f);
     EXPECT_FALSE(Result->Hidden());
+}
+
+// The last awards card's "Results" button lies over the result panel's "View battlefield" at a phone's size, in
+// either language: one tap of it (pressed and released in one frame, over two frames, or in the frame the card runs
+// out and the panel takes its place) ends the awards and presses nothing on the panel that comes next. The picture
+// after the tap as the card runs out goes to build/test-pictures/online/.
+TEST_F(ResultTest, ATapThatEndsTheAwardsPressesNothingOnTheResultPanel) {
+    Battle.Final = Final({1, 2, 3}, {1.0, 0.0, 0.0}, {"win", "loss", "loss"});
+    const test::PictureSize phone{844, 390};
+    Width = phone.W;
+    Height = phone.H;
+    RoundReport report;
+    report.RoundNo = 1;
+    report.Names = {"Ann", "Bob", "Cy"};
+    report.Headline = "Ann wins";
+    // Every GUI frame of the fixture is two steps of the clock; the card runs out a quarter of a frame after the start
+    // of one, whatever the clock's rounding.
+    constexpr float Step = 0.0173f;
+    Time::SetCaptureStep(Step);
+    struct Case {
+        const char* Name;
+        int ReadFrames;  // how many frames the card was shown before the tap
+        bool SplitFrames;
+    };
+    // The frame in which the card runs out, and those around it.
+    const int runOut = static_cast<int>(std::ceil(AwardCeremony::OnlineCardSeconds / (2.0f * Step)));
+    std::vector<Case> cases{{"one frame", runOut / 2, false}, {"two frames", runOut / 2, true}};
+    for (int frames = runOut - 2; frames <= runOut + 1; ++frames) {
+        cases.push_back({"as the card runs out", frames, false});
+    }
+    for (const char* language : {"en", "ko"}) {
+        SetLanguage(language);
+        for (const Case& c : cases) {
+            if (Result->Hidden()) {
+                Press(Key::H);
+            }
+            AwardCeremony::Prepare(report, true);
+            ASSERT_EQ(AwardCeremony::Cards().size(), 1u) << c.Name;
+            Gui();
+            // Where the card's button and the panel's view button overlap.
+            const float w = std::min(UiSkin::Width() - 24.0f, 580.0f);
+            const float h = std::min(UiSkin::Height() - 16.0f, 340.0f);
+            const Rect results{(UiSkin::Width() - w) / 2.0f + w - 222.0f, (UiSkin::Height() - h) / 2.0f + h - 62.0f,
+                               210.0f, 50.0f};
+            const Rect panel = OnlineResultScreen::PanelBounds(UiSkin::Width(), UiSkin::Height());
+            const Rect view{UiSkin::Width() / 2.0f + 10.0f, panel.Y + panel.Height - 70.0f, 220.0f, 52.0f};
+            const float x =
+                (std::max(results.X, view.X) + std::min(results.X + results.Width, view.X + view.Width)) / 2.0f;
+            const float y =
+                (std::max(results.Y, view.Y) + std::min(results.Y + results.Height, view.Y + view.Height)) / 2.0f;
+            ASSERT_TRUE(results.Contains({x, y}) && view.Contains({x, y})) << "the buttons overlap at a phone's size";
+            for (int frame = 1; frame < c.ReadFrames; ++frame) {
+                Gui();
+            }
+            if (!AwardCeremony::Active()) {
+                // The card ran out before the tap: the player saw the panel, and its button is theirs to press.
+                continue;
+            }
+            const glm::vec2 p = At(x, y);
+            Pointer = p;
+            if (c.SplitFrames) {
+                Gui({Mouse(InputEventKind::MouseDown, p)});
+                Gui({Mouse(InputEventKind::MouseUp, p)});
+            } else {
+                Gui({Mouse(InputEventKind::MouseDown, p), Mouse(InputEventKind::MouseUp, p)});
+            }
+            Gui();
+            EXPECT_FALSE(AwardCeremony::Active()) << language << ", " << c.Name << ", " << c.ReadFrames;
+            EXPECT_FALSE(Result->Hidden())
+                << language << ", " << c.Name << ", " << c.ReadFrames << ": the result panel was skipped";
+            if (c.ReadFrames == runOut) {
+                test::SaveUiPicture("online", "result_after_awards_tap", language, phone, *Picture());
+            }
+        }
+    }
+    Time::SetCaptureStep(std::nullopt);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(SmokeRunnerTest, ChecksGoToTheirListsAndShotsAreNumbered) {
 }
 
 TEST_F(SmokeRunnerTest, TheScenarioTableMatchesNamesExactly) {
-    EXPECT_EQ(SmokeScenarios::All().size(), 35u);
+    EXPECT_EQ(SmokeScenarios::All().size(), 36u);
     EXPECT_EQ(SmokeScenarios::Find("Teams"), nullptr);
     ASSERT_NE(SmokeScenarios::Find("teams"), nullptr);
     EXPECT_FLOAT_EQ(SmokeScenarios::Find("teams")->TimeLimitSeconds, 420.0f);
@@ -166,9 +166,9 @@ TEST_F(SmokeRunnerTest, TheScenarioTableMatchesNamesExactly) {
     for (const SmokeScenario& row : SmokeScenarios::All()) {
         withoutTitle += row.TitleShot ? 0 : 1;
     }
-    EXPECT_EQ(withoutTitle, 9);
+    EXPECT_EQ(withoutTitle, 10);
     for (std::string_view name :
-         {"pip", "audio", "randommap", "occlusion", "disaster", "sky", "quit", "envdamage", "signin"}) {
+         {"pip", "audio", "randommap", "occlusion", "disaster", "sky", "quit", "envdamage", "signin", "celltap"}) {
         EXPECT_FALSE(SmokeScenarios::TakesTitleShot(name)) << name;
     }
     EXPECT_TRUE(SmokeScenarios::TakesTitleShot("duel"));

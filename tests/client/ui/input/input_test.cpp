@@ -139,7 +139,8 @@ TEST_F(GameInputTest, BindingsReadEveryKeyOfTheirRow) {
 }
 
 // Quick taps between two frames: each is a press of its action, both keys of a row count, and a key held at a rate
-// gets one frame's step for each tap (and one while held). Typing, and Alt with Confirm, count none.
+// gets one fixed step for each tap, however long the frame, and the whole frame while held on. Typing, and Alt with
+// Confirm, count none.
 TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
     SyntheticKeys keys([this] { return Clock; });
     GameInput::SetSynthetic(&keys);
@@ -147,6 +148,7 @@ TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
         InputFeed::KeyChanged(key, true);
         InputFeed::KeyChanged(key, false);
     };
+    constexpr float SlowFrame = 0.27f;
     tap(Key::W);
     tap(Key::Up);
     tap(Key::W);
@@ -155,15 +157,17 @@ TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
     EXPECT_EQ(GameInput::Presses(Key::W), 2);
     EXPECT_EQ(KeyBindings::Presses(KeyAction::PitchUp), 3);
     EXPECT_FALSE(KeyBindings::Held(KeyAction::PitchUp));
-    EXPECT_EQ(KeyBindings::HeldSteps(KeyAction::PitchUp), 3);
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchUp, SlowFrame), 3.0f * GameInput::TapSeconds);
+    EXPECT_FLOAT_EQ(GameInput::RateSeconds(Key::W, SlowFrame), 2.0f * GameInput::TapSeconds);
     EXPECT_EQ(KeyBindings::Presses(KeyAction::PowerUp), 1) << "a synthetic tap";
     NextFrame({Key::S});
-    EXPECT_EQ(KeyBindings::HeldSteps(KeyAction::PitchDown), 1);
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), GameInput::TapSeconds)
+        << "pressed and still held: the press is the step";
     NextFrame();
     EXPECT_EQ(KeyBindings::Presses(KeyAction::PitchDown), 0);
-    EXPECT_EQ(KeyBindings::HeldSteps(KeyAction::PitchDown), 1) << "held on";
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), SlowFrame) << "held on";
     NextFrame({}, {Key::S});
-    EXPECT_EQ(KeyBindings::HeldSteps(KeyAction::PitchDown), 0);
+    EXPECT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), 0.0f);
 
     InputFeed::KeyChanged(Key::LeftAlt, true);
     tap(Key::Return);
@@ -175,6 +179,47 @@ TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
     tap(Key::E);
     NextFrame();
     EXPECT_EQ(GameInput::Presses(Key::E), 0);
+}
+
+// A modifier counts for the key it was held with, even when both were let go before the frame (a brisk Shift+F7 or
+// Alt+Up on a slow frame); a modifier pressed alone, or only while typing, does not.
+TEST_F(GameInputTest, AKeysModifiersAreThoseHeldWhenItWentDown) {
+    struct Case {
+        Key Modifier;
+        Key Pressed;
+        bool (*Read)();
+    } cases[] = {{Key::LeftShift, Key::F7, &GameInput::Shift},
+                 {Key::RightAlt, Key::Up, &GameInput::Alt},
+                 {Key::LeftControl, Key::C, &GameInput::Ctrl}};
+    for (const Case& c : cases) {
+        InputFeed::KeyChanged(c.Modifier, true);
+        InputFeed::KeyChanged(c.Pressed, true);
+        InputFeed::KeyChanged(c.Pressed, false);
+        InputFeed::KeyChanged(c.Modifier, false);
+        NextFrame();
+        EXPECT_TRUE(c.Read()) << KeyName(c.Pressed);
+        NextFrame();
+        EXPECT_FALSE(c.Read()) << KeyName(c.Pressed) << ": only in the frame of the press";
+
+        InputFeed::KeyChanged(c.Modifier, true);
+        InputFeed::KeyChanged(c.Modifier, false);
+        NextFrame();
+        EXPECT_FALSE(c.Read()) << KeyName(c.Modifier) << " alone";
+    }
+    // Enter pressed with Alt is the full-screen chord, not Confirm, also when Alt was let go before the frame.
+    InputFeed::KeyChanged(Key::LeftAlt, true);
+    InputFeed::KeyChanged(Key::Return, true);
+    InputFeed::KeyChanged(Key::Return, false);
+    InputFeed::KeyChanged(Key::LeftAlt, false);
+    NextFrame();
+    EXPECT_FALSE(KeyBindings::Down(KeyAction::Confirm));
+    bool typing = true;
+    GameInput::SetTypingProbe([&] { return typing; });
+    InputFeed::KeyChanged(Key::LeftShift, true);
+    InputFeed::KeyChanged(Key::A, true);
+    NextFrame({}, {Key::A, Key::LeftShift});
+    EXPECT_FALSE(GameInput::Shift());
+    GameInput::SetTypingProbe({});
 }
 
 TEST_F(GameInputTest, TheTableIsInGuideOrderWithOneRowPerAction) {
