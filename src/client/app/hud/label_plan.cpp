@@ -20,6 +20,7 @@
 #include "client/world/fx/damage_popper.h"
 #include "client/world/fx/floating_text_feed.h"
 #include "client/world/scene/battle_world.h"
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
@@ -232,6 +233,23 @@ bool LabelPlan::BodyBox(const Camera& camera, glm::vec3 base, Rect& box) {
         }
         lo = corner == 0 ? g : glm::min(lo, g);
         hi = corner == 0 ? g : glm::max(hi, g);
+    }
+    box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return true;
+}
+
+bool LabelPlan::FaceBox(const Camera& camera, const HexLayout& layout, const CellKey& cell, Rect& box) {
+    const glm::vec3 centre = WorldSpace::TopFace(layout, cell);
+    const float radius = WorldSpace::HexRadius(layout);
+    glm::vec2 lo{0.0f};
+    glm::vec2 hi{0.0f};
+    for (int k = 0; k < WorldSpace::CornerCount; ++k) {
+        glm::vec2 g;
+        if (!CalloutLayer::Project(camera, centre + WorldSpace::Corner(k, radius), g)) {
+            return false;
+        }
+        lo = k == 0 ? g : glm::min(lo, g);
+        hi = k == 0 ? g : glm::max(hi, g);
     }
     box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     return true;

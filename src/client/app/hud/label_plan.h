@@ -11,6 +11,8 @@ namespace tarvik {
 
 class BattleController;
 class Camera;
+class HexLayout;
+struct CellKey;
 
 /// Where this frame's moving battle labels go. Each label has its own place over its point: the damage numbers with
 /// their subtitles, the damage popper's free labels, the world's floating texts, the speech bubbles and the last
@@ -34,6 +36,9 @@ public:
     /// The screen box of a tank's body standing at `base`, virtual units: the box around its hull and turret,
     /// projected. False where a corner lies behind the camera.
     static bool BodyBox(const Camera& camera, glm::vec3 base, Rect& box);
+
+    /// The screen box of a cell's top face, virtual units. False where a corner lies behind the camera.
+    static bool FaceBox(const Camera& camera, const HexLayout& layout, const CellKey& cell, Rect& box);
 
     /// Plans this frame's labels unless that is done; on the repaint pass only. Without a camera nothing moves.
     static void Ensure(BattleController& controller, const Camera& camera);
