@@ -105,9 +105,10 @@ Routine SmokeRunner::Ffa8() {
         tags.Look();
     }
     Check(tags.Frames() > 0 && tags.Overlaps() == 0 && tags.OverNote() == 0,
-          fmt::format(
-              "the tags keep apart and off the AI's note ({} of {} frames with tags meeting, {} on the note{}{})",
-              tags.Overlaps(), tags.Frames(), tags.OverNote(), tags.First().empty() ? "" : "; first: ", tags.First()));
+          fmt::format("the tags keep apart and off the AI's note ({} of {} frames with tags meeting{}{}, {} on the "
+                      "note{}{})",
+                      tags.Overlaps(), tags.Frames(), tags.First().empty() ? "" : ", first: ", tags.First(),
+                      tags.OverNote(), tags.FirstOnNote().empty() ? "" : ", first: ", tags.FirstOnNote()));
 
     co_await IdleWindow();
     if (perf) {

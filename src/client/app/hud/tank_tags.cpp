@@ -252,9 +252,13 @@ void TankTags::Draw(BattleController& controller) {
             const float top = std::min(line.Y, g.y - 46.0f);
             const float bottom = std::max(line.Y + line.Height, g.y - 46.0f + (tank->Alive ? 39.0f : NameH));
             const Rect cover{g.x - coverW / 2.0f, top, coverW, bottom - top};
+            const int badgeCount = tank->Alive ? StatusHud::Count(shown.get(), &rules, seat) : 0;
+            const float badgeWidth = static_cast<float>(badgeCount) * (StatusHud::Badge + 2.0f);
             // The AI's note shows from this frame on: a tag laid out before it came stays away until it is laid
             // out again off it.
-            if (note.has_value() && UiSkin::V(cover.X, cover.Y, cover.Width, cover.Height).Overlaps(*note)) {
+            const float left = std::min(cover.X, g.x - 40.0f - badgeWidth);
+            if (note.has_value() &&
+                UiSkin::V(left, cover.Y, cover.X + cover.Width - left, cover.Height).Overlaps(*note)) {
                 continue;
             }
             UiSkin::OutlinedLabel(UiSkin::V(g.x - 92.0f, g.y - 46.0f, LabelW, NameH), name.Text, *name.Fitted,
@@ -266,7 +270,9 @@ void TankTags::Draw(BattleController& controller) {
                     Cover(seat, {g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f});
                 }
             }
-            if (active) {
+            // Only a tag laid out as the leading one has room kept for its marker: in the frame a turn passes, the
+            // marker waits for the layout.
+            if (active && layout.Led() == seat) {
                 DrawMarker(layout, seat, g, bob, safe);
             }
             Cover(seat, cover);
@@ -297,11 +303,13 @@ void TankTags::DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point
     if (layout.TryGetAnchor(seat, anchor, below) && below) {
         m = {(anchor.x - safe.X) / scale, (anchor.y - safe.Y) / scale};
     }
-    const Rect r = UiSkin::V(m.x - 30.0f, m.y - 44.0f + bob, 60.0f, 44.0f);
-    if (!OverPanels(r)) {
-        UiSkin::OutlinedLabel(r, "▼", *Styles().Marker, Color::White());
-        // Covered over the whole bob, so that texts stepping around it hold still.
-        Cover(seat, MarkerBox(m, 1.0f));
+    // Shown while its whole bob keeps off the panels, so that it does not blink at a panel's edge; covered over the
+    // whole bob, so that texts stepping around it hold still.
+    const Rect reach = MarkerBox(m, 1.0f);
+    if (!OverPanels(UiSkin::V(reach.X, reach.Y, reach.Width, reach.Height))) {
+        UiSkin::OutlinedLabel(UiSkin::V(m.x - 30.0f, m.y - 44.0f + bob, 60.0f, 44.0f), "▼", *Styles().Marker,
+                              Color::White());
+        Cover(seat, reach);
     }
 }
 

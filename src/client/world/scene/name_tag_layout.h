@@ -48,6 +48,9 @@ public:
     /// The seat's projected anchor and whether its tag sits below the tank; the same test as TryGet.
     bool TryGetAnchor(int seat, glm::vec2& guiAnchor, bool& below) const;
 
+    /// The seat whose tag the last pass placed first as the leading one; -1 for none.
+    [[nodiscard]] int Led() const { return _led; }
+
     /// The tag box of a tag position.
     [[nodiscard]] Rect Box(glm::vec2 p) const;
 

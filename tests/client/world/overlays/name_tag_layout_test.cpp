@@ -96,8 +96,10 @@ TEST_F(NameTagLayoutTest, TheLeadingTagGoesFirstAndTheOthersKeepOffItsMarker) {
     Layout();
     const glm::vec2 nearer = Pos(0);
     EXPECT_NEAR(Pos(1).y, nearer.y - 34.0f, 1e-3f) << "without a leading seat the nearer goes first";
+    EXPECT_EQ(_tags.Led(), -1);
     _tags.Leading = 1;
     Layout();
+    EXPECT_EQ(_tags.Led(), 1);
     const glm::vec2 led = Pos(1);
     glm::vec2 a{0.0f};
     bool below = true;
