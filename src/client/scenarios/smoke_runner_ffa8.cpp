@@ -101,8 +101,11 @@ Routine SmokeRunner::Ffa8() {
                 perf->Pause(false);
             }
         }
+        // The tags are looked at once drawn; the loop goes on at the frame's routine stage, where its screenshots
+        // are taken.
         co_await Wait::EndOfFrame();
         tags.Look();
+        co_await Wait::NextFrame();
     }
     Check(tags.Frames() > 0 && tags.Overlaps() == 0 && tags.OverNote() == 0,
           fmt::format("the tags keep apart and off the AI's note ({} of {} frames with tags meeting{}{}, {} on the "
