@@ -1,8 +1,11 @@
+#include <fmt/format.h>
+
 #include "client/app/battle/battle_controller.h"
 #include "client/match/match_config.h"
 #include "client/match/session/battle_session.h"
 #include "client/scenarios/smoke_perf_probe.h"
 #include "client/scenarios/smoke_runner.h"
+#include "client/scenarios/smoke_tag_watch.h"
 #include "client/world/scene/battle_world.h"
 #include "core/battle/resolver/local_battle.h"
 #include "core/battle/state/battle_state.h"
@@ -60,6 +63,8 @@ Routine SmokeRunner::Ffa8() {
                 });
     bool weatherShot = false;
     bool activeWeatherShot = false;
+    // Eight tanks crowd the screen: their tags must still keep apart, and off the AI's note, in every frame.
+    SmokeTagWatch tags;
     const size_t start = c != nullptr ? c->Session().Battle().History().size() : 0;
 
     while (true) {
@@ -96,8 +101,17 @@ Routine SmokeRunner::Ffa8() {
                 perf->Pause(false);
             }
         }
+        // The tags are looked at once drawn; the loop goes on at the frame's routine stage, where its screenshots
+        // are taken.
+        co_await Wait::EndOfFrame();
+        tags.Look();
         co_await Wait::NextFrame();
     }
+    Check(tags.Frames() > 0 && tags.Overlaps() == 0 && tags.OverNote() == 0,
+          fmt::format("the tags keep apart and off the AI's note ({} of {} frames with tags meeting{}{}, {} on the "
+                      "note{}{})",
+                      tags.Overlaps(), tags.Frames(), tags.First().empty() ? "" : ", first: ", tags.First(),
+                      tags.OverNote(), tags.FirstOnNote().empty() ? "" : ", first: ", tags.FirstOnNote()));
 
     co_await IdleWindow();
     if (perf) {

@@ -305,8 +305,11 @@ void CalloutLayer::DrawLastShotCaption(BattleController& controller, const FeelD
     if (!LastShotsShown(controller) || !LastShotPoint(controller, director, camera, 0, g)) {
         return;
     }
-    // The caption steps off the other labels; where it finds no free place and would lie on a tag, the name keeps
-    // the place and the mark goes without its caption.
+    // The caption takes a free place beside its mark; where it finds none, or would lie on a tag, the mark goes
+    // without its caption.
+    if (LabelPlan::CaptionLeftOut()) {
+        return;
+    }
     const glm::vec2 shift = LabelPlan::Shift(LabelPlan::Kind::Caption, 0);
     Rect ink = CaptionInk(g);
     ink.X += shift.x;

@@ -43,7 +43,8 @@ public:
     static void DrawScreenFx(const ScreenFxState& fx);
     /// The marks of the current seat's last two shots.
     static void DrawLastShots(BattleController& controller, const FeelDirector& director, const Camera& camera);
-    /// The latest mark's caption, after the tags: it steps off them, and is left out where it finds no place.
+    /// The latest mark's caption, after the tags: beside its mark and off the other labels, or left out where it
+    /// finds no such place.
     static void DrawLastShotCaption(BattleController& controller, const FeelDirector& director, const Camera& camera);
     /// The marks of the last shots show: the current seat can act and aims.
     [[nodiscard]] static bool LastShotsShown(BattleController& controller);

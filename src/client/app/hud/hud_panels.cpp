@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "client/app/battle/battle_controller.h"
@@ -19,6 +20,7 @@
 #include "core/battle/state/battle_state.h"
 #include "core/battle/turns/turn_flow.h"
 #include "core/math/rounding.h"
+#include "host/app/time.h"
 #include "host/gui/gui.h"
 
 namespace tarvik {
@@ -73,14 +75,23 @@ float AiAimingWidth(const std::string& text) {
     return width;
 }
 
+// The note's plate as last drawn or foreseen, GUI pixels, and the frame of that.
+struct NotePlate {
+    Rect Plate;
+    std::int64_t Frame = -1;
+};
+
+NotePlate& LastPlate() {
+    static NotePlate plate;
+    return plate;
+}
+
 // Under the top bar lies the open sky, which may be as pale as the white text: the note stands on the HUD's own
 // dark plate, as wide as its text.
-void AiAimingNote(float x) {
-    const std::string& text = AiAiming();
-    const float width = std::min(AiAimingWidth(text) + 2.0f * AiNotePadding, BarWidth);
+void AiAimingNote(const Rect& plate, float x) {
     const UiStyles& styles = UiSkin::Styles();
-    Gui::Box(UiSkin::V(x + (BarWidth - width) / 2.0f, AiNoteTop, width, AiNoteHeight), {}, *styles.Panel);
-    GuiText::Label(UiSkin::V(x, AiNoteTop, BarWidth, AiNoteHeight), text, *styles.SmallCenter);
+    Gui::Box(plate, {}, *styles.Panel);
+    GuiText::Label(UiSkin::V(x, AiNoteTop, BarWidth, AiNoteHeight), AiAiming(), *styles.SmallCenter);
 }
 
 const std::string& Me() {
@@ -98,6 +109,31 @@ Color Darken(Color c, float amount) {
 }
 
 }  // namespace
+
+std::optional<Rect> HudPanels::AiNotePlate(const BattleController& c) {
+    const BattleWorld* world = c.World();
+    const bool playing = world != nullptr && world->IsPlaying();
+    if (c.Shown() == nullptr || !c.Session().AiThinking() || playing) {
+        return std::nullopt;
+    }
+    const float width = std::min(AiAimingWidth(AiAiming()) + 2.0f * AiNotePadding, BarWidth);
+    const Rect plate = UiSkin::V(TopBarBounds(c).X + (BarWidth - width) / 2.0f, AiNoteTop, width, AiNoteHeight);
+    LastPlate() = {plate, Time::FrameCount()};
+    return plate;
+}
+
+bool HudPanels::MeetsAiNote(const Rect& gui) {
+    const NotePlate& plate = LastPlate();
+    return Time::FrameCount() - plate.Frame <= 1 && gui.Overlaps(plate.Plate);
+}
+
+std::optional<Rect> HudPanels::RecentAiNote() {
+    const NotePlate& plate = LastPlate();
+    if (Time::FrameCount() - plate.Frame > 1) {
+        return std::nullopt;
+    }
+    return plate.Plate;
+}
 
 bool HudPanels::Compact() {
     return UiSkin::Height() < 560.0f || UiSkin::Width() < 900.0f;
@@ -196,10 +232,8 @@ void HudPanels::TopBar(BattleController& c, bool pickerOpen) {
 
     TurnStrip(c, *shown, UiSkin::Width());
 
-    const BattleWorld* world = c.World();
-    const bool playing = world != nullptr && world->IsPlaying();
-    if (c.Session().AiThinking() && !playing) {
-        AiAimingNote(bounds.X);
+    if (const std::optional<Rect> plate = AiNotePlate(c)) {
+        AiAimingNote(*plate, bounds.X);
     }
 }
 

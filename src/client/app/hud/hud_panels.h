@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,14 @@ public:
     [[nodiscard]] static std::string WindText(int wx, int wz, float cameraYaw);
     /// The tank tags, the last-known positions and the floating texts.
     static void WorldTags(BattleController& c);
+    /// The AI-aiming note's plate, GUI pixels, while an AI seat thinks and nothing plays back; none otherwise. The
+    /// plate is remembered for `MeetsAiNote`.
+    [[nodiscard]] static std::optional<Rect> AiNotePlate(const BattleController& c);
+    /// A GUI rect meets the note's plate of this frame or the one before. The note takes no clicks, but the tanks'
+    /// tags keep off it as off the panels.
+    [[nodiscard]] static bool MeetsAiNote(const Rect& gui);
+    /// The note's plate of this frame or the one before, GUI pixels; none while the note is not shown.
+    [[nodiscard]] static std::optional<Rect> RecentAiNote();
 };
 
 }  // namespace tarvik

@@ -20,6 +20,7 @@
 #include "client/world/fx/damage_popper.h"
 #include "client/world/fx/floating_text_feed.h"
 #include "client/world/scene/battle_world.h"
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
@@ -59,6 +60,8 @@ struct PlanState {
     std::array<Rect, Slots> Placed{};
     std::array<glm::vec2, Slots> Shifts{};
     int Count = 0;
+    // The caption found no free place beside its mark.
+    bool CaptionOut = false;
 };
 
 PlanState& State() {
@@ -167,8 +170,7 @@ void AddFeed(PlanState& plan, const FloatingTextFeed& feed, const Camera& camera
     }
 }
 
-void AddBubblesAndCaption(PlanState& plan, BattleController& controller, const FeelDirector& director,
-                          const Camera& camera) {
+void AddBubbles(PlanState& plan, BattleController& controller, const FeelDirector& director, const Camera& camera) {
     for (int slot = 0; slot < Bubbles; ++slot) {
         Rect box;
         glm::vec2 g;
@@ -177,9 +179,42 @@ void AddBubblesAndCaption(PlanState& plan, BattleController& controller, const F
                     CalloutLayer::TopHud, BubbleGap);
         }
     }
+}
+
+// The caption names its mark, so it stays beside it: under the mark, else over it, to its right or to its left,
+// whichever is first free of everything placed so far. Where none is, it is left out rather than drawn far off, where
+// it would read as naming something else.
+void PlaceCaption(PlanState& plan, BattleController& controller, const FeelDirector& director, const Camera& camera) {
     glm::vec2 g;
-    if (CalloutLayer::LastShotsShown(controller) && CalloutLayer::LastShotPoint(controller, director, camera, 0, g)) {
-        AddWant(plan, CaptionSlot, CalloutLayer::CaptionInk(g), 0.0f, CaptionGap);
+    if (!CalloutLayer::LastShotsShown(controller) || !CalloutLayer::LastShotPoint(controller, director, camera, 0, g)) {
+        return;
+    }
+    const Rect own = CalloutLayer::CaptionInk(g);
+    const Rect mark = CalloutLayer::LastShotMark(g);
+    const float beside = g.y - own.Height / 2.0f;
+    const std::array<Rect, 4> places{
+        Rect{own.X, std::max(own.Y, mark.Y + mark.Height + CaptionGap), own.Width, own.Height},
+        Rect{own.X, mark.Y - CaptionGap - own.Height, own.Width, own.Height},
+        Rect{mark.X + mark.Width + CaptionGap, beside, own.Width, own.Height},
+        Rect{mark.X - CaptionGap - own.Width, beside, own.Width, own.Height},
+    };
+    const float width = UiSkin::Width();
+    const float height = UiSkin::Height();
+    const auto free = [&](const Rect& r) {
+        if (r.X < 0.0f || r.Y < 0.0f || r.X + r.Width > width || r.Y + r.Height > height) {
+            return false;
+        }
+        return std::none_of(plan.KeepOff.begin(), plan.KeepOff.end(),
+                            [&r](const Rect& other) { return LabelClearance::Meets(r, other); });
+    };
+    plan.CaptionOut = true;
+    for (const Rect& place : places) {
+        if (free(place)) {
+            plan.Shifts[CaptionSlot] = {place.X - own.X, place.Y - own.Y};
+            plan.CaptionOut = false;
+            plan.KeepOff.push_back(place);
+            return;
+        }
     }
 }
 
@@ -203,6 +238,23 @@ bool LabelPlan::BodyBox(const Camera& camera, glm::vec3 base, Rect& box) {
     return true;
 }
 
+bool LabelPlan::FaceBox(const Camera& camera, const HexLayout& layout, const CellKey& cell, Rect& box) {
+    const glm::vec3 centre = WorldSpace::TopFace(layout, cell);
+    const float radius = WorldSpace::HexRadius(layout);
+    glm::vec2 lo{0.0f};
+    glm::vec2 hi{0.0f};
+    for (int k = 0; k < WorldSpace::CornerCount; ++k) {
+        glm::vec2 g;
+        if (!CalloutLayer::Project(camera, centre + WorldSpace::Corner(k, radius), g)) {
+            return false;
+        }
+        lo = k == 0 ? g : glm::min(lo, g);
+        hi = k == 0 ? g : glm::max(hi, g);
+    }
+    box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return true;
+}
+
 void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
     PlanState& plan = State();
     if (!Gui::IsRepaint() || plan.Frame == Time::FrameCount()) {
@@ -211,6 +263,7 @@ void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
     plan.Frame = Time::FrameCount();
     plan.Shifts.fill(glm::vec2(0.0f));
     plan.Count = 0;
+    plan.CaptionOut = false;
     plan.FixedCount = 0;
     plan.KeepOff.clear();
     plan.KeepOff.reserve(KeepOffRoom);
@@ -235,7 +288,7 @@ void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
         AddFeed(plan, *world->Feed, camera);
     }
     if (director != nullptr) {
-        AddBubblesAndCaption(plan, controller, *director, camera);
+        AddBubbles(plan, controller, *director, camera);
     }
     const auto count = static_cast<size_t>(plan.Count);
     LabelClearance::PlaceAll(plan.KeepOff, std::span<const Want>(plan.Wants.data(), count),
@@ -244,6 +297,9 @@ void LabelPlan::Ensure(BattleController& controller, const Camera& camera) {
     for (size_t i = 0; i < count; ++i) {
         const Rect& want = plan.Wants[i].Box;
         plan.Shifts[static_cast<size_t>(plan.Owners[i])] = {plan.Placed[i].X - want.X, plan.Placed[i].Y - want.Y};
+    }
+    if (director != nullptr) {
+        PlaceCaption(plan, controller, *director, camera);
     }
 }
 
@@ -254,6 +310,11 @@ glm::vec2 LabelPlan::Shift(Kind kind, int index) {
         return glm::vec2(0.0f);
     }
     return plan.Shifts[static_cast<size_t>(slot)];
+}
+
+bool LabelPlan::CaptionLeftOut() {
+    const PlanState& plan = State();
+    return plan.Frame == Time::FrameCount() && plan.CaptionOut;
 }
 
 std::span<const Rect> LabelPlan::Fixed() {

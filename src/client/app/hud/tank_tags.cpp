@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -11,6 +12,7 @@
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
 #include "client/app/hud/callout_layer.h"
+#include "client/app/hud/hud_panels.h"
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/status_hud.h"
 #include "client/app/online/online_battle.h"
@@ -101,6 +103,8 @@ static_assert(TankTags::MaxDrawn == 2 * MaxSeats + 2);
 /// The boxes the tags of the current GUI pass cover, and the lines of their names.
 struct Drawn {
     std::array<Rect, TankTags::MaxDrawn> Boxes{};
+    // The seat whose tag drew each box.
+    std::array<int, TankTags::MaxDrawn> Seats{};
     size_t Count = 0;
     std::array<Rect, MaxSeats> Names{};
     size_t NameCount = 0;
@@ -112,10 +116,11 @@ Drawn& DrawnBoxes() {
     return drawn;
 }
 
-void Cover(const Rect& box) {
+void Cover(int seat, const Rect& box) {
     Drawn& drawn = DrawnBoxes();
     if (drawn.Count < drawn.Boxes.size()) {
         drawn.Boxes[drawn.Count] = box;
+        drawn.Seats[drawn.Count] = seat;
         drawn.Count += 1;
     }
 }
@@ -128,10 +133,18 @@ float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-// A GUI rect over a HUD panel of the last repaint or over the kill feed, which is no panel but covers the world
-// alike while its lines show.
+// A GUI rect over a HUD panel of the last repaint, over the kill feed or over the AI-aiming note, which are no
+// panels but cover the world alike while they show.
 bool OverPanels(const Rect& r) {
-    return UiSkin::OverlapsHud(r) || CalloutLayer::MeetsKillFeed(r);
+    return UiSkin::OverlapsHud(r) || CalloutLayer::MeetsKillFeed(r) || HudPanels::MeetsAiNote(r);
+}
+
+// The turn marker stands this far above the tag's point, or on the tank's anchor where the tag sits below the tank.
+constexpr float MarkerRise = 48.0f;
+
+// The box the turn marker covers over its whole bob, around its point m, in units of `scale`.
+Rect MarkerBox(glm::vec2 m, float scale) {
+    return {(m.x - 30.0f) * scale, (m.y - 48.0f) * scale, 60.0f * scale, 52.0f * scale};
 }
 
 TextFit::StylePtr Sized(const TextFit::StylePtr& from, int px) {
@@ -184,6 +197,13 @@ void TankTags::Draw(BattleController& controller) {
         }
     }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
+    if (world->Tags != nullptr) {
+        // The tank whose turn it is keeps its tag and marker in view, and the other tags keep off the marker.
+        NameTagLayout& layout = *world->Tags;
+        layout.Leading = shown != nullptr && !shown->IsEnded() ? shown->CurrentSeat : -1;
+        layout.MarkerOverTag = MarkerBox({0.0f, 12.0f - MarkerRise}, scale);
+        layout.MarkerAtAnchor = MarkerBox({0.0f, 0.0f}, scale);
+    }
     if (world->Tags != nullptr && shown != nullptr) {
         const NameTagLayout& layout = *world->Tags;
         const Rect safe = UiSkin::Safe();
@@ -201,6 +221,7 @@ void TankTags::Draw(BattleController& controller) {
             bountyAmount = match->BountyAmount;
         }
         const TagStyles& styles = Styles();
+        const std::optional<Rect> note = HudPanels::AiNotePlate(controller);
         for (TankView* view : world->Tanks()) {
             if (view == nullptr || !view->Object().ActiveInScene()) {
                 continue;
@@ -221,18 +242,6 @@ void TankTags::Draw(BattleController& controller) {
             const FittedName& name =
                 FitName(controller, seat, active ? styles.ActiveName : styles.Name, LabelW * scale);
             const glm::vec2 g{(p.x - safe.X) / scale, (p.y - safe.Y) / scale + 12.0f};
-            UiSkin::OutlinedLabel(UiSkin::V(g.x - 92.0f, g.y - 46.0f, LabelW, NameH), name.Text, *name.Fitted,
-                                  Lighten(controller.SeatColor(seat), a));
-            if (bountySeat == seat && bountyAmount > 0 && tank->Alive) {
-                const Rect r = UiSkin::V(g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f);
-                if (!OverPanels(r)) {
-                    UiSkin::OutlinedLabel(r, Bounty(bountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
-                    Cover({g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f});
-                }
-            }
-            if (active) {
-                DrawMarker(layout, seat, g, bob, safe);
-            }
             // The name's line down to the bar, as wide as the tag or the name's ink where that is wider (a name may
             // take the whole label): a dead tank's tag is its name alone. The line is centred in the name's box and
             // higher than it where the font is.
@@ -242,7 +251,31 @@ void TankTags::Draw(BattleController& controller) {
             const Rect line{g.x - ink / 2.0f, g.y - 46.0f + (NameH - text.y) / 2.0f, ink, text.y};
             const float top = std::min(line.Y, g.y - 46.0f);
             const float bottom = std::max(line.Y + line.Height, g.y - 46.0f + (tank->Alive ? 39.0f : NameH));
-            Cover({g.x - coverW / 2.0f, top, coverW, bottom - top});
+            const Rect cover{g.x - coverW / 2.0f, top, coverW, bottom - top};
+            const int badgeCount = tank->Alive ? StatusHud::Count(shown.get(), &rules, seat) : 0;
+            const float badgeWidth = static_cast<float>(badgeCount) * (StatusHud::Badge + 2.0f);
+            // The AI's note shows from this frame on: a tag laid out before it came stays away until it is laid
+            // out again off it.
+            const float left = std::min(cover.X, g.x - 40.0f - badgeWidth);
+            if (note.has_value() &&
+                UiSkin::V(left, cover.Y, cover.X + cover.Width - left, cover.Height).Overlaps(*note)) {
+                continue;
+            }
+            UiSkin::OutlinedLabel(UiSkin::V(g.x - 92.0f, g.y - 46.0f, LabelW, NameH), name.Text, *name.Fitted,
+                                  Lighten(controller.SeatColor(seat), a));
+            if (bountySeat == seat && bountyAmount > 0 && tank->Alive) {
+                const Rect r = UiSkin::V(g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f);
+                if (!OverPanels(r)) {
+                    UiSkin::OutlinedLabel(r, Bounty(bountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
+                    Cover(seat, {g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f});
+                }
+            }
+            // Only a tag laid out as the leading one has room kept for its marker: in the frame a turn passes, the
+            // marker waits for the layout.
+            if (active && layout.Led() == seat) {
+                DrawMarker(layout, seat, g, bob, safe);
+            }
+            Cover(seat, cover);
             if (drawn.NameCount < drawn.Names.size()) {
                 drawn.Names[drawn.NameCount] = line;
                 drawn.NameCount += 1;
@@ -253,7 +286,7 @@ void TankTags::Draw(BattleController& controller) {
                 const float badges =
                     StatusHud::Badges(shown.get(), &rules, seat, g.x - 40.0f, g.y - 24.0f, StatusHud::Badge);
                 if (badges > 0.0f) {
-                    Cover({g.x - 40.0f - badges, g.y - 24.0f, badges - 2.0f, StatusHud::Badge});
+                    Cover(seat, {g.x - 40.0f - badges, g.y - 24.0f, badges - 2.0f, StatusHud::Badge});
                 }
             }
         }
@@ -266,15 +299,17 @@ void TankTags::DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point
     const float scale = UiSkin::Scale();
     glm::vec2 anchor{0.0f};
     bool below = false;
-    glm::vec2 m{point.x, point.y - 48.0f};
+    glm::vec2 m{point.x, point.y - MarkerRise};
     if (layout.TryGetAnchor(seat, anchor, below) && below) {
         m = {(anchor.x - safe.X) / scale, (anchor.y - safe.Y) / scale};
     }
-    const Rect r = UiSkin::V(m.x - 30.0f, m.y - 44.0f + bob, 60.0f, 44.0f);
-    if (!OverPanels(r)) {
-        UiSkin::OutlinedLabel(r, "▼", *Styles().Marker, Color::White());
-        // Covered over the whole bob, so that texts stepping around it hold still.
-        Cover({m.x - 30.0f, m.y - 48.0f, 60.0f, 52.0f});
+    // Shown while its whole bob keeps off the panels, so that it does not blink at a panel's edge; covered over the
+    // whole bob, so that texts stepping around it hold still.
+    const Rect reach = MarkerBox(m, 1.0f);
+    if (!OverPanels(UiSkin::V(reach.X, reach.Y, reach.Width, reach.Height))) {
+        UiSkin::OutlinedLabel(UiSkin::V(m.x - 30.0f, m.y - 44.0f + bob, 60.0f, 44.0f), "▼", *Styles().Marker,
+                              Color::White());
+        Cover(seat, reach);
     }
 }
 
@@ -353,6 +388,14 @@ std::span<const Rect> TankTags::DrawnTags() {
         return {};
     }
     return {drawn.Boxes.data(), drawn.Count};
+}
+
+std::span<const int> TankTags::DrawnTagSeats() {
+    const Drawn& drawn = DrawnBoxes();
+    if (drawn.Frame != Time::FrameCount()) {
+        return {};
+    }
+    return {drawn.Seats.data(), drawn.Count};
 }
 
 std::span<const Rect> TankTags::DrawnNames() {

@@ -12,6 +12,7 @@
 #include "client/app/battle/battle_controller.h"
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/tank_tags.h"
+#include "client/app/screens/controls_guide.h"
 #include "client/match/session/battle_session.h"
 #include "client/ui/kit/gui_text.h"
 #include "client/ui/kit/text_fit.h"
@@ -19,8 +20,10 @@
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
+#include "client/world/overlays/cell_highlighter.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/terrain/tank_view.h"
+#include "core/battle/moves/move_rules.h"
 #include "core/battle/state/battle_state.h"
 #include "core/contracts/game_command.h"
 #include "host/app/time.h"
@@ -35,14 +38,24 @@ namespace {
 constexpr int TutorialSeat = 0;
 constexpr float PanelWidth = 580.0f;
 constexpr float PanelHeight = 76.0f;
+// The instruction starts this far under the card's top and ends this far above its bottom.
+constexpr float TextTop = 27.0f;
+constexpr float TextBottom = 3.0f;
 constexpr float ButtonWidth = 86.0f;
 constexpr float TextRight = 110.0f;
 // Below the top bar and its turn strip, and clear of the seat list on the right.
 constexpr float PanelTop = 100.0f;
 constexpr float SideReserve = 278.0f;
-// The other place the card may take: this far above the bottom, over the aim panel.
-constexpr float LowerBottom = 212.0f;
+// The lowest the card goes: its bottom this far above the screen's bottom, over the move panel, the tallest of the
+// panels there.
+constexpr float LowestBottom = 168.0f;
+// The card's tops are tried this far apart, from under the top bar down to the lowest.
+constexpr float TopStep = 8.0f;
+// Room the card keeps around the player's tank, its tag and the cells it can move to: a shell aimed at the tank
+// falls there, and the step may ask the player to pick one of them.
+constexpr float PlayerMargin = 12.0f;
 constexpr size_t BodyRoom = 16;
+constexpr size_t CellRoom = 64;
 // The camera is at rest once it has moved, for RestSeconds, by less than this share of its distance to the focus and
 // turned by less than this angle (radians) a second: its easing leaves a long tail of motions nobody sees.
 constexpr float StillShare = 0.02f;
@@ -60,16 +73,17 @@ RecentCard& Recent() {
     return recent;
 }
 
-// How many of the tanks and their tags the card would cover at a place.
-int Covered(const Rect& card, std::span<const Rect> tags, std::span<const Rect> bodies) {
+// How many of the rects the card would cover at a place.
+int Covered(const Rect& card, std::span<const Rect> rects) {
     int n = 0;
-    for (const Rect& r : tags) {
-        n += card.Overlaps(r) ? 1 : 0;
-    }
-    for (const Rect& r : bodies) {
+    for (const Rect& r : rects) {
         n += card.Overlaps(r) ? 1 : 0;
     }
     return n;
+}
+
+Rect Grown(const Rect& r, float by) {
+    return {r.X - by, r.Y - by, r.Width + 2.0f * by, r.Height + 2.0f * by};
 }
 
 TutorialObservation Observe(BattleController& c, bool fired) {
@@ -91,7 +105,8 @@ TutorialObservation Observe(BattleController& c, bool fired) {
 }  // namespace
 
 TutorialOverlay::TutorialOverlay(BattleController& controller) : _c(controller), _progress(Observe(controller, false)) {
-    _bodies.reserve(BodyRoom);
+    _player.reserve(CellRoom);
+    _others.reserve(BodyRoom);
     _accepted = _c.Session().Accepted.Subscribe(
         [this](const ResolveResult& result, const GameCommand& command) { OnAccepted(result, command); });
 }
@@ -102,6 +117,12 @@ TutorialOverlay::~TutorialOverlay() {
 
 void TutorialOverlay::Dispose() {
     _accepted.Reset();
+}
+
+std::string_view TutorialOverlay::Instruction(TutorialStep step, bool touch) {
+    const auto index = static_cast<size_t>(step);
+    const std::string_view key = touch ? TouchSteps[index] : Steps[index];
+    return key.empty() ? Steps[index] : key;
 }
 
 TutorialObservation TutorialOverlay::Read() const {
@@ -135,13 +156,15 @@ void TutorialOverlay::NotifyCompletion() {
 }
 
 void TutorialOverlay::Draw() {
-    if (_textsLoc != Loc::Version() || _textsStep != _progress.Step()) {
+    const bool touch = ControlsGuide::PreferTouch();
+    if (_textsLoc != Loc::Version() || _textsStep != _progress.Step() || _textsTouch != touch) {
         _textsLoc = Loc::Version();
         _textsStep = _progress.Step();
+        _textsTouch = touch;
         const bool complete = _textsStep == TutorialStep::Complete;
         _heading = complete ? Loc::T("tutorial.completed")
                             : Loc::F("tutorial.step", static_cast<int>(_textsStep) + 1, StepCount);
-        _instruction = Loc::T(Steps[static_cast<size_t>(_textsStep)]);
+        _instruction = Loc::T(Instruction(_textsStep, touch));
         _button = Loc::T(complete ? "tutorial.done" : "ui.common.close");
         _buttonWidth = -1.0f;
     }
@@ -149,15 +172,18 @@ void TutorialOverlay::Draw() {
     const float width = UiSkin::Width();
     const float w = std::min({width - 16.0f, PanelWidth, width - 2.0f * SideReserve});
     const float x = (width - w) / 2.0f;
+    FitHeight(w - TextRight);
     const float y = CardTop(x, w);
-    Recent() = {{x, y, w, PanelHeight}, Time::FrameCount()};
+    const float h = _height;
+    Recent() = {{x, y, w, h}, Time::FrameCount()};
     if (y == PanelTop) {
-        _c.Hud().TopCard = y + PanelHeight;
+        _c.Hud().TopCard = y + h;
         _c.Hud().TopCardFrame = Time::FrameCount();
     }
-    Gui::Box(UiSkin::V(x, y, w, PanelHeight), {}, *styles.Modal);
+    Gui::Box(UiSkin::V(x, y, w, h), {}, *styles.Modal);
     GuiText::Label(UiSkin::V(x + 8.0f, y + 3.0f, w - TextRight, 24.0f), _heading, *styles.SmallBold);
-    TextWrap::Label(UiSkin::V(x + 8.0f, y + 27.0f, w - TextRight, 46.0f), _instruction, *styles.SmallWrap);
+    TextWrap::Label(UiSkin::V(x + 8.0f, y + TextTop, w - TextRight, h - TextTop - TextBottom), _instruction,
+                    *styles.SmallWrap);
     const Rect button = UiSkin::R(x + w - 94.0f, y + 16.0f, ButtonWidth, 46.0f);
     if (_buttonWidth != button.Width || _buttonBase != styles.Button) {
         _buttonWidth = button.Width;
@@ -169,39 +195,110 @@ void TutorialOverlay::Draw() {
     }
 }
 
-float TutorialOverlay::CardTop(float x, float w) {
-    const float lower = std::max(PanelTop, UiSkin::Height() - LowerBottom - PanelHeight);
-    const std::array<float, 2> tops{PanelTop, lower};
-    _bodies.clear();
+void TutorialOverlay::FitHeight(float textWidth) {
+    const UiStyles& styles = UiSkin::Styles();
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    if (_heightFor == _instruction && _heightWidth == textWidth && _heightStyle == styles.SmallWrap &&
+        _heightScale == scale) {
+        return;
+    }
+    _heightFor = _instruction;
+    _heightWidth = textWidth;
+    _heightStyle = styles.SmallWrap;
+    _heightScale = scale;
+    const float px = textWidth * scale;
+    const float text = styles.SmallWrap->CalcHeight(TextWrap::Wrap(_instruction, styles.SmallWrap.get(), px), px);
+    _height = std::max(PanelHeight, TextTop + text / scale + TextBottom);
+}
+
+void TutorialOverlay::Gather() {
+    _player.clear();
+    _others.clear();
     BattleWorld* world = _c.World();
     const CameraRig* rig = _c.Rig();
     const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
-    if (world != nullptr && camera != nullptr) {
-        for (const TankView* view : world->Tanks()) {
-            Rect body;
-            if (view != nullptr && view->Object().ActiveInScene() &&
-                LabelPlan::BodyBox(*camera, view->Transform().Position(), body)) {
-                _bodies.push_back(body);
+    const std::shared_ptr<const BattleState> shown = _c.Shown();
+    if (world == nullptr || camera == nullptr || shown == nullptr) {
+        return;
+    }
+    for (const TankView* view : world->Tanks()) {
+        Rect body;
+        if (view != nullptr && view->Object().ActiveInScene() &&
+            LabelPlan::BodyBox(*camera, view->Transform().Position(), body)) {
+            if (view->Seat() == TutorialSeat) {
+                _player.push_back(Grown(body, PlayerMargin));
+            } else {
+                _others.push_back(body);
             }
         }
     }
     const std::span<const Rect> tags = TankTags::DrawnTags();
-    const auto at = [&](float top) { return Covered({x, top, w, PanelHeight}, tags, _bodies); };
-    if (_top != tops[0] && _top != tops[1]) {
-        _top = tops[0];
+    const std::span<const int> seats = TankTags::DrawnTagSeats();
+    for (size_t i = 0; i < tags.size() && i < seats.size(); ++i) {
+        if (seats[i] == TutorialSeat) {
+            _player.push_back(Grown(tags[i], PlayerMargin));
+        } else {
+            _others.push_back(tags[i]);
+        }
     }
+    // The cells the player can move to: lit in move mode, and where a shell aimed at the tank falls.
+    if (shown->CurrentSeat == TutorialSeat && shown->Version != _reachVersion) {
+        _reachVersion = shown->Version;
+        _reach.clear();
+        for (const MoveOption& option : MoveRules::Reachable(*shown, _c.Rules(), TutorialSeat)) {
+            _reach.push_back(option.Destination);
+        }
+    }
+    const CellHighlighter* lit = world->Highlights();
+    const HexLayout layout = shown->Layout();
+    const auto addCell = [&](const CellKey& cell) {
+        Rect box;
+        if (LabelPlan::FaceBox(*camera, layout, cell, box)) {
+            _player.push_back(Grown(box, PlayerMargin));
+        }
+    };
+    if (lit != nullptr && !lit->Options().empty()) {
+        for (const MoveOption& option : lit->Options()) {
+            addCell(option.Destination);
+        }
+    } else if (shown->CurrentSeat == TutorialSeat) {
+        for (const CellKey& cell : _reach) {
+            addCell(cell);
+        }
+    }
+}
+
+float TutorialOverlay::CardTop(float x, float w) {
+    const float lowest = std::max(PanelTop, UiSkin::Height() - LowestBottom - _height);
+    if (_top < PanelTop || _top > lowest) {
+        _top = PanelTop;
+    }
+    Gather();
+    const auto player = [&](float top) { return Covered({x, top, w, _height}, _player); };
+    const auto others = [&](float top) { return Covered({x, top, w, _height}, _others); };
     // The card stays where it is while it covers nothing there, and looks for a better place only on the player's own
     // turn with the camera at rest: a tank that it meets while the camera sweeps by or the computer plays is gone a
     // moment later, and a card that went after each of them would take the player's clicks elsewhere.
+    const CameraRig* rig = _c.Rig();
+    const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
     const bool resting = camera != nullptr && CameraResting(*camera, rig->Focus());
-    if (!resting || !_c.CanAct() || _c.CurrentSeat() != TutorialSeat || at(_top) == 0) {
+    if (!resting || !_c.CanAct() || _c.CurrentSeat() != TutorialSeat || (player(_top) == 0 && others(_top) == 0)) {
         return _top;
     }
-    int best = at(tops[0]);
-    float bestTop = tops[0];
-    if (const int n = at(tops[1]); n < best) {
-        best = n;
-        bestTop = tops[1];
+    // The place nearest to the top that keeps off the player's tank, its tag and its cells, and covers the fewest
+    // other tanks and tags.
+    float bestTop = _top;
+    int bestPlayer = player(_top);
+    int bestOthers = others(_top);
+    for (float top = PanelTop; top <= lowest + 0.5f * TopStep; top += TopStep) {
+        const float place = std::min(top, lowest);
+        const int p = player(place);
+        const int o = others(place);
+        if (p < bestPlayer || (p == bestPlayer && o < bestOthers)) {
+            bestTop = place;
+            bestPlayer = p;
+            bestOthers = o;
+        }
     }
     _top = bestTop;
     return _top;

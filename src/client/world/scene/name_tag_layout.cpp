@@ -18,7 +18,10 @@ constexpr float TopMargin = 80.0f;
 constexpr float MinDepth = 0.1f;
 /// Pixels between the tank's base and a tag placed below it.
 constexpr float BelowGap = 4.0f;
+// The spots in the order tried: at the anchor, one tag higher, below the tank, two tags higher, one further down.
+constexpr int SpotCount = 5;
 constexpr int SpotBelow = 2;
+constexpr int SpotFurtherBelow = 4;
 /// Opacity: FadeStart - depth / (FadeDepthShare x the nearest depth), at least MinAlpha: tags up to 1.5 times the
 /// nearest depth are opaque.
 constexpr float FadeStart = 1.6f;
@@ -63,18 +66,32 @@ void NameTagLayout::Update(const Camera* cam, std::span<TankView* const> tanks) 
         minDepth = std::min(minDepth, s.z);
     }
     int placed = 0;
+    _led = -1;
+    // The leading tag goes first, wherever its tank stands, so that the tag and marker of the tank whose turn it is
+    // always find a place.
+    const bool leads = std::find(_order.begin(), _order.begin() + n, Leading) != _order.begin() + n;
+    if (leads && PlaceSeat(Leading, placed, minDepth)) {
+        _led = Leading;
+        ++placed;
+    }
     for (int k = 0; k < n; ++k) {
         const int s = _order[static_cast<std::size_t>(k)];
-        const auto index = static_cast<std::size_t>(s);
-        if (!Place(s, placed)) {
-            continue;
+        if (s != Leading && PlaceSeat(s, placed, minDepth)) {
+            ++placed;
         }
-        _visible[index] = true;
-        _placed[static_cast<std::size_t>(placed)] = s;
-        ++placed;
-        const float fade = FadeStart - _depth[index] / std::max(1.0f, FadeDepthShare * minDepth);
-        _alpha[index] = std::max(MinAlpha, std::clamp(fade, 0.0f, 1.0f));
     }
+}
+
+bool NameTagLayout::PlaceSeat(int s, int placed, float minDepth) {
+    const auto index = static_cast<std::size_t>(s);
+    if (!Place(s, placed)) {
+        return false;
+    }
+    _visible[index] = true;
+    _placed[static_cast<std::size_t>(placed)] = s;
+    const float fade = FadeStart - _depth[index] / std::max(1.0f, FadeDepthShare * minDepth);
+    _alpha[index] = std::max(MinAlpha, std::clamp(fade, 0.0f, 1.0f));
+    return true;
 }
 
 bool NameTagLayout::Place(int s, int placed) {
@@ -82,8 +99,7 @@ bool NameTagLayout::Place(int s, int placed) {
     const float x = _anchor[index].x;
     const float ay = _anchor[index].y;
     const float belowY = std::max(ay, _base[index] + BelowGap + AbovePixels);
-    constexpr int SpotCount = 3;
-    const float spots[SpotCount] = {ay, ay - TagPixels.y, belowY};
+    const float spots[SpotCount] = {ay, ay - TagPixels.y, belowY, ay - 2.0f * TagPixels.y, belowY + TagPixels.y};
     int fallback = -1;
     for (int spot = 0; spot < SpotCount; ++spot) {
         const glm::vec2 p{x, spots[spot]};
@@ -94,7 +110,11 @@ bool NameTagLayout::Place(int s, int placed) {
         if (Blocked && Blocked(box)) {
             continue;
         }
-        if (OverlapsPlaced(box, placed) || (Crowded && Crowded(box))) {
+        // A tag over another tag hides a name; one over a mark on the ground only dims the mark.
+        if (OverlapsPlaced(box, placed)) {
+            continue;
+        }
+        if (Crowded && Crowded(box)) {
             if (fallback < 0) {
                 fallback = spot;
             }
@@ -115,19 +135,32 @@ Rect NameTagLayout::Box(glm::vec2 p) const {
 }
 
 bool NameTagLayout::OverlapsPlaced(const Rect& box, int placed) const {
+    const auto meets = [&box](const Rect& other) {
+        return box.X < other.X + other.Width && box.X + box.Width > other.X && other.Y + other.Height > box.Y &&
+               other.Y < box.Y + box.Height;
+    };
     for (int k = 0; k < placed; ++k) {
-        const Rect other = Box(_pos[static_cast<std::size_t>(_placed[static_cast<std::size_t>(k)])]);
-        if (box.X < other.X + other.Width && box.X + box.Width > other.X && other.Y + other.Height > box.Y &&
-            other.Y < box.Y + box.Height) {
+        if (meets(Box(_pos[static_cast<std::size_t>(_placed[static_cast<std::size_t>(k)])]))) {
             return true;
         }
     }
-    return false;
+    const Rect marker = LeadingMarker();
+    return marker.Width > 0.0f && marker.Height > 0.0f && meets(marker);
+}
+
+Rect NameTagLayout::LeadingMarker() const {
+    if (_led < 0) {
+        return {};
+    }
+    const auto index = static_cast<std::size_t>(_led);
+    const Rect& offset = _below[index] ? MarkerAtAnchor : MarkerOverTag;
+    const glm::vec2 at = _below[index] ? _anchor[index] : _pos[index];
+    return {at.x + offset.X, at.y + offset.Y, offset.Width, offset.Height};
 }
 
 void NameTagLayout::Set(int s, glm::vec2 p, int spot) {
     _pos[static_cast<std::size_t>(s)] = p;
-    _below[static_cast<std::size_t>(s)] = spot == SpotBelow;
+    _below[static_cast<std::size_t>(s)] = spot == SpotBelow || spot == SpotFurtherBelow;
 }
 
 bool NameTagLayout::Visible(int seat) const {

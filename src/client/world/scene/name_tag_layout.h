@@ -13,11 +13,12 @@ namespace tarvik {
 class Camera;
 class TankView;
 
-/// Where each tank's name tag goes on the screen this frame: tags of up to 16 tanks, nearest first, each at the
-/// first free spot of three (at the anchor, one tag higher, below the tank) that is on screen, not over the HUD and
-/// neither over another tag nor crowding a mark, and fainter with distance. Positions are GUI pixels, origin top left,
-/// y down. Made by the battle world, laid out late in each frame; the HUD sets the sizes and the blocking test and
-/// reads the results while it draws.
+/// Where each tank's name tag goes on the screen this frame: tags of up to 16 tanks, the leading tank's first and
+/// then nearest first, each at the first free spot (at the anchor, one tag higher, below the tank, and where those
+/// are taken two tags higher or one further down) that is on screen, not over the HUD and neither over another tag
+/// nor crowding a mark, and fainter with distance. A tag never covers another: one with no spot free of the others is
+/// not shown. Positions are GUI pixels, origin top left, y down. Made by the battle world, laid out late in each
+/// frame; the HUD sets the sizes and the blocking test and reads the results while it draws.
 class NameTagLayout {
 public:
     static constexpr int MaxSeats = 16;
@@ -29,8 +30,14 @@ public:
     /// True for a box that must not be used (over the HUD); none lets every box be used.
     std::function<bool(const Rect&)> Blocked;
     /// True for a box that had better not be used (over a mark on the ground): taken only where no other spot is
-    /// free, as a box over another tag is.
+    /// free.
     std::function<bool(const Rect&)> Crowded;
+    /// The seat whose tag is placed before all others (the tank whose turn it is); -1 for none.
+    int Leading = -1;
+    /// The leading tag's turn marker, which the other tags keep off: its box relative to the tag's position, or,
+    /// where the tag sits below the tank, to the tank's anchor. Empty boxes for none.
+    Rect MarkerOverTag{};
+    Rect MarkerAtAnchor{};
 
     /// The layout pass: projects each tank's tag anchor and places the tags, nearest first. Without a camera or
     /// tanks the last pass's results stay.
@@ -41,14 +48,21 @@ public:
     /// The seat's projected anchor and whether its tag sits below the tank; the same test as TryGet.
     bool TryGetAnchor(int seat, glm::vec2& guiAnchor, bool& below) const;
 
+    /// The seat whose tag the last pass placed first as the leading one; -1 for none.
+    [[nodiscard]] int Led() const { return _led; }
+
     /// The tag box of a tag position.
     [[nodiscard]] Rect Box(glm::vec2 p) const;
 
 private:
     [[nodiscard]] bool Visible(int seat) const;
     bool Place(int s, int placed);
+    /// Places seat `s` as the `placed`-th tag; false where it found no spot.
+    bool PlaceSeat(int s, int placed, float minDepth);
     void Set(int s, glm::vec2 p, int spot);
     [[nodiscard]] bool OverlapsPlaced(const Rect& box, int placed) const;
+    /// The leading tag's marker box once that tag is placed; an empty box otherwise.
+    [[nodiscard]] Rect LeadingMarker() const;
 
     std::array<glm::vec2, MaxSeats> _pos{};
     std::array<glm::vec2, MaxSeats> _anchor{};
@@ -61,6 +75,8 @@ private:
     std::array<int, MaxSeats> _placed{};
     int _count = 0;
     float _screenHeight = 0.0f;
+    // The leading seat of this pass once its tag is placed, else -1.
+    int _led = -1;
 };
 
 }  // namespace tarvik

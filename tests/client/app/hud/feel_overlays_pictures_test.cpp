@@ -10,9 +10,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "client/app/audio/tarvik_audio.h"
 #include "client/app/game_app.h"
@@ -148,6 +150,43 @@ protected:
     void Picture(const std::string& scene, const std::function<void()>& draw) {
         DrawPicture("feel_" + scene, draw);
         EXPECT_TRUE(Loc::MissingKeys().empty()) << scene << ": " << *Loc::MissingKeys().begin();
+    }
+
+    /// Each column top of the island with the virtual point where a last shot's mark on it stands, for the tops in
+    /// front of the camera.
+    std::vector<std::pair<CellKey, glm::vec2>> MarkPoints() const {
+        std::vector<CellKey> tops;
+        for (const CellKey& key : Controller->State()->Terrain.SortedKeys()) {
+            if (!tops.empty() && tops.back().Q == key.Q && tops.back().R == key.R) {
+                tops.back() = key;
+            } else {
+                tops.push_back(key);
+            }
+        }
+        std::vector<std::pair<CellKey, glm::vec2>> points;
+        for (const CellKey& top : tops) {
+            const glm::vec3 face =
+                WorldSpace::TopFace(Controller->State()->Layout(), top) + glm::vec3(0.0f, 0.1f, 0.0f);
+            glm::vec2 g;
+            if (CalloutLayer::Project(*Rig->Camera(), face, g)) {
+                points.emplace_back(top, g);
+            }
+        }
+        return points;
+    }
+
+    /// A picture of the HUD with the latest last shot's mark as drawn in it, GUI pixels; an empty rect where none is.
+    Rect PictureWithMark(const std::string& scene, const FeelDirector& director) {
+        Rect mark;
+        Picture(scene, [&] {
+            Hud->Draw();
+            glm::vec2 g;
+            if (Gui::IsRepaint() && CalloutLayer::LastShotPoint(*Controller, director, *Rig->Camera(), 0, g)) {
+                const Rect box = CalloutLayer::LastShotMark(g);
+                mark = UiSkin::V(box.X, box.Y, box.Width, box.Height);
+            }
+        });
+        return mark;
     }
 
     /// In a daily challenge the goals' badge stands under the seat list: the banner and the kill feed keep clear of
@@ -343,23 +382,9 @@ TEST_P(FeelPictures, LastShotsLieUnderTheNameTags) {
     World->Tags->Crowded = [](const Rect&) { return true; };
     // The column top whose mark covers most of a name, found with the picture's camera once the tags are drawn.
     std::optional<CellKey> shot;
-    std::vector<CellKey> tops;
-    for (const CellKey& key : Controller->State()->Terrain.SortedKeys()) {
-        if (!tops.empty() && tops.back().Q == key.Q && tops.back().R == key.R) {
-            tops.back() = key;
-        } else {
-            tops.push_back(key);
-        }
-    }
     const auto find = [&] {
         float best = 0.0f;
-        for (const CellKey& top : tops) {
-            glm::vec2 g;
-            const glm::vec3 face =
-                WorldSpace::TopFace(Controller->State()->Layout(), top) + glm::vec3(0.0f, 0.1f, 0.0f);
-            if (!CalloutLayer::Project(*Rig->Camera(), face, g)) {
-                continue;
-            }
+        for (const auto& [top, g] : MarkPoints()) {
             const Rect mark = CalloutLayer::LastShotMark(g);
             for (const Rect& name : TankTags::DrawnNames()) {
                 const float w = std::min(mark.XMax(), name.XMax()) - std::max(mark.X, name.X);
@@ -381,15 +406,7 @@ TEST_P(FeelPictures, LastShotsLieUnderTheNameTags) {
         }
     });
     ASSERT_TRUE(shot.has_value()) << "no column's mark falls on a name";
-    Rect mark;
-    Picture("last_shot_on_tag", [&] {
-        Hud->Draw();
-        glm::vec2 g;
-        if (Gui::IsRepaint() && CalloutLayer::LastShotPoint(*Controller, *director, *Rig->Camera(), 0, g)) {
-            const Rect box = CalloutLayer::LastShotMark(g);
-            mark = UiSkin::V(box.X, box.Y, box.Width, box.Height);
-        }
-    });
+    const Rect mark = PictureWithMark("last_shot_on_tag", *director);
     ASSERT_GT(mark.Width, 0.0f);
     const std::vector<size_t> marks = GlyphQuads(mark, Lightened(Controller->SeatColor(0), 0.35f));
     ASSERT_FALSE(marks.empty()) << "the mark of the last shot is not drawn";
@@ -406,6 +423,71 @@ TEST_P(FeelPictures, LastShotsLieUnderTheNameTags) {
                 << "the last shot's caption at " << caption->X << "," << caption->Y << " on a tag at " << tag.X << ","
                 << tag.Y;
         }
+    }
+}
+
+// How far apart two rects lie: 0 for rects that meet or touch, else the larger of the gaps across and down.
+float Apart(const Rect& a, const Rect& b) {
+    const float across = std::max({0.0f, a.X - b.XMax(), b.X - a.XMax()});
+    const float down = std::max({0.0f, a.Y - b.YMax(), b.Y - a.YMax()});
+    return std::max(across, down);
+}
+
+// A shot landed just in front of the player's tank: right over the mark stand the tank, its name and its turn marker.
+// The caption is drawn beside its own mark, under it, and not climbing over the tank to rest by another one, where it
+// would read as a shot that went long.
+TEST_P(FeelPictures, TheLastShotsCaptionStaysBesideItsMark) {
+    StartBattle();
+    ASSERT_FALSE(HasFatalFailure());
+    FeelDirector* director = FeelDirector::Current();
+    ASSERT_NE(director, nullptr);
+    ASSERT_TRUE(CalloutLayer::LastShotsShown(*Controller));
+    // The column nearest to the player's tank on the screen whose mark, and the room under it, are free of the tanks
+    // and their tags, while the room over it is not.
+    std::optional<CellKey> shot;
+    const auto find = [&] {
+        std::vector<Rect> taken(TankTags::DrawnTags().begin(), TankTags::DrawnTags().end());
+        for (const TankView* view : World->Tanks()) {
+            Rect body;
+            if (view != nullptr && LabelPlan::BodyBox(*Rig->Camera(), view->Transform().Position(), body)) {
+                taken.push_back(body);
+            }
+        }
+        glm::vec2 own;
+        ASSERT_TRUE(CalloutLayer::Project(*Rig->Camera(), World->Tank(0)->Transform().Position(), own));
+        const auto meets = [&taken](const Rect& r) {
+            return std::any_of(taken.begin(), taken.end(), [&r](const Rect& t) { return r.Overlaps(t); });
+        };
+        float best = 0.0f;
+        for (const auto& [top, g] : MarkPoints()) {
+            const Rect mark = CalloutLayer::LastShotMark(g);
+            const Rect caption = CalloutLayer::CaptionInk(g);
+            const Rect under{caption.X, mark.YMax(), caption.Width, caption.Height + 4.0f};
+            const Rect over{caption.X, mark.Y - caption.Height - 4.0f, caption.Width, caption.Height + 4.0f};
+            const float distance = glm::distance(g, own);
+            if (!meets(mark) && !meets(under) && meets(over) && (!shot.has_value() || distance < best)) {
+                best = distance;
+                shot = top;
+            }
+        }
+    };
+    Picture("last_shot_caption_search", [&] {
+        Hud->Draw();
+        if (Gui::IsRepaint() && !shot.has_value()) {
+            find();
+        }
+    });
+    ASSERT_TRUE(shot.has_value()) << "no column in front of the player's tank";
+    director->LastShots.Record(0, 1, *shot);
+    const Rect mark = PictureWithMark("last_shot_caption", *director);
+    ASSERT_GT(mark.Width, 0.0f);
+    const std::optional<Rect> caption = CalloutLayer::DrawnCaption();
+    ASSERT_TRUE(caption.has_value()) << "the caption is left out though the room under its mark is free";
+    EXPECT_LE(Apart(*caption, mark), 4.0f * UiSkin::Scale()) << "the caption at " << caption->X << "," << caption->Y
+                                                             << " is far from its mark at " << mark.X << "," << mark.Y;
+    EXPECT_GE(caption->Y, mark.Y) << "the caption is not under its mark";
+    for (const Rect& tag : TankTags::DrawnTags()) {
+        EXPECT_FALSE(caption->Overlaps(UiSkin::V(tag.X, tag.Y, tag.Width, tag.Height)));
     }
 }
 

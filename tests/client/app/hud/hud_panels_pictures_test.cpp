@@ -4,7 +4,9 @@
 // for a person to look at; the checks catch rectangles that leave the screen and texts missing from the tables.
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "client/app/hud/tutorial_overlay.h"
 #include "client/app/hud/weather_panel.h"
 #include "client/services/texts/catalog_texts.h"
+#include "client/ui/kit/text_wrap.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/match_result.h"
@@ -275,7 +278,8 @@ TEST_P(HudPanelPictures, HotSeatHandOff) {
 }
 
 // The step card keeps off the tanks and their tags (the step may ask the player to aim at one): the camera frames
-// the island below it, and where a tank still stands under it the card takes its lower place. It then stays there.
+// the island below it, and where a tank still stands under it the card steps down to a free place. It then stays
+// there.
 TEST_P(HudPanelPictures, TutorialPanel) {
     StartWeatherBattle(false);
     ASSERT_FALSE(HasFatalFailure());
@@ -358,6 +362,54 @@ TEST_P(HudPanelPictures, SteadyPanelFramesAllocateNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudPanelPictures, test::AllPictureScreens());
+
+// The tutorial on a desktop and on a phone's browser, where the player has a touch screen and no keys.
+class TutorialCardPictures : public HudPanelPictures {
+protected:
+    void SetUp() override {
+        HudPanelPictures::SetUp();
+        if (GetParam().Ratio > 0) {
+            Platform::SetHasTouch(true);
+            Platform::SetHasMouse(false);
+        }
+    }
+};
+
+// Every step's card holds its whole instruction, however narrow the screen wraps it, and a touch screen is told of
+// taps and drags, not of keys it does not have.
+TEST_P(TutorialCardPictures, EveryStepShowsItsWholeInstruction) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    Tutorial = std::make_unique<TutorialOverlay>(*Controller);
+    const bool touch = GetParam().Ratio > 0;
+    const std::string_view keyNames[] = {"(M)", "(B)", "Tab", "Space", "A / D", "W / S", "Q / E"};
+    for (int step = 0; step < TutorialOverlay::StepCount + 1; ++step) {
+        ASSERT_EQ(static_cast<int>(Tutorial->Step()), step);
+        const std::string name = "tutorial_step" + std::to_string(step + 1);
+        Picture(name);
+        const std::optional<Rect> card = TutorialOverlay::RecentCard();
+        ASSERT_TRUE(card.has_value()) << name;
+        const std::string& text = Tutorial->InstructionText();
+        ASSERT_FALSE(text.empty()) << name;
+        const GuiStyle& style = *UiSkin::Styles().SmallWrap;
+        const float scale = UiSkin::Scale();
+        const float width = (card->Width - 110.0f) * scale;
+        const float needed = style.CalcHeight(TextWrap::Wrap(text, &style, width), width);
+        EXPECT_LE(needed, (card->Height - 30.0f) * scale + 0.5f) << name << ": the card cuts \"" << text << "\"";
+        for (const std::string_view key : keyNames) {
+            EXPECT_TRUE(!touch || text.find(key) == std::string::npos) << name << ": \"" << text << "\" names " << key;
+        }
+        Tutorial->SkipStepForTests();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures,
+                         ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
+                                           test::PictureScreen{"en", 1024, 560}, test::PictureScreen{"ko", 1024, 560},
+                                           test::PictureScreen{"en", 740, 360, 2},
+                                           test::PictureScreen{"ko", 740, 360, 2},
+                                           test::PictureScreen{"en", 844, 390, 2},
+                                           test::PictureScreen{"ko", 844, 390, 2}));
 
 }  // namespace
 }  // namespace tarvik

@@ -48,27 +48,67 @@ protected:
     std::vector<TankView*> _tanks;
 };
 
-TEST_F(NameTagLayoutTest, StackedAnchorsTakeTheSpotsInTurnNearestFirst) {
+TEST_F(NameTagLayoutTest, StackedAnchorsTakeTheSpotsInTurnNearestFirstAndNeverCoverEachOther) {
     // Listed farthest first: the order of placing is by depth, not by seat.
     const glm::vec3 ray = glm::normalize(glm::vec3(0.1f, 0.05f, 1.0f));
-    for (float depth : {16.0f, 14.0f, 12.0f, 10.0f}) {
+    for (float depth : {20.0f, 18.0f, 16.0f, 14.0f, 12.0f, 10.0f}) {
         TankWithAnchorAt(ray * (depth / ray.z));
     }
     Layout();
-    const glm::vec2 anchor = Pos(3);
+    const glm::vec2 anchor = Pos(5);
     glm::vec2 a{0.0f};
     bool below = true;
-    ASSERT_TRUE(_tags.TryGetAnchor(3, a, below));
+    ASSERT_TRUE(_tags.TryGetAnchor(5, a, below));
     EXPECT_EQ(a, anchor) << "the nearest takes the anchor itself";
     EXPECT_FALSE(below);
-    EXPECT_NEAR(Pos(2).y, anchor.y - 34.0f, 1e-3f) << "one tag higher";
-    EXPECT_NEAR(Pos(2).x, anchor.x, 1e-3f);
-    ASSERT_TRUE(_tags.TryGetAnchor(1, a, below));
+    EXPECT_NEAR(Pos(4).y, anchor.y - 34.0f, 1e-3f) << "one tag higher";
+    EXPECT_NEAR(Pos(4).x, anchor.x, 1e-3f);
+    ASSERT_TRUE(_tags.TryGetAnchor(3, a, below));
     EXPECT_TRUE(below);
-    EXPECT_GT(Pos(1).y, anchor.y + 30.0f + 4.0f);
+    const float belowY = Pos(3).y;
+    EXPECT_GT(belowY, anchor.y + 30.0f + 4.0f);
+    // Where those are taken: two tags higher, then one further down; with none free the tag is not shown rather than
+    // laid over another.
+    ASSERT_TRUE(_tags.TryGetAnchor(2, a, below));
+    EXPECT_FALSE(below);
+    EXPECT_NEAR(Pos(2).y, anchor.y - 68.0f, 1e-3f);
+    std::vector<Rect> shown;
+    for (int seat = 0; seat < 6; ++seat) {
+        glm::vec2 p{0.0f};
+        float alpha = 0.0f;
+        if (_tags.TryGet(seat, p, alpha)) {
+            const Rect box = _tags.Box(p);
+            for (const Rect& other : shown) {
+                EXPECT_FALSE(box.Overlaps(other)) << "seat " << seat << " covers another tag";
+            }
+            shown.push_back(box);
+        }
+    }
+    EXPECT_LT(shown.size(), 6u) << "six tags on one point do not all fit";
+}
+
+TEST_F(NameTagLayoutTest, TheLeadingTagGoesFirstAndTheOthersKeepOffItsMarker) {
+    TankWithAnchorAt({0.0f, 0.0f, 10.0f});
+    TankWithAnchorAt({0.0f, 0.0f, 20.0f});
+    // The marker of the leading tag stands right over its box.
+    _tags.MarkerOverTag = {-20.0f, -30.0f - 40.0f, 40.0f, 40.0f};
+    _tags.MarkerAtAnchor = {-20.0f, -40.0f, 40.0f, 40.0f};
+    Layout();
+    const glm::vec2 nearer = Pos(0);
+    EXPECT_NEAR(Pos(1).y, nearer.y - 34.0f, 1e-3f) << "without a leading seat the nearer goes first";
+    EXPECT_EQ(_tags.Led(), -1);
+    _tags.Leading = 1;
+    Layout();
+    EXPECT_EQ(_tags.Led(), 1);
+    const glm::vec2 led = Pos(1);
+    glm::vec2 a{0.0f};
+    bool below = true;
+    ASSERT_TRUE(_tags.TryGetAnchor(1, a, below));
+    EXPECT_EQ(led, a) << "the leading tag takes its anchor though it is farther";
+    // One tag higher is the marker's place: the nearer tag goes below its tank.
     ASSERT_TRUE(_tags.TryGetAnchor(0, a, below));
-    EXPECT_FALSE(below) << "the fourth overlaps at its anchor";
-    EXPECT_NEAR(Pos(0).y, a.y, 1e-3f);
+    EXPECT_TRUE(below);
+    EXPECT_GT(Pos(0).y, led.y + 30.0f);
 }
 
 TEST_F(NameTagLayoutTest, AnchorsBehindOrFarOffScreenGetNoTag) {
@@ -156,8 +196,11 @@ TEST_F(NameTagLayoutTest, FartherTagsFadeAndOnlySixteenSeatsAreLaidOut) {
     for (const Case& c : cases) {
         TankWithAnchorAt({(static_cast<float>(_tanks.size()) - 2.0f) * 0.12f * c.Depth, 0.0f, c.Depth});
     }
+    // Small tags in a row, so that every one finds a free spot.
+    _tags.TagPixels = {20.0f, 10.0f};
+    _tags.AbovePixels = 5.0f;
     for (int i = 0; i < 14; ++i) {
-        TankWithAnchorAt({0.0f, -3.0f, 40.0f});
+        TankWithAnchorAt({(static_cast<float>(i) - 7.0f) * 2.5f, -3.0f, 40.0f});
     }
     Layout();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
