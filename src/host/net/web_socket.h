@@ -71,8 +71,8 @@ public:
     /// Opens a connection. Fails with a std::runtime_error naming the cause (refused URL, connection,
     /// certificate, handshake status, an answer naming an extension, or a subprotocol, that was not offered: the
     /// subprotocols offered are those of a `Sec-WebSocket-Protocol` header in the options), or with TaskCancelled.
-    /// A declined handshake fails on the answer's head alone ("declined by the remote peer (status N)"): its body is
-    /// never read.
+    /// On the desktop a declined handshake fails on the answer's head alone ("declined by the remote peer (status
+    /// N)"): its body is never read (the browser gives no status).
     [[nodiscard]] static Task<std::shared_ptr<WebSocket>> Connect(const std::string& url, Options options,
                                                                   const CancelToken& cancel = {});
 
