@@ -479,21 +479,40 @@ TEST_F(RawPeerSocketTest, AnAnswerNamingWhatWasNotOfferedFailsTheConnect) {
 // body goes the same way.
 TEST_F(RawPeerSocketTest, ADeclinedHandshakeFailsAtOnceWithoutReadingItsBody) {
     // First (so that the network thread is running before anything is measured): a head past the protocol's first
-    // read buffer (1536 bytes) takes another road through it.
-    for (const std::int64_t extra : {0, 5000}) {
+    // read buffer (1536 bytes) takes another road through it, and a head that comes a byte at a time ends where its
+    // blank line does, however that line is cut.
+    struct Upgrade {
+        std::int64_t Extra;
+        bool Trickled;
+    };
+    for (const Upgrade u : {Upgrade{0, false}, Upgrade{5000, false}, Upgrade{300, true}}) {
         RawPeer upgraded(
-            [extra](RawPeer::Connection& c) {
+            [u](RawPeer::Connection& c) {
                 std::string request = c.ReadUntil("\r\n\r\n");
-                c.Send(RawPeer::WebSocketUpgrade(request, RawPeer::FillerHeaders(extra)) +
-                       RawPeer::Frame(0x81, "right behind the head"));
+                const std::string head = RawPeer::WebSocketUpgrade(request, RawPeer::FillerHeaders(u.Extra));
+                const std::string frames =
+                    RawPeer::Frame(0x81, "right behind the head") + RawPeer::Frame(0x81, "and the next");
+                if (!u.Trickled) {
+                    c.Send(head + frames);
+                }
+                for (std::size_t at = 0; u.Trickled && at < head.size(); ++at) {
+                    if (!c.Send(head.substr(at, at + 1 == head.size() ? std::string::npos : 1) +
+                                (at + 1 == head.size() ? frames : "")) ||
+                        !c.Pause(0.001)) {
+                        return;
+                    }
+                }
                 (void)c.SeesEndWithin(3.0);
             },
             1);
         std::shared_ptr<WebSocket> socket = Open(upgraded.Url("ws", "/rt"));
-        ASSERT_TRUE(socket) << extra;
+        ASSERT_TRUE(socket) << u.Extra;
         std::optional<WebSocketMessage> first = Next(*socket);
-        ASSERT_TRUE(first) << extra;
-        EXPECT_EQ(first->Data, "right behind the head") << extra;
+        ASSERT_TRUE(first) << u.Extra;
+        EXPECT_EQ(first->Data, "right behind the head") << u.Extra;
+        std::optional<WebSocketMessage> second = Next(*socket);
+        ASSERT_TRUE(second) << u.Extra;
+        EXPECT_EQ(second->Data, "and the next") << u.Extra;
     }
 
     constexpr std::int64_t MemoryBound = 4 << 20;
