@@ -137,7 +137,15 @@ int Presses(KeyAction action) {
 }
 
 float RateSeconds(KeyAction action, float dt) {
-    return GameInput::StepSeconds(Presses(action), Held(action), dt);
+    const KeyBinding* row = Get(action);
+    if (row == nullptr) {
+        return 0.0f;
+    }
+    // A key of the row held on from an earlier frame keeps the whole frame, whatever its other key does meanwhile.
+    const bool heldOn = std::any_of(row->Keys.begin(), row->Keys.end(), [](tarvik::Key key) {
+        return GameInput::Key(key) && GameInput::Presses(key) == 0;
+    });
+    return std::max(GameInput::StepSeconds(Presses(action), false, dt), heldOn ? dt : 0.0f);
 }
 
 bool MenuUp() {

@@ -101,7 +101,7 @@ namespace KeyBindings {
 /// with Alt held): a slow frame sees every quick tap between two frames.
 [[nodiscard]] int Presses(KeyAction action);
 /// The seconds of movement that an action moved at a rate gives this frame (`GameInput::RateSeconds` over its keys):
-/// a fixed step for each press, the frame's `dt` while held on.
+/// a fixed step for each press, the frame's `dt` while one of its keys is held on from an earlier frame.
 [[nodiscard]] float RateSeconds(KeyAction action, float dt);
 [[nodiscard]] bool MenuUp();
 [[nodiscard]] bool MenuDown();

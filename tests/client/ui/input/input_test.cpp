@@ -166,6 +166,10 @@ TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
     NextFrame();
     EXPECT_EQ(KeyBindings::Presses(KeyAction::PitchDown), 0);
     EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), SlowFrame) << "held on";
+    NextFrame({Key::Down});
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), SlowFrame)
+        << "S held on keeps the whole frame when the row's other key is pressed";
+    NextFrame({}, {Key::Down});
     NextFrame({}, {Key::S});
     EXPECT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), 0.0f);
 
