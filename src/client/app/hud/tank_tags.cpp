@@ -195,6 +195,9 @@ void TankTags::Draw(BattleController& controller) {
         if (!layout.Crowded) {
             layout.Crowded = &CalloutLayer::MeetsMark;
         }
+        if (!layout.Concealed) {
+            layout.Concealed = &StatusPresenter::IsConcealed;
+        }
     }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
     if (world->Tags != nullptr) {

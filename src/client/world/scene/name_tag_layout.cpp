@@ -43,7 +43,7 @@ void NameTagLayout::Update(const Camera* cam, std::span<TankView* const> tanks) 
     for (int i = 0; i < _count; ++i) {
         _visible[static_cast<std::size_t>(i)] = false;
         const TankView* tank = tanks[static_cast<std::size_t>(i)];
-        if (tank == nullptr || !tank->Object().ActiveInScene()) {
+        if (tank == nullptr || !tank->Object().ActiveInScene() || (Concealed && Concealed(i))) {
             continue;
         }
         const glm::vec3 s = cam->WorldToScreenPoint(tank->TagAnchor());

@@ -32,6 +32,9 @@ public:
     /// True for a box that had better not be used (over a mark on the ground): taken only where no other spot is
     /// free.
     std::function<bool(const Rect&)> Crowded;
+    /// True for a seat whose tank is hidden from the viewer: it gets no tag and takes no room from the others, which
+    /// would otherwise give way to a tag nobody sees. None lays out every seat.
+    std::function<bool(int)> Concealed;
     /// The seat whose tag is placed before all others (the tank whose turn it is); -1 for none.
     int Leading = -1;
     /// The leading tag's turn marker, which the other tags keep off: its box relative to the tag's position, or,

@@ -111,6 +111,27 @@ TEST_F(NameTagLayoutTest, TheLeadingTagGoesFirstAndTheOthersKeepOffItsMarker) {
     EXPECT_GT(Pos(0).y, led.y + 30.0f);
 }
 
+TEST_F(NameTagLayoutTest, AConcealedTankTakesNoTagNoRoomAndNoLead) {
+    // The nearer tank is hidden from the viewer and its turn it is: the tank in sight behind it keeps its anchor and
+    // its full opacity, as if the hidden one were not there.
+    TankWithAnchorAt({0.0f, 0.0f, 10.0f});
+    TankWithAnchorAt({0.0f, 0.0f, 20.0f});
+    _tags.Concealed = [](int seat) { return seat == 0; };
+    _tags.Leading = 0;
+    Layout();
+    glm::vec2 p{0.0f};
+    float alpha = 0.0f;
+    EXPECT_FALSE(_tags.TryGet(0, p, alpha));
+    EXPECT_EQ(_tags.Led(), -1);
+    glm::vec2 a{0.0f};
+    bool below = true;
+    ASSERT_TRUE(_tags.TryGetAnchor(1, a, below));
+    ASSERT_TRUE(_tags.TryGet(1, p, alpha));
+    EXPECT_EQ(p, a);
+    EXPECT_FALSE(below);
+    EXPECT_FLOAT_EQ(alpha, 1.0f);
+}
+
 TEST_F(NameTagLayoutTest, AnchorsBehindOrFarOffScreenGetNoTag) {
     // Screen pixels per scene unit at a depth, for a 60 degree view 540 pixels high.
     auto unit = [](float depth) { return 540.0f / (2.0f * depth * 0.57735f); };
