@@ -110,12 +110,14 @@ console.log(`web serve: all                ${mb(total("raw"))} MB raw, ${mb(tota
             `${mb(total("br"))} MB brotli`);
 check(total("br") < budget && total("gzip") < budget,
       `the download as served is ${mb(total("br"))} MB (brotli), ${mb(total("gzip"))} MB (gzip): under ${mb(budget)} MB`);
-// The README tells players the download's size to a tenth of a MB: what is served rounds to what it says.
+// The README tells players the download's size to a tenth of a MB, "about": what is served lies within 0.15 MB of
+// what it says, so a small change of the code does not make the README untrue, and a real growth does.
 const readme = readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), "../../README.md"), "utf8")
     .replace(/\s+/g, " ");
 const told = readme.match(/download of about (\d+\.\d) MB \(as .*? with brotli; about (\d+\.\d) MB with gzip\)/);
 const tenths = (bytes) => (bytes / 1e6).toFixed(1);
-check(told !== null && told[1] === tenths(total("br")) && told[2] === tenths(total("gzip")),
+const near = (said, bytes) => Math.abs(Number(said) * 1e6 - bytes) <= 0.15e6;
+check(told !== null && near(told[1], total("br")) && near(told[2], total("gzip")),
       `the README's download sizes (${told ? `${told[1]} and ${told[2]} MB` : "not found"}) are what is served ` +
           `(${tenths(total("br"))} MB with brotli, ${tenths(total("gzip"))} MB with gzip)`);
 
