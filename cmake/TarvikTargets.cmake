@@ -62,7 +62,7 @@ function(tarvik_test_area library folder)
         set(serial TRUE)
     endif()
     set(environment "")
-    if(name MATCHES "^test_(host_(render|gui|app|window|text)|client_(ui_kit_look|world_[a-z_]+|app_(hud|archive_screen|archive_art|online_screens|online_screens_match|online_screens_lobby|online_app|chat|battle|shell|screens|recording)|services_(audio|feel_director|updates)|scenarios_runner))$")
+    if(name MATCHES "^test_(host_(render|gui|app|window|text)|client_(ui_kit_look|world_[a-z_]+|app_(hud|archive_screen|archive_art|display_window|online_screens|online_screens_match|online_screens_lobby|online_app|chat|battle|shell|screens|recording)|services_(audio|feel_director|updates)|scenarios_runner))$")
         # The GL driver, the font configuration and the desktop bus keep allocations until the process ends, in
         # modules unloaded before the leak check could name them; memory errors are still caught here.
         set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
