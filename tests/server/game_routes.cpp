@@ -327,22 +327,8 @@ void AddArchiveRoutes(TestServer& server, const State& state) {
                  }));
     server.Route("GET", "/api/v1/me/archive/entries",
                  Signed(state, [](GameServerState&, StandInAccount& a, const ServerRequest& r) {
-                     const std::string kind = r.QueryParam("kind").value_or("");
-                     JsonWriter w;
-                     w.BeginObject().Name("entries").BeginArray();
-                     for (const auto& [code, stamps] : a.Entries[kind]) {
-                         const bool hint = std::find(a.HintsOwned.begin(), a.HintsOwned.end(),
-                                                     fmt::format("{}:{}", kind, code)) != a.HintsOwned.end();
-                         w.BeginObject()
-                             .Prop("kind", kind)
-                             .Prop("code", code)
-                             .Prop("stamps", int64_t{stamps})
-                             .Prop("hintOwned", hint)
-                             .EndObject();
-                     }
-                     // A next page exists; the client reads only the first.
-                     w.EndArray().Prop("nextCursor", "1").EndObject();
-                     return ServerResponse::Json(200, w.ToString());
+                     return ServerResponse::Json(200,
+                                                 StandInArchive::EntriesBody(a, r.QueryParam("kind").value_or("")));
                  }));
     server.Route("GET", "/api/v1/me/archive/discoveries",
                  Signed(state, [](GameServerState&, StandInAccount&, const ServerRequest&) {

@@ -23,6 +23,8 @@ constexpr std::string_view ShellKind = "shell";
 constexpr std::string_view DisasterKind = "disaster";
 constexpr std::string_view PersonaKind = "persona";
 
+using EntryList = std::vector<std::pair<std::string, int32_t>>;
+
 ArchiveChallenges::Instant Seconds(Instant now) {
     return std::chrono::floor<std::chrono::seconds>(now);
 }
@@ -36,7 +38,7 @@ bool Contains(const std::vector<std::string>& list, std::string_view code) {
 }
 
 // ORs the mask into the account's entry of that code and returns how many of the three stamps are new.
-int32_t Stamp(std::vector<std::pair<std::string, int32_t>>& entries, std::string_view code, int32_t mask) {
+int32_t Stamp(EntryList& entries, std::string_view code, int32_t mask) {
     if (mask == 0) {
         return 0;
     }
@@ -165,6 +167,19 @@ void WriteMedals(JsonWriter& w, const StandInAccount& account) {
     w.EndArray();
 }
 
+// The codex page and the role of an entry, as the catalogue gives them (a disaster's and a persona's role is its
+// kind); empty for a code the catalogue does not hold.
+std::pair<std::string, std::string> PlaceOf(std::string_view kind, std::string_view code) {
+    if (kind == ShellKind) {
+        const ArchiveShell* shell = ArchiveCatalog::TryGetShell(code);
+        return shell != nullptr ? std::pair(shell->Page, shell->Role) : std::pair<std::string, std::string>{};
+    }
+    const ArchiveCatalog::ArchiveEntryDef* entry = kind == DisasterKind  ? ArchiveCatalog::TryGetDisaster(code)
+                                                   : kind == PersonaKind ? ArchiveCatalog::TryGetPersona(code)
+                                                                         : nullptr;
+    return entry != nullptr ? std::pair(entry->Page, std::string(kind)) : std::pair<std::string, std::string>{};
+}
+
 int32_t Progress(const StandInAccount& account, int32_t week, std::string_view metric) {
     const auto found = account.WeekProgress.find(week);
     if (found == account.WeekProgress.end()) {
@@ -214,6 +229,21 @@ std::string SnapshotBody(const StandInAccount& account, Instant now) {
         w.Value(c);
     }
     w.EndArray().EndObject();
+    return w.ToString();
+}
+
+std::string EntriesBody(const StandInAccount& account, std::string_view kind) {
+    JsonWriter w;
+    w.BeginObject().Name("entries").BeginArray();
+    static const EntryList none;
+    const auto found = account.Entries.find(std::string(kind));
+    for (const auto& [code, stamps] : found != account.Entries.end() ? found->second : none) {
+        const auto [page, role] = PlaceOf(kind, code);
+        const bool hint = Contains(account.HintsOwned, std::string(kind) + ":" + code);
+        w.BeginObject().Prop("kind", kind).Prop("code", code).Prop("page", page).Prop("role", role);
+        w.Prop("stamps", int64_t{stamps}).Prop("hintOwned", hint).EndObject();
+    }
+    w.EndArray().Prop("nextCursor", "1").EndObject();
     return w.ToString();
 }
 

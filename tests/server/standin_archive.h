@@ -28,7 +28,8 @@ struct StandInMatchDeeds {
 /// The account's archive as the stand-in serves it, by the game's own rules: the level from the level curve, the
 /// codex stamps from the catalogue's stamp rules, medals with their tiers, the week's challenges from the challenge
 /// pool with the progress that the account's matches made this week. Every total of the snapshot is counted from
-/// the lists that the other routes serve. A postcard set is one postcard of each of the four rarities.
+/// the lists that the other routes serve. The game leaves what makes a postcard set to the server: here it is one
+/// postcard of each of the four rarities.
 namespace StandInArchive {
 
 using Instant = std::chrono::system_clock::time_point;
@@ -39,6 +40,9 @@ void RecordMatch(StandInAccount& account, const StandInMatchDeeds& deeds, Instan
 
 /// GET /api/v1/me/archive.
 [[nodiscard]] std::string SnapshotBody(const StandInAccount& account, Instant now);
+/// GET /api/v1/me/archive/entries?kind=: the account's entries of that kind, each with its page and role from the
+/// catalogue (a disaster's and a persona's role is its kind), and a next page that the client does not read.
+[[nodiscard]] std::string EntriesBody(const StandInAccount& account, std::string_view kind);
 /// GET /api/v1/me/archive/postcards: the whole album on one page.
 [[nodiscard]] std::string PostcardsBody(const StandInAccount& account);
 /// GET /api/v1/me/archive/challenges: the three challenges of the week.

@@ -189,6 +189,28 @@ TEST_F(StandInArchiveRoutes, TheSnapshotsTotalsAreCountedFromTheListsItServes) {
         EXPECT_EQ(snap.Json["codex"][c.Kind]["done"].Long(-1), c.Done) << c.Kind;
         EXPECT_EQ(snap.Json["codex"][c.Kind]["total"].Long(-1), static_cast<int64_t>(c.Total)) << c.Kind;
     }
+    // Each entry stands on its catalogue page with its role, where the codex tab looks for it.
+    struct Place {
+        const char* Kind;
+        const char* Code;
+        const char* Page;
+        const char* Role;
+    };
+    for (const Place& p :
+         {Place{"shell", "standard", "basic", "attack"}, Place{"shell", "lance", "tactical", "penetration"},
+          Place{"persona", "granny", "set_a", "persona"}}) {
+        const Answer list = Call("GET", std::string("/api/v1/me/archive/entries?kind=") + p.Kind + "&cursor=0", Alice);
+        bool listed = false;
+        for (const JsonView e : list.Json["entries"].Items()) {
+            if (e["code"].Str("") == p.Code) {
+                listed = true;
+                EXPECT_EQ(e["kind"].Str(""), p.Kind) << list.Text;
+                EXPECT_EQ(e["page"].Str(""), p.Page) << list.Text;
+                EXPECT_EQ(e["role"].Str(""), p.Role) << list.Text;
+            }
+        }
+        EXPECT_TRUE(listed) << p.Code << " in " << list.Text;
+    }
     // The level on the game's curve.
     const ArchiveLevels::Progress level = ArchiveLevels::FromXp(7830);
     EXPECT_EQ(snap.Json["career"]["level"].Long(0), level.Level);
