@@ -60,34 +60,43 @@ tarvik_test_jobs() {
 # starts COMMAND (a program or a shell function; variables set before tarvik_pool_run reach it) once fewer jobs run,
 # its output and errors to LOG, and tarvik_pool_wait waits for them all. Each job writes its exit status to a file of
 # its own as it ends: the shell forgets a finished child's status once it hands the child's process id to a new
-# child, and a long run goes round all the process ids before it waits.
+# child, and a long run goes round all the process ids before it waits. For the same reason a job's process id does
+# not say whether it still runs (the id of a job killed before it wrote its status may belong to another process by
+# then): each job's shell holds a lock on a file of its own from before it starts until it ends, and nothing else
+# holds it, so the lock comes free when that shell is gone, however it ended.
 TARVIK_POOL=()
 TARVIK_POOL_DIR=""
 
 tarvik_pool_run() {
-    local log="$1"
+    local log="$1" held
     shift
     tarvik_pool_slot
     if [ -z "$TARVIK_POOL_DIR" ]; then
         TARVIK_POOL_DIR="$(mktemp -d "${TMPDIR:-/tmp}/tarvik-pool.XXXXXX")"
     fi
     local status="$TARVIK_POOL_DIR/${#TARVIK_POOL[@]}"
+    # Taken here, before the job's shell starts, so that the job never looks ended before it has begun; the job's
+    # shell inherits it, and the command does not, so that what the command leaves running cannot keep it.
+    exec {held}>"$status.lock"
+    flock -x "$held"
     (
         code=0
         # In a background process of its own, as in the script's background: a shell function keeps the script's
         # errexit (a status taken with || would switch it off inside the function) and may end with exit.
-        "$@" >"$log" 2>&1 &
+        "$@" {held}>&- >"$log" 2>&1 &
         wait "$!" || code=$?
         # Renamed into place, so that a status file is never seen half written.
         echo "$code" >"$status.part"
         mv "$status.part" "$status"
     ) &
     TARVIK_POOL+=("$!")
+    exec {held}>&-
 }
 
-# Whether the job at this place of the pool is still running. A job that is gone without a status file was killed.
+# Whether the job at this place of the pool is still running: it has written no status and its shell still holds its
+# lock. A job that is gone without a status file was killed.
 tarvik_pool_running() {
-    [ ! -e "$TARVIK_POOL_DIR/$1" ] && kill -0 "${TARVIK_POOL[$1]}" 2>/dev/null
+    [ ! -e "$TARVIK_POOL_DIR/$1" ] && ! flock -n "$TARVIK_POOL_DIR/$1.lock" true
 }
 
 # Returns once fewer than TARVIK_TEST_JOBS jobs of the pool run.

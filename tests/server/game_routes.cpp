@@ -9,6 +9,7 @@
 #include "client/net/json_view.h"
 #include "core/json/json_writer.h"
 #include "core/maps/canonical/canonical_map.h"
+#include "server/standin_archive.h"
 #include "server/test_server.h"
 
 namespace tarvik::test {
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int64_t HintCost = 10;
 constexpr int64_t CosmeticCost = 40;
-constexpr int64_t ChallengeReward = 25;
 constexpr const char* MapContentType = "application/vnd.tarvik.map+json";
 
 using State = std::shared_ptr<GameServerState>;
@@ -320,50 +320,15 @@ void AddAccountRoutes(TestServer& server, const State& state) {
         }));
 }
 
-std::string SnapshotBody(const StandInAccount& a) {
-    JsonWriter w;
-    w.BeginObject();
-    w.Name("career").BeginObject().Prop("xp", int64_t{420}).Prop("levelXp", int64_t{20}).Prop("nextXp", int64_t{200});
-    w.Prop("level", int64_t{3})
-        .Prop("prestige", int64_t{0})
-        .Prop("shards", a.Shards)
-        .Prop("theme", a.Theme)
-        .EndObject();
-    w.Name("rank").BeginObject().Prop("code", "corporal").Prop("position", int64_t{2}).EndObject();
-    w.Name("showcase").BeginObject().Prop("medal", a.ShowcaseMedal).Prop("title", a.ShowcaseTitle);
-    w.Prop("postcardId", a.ShowcasePostcardId).Prop("public", a.ShowcasePublic).EndObject();
-    w.Prop("practiceTransferred", a.PracticeTransferred);
-    w.Name("cosmetics").BeginArray();
-    for (const std::string& c : a.Cosmetics) {
-        w.Value(c);
-    }
-    w.EndArray().EndObject();
-    return w.ToString();
-}
-
 void AddArchiveRoutes(TestServer& server, const State& state) {
     server.Route("GET", "/api/v1/me/archive",
-                 Signed(state, [](GameServerState&, StandInAccount& a, const ServerRequest&) {
-                     return ServerResponse::Json(200, SnapshotBody(a));
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest&) {
+                     return ServerResponse::Json(200, StandInArchive::SnapshotBody(a, s.Now()));
                  }));
     server.Route("GET", "/api/v1/me/archive/entries",
                  Signed(state, [](GameServerState&, StandInAccount& a, const ServerRequest& r) {
-                     const std::string kind = r.QueryParam("kind").value_or("");
-                     JsonWriter w;
-                     w.BeginObject().Name("entries").BeginArray();
-                     for (const auto& [code, stamps] : a.Entries[kind]) {
-                         const bool hint = std::find(a.HintsOwned.begin(), a.HintsOwned.end(),
-                                                     fmt::format("{}:{}", kind, code)) != a.HintsOwned.end();
-                         w.BeginObject()
-                             .Prop("kind", kind)
-                             .Prop("code", code)
-                             .Prop("stamps", int64_t{stamps})
-                             .Prop("hintOwned", hint)
-                             .EndObject();
-                     }
-                     // A next page exists; the client reads only the first.
-                     w.EndArray().Prop("nextCursor", "1").EndObject();
-                     return ServerResponse::Json(200, w.ToString());
+                     return ServerResponse::Json(200,
+                                                 StandInArchive::EntriesBody(a, r.QueryParam("kind").value_or("")));
                  }));
     server.Route("GET", "/api/v1/me/archive/discoveries",
                  Signed(state, [](GameServerState&, StandInAccount&, const ServerRequest&) {
@@ -372,27 +337,12 @@ void AddArchiveRoutes(TestServer& server, const State& state) {
                               R"("postcard":{"rarity":"rare","stamp":"victory","id":"pc9"},"pages":["basic"]}}]})");
                  }));
     server.Route("GET", "/api/v1/me/archive/postcards",
-                 Signed(state, [](GameServerState&, StandInAccount&, const ServerRequest&) {
-                     return ServerResponse::Json(
-                         200,
-                         R"({"postcards":[{"id":"pc1","mapSlug":"three-islands"},{"id":"pc2"}],"nextCursor":"2"})");
+                 Signed(state, [](GameServerState&, StandInAccount& a, const ServerRequest&) {
+                     return ServerResponse::Json(200, StandInArchive::PostcardsBody(a));
                  }));
     server.Route("GET", "/api/v1/me/archive/challenges",
-                 Signed(state, [](GameServerState&, StandInAccount& a, const ServerRequest&) {
-                     JsonWriter w;
-                     w.BeginObject().Name("challenges").BeginArray();
-                     for (const char* code : {"win_three", "fire_ten"}) {
-                         const bool claimed = std::find(a.ChallengesClaimed.begin(), a.ChallengesClaimed.end(), code) !=
-                                              a.ChallengesClaimed.end();
-                         w.BeginObject()
-                             .Prop("code", code)
-                             .Prop("target", int64_t{3})
-                             .Prop("reward", ChallengeReward)
-                             .Prop("done", true);
-                         w.Prop("claimed", claimed).EndObject();
-                     }
-                     w.EndArray().EndObject();
-                     return ServerResponse::Json(200, w.ToString());
+                 Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest&) {
+                     return ServerResponse::Json(200, StandInArchive::ChallengesBody(a, s.Now()));
                  }));
     server.Route("POST", "/api/v1/me/archive/hint",
                  Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
@@ -432,14 +382,12 @@ void AddArchiveRoutes(TestServer& server, const State& state) {
     server.Route("POST", "/api/v1/me/archive/challenge/claim",
                  Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
                      const std::optional<JsonView> body = JsonBody(s, r);
-                     if (!body.has_value()) {
+                     const std::optional<std::string> code =
+                         body.has_value() ? (*body)["code"].Str(std::nullopt) : std::nullopt;
+                     if (!code.has_value()) {
                          return BadRequest();
                      }
-                     a.Shards += ChallengeReward;
-                     a.ChallengesClaimed.push_back((*body)["code"].Str(""));
-                     JsonWriter w;
-                     w.BeginObject().Prop("ok", true).Prop("shards", a.Shards).EndObject();
-                     return ServerResponse::Json(200, w.ToString());
+                     return StandInArchive::Claim(a, *code, s.Now());
                  }));
     server.Route("POST", "/api/v1/me/archive/theme",
                  Signed(state, [](GameServerState& s, StandInAccount& a, const ServerRequest& r) {
@@ -496,6 +444,10 @@ void AddArchiveRoutes(TestServer& server, const State& state) {
 }
 
 }  // namespace
+
+std::chrono::system_clock::time_point GameServerState::Now() const {
+    return Clock ? Clock() : std::chrono::system_clock::now();
+}
 
 std::string GameServerState::AddAccount(std::string token, std::string userId, std::string nickname) {
     StandInAccount account;

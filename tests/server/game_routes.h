@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,23 @@ namespace tarvik::test {
 class TestServer;
 struct ServerRequest;
 struct ServerResponse;
+
+/// One postcard of an account's album, as the postcard list serves it.
+struct StandInPostcard {
+    std::string Id;
+    std::string MapSlug;
+    std::string WeatherCode = "off";
+    /// "freeforall" or "teams".
+    std::string Mode = "freeforall";
+    std::string Rarity = "common";
+    std::string StampCode = "finish";
+    /// ISO-8601 UTC.
+    std::string CreatedAt;
+    int32_t PlayerCount = 0;
+    int32_t Placement = 0;
+    int32_t Points = 0;
+    int32_t Kills = 0;
+};
 
 /// An account of the stand-in game server, reached by its bearer token.
 struct StandInAccount {
@@ -34,7 +53,37 @@ struct StandInAccount {
     /// Codex entries by kind: code and stamp mask.
     std::map<std::string, std::vector<std::pair<std::string, int32_t>>> Entries;
     std::vector<std::string> HintsOwned;
-    std::vector<std::string> ChallengesClaimed;
+    /// The career's whole XP; the snapshot gives the level it reaches on the game's level curve.
+    int64_t CareerXp = 420;
+    /// The album, newest first. Two cards of earlier weeks to begin with.
+    std::vector<StandInPostcard> Postcards{{.Id = "pc1",
+                                            .MapSlug = "three-islands",
+                                            .WeatherCode = "calm",
+                                            .Rarity = "notable",
+                                            .StampCode = "victory",
+                                            .CreatedAt = "2025-10-01T08:00:00.000Z",
+                                            .PlayerCount = 2,
+                                            .Placement = 1,
+                                            .Points = 100,
+                                            .Kills = 1},
+                                           {.Id = "pc2",
+                                            .MapSlug = "twin-plateaus-m",
+                                            .CreatedAt = "2025-09-20T19:30:00.000Z",
+                                            .PlayerCount = 4,
+                                            .Placement = 3,
+                                            .Points = 40}};
+    /// The career's statistics by the stat code of the medal that counts it (see ArchiveCatalog::StatCodes), from
+    /// the matches the account finished here. The counts of the lists (postcards, completed entries, personas met)
+    /// are not kept here: they are counted from the lists when served.
+    std::map<std::string, int64_t, std::less<>> Stats;
+    /// The user ids of everyone the account played against, and the disasters it has seen.
+    std::set<std::string> Opponents;
+    std::set<std::string> DisastersSeen;
+    /// What counts toward the weekly challenges, by week index (ArchiveChallenges::WeekIndex) and metric
+    /// ("matches", "kills", "stamps", "postcards").
+    std::map<int32_t, std::map<std::string, int32_t, std::less<>>> WeekProgress;
+    /// The challenge codes claimed, by week index.
+    std::map<int32_t, std::vector<std::string>> ChallengesClaimed;
     /// The waiting or playing room and the running match of the account; the online routes keep them.
     std::optional<std::string> ActiveRoomId;
     std::optional<std::string> ActiveMatchId;
@@ -94,7 +143,10 @@ struct GameServerState {
         std::string GameSession;
     };
     std::map<std::string, CookieSession> CookieSessions;
+    /// Where the server's time comes from (the archive's weeks and seasons); the system clock by default.
+    std::function<std::chrono::system_clock::time_point()> Clock;
 
+    [[nodiscard]] std::chrono::system_clock::time_point Now() const;
     /// Adds an account and returns its bearer token.
     std::string AddAccount(std::string token, std::string userId, std::string nickname);
     /// Publishes a map version made of these canonical bytes.
@@ -119,7 +171,8 @@ struct RequestCaller {
 
 /// The game server's routes under /api/v1: session bootstrap, the profile (with the active room and match and the
 /// chat preferences; PATCH takes a nickname or preferences.chat.mode), sign-out, the session context,
-/// official maps and their content (entity tag, 304), rulesets (304), ranking, tutorial, presence and the archive.
+/// official maps and their content (entity tag, 304), rulesets (304), ranking, tutorial, presence and the archive
+/// (StandInArchive).
 /// Every route but the session context wants a known bearer token or cookie session and answers 401
 /// {"code":"UNAUTHENTICATED"} otherwise. The session context answers the account of the "session" cookie and its CSRF
 /// token; ending the cookie's game session (or all of the account's) ends the cookie session and clears the cookie.

@@ -28,6 +28,7 @@
 #include "server/game_routes.h"
 #include "server/online_internal.h"
 #include "server/replay_pacing.h"
+#include "server/standin_archive.h"
 
 namespace tarvik::test::online {
 
@@ -286,10 +287,33 @@ std::string FinalJson(OnlineServerState& state, const StandInMatch& match, std::
            Iso(state.Now()) + "\"}";
 }
 
+// The players' archives take what their seats did: the bots' accounts keep none.
+void RecordArchives(OnlineServerState& state, const StandInMatch& match) {
+    const JsonView final = JsonView::Parse(match.FinalJson);
+    for (const StandInMatchSeat& seat : match.Seats) {
+        auto account = std::find_if(state.Game->Accounts.begin(), state.Game->Accounts.end(),
+                                    [&](const auto& entry) { return SameId(entry.second.UserId, seat.UserId); });
+        if (seat.Bot || account == state.Game->Accounts.end()) {
+            continue;
+        }
+        StandInMatchDeeds deeds;
+        deeds.Seat = match.Deeds != nullptr ? match.Deeds->Summary.FindSeat(seat.Seat) : nullptr;
+        deeds.Finished = !seat.Forfeited;
+        deeds.Won = final["outcomes"][seat.Seat].Str("") == "win";
+        for (const StandInMatchSeat& other : match.Seats) {
+            if (other.Seat != seat.Seat && (match.Mode != "Teams" || other.Team != seat.Team)) {
+                deeds.Opponents.push_back(other.UserId);
+            }
+        }
+        StandInArchive::RecordMatch(account->second, deeds, state.Now());
+    }
+}
+
 void EndMatch(OnlineServerState& state, StandInMatch& match, BatchParts parts, std::string_view reason) {
     match.Phase = "end";
     match.Status = "ended";
     match.FinalJson = FinalJson(state, match, reason);
+    RecordArchives(state, match);
     parts.Kind = "MatchEnded";
     parts.Result = match.FinalJson;
     Commit(state, match, match.Battle, parts);
@@ -363,6 +387,10 @@ void AfterAction(OnlineServerState& state, StandInMatch& match) {
         }
     }
     PayByDeeds(match);
+    if (const MatchResult* result = match.Battle->Result.get(); match.Deeds != nullptr) {
+        match.Deeds->EndRound(match.Battle.get(), result != nullptr ? result->WinnerSeat : -1,
+                              result != nullptr ? result->WinnerTeam : -1, match.Battle->Mode == MatchMode::Teams);
+    }
     match.Set->RecordRound(match.Battle.get());
     BatchParts parts;
     parts.Round = RoundJson(match);
@@ -409,8 +437,10 @@ Resolved PlayCommand(OnlineServerState& state, StandInMatch& match, const GameCo
     if (!result.Accepted) {
         return {false, result.ErrorCode.value_or("REJECTED"), result.ErrorDetail};
     }
-    if (match.Payroll != nullptr) {
-        match.Payroll->Apply(match.Battle.get(), result.Event.get());
+    for (const std::shared_ptr<ArchiveAccumulator>& deeds : {match.Payroll, match.Deeds}) {
+        if (deeds != nullptr) {
+            deeds->Apply(match.Battle.get(), result.Event.get());
+        }
     }
     BatchParts parts;
     parts.Kind = std::string(kind);
@@ -465,8 +495,10 @@ void StartRound(OnlineServerState& state, StandInMatch& match, const std::vector
     }
     match.Phase = "aim";
     Commit(state, match, battle, parts);
-    if (match.Payroll != nullptr) {
-        match.Payroll->SeedFrom(match.Battle.get());
+    for (const std::shared_ptr<ArchiveAccumulator>& deeds : {match.Payroll, match.Deeds}) {
+        if (deeds != nullptr) {
+            deeds->SeedFrom(match.Battle.get());
+        }
     }
     SurrenderForfeited(state, match);
 }
@@ -847,6 +879,7 @@ void StartMatch(OnlineServerState& state, StandInRoom& room) {
     if (match.Set->IsSet() && config->EconomyMode == "payroll") {
         match.Payroll = std::make_shared<ArchiveAccumulator>(config->PlayerCount);
     }
+    match.Deeds = std::make_shared<ArchiveAccumulator>(config->PlayerCount);
 
     room.Status = "playing";
     room.MatchId = match.MatchId;

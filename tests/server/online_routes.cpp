@@ -1023,7 +1023,10 @@ int SeatBotsIn(OnlineServerState& state, StandInRoom& room) {
 using namespace online;
 
 std::chrono::system_clock::time_point OnlineServerState::Now() const {
-    return Clock ? Clock() : std::chrono::system_clock::now();
+    if (Clock) {
+        return Clock();
+    }
+    return Game != nullptr ? Game->Now() : std::chrono::system_clock::now();
 }
 
 StandInMatch* OnlineServerState::MatchOf(std::string_view roomId) {

@@ -134,6 +134,8 @@ struct StandInMatch {
     std::shared_ptr<MatchSet> Set;
     /// What each seat did this set, for the pay of a set that pays by deeds ("payroll"); none otherwise.
     std::shared_ptr<ArchiveAccumulator> Payroll;
+    /// What each seat did over the whole match, which its end adds to the players' archives.
+    std::shared_ptr<ArchiveAccumulator> Deeds;
     /// The battle at HeadVersion (its Version is HeadVersion).
     std::shared_ptr<BattleState> Battle;
     int64_t HeadVersion = 0;
@@ -228,7 +230,7 @@ struct OnlineServerState {
     bool ChatDisabled = false;
     /// Seed of the matches' battles; each match adds its number.
     uint64_t Seed = 20261229;
-    /// Where the server's time comes from; the system clock by default.
+    /// Where the server's time comes from; the game state's clock by default.
     std::function<std::chrono::system_clock::time_point()> Clock;
     /// For ids.
     int64_t Counter = 0;

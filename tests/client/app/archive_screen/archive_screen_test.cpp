@@ -148,6 +148,9 @@ TEST_F(ArchiveScreenFlowTest, TheShopBuysWhatTheShardsAffordAndNothingElse) {
 }
 
 TEST_F(ArchiveScreenFlowTest, AFinishedChallengeIsClaimedByKeysAndThenShowsItsCheck) {
+    // The server pays what it counts itself: three postcards in the first week, whose challenges begin with them.
+    State->Clock = [] { return std::chrono::sys_days{std::chrono::year{2024} / 1 / 3}; };
+    State->Accounts.at(Token).WeekProgress[0]["postcards"] = 3;
     ASSERT_TRUE(Open());
     Tab(1);
     ASSERT_EQ(Session->ArchiveChallenges.size(), 2u);
@@ -156,8 +159,8 @@ TEST_F(ArchiveScreenFlowTest, AFinishedChallengeIsClaimedByKeysAndThenShowsItsCh
     FocusAndConfirm(8);
     ASSERT_TRUE(Until([&] { return Session->ArchiveChallenges[0].Claimed; }))
         << Session->Status.Text() << DebugRequests();
-    EXPECT_EQ(Account().ChallengesClaimed, std::vector<std::string>{"week_postcards"});
-    EXPECT_EQ(Session->Archive->Shards, 175);
+    EXPECT_EQ(Account().ChallengesClaimed.at(0), std::vector<std::string>{"week_postcards"});
+    EXPECT_EQ(Session->Archive->Shards, 180);
 }
 
 TEST_F(ArchiveScreenFlowTest, AHintForAnUndiscoveredShellIsBoughtByKeys) {

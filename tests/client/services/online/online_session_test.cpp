@@ -421,6 +421,9 @@ TEST_F(OnlineSessionTest, ArchiveLoadsQueueAndDropAsTheySay) {
 
 TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
     State->Accounts[Token].Entries["shell"] = {{"drill", 1}, {"drill", 2}};
+    // The first week's challenges begin with three postcards, which the account has earned.
+    State->Clock = [] { return std::chrono::sys_days{std::chrono::year{2024} / 1 / 3}; };
+    State->Accounts[Token].WeekProgress[0]["postcards"] = 3;
     SignIn();
     Session->BuyCosmetic(std::string("title"), std::string("storm_watcher"));
     ASSERT_TRUE(Until([&] { return Server.RequestCount("/api/v1/me/archive/cosmetic") == 1; }));
@@ -431,10 +434,10 @@ TEST_F(OnlineSessionTest, PurchasesApplyTheirAnswersToTheSnapshotAndLists) {
     Session->RefreshArchiveEntries("shell");
     Session->RefreshChallenges();
     ASSERT_TRUE(Idle());
-    ASSERT_TRUE(Until([&] { return Session->ArchiveEntries.size() == 2 && Session->ArchiveChallenges.size() == 2; }));
+    ASSERT_TRUE(Until([&] { return Session->ArchiveEntries.size() == 2 && Session->ArchiveChallenges.size() == 3; }));
     Session->BuyArchiveHint(std::string("shell"), std::string("drill"));
     Session->BuyArchiveHint(std::string("shell"), std::string(""));
-    Session->ClaimChallenge(std::string("win_three"));
+    Session->ClaimChallenge(std::string("week_postcards"));
     Session->EquipTheme(std::string("theme_dusk"));
     Session->BuyCosmetic(std::string("title"), std::string("storm_watcher"));
     Session->PutShowcase(std::string("gravity"), std::nullopt, std::nullopt, true);
