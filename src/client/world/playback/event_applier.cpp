@@ -533,11 +533,10 @@ void EventApplier::Eliminate(int seat, std::string_view reason) {
         return;
     }
     tank->SetAlive(false);
-    // A tank that gave up was labelled so as its seat surrendered: it was not knocked out.
     if (reason == "fell_out" || reason == "no_landing") {
         tank->SetVisible(false);
         TankText(seat, Loc::T("world.fell_out"), KnockOutColor);
-    } else if (reason != "surrender") {
+    } else {
         TankText(seat, Loc::T("hud.ko"), KnockOutColor);
     }
     Burst(_w, ParticleStyle::Soft, tank->Center(), 1.0f, 0.5f, 1.8f, WreckSmoke, 8, 0.5f);

@@ -291,14 +291,13 @@ TEST_F(ApplierDispatchTest, EliminationHidesTanksThatLeftTheIsland) {
         bool Visible;
     };
     for (const Case& c : {Case{"no_landing", "world.fell_out", false}, Case{"fell_out", "world.fell_out", false},
-                          Case{"hp", "hud.ko", true}, Case{"surrender", nullptr, true}}) {
+                          Case{"hp", "hud.ko", true}, Case{"surrender", "hud.ko", true}}) {
         World->ResetTo(*State);
         World->Feed->Clear();
         Applier->Apply(Ev("TankEliminated", 1, std::nullopt, std::nullopt, 0, c.Reason));
         EXPECT_FALSE(World->Tank(1)->Alive()) << c.Reason;
         EXPECT_EQ(World->Tank(1)->Object().ActiveSelf(), c.Visible) << c.Reason;
-        // A tank that gave up was labelled so as it surrendered: it is not knocked out.
-        EXPECT_EQ(Texts(), c.Text != nullptr ? Kinds{Loc::T(c.Text)} : Kinds{}) << c.Reason;
+        EXPECT_EQ(Texts(), Kinds{Loc::T(c.Text)}) << c.Reason;
     }
 }
 
