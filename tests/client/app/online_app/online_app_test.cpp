@@ -14,6 +14,7 @@
 #include "client/app/boot.h"
 #include "client/app/chat/chat_panel.h"
 #include "client/app/game_app.h"
+#include "client/app/hud/callout_layer.h"
 #include "client/app/hud/hud_fixture.h"
 #include "client/app/hud/hud_panels.h"
 #include "client/app/hud/tank_tags.h"
@@ -32,6 +33,7 @@
 #include "client/net/server_config.h"
 #include "client/services/audio/corner_screen.h"
 #include "client/services/audio/music_mode.h"
+#include "client/services/feel/feel_director.h"
 #include "client/services/online/match/match_model.h"
 #include "client/services/online/match/match_sync_records.h"
 #include "client/services/online/match/online_match_client.h"
@@ -669,14 +671,32 @@ TEST_P(OnlineStripPictures, TheTimeOutMessagesKeepOffTheConnectionStrip) {
         const std::string expected = Loc::F(key, driver->FullSeatName(driver->MySeat()));
         Online->ExpireDeadline(MatchId);
         ASSERT_TRUE(Until([&] { return battle->Toast == expected; })) << battle->Toast;
-        if (key == "app.battle.timeout_pass") {
-            ASSERT_TRUE(Until([&] { return !App->World()->IsPlaying() && driver->CanCommand(driver->MySeat()); }));
+        const bool forfeit = key == "app.battle.timeout_forfeit";
+        FeelDirector* director = FeelDirector::Current();
+        ASSERT_NE(director, nullptr);
+        if (forfeit) {
+            // The feed's line of the forfeit is a message the strip must not hide either.
+            ASSERT_TRUE(Until([&] { return director->KillFeed.Count() > 0; }));
         }
-        Picture(key == "app.battle.timeout_pass" ? "online_strip_timeout" : "online_strip_forfeit");
+        // As in the game, where every frame draws the screens: the message knows where the strip was last drawn.
+        DrawnFrames(1);
+        Picture(forfeit ? "online_strip_forfeit" : "online_strip_timeout");
+        ASSERT_LE(static_cast<float>(Time::UnscaledNow()), battle->ToastUntil) << key << ": the message is shown";
         const Rect drawn = Strip();
         for (const Rect& r : UiSkin::PublishedRects()) {
             EXPECT_FALSE(Meet(r, drawn)) << key << ": a panel at " << r.X << "," << r.Y << " " << r.Width << "x"
                                          << r.Height << " under the strip at " << drawn.X << "," << drawn.Y;
+        }
+        Rect offscreen;
+        EXPECT_EQ(UiSkin::CountOffscreen(0.5f, offscreen), 0)
+            << key << ": a panel at " << offscreen.X << "," << offscreen.Y << " leaves the screen";
+        if (forfeit) {
+            const Rect feed = CalloutLayer::KillFeedRect(*battle, director->KillFeed);
+            const Rect strip = App->OnlineOverlay()->StripBounds();
+            EXPECT_FALSE(Meet(feed, strip)) << "the kill feed at " << feed.X << "," << feed.Y << " under the strip at "
+                                            << strip.X << "," << strip.Y;
+        } else {
+            ASSERT_TRUE(Until([&] { return !App->World()->IsPlaying() && driver->CanCommand(driver->MySeat()); }));
         }
     }
 }
