@@ -109,34 +109,43 @@ TEST_F(OnlineFeel, OnlyThePlayersOwnSeatIsFeltAndNotOnceItOnlyWatches) {
 }
 
 // A seat that runs out of time too often forfeits: the server plays its surrender. The tank gives up and stands;
-// nothing reads as a tank that took itself out.
+// nothing reads as a tank that took itself out, nor as one that another seat destroyed. A player may also give up
+// from the menu while another seat is to move.
 TEST_F(OnlineFeel, AForfeitForRunningOutOfTimeIsNoOwnGoal) {
     for (const GameLanguage language : {GameLanguage::En, GameLanguage::Ko}) {
-        Loc::SetLanguage(language, false);
-        StartOnline(0);
-        Callouts.clear();
-        Grades.clear();
-        const SurrenderCommand surrender(0);
-        auto r =
-            std::make_shared<ResolveResult>(BattleResolver::Resolve(Session->State(), &surrender, *Session->Rules));
-        ASSERT_TRUE(r->Accepted) << r->ErrorCode.value_or("");
-        std::vector<CalloutHit> hits;
-        ComboRules::Evaluate(r->Event.get(), Session->State().get(), false, nullptr, hits);
-        EXPECT_TRUE(hits.empty()) << "no own goal is called";
+        for (const int seat : {0, 1}) {
+            Loc::SetLanguage(language, false);
+            StartOnline(0);
+            ASSERT_EQ(Session->State()->CurrentSeat, 0);
+            Callouts.clear();
+            Grades.clear();
+            const SurrenderCommand surrender(seat);
+            auto r =
+                std::make_shared<ResolveResult>(BattleResolver::Resolve(Session->State(), &surrender, *Session->Rules));
+            ASSERT_TRUE(r->Accepted) << r->ErrorCode.value_or("");
+            std::vector<CalloutHit> hits;
+            ComboRules::Evaluate(r->Event.get(), Session->State().get(), false, nullptr, hits);
+            EXPECT_TRUE(hits.empty()) << "seat " << seat << ": no own goal and no kill is called";
 
-        Begin(r, surrender);
-        PresentAll();
-        Frames(1);
-        EXPECT_TRUE(Callouts.empty());
-        EXPECT_EQ(Director->Callouts.Current(), nullptr);
-        const std::string forfeited = Loc::T("hud.surrender");
-        ASSERT_EQ(Director->KillFeed.Count(), 1);
-        EXPECT_EQ(Director->KillFeed.Line(0).Text, Loc::T("chat.ui.me") + " \u00B7 " + forfeited);
-        const DamagePopper::Stack* stack = Director->Popper.StackOf(0);
-        ASSERT_NE(stack, nullptr);
-        EXPECT_FALSE(stack->Live) << "no critical hit: " << stack->Sub.value_or("");
-        EXPECT_TRUE(Grades.empty()) << "a tank giving up shakes nothing";
-        EXPECT_EQ(Director->HitStopSpent(), 0.0f);
+            Begin(r, surrender);
+            PresentAll();
+            Frames(1);
+            EXPECT_TRUE(Callouts.empty()) << seat;
+            EXPECT_EQ(Director->Callouts.Current(), nullptr) << seat;
+            const std::string forfeited = Loc::T("hud.surrender");
+            ASSERT_EQ(Director->KillFeed.Count(), 1) << seat;
+            const std::string& line = Director->KillFeed.Line(0).Text;
+            if (seat == 0) {
+                EXPECT_EQ(line, Loc::T("chat.ui.me") + " \u00B7 " + forfeited);
+            }
+            EXPECT_TRUE(line.ends_with(" \u00B7 " + forfeited)) << line;
+            EXPECT_EQ(line.find("\u25B6"), std::string::npos) << "nobody took seat " << seat << " out: " << line;
+            const DamagePopper::Stack* stack = Director->Popper.StackOf(seat);
+            ASSERT_NE(stack, nullptr);
+            EXPECT_FALSE(stack->Live) << "no critical hit: " << stack->Sub.value_or("");
+            EXPECT_TRUE(Grades.empty()) << "a tank giving up shakes nothing";
+            EXPECT_EQ(Director->HitStopSpent(), 0.0f);
+        }
     }
 }
 
