@@ -48,6 +48,7 @@ constexpr float PauseSize = 52.0f;
 constexpr float ToastMaxWidth = 560.0f;
 constexpr float ToastTop = 96.0f;
 constexpr float ToastHeight = 52.0f;
+constexpr float ToastGap = 8.0f;
 constexpr float HintWidth = 300.0f;
 constexpr float HintHeight = 24.0f;
 constexpr float HintLead = 26.0f;
@@ -287,7 +288,24 @@ void BattleHud::DrawToast() {
     }
     const float w = UiSkin::Width();
     const float width = std::min(ToastMaxWidth, w - 40);
-    Rect box = UiSkin::R((w - width) / 2, ToastTop, width, ToastHeight);
+    float x = (w - width) / 2;
+    float y = ToastTop;
+    // What lies over the battle beside the HUD (an online match's connection strip) would hide the message: it
+    // moves left of it where there is room, else under it.
+    const Rect safe = UiSkin::Safe();
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    for (const Rect& gui : UiSkin::CoveredRects()) {
+        const Rect c{(gui.X - safe.X) / scale, (gui.Y - safe.Y) / scale, gui.Width / scale, gui.Height / scale};
+        if (x + width <= c.X || c.X + c.Width <= x || y + ToastHeight <= c.Y || c.Y + c.Height <= y) {
+            continue;
+        }
+        if (c.X - ToastGap - width >= ToastGap) {
+            x = c.X - ToastGap - width;
+        } else {
+            y = c.Y + c.Height + ToastGap;
+        }
+    }
+    Rect box = UiSkin::R(x, y, width, ToastHeight);
     Gui::Box(box, {}, *UiSkin::Styles().Modal);
     GuiText::Label(box, _c.Toast, *UiSkin::Styles().Center);
 }

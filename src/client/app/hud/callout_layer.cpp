@@ -592,11 +592,22 @@ Rect CalloutLayer::KillFeedRect(BattleController& controller, const KillFeedLog&
         return {};
     }
     const std::shared_ptr<const BattleState> shown = controller.Shown();
-    const float top = KillFeedTop(shown != nullptr ? SeatList::Height(*shown) : 0.0f, UiSkin::Width(), UiSkin::Height(),
-                                  DailyBadge(&controller.Session()), BattleHud::TopBandBottom(controller));
+    float top = KillFeedTop(shown != nullptr ? SeatList::Height(*shown) : 0.0f, UiSkin::Width(), UiSkin::Height(),
+                            DailyBadge(&controller.Session()), BattleHud::TopBandBottom(controller));
     // The last row's plate ends short of the next row.
     const float height = static_cast<float>(feed.Count()) * FeedRow - (FeedRow - FeedPlateHeight);
-    return {UiSkin::Width() - FeedRight, top, FeedWidth, height};
+    const float x = UiSkin::Width() - FeedRight;
+    // What lies over the battle in the feed's column (an online match's connection strip, under the seat list too)
+    // would hide its lines: the feed starts under it.
+    const Rect safe = UiSkin::Safe();
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    for (const Rect& gui : UiSkin::CoveredRects()) {
+        const Rect cover{(gui.X - safe.X) / scale, (gui.Y - safe.Y) / scale, gui.Width / scale, gui.Height / scale};
+        if (cover.Overlaps({x, top, FeedWidth, height})) {
+            top = cover.YMax() + BannerGap;
+        }
+    }
+    return {x, top, FeedWidth, height};
 }
 
 bool CalloutLayer::MeetsKillFeed(const Rect& gui) {

@@ -95,7 +95,8 @@ public:
     /// the banner's band (placed under the HUD's `topBand`) where the banner does not end left of the feed's column.
     [[nodiscard]] static float KillFeedTop(float seatListHeight, float width, float height,
                                            const std::optional<Rect>& keepClear = std::nullopt, float topBand = 0.0f);
-    /// The box the kill feed's plates cover now (virtual units); empty without lines.
+    /// The box the kill feed's plates cover now (virtual units), under what covers the battle in its column (an
+    /// online match's connection strip); empty without lines.
     [[nodiscard]] static Rect KillFeedRect(BattleController& controller, const KillFeedLog& feed);
     /// A GUI rect meets the kill feed drawn in this frame or the one before; the tags keep off it as off the panels.
     [[nodiscard]] static bool MeetsKillFeed(const Rect& gui);

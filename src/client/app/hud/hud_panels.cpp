@@ -44,6 +44,9 @@ struct TurnLine {
     int Key = INT_MIN;
     int Loc = -1;
     bool Built = false;
+    // The seat's name the line was made with: a change of language renames the seats only in the controller's next
+    // update, after the line may have been made again with the old names.
+    std::string Name;
     std::string Text;
 };
 
@@ -167,19 +170,27 @@ const std::string& HudPanels::TurnText(const BattleController& c, const BattleSt
     TurnLine& line = Line();
     const bool ended = s.IsEnded();
     const int key = ended ? -1 : s.CurrentSeat + 16 * s.TurnNo;
-    if (line.Built && line.Key == key && line.Loc == Loc::Version()) {
+    // The controller's own copy of the name, read in place: the line is checked in every frame.
+    const int seat = s.CurrentSeat;
+    const bool named = seat >= 0 && seat < static_cast<int>(c.SeatNames.size());
+    std::string unnamed;
+    if (!ended && !named) {
+        unnamed = c.SeatName(seat);
+    }
+    const std::string& name = ended ? unnamed : named ? c.SeatNames[static_cast<size_t>(seat)] : unnamed;
+    if (line.Built && line.Key == key && line.Loc == Loc::Version() && line.Name == name) {
         return line.Text;
     }
     line.Built = true;
     line.Key = key;
     line.Loc = Loc::Version();
+    line.Name = name;
     if (ended) {
         line.Text = Loc::T("hud.match_over");
         return line.Text;
     }
     const int limit = TurnFlow::TurnLimit(s, c.Rules());
     const int shownTurn = std::min(s.TurnNo, limit);
-    const std::string name = c.SeatName(s.CurrentSeat);
     line.Text = name == Me() ? Loc::F("ui.b.hud.turn_line_me", shownTurn, limit)
                              : Loc::F("ui.b.hud.turn_line", shownTurn, limit, name);
     return line.Text;

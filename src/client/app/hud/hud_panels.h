@@ -35,7 +35,7 @@ public:
     [[nodiscard]] static Rect TopBarBounds(const BattleController& c);
     /// Same, for a virtual width and whether the shown state has an environment (pure).
     [[nodiscard]] static Rect TopBarBounds(float width, bool compact, bool hasEnvironment);
-    /// The turn line, formatted only when the turn, the seat or the language changes.
+    /// The turn line, formatted only when the turn, the seat, its name or the language changes.
     [[nodiscard]] static const std::string& TurnText(const BattleController& c, const BattleState& s);
     /// The chips of the coming turns, centred in width w.
     static void TurnStrip(const BattleController& c, const BattleState& s, float w);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "client/services/feel/combo_rules.h"
 #include "client/ui/loc/loc.h"
 
 namespace tarvik::CalloutTexts {
@@ -64,6 +65,9 @@ std::optional<std::string> SubKey(CalloutKind kind) {
 }
 
 std::string CauseKey(std::string_view reason, std::string_view lastDamage) {
+    if (SourceCursor::IsSurrender(reason)) {
+        return std::string(SurrenderKey);
+    }
     for (std::string_view fall : FallReasons) {
         if (reason == fall) {
             return "kill." + std::string(reason);

@@ -25,7 +25,11 @@ inline constexpr std::array<std::string_view, 9> KnownDamage{"drown", "quake", "
 [[nodiscard]] std::optional<std::string> TitleKey(CalloutKind kind);
 /// "callout.<id>.sub"; none for Finale and kinds without id, whose subtitle is the seat's name unchanged.
 [[nodiscard]] std::optional<std::string> SubKey(CalloutKind kind);
-/// "kill.<reason>" for falling out, else "kill.<lastDamage>" for a known kind of last damage, else "kill.default".
+/// The cause of an elimination by surrender (or a forfeit), whatever hurt the tank before.
+inline constexpr std::string_view SurrenderKey = "hud.surrender";
+
+/// `SurrenderKey` for a surrender, "kill.<reason>" for falling out, else "kill.<lastDamage>" for a known kind of last
+/// damage, else "kill.default".
 [[nodiscard]] std::string CauseKey(std::string_view reason, std::string_view lastDamage);
 
 /// The localised title; empty for a kind without id. The step is not shown.

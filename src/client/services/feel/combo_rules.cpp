@@ -120,7 +120,8 @@ struct Scan {
             return;
         }
         if (src == victim) {
-            if (src == Actor) {
+            // Giving up, or forfeiting for running out of time, is no own goal.
+            if (src == Actor && !SourceCursor::IsSurrender(Text(e.Detail))) {
                 SelfTrigger = &e;
                 SelfOut = true;
             }
@@ -236,6 +237,10 @@ bool SourceCursor::IsPositionDamage(std::string_view detail) {
 
 bool SourceCursor::IsFallKill(std::string_view detail) {
     return detail == "fell_out" || detail == "no_landing";
+}
+
+bool SourceCursor::IsSurrender(std::string_view detail) {
+    return detail == "surrender";
 }
 
 namespace ComboRules {

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] static bool IsPositionDamage(std::string_view detail);
     /// "fell_out" and "no_landing".
     [[nodiscard]] static bool IsFallKill(std::string_view detail);
+    /// "surrender": the seat gave up or forfeited the match; no tank destroyed itself.
+    [[nodiscard]] static bool IsSurrender(std::string_view detail);
 
 private:
     int _actor;

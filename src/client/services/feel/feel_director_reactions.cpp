@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/services/feel/callout_texts.h"
+#include "client/services/feel/combo_rules.h"
 #include "client/services/feel/feel_director.h"
 #include "client/services/feel/feel_settings.h"
 #include "client/services/feel/feel_signals.h"
@@ -216,9 +217,14 @@ void FeelDirector::DirectFlash(int seat) {
 
 void FeelDirector::OnEliminated(const EffectEvent& e, int src, float now) {
     const int seat = e.Seat;
-    ++_bKills;
-    if (!_bBlast) {
-        _bPos = Anchor(seat);
+    // A seat that gives up (or forfeits for running out of time) was not destroyed: no blow to feel, no critical hit,
+    // and no tank that took itself out.
+    const bool surrendered = e.Detail.has_value() && SourceCursor::IsSurrender(*e.Detail);
+    if (!surrendered) {
+        ++_bKills;
+        if (!_bBlast) {
+            _bPos = Anchor(seat);
+        }
     }
     const bool fellOut = Is(e.Detail, "fell_out") || Is(e.Detail, "no_landing");
     BattleWorld* world = World();
@@ -230,7 +236,8 @@ void FeelDirector::OnEliminated(const EffectEvent& e, int src, float now) {
         ScreenFx.AddVignette(0.45f * std::min(FeelSettings::Strength(), 1.0f));
         ScreenFx.AddFlash(FxQuality::FlashScale() * 0.2f, now);
     }
-    if (InSeats(seat) && !fellOut) {
+    // The world already labels a tank that gave up.
+    if (InSeats(seat) && !fellOut && !surrendered) {
         int overkill = _overkill[static_cast<size_t>(seat)];
         std::string label = overkill < 1 ? Loc::T("hud.crit") : Loc::F("feel.pop.crit_overkill", overkill);
         Popper.SetSub(seat, label, CritColor, Anchor(seat), now);
@@ -240,7 +247,11 @@ void FeelDirector::OnEliminated(const EffectEvent& e, int src, float now) {
     std::string cause =
         CalloutTexts::Cause(e.Detail.value_or(""), last.has_value() ? std::string_view(*last) : std::string_view());
     std::string line;
-    if (src == seat) {
+    if (surrendered) {
+        line = NameOf(seat);
+        line += " \u00B7 ";
+        line += cause;
+    } else if (src == seat) {
         line = Loc::F("feel.feed.self", NameOf(src), cause);
     } else {
         line = NameOf(src);

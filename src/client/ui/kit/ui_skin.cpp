@@ -35,6 +35,9 @@ struct SkinState {
     std::unordered_map<uint32_t, std::shared_ptr<Texture>> Surfaces;
     std::vector<Rect> Blockers;
     std::vector<Rect> NextBlockers;
+    // Rectangles that lie over the battle without taking its input.
+    std::vector<Rect> Covers;
+    std::vector<Rect> NextCovers;
     // Frame whose first repaint emptied NextBlockers, and frame whose repaint last published them.
     int64_t CollectingFrame = -1;
     int64_t PublishedFrame = -1;
@@ -47,6 +50,16 @@ struct SkinState {
 SkinState& State() {
     static SkinState state;
     return state;
+}
+
+// A rectangle overlaps one of the list; edges that only touch do not.
+bool OverlapsAny(const Rect& r, const std::vector<Rect>& list) {
+    for (const Rect& b : list) {
+        if (r.X + r.Width > b.X && r.X < b.X + b.Width && r.Y + r.Height > b.Y && r.Y < b.Y + b.Height) {
+            return true;
+        }
+    }
+    return false;
 }
 
 uint8_t To8(float channel) {
@@ -247,6 +260,7 @@ void Begin() {
     if (Gui::IsRepaint() && s.CollectingFrame != Time::FrameCount()) {
         s.CollectingFrame = Time::FrameCount();
         s.NextBlockers.clear();
+        s.NextCovers.clear();
     }
 }
 
@@ -256,6 +270,7 @@ void End() {
         return;
     }
     s.Blockers.assign(s.NextBlockers.begin(), s.NextBlockers.end());
+    s.Covers.assign(s.NextCovers.begin(), s.NextCovers.end());
     s.PublishedFrame = Time::FrameCount();
 }
 
@@ -328,6 +343,18 @@ Rect R(float x, float y, float w, float h) {
     return r;
 }
 
+Rect Cover(float x, float y, float w, float h) {
+    Rect r = V(x, y, w, h);
+    if (Gui::IsRepaint()) {
+        SkinState& s = State();
+        s.NextCovers.push_back(r);
+        if (s.PublishedFrame == Time::FrameCount()) {
+            s.Covers.push_back(r);
+        }
+    }
+    return r;
+}
+
 glm::vec2 ScreenToVirtual(glm::vec2 p) {
     const Rect safe = Safe();
     const float scale = Scale();
@@ -349,12 +376,7 @@ bool IsOverUi(glm::vec2 p) {
 }
 
 bool OverlapsHud(const Rect& r) {
-    for (const Rect& b : State().Blockers) {
-        if (r.X + r.Width > b.X && r.X < b.X + b.Width && r.Y + r.Height > b.Y && r.Y < b.Y + b.Height) {
-            return true;
-        }
-    }
-    return false;
+    return OverlapsAny(r, State().Blockers) || OverlapsAny(r, State().Covers);
 }
 
 int CountOffscreen(float tolerance, Rect& first) {
@@ -379,6 +401,10 @@ int PublishedRectCount() {
 
 std::span<const Rect> PublishedRects() {
     return State().Blockers;
+}
+
+std::span<const Rect> CoveredRects() {
+    return State().Covers;
 }
 
 Rect ComputeSafeArea() {

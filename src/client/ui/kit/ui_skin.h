@@ -79,6 +79,9 @@ void SetUserScale(float scale);
 [[nodiscard]] Rect V(float x, float y, float w, float h);
 /// As `V`, and on repaint publishes the rectangle: it swallows touches and clicks from the next frame on.
 Rect R(float x, float y, float w, float h);
+/// As `V`, and on repaint publishes the rectangle as covered: what keeps off the HUD's panels (`OverlapsHud`) keeps
+/// off it from the next frame on, but touches and clicks pass through it to the battle.
+Rect Cover(float x, float y, float w, float h);
 /// A screen point (pixels, y up) in virtual units.
 [[nodiscard]] glm::vec2 ScreenToVirtual(glm::vec2 p);
 /// A virtual length in whole pixels, halves to even.
@@ -86,7 +89,7 @@ Rect R(float x, float y, float w, float h);
 
 /// A screen point (pixels, y up) lies on a rectangle of the last repaint; right and bottom edges are outside.
 [[nodiscard]] bool IsOverUi(glm::vec2 p);
-/// A GUI rectangle overlaps one of the last repaint (edges that only touch do not).
+/// A GUI rectangle overlaps one of the last repaint, published or covered (edges that only touch do not).
 [[nodiscard]] bool OverlapsHud(const Rect& r);
 /// The rectangles of the last repaint that leave the screen by more than `tolerance` pixels; `first` is the first of
 /// them, or the zero rectangle.
@@ -94,6 +97,8 @@ Rect R(float x, float y, float w, float h);
 [[nodiscard]] int PublishedRectCount();
 /// The rectangles of the last repaint, GUI pixels.
 [[nodiscard]] std::span<const Rect> PublishedRects();
+/// The covered rectangles of the last repaint (`Cover`), GUI pixels.
+[[nodiscard]] std::span<const Rect> CoveredRects();
 
 /// The host's safe area in GUI coordinates; the whole screen when empty.
 [[nodiscard]] Rect ComputeSafeArea();

@@ -80,13 +80,19 @@ TEST_F(HudPanelsBattleTest, TurnLineCapsTheTurnAtTheLimitAndFollowsTheLanguage) 
     EXPECT_EQ(HudPanels::TurnText(*Controller, state), Loc::T("hud.match_over"));
 }
 
-TEST_F(HudPanelsBattleTest, ResetForgetsTheLastBattlesLine) {
+// A change of language renames the seats in the controller's next update, after the line may have been made again
+// in the new language with the old names: within the same turn, seat and language, the line follows the new name.
+TEST_F(HudPanelsBattleTest, TheLineFollowsTheSeatsNameWithinATurn) {
     StartBattle();
     BattleState& state = *Controller->State();
-    const std::string first = HudPanels::TurnText(*Controller, state);
+    const int limit = TurnFlow::TurnLimit(state, Controller->Rules());
+    Controller->SeatNames.at(0) = "Me";
+    Loc::SetLanguage(GameLanguage::Ko, false);
+    EXPECT_EQ(HudPanels::TurnText(*Controller, state), Loc::F("ui.b.hud.turn_line", state.TurnNo, limit, "Me"));
+    Controller->SeatNames.at(0) = Loc::T("chat.ui.me");
+    EXPECT_EQ(HudPanels::TurnText(*Controller, state), Loc::F("ui.b.hud.turn_line_me", state.TurnNo, limit));
     Controller->SeatNames.at(0) = "Renamed";
-    // Same turn, seat and language: the cached line stays until a new HUD resets it.
-    EXPECT_EQ(HudPanels::TurnText(*Controller, state), first);
+    EXPECT_NE(HudPanels::TurnText(*Controller, state).find("Renamed"), std::string::npos);
     HudPanels::ResetCaches();
     EXPECT_NE(HudPanels::TurnText(*Controller, state).find("Renamed"), std::string::npos);
 }

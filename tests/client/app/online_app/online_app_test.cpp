@@ -14,7 +14,10 @@
 #include "client/app/boot.h"
 #include "client/app/chat/chat_panel.h"
 #include "client/app/game_app.h"
+#include "client/app/hud/callout_layer.h"
 #include "client/app/hud/hud_fixture.h"
+#include "client/app/hud/hud_panels.h"
+#include "client/app/hud/tank_tags.h"
 #include "client/app/online/online_battle.h"
 #include "client/app/screens/controls_guide.h"
 #include "client/app/screens/online/online_battle_overlay.h"
@@ -30,6 +33,7 @@
 #include "client/net/server_config.h"
 #include "client/services/audio/corner_screen.h"
 #include "client/services/audio/music_mode.h"
+#include "client/services/feel/feel_director.h"
 #include "client/services/online/match/match_model.h"
 #include "client/services/online/match/match_sync_records.h"
 #include "client/services/online/match/online_match_client.h"
@@ -42,7 +46,9 @@
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/scene/name_tag_layout.h"
+#include "client/world/terrain/tank_view.h"
 #include "core/battle/state/battle_state.h"
+#include "core/battle/turns/turn_flow.h"
 #include "core/contracts/action_resolved.h"
 #include "core/contracts/game_command.h"
 #include "game/password_sign_in.h"
@@ -598,6 +604,133 @@ TEST_P(OnlineAppPictures, TheHubOverTheTitle) {
     // The title's sound corner is not drawn over the hub: the hub's title stays clear.
     EXPECT_EQ(TarvikAudio::Instance()->CornerScreenNow(), CornerScreen::None);
     Picture("hub");
+}
+
+/// The screens where the connection strip was seen over the battle: a desktop at 1920 x 1080, and a phone's browser
+/// at 740 x 360.
+class OnlineStripPictures : public OnlineAppPictures {
+protected:
+    /// The strip as it was last drawn, GUI pixels.
+    [[nodiscard]] Rect Strip() const {
+        const Rect v = App->OnlineOverlay()->StripBounds();
+        return UiSkin::V(v.X, v.Y, v.Width, v.Height);
+    }
+
+    static bool Meet(const Rect& a, const Rect& b) {
+        return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+    }
+};
+
+// The strip lies over the battle, but the tanks' tags keep off it as off the HUD's own panels: on a bot's turn the
+// player's tank stands just under the strip, its tag rising into it.
+TEST_P(OnlineStripPictures, TheTagsKeepOffTheConnectionStrip) {
+    BeginScreen();
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn();
+    ASSERT_NE(driver, nullptr);
+    Online->With([](OnlineServerState& s) { s.BotsIdle = true; });
+    const int mineSeat = driver->MySeat();
+    Keys.Tap(Key::Space);
+    ASSERT_TRUE(Until([&] { return !App->World()->IsPlaying() && App->Battle()->CurrentSeat() != mineSeat; }));
+    Frames(60);
+    Picture("online_strip_tags_before");
+    const Rect strip = Strip();
+    TankView* mine = App->World()->Tank(mineSeat);
+    ASSERT_NE(mine, nullptr);
+    // In the viewport's units, y up: the window the camera draws in between pictures need not be the picture's size.
+    const PictureSize pixels = GetParam().Pixels();
+    const glm::vec2 under{(strip.X + strip.Width / 2.0f) / static_cast<float>(pixels.W),
+                          1.0f - (strip.Y + strip.Height + 4.0f * UiSkin::Scale()) / static_cast<float>(pixels.H)};
+    const tarvik::Camera* camera = App->Rig()->Camera();
+    const glm::vec3 at = camera->WorldToViewportPoint(mine->Center());
+    const glm::vec3 to = camera->ViewportToWorldPoint({under.x, under.y, at.z});
+    mine->Transform().SetPosition(mine->Transform().Position() + (to - mine->Center()));
+    Picture("online_strip_tags");
+    int mineDrawn = 0;
+    const std::span<const Rect> tags = TankTags::DrawnTags();
+    const std::span<const int> seats = TankTags::DrawnTagSeats();
+    // The tags' boxes are in virtual units.
+    const Rect stripUnits = App->OnlineOverlay()->StripBounds();
+    for (size_t i = 0; i < tags.size(); ++i) {
+        EXPECT_FALSE(Meet(tags[i], stripUnits)) << "seat " << seats[i] << "'s tag at " << tags[i].X << "," << tags[i].Y
+                                                << " under the strip at " << stripUnits.X << "," << stripUnits.Y;
+        mineDrawn += seats[i] == mineSeat ? 1 : 0;
+    }
+    EXPECT_GT(mineDrawn, 0) << "the player's own tag is drawn";
+}
+
+// The messages of a turn run out, and of the forfeit that follows, are read beside the strip, not under it.
+TEST_P(OnlineStripPictures, TheTimeOutMessagesKeepOffTheConnectionStrip) {
+    Online->With([](OnlineServerState& s) { s.TimeoutsToForfeit = 2; });
+    BeginScreen();
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn(RoomBody(",\"turnSeconds\":30"));
+    ASSERT_NE(driver, nullptr);
+    BattleController* battle = App->Battle();
+    for (const std::string& key : {std::string("app.battle.timeout_pass"), std::string("app.battle.timeout_forfeit")}) {
+        const std::string expected = Loc::F(key, driver->FullSeatName(driver->MySeat()));
+        Online->ExpireDeadline(MatchId);
+        ASSERT_TRUE(Until([&] { return battle->Toast == expected; })) << battle->Toast;
+        const bool forfeit = key == "app.battle.timeout_forfeit";
+        FeelDirector* director = FeelDirector::Current();
+        ASSERT_NE(director, nullptr);
+        if (forfeit) {
+            // The feed's line of the forfeit is a message the strip must not hide either.
+            ASSERT_TRUE(Until([&] { return director->KillFeed.Count() > 0; }));
+        }
+        // As in the game, where every frame draws the screens: the message knows where the strip was last drawn.
+        DrawnFrames(1);
+        Picture(forfeit ? "online_strip_forfeit" : "online_strip_timeout");
+        ASSERT_LE(static_cast<float>(Time::UnscaledNow()), battle->ToastUntil) << key << ": the message is shown";
+        const Rect drawn = Strip();
+        for (const Rect& r : UiSkin::PublishedRects()) {
+            EXPECT_FALSE(Meet(r, drawn)) << key << ": a panel at " << r.X << "," << r.Y << " " << r.Width << "x"
+                                         << r.Height << " under the strip at " << drawn.X << "," << drawn.Y;
+        }
+        Rect offscreen;
+        EXPECT_EQ(UiSkin::CountOffscreen(0.5f, offscreen), 0)
+            << key << ": a panel at " << offscreen.X << "," << offscreen.Y << " leaves the screen";
+        if (forfeit) {
+            const Rect feed = CalloutLayer::KillFeedRect(*battle, director->KillFeed);
+            const Rect strip = App->OnlineOverlay()->StripBounds();
+            EXPECT_FALSE(Meet(feed, strip)) << "the kill feed at " << feed.X << "," << feed.Y << " under the strip at "
+                                            << strip.X << "," << strip.Y;
+        } else {
+            ASSERT_TRUE(Until([&] { return !App->World()->IsPlaying() && driver->CanCommand(driver->MySeat()); }));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnlineStripPictures,
+                         ::testing::Values(PictureCase{"en", 1920, 1080}, PictureCase{"ko", 1920, 1080},
+                                           PictureCase{"en", 740, 360}, PictureCase{"ko", 740, 360},
+                                           PictureCase{"en", 740, 360, 2}, PictureCase{"ko", 740, 360, 2}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.Name(); });
+
+// A change of language during the match (the display settings switch it in a GUI pass, before the HUD is drawn)
+// gives the turn line in the new language with the seats' new names: never the old name of the player's seat.
+TEST_P(OnlineAppPictures, ALanguageSwitchMidMatchRenamesTheTurnLine) {
+    BeginScreen();
+    SignIn();
+    OnlineBattle* driver = PlayUntilMyTurn();
+    ASSERT_NE(driver, nullptr);
+    DrawnFrames(1);
+    const bool korean = GetParam().Code == "ko";
+    Loc::SetLanguage(korean ? GameLanguage::En : GameLanguage::Ko, false);
+    // The pass that switched the language draws the HUD before the controller's update renames the seats.
+    const PictureSize pixels = GetParam().Pixels();
+    GameApp::HideGui = false;
+    GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(pixels.W, pixels.H), {});
+    GameApp::HideGui = true;
+    DrawnFrames(2);
+    BattleController* battle = App->Battle();
+    const std::shared_ptr<const BattleState> shown = battle->Shown();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->CurrentSeat, driver->MySeat());
+    const int limit = TurnFlow::TurnLimit(*shown, battle->Rules());
+    EXPECT_EQ(HudPanels::TurnText(*battle, *shown),
+              Loc::F("ui.b.hud.turn_line_me", std::min(shown->TurnNo, limit), limit));
+    Picture("online_language_switched");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OnlineAppPictures,

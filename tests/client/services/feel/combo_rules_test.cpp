@@ -133,6 +133,10 @@ TEST(ComboRules, SelfHitAndSelfOutShareOneTrigger) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].Kind, CalloutKind::SelfOut);
     EXPECT_EQ(hits[0].Trigger, &out.OrderedEffects[1]);
+
+    // A surrender (or a forfeit for running out of time) takes the seat out by its own hand, yet is no own goal.
+    ActionResolved gaveUp = MakeAction(0, {Ev("Surrendered", 0), Ev("TankEliminated", 0).Detail("surrender")});
+    EXPECT_TRUE(Evaluate(gaveUp, nullptr).empty());
 }
 
 TEST(ComboRules, CloseLandingNeedsTheAirbrakeWithinFourEvents) {
@@ -229,6 +233,8 @@ TEST(CalloutTexts, KeysOfKindsAndCauses) {
     EXPECT_EQ(CalloutTexts::CauseKey("no_landing", ""), "kill.no_landing");
     EXPECT_EQ(CalloutTexts::CauseKey("hp", "lightning"), "kill.lightning");
     EXPECT_EQ(CalloutTexts::CauseKey("hp", "direct"), "kill.default");
+    // A seat that gave up was not destroyed by whatever hurt it last.
+    EXPECT_EQ(CalloutTexts::CauseKey("surrender", "burn"), "hud.surrender");
 }
 
 }  // namespace

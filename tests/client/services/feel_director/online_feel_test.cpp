@@ -7,9 +7,11 @@
 
 #include "client/app/online/online_battle.h"
 #include "client/net/server_config.h"
+#include "client/services/feel/combo_rules.h"
 #include "client/services/online/match/match_model.h"
 #include "client/services/online/match/online_match_client.h"
 #include "client/services/online/online_session.h"
+#include "core/battle/resolver/battle_resolver.h"
 #include "director_fixture.h"
 #include "host/system/phone_services.h"
 #include "host/system/platform.h"
@@ -104,6 +106,47 @@ TEST_F(OnlineFeel, OnlyThePlayersOwnSeatIsFeltAndNotOnceItOnlyWatches) {
     ASSERT_TRUE(Driver->Spectating());
     fire(0, 13);
     EXPECT_EQ(phone.Pulses.size(), 1u);
+}
+
+// A seat that runs out of time too often forfeits: the server plays its surrender. The tank gives up and stands;
+// nothing reads as a tank that took itself out, nor as one that another seat destroyed. A player may also give up
+// from the menu while another seat is to move.
+TEST_F(OnlineFeel, AForfeitForRunningOutOfTimeIsNoOwnGoal) {
+    for (const GameLanguage language : {GameLanguage::En, GameLanguage::Ko}) {
+        for (const int seat : {0, 1}) {
+            Loc::SetLanguage(language, false);
+            StartOnline(0);
+            ASSERT_EQ(Session->State()->CurrentSeat, 0);
+            Callouts.clear();
+            Grades.clear();
+            const SurrenderCommand surrender(seat);
+            auto r =
+                std::make_shared<ResolveResult>(BattleResolver::Resolve(Session->State(), &surrender, *Session->Rules));
+            ASSERT_TRUE(r->Accepted) << r->ErrorCode.value_or("");
+            std::vector<CalloutHit> hits;
+            ComboRules::Evaluate(r->Event.get(), Session->State().get(), false, nullptr, hits);
+            EXPECT_TRUE(hits.empty()) << "seat " << seat << ": no own goal and no kill is called";
+
+            Begin(r, surrender);
+            PresentAll();
+            Frames(1);
+            EXPECT_TRUE(Callouts.empty()) << seat;
+            EXPECT_EQ(Director->Callouts.Current(), nullptr) << seat;
+            const std::string forfeited = Loc::T("hud.surrender");
+            ASSERT_EQ(Director->KillFeed.Count(), 1) << seat;
+            const std::string& line = Director->KillFeed.Line(0).Text;
+            if (seat == 0) {
+                EXPECT_EQ(line, Loc::T("chat.ui.me") + " \u00B7 " + forfeited);
+            }
+            EXPECT_TRUE(line.ends_with(" \u00B7 " + forfeited)) << line;
+            EXPECT_EQ(line.find("\u25B6"), std::string::npos) << "nobody took seat " << seat << " out: " << line;
+            const DamagePopper::Stack* stack = Director->Popper.StackOf(seat);
+            ASSERT_NE(stack, nullptr);
+            EXPECT_FALSE(stack->Live) << "no critical hit: " << stack->Sub.value_or("");
+            EXPECT_TRUE(Grades.empty()) << "a tank giving up shakes nothing";
+            EXPECT_EQ(Director->HitStopSpent(), 0.0f);
+        }
+    }
 }
 
 }  // namespace

@@ -55,6 +55,28 @@ TEST_F(UiSkinTest, PublishedRectsBlockFromTheNextFrameAndGoWhenNotDrawn) {
     EXPECT_EQ(UiSkin::PublishedRectCount(), 0);
 }
 
+// A covered rect lies over the battle without taking its input: what keeps off the HUD's panels keeps off it, but
+// touches pass through it, and it is no control that must stay on the screen.
+TEST_F(UiSkinTest, CoveredRectsKeepOthersOffButTakeNoInput) {
+    bool drawStrip = true;
+    Draw([&] {
+        if (drawStrip) {
+            (void)UiSkin::Cover(100, 100, 50, 20);
+        }
+    });
+    Frame();
+    EXPECT_TRUE(UiSkin::OverlapsHud({140, 110, 20, 20}));
+    EXPECT_FALSE(UiSkin::OverlapsHud({150, 100, 10, 10}));
+    EXPECT_FALSE(UiSkin::IsOverUi({120, 610}));
+    EXPECT_EQ(UiSkin::PublishedRectCount(), 0);
+    ASSERT_EQ(UiSkin::CoveredRects().size(), 1u);
+    EXPECT_EQ(UiSkin::CoveredRects()[0], (Rect{100, 100, 50, 20}));
+    drawStrip = false;
+    Frame();
+    EXPECT_TRUE(UiSkin::CoveredRects().empty());
+    EXPECT_FALSE(UiSkin::OverlapsHud({140, 110, 20, 20}));
+}
+
 TEST_F(UiSkinTest, RectsPublishedAfterTheAppsEndInTheSameFrameStillBlock) {
     Draw([] { (void)UiSkin::R(0, 0, 10, 10); });
     // Panels that paint over the application (a lower depth paints later): one in its own bracket, one without.

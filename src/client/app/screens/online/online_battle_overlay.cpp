@@ -289,12 +289,13 @@ void OnlineBattleOverlay::DrawStatus() {
         }
     }
     const UiStyles& styles = UiSkin::Styles();
-    const Rect strip = UiSkin::V(x, y, StripWidth, height);
+    // The strip takes no touches, but the tanks' tags and the battle's messages keep off it as off the HUD's panels.
+    const Rect strip = UiSkin::Cover(x, y, StripWidth, height);
     Fill(strip, StripColor);
     GuiText::Label(strip, text, *styles.TinyCenter);
     y += height + 4.0f;
     if (ReconnectBanner()) {
-        const Rect banner = UiSkin::V(x, y, StripWidth, BannerHeight);
+        const Rect banner = UiSkin::Cover(x, y, StripWidth, BannerHeight);
         Fill(banner, BannerColor);
         // Two short lines fit the banner; a long text is wrapped rather than run past its edges.
         TextWrap::Label(banner, Loc::T(c.Pending != nullptr ? "ui.b.overlay.lost_pending" : "ui.b.overlay.lost"),
