@@ -563,5 +563,38 @@ TEST_F(RawPeerSocketTest, ADeclinedHandshakeFailsAtOnceWithoutReadingItsBody) {
     expectDeclinedAtOnce(SocketUrl(secure, true), "over TLS, 20 MB sent whole", false);
 }
 
+TEST_F(RawPeerSocketTest, AnOverLongLineInTheHandshakeAnswerFailsAtOnceByName) {
+    // An answer whose head never ends, or ends past what the client takes, fails the connect as soon as it has passed
+    // it, saying so, and holds no more than a head's worth of it.
+    for (const RawPeer::LongLineCase& c : RawPeer::LongLineCases()) {
+        if (c.Before.find("\r\n\r\n") != std::string::npos) {
+            continue;  // a head that ends: the status alone declines it
+        }
+        RawPeer peer(RawPeer::LongLine(c.Before, c.LineBytes, c.After), 1);
+        const bool peakKnown = test::ResetPeakResident();
+        const std::int64_t before = test::ResidentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(peer.Url("ws", "/rt"), {});
+        ASSERT_TRUE(Await(connect, 20.0)) << c.Name;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::int64_t growth = peakKnown ? test::PeakResidentBytes() - before : 0;
+        ASSERT_TRUE(connect.Failed()) << c.Name;
+        std::string text;
+        try {
+            (void)connect.Result();
+        } catch (const std::runtime_error& e) {
+            text = e.what();
+        }
+        std::printf("[ memory ] handshake, %s: \"%s\" after %.3f s, peak resident %+.2f MB\n", c.Name, text.c_str(),
+                    took, double(growth) / 1e6);
+        EXPECT_EQ(text, "WebSocket handshake failed: the answer's header lines are larger than the client allows")
+            << c.Name;
+        EXPECT_LT(took, 1.0) << c.Name;
+        if (test::ResidentSizeTellsWhatIsHeld && peakKnown) {
+            EXPECT_LT(growth, std::int64_t{4} << 20) << c.Name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvik
