@@ -188,7 +188,7 @@ TEST_F(WebSocketTest, APeerThatDropsTheConnectionDuringOurCloseEndsTheSocket) {
     Settle(0.3);
 }
 
-TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownEndsIt) {
+TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownCancelsIt) {
     TestServer server;
     server.WebSocketEcho("/rt");
     std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false));
@@ -201,11 +201,23 @@ TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownEndsIt) {
     socket->SendText("still here");
     EXPECT_EQ(Next(*socket)->Data, "still here");
 
+    // The game's own shut-down is no lost connection: what waits on the socket ends as cancelled, a connect still
+    // under way too.
+    test::RawPeer silent([](test::RawPeer::Connection& c) { (void)c.SeesEndWithin(5.0); }, 1);
+    Task<std::shared_ptr<WebSocket>> connecting = WebSocket::Connect(silent.Url("ws", "/rt"), {});
+    Settle(0.1);
+    ASSERT_FALSE(connecting.Done());
     Task<std::optional<WebSocketMessage>> pending = socket->Receive();
     WebSocket::Shutdown();
     ASSERT_TRUE(Await(pending));
-    EXPECT_FALSE(pending.Result());
+    EXPECT_TRUE(pending.Cancelled());
+    ASSERT_TRUE(Await(connecting));
+    EXPECT_TRUE(connecting.Cancelled());
     EXPECT_EQ(socket->State(), WebSocketState::Closed);
+    ASSERT_TRUE(socket->CloseStatus());
+    EXPECT_EQ(socket->CloseStatus()->Code, 1006);
+    EXPECT_EQ(socket->CloseStatus()->Reason, "the network was shut down");
+    EXPECT_FALSE(Next(*socket)) << "after it, a receive finds the socket closed";
 }
 
 // Misbehaving peers of our own, byte by byte.

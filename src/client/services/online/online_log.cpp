@@ -51,6 +51,10 @@ void Failure(std::string_view operation, const std::exception& failure) {
                 detail += " requestId=" + *id;
             }
         }
+    } else if (std::string_view reason = failure.what(); !reason.empty()) {
+        // "TypeName: message", as the host logs what escapes a callback.
+        detail += ": ";
+        detail += reason;
     }
     Warn(operation, detail);
 }
