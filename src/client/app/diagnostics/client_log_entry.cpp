@@ -66,37 +66,33 @@ bool TakeNumber(std::string_view text, std::size_t& at, std::size_t maxDigits) {
 // The patterns below are matched by hand: the library's patterns have no anchors for the ends of the text and
 // recurse on long input.
 
-/// The length of a network warning's summary, when its text after the prefix has the form
-/// "op.name SomeException[ http=N][ requestId=HEX]" or "op.name code=N", ending there, or "op.name SomeException: "
-/// and the failure's own message, which is not kept (it may name hosts and paths).
-std::optional<std::size_t> NetworkSummaryLength(std::string_view rest) {
+/// Whether a network warning's text after the prefix has the form "op.name SomeException[ http=N][ requestId=HEX]"
+/// or "op.name code=N", ending there.
+bool IsNetworkSummary(std::string_view rest) {
     std::size_t at = RunLength(rest, 0, [](char c) { return IsLower(c) || c == '.'; });
     if (at < 1 || at > 40 || !Take(rest, at, " ")) {
-        return std::nullopt;
+        return false;
     }
     if (Take(rest, at, "code=")) {
-        return TakeNumber(rest, at, 6) && at == rest.size() ? std::optional<std::size_t>(at) : std::nullopt;
+        return TakeNumber(rest, at, 6) && at == rest.size();
     }
     std::size_t letters = RunLength(rest, at, IsLetter);
     std::string_view name = rest.substr(at, letters);
     if (!name.ends_with(ExceptionSuffix) || name.size() - ExceptionSuffix.size() < 1 ||
         name.size() - ExceptionSuffix.size() > 55) {
-        return std::nullopt;
+        return false;
     }
     at += letters;
-    if (rest.substr(at).starts_with(": ")) {
-        return at;
-    }
     if (Take(rest, at, " http=") && !TakeNumber(rest, at, 4)) {
-        return std::nullopt;
+        return false;
     }
     if (Take(rest, at, " requestId=")) {
         if (RunLength(rest, at, IsHex) != 32) {
-            return std::nullopt;
+            return false;
         }
         at += 32;
     }
-    return at == rest.size() ? std::optional<std::size_t>(at) : std::nullopt;
+    return at == rest.size();
 }
 
 /// The exception's type at the start of a message "Some.Namespace.NameException: ...", without its namespace.
@@ -158,11 +154,10 @@ std::optional<std::string> ClientLogEntry::Describe(std::optional<std::string_vi
             return std::nullopt;
         }
         std::string_view rest = message->substr(OnlinePrefix.size());
-        std::optional<std::size_t> summary = NetworkSummaryLength(rest);
-        if (!summary) {
+        if (!IsNetworkSummary(rest)) {
             return std::nullopt;
         }
-        return "Online " + std::string(rest.substr(0, *summary));
+        return "Online " + std::string(rest);
     }
     if (kind != "Exception" && kind != "Error" && kind != "Assert") {
         return std::nullopt;

@@ -111,8 +111,9 @@ TEST_F(OnlinePresenceTest, AnAnswerWithoutEveryCountIsLoggedAndTheOldCountsStay)
     Tick(60 * 15);
     Drive(2);
     EXPECT_EQ(Presence->Label(), Loc::F("online.presence_counts", 12, 4, 3));
-    EXPECT_TRUE(LoggedLine(LogLevel::Warning,
-                           "[Online] presence FormatError: presence answer lacks online, playing or waiting"));
+    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Online] presence FormatError"));
+    EXPECT_TRUE(
+        LoggedLine(LogLevel::Info, "[Online] presence FormatError: presence answer lacks online, playing or waiting"));
 }
 
 TEST_F(OnlinePresenceTest, ALateAnswerNeverLandsOnAnotherMatchOrAGonePresence) {

@@ -326,9 +326,10 @@ TEST_F(NativeRealtimeSocketTest, TheGamesShutDownEndsTheConnectionQuietlyAndALos
     ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Open; }));
     ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; }));
     EXPECT_EQ(Socket->CloseCode(), 1006);
+    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Online] socket.receive WebSocketException"));
     constexpr std::string_view Reasoned = "[Online] socket.receive WebSocketException: connection lost: ";
     const auto said = std::find_if(Logged.begin(), Logged.end(), [&](const auto& entry) {
-        return entry.first == LogLevel::Warning && entry.second.starts_with(Reasoned);
+        return entry.first == LogLevel::Info && entry.second.starts_with(Reasoned);
     });
     ASSERT_NE(said, Logged.end());
     std::printf("[ logged ] %s\n", said->second.c_str());
