@@ -174,6 +174,43 @@ public:
             c.Send(bytes);
         };
     }
+    /// A handler that reads the request's head and sends `before`, then `lineBytes` of one long line (without end when
+    /// negative: until the client goes away or the peer stops), then `after`.
+    static Handler LongLine(std::string before, std::int64_t lineBytes, std::string after) {
+        return [=, before = std::move(before), after = std::move(after)](Connection& c) {
+            c.ReadUntil("\r\n\r\n");
+            if (!c.Send(before)) {
+                return;
+            }
+            const std::string block(64 * 1024, 'l');
+            for (std::int64_t sent = 0; lineBytes < 0 || sent < lineBytes;) {
+                const std::int64_t left = lineBytes < 0 ? std::int64_t(block.size()) : lineBytes - sent;
+                const std::size_t size = static_cast<std::size_t>(std::min<std::int64_t>(left, block.size()));
+                if (!c.Send(std::string_view(block).substr(0, size))) {
+                    return;
+                }
+                sent += static_cast<std::int64_t>(size);
+            }
+            c.Send(after);
+        };
+    }
+    /// The over-long lines a hostile answer may bring: a header line of 8 MB, a header line without end, a status
+    /// line of 8 MB, each followed, if it ever ends, by a small JSON answer; and a trailer line of 8 MB after one.
+    struct LongLineCase {
+        const char* Name;
+        std::string Before;
+        std::int64_t LineBytes;
+        std::string After;
+    };
+    static std::vector<LongLineCase> LongLineCases() {
+        const std::string rest = "\r\nContent-Type: application/json\r\nContent-Length: 11\r\n\r\n{\"ok\":true}";
+        return {{"long header line", "HTTP/1.1 200 OK\r\nX-Long: ", 8'000'000, rest},
+                {"endless header line", "HTTP/1.1 200 OK\r\nX-Endless: ", -1, rest},
+                {"long status line", "HTTP/1.1 200 O", 8'000'000, rest},
+                {"long trailer line",
+                 "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nb\r\n{\"ok\":true}\r\n0\r\nX-Late: ", 8'000'000,
+                 "\r\n\r\n"}};
+    }
     /// Header lines of about `bytes` in all ("X-Fill-N: ..." of about 100 bytes each), for a header block past a cap.
     static std::string FillerHeaders(std::int64_t bytes) {
         std::string lines;

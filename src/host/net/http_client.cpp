@@ -21,6 +21,7 @@ constexpr std::string_view HeadersTooLarge = "the answer's header and trailer li
 constexpr std::string_view CutHead = "the connection closed before the answer's header block was complete";
 // The most room set aside before a body's bytes arrive; a larger body grows into its limit as it comes.
 constexpr std::int64_t LargestFirstReserve = std::int64_t{64} * 1024 * 1024;
+static_assert(HttpClient::MaxHeaderLineBytes == CURL_MAX_HTTP_HEADER, "the cap curl holds each header line to");
 
 struct Transfer {
     CURL* Easy = nullptr;
@@ -263,13 +264,25 @@ bool Configure(Transfer& transfer) {
     return ok;
 }
 
+// curl holds each header, status or trailer line in a buffer of its own, capped, and refuses a line that outgrows it as
+// a failed allocation: with CURLE_OUT_OF_MEMORY and no text while the header block is still coming (before any line
+// of it reaches this client), and as a receive error with its own text inside trailers. A real shortage of memory
+// there would read the same; it is not worth a retry either.
+bool IsLineOverCurlsCap(const Transfer& transfer, CURLcode code) {
+    if (!transfer.HeadersDone) {
+        return code == CURLE_OUT_OF_MEMORY;
+    }
+    constexpr std::string_view TrailerOverflow = "Out of memory in chunked-encoding";
+    return code == CURLE_RECV_ERROR && std::string_view(transfer.ErrorText.data()) == TrailerOverflow;
+}
+
 // An answer past one of its limits: none of its body is kept.
-void RefuseAsTooLarge(HttpResponse& response, std::string_view what, std::int64_t limit) {
+void RefuseAsTooLarge(HttpResponse& response, std::string_view what, std::int64_t limit, std::string_view per = {}) {
     response.BodyTooLarge = true;
     response.Body.clear();
     response.Body.shrink_to_fit();
     std::string text(what);
-    text.append(" (").append(std::to_string(limit)).append(" bytes)");
+    text.append(" (").append(std::to_string(limit)).append(" bytes").append(per).append(")");
     response.TransportError = std::move(text);
 }
 
@@ -304,6 +317,8 @@ void Finish(CURL* easy, CURLcode code) {
         curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
         if (transfer->HeadersTooLarge || headerBytes > HttpClient::MaxHeaderBytes) {
             RefuseAsTooLarge(response, HeadersTooLarge, HttpClient::MaxHeaderBytes);
+        } else if (IsLineOverCurlsCap(*transfer, code)) {
+            RefuseAsTooLarge(response, HeadersTooLarge, HttpClient::MaxHeaderLineBytes, " a line");
         } else if (transfer->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             RefuseAsTooLarge(response, TooLarge, transfer->Request.MaxBodyBytes);
         } else if (transfer->ReceiverAborted) {

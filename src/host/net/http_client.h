@@ -49,8 +49,8 @@ struct HttpResponse {
     /// a connection cut before the whole header block or body arrived, a refused URL or header. Status is 0 then, and
     /// what arrived of the body is not to be trusted.
     std::optional<std::string> TransportError;
-    /// The answer passed the request's `MaxBodyBytes`, or its header lines passed `HttpClient::MaxHeaderBytes`, and
-    /// was cut off; TransportError says which.
+    /// The answer passed the request's `MaxBodyBytes`, or its header lines passed `HttpClient::MaxHeaderBytes` (or one
+    /// line `HttpClient::MaxHeaderLineBytes`), and was cut off; TransportError says which.
     bool BodyTooLarge = false;
 };
 
@@ -63,6 +63,9 @@ namespace HttpClient {
 /// included. An answer that passes it is stopped there and fails as a transport failure with `BodyTooLarge` set.
 /// The web build leaves header lines to the browser: past its own limit the answer is a plain transport failure.
 inline constexpr std::int64_t MaxHeaderBytes = 300 * 1024;
+/// The longest single header, status or trailer line an answer may bring. A longer one fails the same way, as soon as
+/// it has passed this many bytes, with `BodyTooLarge` set.
+inline constexpr std::int64_t MaxHeaderLineBytes = 100 * 1024;
 
 /// Sends the request. The task ends with the response (a transport failure included) or, when `cancel`
 /// fires first, aborts the exchange and fails with TaskCancelled. Main thread.

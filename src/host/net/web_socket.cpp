@@ -115,6 +115,21 @@ void WebSocket::Impl::Ended(WebSocketClose close) {
     Inbox.End();
 }
 
+void WebSocket::Impl::ShutDown() {
+    LiveWork.reset();
+    ConnectCancel.Reset();
+    State = WebSocketState::Closed;
+    if (!Closed) {
+        Closed = WebSocketClose{CodeAbnormal, "the network was shut down"};
+    }
+    if (Connecting) {
+        auto source = std::move(*Connecting);
+        Connecting.reset();
+        source.SetCancelled();
+    }
+    Inbox.Cancel();
+}
+
 Task<std::shared_ptr<WebSocket>> WebSocket::Connect(const std::string& url, Options options,
                                                     const CancelToken& cancel) {
     TaskSource<std::shared_ptr<WebSocket>> source;
@@ -222,12 +237,13 @@ void WebSocket::Shutdown() {
         }
     }
     WebSocketChannel::StopNetwork();
-    // What the stopped thread will never report ends here, so nothing waits on it for ever.
+    // What the stopped thread will never report ends here, so nothing waits on it for ever: as cancelled, like the
+    // requests of the HTTP client, since the game itself ended them.
     std::vector<std::weak_ptr<Impl>> connects = std::move(Connects());
     Connects().clear();
     for (const std::weak_ptr<Impl>& weak : connects) {
         if (std::shared_ptr<Impl> impl = weak.lock()) {
-            impl->Ended(WebSocketClose{CodeAbnormal, "the network was shut down"});
+            impl->ShutDown();
         }
     }
 }

@@ -97,7 +97,9 @@ public:
     /// Set once the socket has closed.
     [[nodiscard]] std::optional<WebSocketClose> CloseStatus() const;
 
-    /// Drops every connection and stops the network thread (shut-down); it starts again when needed.
+    /// Drops every connection and stops the network thread (shut-down); it starts again when needed. A connect or
+    /// receive under way fails with TaskCancelled; the close status is 1006 "the network was shut down" unless the
+    /// peer's close had come.
     static void Shutdown();
 
     struct Impl;

@@ -8,6 +8,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http/error.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
@@ -394,6 +395,12 @@ private:
                 beast::get_lowest_layer(*self->_stream).socket().close(ignored);
                 return self->Fail("WebSocket handshake failed: declined by the remote peer (status " +
                                   std::to_string(*status) + ")");
+            }
+            if (ec == beast::http::error::header_limit) {
+                // In the words the HTTP client uses for the same fault.
+                return self->Fail(
+                    "WebSocket handshake failed: the answer's header lines are larger than the client "
+                    "allows");
             }
             if (ec) {
                 return self->Fail("WebSocket handshake failed: " + ec.message());

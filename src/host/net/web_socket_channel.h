@@ -70,6 +70,8 @@ struct WebSocket::Impl {
     void Received(WebSocketMessage message);
     void PeerClosing();
     void Ended(WebSocketClose close);
+    /// The game shuts its network down: a connect or receive under way ends as cancelled.
+    void ShutDown();
 };
 
 }  // namespace tarvik

@@ -64,4 +64,13 @@ void WebSocketInbox::End() {
     }
 }
 
+void WebSocketInbox::Cancel() {
+    if (_waiting) {
+        auto source = std::move(*_waiting);
+        _waiting.reset();
+        _waitCancel.Reset();
+        source.SetCancelled();
+    }
+}
+
 }  // namespace tarvik

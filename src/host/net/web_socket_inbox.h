@@ -29,6 +29,9 @@ public:
     void Deliver(WebSocketMessage message);
     /// The socket has ended: a waiting receive gets none. What was kept is still handed over.
     void End();
+    /// The socket was dropped by the game's own shut-down: a waiting receive fails with TaskCancelled, as every
+    /// other wait does then. Later receives get what was kept, then none.
+    void Cancel();
     /// Called with the size of each message as a receive takes it (the socket reads on once its reader catches up).
     void OnTaken(std::function<void(std::size_t bytes)> taken) { _taken = std::move(taken); }
 

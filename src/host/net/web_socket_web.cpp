@@ -169,6 +169,8 @@ struct WebSocket::Impl {
     void ConnectFailed(const std::string& error);
     void Received(WebSocketMessage message);
     void Ended(WebSocketClose close);
+    /// The game shuts its network down: a connect or receive under way ends as cancelled.
+    void ShutDown();
     // Gives up the browser's socket: nothing of it is reported after this.
     void Forget();
 };
@@ -237,6 +239,22 @@ void WebSocket::Impl::Ended(WebSocketClose close) {
         Closed = std::move(close);
     }
     Inbox.End();
+}
+
+void WebSocket::Impl::ShutDown() {
+    Forget();
+    LiveWork.reset();
+    ConnectCancel.Reset();
+    State = WebSocketState::Closed;
+    if (!Closed) {
+        Closed = WebSocketClose{CodeAbnormal, "the network was shut down"};
+    }
+    if (Connecting) {
+        auto source = std::move(*Connecting);
+        Connecting.reset();
+        source.SetCancelled();
+    }
+    Inbox.Cancel();
 }
 
 }  // namespace tarvik
@@ -404,7 +422,7 @@ void WebSocket::Shutdown() {
         }
     }
     for (const std::shared_ptr<Impl>& impl : open) {
-        impl->Ended(WebSocketClose{CodeAbnormal, "the network was shut down"});
+        impl->ShutDown();
     }
     Live().clear();
 }

@@ -361,6 +361,45 @@ TEST_F(HttpClientTest, TrailersCountAgainstTheHeaderCapAndAFloodFailsAsTooLarge)
     EXPECT_EQ(HttpClient::InFlight(), 0);
 }
 
+TEST_F(HttpClientTest, AnOverLongHeaderOrStatusLineFailsAtOnceLikeAHeaderBlockOverTheCap) {
+    // One header, status or trailer line past what the client takes is the same failure as a header block past the
+    // cap, found as soon as the line has passed it: never "out of memory", never after the peer has sent megabytes.
+    for (const test::RawPeer::LongLineCase& c : test::RawPeer::LongLineCases()) {
+        for (bool streamed : {false, true}) {
+            test::RawPeer peer(test::RawPeer::LongLine(c.Before, c.LineBytes, c.After), 1);
+            HttpRequest request;
+            request.Url = peer.Url("http", "/api/v1/maps");
+            request.TimeoutSeconds = 0.0;  // only the client's own limit ends an endless line
+            bool started = false;
+            if (streamed) {
+                request.OnResponseStart = [&started](std::int64_t, const HttpHeaders&) { return started = true; };
+                request.OnChunk = [](std::span<const std::uint8_t>) { return true; };
+            }
+            const bool peakKnown = test::ResetPeakResident();
+            const std::int64_t before = test::ResidentBytes();
+            const Watched watched = Watch(request, 20.0);
+            const std::int64_t peakGrowth = peakKnown ? test::PeakResidentBytes() - before : watched.Growth;
+            std::printf("[ memory ] %s%s: %.3f s, resident peak growing %.2f MB\n", c.Name,
+                        streamed ? ", streamed" : "", watched.Seconds, double(peakGrowth) / 1e6);
+            ASSERT_TRUE(watched.Response) << c.Name << ": abandoned after " << watched.Seconds << " s";
+            const HttpResponse& response = *watched.Response;
+            EXPECT_EQ(response.Status, 0) << c.Name;
+            EXPECT_TRUE(response.BodyTooLarge) << c.Name;
+            EXPECT_EQ(response.TransportError.value_or("").find(
+                          "the answer's header and trailer lines are larger than the client allows"),
+                      0u)
+                << c.Name << ": " << response.TransportError.value_or("");
+            // A download starts on a whole header block, never on one that is still coming.
+            EXPECT_EQ(started, streamed && c.Before.find("\r\n\r\n") != std::string::npos) << c.Name;
+            EXPECT_LT(watched.Seconds, 1.0) << c.Name;
+            if (test::ResidentSizeTellsWhatIsHeld) {
+                EXPECT_LT(peakGrowth, std::int64_t{6} * 1024 * 1024) << c.Name;
+            }
+        }
+    }
+    EXPECT_EQ(HttpClient::InFlight(), 0);
+}
+
 TEST_F(HttpClientTest, AnAnswerThatEndsInsideItsHeaderBlockIsATransportFailure) {
     struct Case {
         const char* Name;

@@ -188,7 +188,7 @@ TEST_F(WebSocketTest, APeerThatDropsTheConnectionDuringOurCloseEndsTheSocket) {
     Settle(0.3);
 }
 
-TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownEndsIt) {
+TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownCancelsIt) {
     TestServer server;
     server.WebSocketEcho("/rt");
     std::shared_ptr<WebSocket> socket = Open(SocketUrl(server, false));
@@ -201,11 +201,23 @@ TEST_F(WebSocketTest, CancellingAReceiveKeepsTheSocketAndShutDownEndsIt) {
     socket->SendText("still here");
     EXPECT_EQ(Next(*socket)->Data, "still here");
 
+    // The game's own shut-down is no lost connection: what waits on the socket ends as cancelled, a connect still
+    // under way too.
+    test::RawPeer silent([](test::RawPeer::Connection& c) { (void)c.SeesEndWithin(5.0); }, 1);
+    Task<std::shared_ptr<WebSocket>> connecting = WebSocket::Connect(silent.Url("ws", "/rt"), {});
+    Settle(0.1);
+    ASSERT_FALSE(connecting.Done());
     Task<std::optional<WebSocketMessage>> pending = socket->Receive();
     WebSocket::Shutdown();
     ASSERT_TRUE(Await(pending));
-    EXPECT_FALSE(pending.Result());
+    EXPECT_TRUE(pending.Cancelled());
+    ASSERT_TRUE(Await(connecting));
+    EXPECT_TRUE(connecting.Cancelled());
     EXPECT_EQ(socket->State(), WebSocketState::Closed);
+    ASSERT_TRUE(socket->CloseStatus());
+    EXPECT_EQ(socket->CloseStatus()->Code, 1006);
+    EXPECT_EQ(socket->CloseStatus()->Reason, "the network was shut down");
+    EXPECT_FALSE(Next(*socket)) << "after it, a receive finds the socket closed";
 }
 
 // Misbehaving peers of our own, byte by byte.
@@ -561,6 +573,39 @@ TEST_F(RawPeerSocketTest, ADeclinedHandshakeFailsAtOnceWithoutReadingItsBody) {
     secure.Misbehave(test::Misbehaviour::Answering("/rt", test::ServerResponse::Text(403, std::string(20 << 20, 'd'))));
     HttpClient::SetTrustedAuthorities(secure.CertificateFile());
     expectDeclinedAtOnce(SocketUrl(secure, true), "over TLS, 20 MB sent whole", false);
+}
+
+TEST_F(RawPeerSocketTest, AnOverLongLineInTheHandshakeAnswerFailsAtOnceByName) {
+    // An answer whose head never ends, or ends past what the client takes, fails the connect as soon as it has passed
+    // it, saying so, and holds no more than a head's worth of it.
+    for (const RawPeer::LongLineCase& c : RawPeer::LongLineCases()) {
+        if (c.Before.find("\r\n\r\n") != std::string::npos) {
+            continue;  // a head that ends: the status alone declines it
+        }
+        RawPeer peer(RawPeer::LongLine(c.Before, c.LineBytes, c.After), 1);
+        const bool peakKnown = test::ResetPeakResident();
+        const std::int64_t before = test::ResidentBytes();
+        const auto start = std::chrono::steady_clock::now();
+        Task<std::shared_ptr<WebSocket>> connect = WebSocket::Connect(peer.Url("ws", "/rt"), {});
+        ASSERT_TRUE(Await(connect, 20.0)) << c.Name;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::int64_t growth = peakKnown ? test::PeakResidentBytes() - before : 0;
+        ASSERT_TRUE(connect.Failed()) << c.Name;
+        std::string text;
+        try {
+            (void)connect.Result();
+        } catch (const std::runtime_error& e) {
+            text = e.what();
+        }
+        std::printf("[ memory ] handshake, %s: \"%s\" after %.3f s, peak resident %+.2f MB\n", c.Name, text.c_str(),
+                    took, double(growth) / 1e6);
+        EXPECT_EQ(text, "WebSocket handshake failed: the answer's header lines are larger than the client allows")
+            << c.Name;
+        EXPECT_LT(took, 1.0) << c.Name;
+        if (test::ResidentSizeTellsWhatIsHeld && peakKnown) {
+            EXPECT_LT(growth, std::int64_t{4} << 20) << c.Name;
+        }
+    }
 }
 
 }  // namespace

@@ -18,18 +18,15 @@ std::map<std::string, float, std::less<>>& NextAt() {
     return nextAt;
 }
 
-}  // namespace
-
-namespace OnlineLog {
-
-void Warn(std::string_view operation, std::string_view detail) {
+// Writes "[Online] " operation " " detail, unless this key logged less than the throttle ago; whether it did.
+bool WarnUnlessThrottled(std::string_view operation, std::string_view detail) {
     auto now = static_cast<float>(Time::RealSinceStartup());
     auto& nextAt = NextAt();
     auto found = nextAt.find(operation);
     if (found != nextAt.end() && now < found->second) {
-        return;
+        return false;
     }
-    float next = now + ThrottleSeconds;
+    float next = now + OnlineLog::ThrottleSeconds;
     if (found != nextAt.end()) {
         found->second = next;
     } else {
@@ -40,6 +37,25 @@ void Warn(std::string_view operation, std::string_view detail) {
     line += ' ';
     line += detail;
     Log::Warning(line);
+    return true;
+}
+
+// What the failure's own message says went wrong: for a server call only a transport's text, since the status
+// is in the warning already and the rest of the error is the server's.
+std::string_view ReasonOf(const std::exception& failure) {
+    if (const auto* api = dynamic_cast<const ApiException*>(&failure)) {
+        const ApiError& error = api->Error();
+        return error.IsNetwork() && error.MessageKey ? std::string_view(*error.MessageKey) : std::string_view();
+    }
+    return failure.what();
+}
+
+}  // namespace
+
+namespace OnlineLog {
+
+void Warn(std::string_view operation, std::string_view detail) {
+    (void)WarnUnlessThrottled(operation, detail);
 }
 
 void Failure(std::string_view operation, const std::exception& failure) {
@@ -52,7 +68,14 @@ void Failure(std::string_view operation, const std::exception& failure) {
             }
         }
     }
-    Warn(operation, detail);
+    // The warning keeps its fixed form, which diagnostics read; the reason follows it as information.
+    if (WarnUnlessThrottled(operation, detail)) {
+        if (std::string_view reason = ReasonOf(failure); !reason.empty()) {
+            std::string line = "[Online] ";
+            line.append(operation).append(" ").append(detail).append(": ").append(reason);
+            Log::Info(line);
+        }
+    }
 }
 
 void Failure(std::string_view operation, const std::exception_ptr& failure) {

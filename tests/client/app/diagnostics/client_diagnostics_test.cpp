@@ -55,6 +55,9 @@ TEST_F(ClientDiagnosticsTest, EntriesAreReducedToTypeFrameOrOnlineFailure) {
         {"[Online] auth.refresh HttpRequestException http=503 requestId=" + requestId, "", "Warning",
          "Online auth.refresh HttpRequestException http=503 requestId=" + requestId},
         {"[Online] rooms.join code=-42 extra", "", "Warning", std::nullopt},
+        // A failure's own message may name hosts and paths: a warning that carries one is never kept.
+        {"[Online] socket.receive WebSocketException: connection lost: reset by 10.0.0.7", "", "Warning", std::nullopt},
+        {"[Online] socket.receive Exception: connection lost", "", "Warning", std::nullopt},
         {"[Online] Rooms.join code=1", "", "Warning", std::nullopt},
         {"[Online] " + std::string(160, 'a') + " code=1234", "", "Warning", std::nullopt},  // over 180
         {"plain warning", "", "Warning", std::nullopt},

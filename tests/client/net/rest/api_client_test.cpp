@@ -10,6 +10,7 @@
 #include "server/test_server.h"
 #include "support/network_test.h"
 #include "support/raw_peer.h"
+#include "support/resident_memory.h"
 
 namespace tarvik {
 namespace {
@@ -320,6 +321,43 @@ TEST_F(ApiClientTest, ATrailerFloodOrAnAnswerCutInsideItsHeadersIsNoSuccess) {
         EXPECT_EQ(error.Code, c.Code) << c.Name;
         EXPECT_EQ(error.Status, 0) << c.Name;
         EXPECT_EQ(peer.Accepted(), 1) << c.Name;
+    }
+    EXPECT_EQ(Seen.Total(), 0);
+}
+
+// A header or status line longer than the client takes is the answer's fault, not the network's: it fails at once as
+// too large, with the text of a header block over the cap, and is not sent again.
+TEST_F(ApiClientTest, AnOverLongHeaderOrStatusLineFailsAtOnceAndIsNotRetried) {
+    for (const test::RawPeer::LongLineCase& c : test::RawPeer::LongLineCases()) {
+        test::RawPeer peer(test::RawPeer::LongLine(c.Before, c.LineBytes, c.After), 5);
+        auto client = ApiClient::Create(peer.Url("http", "/"), ApiAuthMode::None, Tokens);
+        Seen.Watch(*client);
+        ApiCall call = ApiCall::Get("/api/v1/ok");
+        call.RetryTransient = true;
+        const bool peakKnown = test::ResetPeakResident();
+        const std::int64_t before = test::ResidentBytes();
+        const double startClock = Time::RealSinceStartup();
+        const auto startWall = std::chrono::steady_clock::now();
+        const ApiError error = ErrorOf(Run(*client, call));
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall).count();
+        const double clock = Time::RealSinceStartup() - startClock;
+        const std::int64_t peakGrowth = peakKnown ? test::PeakResidentBytes() - before : 0;
+        std::printf(
+            "[ failure ] %s: %s after %.3f s (%.3f s on the game's clock), %d request(s), peak growing %.2f MB\n",
+            c.Name, error.Code.c_str(), wall, clock, peer.Accepted(), double(peakGrowth) / 1e6);
+        EXPECT_EQ(error.Code, ApiError::TooLargeCode) << c.Name;
+        EXPECT_EQ(error.Status, 0) << c.Name;
+        EXPECT_EQ(
+            error.MessageKey.value_or("").find("the answer's header and trailer lines are larger than the client"), 0u)
+            << c.Name << ": " << error.MessageKey.value_or("");
+        EXPECT_EQ(error.Describe(), Loc::T("error.response_too_large")) << c.Name;
+        EXPECT_EQ(peer.Accepted(), 1) << c.Name;
+        EXPECT_LT(wall, 1.0) << c.Name;
+        EXPECT_LT(clock, 1.0) << c.Name;
+        // Room for the TLS library starting up on the first request of the process.
+        if (test::ResidentSizeTellsWhatIsHeld && peakKnown) {
+            EXPECT_LT(peakGrowth, std::int64_t{6} * 1024 * 1024) << c.Name;
+        }
     }
     EXPECT_EQ(Seen.Total(), 0);
 }

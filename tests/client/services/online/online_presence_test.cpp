@@ -112,6 +112,8 @@ TEST_F(OnlinePresenceTest, AnAnswerWithoutEveryCountIsLoggedAndTheOldCountsStay)
     Drive(2);
     EXPECT_EQ(Presence->Label(), Loc::F("online.presence_counts", 12, 4, 3));
     EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Online] presence FormatError"));
+    EXPECT_TRUE(
+        LoggedLine(LogLevel::Info, "[Online] presence FormatError: presence answer lacks online, playing or waiting"));
 }
 
 TEST_F(OnlinePresenceTest, ALateAnswerNeverLandsOnAnotherMatchOrAGonePresence) {

@@ -9,6 +9,7 @@
 
 #include "client/services/online/online_log.h"
 #include "client/services/online/realtime/native_realtime_socket.h"
+#include "host/net/web_socket.h"
 #include "server/test_server.h"
 #include "support/network_test.h"
 #include "support/raw_peer.h"
@@ -283,6 +284,56 @@ TEST_F(NativeRealtimeSocketTest, ADroppedTransportStillEndsItsConnection) {
     Socket->Close();
     Socket.reset();
     EXPECT_TRUE(Until([&] { return weak.expired(); }));
+}
+
+// When the game quits during a match, the match stops (a polite close the server may never answer) and then the
+// network shuts down: whatever state the connection is in, it ends as the game asked, with nothing logged. A
+// connection that is really lost says why.
+TEST_F(NativeRealtimeSocketTest, TheGamesShutDownEndsTheConnectionQuietlyAndALostOneSaysWhy) {
+    enum class Stage : std::uint8_t { Connecting, Open, Closing };
+    for (const Stage stage : {Stage::Connecting, Stage::Open, Stage::Closing}) {
+        test::RawPeer peer(
+            [stage](test::RawPeer::Connection& c) {
+                std::string request = c.ReadUntil("\r\n\r\n");
+                if (stage != Stage::Connecting) {
+                    c.Send(test::RawPeer::WebSocketUpgrade(request));
+                }
+                (void)c.SeesEndWithin(5.0);
+            },
+            1);
+        Socket->Connect(peer.Url("ws", "/rt/v1"));
+        ASSERT_TRUE(Until([&] { return peer.Accepted() == 1; }));
+        if (stage != Stage::Connecting) {
+            ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Open; }));
+        }
+        if (stage == Stage::Closing) {
+            Socket->Close();
+        }
+        Settle(0.05);
+        WebSocket::Shutdown();
+        ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; })) << static_cast<int>(stage);
+        Settle(0.1);
+        EXPECT_EQ(Socket->CloseCode(), 1006) << static_cast<int>(stage);
+        EXPECT_FALSE(Warned("[Online] socket.")) << static_cast<int>(stage);
+    }
+
+    test::RawPeer lost(test::RawPeer::Upgraded([](test::RawPeer::Connection& c) {
+                           c.Pause(0.05);
+                           c.Reset();
+                       }),
+                       1);
+    Socket->Connect(lost.Url("ws", "/rt/v1"));
+    ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Open; }));
+    ASSERT_TRUE(Until([&] { return Socket->State() == SocketState::Closed; }));
+    EXPECT_EQ(Socket->CloseCode(), 1006);
+    EXPECT_TRUE(LoggedLine(LogLevel::Warning, "[Online] socket.receive WebSocketException"));
+    constexpr std::string_view Reasoned = "[Online] socket.receive WebSocketException: connection lost: ";
+    const auto said = std::find_if(Logged.begin(), Logged.end(), [&](const auto& entry) {
+        return entry.first == LogLevel::Info && entry.second.starts_with(Reasoned);
+    });
+    ASSERT_NE(said, Logged.end());
+    std::printf("[ logged ] %s\n", said->second.c_str());
+    EXPECT_GT(said->second.size(), Reasoned.size()) << "the host's reason follows";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "client/net/named_failure.h"
 #include "client/services/online/online_log.h"
 #include "core/text/utf16.h"
 #include "host/net/web_socket.h"
@@ -16,6 +17,13 @@ constexpr int CodeAbnormal = 1006;
 constexpr int CodeNormal = 1000;
 // What the host reports when a message went over the size cap.
 constexpr int CodeTooBig = 1009;
+
+/// A connection that failed, with what the host said of it.
+class SocketFailure final : public std::runtime_error, public NamedFailure {
+public:
+    using std::runtime_error::runtime_error;
+    [[nodiscard]] std::string_view FailureName() const noexcept override { return "WebSocketException"; }
+};
 
 }  // namespace
 
@@ -66,7 +74,18 @@ Task<> NativeRealtimeSocket::ReceiveLoop(std::shared_ptr<NativeRealtimeSocket> s
         options.CloseTimeoutSeconds = CloseTimeoutSeconds;
         CancelSource connectCancel = CancelSource::LinkedTo(token);
         connectCancel.CancelAfter(ConnectTimeoutSeconds);
-        std::shared_ptr<WebSocket> ws = co_await WebSocket::Connect(url, options, connectCancel.Token());
+        std::shared_ptr<WebSocket> ws;
+        try {
+            ws = co_await WebSocket::Connect(url, options, connectCancel.Token());
+        } catch (const TaskCancelled&) {
+            if (!token.Cancelled() && connectCancel.Cancelled()) {
+                throw SocketFailure("the connect took longer than " + std::to_string(int(ConnectTimeoutSeconds)) +
+                                    " s");
+            }
+            throw;
+        } catch (const std::runtime_error& refused) {
+            throw SocketFailure(refused.what());
+        }
         if (!self->IsCurrent(connection) || token.Cancelled()) {
             ws->Abort();
             co_return;
@@ -91,11 +110,17 @@ Task<> NativeRealtimeSocket::ReceiveLoop(std::shared_ptr<NativeRealtimeSocket> s
                 self->_closeCode.store(close->Code != 0 ? close->Code : CodeNoStatus);
                 break;
             }
-            if (close.has_value() && close->Code == CodeTooBig) {
-                throw std::runtime_error("frame too big");
+            if (connection->Closing) {
+                // Our own close, which the server did not answer in time: the end we asked for.
+                break;
             }
-            throw std::runtime_error("connection lost: " + (close.has_value() ? close->Reason : std::string()));
+            if (close.has_value() && close->Code == CodeTooBig) {
+                throw SocketFailure("frame too big");
+            }
+            throw SocketFailure("connection lost: " + (close.has_value() ? close->Reason : std::string("no reason")));
         }
+    } catch (const TaskCancelled&) {
+        // The game shutting its network down, or this transport abandoning the connection: no failure.
     } catch (...) {
         failure = std::current_exception();
     }
@@ -103,6 +128,8 @@ Task<> NativeRealtimeSocket::ReceiveLoop(std::shared_ptr<NativeRealtimeSocket> s
         self->Failed(failure);
     }
     if (self->IsCurrent(connection)) {
+        int none = 0;
+        self->_closeCode.compare_exchange_strong(none, CodeAbnormal);
         self->_state.store(static_cast<int>(SocketState::Closed));
         if (connection->Closing) {
             self->Abort();
