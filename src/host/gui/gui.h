@@ -85,8 +85,8 @@ void Label(const Rect& rect, std::string_view text);
 void Label(const Rect& rect, std::string_view text, const GuiStyle& style);
 void Box(const Rect& rect, std::string_view text = {});
 void Box(const Rect& rect, std::string_view text, const GuiStyle& style);
-/// True once, when a press that began on this button ends on it. The first enabled button drawn under the
-/// pointer in a callback takes the press.
+/// True once, when a press that began on this button ends on it. The first enabled button under the pointer in a
+/// callback as the last repaint showed it takes the press (one that moves stays itself while label and size stay).
 bool Button(const Rect& rect, std::string_view text);
 bool Button(const Rect& rect, std::string_view text, const GuiStyle& style);
 /// A button that draws nothing.
