@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 #include "host/app/frame.h"
@@ -266,13 +267,29 @@ void Take(std::uint64_t id) {
     ++s.SeenCount;
 }
 
+// The controls of the last repaint under one key, in drawing order.
+std::span<const ShownControl> Group(std::uint64_t key) {
+    const State& s = Get();
+    const auto first = std::lower_bound(s.Shown.begin(), s.Shown.end(), key,
+                                        [](const ShownControl& c, std::uint64_t k) { return c.Key < k; });
+    const auto last = std::find_if(first, s.Shown.end(), [key](const ShownControl& c) { return c.Key != key; });
+    return {first, last};
+}
+
 std::uint64_t FreshId(std::uint64_t key, const Rect& rect, bool named) {
     std::uint64_t id =
         named ? key : Mix(Mix(key, Bits(rect.X) << 32 | Bits(rect.Y)), Bits(rect.Width) << 32 | Bits(rect.Height));
-    // Two controls drawn at the same place in one pass still get different ids, in drawing order.
+    // Two controls drawn at the same place in one pass still get different ids, in drawing order. A newcomer never
+    // gets the id of a control the player saw: one that has moved since it was first drawn here keeps it, even
+    // when it is drawn later in the pass (it may be the one held down).
+    const std::span<const ShownControl> group = Group(key);
+    auto held = [group](std::uint64_t candidate) {
+        return std::any_of(group.begin(), group.end(),
+                           [candidate](const ShownControl& c) { return c.Id == candidate; });
+    };
     for (int attempt = 0; attempt < 64; ++attempt) {
         const std::uint64_t candidate = id == 0 ? 1 : id;
-        if (!Taken(candidate)) {
+        if (!Taken(candidate) && (named || !held(candidate))) {
             Take(candidate);
             return candidate;
         }
@@ -297,10 +314,9 @@ bool ByKey(const ShownControl& a, const ShownControl& b) {
 
 // The control of the last repaint that this one is, among those of its key not yet taken in this pass.
 const ShownControl* Recognise(std::uint64_t key, const Rect& rect, std::uint64_t label, bool named) {
-    const State& s = Get();
-    const auto first = std::lower_bound(s.Shown.begin(), s.Shown.end(), key,
-                                        [](const ShownControl& c, std::uint64_t k) { return c.Key < k; });
-    const auto last = std::find_if(first, s.Shown.end(), [key](const ShownControl& c) { return c.Key != key; });
+    const std::span<const ShownControl> group = Group(key);
+    const auto first = group.begin();
+    const auto last = group.end();
     // Where it was: of controls drawn on top of each other, the one that reads the same, else the first.
     const ShownControl* match = nullptr;
     for (auto it = first; it != last; ++it) {

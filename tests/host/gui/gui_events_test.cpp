@@ -157,6 +157,34 @@ TEST_F(GuiEventsTest, AControlThatMovesEveryFrameTakesThePress) {
     frame({Up({294, press.y})});
 }
 
+// A button held while it slides keeps the press when another button comes up where it was first drawn, before it in
+// the callback: the newcomer neither takes the press nor clicks on the release.
+TEST_F(GuiEventsTest, AHeldMovingButtonKeepsItsPressWhenANewcomerTakesItsFirstPlace) {
+    float shift = 0;
+    bool other = false;
+    std::vector<std::string> clicked;
+    Add(0, [&] {
+        if (other && Gui::Button({100, 100, 80, 30}, "Other")) {
+            clicked.push_back("Other");
+        }
+        if (Gui::Button({100, 100 + shift, 80, 30}, "Next")) {
+            clicked.push_back("Next");
+        }
+    });
+    Frame();
+    for (int i = 0; i < 3; ++i) {
+        shift -= 6;
+        Frame();
+    }
+    const glm::vec2 at{140, 100 + shift + 15};
+    Pointer = at;
+    Frame({Down(at)});
+    other = true;
+    Frame();
+    Frame({Up(at)});
+    EXPECT_EQ(clicked, std::vector<std::string>{"Next"});
+}
+
 // A press over a control the player never saw (it took another's place during this frame) is used up there: no
 // control drawn after it in the callback and no callback beneath takes it instead. Once seen, it takes the press.
 TEST_F(GuiEventsTest, APressThatAnUnseenControlRefusesReachesNothingElse) {
