@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,6 +116,11 @@ bool PasswordField(const Rect& rect, std::string& text, std::string_view name, i
 void EndScrollView();
 /// Width left for content inside a scroll view of that width and content height.
 [[nodiscard]] float ScrollViewContentWidth(const Rect& view, float contentHeight);
+/// Until `PopId`, the controls drawn are told apart from those drawn under another key, wherever they stand: a
+/// panel that takes another's place (the next card of a sequence) draws under its own key, so that a press the
+/// player aimed at the old panel's button does not reach the new one's, however alike the two are.
+void PushId(std::uint64_t key);
+void PopId();
 
 // ---- Drawing ----------------------------------------------------------------------------------------------
 

@@ -199,4 +199,16 @@ void Gui::EndScrollView() {
     GuiDetail::PopScope();
 }
 
+void Gui::PushId(std::uint64_t key) {
+    GuiDetail::RequirePass("Gui::PushId");
+    GuiDetail::Scope keyed = GuiDetail::Top();
+    keyed.Salt = GuiDetail::Hash(std::string_view(reinterpret_cast<const char*>(&key), sizeof key)) ^ keyed.Salt;
+    GuiDetail::PushScope(keyed);
+}
+
+void Gui::PopId() {
+    GuiDetail::RequirePass("Gui::PopId");
+    GuiDetail::PopScope();
+}
+
 }  // namespace tarvik

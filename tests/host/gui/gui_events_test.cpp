@@ -185,6 +185,32 @@ TEST_F(GuiEventsTest, AHeldMovingButtonKeepsItsPressWhenANewcomerTakesItsFirstPl
     EXPECT_EQ(clicked, std::vector<std::string>{"Next"});
 }
 
+// A panel put in another's place under its own key is a stranger to it, however alike their buttons: the press of
+// the frame it came up in is used up, and the next one reaches it.
+TEST_F(GuiEventsTest, APanelUnderItsOwnKeyIsNotTakenForTheOneItReplaced) {
+    std::uint64_t panel = 1;
+    bool swapOnPass = false;
+    std::vector<std::uint64_t> clicked;
+    Add(0, [&] {
+        if (swapOnPass && !Gui::IsRepaint()) {
+            swapOnPass = false;
+            panel = 2;
+        }
+        Gui::PushId(panel);
+        // The new panel stands a little lower than the old one did: the same button, moved.
+        if (Gui::Button({100, 100 + 10.0f * static_cast<float>(panel), 80, 30}, "OK")) {
+            clicked.push_back(panel);
+        }
+        Gui::PopId();
+    });
+    Frame();
+    swapOnPass = true;
+    Click({140, 120});
+    EXPECT_TRUE(clicked.empty());
+    Click({140, 130});
+    EXPECT_EQ(clicked, std::vector<std::uint64_t>{2});
+}
+
 // A press over a control the player never saw (it took another's place during this frame) is used up there: no
 // control drawn after it in the callback and no callback beneath takes it instead. Once seen, it takes the press.
 TEST_F(GuiEventsTest, APressThatAnUnseenControlRefusesReachesNothingElse) {

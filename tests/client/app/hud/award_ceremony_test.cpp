@@ -188,6 +188,37 @@ TEST_F(CeremonyTest, TheRisingCardTakesAPressWhileItMoves) {
     Time::SetCaptureStep(Step);
 }
 
+// Online, a card runs out on its own. A tap that lands in the frame it does was meant for the card the player saw:
+// it ends that card and nothing more, so the next card, which rose in its place in that frame, is not skipped unseen.
+TEST_F(CeremonyTest, ATapAsAnOnlineCardRunsOutSkipsNoUnseenCard) {
+    Subscription callback = Gui::AddCallback(10, [] {
+        UiSkin::Begin();
+        (void)AwardCeremony::DrawIfActive(false, 0.0f);
+        UiSkin::End();
+    });
+    const int runOut = static_cast<int>(std::lround(AwardCeremony::OnlineCardSeconds / Step));
+    for (bool onCard : {false, true}) {
+        for (int wait = runOut - 3; wait <= runOut + 2; ++wait) {
+            const std::string name =
+                std::string(onCard ? "on the card" : "on next") + " after " + std::to_string(wait) + " frames";
+            AwardCeremony::Prepare(Report(0, 2, false), true);
+            Frames(1 + wait);
+            ASSERT_TRUE(AwardCeremony::Showing()) << name;
+            const int before = AwardCeremony::Index();
+            const std::span<const Rect> drawn = UiSkin::PublishedRects();
+            ASSERT_EQ(drawn.size(), 3u) << name;
+            const Rect seen = onCard ? drawn[0] : drawn[2];
+            const glm::vec2 at{seen.X + seen.Width / 2.0f, seen.Y + 10.0f};
+            InputFeed::Button(PointerButton::Left, true, at);
+            InputFeed::Button(PointerButton::Left, false, at);
+            Frames(1);
+            EXPECT_EQ(AwardCeremony::Index(), before + 1) << name;
+            AwardCeremony::Cancel();
+            Frames(1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvik
 
