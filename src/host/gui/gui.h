@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,8 +86,8 @@ void Label(const Rect& rect, std::string_view text);
 void Label(const Rect& rect, std::string_view text, const GuiStyle& style);
 void Box(const Rect& rect, std::string_view text = {});
 void Box(const Rect& rect, std::string_view text, const GuiStyle& style);
-/// True once, when a press that began on this button ends on it. The first enabled button drawn under the
-/// pointer in a callback takes the press.
+/// True once, when a press that began on this button ends on it. The first enabled button under the pointer in a
+/// callback as the last repaint showed it takes the press (one that moves stays itself while label and size stay).
 bool Button(const Rect& rect, std::string_view text);
 bool Button(const Rect& rect, std::string_view text, const GuiStyle& style);
 /// A button that draws nothing.
@@ -115,6 +116,11 @@ bool PasswordField(const Rect& rect, std::string& text, std::string_view name, i
 void EndScrollView();
 /// Width left for content inside a scroll view of that width and content height.
 [[nodiscard]] float ScrollViewContentWidth(const Rect& view, float contentHeight);
+/// Until `PopId`, the controls drawn are told apart from those drawn under another key, wherever they stand: a
+/// panel that takes another's place (the next card of a sequence) draws under its own key, so that a press the
+/// player aimed at the old panel's button does not reach the new one's, however alike the two are.
+void PushId(std::uint64_t key);
+void PopId();
 
 // ---- Drawing ----------------------------------------------------------------------------------------------
 

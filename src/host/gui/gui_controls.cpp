@@ -13,10 +13,6 @@ using GuiDetail::Get;
 constexpr float WheelStep = 40;  // pixels a notch scrolls
 constexpr float MinThumb = 16;
 
-bool Pressable(const GuiEvent& event) {
-    return event.Button == PointerButton::Left && Gui::Enabled();
-}
-
 }  // namespace
 
 bool Gui::Button(const Rect& rect, std::string_view text) {
@@ -27,13 +23,11 @@ bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style)
     GuiDetail::RequirePass("Gui::Button");
     GuiDetail::State& s = Get();
     GuiEvent& event = Event();
-    const std::uint64_t id = GuiDetail::ControlId(ControlKind::Button, rect);
+    const GuiDetail::Control control = GuiDetail::Identify(ControlKind::Button, rect, GuiDetail::Hash(text));
+    const std::uint64_t id = control.Id;
     switch (event.Type) {
         case GuiEventType::MouseDown:
-            if (Pressable(event) && GuiDetail::PointerOver(rect) && GuiDetail::WasShown(id)) {
-                s.Active = id;
-                event.Use();
-            }
+            (void)GuiDetail::TakePress(control, rect, rect);
             return false;
         case GuiEventType::MouseDrag:
             if (s.Active == id) {
@@ -44,7 +38,7 @@ bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style)
             if (s.Active == id) {
                 s.Active = 0;
                 event.Use();
-                return Enabled() && GuiDetail::PointerOver(rect);
+                return Enabled() && GuiDetail::ReleasedOn(control, rect);
             }
             return false;
         case GuiEventType::Repaint: {
@@ -75,7 +69,8 @@ float Gui::HorizontalSlider(const Rect& rect, float value, float left, float rig
     GuiDetail::State& s = Get();
     GuiEvent& event = Event();
     const Rect r = rect.Normalized();
-    const std::uint64_t id = GuiDetail::ControlId(ControlKind::Slider, rect);
+    const GuiDetail::Control control = GuiDetail::Identify(ControlKind::Slider, rect, 0);
+    const std::uint64_t id = control.Id;
     // The thumb moves inside the slider's padding and, unless its height is fixed, fills it from top to bottom.
     const Rect inner = GuiDetail::Inset(r, slider.Padding);
     const float innerWidth = std::max(0.0f, inner.Width);
@@ -93,11 +88,9 @@ float Gui::HorizontalSlider(const Rect& rect, float value, float left, float rig
     };
     switch (event.Type) {
         case GuiEventType::MouseDown:
-            if (Pressable(event) && GuiDetail::PointerOver(r) && GuiDetail::WasShown(id)) {
-                s.Active = id;
+            if (GuiDetail::TakePress(control, rect, r)) {
                 // Pressing the thumb keeps it under the pointer; pressing the track centres it there.
                 s.DragOffset = thumbRect.Contains(event.Position) ? event.Position.x - thumbRect.X : thumbWidth * 0.5f;
-                event.Use();
                 return dragged();
             }
             return value;
@@ -141,7 +134,8 @@ float Gui::BeginScrollView(const Rect& view, float scroll, float contentHeight) 
     const float limit = std::max(0.0f, contentHeight - v.Height);
     scroll = std::isfinite(scroll) ? std::clamp(scroll, 0.0f, limit) : 0.0f;
     const float barWidth = v.Width - ScrollViewContentWidth(v, contentHeight);
-    const std::uint64_t id = GuiDetail::ControlId(ControlKind::ScrollBar, v);
+    const GuiDetail::Control control = GuiDetail::Identify(ControlKind::ScrollBar, v, 0);
+    const std::uint64_t id = control.Id;
     const Rect bar{v.X + v.Width - barWidth, v.Y, barWidth, v.Height};
     const float thumbHeight =
         limit > 0 ? std::min(v.Height, std::max(MinThumb, v.Height * v.Height / contentHeight)) : v.Height;
@@ -159,11 +153,9 @@ float Gui::BeginScrollView(const Rect& view, float scroll, float contentHeight) 
             }
             break;
         case GuiEventType::MouseDown:
-            if (barWidth > 0 && Pressable(event) && GuiDetail::PointerOver(bar) && GuiDetail::WasShown(id)) {
-                s.Active = id;
+            if (barWidth > 0 && GuiDetail::TakePress(control, v, bar)) {
                 s.DragOffset = thumb.Contains(event.Position) ? event.Position.y - thumb.Y : thumbHeight * 0.5f;
                 scroll = fromPointer();
-                event.Use();
             }
             break;
         case GuiEventType::MouseDrag:
@@ -204,6 +196,18 @@ float Gui::BeginScrollView(const Rect& view, float scroll, float contentHeight) 
 
 void Gui::EndScrollView() {
     GuiDetail::RequirePass("Gui::EndScrollView");
+    GuiDetail::PopScope();
+}
+
+void Gui::PushId(std::uint64_t key) {
+    GuiDetail::RequirePass("Gui::PushId");
+    GuiDetail::Scope keyed = GuiDetail::Top();
+    keyed.Salt = GuiDetail::Hash(std::string_view(reinterpret_cast<const char*>(&key), sizeof key)) ^ keyed.Salt;
+    GuiDetail::PushScope(keyed);
+}
+
+void Gui::PopId() {
+    GuiDetail::RequirePass("Gui::PopId");
     GuiDetail::PopScope();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 #include "host/app/frame.h"
@@ -238,33 +239,58 @@ std::uint64_t Hash(std::string_view text) {
 
 namespace {
 
-std::uint64_t UniqueId(ControlKind kind, const Rect& rect, std::uint64_t extra) {
-    State& s = Get();
-    std::uint64_t id = Mix(s.CallbackId, Top().Salt);
-    id = Mix(id, static_cast<std::uint64_t>(kind));
-    if (extra != 0) {
-        id = Mix(id, extra);
-    } else {
-        id = Mix(Mix(id, Bits(rect.X) << 32 | Bits(rect.Y)), Bits(rect.Width) << 32 | Bits(rect.Height));
+// Ids taken in the current callback's pass: open addressing, 0 is empty. Past half full the table gives up and lets
+// ids repeat; no callback draws hundreds of controls.
+bool Taken(std::uint64_t id) {
+    const State& s = Get();
+    if (static_cast<std::size_t>(s.SeenCount) * 2 >= s.SeenIds.size()) {
+        return false;
     }
-    // Two controls drawn at the same place in one pass still get different ids, in drawing order.
+    for (size_t slot = id % s.SeenIds.size(); s.SeenIds[slot] != 0; slot = (slot + 1) % s.SeenIds.size()) {
+        if (s.SeenIds[slot] == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Take(std::uint64_t id) {
+    State& s = Get();
+    if (static_cast<std::size_t>(s.SeenCount) * 2 >= s.SeenIds.size() || Taken(id)) {
+        return;
+    }
+    size_t slot = id % s.SeenIds.size();
+    while (s.SeenIds[slot] != 0) {
+        slot = (slot + 1) % s.SeenIds.size();
+    }
+    s.SeenIds[slot] = id;
+    ++s.SeenCount;
+}
+
+// The controls of the last repaint under one key, in drawing order.
+std::span<const ShownControl> Group(std::uint64_t key) {
+    const State& s = Get();
+    const auto first = std::lower_bound(s.Shown.begin(), s.Shown.end(), key,
+                                        [](const ShownControl& c, std::uint64_t k) { return c.Key < k; });
+    const auto last = std::find_if(first, s.Shown.end(), [key](const ShownControl& c) { return c.Key != key; });
+    return {first, last};
+}
+
+std::uint64_t FreshId(std::uint64_t key, const Rect& rect, bool named) {
+    std::uint64_t id =
+        named ? key : Mix(Mix(key, Bits(rect.X) << 32 | Bits(rect.Y)), Bits(rect.Width) << 32 | Bits(rect.Height));
+    // Two controls drawn at the same place in one pass still get different ids, in drawing order. A newcomer never
+    // gets the id of a control the player saw: one that has moved since it was first drawn here keeps it, even
+    // when it is drawn later in the pass (it may be the one held down).
+    const std::span<const ShownControl> group = Group(key);
+    auto held = [group](std::uint64_t candidate) {
+        return std::any_of(group.begin(), group.end(),
+                           [candidate](const ShownControl& c) { return c.Id == candidate; });
+    };
     for (int attempt = 0; attempt < 64; ++attempt) {
-        std::uint64_t candidate = id == 0 ? 1 : id;
-        if (static_cast<std::size_t>(s.SeenCount) * 2 >= s.SeenIds.size()) {
-            return candidate;
-        }
-        size_t slot = candidate % s.SeenIds.size();
-        bool seen = false;
-        while (s.SeenIds[slot] != 0) {
-            if (s.SeenIds[slot] == candidate) {
-                seen = true;
-                break;
-            }
-            slot = (slot + 1) % s.SeenIds.size();
-        }
-        if (!seen) {
-            s.SeenIds[slot] = candidate;
-            ++s.SeenCount;
+        const std::uint64_t candidate = id == 0 ? 1 : id;
+        if (!Taken(candidate) && (named || !held(candidate))) {
+            Take(candidate);
             return candidate;
         }
         id = Mix(id, 0x5EEDull);
@@ -272,27 +298,109 @@ std::uint64_t UniqueId(ControlKind kind, const Rect& rect, std::uint64_t extra) 
     return id;
 }
 
+bool SameSize(const Rect& a, const Rect& b) {
+    return a.Width == b.Width && a.Height == b.Height;
+}
+
+float Distance2(const Rect& a, const Rect& b) {
+    const float dx = (a.X + a.Width * 0.5f) - (b.X + b.Width * 0.5f);
+    const float dy = (a.Y + a.Height * 0.5f) - (b.Y + b.Height * 0.5f);
+    return dx * dx + dy * dy;
+}
+
+bool ByKey(const ShownControl& a, const ShownControl& b) {
+    return a.Key != b.Key ? a.Key < b.Key : a.Order < b.Order;
+}
+
+// The control of the last repaint that this one is, among those of its key not yet taken in this pass.
+const ShownControl* Recognise(std::uint64_t key, const Rect& rect, std::uint64_t label, bool named) {
+    const std::span<const ShownControl> group = Group(key);
+    const auto first = group.begin();
+    const auto last = group.end();
+    // Where it was: of controls drawn on top of each other, the one that reads the same, else the first.
+    const ShownControl* match = nullptr;
+    for (auto it = first; it != last; ++it) {
+        if (it->Area == rect && !Taken(it->Id) && (match == nullptr || (match->Label != label && it->Label == label))) {
+            match = &*it;
+        }
+    }
+    if (match != nullptr) {
+        return match;
+    }
+    // Moved: a named control is itself wherever it goes; another must read the same, keep its size and overlap where
+    // it was, so that a panel put in another's place is not taken for it.
+    float nearest = std::numeric_limits<float>::infinity();
+    for (auto it = first; it != last; ++it) {
+        const bool same = named || (it->Label == label && SameSize(it->Area, rect) && it->Area.Overlaps(rect));
+        if (same && !Taken(it->Id) && Distance2(it->Area, rect) < nearest) {
+            nearest = Distance2(it->Area, rect);
+            match = &*it;
+        }
+    }
+    return match;
+}
+
 }  // namespace
 
-std::uint64_t ControlId(ControlKind kind, const Rect& rect, std::uint64_t extra) {
-    const std::uint64_t id = UniqueId(kind, rect, extra);
+Control Identify(ControlKind kind, const Rect& rect, std::uint64_t label, std::uint64_t key) {
     State& s = Get();
+    std::uint64_t k = Mix(Mix(s.CallbackId, Top().Salt), static_cast<std::uint64_t>(kind));
+    if (key != 0) {
+        k = Mix(k, key);
+    }
+    Control control;
+    if (const ShownControl* shown = Recognise(k, rect, label, key != 0)) {
+        Take(shown->Id);
+        control = {shown->Id, true, shown->Area};
+    } else {
+        control.Id = FreshId(k, rect, key != 0);
+        // A callback that drew no control last time (one just added) has shown nothing that a press could miss.
+        control.Seen =
+            std::find(s.ShownCallbacks.begin(), s.ShownCallbacks.end(), s.CallbackId) == s.ShownCallbacks.end();
+        control.Last = rect;
+    }
     if (s.Event != nullptr && s.Event->Type == GuiEventType::Repaint) {
-        s.Showing.push_back(id);
+        s.Showing.push_back({k, label, rect, control.Id, static_cast<std::uint32_t>(s.Showing.size())});
         if (s.ShowingCallbacks.empty() || s.ShowingCallbacks.back() != s.CallbackId) {
             s.ShowingCallbacks.push_back(s.CallbackId);
         }
     }
-    return id;
+    return control;
 }
 
-bool WasShown(std::uint64_t id) {
-    const State& s = Get();
-    // A callback that drew no control last time (one just added) has shown nothing that a press could miss.
-    if (std::find(s.ShownCallbacks.begin(), s.ShownCallbacks.end(), s.CallbackId) == s.ShownCallbacks.end()) {
-        return true;
+namespace {
+
+Rect WhereSeen(const Control& control, const Rect& rect, const Rect& area) {
+    return Rect{area.X + control.Last.X - rect.X, area.Y + control.Last.Y - rect.Y, area.Width, area.Height};
+}
+
+}  // namespace
+
+bool ReleasedOn(const Control& control, const Rect& rect) {
+    return PointerOver(rect) || PointerOver(WhereSeen(control, rect, rect)) || PointerOver(Get().ActiveArea);
+}
+
+bool TakePress(const Control& control, const Rect& rect, const Rect& area) {
+    State& s = Get();
+    if (s.Event == nullptr || s.Event->Button != PointerButton::Left || !s.Enabled) {
+        return false;
     }
-    return std::binary_search(s.Shown.begin(), s.Shown.end(), id);
+    if (!control.Seen) {
+        if (PointerOver(area)) {
+            s.Event->Use();
+        }
+        return false;
+    }
+    // Where the player saw it, not where it has moved since: a control that slid under a still pointer leaves the
+    // press to whatever the player saw there.
+    const Rect then = WhereSeen(control, rect, area);
+    if (!PointerOver(then)) {
+        return false;
+    }
+    s.ActiveArea = then;
+    s.Active = control.Id;
+    s.Event->Use();
+    return true;
 }
 
 void PushScope(const Scope& scope) {
@@ -490,7 +598,7 @@ void GuiRunner::RunFrame(std::span<const InputEvent> events, glm::vec2 pointer, 
     s.FocusDrawn = false;
     GuiDetail::RunPass(s, repaint, descending);
     // What the player now sees is what a press in the next frame can reach.
-    std::sort(s.Showing.begin(), s.Showing.end());
+    std::sort(s.Showing.begin(), s.Showing.end(), GuiDetail::ByKey);
     s.Shown.swap(s.Showing);
     s.Showing.clear();
     s.ShownCallbacks.swap(s.ShowingCallbacks);
@@ -516,6 +624,7 @@ void GuiRunner::Reset() {
     GuiDetail::State& s = Get();
     s.Callbacks.clear();
     s.Active = 0;
+    s.ActiveArea = Rect{};
     s.Shown.clear();
     s.Showing.clear();
     s.ShownCallbacks.clear();

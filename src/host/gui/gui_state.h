@@ -31,6 +31,22 @@ struct Scope {
     std::uint64_t Salt = 0;
 };
 
+/// A control as drawn in a repaint, for the passes of the next frame to recognise.
+struct ShownControl {
+    std::uint64_t Key = 0;    // callback, scope, kind and the caller's own key
+    std::uint64_t Label = 0;  // hash of what it reads
+    Rect Area;                // in the callback's local coordinates
+    std::uint64_t Id = 0;
+    std::uint32_t Order = 0;  // drawing order
+};
+
+/// A control as the current pass knows it.
+struct Control {
+    std::uint64_t Id = 0;
+    bool Seen = false;  // the last repaint showed it (or its callback drew no control then)
+    Rect Last;          // where the player saw it: a press there reaches it
+};
+
 struct Callback {
     std::uint64_t Id = 0;
     int Depth = 0;
@@ -59,10 +75,12 @@ struct State {
 
     // Across passes.
     std::uint64_t Active = 0;  // the control holding the pointer
-    // The controls of the last repaint, sorted, and those of the one under way. A press reaches only a control that
-    // the player saw: one that appears within a frame (a panel that replaced another in an earlier pass) takes none.
-    std::vector<std::uint64_t> Shown;
-    std::vector<std::uint64_t> Showing;
+    Rect ActiveArea;           // where it stood as the press took it, in its callback's local coordinates
+    // The controls of the last repaint, by key and then drawing order, and those of the one under way. A press
+    // reaches only a control that the player saw: one that appears within a frame (a panel that replaced another in
+    // an earlier pass) takes none.
+    std::vector<ShownControl> Shown;
+    std::vector<ShownControl> Showing;
     // The callbacks that drew controls in those repaints.
     std::vector<std::uint64_t> ShownCallbacks;
     std::vector<std::uint64_t> ShowingCallbacks;
@@ -96,9 +114,19 @@ void RequirePass(const char* what);
 [[nodiscard]] bool PointerOver(const Rect& rect);
 /// Brings the event's position up to date after the matrix or scope changed.
 void SyncEvent();
-[[nodiscard]] std::uint64_t ControlId(ControlKind kind, const Rect& rect, std::uint64_t extra = 0);
-/// The control was drawn in the last repaint: only such a control can take a press.
-[[nodiscard]] bool WasShown(std::uint64_t id);
+/// Recognises a control among those of the last repaint, by what it is rather than exactly where: one drawn at the
+/// same rectangle, else one of the same label and size that overlaps where it was (it slid, or follows a point of
+/// the world). Others coming and going change nothing. `key` is the caller's name for it (a field's), which alone
+/// tells it apart. A control not recognised gets a fresh id and counts as unseen, unless its callback drew no
+/// control in the last repaint (one just added).
+[[nodiscard]] Control Identify(ControlKind kind, const Rect& rect, std::uint64_t label, std::uint64_t key = 0);
+/// A left press of an enabled control over `area` (the part of its `rect` that takes presses) as the player last saw
+/// it: true when the control takes it (it becomes the active one and the event is used). A press over a control the
+/// player never saw is used up, so that nothing under it takes it either.
+[[nodiscard]] bool TakePress(const Control& control, const Rect& rect, const Rect& area);
+/// Whether a release ends the active control's press on it: over it now, where it was last seen, or where the press
+/// took it (a control that moved on from under a still finger).
+[[nodiscard]] bool ReleasedOn(const Control& control, const Rect& rect);
 [[nodiscard]] std::uint64_t Hash(std::string_view text);
 void PushScope(const Scope& scope);
 void PopScope();

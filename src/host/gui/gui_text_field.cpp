@@ -15,10 +15,6 @@ using GuiDetail::Get;
 
 constexpr std::string_view Bullet = "\u2022";
 
-bool Pressable(const GuiEvent& event) {
-    return event.Button == PointerButton::Left && Gui::Enabled();
-}
-
 // ---- Text editing helpers, on byte offsets that always sit on character boundaries -----------------------
 
 uint32_t Boundary(const std::string& text, uint32_t offset) {
@@ -247,7 +243,9 @@ bool DoField(const Field& field) {
     GuiDetail::RequirePass(field.Password ? "Gui::PasswordField" : "Gui::TextField");
     GuiDetail::State& s = Get();
     GuiEvent& event = Gui::Event();
-    const std::uint64_t id = GuiDetail::ControlId(ControlKind::Field, field.Area, GuiDetail::Hash(field.Name) | 1);
+    const GuiDetail::Control control =
+        GuiDetail::Identify(ControlKind::Field, field.Area, 0, GuiDetail::Hash(field.Name) | 1);
+    const std::uint64_t id = control.Id;
     const bool focused = !s.Focus.empty() && s.Focus == field.Name;
     std::string& text = field.Text;
     if (focused) {
@@ -276,7 +274,7 @@ bool DoField(const Field& field) {
     bool changed = false;
     switch (event.Type) {
         case GuiEventType::MouseDown:
-            if (GuiDetail::PointerOver(field.Area) && Pressable(event) && GuiDetail::WasShown(id)) {
+            if (GuiDetail::TakePress(control, field.Area, field.Area)) {
                 Gui::FocusField(field.Name);
                 if (s.FocusId != id) {
                     s.FocusId = id;
@@ -287,8 +285,6 @@ bool DoField(const Field& field) {
                 if (!event.Shift) {
                     s.Anchor = s.Caret;
                 }
-                s.Active = id;
-                event.Use();
             }
             break;
         case GuiEventType::MouseDrag:

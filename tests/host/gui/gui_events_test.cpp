@@ -102,6 +102,181 @@ TEST_F(GuiEventsTest, APressReachesOnlyControlsThePlayerSaw) {
     EXPECT_EQ(clicked, std::vector<std::string>{"new"});
 }
 
+// Controls that move every frame (sliding in, standing where the world projects a point) stay who they are: a press
+// where the player saw one takes it, even where it no longer stands, in one frame or held over several while it moves.
+TEST_F(GuiEventsTest, AControlThatMovesEveryFrameTakesThePress) {
+    float shift = 0;
+    int clicks = 0;
+    int taps = 0;
+    float value = 0;
+    std::string text;
+    Add(0, [&] {
+        clicks += Gui::Button({100, 100 + shift, 80, 30}, "Next") ? 1 : 0;
+        taps += Gui::InvisibleButton({300, 100 + shift, 80, 30}) ? 1 : 0;
+        value = Gui::HorizontalSlider({100, 200 + shift, 200, 20}, value, 0, 1);
+        Gui::TextField({100, 300 + shift, 200, 30}, text, "name");
+    });
+    // Each frame draws everything 6 px higher than the last.
+    auto frame = [&](std::vector<InputEvent> events) {
+        shift -= 6;
+        Frame(std::move(events));
+    };
+    frame({});
+    struct Case {
+        const char* Name;
+        float Below;  // how far below the top of where the player saw it
+        bool Held;    // released a frame later, the control having moved on
+    } cases[] = {{"in the middle", 15, false}, {"held", 15, true}, {"where it no longer stands", 27, false}};
+    for (const Case& c : cases) {
+        for (float x : {140.0f, 340.0f}) {
+            const glm::vec2 at{x, 100 + shift + c.Below};
+            Pointer = at;
+            if (c.Held) {
+                frame({Down(at)});
+                frame({Up(at)});
+            } else {
+                frame({Down(at), Up(at)});
+            }
+        }
+        Gui::FocusField({});
+        const glm::vec2 field{150, 300 + shift + c.Below};
+        Pointer = field;
+        frame({Down(field), Up(field)});
+        EXPECT_EQ(Gui::FocusedField(), "name") << c.Name;
+    }
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(taps, 3);
+
+    // A drag of the slider follows the pointer while the slider rises under it; the default thumb is 12 wide.
+    const glm::vec2 press{200, 200 + shift + 10};
+    Pointer = press;
+    frame({Down(press)});
+    EXPECT_FLOAT_EQ(value, 0.5f);
+    frame({Drag({294, press.y}, {94, 0})});
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    frame({Up({294, press.y})});
+}
+
+// A button held while it slides keeps the press when another button comes up where it was first drawn, before it in
+// the callback: the newcomer neither takes the press nor clicks on the release.
+TEST_F(GuiEventsTest, AHeldMovingButtonKeepsItsPressWhenANewcomerTakesItsFirstPlace) {
+    float shift = 0;
+    bool other = false;
+    std::vector<std::string> clicked;
+    Add(0, [&] {
+        if (other && Gui::Button({100, 100, 80, 30}, "Other")) {
+            clicked.push_back("Other");
+        }
+        if (Gui::Button({100, 100 + shift, 80, 30}, "Next")) {
+            clicked.push_back("Next");
+        }
+    });
+    Frame();
+    for (int i = 0; i < 3; ++i) {
+        shift -= 6;
+        Frame();
+    }
+    const glm::vec2 at{140, 100 + shift + 15};
+    Pointer = at;
+    Frame({Down(at)});
+    other = true;
+    Frame();
+    Frame({Up(at)});
+    EXPECT_EQ(clicked, std::vector<std::string>{"Next"});
+}
+
+// A panel put in another's place under its own key is a stranger to it, however alike their buttons: the press of
+// the frame it came up in is used up, and the next one reaches it.
+TEST_F(GuiEventsTest, APanelUnderItsOwnKeyIsNotTakenForTheOneItReplaced) {
+    std::uint64_t panel = 1;
+    bool swapOnPass = false;
+    std::vector<std::uint64_t> clicked;
+    Add(0, [&] {
+        if (swapOnPass && !Gui::IsRepaint()) {
+            swapOnPass = false;
+            panel = 2;
+        }
+        Gui::PushId(panel);
+        // The new panel stands a little lower than the old one did: the same button, moved.
+        if (Gui::Button({100, 100 + 10.0f * static_cast<float>(panel), 80, 30}, "OK")) {
+            clicked.push_back(panel);
+        }
+        Gui::PopId();
+    });
+    Frame();
+    swapOnPass = true;
+    Click({140, 120});
+    EXPECT_TRUE(clicked.empty());
+    Click({140, 130});
+    EXPECT_EQ(clicked, std::vector<std::uint64_t>{2});
+}
+
+// A press over a control the player never saw (it took another's place during this frame) is used up there: no
+// control drawn after it in the callback and no callback beneath takes it instead. Once seen, it takes the press.
+TEST_F(GuiEventsTest, APressThatAnUnseenControlRefusesReachesNothingElse) {
+    enum class Kind { Button, Slider, Field };
+    for (Kind kind : {Kind::Button, Kind::Slider, Kind::Field}) {
+        _callbacks.clear();
+        GuiRunner::Reset();
+        bool up = false;
+        bool appearOnPass = false;
+        std::vector<std::string> clicked;
+        float value = 0;
+        std::string text;
+        Add(0, [&] {
+            if (appearOnPass && !Gui::IsRepaint()) {
+                up = true;
+            }
+            if (up) {
+                const Rect r{20, 20, 100, 40};
+                switch (kind) {
+                    case Kind::Button:
+                        if (Gui::Button(r, "new")) {
+                            clicked.push_back("new");
+                        }
+                        break;
+                    case Kind::Slider:
+                        value = Gui::HorizontalSlider(r, value, 0, 1);
+                        break;
+                    case Kind::Field:
+                        Gui::TextField(r, text, "field");
+                        break;
+                }
+            }
+            if (Gui::Button({0, 0, 200, 200}, "after")) {
+                clicked.push_back("after");
+            }
+        });
+        Add(1, [&] {
+            if (Gui::Button({0, 0, 400, 400}, "beneath")) {
+                clicked.push_back("beneath");
+            }
+        });
+        Frame();
+        appearOnPass = true;
+        Click({110, 40});
+        const int k = static_cast<int>(kind);
+        EXPECT_TRUE(clicked.empty()) << k << ": " << (clicked.empty() ? "" : clicked.front());
+        EXPECT_EQ(value, 0.0f) << k;
+        EXPECT_EQ(Gui::FocusedField(), "") << k;
+
+        Click({110, 40});
+        switch (kind) {
+            case Kind::Button:
+                EXPECT_EQ(clicked, std::vector<std::string>{"new"});
+                break;
+            case Kind::Slider:
+                EXPECT_GT(value, 0.5f);
+                EXPECT_TRUE(clicked.empty());
+                break;
+            case Kind::Field:
+                EXPECT_EQ(Gui::FocusedField(), "field");
+                EXPECT_TRUE(clicked.empty());
+                break;
+        }
+    }
+}
+
 TEST_F(GuiEventsTest, LowerDepthGetsInputFirstAndPaintsLast) {
     std::vector<std::string> order;
     auto record = [&](const char* name) {

@@ -43,6 +43,9 @@ struct CeremonyState {
     bool Active = false;
     bool Online = false;
     float ShownAt = 0.0f;
+    // Counts the cards shown: each card's buttons are its own, so that a card which comes up in the frame the
+    // player taps the one before is not pressed by that tap.
+    std::uint64_t Shows = 0;
     std::string Ribbon;
     // The ribbon text fitted to its width, kept while the width, the skin and the text stay.
     std::string RibbonFitted;
@@ -196,6 +199,7 @@ void AwardCeremony::Next() {
 void AwardCeremony::Show(float now) {
     CeremonyState& state = State();
     state.ShownAt = now;
+    ++state.Shows;
     const bool mvp = state.Index >= 0 && state.Index < static_cast<int>(state.Cards.size()) &&
                      state.Cards[static_cast<size_t>(state.Index)].Mvp;
     FeelSignals::RaiseAwardCardShown(state.Index, mvp);
@@ -243,16 +247,17 @@ void AwardCeremony::DrawCard(const Card& c, float now) {
 
     const float by = y + h - 62.0f;
     const bool last = state.Index + 1 >= static_cast<int>(state.Cards.size());
-    if (GuiText::Button(UiSkin::R(x + 12.0f, by, 150.0f, 50.0f), LocText::Of("award.ui.skip"), *styles.Button)) {
-        state.Active = false;
-        return;
-    }
+    Gui::PushId(state.Shows);
+    const bool skip =
+        GuiText::Button(UiSkin::R(x + 12.0f, by, 150.0f, 50.0f), LocText::Of("award.ui.skip"), *styles.Button);
     const std::string& next = LocText::Of(last ? "award.ui.results" : "award.ui.next");
-    if (GuiText::Button(UiSkin::R(x + w - 222.0f, by, 210.0f, 50.0f), next, *styles.Button)) {
-        Next();
-        return;
-    }
-    if (Gui::InvisibleButton(UiSkin::V(x, y, w, h - 70.0f))) {
+    const bool advance =
+        !skip && (GuiText::Button(UiSkin::R(x + w - 222.0f, by, 210.0f, 50.0f), next, *styles.Button) ||
+                  Gui::InvisibleButton(UiSkin::V(x, y, w, h - 70.0f)));
+    Gui::PopId();
+    if (skip) {
+        state.Active = false;
+    } else if (advance) {
         Next();
     }
 }

@@ -1,3 +1,4 @@
+#include <span>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,93 @@ TEST_F(CeremonyTest, CollapsedPanelDropsTheCeremony) {
     EXPECT_EQ(Shown, (std::vector<std::pair<int, bool>>{{0, true}}));
     EXPECT_FALSE(AwardCeremony::Active());
     EXPECT_FALSE(AwardCeremony::HandleKeys());
+}
+
+// A card rises as it comes in, and its buttons and the card itself rise with it: each takes a press while it moves, at
+// a slow frame rate as at a fast one, by mouse and by touch, where the player saw it in the last frame (even where it
+// no longer stands).
+TEST_F(CeremonyTest, TheRisingCardTakesAPressWhileItMoves) {
+    Subscription callback = Gui::AddCallback(10, [] {
+        UiSkin::Begin();
+        (void)AwardCeremony::DrawIfActive(false, 0.0f);
+        UiSkin::End();
+    });
+    struct Case {
+        float Step;
+        bool Touch;
+        bool OnCard;       // the card itself rather than its next button
+        bool NearTheFoot;  // a pixel above the bottom of where it was seen
+    };
+    std::vector<Case> cases;
+    for (float step : {Step, 0.3f}) {
+        for (bool touch : {false, true}) {
+            for (bool onCard : {false, true}) {
+                for (bool foot : {false, true}) {
+                    cases.push_back({step, touch, onCard, foot});
+                }
+            }
+        }
+    }
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.Step == Step ? "fast" : "slow") + (c.Touch ? " touch" : " mouse") +
+                                 (c.OnCard ? " on the card" : " on next") + (c.NearTheFoot ? " near the foot" : "");
+        Time::SetCaptureStep(c.Step);
+        AwardCeremony::Prepare(Report(0, 1, false), false);
+        // The first frame shows the card at the foot of its rise; every later one until it stands draws it higher.
+        Frames(1);
+        ASSERT_TRUE(AwardCeremony::Showing()) << name;
+        // The card, skip and next, as the player sees them; the card's body takes a tap down to 70 units above its
+        // foot.
+        const std::span<const Rect> drawn = UiSkin::PublishedRects();
+        ASSERT_EQ(drawn.size(), 3u) << name;
+        const Rect card = drawn[0];
+        const Rect seen = c.OnCard ? Rect{card.X, card.Y, card.Width, card.Height - 70.0f * UiSkin::Scale()} : drawn[2];
+        const glm::vec2 at{seen.X + seen.Width / 2.0f, c.NearTheFoot ? seen.Y + seen.Height - 1.0f : seen.Y + 10.0f};
+        if (c.Touch) {
+            InputFeed::TouchChanged(1, TouchPhase::Began, at);
+            Frames(1);
+            InputFeed::TouchChanged(1, TouchPhase::Ended, at);
+        } else {
+            InputFeed::Button(PointerButton::Left, true, at);
+            InputFeed::Button(PointerButton::Left, false, at);
+        }
+        Frames(1);
+        EXPECT_EQ(AwardCeremony::Index(), 1) << name;
+        AwardCeremony::Cancel();
+        Frames(1);
+    }
+    Time::SetCaptureStep(Step);
+}
+
+// Online, a card runs out on its own. A tap that lands in the frame it does was meant for the card the player saw:
+// it ends that card and nothing more, so the next card, which rose in its place in that frame, is not skipped unseen.
+TEST_F(CeremonyTest, ATapAsAnOnlineCardRunsOutSkipsNoUnseenCard) {
+    Subscription callback = Gui::AddCallback(10, [] {
+        UiSkin::Begin();
+        (void)AwardCeremony::DrawIfActive(false, 0.0f);
+        UiSkin::End();
+    });
+    const int runOut = static_cast<int>(std::lround(AwardCeremony::OnlineCardSeconds / Step));
+    for (bool onCard : {false, true}) {
+        for (int wait = runOut - 3; wait <= runOut + 2; ++wait) {
+            const std::string name =
+                std::string(onCard ? "on the card" : "on next") + " after " + std::to_string(wait) + " frames";
+            AwardCeremony::Prepare(Report(0, 2, false), true);
+            Frames(1 + wait);
+            ASSERT_TRUE(AwardCeremony::Showing()) << name;
+            const int before = AwardCeremony::Index();
+            const std::span<const Rect> drawn = UiSkin::PublishedRects();
+            ASSERT_EQ(drawn.size(), 3u) << name;
+            const Rect seen = onCard ? drawn[0] : drawn[2];
+            const glm::vec2 at{seen.X + seen.Width / 2.0f, seen.Y + 10.0f};
+            InputFeed::Button(PointerButton::Left, true, at);
+            InputFeed::Button(PointerButton::Left, false, at);
+            Frames(1);
+            EXPECT_EQ(AwardCeremony::Index(), before + 1) << name;
+            AwardCeremony::Cancel();
+            Frames(1);
+        }
+    }
 }
 
 }  // namespace
