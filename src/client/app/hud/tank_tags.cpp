@@ -224,7 +224,13 @@ void TankTags::Draw(BattleController& controller) {
             bountyAmount = match->BountyAmount;
         }
         const TagStyles& styles = Styles();
-        const std::optional<Rect> note = HudPanels::AiNotePlate(controller);
+        // The AI's note comes in the frame its turn begins, after the tags were laid out, and a battle's first frame
+        // is drawn before its world laid them out: then they are laid out here, off the note, before they are drawn.
+        const bool noteWasShown = HudPanels::RecentAiNote().has_value();
+        const bool noteCame = HudPanels::AiNotePlate(controller).has_value() && !noteWasShown;
+        if (noteCame || !world->Tags->LaidOut()) {
+            world->Tags->Update(camera, world->Tanks());
+        }
         for (TankView* view : world->Tanks()) {
             if (view == nullptr || !view->Object().ActiveInScene()) {
                 continue;
@@ -255,15 +261,6 @@ void TankTags::Draw(BattleController& controller) {
             const float top = std::min(line.Y, g.y - 46.0f);
             const float bottom = std::max(line.Y + line.Height, g.y - 46.0f + (tank->Alive ? 39.0f : NameH));
             const Rect cover{g.x - coverW / 2.0f, top, coverW, bottom - top};
-            const int badgeCount = tank->Alive ? StatusHud::Count(shown.get(), &rules, seat) : 0;
-            const float badgeWidth = static_cast<float>(badgeCount) * (StatusHud::Badge + 2.0f);
-            // The AI's note shows from this frame on: a tag laid out before it came stays away until it is laid
-            // out again off it.
-            const float left = std::min(cover.X, g.x - 40.0f - badgeWidth);
-            if (note.has_value() &&
-                UiSkin::V(left, cover.Y, cover.X + cover.Width - left, cover.Height).Overlaps(*note)) {
-                continue;
-            }
             UiSkin::OutlinedLabel(UiSkin::V(g.x - 92.0f, g.y - 46.0f, LabelW, NameH), name.Text, *name.Fitted,
                                   Lighten(controller.SeatColor(seat), a));
             if (bountySeat == seat && bountyAmount > 0 && tank->Alive) {
@@ -391,6 +388,10 @@ std::span<const Rect> TankTags::DrawnTags() {
         return {};
     }
     return {drawn.Boxes.data(), drawn.Count};
+}
+
+bool TankTags::DrawnThisFrame() {
+    return DrawnBoxes().Frame == Time::FrameCount();
 }
 
 std::span<const int> TankTags::DrawnTagSeats() {

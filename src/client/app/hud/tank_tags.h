@@ -63,6 +63,8 @@ public:
     /// What the tags of this frame's GUI pass cover, virtual units: each name (its whole ink) with its bar, the
     /// badges, the bounty and the turn marker; empty in a frame that drew no tags. Other world labels keep off these.
     [[nodiscard]] static std::span<const Rect> DrawnTags();
+    /// Whether the tags were drawn (all, some or none of them) in this frame's GUI pass.
+    [[nodiscard]] static bool DrawnThisFrame();
     /// The seat of each box of `DrawnTags`, in the same order.
     [[nodiscard]] static std::span<const int> DrawnTagSeats();
     /// The line of each name of this frame's GUI pass as drawn, virtual units: as wide as the name's ink and as high
