@@ -27,8 +27,12 @@
 #include "client/app/hud/weather_panel.h"
 #include "client/services/texts/catalog_texts.h"
 #include "client/ui/kit/text_wrap.h"
+#include "client/ui/loc/loc.h"
+#include "client/world/fx/floating_text_feed.h"
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/contracts/action_resolved.h"
+#include "core/contracts/effect_event.h"
 #include "core/contracts/match_result.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/local_weather/local_weather.h"
@@ -410,6 +414,38 @@ INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures,
                                            test::PictureScreen{"ko", 740, 360, 2},
                                            test::PictureScreen{"en", 844, 390, 2},
                                            test::PictureScreen{"ko", 844, 390, 2}));
+
+// A phone's browser in both languages, where the quake's label and the quake's own call-out met on one column.
+class WorldPhaseLabelPictures : public HudPanelPictures {};
+
+// The hazards' labels stand over their columns while the shot plays; once the world phase that they were announced
+// for plays, they give way to what it shows there ("Earthquake!" over the quake's column), and they come back with
+// the next forecast when the playback ends.
+TEST_P(WorldPhaseLabelPictures, HazardLabelsGiveWayWhileTheWorldPhasePlays) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    AddHazards();
+    Controller->SetMode(InputMode::Move);
+    const std::shared_ptr<const BattleState> state = Controller->State();
+    Controller->Hud().Begin(state, state);
+    DrawPicture("world_phase_shot", [this] { Hud->Draw(); });
+    EXPECT_FALSE(Hud->Weather().DrawnInks().empty()) << "the labels show while the shot plays";
+
+    EffectEvent started;
+    started.Kind = "WorldPhaseStarted";
+    World->PresentEffect(started);
+    const CellKey quake = state->Tank(1)->Support;
+    World->Feed->Add(WorldSpace::TopFace(World->Layout(), quake) + glm::vec3(0.0f, 1.0f, 0.0f),
+                     Loc::T("popup.earthquake"), {1.0f, 0.7f, 0.3f, 1.0f});
+    DrawPicture("world_phase_quake", [this] { Hud->Draw(); });
+    EXPECT_TRUE(Hud->Weather().DrawnInks().empty()) << "a label is drawn while its world phase plays";
+
+    Controller->Hud().End();
+    DrawPicture("world_phase_after", [this] { Hud->Draw(); });
+    EXPECT_FALSE(Hud->Weather().DrawnInks().empty()) << "the labels come back once the playback ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WorldPhaseLabelPictures, test::PhoneBrowserScreens());
 
 }  // namespace
 }  // namespace tarvik
