@@ -42,6 +42,9 @@ public:
     static constexpr Color HpLow{1.0f, 0.35f, 0.3f, 1.0f};
 
     static void Draw(BattleController& controller);
+    /// Paints the tags of this frame's `Draw` that found no spot off the HUD and lie over a panel: called once the
+    /// panels they lie over are drawn, so that a tank's name and health read over them.
+    static void DrawOverPanels(BattleController& controller);
     /// The GUI rect grown by the margin overlaps a HUD rect of the last repaint or the kill feed.
     [[nodiscard]] static bool NearHud(const Rect& box);
     static void DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point, float bob, const Rect& safe);
