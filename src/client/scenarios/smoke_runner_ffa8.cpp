@@ -63,7 +63,8 @@ Routine SmokeRunner::Ffa8() {
                 });
     bool weatherShot = false;
     bool activeWeatherShot = false;
-    // Eight tanks crowd the screen: their tags must still keep apart, and off the AI's note, in every frame.
+    // Eight tanks crowd the screen: in every frame each tank in view keeps its tag, and the tags keep apart and off
+    // the AI's note wherever a spot is free.
     SmokeTagWatch tags;
     const size_t start = c != nullptr ? c->Session().Battle().History().size() : 0;
 
@@ -104,14 +105,18 @@ Routine SmokeRunner::Ffa8() {
         // The tags are looked at once drawn; the loop goes on at the frame's routine stage, where its screenshots
         // are taken.
         co_await Wait::EndOfFrame();
-        tags.Look();
+        tags.Look(Controller());
         co_await Wait::NextFrame();
     }
+    Check(tags.Frames() > 0 && tags.Untagged() == 0,
+          fmt::format("every tank in view has its tag ({} of {} frames with a tank untagged{}{})", tags.Untagged(),
+                      tags.Frames(), tags.FirstUntagged().empty() ? "" : ", first: ", tags.FirstUntagged()));
     Check(tags.Frames() > 0 && tags.Overlaps() == 0 && tags.OverNote() == 0,
-          fmt::format("the tags keep apart and off the AI's note ({} of {} frames with tags meeting{}{}, {} on the "
-                      "note{}{})",
+          fmt::format("the tags keep apart and off the AI's note where a spot is free ({} of {} frames with tags "
+                      "meeting{}{}, {} on the note{}{}; {} with a tag that found no free spot)",
                       tags.Overlaps(), tags.Frames(), tags.First().empty() ? "" : ", first: ", tags.First(),
-                      tags.OverNote(), tags.FirstOnNote().empty() ? "" : ", first: ", tags.FirstOnNote()));
+                      tags.OverNote(), tags.FirstOnNote().empty() ? "" : ", first: ", tags.FirstOnNote(),
+                      tags.ForcedOverlaps()));
 
     co_await IdleWindow();
     if (perf) {

@@ -46,6 +46,7 @@ void HudModel::Begin(const std::shared_ptr<const BattleState>& before, std::shar
 void HudModel::Begin(const std::shared_ptr<const BattleState>& before, std::shared_ptr<const BattleState> after,
                      const std::deque<EffectEvent>* effects) {
     Revision += 1;
+    _worldPhase = false;
     if (before == nullptr || after == nullptr) {
         Revision += 1;
         _shown = nullptr;
@@ -72,6 +73,7 @@ void HudModel::Present(const EffectEvent& e) {
     Revision += 1;
     const std::string_view kind = KindOf(e);
     if (kind == "WorldPhaseStarted") {
+        _worldPhase = true;
         _shown->LapNo = _final->LapNo;
         _shown->LapActedSeats = _final->LapActedSeats;
         return;

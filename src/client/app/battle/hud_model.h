@@ -36,6 +36,9 @@ public:
     /// The copy during playback, else the live state.
     [[nodiscard]] std::shared_ptr<const BattleState> State() const;
     [[nodiscard]] bool IsReplaying() const { return _shown != nullptr; }
+    /// A world phase is being played back: from its first presented event to the end of the playback. What it
+    /// resolves (the hazards announced for it) is shown by the world as it plays, not by the forecast's labels.
+    [[nodiscard]] bool InWorldPhase() const { return _shown != nullptr && _worldPhase; }
 
     /// Starts a playback from `before` towards `after`; the Moved events of `effects` are counted per seat so that
     /// the fuel gauge drops evenly. With either state missing nothing is replayed.
@@ -76,6 +79,7 @@ private:
     std::shared_ptr<BattleState> _shown;
     std::shared_ptr<const BattleState> _final;
     std::array<int, MaxSeats> _movesLeft{};
+    bool _worldPhase = false;
 };
 
 }  // namespace tarvik

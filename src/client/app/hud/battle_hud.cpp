@@ -17,6 +17,7 @@
 #include "client/app/hud/overlays.h"
 #include "client/app/hud/result_screen.h"
 #include "client/app/hud/seat_list.h"
+#include "client/app/hud/tank_tags.h"
 #include "client/app/hud/turn_timer_view.h"
 #include "client/app/hud/weapon_picker.h"
 #include "client/app/hud/weather_panel.h"
@@ -203,6 +204,9 @@ void BattleHud::Draw() {
         }
         if (HudProbe::On(HudProbe::WeatherWorld) && (!_c.CanAct() || _c.Mode != InputMode::Aim)) {
             _weather->DrawWorldLabels(_c);
+        }
+        if (HudProbe::On(HudProbe::Tags)) {
+            TankTags::DrawOverPanels(_c);
         }
     }
     if (!showingResult && !paused && HudProbe::On(HudProbe::Timer)) {

@@ -108,6 +108,10 @@ struct Drawn {
     size_t Count = 0;
     std::array<Rect, MaxSeats> Names{};
     size_t NameCount = 0;
+    // The seats whose tags found no spot off the HUD and lie over a panel: they are painted once the panels are, so
+    // that they read over the panel rather than vanish under it.
+    std::array<int, MaxSeats> Late{};
+    size_t LateCount = 0;
     std::int64_t Frame = -1;
 };
 
@@ -153,6 +157,137 @@ TextFit::StylePtr Sized(const TextFit::StylePtr& from, int px) {
     return style;
 }
 
+/// What the tags of one GUI pass share.
+struct TagPass {
+    BattleController* Controller = nullptr;
+    const NameTagLayout* Layout = nullptr;
+    std::shared_ptr<const BattleState> Shown;
+    Rect Safe;
+    float Bob = 0.0f;
+    float Scale = 1.0f;
+    int32_t BountySeat = -1;
+    int32_t BountyAmount = 0;
+};
+
+TagPass MakePass(BattleController& controller, const NameTagLayout& layout, std::shared_ptr<const BattleState> shown) {
+    TagPass pass;
+    pass.Controller = &controller;
+    pass.Layout = &layout;
+    pass.Shown = std::move(shown);
+    pass.Safe = UiSkin::Safe();
+    pass.Bob = std::sin(static_cast<float>(Time::UnscaledNow()) * 5.0f) * 4.0f;
+    pass.Scale = UiSkin::Scale();
+    // An online match's bounty is the server's; a local set keeps its own.
+    const auto* online = dynamic_cast<const OnlineBattle*>(controller.Session().Driver());
+    if (online != nullptr && online->Model() != nullptr) {
+        pass.BountySeat = online->Model()->BountySeat;
+        pass.BountyAmount = online->Model()->BountyAmount;
+    } else if (const MatchSet* match = controller.Session().Match().get(); match != nullptr) {
+        pass.BountySeat = match->BountySeat;
+        pass.BountyAmount = match->BountyAmount;
+    }
+    return pass;
+}
+
+/// The plate under a tag painted over a panel, and how far it reaches past the tag, virtual units.
+constexpr Color OverPanelPlate{0.0f, 0.0f, 0.0f, 0.82f};
+constexpr float OverPanelPad = 3.0f;
+
+/// What one call does with a tag: paint it and keep what it covers for the other labels; only keep that, for a tag
+/// painted later over the panels; or only paint it, in that later pass.
+enum class TagStep { Both, CoverOnly, PaintOnly };
+
+void DrawTag(const TagPass& pass, int seat, TagStep step) {
+    const BattleState& shown = *pass.Shown;
+    const NameTagLayout& layout = *pass.Layout;
+    BattleController& controller = *pass.Controller;
+    glm::vec2 p{0.0f};
+    float alpha = 0.0f;
+    if (seat < 0 || seat >= shown.PlayerCount() || seat >= MaxSeats || StatusPresenter::IsConcealed(seat) ||
+        !layout.TryGet(seat, p, alpha)) {
+        return;
+    }
+    const TankState* tank = shown.Tank(seat);
+    if (tank == nullptr) {
+        return;
+    }
+    const float scale = pass.Scale;
+    const float a = RoundHalfEven(std::max(alpha, 0.8f) * 20.0f) * 0.05f;
+    const TagStyles& styles = Styles();
+    const Ruleset& rules = controller.Rules();
+    const bool active = seat == shown.CurrentSeat && !shown.IsEnded();
+    const FittedName& name =
+        FitName(controller, seat, active ? styles.ActiveName : styles.Name, TankTags::LabelW * scale);
+    const glm::vec2 g{(p.x - pass.Safe.X) / scale, (p.y - pass.Safe.Y) / scale + 12.0f};
+    // The name's line down to the bar, as wide as the tag or the name's ink where that is wider (a name may take
+    // the whole label): a dead tank's tag is its name alone. The line is centred in the name's box and higher than
+    // it where the font is.
+    const glm::vec2 text = name.Fitted->CalcSize(name.Text) / scale;
+    const float ink = std::min(text.x + 4.0f, TankTags::LabelW);
+    const float coverW = std::max(TankTags::NameW, ink);
+    const Rect line{g.x - ink / 2.0f, g.y - 46.0f + (TankTags::NameH - text.y) / 2.0f, ink, text.y};
+    const float top = std::min(line.Y, g.y - 46.0f);
+    const float bottom = std::max(line.Y + line.Height, g.y - 46.0f + (tank->Alive ? 39.0f : TankTags::NameH));
+    const Rect cover{g.x - coverW / 2.0f, top, coverW, bottom - top};
+    Drawn& drawn = DrawnBoxes();
+    // A wreck's tag, a name with no health, gives way to what the panel says.
+    if (step == TagStep::Both && tank->Alive && layout.Forced(seat) &&
+        OverPanels(UiSkin::V(cover.X, cover.Y, cover.Width, cover.Height))) {
+        if (drawn.LateCount < drawn.Late.size()) {
+            drawn.Late[drawn.LateCount] = seat;
+            drawn.LateCount += 1;
+            step = TagStep::CoverOnly;
+        }
+    }
+    const bool paint = step != TagStep::CoverOnly;
+    const bool keep = step != TagStep::PaintOnly;
+    if (step == TagStep::PaintOnly) {
+        // Over a panel the tag stands on a plate of its own, so that the panel's texts do not run through it.
+        UiSkin::Fill(UiSkin::V(cover.X - OverPanelPad, cover.Y - OverPanelPad, cover.Width + 2.0f * OverPanelPad,
+                               cover.Height + 2.0f * OverPanelPad),
+                     OverPanelPlate);
+    }
+    if (paint) {
+        UiSkin::OutlinedLabel(UiSkin::V(g.x - 92.0f, g.y - 46.0f, TankTags::LabelW, TankTags::NameH), name.Text,
+                              *name.Fitted, Lighten(controller.SeatColor(seat), a));
+    }
+    if (pass.BountySeat == seat && pass.BountyAmount > 0 && tank->Alive) {
+        const Rect r = UiSkin::V(g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f);
+        if (!OverPanels(r)) {
+            if (paint) {
+                UiSkin::OutlinedLabel(r, Bounty(pass.BountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
+            }
+            if (keep) {
+                Cover(seat, {g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f});
+            }
+        }
+    }
+    // Only a tag laid out as the leading one has room kept for its marker: in the frame a turn passes, the marker
+    // waits for the layout.
+    if (active && layout.Led() == seat && paint) {
+        TankTags::DrawMarker(layout, seat, g, pass.Bob, pass.Safe);
+    }
+    if (keep) {
+        Cover(seat, cover);
+        if (drawn.NameCount < drawn.Names.size()) {
+            drawn.Names[drawn.NameCount] = line;
+            drawn.NameCount += 1;
+        }
+    }
+    if (!tank->Alive) {
+        return;
+    }
+    if (paint) {
+        TankTags::DrawHp(UiSkin::V(g.x - TankTags::BarW / 2.0f, g.y - 18.0f, TankTags::BarW, TankTags::BarH),
+                         static_cast<float>(tank->Hp) / static_cast<float>(std::max(1, rules.MaxHp)));
+    }
+    const float badges = paint ? StatusHud::Badges(&shown, &rules, seat, g.x - 40.0f, g.y - 24.0f, StatusHud::Badge)
+                               : static_cast<float>(StatusHud::Count(&shown, &rules, seat)) * (StatusHud::Badge + 2.0f);
+    if (keep && badges > 0.0f) {
+        Cover(seat, {g.x - 40.0f - badges, g.y - 24.0f, badges - 2.0f, StatusHud::Badge});
+    }
+}
+
 }  // namespace
 
 void TankTags::EnsureStyles() {
@@ -182,6 +317,7 @@ void TankTags::Draw(BattleController& controller) {
     Drawn& drawn = DrawnBoxes();
     drawn.Count = 0;
     drawn.NameCount = 0;
+    drawn.LateCount = 0;
     drawn.Frame = Time::FrameCount();
     EnsureStyles();
     const float scale = UiSkin::Scale();
@@ -208,94 +344,36 @@ void TankTags::Draw(BattleController& controller) {
         layout.MarkerAtAnchor = MarkerBox({0.0f, 0.0f}, scale);
     }
     if (world->Tags != nullptr && shown != nullptr) {
-        const NameTagLayout& layout = *world->Tags;
-        const Rect safe = UiSkin::Safe();
-        const float bob = std::sin(static_cast<float>(Time::UnscaledNow()) * 5.0f) * 4.0f;
-        const Ruleset& rules = controller.Rules();
-        // An online match's bounty is the server's; a local set keeps its own.
-        int32_t bountySeat = -1;
-        int32_t bountyAmount = 0;
-        const auto* online = dynamic_cast<const OnlineBattle*>(controller.Session().Driver());
-        if (online != nullptr && online->Model() != nullptr) {
-            bountySeat = online->Model()->BountySeat;
-            bountyAmount = online->Model()->BountyAmount;
-        } else if (const MatchSet* match = controller.Session().Match().get(); match != nullptr) {
-            bountySeat = match->BountySeat;
-            bountyAmount = match->BountyAmount;
+        // The AI's note comes in the frame its turn begins, after the tags were laid out, and a battle's first frame
+        // is drawn before its world laid them out: then they are laid out here, off the note, before they are drawn.
+        const bool noteWasShown = HudPanels::RecentAiNote().has_value();
+        const bool noteCame = HudPanels::AiNotePlate(controller).has_value() && !noteWasShown;
+        if (noteCame || !world->Tags->LaidOut()) {
+            world->Tags->Update(camera, world->Tanks());
         }
-        const TagStyles& styles = Styles();
-        const std::optional<Rect> note = HudPanels::AiNotePlate(controller);
+        const TagPass pass = MakePass(controller, *world->Tags, shown);
         for (TankView* view : world->Tanks()) {
-            if (view == nullptr || !view->Object().ActiveInScene()) {
-                continue;
-            }
-            const int seat = view->Seat();
-            glm::vec2 p{0.0f};
-            float alpha = 0.0f;
-            if (seat < 0 || seat >= shown->PlayerCount() || seat >= MaxSeats || StatusPresenter::IsConcealed(seat) ||
-                !layout.TryGet(seat, p, alpha)) {
-                continue;
-            }
-            const float a = RoundHalfEven(std::max(alpha, 0.8f) * 20.0f) * 0.05f;
-            const TankState* tank = shown->Tank(seat);
-            if (tank == nullptr) {
-                continue;
-            }
-            const bool active = seat == shown->CurrentSeat && !shown->IsEnded();
-            const FittedName& name =
-                FitName(controller, seat, active ? styles.ActiveName : styles.Name, LabelW * scale);
-            const glm::vec2 g{(p.x - safe.X) / scale, (p.y - safe.Y) / scale + 12.0f};
-            // The name's line down to the bar, as wide as the tag or the name's ink where that is wider (a name may
-            // take the whole label): a dead tank's tag is its name alone. The line is centred in the name's box and
-            // higher than it where the font is.
-            const glm::vec2 text = name.Fitted->CalcSize(name.Text) / scale;
-            const float ink = std::min(text.x + 4.0f, LabelW);
-            const float coverW = std::max(NameW, ink);
-            const Rect line{g.x - ink / 2.0f, g.y - 46.0f + (NameH - text.y) / 2.0f, ink, text.y};
-            const float top = std::min(line.Y, g.y - 46.0f);
-            const float bottom = std::max(line.Y + line.Height, g.y - 46.0f + (tank->Alive ? 39.0f : NameH));
-            const Rect cover{g.x - coverW / 2.0f, top, coverW, bottom - top};
-            const int badgeCount = tank->Alive ? StatusHud::Count(shown.get(), &rules, seat) : 0;
-            const float badgeWidth = static_cast<float>(badgeCount) * (StatusHud::Badge + 2.0f);
-            // The AI's note shows from this frame on: a tag laid out before it came stays away until it is laid
-            // out again off it.
-            const float left = std::min(cover.X, g.x - 40.0f - badgeWidth);
-            if (note.has_value() &&
-                UiSkin::V(left, cover.Y, cover.X + cover.Width - left, cover.Height).Overlaps(*note)) {
-                continue;
-            }
-            UiSkin::OutlinedLabel(UiSkin::V(g.x - 92.0f, g.y - 46.0f, LabelW, NameH), name.Text, *name.Fitted,
-                                  Lighten(controller.SeatColor(seat), a));
-            if (bountySeat == seat && bountyAmount > 0 && tank->Alive) {
-                const Rect r = UiSkin::V(g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f);
-                if (!OverPanels(r)) {
-                    UiSkin::OutlinedLabel(r, Bounty(bountyAmount), *styles.Name, {1.0f, 0.82f, 0.25f, a});
-                    Cover(seat, {g.x - 60.0f, g.y - 70.0f, 120.0f, 20.0f});
-                }
-            }
-            // Only a tag laid out as the leading one has room kept for its marker: in the frame a turn passes, the
-            // marker waits for the layout.
-            if (active && layout.Led() == seat) {
-                DrawMarker(layout, seat, g, bob, safe);
-            }
-            Cover(seat, cover);
-            if (drawn.NameCount < drawn.Names.size()) {
-                drawn.Names[drawn.NameCount] = line;
-                drawn.NameCount += 1;
-            }
-            if (tank->Alive) {
-                DrawHp(UiSkin::V(g.x - BarW / 2.0f, g.y - 18.0f, BarW, BarH),
-                       static_cast<float>(tank->Hp) / static_cast<float>(std::max(1, rules.MaxHp)));
-                const float badges =
-                    StatusHud::Badges(shown.get(), &rules, seat, g.x - 40.0f, g.y - 24.0f, StatusHud::Badge);
-                if (badges > 0.0f) {
-                    Cover(seat, {g.x - 40.0f - badges, g.y - 24.0f, badges - 2.0f, StatusHud::Badge});
-                }
+            if (view != nullptr && view->Object().ActiveInScene()) {
+                DrawTag(pass, view->Seat(), TagStep::Both);
             }
         }
     }
     StatusHud::DrawGhosts(controller, *camera);
     DrawFeed(controller, *camera);
+}
+
+void TankTags::DrawOverPanels(BattleController& controller) {
+    const Drawn& drawn = DrawnBoxes();
+    BattleWorld* world = controller.World();
+    const std::shared_ptr<const BattleState> shown = controller.Shown();
+    if (drawn.Frame != Time::FrameCount() || drawn.LateCount == 0 || world == nullptr || world->Tags == nullptr ||
+        shown == nullptr) {
+        return;
+    }
+    const TagPass pass = MakePass(controller, *world->Tags, shown);
+    for (size_t i = 0; i < drawn.LateCount; ++i) {
+        DrawTag(pass, drawn.Late[i], TagStep::PaintOnly);
+    }
 }
 
 void TankTags::DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point, float bob, const Rect& safe) {
@@ -391,6 +469,10 @@ std::span<const Rect> TankTags::DrawnTags() {
         return {};
     }
     return {drawn.Boxes.data(), drawn.Count};
+}
+
+bool TankTags::DrawnThisFrame() {
+    return DrawnBoxes().Frame == Time::FrameCount();
 }
 
 std::span<const int> TankTags::DrawnTagSeats() {

@@ -42,6 +42,9 @@ public:
     static constexpr Color HpLow{1.0f, 0.35f, 0.3f, 1.0f};
 
     static void Draw(BattleController& controller);
+    /// Paints the tags of this frame's `Draw` that found no spot off the HUD and lie over a panel: called once the
+    /// panels they lie over are drawn, so that a tank's name and health read over them.
+    static void DrawOverPanels(BattleController& controller);
     /// The GUI rect grown by the margin overlaps a HUD rect of the last repaint or the kill feed.
     [[nodiscard]] static bool NearHud(const Rect& box);
     static void DrawMarker(const NameTagLayout& layout, int seat, glm::vec2 point, float bob, const Rect& safe);
@@ -63,6 +66,8 @@ public:
     /// What the tags of this frame's GUI pass cover, virtual units: each name (its whole ink) with its bar, the
     /// badges, the bounty and the turn marker; empty in a frame that drew no tags. Other world labels keep off these.
     [[nodiscard]] static std::span<const Rect> DrawnTags();
+    /// Whether the tags were drawn (all, some or none of them) in this frame's GUI pass.
+    [[nodiscard]] static bool DrawnThisFrame();
     /// The seat of each box of `DrawnTags`, in the same order.
     [[nodiscard]] static std::span<const int> DrawnTagSeats();
     /// The line of each name of this frame's GUI pass as drawn, virtual units: as wide as the name's ink and as high

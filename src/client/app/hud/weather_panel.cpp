@@ -473,6 +473,11 @@ void WeatherPanel::DrawWorldLabels(BattleController& controller) {
         world->Terrain() == nullptr || shown->Env->Pending.empty()) {
         return;
     }
+    // While the world phase plays, the hazards it was announced for strike and call themselves out ("Earthquake!"
+    // over the quake's column): their labels give way rather than print over what they foretold.
+    if (controller.Hud().InWorldPhase()) {
+        return;
+    }
     LabelPlan::Ensure(controller, *camera);
     const std::span<const Rect> fixed = LabelPlan::Fixed();
     _keepOff.insert(_keepOff.end(), fixed.begin(), fixed.end());

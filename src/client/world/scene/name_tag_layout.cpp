@@ -35,6 +35,7 @@ void NameTagLayout::Update(const Camera* cam, std::span<TankView* const> tanks) 
     if (cam == nullptr || _count == 0) {
         return;
     }
+    _laidOut = true;
     const auto width = static_cast<float>(cam->PixelWidth());
     const auto height = static_cast<float>(cam->PixelHeight());
     _screenHeight = height;
@@ -70,37 +71,41 @@ void NameTagLayout::Update(const Camera* cam, std::span<TankView* const> tanks) 
     // The leading tag goes first, wherever its tank stands, so that the tag and marker of the tank whose turn it is
     // always find a place.
     const bool leads = std::find(_order.begin(), _order.begin() + n, Leading) != _order.begin() + n;
-    if (leads && PlaceSeat(Leading, placed, minDepth)) {
+    if (leads) {
+        PlaceSeat(Leading, placed, minDepth);
         _led = Leading;
         ++placed;
     }
     for (int k = 0; k < n; ++k) {
         const int s = _order[static_cast<std::size_t>(k)];
-        if (s != Leading && PlaceSeat(s, placed, minDepth)) {
+        if (s != Leading) {
+            PlaceSeat(s, placed, minDepth);
             ++placed;
         }
     }
 }
 
-bool NameTagLayout::PlaceSeat(int s, int placed, float minDepth) {
+void NameTagLayout::PlaceSeat(int s, int placed, float minDepth) {
     const auto index = static_cast<std::size_t>(s);
-    if (!Place(s, placed)) {
-        return false;
-    }
+    Place(s, placed);
     _visible[index] = true;
     _placed[static_cast<std::size_t>(placed)] = s;
     const float fade = FadeStart - _depth[index] / std::max(1.0f, FadeDepthShare * minDepth);
     _alpha[index] = std::max(MinAlpha, std::clamp(fade, 0.0f, 1.0f));
-    return true;
 }
 
-bool NameTagLayout::Place(int s, int placed) {
+void NameTagLayout::Place(int s, int placed) {
     const auto index = static_cast<std::size_t>(s);
     const float x = _anchor[index].x;
     const float ay = _anchor[index].y;
     const float belowY = std::max(ay, _base[index] + BelowGap + AbovePixels);
     const float spots[SpotCount] = {ay, ay - TagPixels.y, belowY, ay - 2.0f * TagPixels.y, belowY + TagPixels.y};
-    int fallback = -1;
+    // Where no spot is free the tag still shows: a name and its health matter more than a clean picture. It takes
+    // the first spot that only crowds a mark, else the first that covers another tag, else the first over the HUD
+    // (which is drawn over it), else its own spot moved onto the screen.
+    int crowded = -1;
+    int covering = -1;
+    int overHud = -1;
     for (int spot = 0; spot < SpotCount; ++spot) {
         const glm::vec2 p{x, spots[spot]};
         const Rect box = Box(p);
@@ -108,26 +113,31 @@ bool NameTagLayout::Place(int s, int placed) {
             continue;
         }
         if (Blocked && Blocked(box)) {
+            overHud = overHud < 0 ? spot : overHud;
             continue;
         }
-        // A tag over another tag hides a name; one over a mark on the ground only dims the mark.
         if (OverlapsPlaced(box, placed)) {
+            covering = covering < 0 ? spot : covering;
             continue;
         }
         if (Crowded && Crowded(box)) {
-            if (fallback < 0) {
-                fallback = spot;
-            }
+            crowded = crowded < 0 ? spot : crowded;
             continue;
         }
-        Set(s, p, spot);
-        return true;
+        Set(s, p, spot, false);
+        return;
     }
-    if (fallback < 0) {
-        return false;
+    if (crowded >= 0) {
+        Set(s, {x, spots[crowded]}, crowded, false);
+    } else if (covering >= 0) {
+        Set(s, {x, spots[covering]}, covering, true);
+    } else if (overHud >= 0) {
+        Set(s, {x, spots[overHud]}, overHud, true);
+    } else {
+        // Every spot leaves the screen: the tag keeps to the edge its anchor is nearest.
+        const float top = std::clamp(ay - AbovePixels, 0.0f, std::max(0.0f, _screenHeight - TagPixels.y));
+        Set(s, {x, top + AbovePixels}, 0, true);
     }
-    Set(s, {x, spots[fallback]}, fallback);
-    return true;
 }
 
 Rect NameTagLayout::Box(glm::vec2 p) const {
@@ -158,9 +168,14 @@ Rect NameTagLayout::LeadingMarker() const {
     return {at.x + offset.X, at.y + offset.Y, offset.Width, offset.Height};
 }
 
-void NameTagLayout::Set(int s, glm::vec2 p, int spot) {
+void NameTagLayout::Set(int s, glm::vec2 p, int spot, bool forced) {
     _pos[static_cast<std::size_t>(s)] = p;
     _below[static_cast<std::size_t>(s)] = spot == SpotBelow || spot == SpotFurtherBelow;
+    _forced[static_cast<std::size_t>(s)] = forced;
+}
+
+bool NameTagLayout::Forced(int seat) const {
+    return Visible(seat) && _forced[static_cast<std::size_t>(seat)];
 }
 
 bool NameTagLayout::Visible(int seat) const {

@@ -16,9 +16,10 @@ class TankView;
 /// Where each tank's name tag goes on the screen this frame: tags of up to 16 tanks, the leading tank's first and
 /// then nearest first, each at the first free spot (at the anchor, one tag higher, below the tank, and where those
 /// are taken two tags higher or one further down) that is on screen, not over the HUD and neither over another tag
-/// nor crowding a mark, and fainter with distance. A tag never covers another: one with no spot free of the others is
-/// not shown. Positions are GUI pixels, origin top left, y down. Made by the battle world, laid out late in each
-/// frame; the HUD sets the sizes and the blocking test and reads the results while it draws.
+/// nor crowding a mark, and fainter with distance. Every tank in the pass gets its tag: where no spot is free, one
+/// that crowds a mark, else one that covers another tag, else one over the HUD, else its own spot moved onto the
+/// screen; such a tag is forced. Positions are GUI pixels, origin top left, y down. Made by the battle world, laid
+/// out late in each frame; the HUD sets the sizes and the blocking test and reads the results while it draws.
 class NameTagLayout {
 public:
     static constexpr int MaxSeats = 16;
@@ -51,6 +52,13 @@ public:
     /// The seat's projected anchor and whether its tag sits below the tank; the same test as TryGet.
     bool TryGetAnchor(int seat, glm::vec2& guiAnchor, bool& below) const;
 
+    /// The seat's tag found no spot free of the other tags and of the HUD in the last pass, and covers one of them;
+    /// false for a seat without a tag.
+    [[nodiscard]] bool Forced(int seat) const;
+
+    /// A pass has laid the tags out (with a camera) since the layout was made.
+    [[nodiscard]] bool LaidOut() const { return _laidOut; }
+
     /// The seat whose tag the last pass placed first as the leading one; -1 for none.
     [[nodiscard]] int Led() const { return _led; }
 
@@ -59,10 +67,10 @@ public:
 
 private:
     [[nodiscard]] bool Visible(int seat) const;
-    bool Place(int s, int placed);
-    /// Places seat `s` as the `placed`-th tag; false where it found no spot.
-    bool PlaceSeat(int s, int placed, float minDepth);
-    void Set(int s, glm::vec2 p, int spot);
+    void Place(int s, int placed);
+    /// Places seat `s` as the `placed`-th tag, with its opacity.
+    void PlaceSeat(int s, int placed, float minDepth);
+    void Set(int s, glm::vec2 p, int spot, bool forced);
     [[nodiscard]] bool OverlapsPlaced(const Rect& box, int placed) const;
     /// The leading tag's marker box once that tag is placed; an empty box otherwise.
     [[nodiscard]] Rect LeadingMarker() const;
@@ -74,10 +82,12 @@ private:
     std::array<float, MaxSeats> _depth{};
     std::array<bool, MaxSeats> _visible{};
     std::array<bool, MaxSeats> _below{};
+    std::array<bool, MaxSeats> _forced{};
     std::array<int, MaxSeats> _order{};
     std::array<int, MaxSeats> _placed{};
     int _count = 0;
     float _screenHeight = 0.0f;
+    bool _laidOut = false;
     // The leading seat of this pass once its tag is placed, else -1.
     int _led = -1;
 };

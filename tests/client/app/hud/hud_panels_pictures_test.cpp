@@ -2,6 +2,7 @@
 // 1920 x 1080, a netbook's 1024 x 600 and a phone's 844 x 390: the weather panel and seat list, the pause menu, the
 // hot-seat hand-off, the results (open and collapsed) and the tutorial panel. Pictures go to build/test-pictures/hud/
 // for a person to look at; the checks catch rectangles that leave the screen and texts missing from the tables.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -27,8 +28,14 @@
 #include "client/app/hud/weather_panel.h"
 #include "client/services/texts/catalog_texts.h"
 #include "client/ui/kit/text_wrap.h"
+#include "client/ui/loc/loc.h"
+#include "client/world/fx/floating_text_feed.h"
+#include "client/world/scene/battle_world.h"
+#include "client/world/scene/name_tag_layout.h"
+#include "client/world/scene/world_space.h"
 #include "client/world/terrain/tank_view.h"
 #include "core/contracts/action_resolved.h"
+#include "core/contracts/effect_event.h"
 #include "core/contracts/match_result.h"
 #include "core/env/forecast/forecast_item.h"
 #include "core/env/local_weather/local_weather.h"
@@ -38,7 +45,9 @@
 #include "core/rules/weapon_def.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
+#include "host/render/cameras/camera.h"
 #include "host/render/gpu/render_texture.h"
+#include "host/scene/scene_object.h"
 #include "host/system/allocation_counter.h"
 #include "host/system/platform.h"
 #include "hud_picture_fixture.h"
@@ -408,6 +417,99 @@ INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures,
                                            test::PictureScreen{"en", 1024, 560}, test::PictureScreen{"ko", 1024, 560},
                                            test::PictureScreen{"en", 740, 360, 2},
                                            test::PictureScreen{"ko", 740, 360, 2},
+                                           test::PictureScreen{"en", 844, 390, 2},
+                                           test::PictureScreen{"ko", 844, 390, 2}));
+
+// A phone's browser in both languages, where the quake's label and the quake's own call-out met on one column.
+class WorldPhaseLabelPictures : public HudPanelPictures {};
+
+// The hazards' labels stand over their columns while the shot plays; once the world phase that they were announced
+// for plays, they give way to what it shows there ("Earthquake!" over the quake's column), and they come back with
+// the next forecast when the playback ends.
+TEST_P(WorldPhaseLabelPictures, HazardLabelsGiveWayWhileTheWorldPhasePlays) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    AddHazards();
+    Controller->SetMode(InputMode::Move);
+    const std::shared_ptr<const BattleState> state = Controller->State();
+    Controller->Hud().Begin(state, state);
+    DrawPicture("world_phase_shot", [this] { Hud->Draw(); });
+    EXPECT_FALSE(Hud->Weather().DrawnInks().empty()) << "the labels show while the shot plays";
+
+    EffectEvent started;
+    started.Kind = "WorldPhaseStarted";
+    World->PresentEffect(started);
+    const CellKey quake = state->Tank(1)->Support;
+    World->Feed->Add(WorldSpace::TopFace(World->Layout(), quake) + glm::vec3(0.0f, 1.0f, 0.0f),
+                     Loc::T("popup.earthquake"), {1.0f, 0.7f, 0.3f, 1.0f});
+    DrawPicture("world_phase_quake", [this] { Hud->Draw(); });
+    EXPECT_TRUE(Hud->Weather().DrawnInks().empty()) << "a label is drawn while its world phase plays";
+
+    Controller->Hud().End();
+    DrawPicture("world_phase_after", [this] { Hud->Draw(); });
+    EXPECT_FALSE(Hud->Weather().DrawnInks().empty()) << "the labels come back once the playback ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WorldPhaseLabelPictures, test::PhoneBrowserScreens());
+
+// A tag with no spot off the HUD is laid over a panel: there its name reads in its own colour, over the see-through
+// panel, rather than under it, where the panel dims it out of sight.
+class TagOverPanelPictures : public HudPanelPictures {
+protected:
+    void BeforePicture() override {
+        if (!Under.has_value()) {
+            return;
+        }
+        TankView* view = World->Tank(1);
+        tarvik::Camera* camera = Rig->Camera();
+        ASSERT_NE(view, nullptr);
+        // The camera aims at the picture while the point is found, as it does while the picture is drawn.
+        camera->Target = std::make_shared<RenderTexture>(_width, _height);
+        const Ray ray = camera->ScreenPointToRay({Under->x, static_cast<float>(_height) - Under->y});
+        camera->Target = nullptr;
+        const glm::vec3 anchor = view->TagAnchor();
+        const glm::vec3 at = ray.Origin + ray.Direction * glm::length(anchor - ray.Origin);
+        view->Object().Transform().SetPosition(view->Transform().Position() + (at - anchor));
+    }
+
+    /// Where seat 1's tag anchor is moved before a picture, GUI pixels of the picture.
+    std::optional<glm::vec2> Under;
+};
+
+TEST_P(TagOverPanelPictures, ATagWithNoSpotOffTheHudReadsOverThePanel) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    DrawPicture("tag_over_panel_before", [this] { Hud->Draw(); });
+    // Seat 1's tank behind the middle of the seat list, where every spot of its tag is over the HUD.
+    const Rect list = UiSkin::V(UiSkin::Width() - 140.0f, 50.0f, 0.0f, 0.0f);
+    Under = glm::vec2(list.X, list.Y);
+    World->Tags->Blocked = [](const Rect&) { return true; };
+    DrawPicture("tag_over_panel", [this] { Hud->Draw(); });
+    glm::vec2 p{0.0f};
+    float alpha = 0.0f;
+    ASSERT_TRUE(World->Tags->TryGet(1, p, alpha)) << "the tank under the list has its tag";
+    ASSERT_TRUE(World->Tags->Forced(1));
+    ASSERT_TRUE(TankTags::NearHud(World->Tags->Box(p))) << "the tag is not over the seat list: the test shows nothing";
+    ASSERT_GE(alpha, 0.95f);
+    const Color seat = Controller->SeatColor(1);
+    const Color ink{seat.R + (1.0f - seat.R) * 0.25f, seat.G + (1.0f - seat.G) * 0.25f,
+                    seat.B + (1.0f - seat.B) * 0.25f, 1.0f};
+    // The name's box, GUI pixels: 184 by 26 units, its top 34 units above the tag's point.
+    const float scale = UiSkin::Scale();
+    const Rect name{p.x - 92.0f * scale, p.y - 34.0f * scale, 184.0f * scale, 26.0f * scale};
+    int inked = 0;
+    for (int y = static_cast<int>(name.Y); y < static_cast<int>(name.Y + name.Height); ++y) {
+        for (int x = static_cast<int>(name.X); x < static_cast<int>(name.X + name.Width); ++x) {
+            const Color c = PictureAt(x, y).ToColor();
+            const float off = std::max({std::abs(c.R - ink.R), std::abs(c.G - ink.G), std::abs(c.B - ink.B)});
+            inked += off < 0.06f ? 1 : 0;
+        }
+    }
+    EXPECT_GE(inked, 20) << "the name is dimmed under the panel: " << inked << " pixels in its colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TagOverPanelPictures,
+                         ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
                                            test::PictureScreen{"en", 844, 390, 2},
                                            test::PictureScreen{"ko", 844, 390, 2}));
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -67,24 +68,27 @@ TEST_F(NameTagLayoutTest, StackedAnchorsTakeTheSpotsInTurnNearestFirstAndNeverCo
     EXPECT_TRUE(below);
     const float belowY = Pos(3).y;
     EXPECT_GT(belowY, anchor.y + 30.0f + 4.0f);
-    // Where those are taken: two tags higher, then one further down; with none free the tag is not shown rather than
-    // laid over another.
+    // Where those are taken: two tags higher, then one further down; with none free the last one still shows,
+    // over another at its own first spot, rather than vanish.
     ASSERT_TRUE(_tags.TryGetAnchor(2, a, below));
     EXPECT_FALSE(below);
     EXPECT_NEAR(Pos(2).y, anchor.y - 68.0f, 1e-3f);
-    std::vector<Rect> shown;
-    for (int seat = 0; seat < 6; ++seat) {
-        glm::vec2 p{0.0f};
-        float alpha = 0.0f;
-        if (_tags.TryGet(seat, p, alpha)) {
-            const Rect box = _tags.Box(p);
-            for (const Rect& other : shown) {
-                EXPECT_FALSE(box.Overlaps(other)) << "seat " << seat << " covers another tag";
-            }
-            shown.push_back(box);
+    std::vector<Rect> free;
+    for (int seat = 5; seat >= 0; --seat) {
+        if (_tags.Forced(seat)) {
+            continue;
         }
+        const Rect box = _tags.Box(Pos(seat));
+        for (const Rect& other : free) {
+            EXPECT_FALSE(box.Overlaps(other)) << "seat " << seat << " covers another tag though it had a free spot";
+        }
+        free.push_back(box);
     }
-    EXPECT_LT(shown.size(), 6u) << "six tags on one point do not all fit";
+    EXPECT_FALSE(_tags.Forced(2));
+    ASSERT_TRUE(_tags.Forced(0)) << "six tags on one point do not all find a free spot";
+    ASSERT_TRUE(_tags.TryGetAnchor(0, a, below));
+    EXPECT_EQ(Pos(0), a) << "the farthest, placed last, overlaps at its first spot";
+    EXPECT_FALSE(below);
 }
 
 TEST_F(NameTagLayoutTest, TheLeadingTagGoesFirstAndTheOthersKeepOffItsMarker) {
@@ -168,27 +172,85 @@ TEST_F(NameTagLayoutTest, AnchorsBehindOrFarOffScreenGetNoTag) {
     }
 }
 
-TEST_F(NameTagLayoutTest, ATagWithEverySpotBlockedIsNotShownAndMissingCamerasKeepTheLastPass) {
+// A tank on screen always has its tag. Where no spot is free it takes, in this order, the first that only crowds a
+// mark, the first that covers another tag, the first over the HUD (which is drawn over it), and where every spot
+// leaves the screen its own spot moved onto it.
+TEST_F(NameTagLayoutTest, ACrowdedScreenOverlapsRatherThanHides) {
     TankWithAnchorAt({0.0f, 0.0f, 10.0f});
-    _tags.Blocked = [](const Rect&) { return true; };
+    TankWithAnchorAt({0.0f, 0.0f, 20.0f});
     Layout();
-    glm::vec2 p{1.0f};
-    float alpha = 1.0f;
-    EXPECT_FALSE(_tags.TryGet(0, p, alpha));
-    EXPECT_EQ(p, glm::vec2(0.0f));
-    EXPECT_EQ(alpha, 0.0f);
+    glm::vec2 anchor{0.0f};
+    bool below = true;
+    ASSERT_TRUE(_tags.TryGetAnchor(1, anchor, below));
+    ASSERT_EQ(Pos(0), anchor) << "the nearer holds the anchor they share";
+    // Which spot of the farther tag (0 at the anchor, 1 one tag higher) each test blocks, by the box's top.
+    const float spot1Top = anchor.y - 34.0f - 30.0f;
+    const auto isSpot1 = [spot1Top](const Rect& box) { return std::abs(box.Y - spot1Top) < 0.5f; };
+    const auto any = [](const Rect&) { return true; };
+    const auto none = [](const Rect&) { return false; };
+    struct Case {
+        const char* Name;
+        std::function<bool(const Rect&)> Blocked;
+        std::function<bool(const Rect&)> Crowded;
+        // The nearer tank is hidden, so the farther one lays its tag out alone.
+        bool Alone;
+        // The farther tag's spot as rise above the anchor, in tags; and whether it was forced.
+        float Rise;
+        bool Forced;
+    };
+    const auto allButSpot1 = [isSpot1](const Rect& box) { return !isSpot1(box); };
+    const auto allButAnchor = [anchor](const Rect& box) { return std::abs(box.Y - (anchor.y - 30.0f)) > 0.5f; };
+    const Case cases[] = {
+        // Spot 1 is the only one free of the HUD; a mark on it does not send the tag away, nor make it forced.
+        {"a mark on the only free spot", allButSpot1, any, true, 1.0f, false},
+        // Every spot but the anchor is over the HUD, and the anchor is the nearer tag's: it covers that tag.
+        {"over another tag before the HUD", allButAnchor, none, false, 0.0f, true},
+        {"over the HUD where every spot is", any, none, false, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        _tags.Blocked = c.Blocked;
+        _tags.Crowded = c.Crowded;
+        _tags.Concealed = [&c](int seat) { return c.Alone && seat == 0; };
+        Layout();
+        glm::vec2 p{0.0f};
+        float alpha = 0.0f;
+        ASSERT_TRUE(_tags.TryGet(1, p, alpha)) << c.Name;
+        EXPECT_NEAR(p.y, anchor.y - c.Rise * 34.0f, 1e-3f) << c.Name;
+        EXPECT_EQ(_tags.Forced(1), c.Forced) << c.Name;
+    }
+    _tags.Blocked = nullptr;
+    _tags.Crowded = nullptr;
+    _tags.Concealed = nullptr;
 
+    // Tags higher than the screen: every spot leaves it, and the tag keeps to its top edge.
+    _tags.TagPixels = {150.0f, 600.0f};
+    Layout();
+    glm::vec2 p{0.0f};
+    float alpha = 0.0f;
+    ASSERT_TRUE(_tags.TryGet(1, p, alpha));
+    EXPECT_FLOAT_EQ(_tags.Box(p).Y, 0.0f);
+    EXPECT_TRUE(_tags.Forced(1));
+}
+
+TEST_F(NameTagLayoutTest, MissingCamerasKeepTheLastPassAndInactiveTanksHaveNoTag) {
+    TankWithAnchorAt({0.0f, 0.0f, 10.0f});
     _tags.Blocked = [](const Rect& box) { return box.Y < 250.0f; };
     Layout();
+    glm::vec2 p{0.0f};
+    float alpha = 0.0f;
     bool below = false;
     ASSERT_TRUE(_tags.TryGetAnchor(0, p, below));
     EXPECT_TRUE(below) << "only the spot below the tank is free";
+    EXPECT_FALSE(_tags.Forced(0));
 
     _tags.Update(nullptr, _tanks);
     EXPECT_TRUE(_tags.TryGet(0, p, alpha));
     _tanks[0]->SetVisible(false);
     Layout();
     EXPECT_FALSE(_tags.TryGet(0, p, alpha)) << "an inactive tank has no tag";
+    EXPECT_EQ(p, glm::vec2(0.0f));
+    EXPECT_EQ(alpha, 0.0f);
+    EXPECT_FALSE(_tags.Forced(0));
 }
 
 TEST_F(NameTagLayoutTest, ATagStepsOffAMarkOnTheGroundUnlessNoOtherSpotIsFree) {
