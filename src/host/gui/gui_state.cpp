@@ -273,7 +273,7 @@ std::span<const ShownControl> Group(std::uint64_t key) {
     const auto first = std::lower_bound(s.Shown.begin(), s.Shown.end(), key,
                                         [](const ShownControl& c, std::uint64_t k) { return c.Key < k; });
     const auto last = std::find_if(first, s.Shown.end(), [key](const ShownControl& c) { return c.Key != key; });
-    return {first, last};
+    return {s.Shown.data() + (first - s.Shown.begin()), static_cast<size_t>(last - first)};
 }
 
 std::uint64_t FreshId(std::uint64_t key, const Rect& rect, bool named) {
