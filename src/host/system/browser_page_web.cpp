@@ -25,10 +25,15 @@ EM_JS(int, tarvik_page_full_screen, (), {
 
 EM_JS(void, tarvik_page_set_full_screen, (int on), {
     if (on) {
-        // The whole page, as the page's own button does: the page's text prompt shows over the canvas.
+        // The whole page, as the page's own button does: the page's text prompt shows over the canvas. One request
+        // at a time: the game asks again where a touch's press was refused, and a request still under way would
+        // only be refused a second time.
         const target = document.documentElement;
-        if (!document.fullscreenElement && target.requestFullscreen) {
-            target.requestFullscreen().catch(() => {});
+        if (!document.fullscreenElement && target.requestFullscreen && !Module.tarvikFullScreenAsked) {
+            Module.tarvikFullScreenAsked = true;
+            target.requestFullscreen().catch(() => {}).finally(() => {
+                Module.tarvikFullScreenAsked = false;
+            });
         }
     } else if (document.fullscreenElement && document.exitFullscreen) {
         document.exitFullscreen().catch(() => {});
