@@ -33,8 +33,10 @@ constexpr Color AlbumShadow{0.0f, 0.0f, 0.0f, 0.4f};
 constexpr float AlbumTilt = -4.0f;
 constexpr float HeadlineH = 24.0f;
 constexpr float CaptionLineH = 22.0f;
-// The export button's row below the caption: the button and the gap above it.
-constexpr float ButtonRowH = 40.0f;
+// The export button's row below the caption: the gap above the button, then the button.
+constexpr float ButtonGap = 4.0f;
+constexpr float ButtonH = 36.0f;
+constexpr float ButtonRowH = ButtonGap + ButtonH;
 // Between the save note and the thumbnails beside it.
 constexpr float NoteGap = 6.0f;
 constexpr size_t PostcardsPerPageSlots = ArchiveScreen::PostcardsPerPage;
@@ -230,9 +232,10 @@ void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom
                        }
                        return ArchiveScreenText::Literal(Loc::F(key, sel.ArgsPlacement, sel.ArgsKills));
                    });
-    // On a short body the caption keeps the lines that fit above the export button's row and leaves out the rest,
-    // in their order, so that neither the button nor the panel's edge cuts through a line.
-    const float limit = bottom - ButtonRowH;
+    // On a short body the export button is pulled up to end at the bottom, and the caption keeps the lines that end
+    // above the button's top and leaves out the rest, in their order, so that neither the button nor the panel's edge
+    // cuts through a line. The gap above the button is what room is left.
+    const float limit = bottom - ButtonH;
     bool fits = ly + HeadlineH <= limit;
     if (fits) {
         CachedFitted(PostcardAt(HeadlineFit), Inputs().Add(headline), UiSkin::V(x, ly, w, HeadlineH), styles.LabelBold,
@@ -277,13 +280,13 @@ void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom
     }
 
     float by = ly + ButtonRowH > bottom ? bottom - ButtonRowH : ly;
-    by += 4;
+    by += ButtonGap;
     const bool share = OnPhone();
     const std::string_view theme = snap.Theme ? std::string_view(*snap.Theme) : std::string_view();
     const std::string& saveLabel =
         CachedText(PostcardAt(SaveButton), Inputs().Add(static_cast<int64_t>(share)),
                    [share] { return Loc::T(share ? "archive.postcard.share_png" : "archive.postcard.save_png"); });
-    if (_nav.Button(UiSkin::R(x, by, 170, 36), saveLabel, *styles.Button)) {
+    if (_nav.Button(UiSkin::R(x, by, 170, ButtonH), saveLabel, *styles.Button)) {
         std::string fileName;
         const std::string path = PostcardArt::SavePngFullPath(sel, theme, fileName);
         if (path.empty()) {
@@ -297,7 +300,7 @@ void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom
     if (_postcardNote && !_postcardNote->empty()) {
         const std::string& note = *_postcardNote;
         CachedFitted(PostcardAt(NoteLine), Inputs().Add(note),
-                     UiSkin::V(x + 178, by, std::max(w, noteRight - x) - 178, 36),
+                     UiSkin::V(x + 178, by, std::max(w, noteRight - x) - 178, ButtonH),
                      ArchiveGui::Tinted(styles.Tiny, ArchiveGui::Muted), [&note] { return note; });
     }
 }

@@ -236,9 +236,25 @@ std::string HiddenText(const Rect& panel) {
     return faults;
 }
 
+/// How many glyphs the last frame drew wholly inside `area`.
+int GlyphsIn(const Rect& area) {
+    const std::span<const GuiVertex> vertices = GuiRunner::DrawList().Vertices();
+    int count = 0;
+    for (size_t q = 0; q + 4 <= vertices.size(); q += 4) {
+        const std::span<const GuiVertex> quad = vertices.subspan(q, 4);
+        const Rect box = QuadBox(quad);
+        if (static_cast<GuiQuadKind>(static_cast<int>(quad[0].Kind)) == GuiQuadKind::Glyph &&
+            Overlap(box, area) >= box.Width * box.Height * 0.99f) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 // A phone held sideways at 740 x 360, drawn at one pixel to the point and as a phone's browser draws it at two: the
 // postcard's caption keeps clear of its save button, and the career page with this device's notebook and no stamps
-// yet keeps its last lines inside the panel. The lines that do not fit are left out.
+// yet keeps its last lines inside the panel. The lines that do not fit are left out, and only those: the caption's
+// headline stays where it ends above the button.
 TEST_P(ArchiveScreenPictures, ShortPhoneScreensLeaveOutTheLinesThatDoNotFit) {
     ArchiveStore::RecordPersonaQuote("doc");
     std::string noStamps = FullSnapshot;
@@ -286,6 +302,23 @@ TEST_P(ArchiveScreenPictures, ShortPhoneScreensLeaveOutTheLinesThatDoNotFit) {
                 .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
             const float ph = std::min(620.0f, UiSkin::Height() - 16);
             EXPECT_EQ(HiddenText(UiSkin::V(PanelX(), PanelY(), PanelW(), ph)), "") << file;
+            if (page.Tab == 3) {
+                // Under the picture and above the save button, which ends at the body's bottom here.
+                const float dw = std::clamp((BodyH() - 40 - 200) * 1.6f, 200.0f, 372.0f);
+                const float top = BodyY() + 40 + dw / 1.6f + 10;
+                EXPECT_GT(GlyphsIn(UiSkin::V(PanelX() + 16, top, dw, BodyY() + BodyH() - 36 - top)), 0) << file;
+                // The save note beside the button names the file ("pc0.png"), not an ellipsis alone: it runs on
+                // up to the first thumbnail's highlight.
+                if (page.Save) {
+                    const float gx = PanelX() + 16 + dw + 18;
+                    const float cw = (PanelX() + PanelW() - 16 - gx) / 3;
+                    const float rh = std::min(116.0f, (BodyH() - 40 - 44) / 3);
+                    const float tw = std::min(cw - 12, (rh - 24) * 1.6f);
+                    const float noteX = PanelX() + 16 + 178;
+                    const float noteRight = gx + (cw - tw) / 2 - 4;
+                    EXPECT_GE(GlyphsIn(UiSkin::V(noteX, BodyY() + BodyH() - 36, noteRight - noteX, 36)), 7) << file;
+                }
+            }
         }
     }
     Screen->SetPracticeView(false);
