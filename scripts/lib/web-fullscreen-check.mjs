@@ -2,8 +2,9 @@
 // screen and no mouse), in English and Korean: the first tap on it enters full screen, a while after the panel opened.
 // The finger rests on the button for several of the game's frames, as a player's does, so that the game sees the
 // press in one frame and the release in a later one: a browser counts no gesture at a touch's press, only at its
-// release. Played at full speed and with the page's processor slowed sixfold (a few frames a second); and a mouse's
-// click on the same screen. Screenshots and the page's console in OUTPUT; fails when one of the checks does.
+// release. Played at full speed and with the page's processor slowed sixfold (a few frames a second); a mouse's
+// click on the same screen; and a browser that never answers the first request. Screenshots and the page's console
+// in OUTPUT; fails when one of the checks does.
 //   node web-fullscreen-check.mjs URL OUTPUT
 import { mkdirSync, rmSync } from "node:fs";
 import path from "node:path";
@@ -159,6 +160,36 @@ for (const language of ["en", "ko"]) {
         await page.screenshot({ path: path.join(output, `${name}-click.png`) });
         check(full && refusals.length === 0,
               `${name}: a click enters full screen with no request refused (${JSON.stringify(refusals)})`);
+    });
+}
+
+// A browser that never answers the first request: a later tap is not held back by it for good.
+for (const language of ["en", "ko"]) {
+    const name = `${language}-unanswered`;
+    await look(name, phone, async (page) => {
+        await page.goto(`${url}?arg=-tarvik-lang&arg=${language}`);
+        await running(page);
+        await page.waitForTimeout(6000);
+        await page.touchscreen.tap(centre(displayButton(screen)).x, centre(displayButton(screen)).y);
+        await page.evaluate(() => {
+            const own = document.documentElement.requestFullscreen;
+            let first = true;
+            document.documentElement.requestFullscreen = function (...args) {
+                if (first) {
+                    first = false;
+                    return new Promise(() => {});
+                }
+                return own.apply(this, args);
+            };
+        });
+        await page.waitForTimeout(6500);
+        const button = centre(fullScreenButton(screen));
+        await hold(page, button, 400);
+        await page.waitForTimeout(4000);
+        await hold(page, button, 400);
+        const full = await waitFull(page, 3000);
+        await page.screenshot({ path: path.join(output, `${name}-second-tap.png`) });
+        check(full, `${name}: a tap after a request that was never answered enters full screen`);
     });
 }
 
