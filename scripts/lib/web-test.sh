@@ -5,10 +5,11 @@
 # checks the desktop's. Reports, screenshots and the page's console go to build/scenarios/web/NAME; the page's own
 # pictures (loading, a failure, the game) in both languages to build/scenarios/web/page, and at a phone's size (held
 # sideways and upright, and the controls guide on a touch screen) to build/scenarios/web/phone and
-# guide-phone-LANGUAGE, a quick touch on a lit cell at two phones' sizes to celltap-SIZE-LANGUAGE, and the game's own
-# sign-in, which leaves the page and comes back to the hub, to build/scenarios/web/signin. The browser's HTTP client
-# and WebSocket are checked against the stand-in server too, and the page's fonts and what scripts/web --serve hands
-# out (the download's size as served).
+# guide-phone-LANGUAGE, the display panel's full-screen button tapped on a phone to build/scenarios/web/fullscreen, a
+# quick touch on a lit cell at two phones' sizes to celltap-SIZE-LANGUAGE, and the game's own sign-in, which leaves
+# the page and comes back to the hub, to build/scenarios/web/signin. The browser's HTTP client and WebSocket are
+# checked against the stand-in server too, and the page's fonts and what scripts/web --serve hands out (the
+# download's size as served).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/web-browser.sh"
@@ -42,6 +43,9 @@ tarvik_pool_run "$out/serve.out" \
     node "$TARVIK_ROOT/scripts/lib/web-serve-check.mjs" "$TARVIK_WEB_URL" "$TARVIK_ROOT/build/web"
 # The page and the controls guide in a phone's browser, in both languages.
 tarvik_pool_run "$out/phone.out" node "$TARVIK_ROOT/scripts/lib/web-phone-check.mjs" "$TARVIK_WEB_URL" "$out/phone"
+# The display panel's full-screen button on a phone, held on as a finger is, at full speed and slowed.
+tarvik_pool_run "$out/fullscreen.out" \
+    node "$TARVIK_ROOT/scripts/lib/web-fullscreen-check.mjs" "$TARVIK_WEB_URL" "$out/fullscreen"
 for language in en ko; do
     TARVIK_WEB_PHONE=1 tarvik_pool_run "$out/guide-phone-$language.out" \
         node "$TARVIK_ROOT/scripts/lib/web-scenario.mjs" "$TARVIK_WEB_URL" "$out/guide-phone-$language" \

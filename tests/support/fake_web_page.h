@@ -11,11 +11,18 @@ namespace tarvik::test {
 
 /// The web page the game runs in, for tests: its address is whatever `Href` holds, and it records the addresses it
 /// was sent to (`Went`) or asked to open in a new tab (`Opened`), the text prompts it was asked for (`Prompts`) and
-/// the answer of the last one, which the test calls in the page's place (`Answer`).
+/// the answer of the last one, which the test calls in the page's place (`Answer`), and its full-screen requests.
 class FakeWebPage final : public WebPage {
 public:
-    [[nodiscard]] bool FullScreen() const override { return false; }
-    void SetFullScreen(bool) override {}
+    [[nodiscard]] bool FullScreen() const override { return Full; }
+    void SetFullScreen(bool on) override {
+        FullScreenAsks.push_back(on);
+        if (RefuseFullScreen > 0) {
+            --RefuseFullScreen;
+            return;
+        }
+        Full = on;
+    }
     void ShowPageButton(const std::optional<Rect>&) override {}
     void SetLanguage(std::string_view) override {}
     void Open(std::string_view url) override { Opened.emplace_back(url); }
@@ -26,6 +33,11 @@ public:
         Answer = std::move(answer);
     }
 
+    bool Full = false;
+    /// How many of the next full-screen requests the page refuses, as a browser refuses one outside a gesture.
+    int RefuseFullScreen = 0;
+    /// Every full-screen request, in order: on or off.
+    std::vector<bool> FullScreenAsks;
     std::string Href;
     std::vector<std::string> Opened;
     std::vector<std::string> Went;

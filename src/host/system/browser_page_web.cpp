@@ -25,10 +25,25 @@ EM_JS(int, tarvik_page_full_screen, (), {
 
 EM_JS(void, tarvik_page_set_full_screen, (int on), {
     if (on) {
-        // The whole page, as the page's own button does: the page's text prompt shows over the canvas.
+        // The whole page, as the page's own button does: the page's text prompt shows over the canvas. One request
+        // at a time: the game asks again where a touch's press was refused, and a request still under way would
+        // only be refused a second time. A request that has not settled after a few seconds (a browser that never
+        // answers, or one whose request gives no promise) no longer holds the next one back.
         const target = document.documentElement;
-        if (!document.fullscreenElement && target.requestFullscreen) {
-            target.requestFullscreen().catch(() => {});
+        const now = performance.now();
+        const asked = Module.tarvikFullScreenAskedAt;
+        if (!document.fullscreenElement && target.requestFullscreen && !(asked !== undefined && now - asked < 3000)) {
+            Module.tarvikFullScreenAskedAt = now;
+            const settled = () => {
+                if (Module.tarvikFullScreenAskedAt === now) {
+                    Module.tarvikFullScreenAskedAt = undefined;
+                }
+            };
+            try {
+                Promise.resolve(target.requestFullscreen()).then(settled, settled);
+            } catch (error) {
+                settled();
+            }
         }
     } else if (document.fullscreenElement && document.exitFullscreen) {
         document.exitFullscreen().catch(() => {});

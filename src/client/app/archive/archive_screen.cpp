@@ -119,13 +119,31 @@ const ArchiveWrapCache::Wrapped& ArchiveScreen::WrapTo(float w, std::string_view
     return _wraps.Get(text, shown, w, scale, [&](ArchiveWrapCache::Wrapped& out) {
         out.Text = TextWrap::Wrap(text, shown.get(), w * scale);
         out.Height = shown->CalcHeight(out.Text, w * scale) / scale;
+        out.Lines.clear();
+        for (size_t end = out.Text.find('\n'); end != std::string::npos; end = out.Text.find('\n', end + 1)) {
+            const std::string_view head = std::string_view(out.Text).substr(0, end);
+            out.Lines.push_back({.End = end, .Height = shown->CalcHeight(head, w * scale) / scale});
+        }
+        out.Lines.push_back({.End = out.Text.size(), .Height = out.Height});
     });
 }
 
-float ArchiveScreen::Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style) {
+float ArchiveScreen::Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style, float bottom) {
     const ArchiveWrapCache::Wrapped& wrapped = WrapTo(w, text, style);
-    Gui::Label(UiSkin::V(x, y, w, wrapped.Height + 2), wrapped.Text, *WrapStyle(style));
-    return wrapped.Height;
+    // Only whole lines are drawn: the lines that would reach past the bottom are left out.
+    std::string_view shown;
+    float height = 0.0f;
+    for (const ArchiveWrapCache::Wrapped::LineEnd& line : wrapped.Lines) {
+        if (y + line.Height > bottom) {
+            break;
+        }
+        shown = std::string_view(wrapped.Text).substr(0, line.End);
+        height = line.Height;
+    }
+    if (!shown.empty()) {
+        Gui::Label(UiSkin::V(x, y, w, height + 2), shown, *WrapStyle(style));
+    }
+    return height;
 }
 
 void ArchiveScreen::Show() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,9 +99,11 @@ public:
     [[nodiscard]] static std::string EntryName(std::string_view kind, std::string_view code);
     [[nodiscard]] static std::string CosmeticName(std::string_view kind, std::string_view code);
     /// The text word-wrapped to w virtual units in the style (`SmallWrap` when none) and drawn as a label at (x, y),
-    /// as high as the wrapped text plus 2; returns that height in virtual units. Texts it has wrapped before at the
-    /// same width are not wrapped again.
-    float Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style = nullptr);
+    /// as high as the wrapped text plus 2; returns that height in virtual units. The lines that would reach below
+    /// `bottom` are left out (and do not count in the height). Texts it has wrapped before at the same width are not
+    /// wrapped again.
+    float Wrapped(float x, float y, float w, std::string_view text, const StylePtr& style = nullptr,
+                  float bottom = std::numeric_limits<float>::infinity());
     /// The text as `Wrapped` wraps it, with its height, not drawn.
     const ArchiveWrapCache::Wrapped& WrapTo(float w, std::string_view text, const StylePtr& style = nullptr);
     [[nodiscard]] static const std::vector<std::string_view>& PagesOf(std::string_view kind);
@@ -206,12 +209,14 @@ private:
     // Postcards.
     void DrawPostcards(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap);
     void DrawEmptyAlbum(float x, float y, float pw, float avail);
-    void DrawPostcardCaption(float x, float ly, float w, float bottom, const ArchivePostcardView& sel,
+    /// The caption in the column (x, w) down to `bottom`; the save note beside the button may run on to `noteRight`.
+    void DrawPostcardCaption(float x, float ly, float w, float bottom, float noteRight, const ArchivePostcardView& sel,
                              const ArchiveSnapshot& snap);
-    /// One caption line in `Small` tinted with the colour, fitted, its text through the label cache; ly advances by 22.
+    /// One caption line in `Small` tinted with the colour, fitted, its text through the label cache; ly advances by
+    /// 22. A line that would reach below `limit` is left out: false, and ly stays.
     template <class Make>
-    void CaptionLine(size_t slot, const ArchiveLabelCache::Inputs& inputs, float x, float& ly, float w, Color color,
-                     Make&& make);
+    bool CaptionLine(size_t slot, const ArchiveLabelCache::Inputs& inputs, float x, float& ly, float w, float limit,
+                     Color color, Make&& make);
 
     // Showcase.
     void DrawShowcase(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap);

@@ -160,12 +160,17 @@ void ArchiveScreen::DrawCareer(float x, float y, float pw, float bodyH, const Ar
         ly += 6;
     }
 
+    const float bottom = y + bodyH;
+    DrawShop(x + half, y, half, bottom, snap);
+    // A body too short for the recent heading and one line below it leaves out the rest of the column.
+    if (ly + 28 + 24 > bottom) {
+        return;
+    }
     Gui::Label(UiSkin::V(x + 16, ly, half - 32, 24),
                CachedText(CareerAt(RecentHeading), {}, [] { return "<b>" + Loc::T("archive.recent") + "</b>"; }),
                *styles.LabelBold);
     ly += 28;
     const size_t shown = std::min<size_t>(RecentRows, snap.Recent.size());
-    const float bottom = y + bodyH;
     for (size_t i = 0; i < shown; ++i) {
         // A short body (the device lines take room too) ends the list at its bottom.
         if (ly + 24 > bottom) {
@@ -189,10 +194,9 @@ void ArchiveScreen::DrawCareer(float x, float y, float pw, float bodyH, const Ar
     if (snap.Recent.empty()) {
         ly += Wrapped(x + 16, ly, half - 40,
                       CachedText(CareerAt(RecentEmpty), {}, [] { return Loc::T("archive.recent_empty"); }),
-                      ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Muted));
+                      ArchiveGui::Tinted(styles.SmallWrap, ArchiveGui::Muted), bottom);
     }
     DrawTrophies(x, ly + 16, half, bottom, snap);
-    DrawShop(x + half, y, half, bottom, snap);
 }
 
 void ArchiveScreen::TrophyRow(size_t slot, float x, float ly, float half, std::string_view code, int32_t count) {
@@ -232,7 +236,7 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
     if (drawn == 0) {
         ly += Wrapped(x + 16, ly, half - 40,
                       CachedText(CareerAt(OfficialEmpty), {}, [] { return Loc::T("archive.trophy.official_empty"); }),
-                      muted) +
+                      muted, bottom) +
               4;
     }
     // Likewise the device list, when not even its heading and one row fit.
@@ -250,7 +254,7 @@ void ArchiveScreen::DrawTrophies(float x, float ly, float half, float bottom, co
     }
     if (device.empty()) {
         Wrapped(x + 16, ly, half - 40,
-                CachedText(CareerAt(DeviceEmpty), {}, [] { return Loc::T("archive.trophy.empty"); }), muted);
+                CachedText(CareerAt(DeviceEmpty), {}, [] { return Loc::T("archive.trophy.empty"); }), muted, bottom);
         return;
     }
     // Stable, so equal counts keep the notebook's order from pass to pass.

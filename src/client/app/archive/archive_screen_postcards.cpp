@@ -31,6 +31,14 @@ constexpr Color SelectFrame{0.35f, 0.8f, 1.0f, 1.0f};
 constexpr Color PictureShadow{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr Color AlbumShadow{0.0f, 0.0f, 0.0f, 0.4f};
 constexpr float AlbumTilt = -4.0f;
+constexpr float HeadlineH = 24.0f;
+constexpr float CaptionLineH = 22.0f;
+// The export button's row below the caption: the gap above the button, then the button.
+constexpr float ButtonGap = 4.0f;
+constexpr float ButtonH = 36.0f;
+constexpr float ButtonRowH = ButtonGap + ButtonH;
+// Between the save note and the thumbnails beside it.
+constexpr float NoteGap = 6.0f;
 constexpr size_t PostcardsPerPageSlots = ArchiveScreen::PostcardsPerPage;
 // The album's grid: its rows times its columns make a page.
 constexpr int AlbumColumns = 3;
@@ -77,11 +85,15 @@ std::string MapName(std::string_view slug) {
 }  // namespace
 
 template <class Make>
-void ArchiveScreen::CaptionLine(size_t slot, const ArchiveLabelCache::Inputs& inputs, float x, float& ly, float w,
-                                Color color, Make&& make) {
-    CachedFitted(slot, inputs, UiSkin::V(x, ly, w, 22), ArchiveGui::Tinted(UiSkin::Styles().Small, color),
+bool ArchiveScreen::CaptionLine(size_t slot, const ArchiveLabelCache::Inputs& inputs, float x, float& ly, float w,
+                                float limit, Color color, Make&& make) {
+    if (ly + CaptionLineH > limit) {
+        return false;
+    }
+    CachedFitted(slot, inputs, UiSkin::V(x, ly, w, CaptionLineH), ArchiveGui::Tinted(UiSkin::Styles().Small, color),
                  std::forward<Make>(make));
-    ly += 22;
+    ly += CaptionLineH;
+    return true;
 }
 
 void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const ArchiveSnapshot& snap) {
@@ -134,7 +146,6 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
     const Rect picture = UiSkin::V(x + 16, ly, dw, dh);
     ArchiveGui::Fill(Rect{picture.X + 4, picture.Y + 5, picture.Width, picture.Height}, PictureShadow);
     ArchiveGui::Tex(picture, PostcardArt::Detail(*sel, theme).get(), Color::White());
-    DrawPostcardCaption(x + 16, ly + dh + 10, dw, y + bodyH, *sel, snap);
 
     const float gx = x + 16 + dw + 18;
     const float gw = x + pw - 16 - gx;
@@ -143,6 +154,8 @@ void ArchiveScreen::DrawPostcards(float x, float y, float pw, float bodyH, const
     const float tw = std::min(cw - 12, (rh - 24) * CardAspect);
     const float th = tw / CardAspect;
     const float xo = (cw - tw) / 2;
+    // The note beside the export button may run on up to the first thumbnail's highlight.
+    DrawPostcardCaption(x + 16, ly + dh + 10, dw, y + bodyH, gx + xo - 4 - NoteGap, *sel, snap);
     const int count = static_cast<int>(cards.size());
     const int pages = std::max(1, (count + PostcardsPerPage - 1) / PostcardsPerPage);
     _postcardPage = std::clamp(_postcardPage, 0, pages - 1);
@@ -202,8 +215,8 @@ void ArchiveScreen::DrawEmptyAlbum(float x, float y, float pw, float avail) {
                *ArchiveGui::Tinted(styles.SmallCenter, ArchiveGui::Muted));
 }
 
-void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom, const ArchivePostcardView& sel,
-                                        const ArchiveSnapshot& snap) {
+void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom, float noteRight,
+                                        const ArchivePostcardView& sel, const ArchiveSnapshot& snap) {
     const UiStyles& styles = UiSkin::Styles();
     const std::string& headline =
         CachedText(PostcardAt(Headline),
@@ -219,49 +232,61 @@ void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom
                        }
                        return ArchiveScreenText::Literal(Loc::F(key, sel.ArgsPlacement, sel.ArgsKills));
                    });
-    CachedFitted(PostcardAt(HeadlineFit), Inputs().Add(headline), UiSkin::V(x, ly, w, 24), styles.LabelBold,
-                 [&headline] { return headline; });
-    ly += 26;
+    // On a short body the export button is pulled up to end at the bottom, and the caption keeps the lines that end
+    // above the button's top and leaves out the rest, in their order, so that neither the button nor the panel's edge
+    // cuts through a line. The gap above the button is what room is left.
+    const float limit = bottom - ButtonH;
+    bool fits = ly + HeadlineH <= limit;
+    if (fits) {
+        CachedFitted(PostcardAt(HeadlineFit), Inputs().Add(headline), UiSkin::V(x, ly, w, HeadlineH), styles.LabelBold,
+                     [&headline] { return headline; });
+        ly += 26;
+    }
 
     const std::string_view disaster = sel.DisasterCode ? std::string_view(*sel.DisasterCode) : std::string_view();
-    CaptionLine(PostcardAt(PlaceLine), Inputs().Add(sel.MapSlug).Add(sel.WeatherCode).Add(disaster).Add(sel.CreatedAt),
-                x, ly, w, ArchiveGui::Muted, [&] {
-                    std::string place = MapName(sel.MapSlug);
-                    if (!sel.WeatherCode.empty() && sel.WeatherCode != "off") {
-                        place += " · " + ArchiveScreenText::OfCode("archive.weather.", sel.WeatherCode);
-                    }
-                    if (!disaster.empty()) {
-                        place += " · " + ArchiveScreenText::OfCode("archive.disaster.", disaster);
-                    }
-                    const std::string date = ArchiveScreenText::DatePart(sel.CreatedAt);
-                    if (!date.empty()) {
-                        place += " · " + date;
-                    }
-                    return place;
-                });
-    CaptionLine(PostcardAt(DetailLine),
-                Inputs()
-                    .Add(static_cast<int64_t>(sel.Placement))
-                    .Add(static_cast<int64_t>(sel.PlayerCount))
-                    .Add(static_cast<int64_t>(sel.Points)),
-                x, ly, w, Color::White(),
-                [&sel] { return Loc::F("archive.postcards.detail", sel.Placement, sel.PlayerCount, sel.Points); });
-    CaptionLine(
-        PostcardAt(ModeLine), Inputs().Add(sel.Mode).Add(sel.Rarity).Add(sel.StampCode), x, ly, w,
-        TowardsWhite(PostcardArt::RarityColor(sel.Rarity), 0.3f), [&sel] {
-            return Loc::T(sel.Mode == "teams" ? "archive.postcards.mode_teams" : "archive.postcards.mode_freeforall") +
-                   " · " + ArchiveScreenText::OfCode("archive.postcard.rarity.", sel.Rarity) + " · " +
-                   ArchiveScreenText::OfCode("archive.postcard.stamp.", sel.StampCode);
-        });
+    fits = fits && CaptionLine(PostcardAt(PlaceLine),
+                               Inputs().Add(sel.MapSlug).Add(sel.WeatherCode).Add(disaster).Add(sel.CreatedAt), x, ly,
+                               w, limit, ArchiveGui::Muted, [&] {
+                                   std::string place = MapName(sel.MapSlug);
+                                   if (!sel.WeatherCode.empty() && sel.WeatherCode != "off") {
+                                       place += " · " + ArchiveScreenText::OfCode("archive.weather.", sel.WeatherCode);
+                                   }
+                                   if (!disaster.empty()) {
+                                       place += " · " + ArchiveScreenText::OfCode("archive.disaster.", disaster);
+                                   }
+                                   const std::string date = ArchiveScreenText::DatePart(sel.CreatedAt);
+                                   if (!date.empty()) {
+                                       place += " · " + date;
+                                   }
+                                   return place;
+                               });
+    fits =
+        fits && CaptionLine(PostcardAt(DetailLine),
+                            Inputs()
+                                .Add(static_cast<int64_t>(sel.Placement))
+                                .Add(static_cast<int64_t>(sel.PlayerCount))
+                                .Add(static_cast<int64_t>(sel.Points)),
+                            x, ly, w, limit, Color::White(), [&sel] {
+                                return Loc::F("archive.postcards.detail", sel.Placement, sel.PlayerCount, sel.Points);
+                            });
+    if (fits) {
+        CaptionLine(PostcardAt(ModeLine), Inputs().Add(sel.Mode).Add(sel.Rarity).Add(sel.StampCode), x, ly, w, limit,
+                    TowardsWhite(PostcardArt::RarityColor(sel.Rarity), 0.3f), [&sel] {
+                        return Loc::T(sel.Mode == "teams" ? "archive.postcards.mode_teams"
+                                                          : "archive.postcards.mode_freeforall") +
+                               " · " + ArchiveScreenText::OfCode("archive.postcard.rarity.", sel.Rarity) + " · " +
+                               ArchiveScreenText::OfCode("archive.postcard.stamp.", sel.StampCode);
+                    });
+    }
 
-    float by = ly + 40 > bottom ? bottom - 40 : ly;
-    by += 4;
+    float by = ly + ButtonRowH > bottom ? bottom - ButtonRowH : ly;
+    by += ButtonGap;
     const bool share = OnPhone();
     const std::string_view theme = snap.Theme ? std::string_view(*snap.Theme) : std::string_view();
     const std::string& saveLabel =
         CachedText(PostcardAt(SaveButton), Inputs().Add(static_cast<int64_t>(share)),
                    [share] { return Loc::T(share ? "archive.postcard.share_png" : "archive.postcard.save_png"); });
-    if (_nav.Button(UiSkin::R(x, by, 170, 36), saveLabel, *styles.Button)) {
+    if (_nav.Button(UiSkin::R(x, by, 170, ButtonH), saveLabel, *styles.Button)) {
         std::string fileName;
         const std::string path = PostcardArt::SavePngFullPath(sel, theme, fileName);
         if (path.empty()) {
@@ -274,7 +299,8 @@ void ArchiveScreen::DrawPostcardCaption(float x, float ly, float w, float bottom
     }
     if (_postcardNote && !_postcardNote->empty()) {
         const std::string& note = *_postcardNote;
-        CachedFitted(PostcardAt(NoteLine), Inputs().Add(note), UiSkin::V(x + 178, by, w - 178, 36),
+        CachedFitted(PostcardAt(NoteLine), Inputs().Add(note),
+                     UiSkin::V(x + 178, by, std::max(w, noteRight - x) - 178, ButtonH),
                      ArchiveGui::Tinted(styles.Tiny, ArchiveGui::Muted), [&note] { return note; });
     }
 }

@@ -22,6 +22,12 @@ public:
         std::string Text;
         /// In virtual units.
         float Height = 0.0f;
+        /// For each line, where its text ends in `Text` and how high the text is down to that line (virtual units).
+        struct LineEnd {
+            size_t End = 0;
+            float Height = 0.0f;
+        };
+        std::vector<LineEnd> Lines;
     };
 
     explicit ArchiveWrapCache(size_t capacity) : _entries(capacity) {}

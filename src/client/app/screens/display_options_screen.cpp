@@ -265,14 +265,24 @@ void DisplayOptionsScreen::WebButton(const Rect& r, bool full) {
     const GuiEvent& e = Gui::Event();
     if (e.Type == GuiEventType::MouseDown && r.Contains(e.Position) && !_language.IsOpen()) {
         _webPressed = true;
+        _webWanted = !full;
         DisplaySettings::SetFullScreen(!full);
     }
     if (_nav.Button(r, Text(full ? "ui.a.display.web_exit" : "ui.a.display.web_enter"), *UiSkin::Styles().Button)) {
         if (_webPressed) {
             _webPressed = false;
+            // A browser counts a mouse's press as a gesture but not a touch's, and refuses full screen outside one:
+            // where the press's request came to nothing, the release, which is a gesture, asks again.
+            if (_webWanted && !DisplaySettings::IsFullScreen()) {
+                DisplaySettings::SetFullScreen(true);
+            }
         } else {
             DisplaySettings::SetFullScreen(!full);
         }
+    }
+    // A press released off the button ends there, so that the keys' next press of it asks for itself.
+    if (e.Type == GuiEventType::MouseUp) {
+        _webPressed = false;
     }
 }
 

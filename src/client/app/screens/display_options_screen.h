@@ -70,6 +70,8 @@ private:
     int _sizeKey = -1;
     int _sizeVersion = -1;
     bool _webPressed = false;
+    // What the press of the current click asked for: full screen on or off.
+    bool _webWanted = false;
     MenuNav _logNav;
     std::optional<std::vector<std::string>> _issues;
     int _issue = 0;

@@ -2,7 +2,13 @@
 // (build/test-pictures/archive/), drawn over a filled account; nothing may leave the screen.
 #include "archive_screen_fixture.h"
 
+#include <algorithm>
 #include <fstream>
+#include <span>
+
+#include "client/ui/kit/web_page_bridge.h"
+#include "host/gui/gui_draw_list.h"
+#include "host/gui/gui_runner.h"
 
 namespace tarvik {
 namespace {
@@ -169,6 +175,155 @@ TEST_P(ArchiveScreenPictures, LoadingFailedAndEmptyStates) {
         Screen->SetTab(tab);
         WriteAll("empty_tab" + std::to_string(tab));
     }
+}
+
+/// A glyph's quad in screen pixels, with its place in the drawing order.
+struct GlyphBox {
+    size_t Order;
+    Rect Box;
+};
+
+Rect QuadBox(std::span<const GuiVertex> quad) {
+    float x0 = quad[0].X;
+    float y0 = quad[0].Y;
+    float x1 = x0;
+    float y1 = y0;
+    for (const GuiVertex& v : quad) {
+        x0 = std::min(x0, v.X);
+        y0 = std::min(y0, v.Y);
+        x1 = std::max(x1, v.X);
+        y1 = std::max(y1, v.Y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+float Overlap(const Rect& a, const Rect& b) {
+    const float w = std::min(a.X + a.Width, b.X + b.Width) - std::max(a.X, b.X);
+    const float h = std::min(a.Y + a.Height, b.Y + b.Height) - std::max(a.Y, b.Y);
+    return w > 0 && h > 0 ? w * h : 0.0f;
+}
+
+/// What the last frame drew of text where it cannot be read: a glyph outside `panel`, or a glyph that an opaque box
+/// drawn after it (a button's face) covers by more than half. Empty when every glyph can be read.
+std::string HiddenText(const Rect& panel) {
+    const std::span<const GuiVertex> vertices = GuiRunner::DrawList().Vertices();
+    std::vector<GlyphBox> glyphs;
+    std::string faults;
+    for (size_t q = 0; q + 4 <= vertices.size(); q += 4) {
+        const std::span<const GuiVertex> quad = vertices.subspan(q, 4);
+        const Rect box = QuadBox(quad);
+        const auto kind = static_cast<GuiQuadKind>(static_cast<int>(quad[0].Kind));
+        if (kind == GuiQuadKind::Glyph) {
+            if (Overlap(box, panel) < box.Width * box.Height * 0.99f) {
+                faults += "a glyph at " + std::to_string(box.X) + "," + std::to_string(box.Y) + " is off the panel\n";
+            }
+            glyphs.push_back({q / 4, box});
+            continue;
+        }
+        const bool opaque = (quad[0].Rgba >> 24) >= 200;
+        if (!opaque || box.Width * box.Height >= panel.Width * panel.Height * 0.5f) {
+            continue;
+        }
+        for (const GlyphBox& g : glyphs) {
+            if (Overlap(g.Box, box) > g.Box.Width * g.Box.Height * 0.5f) {
+                faults += "a glyph at " + std::to_string(g.Box.X) + "," + std::to_string(g.Box.Y) +
+                          " is under a box drawn later at " + std::to_string(box.X) + "," + std::to_string(box.Y) +
+                          "\n";
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+/// How many glyphs the last frame drew wholly inside `area`.
+int GlyphsIn(const Rect& area) {
+    const std::span<const GuiVertex> vertices = GuiRunner::DrawList().Vertices();
+    int count = 0;
+    for (size_t q = 0; q + 4 <= vertices.size(); q += 4) {
+        const std::span<const GuiVertex> quad = vertices.subspan(q, 4);
+        const Rect box = QuadBox(quad);
+        if (static_cast<GuiQuadKind>(static_cast<int>(quad[0].Kind)) == GuiQuadKind::Glyph &&
+            Overlap(box, area) >= box.Width * box.Height * 0.99f) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// A phone held sideways at 740 x 360, drawn at one pixel to the point and as a phone's browser draws it at two: the
+// postcard's caption keeps clear of its save button, and the career page with this device's notebook and no stamps
+// yet keeps its last lines inside the panel. The lines that do not fit are left out, and only those: the caption's
+// headline stays where it ends above the button.
+TEST_P(ArchiveScreenPictures, ShortPhoneScreensLeaveOutTheLinesThatDoNotFit) {
+    ArchiveStore::RecordPersonaQuote("doc");
+    std::string noStamps = FullSnapshot;
+    const size_t from = noStamps.find(R"("recent": [)");
+    const size_t to = noStamps.find("],", from);
+    noStamps.replace(from, to + 1 - from, R"("recent": [])");
+    Snapshot = noStamps;
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(ShowAndLoad());
+    struct Phone {
+        const char* Name;
+        int W;
+        int H;
+        float Ratio;
+    };
+    for (const Phone phone : {Phone{"740x360", 740, 360, 0.0f}, Phone{"740x360@2", 1480, 720, 2.0f}}) {
+        if (phone.Ratio > 0) {
+            Platform::SetKind(PlatformKind::Web);
+            WebPageBridge::SetPixelRatio(phone.Ratio);
+        }
+        Width = phone.W;
+        Height = phone.H;
+        struct Page {
+            const char* Name;
+            int Tab;
+            bool Device;
+            bool Save;
+        };
+        for (const Page page : {Page{"postcards", 3, false, false}, Page{"postcards_saved", 3, false, true},
+                                Page{"career_device", 0, true, false}}) {
+            Screen->SetTab(page.Tab);
+            Screen->SetPracticeView(page.Device);
+            Gui();
+            Gui();
+            if (page.Save) {
+                // The save button sits at the body's bottom on these screens.
+                ClickAt(PanelX() + 32 + 85, BodyY() + BodyH() - 20);
+                ASSERT_TRUE(Screen->PostcardNote().has_value()) << phone.Name;
+            }
+            std::unique_ptr<Texture> pixels = Picture();
+            const std::string file = std::string("short_") + page.Name + "_" + GetParam() + "_" + phone.Name + ".png";
+            std::filesystem::create_directories("build/test-pictures/archive");
+            const std::vector<std::uint8_t> png = pixels->EncodeToPng();
+            std::ofstream("build/test-pictures/archive/" + file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            const float ph = std::min(620.0f, UiSkin::Height() - 16);
+            EXPECT_EQ(HiddenText(UiSkin::V(PanelX(), PanelY(), PanelW(), ph)), "") << file;
+            if (page.Tab == 3) {
+                // Under the picture and above the save button, which ends at the body's bottom here.
+                const float dw = std::clamp((BodyH() - 40 - 200) * 1.6f, 200.0f, 372.0f);
+                const float top = BodyY() + 40 + dw / 1.6f + 10;
+                EXPECT_GT(GlyphsIn(UiSkin::V(PanelX() + 16, top, dw, BodyY() + BodyH() - 36 - top)), 0) << file;
+                // The save note beside the button names the file ("pc0.png"), not an ellipsis alone: it runs on
+                // up to the first thumbnail's highlight.
+                if (page.Save) {
+                    const float gx = PanelX() + 16 + dw + 18;
+                    const float cw = (PanelX() + PanelW() - 16 - gx) / 3;
+                    const float rh = std::min(116.0f, (BodyH() - 40 - 44) / 3);
+                    const float tw = std::min(cw - 12, (rh - 24) * 1.6f);
+                    const float noteX = PanelX() + 16 + 178;
+                    const float noteRight = gx + (cw - tw) / 2 - 4;
+                    EXPECT_GE(GlyphsIn(UiSkin::V(noteX, BodyY() + BodyH() - 36, noteRight - noteX, 36)), 7) << file;
+                }
+            }
+        }
+    }
+    Screen->SetPracticeView(false);
+    Platform::Reset();
+    WebPageBridge::ResetForTests();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ArchiveScreenPictures, ::testing::Values("en", "ko"));

@@ -111,6 +111,25 @@ TEST_F(ControlsGuideTest, APhonesBrowserOpensOnTouchAndListsNoChatTyping) {
     EXPECT_FALSE(guide.TouchTab());
 }
 
+// Confirm takes the item's Use button while an item picks its cell, and the move panel's button while driving: the
+// touch tab names both, as their buttons read, in either language.
+TEST_F(ControlsGuideTest, TheTouchTabNamesBothConfirmButtons) {
+    Platform::SetKind(PlatformKind::Android);
+    DisplaySettings::Reset();
+    ControlsGuide guide;
+    guide.Show();
+    ASSERT_TRUE(guide.TouchTab());
+    const KeyBinding& confirm = *KeyBindings::Get(KeyAction::Confirm);
+    ASSERT_TRUE(guide.Show(confirm));
+    for (const GameLanguage language : {GameLanguage::En, GameLanguage::Ko}) {
+        Loc::SetLanguage(language, false);
+        const std::string text = confirm.TouchText();
+        for (const std::string_view button : {"hud.use", "ui.b.move.confirm"}) {
+            EXPECT_NE(text.find(Loc::T(button)), std::string::npos) << text << " names no " << Loc::T(button);
+        }
+    }
+}
+
 TEST_F(ControlsGuideTest, DontShowAgainIsSavedAtOnce) {
     ControlsGuide guide;
     ControlsGuide::SetHiddenByPlayer(true);

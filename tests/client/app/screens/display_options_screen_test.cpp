@@ -1,6 +1,7 @@
 #include "client/app/screens/display_options_screen.h"
 
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,12 @@
 #include "host/app/time.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_render_fixture.h"
+#include "host/gui/gui_runner.h"
+#include "host/input/input.h"
 #include "host/system/folders.h"
 #include "host/system/platform.h"
 #include "host/system/preferences.h"
+#include "support/fake_web_page.h"
 
 namespace tarvik {
 namespace {
@@ -115,6 +119,77 @@ TEST_F(DisplayOptionsTest, TheDiagnosticsPageWalksTheEntriesNewestFirst) {
     EXPECT_TRUE(screen.Issues()->empty());
     Frame(screen);
     EXPECT_EQ(screen.Issue(), 0);
+}
+
+// In a browser the button asks for full screen at the press, where a mouse's press is a gesture that the browser
+// grants it for. A touch's press is none, and the browser refuses: the release, which is one, asks again, and only
+// then. A press released off the button leaves the keys' next press of it its own request.
+TEST_F(DisplayOptionsTest, TheBrowsersFullScreenButtonAsksAgainWhereThePressWasRefused) {
+    struct Case {
+        const char* What;
+        int Refused;
+        bool ReleaseOn;
+        bool Keys;
+        std::vector<bool> Asks;
+        bool Full;
+    };
+    const Case cases[] = {
+        {.What = "a mouse's click", .Refused = 0, .ReleaseOn = true, .Keys = false, .Asks = {true}, .Full = true},
+        {.What = "a tap", .Refused = 1, .ReleaseOn = true, .Keys = false, .Asks = {true, true}, .Full = true},
+        {.What = "a tap refused twice",
+         .Refused = 2,
+         .ReleaseOn = true,
+         .Keys = false,
+         .Asks = {true, true},
+         .Full = false},
+        {.What = "a tap slid off, then Enter",
+         .Refused = 1,
+         .ReleaseOn = false,
+         .Keys = true,
+         .Asks = {true, true},
+         .Full = true},
+    };
+    for (const Case& c : cases) {
+        test::FakeWebPage page;
+        page.RefuseFullScreen = c.Refused;
+        Platform::SetKind(PlatformKind::Web);
+        Platform::SetPage(&page);
+        DisplaySettings::Reset();
+        ASSERT_EQ(DisplaySettings::Platform(), DisplayPlatform::Web);
+        DisplayOptionsScreen screen;
+        screen.Show();
+        // One callback for the whole click: the press and the release must meet the same button.
+        Subscription callback = Gui::AddCallback(0, [&] {
+            UiSkin::Begin();
+            screen.Draw();
+            UiSkin::End();
+        });
+        auto frame = [&](std::vector<InputEvent> events) {
+            Time::BeginFrame();
+            GuiRunner::RunFrame(events, Pointer, glm::vec2(1280, 720));
+        };
+        frame({});
+        // The button is the first row of the panel: 600 wide and five rows high, centred on the 1280 x 720 screen.
+        const glm::vec2 button{640, 122 + 56 + 26};
+        const glm::vec2 off{640, 40};
+        auto pointer = [&](InputEventKind kind, glm::vec2 at) {
+            InputEvent e;
+            e.Kind = kind;
+            e.Position = at;
+            Pointer = at;
+            frame({e});
+        };
+        pointer(InputEventKind::MouseDown, button);
+        pointer(InputEventKind::MouseUp, c.ReleaseOn ? button : off);
+        if (c.Keys) {
+            screen.Nav().SetFocus(0);
+            screen.Nav().Activate();
+            frame({});
+        }
+        EXPECT_EQ(page.FullScreenAsks, c.Asks) << c.What;
+        EXPECT_EQ(page.Full, c.Full) << c.What;
+        Platform::SetPage(nullptr);
+    }
 }
 
 // Opened from the display options, the language selector does not tell the player to change the language later in
