@@ -1,3 +1,8 @@
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include <glm/ext/matrix_transform.hpp>
 
 #include "host/render/gpu/gpu_state.h"
@@ -508,6 +513,62 @@ TEST_F(Drawing, OnDemandACopyBetweenTargetsIsWholeAndTheScreenComesBackWhole) {
     Graphics::RequestScreen();
     EXPECT_EQ(shoot(), expected);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Frames handed to the software driver's raster threads wait for them as long as the machine keeps them waiting;
+// rasterised on the calling thread, they are freed by the time the hand-over returns. The driver reads this when its
+// first context is made, so it is set before any test runs.
+const bool SoftwareDriverOnOneThread = [] {
+    setenv("LP_NUM_THREADS", "0", 0);
+    return true;
+}();
+
+// A headless window's swap does nothing, and a software driver keeps a frame's drawing queued until it is handed
+// over: without that at the end of each frame, frames that nobody looks at pile up in the driver until its own cap of
+// tens of MB. The address sanitizer holds freed memory back on purpose, so it measures nothing here.
+TEST_F(Drawing, FramesDrawnForNobodyHoldTheDriversMemoryStill) {
+    static_cast<void>(SoftwareDriverOnOneThread);
+    auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<long long>(info.uordblks) + static_cast<long long>(info.hblkhd);
+    };
+    auto mesh = Square();
+    const std::shared_ptr<Material> materials[] = {MaterialOf("Unlit", {1, 0, 0, 1}),
+                                                   MaterialOf("Unlit", {0, 1, 0, 1})};
+    RenderSetup screen = View(_target);
+    screen.Target = nullptr;
+    screen.ViewportWidth = Graphics::ScreenWidth();
+    screen.ViewportHeight = Graphics::ScreenHeight();
+    struct Restore {
+        ~Restore() { Graphics::SetScreenOnDemand(false); }
+    } restore;
+    // As in a headless run: the screen is not asked for, so the driver has next to nothing to rasterise.
+    Graphics::SetScreenOnDemand(true);
+    auto frame = [&] {
+        Graphics::BeginScreenFrame();
+        for (int i = 0; i < 400; ++i) {
+            const glm::vec3 at{static_cast<float>(i % 20) * 0.1f - 1.0f, static_cast<float>(i / 20) * 0.1f - 1.0f,
+                               0.0f};
+            Graphics::DrawMesh(mesh, glm::translate(glm::mat4(1.0f), at), materials[i % 2]);
+        }
+        RenderPipeline::Render(screen);
+        Graphics::EndFrame();
+    };
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    const long long warm = heapInUse();
+    long long most = warm;
+    constexpr int Frames = 40;
+    for (int i = 0; i < Frames; ++i) {
+        frame();
+        most = std::max(most, heapInUse());
+    }
+    // Queued, these frames would hold about 8 MB.
+    EXPECT_LT(most - warm, 2LL * 1024 * 1024)
+        << "grew by " << (most - warm) / 1024 << " KiB over " << Frames << " frames";
+}
+#endif
 
 }  // namespace
 }  // namespace tarvik::test

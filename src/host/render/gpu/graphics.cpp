@@ -281,6 +281,11 @@ void EndFrame() {
     s.Matrices.clear();
     s.BlocksUsed = 0;
     gpu::CollectReleased();
+    if (gpu::HasContext()) {
+        // An offscreen window's swap does nothing, and a software driver keeps every unflushed frame's drawing
+        // queued until its own cap of tens of MB: each frame is handed over here, whatever the window does.
+        glFlush();
+    }
 }
 
 void SetScreenOnDemand(bool on) {

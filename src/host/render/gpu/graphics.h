@@ -65,7 +65,8 @@ void CopyScreen(RenderTexture& destination);
 /// A readable texture of the screen as it is now. Throws std::logic_error in a frame that does not draw the screen.
 [[nodiscard]] std::unique_ptr<Texture> CaptureScreen();
 
-/// Ends the frame: drops this frame's submissions and frees released GL objects.
+/// Ends the frame: drops this frame's submissions, frees released GL objects and hands the frame's drawing to the
+/// driver, so that what the driver queued for it is freed even where no swap follows.
 void EndFrame();
 
 /// Drawing the screen on demand, for runs that look at few of their frames: while on, a frame draws its cameras'
