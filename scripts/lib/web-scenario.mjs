@@ -17,7 +17,7 @@
 // frame rate (the page's processor slowed eightfold), W once, then E eight times in three bursts of quick taps, then
 // Alt+Up and Shift+F7 with the modifier let go again, each burst pressed and released within one task of the page, so
 // that all of it falls between two of the game's frames; the game, its frames made slow, checks that one fixed barrel
-// step, eight power steps, a camera tilt and the sound panel came of them.
+// step, eight power steps, a camera tilt and the sound panel came of them. Then it asks for holds of keys (below).
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -135,10 +135,38 @@ async function tapKeys() {
     await page.waitForTimeout(500);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
 }
+// Then, for each "[Smoke] page hold: CODE MS ms" in the log, the browser holds that key down for that long, the page's
+// processor slowed eightfold. The key's events come as a keyboard's do, each stamped with the time it was pressed or
+// let go, however late the slowed page reads them; the game checks what the hold moved.
+const holdAsked = /\[Smoke\] page hold: (\w+) (\d+) ms/;
+const keyNames = { KeyD: ["d", 68], KeyE: ["e", 69] };
+let holding = Promise.resolve();
+async function holdKey(code, millis) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+    await page.waitForTimeout(300);
+    const [key, keyCode] = keyNames[code];
+    const send = (type, seconds) => cdp.send("Input.dispatchKeyEvent", {
+        type, code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, timestamp: seconds,
+        ...(type === "keyDown" ? { text: key } : {}) });
+    const pressed = Date.now() / 1000;
+    const down = send("keyDown", pressed);
+    await new Promise((resolve) => setTimeout(resolve, millis));
+    const up = send("keyUp", pressed + millis / 1000);
+    await Promise.all([down, up]);
+    await page.waitForTimeout(1500);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    await cdp.detach();
+}
 if (extra.includes("-tarvik-page-taps")) {
     page.on("console", (message) => {
         if (tapping === null && message.text().includes(tapsAsked)) {
             tapping = tapKeys().catch((error) => problems.push(`the page's key taps: ${String(error).split("\n")[0]}`));
+        }
+        const asked = holdAsked.exec(message.text());
+        if (asked && keyNames[asked[1]]) {
+            holding = holding.then(() => holdKey(asked[1], Number(asked[2])))
+                .catch((error) => problems.push(`the page's key holds: ${String(error).split("\n")[0]}`));
         }
     });
 }
@@ -205,6 +233,7 @@ if (extra.includes("-tarvik-page-taps")) {
     } else {
         await tapping;
     }
+    await holding;
 }
 if (extra.includes("-tarvik-page-touch")) {
     if (touching === null) {
