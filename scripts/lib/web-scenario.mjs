@@ -107,21 +107,23 @@ let tapping = null;
 async function tapKeys() {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+    // The events of a burst are all made before the first is sent: each carries the time it was made, and the game
+    // measures a key by those times, so these taps take no time however long the slowed page takes to send them.
     const burst = (code, key, count) => page.evaluate(([code, key, count]) => {
+        const events = [];
         for (let tap = 0; tap < count; ++tap) {
             for (const type of ["keydown", "keyup"]) {
-                window.dispatchEvent(new KeyboardEvent(type, { code, key, bubbles: true, cancelable: true }));
+                events.push(new KeyboardEvent(type, { code, key, bubbles: true, cancelable: true }));
             }
         }
+        events.forEach((event) => window.dispatchEvent(event));
     }, [code, key, count]);
     // A modifier held over one key and let go again, all within one task.
     const chord = (modifier, name, code, key) => page.evaluate(([modifier, name, code, key]) => {
         const flags = { altKey: name === "Alt", shiftKey: name === "Shift", bubbles: true, cancelable: true };
-        const send = (type, code, key) => window.dispatchEvent(new KeyboardEvent(type, { code, key, ...flags }));
-        send("keydown", modifier, name);
-        send("keydown", code, key);
-        send("keyup", code, key);
-        send("keyup", modifier, name);
+        const make = (type, code, key) => new KeyboardEvent(type, { code, key, ...flags });
+        [make("keydown", modifier, name), make("keydown", code, key), make("keyup", code, key),
+         make("keyup", modifier, name)].forEach((event) => window.dispatchEvent(event));
     }, [modifier, name, code, key]);
     await burst("KeyW", "w", 1);
     for (const count of [3, 3, 2]) {
