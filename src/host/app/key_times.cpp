@@ -1,5 +1,6 @@
 #include "host/app/key_times.h"
 
+#include <chrono>
 #include <cstdint>
 
 #include "host/input/input_feed.h"
@@ -27,6 +28,11 @@ KeyTimesState& State() {
     return state;
 }
 
+/// The system's monotonic clock, seconds: the one that a local X server stamps its events with.
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 void Listen() {
@@ -43,7 +49,8 @@ void NoteSystemMessage(const void* message) {
         return;
     }
     const XEvent& event = wm->msg.x11.event;
-    if (event.type == KeyPress || event.type == KeyRelease) {
+    // An event that a program sent carries whatever time it chose, mostly none (CurrentTime, 0).
+    if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.send_event == 0 && event.xkey.time != 0) {
         state.Pending = Noted{static_cast<unsigned>(event.xkey.time), event.type == KeyPress};
     }
 #else
@@ -58,11 +65,15 @@ std::optional<double> Take(Key /*key*/, bool down) {
     if (!noted || noted->Down != down) {
         return std::nullopt;
     }
-    return state.Server.Map(noted->Millis, InputFeed::Now());
+    return state.Server.Map(noted->Millis, InputFeed::Now(), MonotonicSeconds());
 }
 
 void Forget() {
     State().Pending.reset();
+}
+
+void Reset() {
+    State() = KeyTimesState();
 }
 
 }  // namespace tarvik::KeyTimes

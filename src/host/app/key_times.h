@@ -21,14 +21,20 @@ void NoteSystemMessage(const void* message);
 /// An event other than a key change was polled.
 void Forget();
 
-/// The X server's millisecond clock mapped onto the input clock: each event's server time plus the least offset
-/// between the two clocks seen so far, so that an event is never placed after it was read. The offset may creep up by
-/// a millisecond a second (the two clocks drift apart) and starts again where the server's clock went back. Kept apart
-/// from X11 so that tests can drive it.
+/// Forgets the times noted so far and how the server's clock lies against ours (for tests).
+void Reset();
+
+/// The X server's millisecond clock mapped onto the input clock. A server on this machine stamps its events with the
+/// system's monotonic clock: where an event's stamp lies a little behind that clock's reading, it is placed exactly,
+/// the first event too, however late a slow frame reads it. Otherwise each event's server time plus the least offset
+/// between the two clocks seen so far, so that an event is never placed after it was read; the offset may creep up
+/// by a millisecond a second (the two clocks drift apart) and starts again where the server's clock went back. Kept
+/// apart from X11 so that tests can drive it.
 class ServerClock {
 public:
-    /// The input-clock time of an event stamped `serverMillis` (which wraps at 2^32) and read at `now`.
-    [[nodiscard]] double Map(unsigned serverMillis, double now);
+    /// The input-clock time of an event stamped `serverMillis` (which wraps at 2^32) and read at `now`; `monotonic`
+    /// is the system's monotonic clock at that reading, seconds, where it is known.
+    [[nodiscard]] double Map(unsigned serverMillis, double now, std::optional<double> monotonic = std::nullopt);
 
 private:
     bool _seeded = false;

@@ -48,6 +48,12 @@ EM_JS(double, TakeKeyAge, (const char* code, int down), {
     }
     return -1;
 });
+
+EM_JS(void, ForgetKeyTimes, (), {
+    if (Module.tarvikKeyTimes) {
+        Module.tarvikKeyTimes.clear();
+    }
+});
 // clang-format on
 
 /// The page's name for each key (`KeyboardEvent.code`), in the order of `Key`.
@@ -88,5 +94,9 @@ std::optional<double> Take(Key key, bool down) {
 }
 
 void Forget() {}
+
+void Reset() {
+    ForgetKeyTimes();
+}
 
 }  // namespace tarvik::KeyTimes

@@ -39,5 +39,27 @@ TEST(ServerClockTest, MapsTheServersMillisecondsOntoTheInputClock) {
     }
 }
 
+// A server on this machine stamps its events with the system's monotonic clock: an event is placed exactly when it
+// happened, the first one read too, however late a slow frame reads it, and across that clock's 32-bit wrap. A stamp
+// from some other clock falls back on the least offset.
+TEST(ServerClockTest, PlacesAStampOffTheMonotonicClockExactly) {
+    KeyTimes::ServerClock clock;
+    // Our input clock reads 10.0 when the monotonic clock reads 5000.0.
+    EXPECT_NEAR(clock.Map(4999750, 10.0, 5000.0), 9.75, 1e-9) << "the first event, read 0.25 s late";
+    EXPECT_NEAR(clock.Map(4999830, 10.0, 5000.0), 9.83, 1e-9) << "its release, read in the same frame";
+    EXPECT_NEAR(clock.Map(5000200, 10.29, 5000.29), 10.2, 1e-9);
+    EXPECT_NEAR(clock.Map(5000300, 13.0, 5003.0), 13.0, 1e-3)
+        << "read after a 2.7 s stall, as a jump of its clock: placed as read";
+
+    KeyTimes::ServerClock wrapping;
+    const double wrapSeconds = 4294967.296;
+    EXPECT_NEAR(wrapping.Map(UINT32_MAX - 99, 1.0, wrapSeconds - 0.05), 0.95, 1e-6);
+    EXPECT_NEAR(wrapping.Map(100, 1.3, wrapSeconds + 0.25), 1.15, 1e-6) << "across the wrap";
+
+    KeyTimes::ServerClock remote;
+    EXPECT_DOUBLE_EQ(remote.Map(1000, 10.0, 5000.0), 10.0) << "a clock of its own: placed as read";
+    EXPECT_NEAR(remote.Map(1100, 10.4, 5000.4), 10.1, 1e-3);
+}
+
 }  // namespace
 }  // namespace tarvik
