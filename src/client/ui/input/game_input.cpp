@@ -94,7 +94,8 @@ float RateSeconds(tarvik::Key key) {
         return 0.0f;
     }
     const float synthetic = State().Synthetic != nullptr ? State().Synthetic->RateSeconds(key) : 0.0f;
-    return std::max(Input::RateSeconds(key), synthetic);
+    // A keyboard's press and a script's in the same frame are a step each.
+    return std::max({Input::RateSeconds(key), synthetic, static_cast<float>(Presses(key)) * TapSeconds});
 }
 
 bool Shift() {

@@ -41,8 +41,9 @@ inline constexpr float TapSeconds = Input::TapSeconds;
 /// synthetic source's, whichever is longer; 0 while the chat input is typed into.
 [[nodiscard]] float HeldSeconds(tarvik::Key key);
 /// The seconds of movement that a key moved at a rate gives this frame (`Input::RateSeconds`): the time held, each
-/// press counting for at least `TapSeconds`, so several quick taps between two frames are as many fixed steps and a
-/// hold moves as long as it lasted, also one let go before the next frame.
+/// press counting for at least `TapSeconds` (the keyboard's and the synthetic source's each), so several quick taps
+/// between two frames are as many fixed steps and a hold moves as long as it lasted, also one let go before the next
+/// frame.
 [[nodiscard]] float RateSeconds(tarvik::Key key);
 /// A modifier held now, or held when another key went down this frame: a brisk Shift+F7 whose Shift was let go before
 /// the frame still reads as Shift.

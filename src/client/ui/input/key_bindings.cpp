@@ -149,8 +149,10 @@ float RateSeconds(KeyAction action) {
         longest = std::max(longest, seconds);
         sum += seconds;
     }
-    // The row's keys held together are held no longer than the span; each press's step is never lost.
-    return std::max(longest, std::min(sum, static_cast<float>(Input::Span().Seconds())));
+    // The row's keys held together are held no longer than the span; each press's step is never lost, also where
+    // presses of both keys come in a frame no longer than their steps.
+    return std::max({longest, std::min(sum, static_cast<float>(Input::Span().Seconds())),
+                     static_cast<float>(Presses(action)) * GameInput::TapSeconds});
 }
 
 float HeldSeconds(KeyAction action) {

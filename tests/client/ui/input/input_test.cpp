@@ -190,6 +190,19 @@ TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
     tap(Key::E);
     NextFrame();
     EXPECT_EQ(GameInput::Presses(Key::E), 0);
+
+    // At sixty frames a second a frame is only a step long: taps of both keys of a row, or of one key by the keyboard
+    // and by the script, are still a step each.
+    typing = false;
+    Time::SetCaptureStep(GameInput::TapSeconds);
+    NextFrame();
+    tap(Key::W);
+    tap(Key::Up);
+    keys.Tap(Key::D);
+    tap(Key::D);
+    NextFrame();
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchUp), 2.0f * GameInput::TapSeconds);
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::YawRight), 2.0f * GameInput::TapSeconds);
 }
 
 // A script's keys are timed on the key clock, so that they move the same on every machine and at every frame rate: a
