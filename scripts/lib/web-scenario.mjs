@@ -138,7 +138,8 @@ async function tapKeys() {
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
 }
 // Then, for each "[Smoke] page hold: CODE MS ms" in the log, the browser holds that key down for that long, the page's
-// processor slowed eightfold. The key's events come as a keyboard's do, each stamped with the time it was pressed or
+// processor slowed eightfold and the game's frames kept busy for a few tenths of a second each (by the game itself),
+// so that they are slow in real time, as a slow machine draws them. The key's events come as a keyboard's do, each stamped with the time it was pressed or
 // let go, however late the slowed page reads them; the game checks what the hold moved.
 const holdAsked = /\[Smoke\] page hold: (\w+) (\d+) ms/;
 const keyNames = { KeyD: ["d", 68], KeyE: ["e", 69] };

@@ -360,7 +360,8 @@ Routine SmokeRunner::HoldsAtSlowFrames() {
         if (page && !web) {
             break;
         }
-        // The browser's holds are real: its frames are slow because its processor is, and keys go by real time.
+        // The browser's holds are real, and so are its slow frames: the page's processor is slowed, and each frame
+        // takes the hold's frame length of real time at least, as a slow machine draws them; keys go by real time.
         InputFeed::SetRealKeyTime(page);
         for (const SlowHold& hold : SlowHolds) {
             Time::SetCaptureStep(page ? frameStep : std::optional<float>(hold.FrameSeconds));
@@ -387,20 +388,38 @@ Routine SmokeRunner::HoldsAtSlowFrames() {
             const float deadline = SmokeNow() + PageHoldSeconds;
             int gain = 0;
             int settled = 0;
+            // How slow the frames that the hold moved in really were, for the browser's label.
+            double spans = 0.0;
+            int frames = 0;
             while (!TimeUp() && settled < HoldSettleFrames && (!page || SmokeNow() < deadline)) {
                 co_await Wait::NextFrame();
+                if (page) {
+                    // Busy, as a slow frame is: the browser's key events wait for its end, stamped with their times.
+                    const double slowUntil = InputFeed::Now() + static_cast<double>(hold.FrameSeconds);
+                    while (InputFeed::Now() < slowUntil) {
+                    }
+                }
                 c = Controller();
                 if (c == nullptr) {
                     break;
                 }
                 const int now = HoldGain(hold, before, c->CurrentAim());
+                if (now != gain) {
+                    spans += Input::Span().Seconds();
+                    ++frames;
+                }
                 const bool over = page ? now != 0 : Input::Span().Start > ends;
                 settled = over && now == gain ? settled + 1 : 0;
                 gain = now;
             }
             const int tolerance = page ? hold.PageTolerance : 1;
+            const std::string_view where = page ? " (browser: " : " (";
+            const std::string slowness =
+                page && frames > 0
+                    ? ", frames of " + std::to_string(static_cast<int>(std::lround(spans / frames * 1000.0))) + " ms"
+                    : "";
             Check(std::abs(gain - hold.Gain) <= tolerance,
-                  std::string(hold.Label) + (page ? " (browser: " : " (") + std::to_string(gain) + ")");
+                  std::string(hold.Label) + std::string(where) + std::to_string(gain) + slowness + ")");
         }
     }
     InputFeed::SetRealKeyTime(false);
