@@ -140,18 +140,34 @@ async function tapKeys() {
 // Then, for each "[Smoke] page hold: CODE MS ms" in the log, the browser holds that key down for that long, the page's
 // processor slowed eightfold and the game's frames kept busy for a few tenths of a second each (by the game itself),
 // so that they are slow in real time, as a slow machine draws them. The key's events come as a keyboard's do, each stamped with the time it was pressed or
-// let go, however late the slowed page reads them; the game checks what the hold moved.
-const holdAsked = /\[Smoke\] page hold: (\w+) (\d+) ms/;
-const keyNames = { KeyD: ["d", 68], KeyE: ["e", 69] };
+// let go, however late the slowed page reads them; the game checks what the hold moved. Where the line ends "after
+// the page's text prompt", the key is first typed into the page's own text prompt, which is then cancelled with
+// Escape: the page keeps that press from the game, and the hold must still be measured by its own times.
+const holdAsked = /\[Smoke\] page hold: (\w+) (\d+) ms( after the page's text prompt)?/;
+const keyNames = { KeyD: ["d", 68], KeyE: ["e", 69], Escape: ["Escape", 27] };
 let holding = Promise.resolve();
-async function holdKey(code, millis) {
+async function holdKey(code, millis, afterPrompt) {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
     await page.waitForTimeout(300);
-    const [key, keyCode] = keyNames[code];
-    const send = (type, seconds) => cdp.send("Input.dispatchKeyEvent", {
-        type, code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, timestamp: seconds,
-        ...(type === "keyDown" ? { text: key } : {}) });
+    const sendKey = (type, code, seconds) => {
+        const [key, keyCode] = keyNames[code];
+        return cdp.send("Input.dispatchKeyEvent", {
+            type, code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, timestamp: seconds,
+            ...(type === "keyDown" && key.length === 1 ? { text: key } : {}) });
+    };
+    const send = (type, seconds) => sendKey(type, code, seconds);
+    if (afterPrompt) {
+        await page.evaluate(() => window.Module.tarvikPageText({ title: "Key check", value: "", limit: 4 }, () => {}));
+        await page.waitForSelector("#prompt", { state: "visible" });
+        const typed = Date.now() / 1000;
+        await send("keyDown", typed);
+        await send("keyUp", typed + 0.03);
+        await sendKey("keyDown", "Escape", typed + 0.1);
+        await sendKey("keyUp", "Escape", typed + 0.13);
+        await page.waitForSelector("#prompt", { state: "hidden" });
+        await page.waitForTimeout(300);
+    }
     const pressed = Date.now() / 1000;
     const down = send("keyDown", pressed);
     await new Promise((resolve) => setTimeout(resolve, millis));
@@ -168,7 +184,7 @@ if (extra.includes("-tarvik-page-taps")) {
         }
         const asked = holdAsked.exec(message.text());
         if (asked && keyNames[asked[1]]) {
-            holding = holding.then(() => holdKey(asked[1], Number(asked[2])))
+            holding = holding.then(() => holdKey(asked[1], Number(asked[2]), asked[3] !== undefined))
                 .catch((error) => problems.push(`the page's key holds: ${String(error).split("\n")[0]}`));
         }
     });

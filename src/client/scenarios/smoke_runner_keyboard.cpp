@@ -55,6 +55,8 @@ constexpr int PageTapsSettleFrames = 10;
 
 // Holds at slow frames, each from an aim clear of the limits. The gain is in power units for E and in tenths of a
 // degree of heading for D; the script's holds are exact, the browser's real ones within a tolerance.
+// In the browser the last hold comes just after the key was typed into the page's text prompt, which keeps that press
+// from the game.
 struct SlowHold {
     Key Pressed;
     std::string_view PageCode;
@@ -62,13 +64,15 @@ struct SlowHold {
     float FrameSeconds;
     int Gain;
     int PageTolerance;
+    bool AfterPagePrompt;
     std::string_view Label;
 };
 constexpr std::array<SlowHold, 3> SlowHolds{{
-    {Key::E, "KeyE", 0.08f, 0.29f, 3, 1, "an 80 ms hold of E over 0.29 s frames gives its step and two more"},
-    {Key::D, "KeyD", 0.5f, 0.4f, 300, 50, "half a second of D over 0.4 s frames turns the barrel 30 degrees"},
-    {Key::D, "KeyD", 0.1f, 0.4f, 60, 30, "a tenth of a second of D within one 0.4 s frame turns it 6 degrees"},
+    {Key::E, "KeyE", 0.08f, 0.29f, 3, 1, false, "an 80 ms hold of E over 0.29 s frames gives its step and two more"},
+    {Key::D, "KeyD", 0.5f, 0.4f, 300, 50, false, "half a second of D over 0.4 s frames turns the barrel 30 degrees"},
+    {Key::D, "KeyD", 0.1f, 0.4f, 60, 30, true, "a tenth of a second of D within one 0.4 s frame turns it 6 degrees"},
 }};
+constexpr std::string_view AfterPagePromptWords = " after the page's text prompt";
 constexpr float HoldAimPitch = 30.0f;
 constexpr int HoldAimPower = 40;
 constexpr int HoldAimYaw10 = 100;
@@ -379,7 +383,8 @@ Routine SmokeRunner::HoldsAtSlowFrames() {
             if (page) {
                 // The browser test holds the key when it reads this line.
                 Log::Info("[Smoke] page hold: " + std::string(hold.PageCode) + " " +
-                          std::to_string(static_cast<int>(std::lround(hold.Seconds * 1000.0f))) + " ms");
+                          std::to_string(static_cast<int>(std::lround(hold.Seconds * 1000.0f))) + " ms" +
+                          std::string(hold.AfterPagePrompt ? AfterPagePromptWords : ""));
             } else {
                 _keys.Hold(hold.Pressed, hold.Seconds);
             }
@@ -413,7 +418,8 @@ Routine SmokeRunner::HoldsAtSlowFrames() {
                 gain = now;
             }
             const int tolerance = page ? hold.PageTolerance : 1;
-            const std::string_view where = page ? " (browser: " : " (";
+            const std::string_view where =
+                !page ? " (" : (hold.AfterPagePrompt ? " (browser, typed into its prompt first: " : " (browser: ");
             const std::string slowness =
                 page && frames > 0
                     ? ", frames of " + std::to_string(static_cast<int>(std::lround(spans / frames * 1000.0))) + " ms"

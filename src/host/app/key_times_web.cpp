@@ -11,7 +11,9 @@ namespace {
 
 // The page's key events are kept by their code, each with its own time, until the event pump takes the one that SDL
 // made a key change of. Taps of one key between two frames are taken in their order; one that SDL dropped is passed
-// over when a later one is taken, and none is kept for more than a few seconds.
+// over when a later one is taken, and none is kept for more than a few seconds. They are noted where SDL hears them,
+// on the window after the capture phase: a key that the page keeps from the game on its way there (its text prompt
+// does) must leave no time behind, or the game's next press of that key would take it for its own.
 // clang-format off
 EM_JS(void, ListenForKeyTimes, (), {
     if (Module.tarvikKeyTimes) {
@@ -33,8 +35,8 @@ EM_JS(void, ListenForKeyTimes, (), {
             list.shift();
         }
     };
-    window.addEventListener("keydown", note, true);
-    window.addEventListener("keyup", note, true);
+    window.addEventListener("keydown", note);
+    window.addEventListener("keyup", note);
 });
 
 EM_JS(double, TakeKeyAge, (const char* code, int down), {
