@@ -17,7 +17,7 @@
 // frame rate (the page's processor slowed eightfold), W once, then E eight times in three bursts of quick taps, then
 // Alt+Up and Shift+F7 with the modifier let go again, each burst pressed and released within one task of the page, so
 // that all of it falls between two of the game's frames; the game, its frames made slow, checks that one fixed barrel
-// step, eight power steps, a camera tilt and the sound panel came of them.
+// step, eight power steps, a camera tilt and the sound panel came of them. Then it asks for holds of keys (below).
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -107,21 +107,23 @@ let tapping = null;
 async function tapKeys() {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+    // The events of a burst are all made before the first is sent: each carries the time it was made, and the game
+    // measures a key by those times, so these taps take no time however long the slowed page takes to send them.
     const burst = (code, key, count) => page.evaluate(([code, key, count]) => {
+        const events = [];
         for (let tap = 0; tap < count; ++tap) {
             for (const type of ["keydown", "keyup"]) {
-                window.dispatchEvent(new KeyboardEvent(type, { code, key, bubbles: true, cancelable: true }));
+                events.push(new KeyboardEvent(type, { code, key, bubbles: true, cancelable: true }));
             }
         }
+        events.forEach((event) => window.dispatchEvent(event));
     }, [code, key, count]);
     // A modifier held over one key and let go again, all within one task.
     const chord = (modifier, name, code, key) => page.evaluate(([modifier, name, code, key]) => {
         const flags = { altKey: name === "Alt", shiftKey: name === "Shift", bubbles: true, cancelable: true };
-        const send = (type, code, key) => window.dispatchEvent(new KeyboardEvent(type, { code, key, ...flags }));
-        send("keydown", modifier, name);
-        send("keydown", code, key);
-        send("keyup", code, key);
-        send("keyup", modifier, name);
+        const make = (type, code, key) => new KeyboardEvent(type, { code, key, ...flags });
+        [make("keydown", modifier, name), make("keydown", code, key), make("keyup", code, key),
+         make("keyup", modifier, name)].forEach((event) => window.dispatchEvent(event));
     }, [modifier, name, code, key]);
     await burst("KeyW", "w", 1);
     for (const count of [3, 3, 2]) {
@@ -135,10 +137,55 @@ async function tapKeys() {
     await page.waitForTimeout(500);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
 }
+// Then, for each "[Smoke] page hold: CODE MS ms" in the log, the browser holds that key down for that long, the page's
+// processor slowed eightfold and the game's frames kept busy for a few tenths of a second each (by the game itself),
+// so that they are slow in real time, as a slow machine draws them. The key's events come as a keyboard's do, each stamped with the time it was pressed or
+// let go, however late the slowed page reads them; the game checks what the hold moved. Where the line ends "after
+// the page's text prompt", the key is first typed into the page's own text prompt, which is then cancelled with
+// Escape: the page keeps that press from the game, and the hold must still be measured by its own times.
+const holdAsked = /\[Smoke\] page hold: (\w+) (\d+) ms( after the page's text prompt)?/;
+const keyNames = { KeyD: ["d", 68], KeyE: ["e", 69], Escape: ["Escape", 27] };
+let holding = Promise.resolve();
+async function holdKey(code, millis, afterPrompt) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+    await page.waitForTimeout(300);
+    const sendKey = (type, code, seconds) => {
+        const [key, keyCode] = keyNames[code];
+        return cdp.send("Input.dispatchKeyEvent", {
+            type, code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, timestamp: seconds,
+            ...(type === "keyDown" && key.length === 1 ? { text: key } : {}) });
+    };
+    const send = (type, seconds) => sendKey(type, code, seconds);
+    if (afterPrompt) {
+        await page.evaluate(() => window.Module.tarvikPageText({ title: "Key check", value: "", limit: 4 }, () => {}));
+        await page.waitForSelector("#prompt", { state: "visible" });
+        const typed = Date.now() / 1000;
+        await send("keyDown", typed);
+        await send("keyUp", typed + 0.03);
+        await sendKey("keyDown", "Escape", typed + 0.1);
+        await sendKey("keyUp", "Escape", typed + 0.13);
+        await page.waitForSelector("#prompt", { state: "hidden" });
+        await page.waitForTimeout(300);
+    }
+    const pressed = Date.now() / 1000;
+    const down = send("keyDown", pressed);
+    await new Promise((resolve) => setTimeout(resolve, millis));
+    const up = send("keyUp", pressed + millis / 1000);
+    await Promise.all([down, up]);
+    await page.waitForTimeout(1500);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    await cdp.detach();
+}
 if (extra.includes("-tarvik-page-taps")) {
     page.on("console", (message) => {
         if (tapping === null && message.text().includes(tapsAsked)) {
             tapping = tapKeys().catch((error) => problems.push(`the page's key taps: ${String(error).split("\n")[0]}`));
+        }
+        const asked = holdAsked.exec(message.text());
+        if (asked && keyNames[asked[1]]) {
+            holding = holding.then(() => holdKey(asked[1], Number(asked[2]), asked[3] !== undefined))
+                .catch((error) => problems.push(`the page's key holds: ${String(error).split("\n")[0]}`));
         }
     });
 }
@@ -205,6 +252,7 @@ if (extra.includes("-tarvik-page-taps")) {
     } else {
         await tapping;
     }
+    await holding;
 }
 if (extra.includes("-tarvik-page-touch")) {
     if (touching === null) {

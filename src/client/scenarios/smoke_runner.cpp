@@ -101,8 +101,7 @@ bool SmokeRunner::ShakeClocksReachable(const BattleController* c) {
     return PunchOf(c) != nullptr;
 }
 
-SmokeRunner::SmokeRunner(std::string dir, std::string scenario)
-    : _dir(std::move(dir)), _keys([] { return SmokeRunner::SmokeNow(); }) {
+SmokeRunner::SmokeRunner(std::string dir, std::string scenario) : _dir(std::move(dir)) {
     _report.scenario = std::move(scenario);
     _log = Log::Subscribe([this](LogLevel level, std::string_view message) {
         switch (level) {

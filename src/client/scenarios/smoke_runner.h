@@ -598,6 +598,12 @@ public:
     Routine TapsBetweenFrames();
     /// Pushes the taps through the window's key events, each burst between two frames.
     Routine PushTapsBetweenFrames(Window& window);
+    /// Holds at slow frames: a key moves for as long as it was held, however the frames fall. An 80 ms hold of E over
+    /// 0.29 s frames gives its step and two more, half a second of D over 0.4 s frames turns the barrel 30 degrees,
+    /// and a tenth of a second of D within one frame 6. The script's own holds (timed on the key clock, the same on
+    /// every machine), then, with "-tarvik-page-taps" on the web, the browser's own key events at a slowed page,
+    /// measured in real time by the times the page gives them.
+    Routine HoldsAtSlowFrames();
 
     // --- The tutorial ---
 

@@ -26,6 +26,8 @@
 #include "host/app/log.h"
 #include "host/app/time.h"
 #include "host/app/window.h"
+#include "host/input/input.h"
+#include "host/input/input_feed.h"
 #include "host/system/platform.h"
 
 namespace tarvik {
@@ -50,6 +52,42 @@ constexpr int PageTapsOfE = 8;
 constexpr float PageTapsSeconds = 30.0f;
 // Frames watched after the last step, for taps counted twice.
 constexpr int PageTapsSettleFrames = 10;
+
+// Holds at slow frames, each from an aim clear of the limits. The gain is in power units for E and in tenths of a
+// degree of heading for D; the script's holds are exact, the browser's real ones within a tolerance.
+// In the browser the last hold comes just after the key was typed into the page's text prompt, which keeps that press
+// from the game.
+struct SlowHold {
+    Key Pressed;
+    std::string_view PageCode;
+    float Seconds;
+    float FrameSeconds;
+    int Gain;
+    int PageTolerance;
+    bool AfterPagePrompt;
+    std::string_view Label;
+};
+constexpr std::array<SlowHold, 3> SlowHolds{{
+    {Key::E, "KeyE", 0.08f, 0.29f, 3, 1, false, "an 80 ms hold of E over 0.29 s frames gives its step and two more"},
+    {Key::D, "KeyD", 0.5f, 0.4f, 300, 50, false, "half a second of D over 0.4 s frames turns the barrel 30 degrees"},
+    {Key::D, "KeyD", 0.1f, 0.4f, 60, 30, true, "a tenth of a second of D within one 0.4 s frame turns it 6 degrees"},
+}};
+constexpr std::string_view AfterPagePromptWords = " after the page's text prompt";
+constexpr float HoldAimPitch = 30.0f;
+constexpr int HoldAimPower = 40;
+constexpr int HoldAimYaw10 = 100;
+// Frames that the gain must stay put for before it is read, after the hold's end.
+constexpr int HoldSettleFrames = 4;
+// Run-clock seconds to wait for a hold of the browser's to show.
+constexpr float PageHoldSeconds = 15.0f;
+
+// The gain of a hold: power units for E, tenths of a degree of heading for D (the shorter way round).
+int HoldGain(const SlowHold& hold, const AimState& before, const AimState& now) {
+    if (hold.Pressed == Key::E) {
+        return now.Power - before.Power;
+    }
+    return (now.Yaw10 - before.Yaw10 + 3600 + 1800) % 3600 - 1800;
+}
 
 size_t HistoryLength(const BattleController* c) {
     return c != nullptr ? c->Session().Battle().History().size() : 0;
@@ -316,6 +354,82 @@ Routine SmokeRunner::TapsBetweenFrames() {
     if (AudioPrefs::Muted() != muted) {
         AudioPrefs::SetMuted(muted);
     }
+    co_await HoldsAtSlowFrames();
+}
+
+Routine SmokeRunner::HoldsAtSlowFrames() {
+    const bool web = HasFlag(PageTapsFlag) && Platform::Kind() == PlatformKind::Web;
+    const std::optional<float> frameStep = Time::CaptureStep();
+    for (const bool page : {false, true}) {
+        if (page && !web) {
+            break;
+        }
+        // The browser's holds are real, and so are its slow frames: the page's processor is slowed, and each frame
+        // takes the hold's frame length of real time at least, as a slow machine draws them; keys go by real time.
+        InputFeed::SetRealKeyTime(page);
+        for (const SlowHold& hold : SlowHolds) {
+            Time::SetCaptureStep(page ? frameStep : std::optional<float>(hold.FrameSeconds));
+            BattleController* c = Controller();
+            if (c == nullptr || !c->CanAct()) {
+                Check(false, std::string(hold.Label) + (page ? " (browser)" : ""));
+                continue;
+            }
+            AimState& start = c->CurrentAim();
+            start.SetPitchDeg(HoldAimPitch, c->Rules());
+            start.SetPower(static_cast<float>(HoldAimPower), c->Rules());
+            start.Yaw10 = HoldAimYaw10;
+            const AimState before = start;
+            co_await Wait::NextFrame();
+            if (page) {
+                // The browser test holds the key when it reads this line.
+                Log::Info("[Smoke] page hold: " + std::string(hold.PageCode) + " " +
+                          std::to_string(static_cast<int>(std::lround(hold.Seconds * 1000.0f))) + " ms" +
+                          std::string(hold.AfterPagePrompt ? AfterPagePromptWords : ""));
+            } else {
+                _keys.Hold(hold.Pressed, hold.Seconds);
+            }
+            // Until the gain has stayed put for a few frames after the hold's end (on the key clock for the script's).
+            const double ends = Input::Span().End + static_cast<double>(hold.Seconds);
+            const float deadline = SmokeNow() + PageHoldSeconds;
+            int gain = 0;
+            int settled = 0;
+            // How slow the frames that the hold moved in really were, for the browser's label.
+            double spans = 0.0;
+            int frames = 0;
+            while (!TimeUp() && settled < HoldSettleFrames && (!page || SmokeNow() < deadline)) {
+                co_await Wait::NextFrame();
+                if (page) {
+                    // Busy, as a slow frame is: the browser's key events wait for its end, stamped with their times.
+                    const double slowUntil = InputFeed::Now() + static_cast<double>(hold.FrameSeconds);
+                    while (InputFeed::Now() < slowUntil) {
+                    }
+                }
+                c = Controller();
+                if (c == nullptr) {
+                    break;
+                }
+                const int now = HoldGain(hold, before, c->CurrentAim());
+                if (now != gain) {
+                    spans += Input::Span().Seconds();
+                    ++frames;
+                }
+                const bool over = page ? now != 0 : Input::Span().Start > ends;
+                settled = over && now == gain ? settled + 1 : 0;
+                gain = now;
+            }
+            const int tolerance = page ? hold.PageTolerance : 1;
+            const std::string_view where =
+                !page ? " (" : (hold.AfterPagePrompt ? " (browser, typed into its prompt first: " : " (browser: ");
+            const std::string slowness =
+                page && frames > 0
+                    ? ", frames of " + std::to_string(static_cast<int>(std::lround(spans / frames * 1000.0))) + " ms"
+                    : "";
+            Check(std::abs(gain - hold.Gain) <= tolerance,
+                  std::string(hold.Label) + std::string(where) + std::to_string(gain) + slowness + ")");
+        }
+    }
+    InputFeed::SetRealKeyTime(false);
+    Time::SetCaptureStep(frameStep);
 }
 
 Routine SmokeRunner::PushTapsBetweenFrames(Window& window) {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "host/app/app.h"
+#include "host/app/key_times.h"
 #include "host/app/log.h"
 #include "host/input/input_feed.h"
 
@@ -367,6 +368,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, WindowFailure
     if (TheMainWindow == nullptr) {
         TheMainWindow = window.get();
         InputFeed::SetWindowHeight(window->Size().y);
+        // A key moves for as long as it was held, so its changes are taken at the times the platform gives them.
+        KeyTimes::Listen();
     }
     return window;
 }
@@ -552,6 +555,13 @@ void Window::PumpEvents() {
 
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_SYSWMEVENT) {
+            KeyTimes::NoteSystemMessage(event.syswm.msg);
+            continue;
+        }
+        if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
+            KeyTimes::Forget();
+        }
         switch (event.type) {
             case SDL_QUIT:
                 App::Quit(0);
@@ -578,13 +588,15 @@ void Window::PumpEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 Key key = KeyOf(event.key.keysym.scancode);
+                const bool down = event.type == SDL_KEYDOWN;
                 if (event.key.repeat != 0) {
-                    if (event.type == SDL_KEYDOWN) {
+                    KeyTimes::Forget();
+                    if (down) {
                         InputFeed::KeyRepeated(key, ControlCharacter(key));
                     }
                     break;
                 }
-                InputFeed::KeyChanged(key, event.type == SDL_KEYDOWN, ControlCharacter(key));
+                InputFeed::KeyChanged(key, down, ControlCharacter(key), KeyTimes::Take(key, down));
                 break;
             }
             case SDL_TEXTINPUT:

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/app/time.h"
 #include "host/input/input.h"
 #include "host/input/input_feed.h"
 
@@ -18,6 +20,9 @@ struct Frame {
     std::array<bool, KeyCount> Held{};
     std::array<std::uint16_t, KeyCount> Presses{};
     std::array<bool, KeyCount> Up{};
+    Input::KeySpan Span;
+    std::array<float, KeyCount> HeldSeconds{};
+    std::array<float, KeyCount> RateSeconds{};
     std::array<bool, ButtonCount> ButtonHeld{};
     std::array<bool, ButtonCount> ButtonDown{};
     std::array<bool, ButtonCount> ButtonUp{};
@@ -34,6 +39,23 @@ struct TouchChange {
     glm::vec2 Position;  // y down
 };
 
+/// A key going down or up between two frames, at a time on the input clock where the platform said when.
+struct KeyChange {
+    Key Code;
+    bool Down;
+    std::optional<double> At;
+};
+
+/// What the key clock keeps from frame to frame.
+struct KeyClock {
+    /// The input clock's reading and the key clock's at the last frame's start; none before the first frame.
+    std::optional<double> RealEnd;
+    double End = 0.0;
+    /// Where on the key clock each key held went down, and whether that was in an earlier frame than this one.
+    std::array<double, KeyCount> PressedAt{};
+    std::array<bool, KeyCount> PressedEarlier{};
+};
+
 struct InputState {
     Frame Current;
     Frame Incoming;  // Held, ButtonHeld, Pointer and Composition are live; the rest collects
@@ -43,6 +65,9 @@ struct InputState {
     std::vector<TouchChange> Holding;
     std::optional<std::int64_t> PointerTouch;  // the finger that acts as the left button
     int WindowHeight = 0;
+    std::vector<KeyChange> KeyChanges;  // since the last frame, in order
+    KeyClock Keys;
+    bool RealKeyTime = false;
 };
 
 InputState& State() {
@@ -128,6 +153,69 @@ void ApplyTouchChanges(InputState& state, const std::vector<TouchChange>& change
     }
 }
 
+double MeasuredSeconds() {
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Adds to a key's seconds the part of one press that falls in the span, up to `until`. A press made in this frame
+/// moves at least `TapSeconds`, however little of the span is left after it.
+void Credit(Frame& frame, const KeyClock& clock, int key, double until) {
+    const double held = until - std::max(clock.PressedAt[key], frame.Span.Start);
+    frame.HeldSeconds[key] += static_cast<float>(held);
+    frame.RateSeconds[key] +=
+        static_cast<float>(clock.PressedEarlier[key] ? held : std::max(static_cast<double>(Input::TapSeconds), held));
+}
+
+/// Times this frame's key changes on the key clock and works out how long each key was held within the frame's span.
+/// `previous` is what the last frame held.
+void AccountKeys(InputState& state, const std::array<bool, KeyCount>& previous) {
+    Frame& frame = state.Current;
+    KeyClock& clock = state.Keys;
+    const double realNow = InputFeed::Now();
+    const double realStretch = clock.RealEnd ? std::max(0.0, realNow - *clock.RealEnd) : 0.0;
+    // Under a fixed or capture step the frame's own step is its span, whatever real time it took, so that a run with
+    // made-up keys is the same on every machine; real keys then land by their share of the real stretch.
+    const bool stepped = (Time::FixedStep() || Time::CaptureStep().has_value()) && !state.RealKeyTime;
+    const double real = stepped ? realStretch : std::min(realStretch, Input::MaxSpanSeconds);
+    const double length = stepped ? static_cast<double>(Time::UnscaledDelta()) : real;
+    frame.Span = {clock.End, clock.End + length};
+    clock.RealEnd = realNow;
+    clock.End = frame.Span.End;
+    frame.HeldSeconds.fill(0.0f);
+    frame.RateSeconds.fill(0.0f);
+    const auto place = [&](std::optional<double> at) {
+        if (!at || real <= 0.0) {
+            return frame.Span.End;
+        }
+        const double age = std::clamp(realNow - *at, 0.0, real);
+        return frame.Span.End - (stepped ? age / real * length : age);
+    };
+    std::array<bool, KeyCount> held = previous;
+    std::array<double, KeyCount> last{};
+    last.fill(frame.Span.Start);
+    for (const KeyChange& change : state.KeyChanges) {
+        const int key = Index(change.Code);
+        // A platform's times may come a little out of order: a key's changes never go back in time.
+        const double at = std::max(place(change.At), last[key]);
+        last[key] = at;
+        if (change.Down && !held[key]) {
+            clock.PressedAt[key] = at;
+            clock.PressedEarlier[key] = false;
+        } else if (!change.Down && held[key]) {
+            Credit(frame, clock, key, at);
+        }
+        held[key] = change.Down;
+    }
+    state.KeyChanges.clear();
+    for (int key = 0; key < KeyCount; ++key) {
+        if (held[key]) {
+            Credit(frame, clock, key, frame.Span.End);
+            clock.PressedEarlier[key] = true;
+        }
+    }
+}
+
 }  // namespace
 
 namespace Input {
@@ -143,6 +231,15 @@ int Presses(Key key) {
 }
 bool Up(Key key) {
     return ValidKey(key) && State().Current.Up[Index(key)];
+}
+KeySpan Span() {
+    return State().Current.Span;
+}
+float HeldSeconds(Key key) {
+    return ValidKey(key) ? State().Current.HeldSeconds[Index(key)] : 0.0f;
+}
+float RateSeconds(Key key) {
+    return ValidKey(key) ? State().Current.RateSeconds[Index(key)] : 0.0f;
 }
 glm::vec2 PointerPosition() {
     return State().Current.Pointer;
@@ -177,6 +274,7 @@ void Publish() {
     InputState& state = State();
     Frame& current = state.Current;
     Frame& incoming = state.Incoming;
+    AccountKeys(state, current.Held);
     current.Held = incoming.Held;
     current.Presses = incoming.Presses;
     current.Up = incoming.Up;
@@ -209,12 +307,25 @@ void Publish() {
     state.TouchChanges.clear();
 }
 
-void KeyChanged(Key key, bool down, char32_t character) {
+double Now() {
+    // A fixed step counts real time in frames: platform-timed key changes need the clock they were timed on.
+    return Time::FixedStep() ? MeasuredSeconds() : Time::RealSinceStartup();
+}
+
+void SetRealKeyTime(bool on) {
+    State().RealKeyTime = on;
+}
+
+void KeyChanged(Key key, bool down, char32_t character, std::optional<double> at) {
     if (!ValidKey(key)) {
         return;
     }
-    Frame& incoming = State().Incoming;
+    InputState& state = State();
+    Frame& incoming = state.Incoming;
     bool& held = incoming.Held[Index(key)];
+    if (held != down) {
+        state.KeyChanges.push_back({key, down, at});
+    }
     if (down) {
         if (held) {
             return;  // a repeat

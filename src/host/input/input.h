@@ -55,6 +55,28 @@ namespace Input {
 /// Went up during the last frame.
 [[nodiscard]] bool Up(Key key);
 
+/// The stretch of time that this frame's keys account for, in seconds on the key clock: from the previous frame's start
+/// to this one's. The key clock is real time, or, while a fixed or capture step is set, the frames' own steps (so that
+/// such a run stays repeatable); a key change that the platform timed lands where it happened within the stretch, one
+/// it did not at the stretch's end.
+struct KeySpan {
+    double Start = 0.0;
+    double End = 0.0;
+    [[nodiscard]] double Seconds() const { return End - Start; }
+};
+[[nodiscard]] KeySpan Span();
+/// The longest real stretch that one frame's keys account for, seconds: a key held through a stall moves no further.
+inline constexpr double MaxSpanSeconds = 1.0;
+/// The least a press of a key that moves something at a rate counts for, seconds: one frame at 60 frames a second.
+inline constexpr float TapSeconds = 1.0f / 60.0f;
+/// Seconds of this frame's stretch during which the key was held, as the key's changes were timed: a key pressed late
+/// in the stretch counts only the rest of it, one released early only the part before.
+[[nodiscard]] float HeldSeconds(Key key);
+/// The seconds of movement that a key moved at a rate gives this frame: the time held, where each press made in this
+/// frame counts for at least `TapSeconds`. So a tap is one fixed step at any frame rate, several taps between two
+/// frames are as many steps, and a hold moves its time held, also one that ended before the next frame.
+[[nodiscard]] float RateSeconds(Key key);
+
 /// Pointer in window pixels, y up from the bottom edge. The first finger on a touch screen moves it and
 /// holds the left button.
 [[nodiscard]] glm::vec2 PointerPosition();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -16,7 +17,15 @@ namespace InputFeed {
 /// Publishes what was fed since the last call as this frame's input; called by the frame.
 void Publish();
 
-void KeyChanged(Key key, bool down, char32_t character = 0);
+/// A key going down or up. `at` is when it happened, seconds on `Now`'s clock, where the platform says (its own event
+/// times); without it the change counts as made when the frame that reads it begins.
+void KeyChanged(Key key, bool down, char32_t character = 0, std::optional<double> at = std::nullopt);
+/// The clock that key changes are timed on, seconds: the host's real time since start-up, measured also under a fixed
+/// step (when platform-timed changes are placed in the frames' own steps by their share of the real stretch).
+[[nodiscard]] double Now();
+/// Keys accounted in real time also under a fixed or capture step, so that a run checking a platform's own key times
+/// can measure them; off by default. Not repeatable while on.
+void SetRealKeyTime(bool on);
 /// The system's auto-repeat of a held key: one more GUI key-down event (marked `Repeat`), so that a held
 /// Backspace keeps deleting; polled keys see no new press. Ignored for a key that is not held.
 void KeyRepeated(Key key, char32_t character = 0);

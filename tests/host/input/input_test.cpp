@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/app/time.h"
 #include "host/input/input.h"
 #include "host/input/input_feed.h"
 #include "support/host_fixture.h"
@@ -59,6 +64,101 @@ TEST_F(InputTest, EveryTapBetweenTwoFramesCountsAsAPress) {
     EXPECT_EQ(Input::Presses(Key::Q), 0);
     EXPECT_TRUE(Input::Held(Key::Q));
     EXPECT_EQ(Input::Presses(Key::None), 0);
+}
+
+/// Frames at chosen real times, with key changes timed as a platform times them.
+class KeyTimeTest : public InputTest {
+protected:
+    static constexpr double Frame = 0.29;  // about 3.4 frames a second
+    static constexpr float Tap = Input::TapSeconds;
+
+    /// One key change of D: down or up, at a real time, or with no time (as the platform gives none).
+    struct Change {
+        bool Down;
+        std::optional<double> At;
+    };
+    /// The changes fed before the frame that begins at `Real`, and the seconds held and moved that it reads.
+    struct Step {
+        double Real;
+        std::vector<Change> Changes;
+        float Held;
+        float Rate;
+    };
+
+    static void RunFrame(double real) {
+        Time::SetRealSinceStartup(real);
+        Frame::Step();
+    }
+};
+
+// A key moves for the time it was held within the frame, whatever the frame rate: a key pressed late in a frame counts
+// only the rest of it, one let go early only the part before; a press made in the frame moves a fixed step at least.
+TEST_F(KeyTimeTest, AKeyCountsTheTimeItWasHeldWithinTheFrame) {
+    struct Case {
+        std::string Name;
+        std::vector<Step> Steps;
+    };
+    const Case cases[] = {
+        {"a hold across frames counts from its press to its release",
+         {{Frame, {{true, 0.10}}, 0.19f, 0.19f},
+          {2 * Frame, {}, 0.29f, 0.29f},
+          {3 * Frame, {{false, 0.70}}, 0.12f, 0.12f},
+          {4 * Frame, {}, 0.0f, 0.0f}}},
+        {"a hold of 80 ms that ends before the next frame is no tap",
+         {{Frame, {{true, 0.05}, {false, 0.13}}, 0.08f, 0.08f}, {2 * Frame, {}, 0.0f, 0.0f}}},
+        {"a quick press and release within one frame is one fixed step",
+         {{Frame, {{true, 0.100}, {false, 0.105}}, 0.005f, Tap}}},
+        {"two quick taps between two frames are two steps",
+         {{Frame, {{true, 0.10}, {false, 0.102}, {true, 0.20}, {false, 0.202}}, 0.004f, 2 * Tap}}},
+        {"a key that went down just before the frame's start does not count the whole frame",
+         {{Frame, {{true, 0.28}}, 0.01f, Tap}, {2 * Frame, {}, 0.29f, 0.29f}}},
+        {"a change the platform did not time counts from the frame that reads it",
+         {{Frame, {{true, std::nullopt}}, 0.0f, Tap},
+          {2 * Frame, {}, 0.29f, 0.29f},
+          {3 * Frame, {{false, std::nullopt}}, 0.29f, 0.29f},
+          {4 * Frame, {}, 0.0f, 0.0f}}},
+        {"a key held through a stall counts a second at most",
+         {{Frame, {{true, 0.0}}, 0.29f, 0.29f}, {5.0, {}, 1.0f, 1.0f}}},
+        {"times out of order never go back", {{Frame, {{true, 0.20}, {false, 0.15}}, 0.0f, Tap}}},
+        {"a time from before the frame began counts from its start", {{Frame, {{true, -4.0}}, 0.29f, Tap}}},
+    };
+    for (const Case& c : cases) {
+        InputFeed::Reset();
+        Time::Reset();
+        RunFrame(0.0);
+        for (const Step& step : c.Steps) {
+            for (const Change& change : step.Changes) {
+                InputFeed::KeyChanged(Key::D, change.Down, 0, change.At);
+            }
+            RunFrame(step.Real);
+            EXPECT_NEAR(Input::HeldSeconds(Key::D), step.Held, 1e-5f) << c.Name << ", frame at " << step.Real;
+            EXPECT_NEAR(Input::RateSeconds(Key::D), std::max(step.Rate, step.Held), 1e-5f)
+                << c.Name << ", frame at " << step.Real;
+        }
+    }
+    EXPECT_EQ(Input::HeldSeconds(Key::None), 0.0f);
+}
+
+// Under a capture step (and a fixed one) a frame's key span is its own step, whatever real time it took, so that a run
+// with made-up keys is the same on every machine: a change with no time lands at the span's end, one the platform timed
+// by its share of the real time between the two frames.
+TEST_F(KeyTimeTest, UnderAStepTheSpanIsTheFramesOwnStep) {
+    constexpr float Step = 0.27f;
+    Time::SetCaptureStep(Step);
+    RunFrame(0.0);
+    InputFeed::KeyChanged(Key::D, true, 0, 0.05);
+    RunFrame(0.1);
+    EXPECT_NEAR(Input::Span().Seconds(), Step, 1e-6);
+    EXPECT_NEAR(Input::HeldSeconds(Key::D), Step / 2, 1e-5f) << "half the real stretch is half the step";
+    InputFeed::KeyChanged(Key::D, false);
+    InputFeed::KeyChanged(Key::W, true);
+    RunFrame(0.9);
+    EXPECT_FLOAT_EQ(Input::HeldSeconds(Key::D), Step) << "held to the end of the step";
+    EXPECT_EQ(Input::HeldSeconds(Key::W), 0.0f);
+    EXPECT_EQ(Input::RateSeconds(Key::W), Tap);
+    RunFrame(0.95);
+    EXPECT_FLOAT_EQ(Input::RateSeconds(Key::W), Step);
+    Time::SetCaptureStep(std::nullopt);
 }
 
 TEST_F(InputTest, ThePointerHasYUpWhileGuiEventsKeepYDownAndDragsAreMergedPerFrame) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/app/key_times.h"
 #include "host/app/window.h"
 #include "host/input/input.h"
 #include "host/input/input_feed.h"
@@ -132,6 +133,52 @@ TEST_F(RealWindow, TakesRealKeysAndMouseButtons) {
     }
     EXPECT_EQ(kinds, (std::vector<InputEventKind>{InputEventKind::MouseDown, InputEventKind::MouseUp}));
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(40.0f, 240.0f - 30.0f));  // the pointer has y up
+}
+
+// Taps and a hold of D from xdotool while the window's frames come about 0.29 s apart, as on a busy machine: each
+// counts for the time the X server says it was held, the first one after start-up too, not for the frames that
+// happened to read it (which would make a tap 0 s or a whole frame, and the hold a multiple of the frame).
+TEST_F(RealWindow, AKeyCountsTheTimeTheServerSaysItWasHeld) {
+    const std::string title = "Tarvik real window key times test";
+    std::unique_ptr<Window> window = Open(title, false);
+    if (!Started) {
+        GTEST_SKIP() << "no virtual X server: " << Error;
+    }
+    ASSERT_NE(window, nullptr) << Error;
+    KeyTimes::Reset();
+    std::string error;
+    std::unique_ptr<ChildProcess> focus =
+        ChildProcess::Start("xdotool", {"search", "--sync", "--name", title, "windowfocus", "--sync", "%1"}, {}, error);
+    if (!focus) {
+        GTEST_SKIP() << "no xdotool to send the events";
+    }
+    for (auto waited = 0ms; !focus->Wait(0ms) && waited < 10s; waited += 10ms) {
+        window->PumpEvents();
+        InputFeed::Publish();
+        std::this_thread::sleep_for(10ms);
+    }
+    constexpr auto SlowFrame = 290ms;
+    // xdotool's own steps take a few milliseconds more than it sleeps.
+    constexpr double Slack = 0.06;
+    for (const double hold : {0.08, 0.08, 0.4}) {
+        std::unique_ptr<ChildProcess> tool = ChildProcess::Start(
+            "xdotool", {"sleep", "0.1", "keydown", "d", "sleep", std::to_string(hold), "keyup", "d"}, {}, error);
+        ASSERT_NE(tool, nullptr) << error;
+        double held = 0.0;
+        std::optional<int> exit;
+        // Frames until the tool has ended and two more have read what it sent last.
+        for (int frame = 0, after = 0; after < 2 && frame < 40; ++frame) {
+            std::this_thread::sleep_for(SlowFrame);
+            window->PumpEvents();
+            InputFeed::Publish();
+            held += Input::HeldSeconds(Key::D);
+            after += exit ? 1 : 0;
+            exit = exit ? exit : tool->Wait(0ms);
+        }
+        EXPECT_EQ(exit, 0);
+        EXPECT_GE(held, hold - 0.005) << "a hold of " << hold << " s";
+        EXPECT_LE(held, hold + Slack) << "a hold of " << hold << " s";
+    }
 }
 
 // Pumps the window's events until the desktop's refusal of full screen is reported, or a few seconds pass; the

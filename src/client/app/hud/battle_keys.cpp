@@ -74,8 +74,7 @@ bool BattleKeys::ItemArmed() const {
 }
 
 void BattleKeys::Update(const ItemBar& items) {
-    const float dt = Time::UnscaledDelta();
-    CameraKeys(dt);
+    CameraKeys();
     if (KeyBindings::Down(KeyAction::Skip)) {
         BattleWorld* world = _c.World();
         if (world != nullptr && world->IsPlaying()) {
@@ -96,24 +95,24 @@ void BattleKeys::Update(const ItemBar& items) {
                 TargetKeys();
                 break;
             case InputMode::Aim:
-                AimKeys(dt, fine);
+                AimKeys(fine);
                 break;
         }
     }
     CommonKeys(items);
 }
 
-void BattleKeys::CameraKeys(float dt) {
+void BattleKeys::CameraKeys() {
     glm::vec2 orbit{0.0f};
-    orbit.x -= OrbitRate * KeyBindings::RateSeconds(KeyAction::CameraLeft, dt);
-    orbit.x += OrbitRate * KeyBindings::RateSeconds(KeyAction::CameraRight, dt);
+    orbit.x -= OrbitRate * KeyBindings::RateSeconds(KeyAction::CameraLeft);
+    orbit.x += OrbitRate * KeyBindings::RateSeconds(KeyAction::CameraRight);
     if (GameInput::Alt()) {
-        orbit.x += OrbitRate * (GameInput::RateSeconds(Key::Right, dt) - GameInput::RateSeconds(Key::Left, dt));
-        orbit.y += TiltRate * (GameInput::RateSeconds(Key::Up, dt) - GameInput::RateSeconds(Key::Down, dt));
+        orbit.x += OrbitRate * (GameInput::RateSeconds(Key::Right) - GameInput::RateSeconds(Key::Left));
+        orbit.y += TiltRate * (GameInput::RateSeconds(Key::Up) - GameInput::RateSeconds(Key::Down));
     }
-    const float zoomIn = KeyBindings::RateSeconds(KeyAction::ZoomIn, dt);
+    const float zoomIn = KeyBindings::RateSeconds(KeyAction::ZoomIn);
     float zoom = zoomIn > 0.0f ? std::pow(1.0f / ZoomRate, zoomIn) : 1.0f;
-    if (const float zoomOut = KeyBindings::RateSeconds(KeyAction::ZoomOut, dt); zoomOut > 0.0f) {
+    if (const float zoomOut = KeyBindings::RateSeconds(KeyAction::ZoomOut); zoomOut > 0.0f) {
         zoom *= std::pow(ZoomRate, zoomOut);
     }
     if (glm::dot(orbit, orbit) >= MinOrbitSquared || !ApproximatelyOne(zoom)) {
@@ -125,22 +124,22 @@ void BattleKeys::CameraKeys(float dt) {
     EachPress(KeyAction::Overview, [this] { _c.ToggleOverview(); });
 }
 
-void BattleKeys::AimKeys(float dt, bool fine) {
+void BattleKeys::AimKeys(bool fine) {
     const float k = fine ? FineScale : 1.0f;
     const Ruleset& rules = _c.Rules();
     AimState& aim = _c.CurrentAim();
-    // A key held on moves as far as the frame lasted, and a press one fixed step: at a browser's few frames a second
-    // a quick tap of W raises the barrel as little as it does at sixty.
-    if (const float seconds = KeyBindings::RateSeconds(KeyAction::YawLeft, dt); seconds > 0.0f) {
+    // A key moves for as long as it was held within the frame, and a tap one fixed step: at a browser's few frames a
+    // second a quick tap of W raises the barrel as little as it does at sixty, and half a second of D turns it as far.
+    if (const float seconds = KeyBindings::RateSeconds(KeyAction::YawLeft); seconds > 0.0f) {
         _c.DragYaw(-YawRate * k * seconds);
     }
-    if (const float seconds = KeyBindings::RateSeconds(KeyAction::YawRight, dt); seconds > 0.0f) {
+    if (const float seconds = KeyBindings::RateSeconds(KeyAction::YawRight); seconds > 0.0f) {
         _c.DragYaw(YawRate * k * seconds);
     }
-    if (const float seconds = KeyBindings::RateSeconds(KeyAction::PitchUp, dt); seconds > 0.0f) {
+    if (const float seconds = KeyBindings::RateSeconds(KeyAction::PitchUp); seconds > 0.0f) {
         aim.SetPitchDeg(aim.PitchDeg() + PitchRate * k * seconds, rules);
     }
-    if (const float seconds = KeyBindings::RateSeconds(KeyAction::PitchDown, dt); seconds > 0.0f) {
+    if (const float seconds = KeyBindings::RateSeconds(KeyAction::PitchDown); seconds > 0.0f) {
         aim.SetPitchDeg(aim.PitchDeg() - PitchRate * k * seconds, rules);
     }
     // Every press is a step, however many came between two frames.
@@ -150,16 +149,17 @@ void BattleKeys::AimKeys(float dt, bool fine) {
     if (const int presses = KeyBindings::Presses(KeyAction::PowerUp); presses > 0) {
         aim.SetPower(static_cast<float>(aim.Power + presses), rules);
     }
-    const bool up = KeyBindings::Held(KeyAction::PowerUp);
-    const bool down = KeyBindings::Held(KeyAction::PowerDown);
-    if (up != down) {
-        _power += k * (up ? 1.0f : -1.0f) * PowerRate * dt;
-        if (std::fabs(_power) >= 1.0f) {
-            float whole = std::trunc(_power);
-            _power -= whole;
-            aim.SetPower(static_cast<float>(aim.Power) + whole, rules);
-        }
-    } else {
+    // Held, power runs at its rate for as long as the key was held beyond its press, also when let go before the
+    // frame; both keys held together cancel.
+    const float held = KeyBindings::HeldSeconds(KeyAction::PowerUp) - KeyBindings::HeldSeconds(KeyAction::PowerDown);
+    _power += k * PowerRate * held;
+    if (std::fabs(_power) >= 1.0f) {
+        float whole = std::trunc(_power);
+        _power -= whole;
+        aim.SetPower(static_cast<float>(aim.Power) + whole, rules);
+    }
+    // What is left of a step goes with the key (and while both are held).
+    if (KeyBindings::Held(KeyAction::PowerUp) == KeyBindings::Held(KeyAction::PowerDown)) {
         _power = 0.0f;
     }
 }

@@ -7,11 +7,13 @@ class ItemBar;
 
 /// The keyboard on the battle: camera keys at all times, the skip key during playback, and while a human seat can
 /// act the keys of the input mode (aim, move, target) and the common ones (mode, weapon and tier cycling, the
-/// item-key window, digits, fire, pass). Rates are per second of unscaled time, so keys keep their speed while the
-/// game is paused or slowed. A press of a key held at a rate is one fixed step (`GameInput::TapSeconds` of holding) at
-/// any frame rate, and quick taps that fall between two frames (a browser may draw only a few a second) all count: a
-/// fixed step for each, a power step for each. A modifier counts with the key it was held for, even when let go before
-/// the frame.
+/// item-key window, digits, fire, pass). Rates are per second of the time a key was held, read from the key events'
+/// own times where the platform gives them, so keys keep their speed while the game is paused or slowed and at any
+/// frame rate: a key pressed late in a slow frame moves only for the rest of it, and one let go before the next frame
+/// for as long as it was held. A press of a key held at a rate is at least one fixed step (`GameInput::TapSeconds` of
+/// holding), and quick taps that fall between two frames (a browser may draw only a few a second) all count: a fixed
+/// step for each, a power step for each. A modifier counts with the key it was held for, even when let go before the
+/// frame.
 class BattleKeys {
 public:
     /// Degrees per second.
@@ -39,8 +41,8 @@ public:
     void DisarmItems() { _itemArmedUntil = -1.0f; }
 
 private:
-    void CameraKeys(float dt);
-    void AimKeys(float dt, bool fine);
+    void CameraKeys();
+    void AimKeys(bool fine);
     void MoveKeys();
     void TargetKeys();
     void CommonKeys(const ItemBar& items);

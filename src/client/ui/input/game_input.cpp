@@ -81,15 +81,21 @@ int Presses(tarvik::Key key) {
     return Input::Presses(key) + (synthetic ? 1 : 0);
 }
 
-float RateSeconds(tarvik::Key key, float dt) {
-    return StepSeconds(Presses(key), Key(key), dt);
+float HeldSeconds(tarvik::Key key) {
+    if (Typing()) {
+        return 0.0f;
+    }
+    const float synthetic = State().Synthetic != nullptr ? State().Synthetic->HeldSeconds(key) : 0.0f;
+    return std::max(Input::HeldSeconds(key), synthetic);
 }
 
-float StepSeconds(int presses, bool held, float dt) {
-    if (presses > 0) {
-        return static_cast<float>(presses) * TapSeconds;
+float RateSeconds(tarvik::Key key) {
+    if (Typing()) {
+        return 0.0f;
     }
-    return held ? dt : 0.0f;
+    const float synthetic = State().Synthetic != nullptr ? State().Synthetic->RateSeconds(key) : 0.0f;
+    // A keyboard's press and a script's in the same frame are a step each.
+    return std::max({Input::RateSeconds(key), synthetic, static_cast<float>(Presses(key)) * TapSeconds});
 }
 
 bool Shift() {
@@ -130,25 +136,69 @@ void SetTypingProbe(std::function<bool()> isTyping) {
 
 }  // namespace GameInput
 
+float IKeyInput::HeldSeconds(tarvik::Key key) {
+    return GetKey(key) && !GetKeyDown(key) ? static_cast<float>(Input::Span().Seconds()) : 0.0f;
+}
+
+float IKeyInput::RateSeconds(tarvik::Key key) {
+    if (GetKeyDown(key)) {
+        return GameInput::TapSeconds;
+    }
+    return GetKey(key) ? static_cast<float>(Input::Span().Seconds()) : 0.0f;
+}
+
 SyntheticKeys::SyntheticKeys(Clock clock) : _clock(std::move(clock)) {}
 
 float SyntheticKeys::Now() const {
-    return _clock ? _clock() : static_cast<float>(Time::RealSinceStartup());
+    return _clock ? _clock() : static_cast<float>(Input::Span().End);
 }
 
 void SyntheticKeys::Tap(tarvik::Key key) {
     _downFrame[key] = Time::FrameCount() + 1;
     _holdUntil[key] = -1.0f;
+    const double from = Input::Span().End;
+    _press[key] = Press{from, from};
 }
 
 void SyntheticKeys::Hold(tarvik::Key key, float seconds) {
     _downFrame[key] = Time::FrameCount() + 1;
     _holdUntil[key] = Now() + seconds;
+    const double from = Input::Span().End;
+    _press[key] = Press{from, from + static_cast<double>(std::max(0.0f, seconds))};
 }
 
 void SyntheticKeys::ReleaseAll() {
     _downFrame.clear();
     _holdUntil.clear();
+    _press.clear();
+}
+
+const SyntheticKeys::Press* SyntheticKeys::Pressed(tarvik::Key key) const {
+    auto down = _downFrame.find(key);
+    auto press = _press.find(key);
+    if (down == _downFrame.end() || press == _press.end() || Time::FrameCount() < down->second) {
+        return nullptr;
+    }
+    return &press->second;
+}
+
+float SyntheticKeys::HeldSeconds(tarvik::Key key) {
+    const Press* press = Pressed(key);
+    if (press == nullptr) {
+        return 0.0f;
+    }
+    const Input::KeySpan span = Input::Span();
+    return static_cast<float>(std::max(0.0, std::min(span.End, press->Until) - std::max(span.Start, press->From)));
+}
+
+float SyntheticKeys::RateSeconds(tarvik::Key key) {
+    const Press* press = Pressed(key);
+    if (press == nullptr) {
+        return 0.0f;
+    }
+    // As the keyboard counts a press: at least a tap in the frame it went down.
+    const float held = HeldSeconds(key);
+    return Time::FrameCount() == _downFrame.at(key) ? std::max(GameInput::TapSeconds, held) : held;
 }
 
 bool SyntheticKeys::GetKeyDown(tarvik::Key key) {

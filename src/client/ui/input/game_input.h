@@ -3,6 +3,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "host/input/input.h"
 #include "host/input/key.h"
 
 namespace tarvik {
@@ -15,6 +16,12 @@ public:
     [[nodiscard]] virtual bool GetKey(Key key) = 0;
     /// Went down in this frame.
     [[nodiscard]] virtual bool GetKeyDown(Key key) = 0;
+    /// Seconds of this frame's key span (`Input::Span`) during which the key was held; by default the whole span for
+    /// a key held from an earlier frame.
+    [[nodiscard]] virtual float HeldSeconds(Key key);
+    /// The seconds of movement that the key moved at a rate gives this frame, as `Input::RateSeconds` counts them; by
+    /// default `Input::TapSeconds` for a key that went down, the whole span for one held from an earlier frame.
+    [[nodiscard]] virtual float RateSeconds(Key key);
 };
 
 /// The one place the client reads keys: the keyboard, then the synthetic source when one is installed. Both are
@@ -26,14 +33,18 @@ namespace GameInput {
 /// How many times the key went down this frame: every tap the keyboard had between two frames, plus a synthetic tap;
 /// 0 while the chat input is typed into.
 [[nodiscard]] int Presses(tarvik::Key key);
-/// How long a press of a key that moves something at a rate counts, seconds: one frame at 60 frames a second, however
-/// long the frame it fell in lasted, so that a tap is one fixed step at any frame rate.
-inline constexpr float TapSeconds = 1.0f / 60.0f;
-/// The seconds of movement that a key moved at a rate gives this frame, of `dt` seconds: `TapSeconds` for each press
-/// (every quick tap between two frames counts), else the whole frame while it is held on, else 0.
-[[nodiscard]] float RateSeconds(tarvik::Key key, float dt);
-/// The same rule for a count of presses and whether the key is held.
-[[nodiscard]] float StepSeconds(int presses, bool held, float dt);
+/// The least a press of a key moved at a rate counts for, seconds: one frame at 60 frames a second, however long the
+/// frame it fell in lasted, so that a tap is one fixed step at any frame rate.
+inline constexpr float TapSeconds = Input::TapSeconds;
+/// Seconds of this frame's key span during which the key was held, by the times the key went down and up (a key
+/// pressed late in a slow frame counts the rest of it, one let go early the part before); the keyboard's or the
+/// synthetic source's, whichever is longer; 0 while the chat input is typed into.
+[[nodiscard]] float HeldSeconds(tarvik::Key key);
+/// The seconds of movement that a key moved at a rate gives this frame (`Input::RateSeconds`): the time held, each
+/// press counting for at least `TapSeconds` (the keyboard's and the synthetic source's each), so several quick taps
+/// between two frames are as many fixed steps and a hold moves as long as it lasted, also one let go before the next
+/// frame.
+[[nodiscard]] float RateSeconds(tarvik::Key key);
 /// A modifier held now, or held when another key went down this frame: a brisk Shift+F7 whose Shift was let go before
 /// the frame still reads as Shift.
 [[nodiscard]] bool Shift();
@@ -51,10 +62,13 @@ void SetTypingProbe(std::function<bool()> isTyping);
 }  // namespace GameInput
 
 /// Keys pressed by a script: a tap reads down (and held) for exactly one frame, the frame after the call; a hold
-/// reads down on that frame and held while the clock stays at or below its end.
+/// reads down on that frame and held while the clock stays at or below its end. On the key clock (`Input::Span`) a
+/// press starts when it is called, at the end of the current frame's span, and a hold lasts its seconds from there, so
+/// that its time held is the same on every machine and at every frame rate: a tap is one fixed step, a hold of 0.5 s
+/// moves half a second's worth over however many frames it spans.
 class SyntheticKeys final : public IKeyInput {
 public:
-    /// Seconds on the recording clock; the real time since start-up when none is given.
+    /// Seconds on which a hold is read as held; the key clock (the end of the frame's key span) when none is given.
     using Clock = std::function<float()>;
     explicit SyntheticKeys(Clock clock = {});
 
@@ -63,13 +77,24 @@ public:
     void ReleaseAll();
     [[nodiscard]] bool GetKeyDown(tarvik::Key key) override;
     [[nodiscard]] bool GetKey(tarvik::Key key) override;
+    [[nodiscard]] float HeldSeconds(tarvik::Key key) override;
+    [[nodiscard]] float RateSeconds(tarvik::Key key) override;
 
 private:
+    /// Where a press lies on the key clock.
+    struct Press {
+        double From = 0.0;
+        double Until = 0.0;
+    };
+
     [[nodiscard]] float Now() const;
+    /// The press of the key as this frame sees it: none before its down frame.
+    [[nodiscard]] const Press* Pressed(tarvik::Key key) const;
 
     Clock _clock;
     std::unordered_map<tarvik::Key, int64_t> _downFrame;
     std::unordered_map<tarvik::Key, float> _holdUntil;
+    std::unordered_map<tarvik::Key, Press> _press;
 };
 
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 
 #include "client/ui/input/game_input.h"
 #include "client/ui/loc/loc.h"
+#include "host/input/input.h"
 
 namespace tarvik {
 
@@ -136,16 +137,34 @@ int Presses(KeyAction action) {
     return presses;
 }
 
-float RateSeconds(KeyAction action, float dt) {
+float RateSeconds(KeyAction action) {
     const KeyBinding* row = Get(action);
     if (row == nullptr) {
         return 0.0f;
     }
-    // A key of the row held on from an earlier frame keeps the whole frame, whatever its other key does meanwhile.
-    const bool heldOn = std::any_of(row->Keys.begin(), row->Keys.end(), [](tarvik::Key key) {
-        return GameInput::Key(key) && GameInput::Presses(key) == 0;
-    });
-    return std::max(GameInput::StepSeconds(Presses(action), false, dt), heldOn ? dt : 0.0f);
+    float longest = 0.0f;
+    float sum = 0.0f;
+    for (tarvik::Key key : row->Keys) {
+        const float seconds = GameInput::RateSeconds(key);
+        longest = std::max(longest, seconds);
+        sum += seconds;
+    }
+    // The row's keys held together are held no longer than the span; each press's step is never lost, also where
+    // presses of both keys come in a frame no longer than their steps.
+    return std::max({longest, std::min(sum, static_cast<float>(Input::Span().Seconds())),
+                     static_cast<float>(Presses(action)) * GameInput::TapSeconds});
+}
+
+float HeldSeconds(KeyAction action) {
+    const KeyBinding* row = Get(action);
+    if (row == nullptr) {
+        return 0.0f;
+    }
+    float longest = 0.0f;
+    for (tarvik::Key key : row->Keys) {
+        longest = std::max(longest, GameInput::HeldSeconds(key));
+    }
+    return longest;
 }
 
 bool MenuUp() {

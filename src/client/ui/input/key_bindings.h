@@ -101,8 +101,12 @@ namespace KeyBindings {
 /// with Alt held): a slow frame sees every quick tap between two frames.
 [[nodiscard]] int Presses(KeyAction action);
 /// The seconds of movement that an action moved at a rate gives this frame (`GameInput::RateSeconds` over its keys):
-/// a fixed step for each press, the frame's `dt` while one of its keys is held on from an earlier frame.
-[[nodiscard]] float RateSeconds(KeyAction action, float dt);
+/// the time its keys were held, each press at least a fixed step. Taps of both keys of a row add up, a step each even
+/// in a frame shorter than their steps, but two keys held at once move no further than one, the frame's key span at
+/// most.
+[[nodiscard]] float RateSeconds(KeyAction action);
+/// Seconds of this frame's key span during which one of the action's keys was held (the longest of them).
+[[nodiscard]] float HeldSeconds(KeyAction action);
 [[nodiscard]] bool MenuUp();
 [[nodiscard]] bool MenuDown();
 [[nodiscard]] bool MenuLeft();

@@ -14,6 +14,7 @@
 #include "core/rules/item_def.h"
 #include "core/rules/ruleset.h"
 #include "host/app/time.h"
+#include "host/input/input_feed.h"
 #include "hud_fixture.h"
 
 namespace tarvik {
@@ -129,6 +130,56 @@ TEST_F(BattleKeysTest, AtAFewFramesASecondEveryTapCounts) {
         Frame();
     }
     EXPECT_EQ(aim.Power, 48);
+    Time::SetCaptureStep(Step);
+}
+
+// At a few frames a second a key moves for the time it was held, by the times its events carry: a key pressed late in a
+// frame counts only the rest of it, and a hold that ends before the next frame is no tap. An 80 ms tap of E gives the
+// press's step and two more at 25 a second, also when the frame begins in the middle of it; half a second of D turns
+// the barrel 30 degrees; a tap of a few milliseconds is still one fixed step.
+TEST_F(BattleKeysTest, AtAFewFramesASecondAKeyMovesForTheTimeItWasHeld) {
+    struct Case {
+        const char* Name;
+        Key Pressed;
+        double Frame;  // seconds of real time between two frames
+        double Down;   // when the key went down, seconds after the frame before
+        double Held;   // and how long it stayed down
+        int Gain;      // in power units or tenths of a degree
+    } cases[] = {
+        {"an 80 ms tap of E within one frame", Key::E, 0.29, 0.05, 0.08, 3},
+        {"an 80 ms tap of E across a frame's start", Key::E, 0.29, 0.25, 0.08, 3},
+        {"a 0.5 s hold of D over 0.4 s frames", Key::D, 0.4, 0.10, 0.5, 300},
+        {"a 0.5 s hold of D over three frames", Key::D, 0.29, 0.10, 0.5, 300},
+        {"a 0.1 s hold of D within one frame", Key::D, 0.4, 0.10, 0.1, 60},
+        {"a 5 ms tap of W", Key::W, 0.29, 0.10, 0.005, 5},
+    };
+    Time::SetCaptureStep(std::nullopt);
+    AimState& aim = Controller->CurrentAim();
+    for (const Case& c : cases) {
+        aim.Power = 40;
+        aim.Yaw10 = 100;
+        aim.SetPitchDeg(30.0f, Controller->Rules());
+        const AimState before = aim;
+        Frames(1, c.Frame);
+        const double start = InputFeed::Now();
+        // Each change reaches the game before the first frame that begins after it.
+        bool down = false;
+        for (double end = c.Frame; !down || end < c.Down + c.Held + c.Frame; end += c.Frame) {
+            if (!down) {
+                InputFeed::KeyChanged(c.Pressed, true, 0, start + c.Down);
+                down = true;
+            }
+            if (c.Down + c.Held <= end) {
+                InputFeed::KeyChanged(c.Pressed, false, 0, start + c.Down + c.Held);
+            }
+            Frames(1, c.Frame);
+            Keys->Update(*Items);
+        }
+        const int gain = c.Pressed == Key::E   ? aim.Power - before.Power
+                         : c.Pressed == Key::D ? aim.Yaw10 - before.Yaw10
+                                               : aim.Pitch10 - before.Pitch10;
+        EXPECT_NEAR(gain, c.Gain, 1) << c.Name;
+    }
     Time::SetCaptureStep(Step);
 }
 

@@ -14,6 +14,7 @@ protected:
     void TearDown() override {
         GameInput::SetSynthetic(nullptr);
         GameInput::SetTypingProbe({});
+        Time::SetCaptureStep(std::nullopt);
         LocTest::TearDown();
     }
     // A frame whose input holds exactly these keys down (pressed this frame unless held from before).
@@ -148,7 +149,10 @@ TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
         InputFeed::KeyChanged(key, true);
         InputFeed::KeyChanged(key, false);
     };
+    // Slow frames, each a fixed step long, so that a key held on moves for exactly that.
     constexpr float SlowFrame = 0.27f;
+    Time::SetCaptureStep(SlowFrame);
+    NextFrame();
     tap(Key::W);
     tap(Key::Up);
     tap(Key::W);
@@ -157,21 +161,24 @@ TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
     EXPECT_EQ(GameInput::Presses(Key::W), 2);
     EXPECT_EQ(KeyBindings::Presses(KeyAction::PitchUp), 3);
     EXPECT_FALSE(KeyBindings::Held(KeyAction::PitchUp));
-    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchUp, SlowFrame), 3.0f * GameInput::TapSeconds);
-    EXPECT_FLOAT_EQ(GameInput::RateSeconds(Key::W, SlowFrame), 2.0f * GameInput::TapSeconds);
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchUp), 3.0f * GameInput::TapSeconds);
+    EXPECT_FLOAT_EQ(GameInput::RateSeconds(Key::W), 2.0f * GameInput::TapSeconds);
     EXPECT_EQ(KeyBindings::Presses(KeyAction::PowerUp), 1) << "a synthetic tap";
     NextFrame({Key::S});
-    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), GameInput::TapSeconds)
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown), GameInput::TapSeconds)
         << "pressed and still held: the press is the step";
     NextFrame();
     EXPECT_EQ(KeyBindings::Presses(KeyAction::PitchDown), 0);
-    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), SlowFrame) << "held on";
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown), SlowFrame) << "held on";
     NextFrame({Key::Down});
-    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), SlowFrame)
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown), SlowFrame)
         << "S held on keeps the whole frame when the row's other key is pressed";
     NextFrame({}, {Key::Down});
     NextFrame({}, {Key::S});
-    EXPECT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown, SlowFrame), 0.0f);
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown), SlowFrame)
+        << "a release that came with no time counts as made when the frame that read it began";
+    NextFrame();
+    EXPECT_EQ(KeyBindings::RateSeconds(KeyAction::PitchDown), 0.0f);
 
     InputFeed::KeyChanged(Key::LeftAlt, true);
     tap(Key::Return);
@@ -183,6 +190,53 @@ TEST_F(GameInputTest, EveryTapBetweenTwoFramesIsAPressOfItsAction) {
     tap(Key::E);
     NextFrame();
     EXPECT_EQ(GameInput::Presses(Key::E), 0);
+
+    // At sixty frames a second a frame is only a step long: taps of both keys of a row, or of one key by the keyboard
+    // and by the script, are still a step each.
+    typing = false;
+    Time::SetCaptureStep(GameInput::TapSeconds);
+    NextFrame();
+    tap(Key::W);
+    tap(Key::Up);
+    keys.Tap(Key::D);
+    tap(Key::D);
+    NextFrame();
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::PitchUp), 2.0f * GameInput::TapSeconds);
+    EXPECT_FLOAT_EQ(KeyBindings::RateSeconds(KeyAction::YawRight), 2.0f * GameInput::TapSeconds);
+}
+
+// A script's keys are timed on the key clock, so that they move the same on every machine and at every frame rate: a
+// hold lasts its seconds from the call over however many frames it spans, a tap is one fixed step.
+TEST_F(GameInputTest, SyntheticKeysAreHeldForTheirSecondsOnTheKeyClock) {
+    SyntheticKeys keys;
+    GameInput::SetSynthetic(&keys);
+    constexpr float SlowFrame = 0.4f;
+    Time::SetCaptureStep(SlowFrame);
+    NextFrame();
+    keys.Hold(Key::D, 0.5f);
+    keys.Tap(Key::W);
+    keys.Hold(Key::E, 0.08f);
+    NextFrame();
+    EXPECT_TRUE(GameInput::Key(Key::D));
+    EXPECT_FLOAT_EQ(GameInput::HeldSeconds(Key::D), SlowFrame);
+    EXPECT_FLOAT_EQ(GameInput::RateSeconds(Key::W), GameInput::TapSeconds);
+    EXPECT_EQ(GameInput::HeldSeconds(Key::W), 0.0f);
+    EXPECT_NEAR(GameInput::HeldSeconds(Key::E), 0.08f, 1e-6f);
+    NextFrame();
+    EXPECT_FALSE(GameInput::Key(Key::D)) << "let go within this frame's span";
+    EXPECT_NEAR(GameInput::HeldSeconds(Key::D), 0.1f, 1e-6f);
+    EXPECT_NEAR(KeyBindings::RateSeconds(KeyAction::YawRight), 0.1f, 1e-6f);
+    EXPECT_EQ(GameInput::HeldSeconds(Key::E), 0.0f);
+    EXPECT_EQ(GameInput::RateSeconds(Key::W), 0.0f);
+    NextFrame();
+    EXPECT_EQ(GameInput::HeldSeconds(Key::D), 0.0f);
+
+    keys.Hold(Key::D, 1.0f);
+    NextFrame();
+    bool typing = true;
+    GameInput::SetTypingProbe([&] { return typing; });
+    EXPECT_EQ(GameInput::HeldSeconds(Key::D), 0.0f);
+    EXPECT_EQ(GameInput::RateSeconds(Key::D), 0.0f);
 }
 
 // A modifier counts for the key it was held with, even when both were let go before the frame (a brisk Shift+F7 or
