@@ -1,6 +1,7 @@
 #include "client/app/hud/battle_hud.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
@@ -192,7 +193,9 @@ void BattleHud::Draw() {
         CalloutLayer::Draw(_c);
     }
     if (HudProbe::On(HudProbe::TopBar)) {
-        HudPanels::TopBar(_c, _picker->Open);
+        // The pause menu is drawn over the bar: what of the bar it would cover gives way.
+        const bool pauseMenu = paused && !showingResult;
+        HudPanels::TopBar(_c, _picker->Open, pauseMenu ? std::optional<Rect>(Overlays::PauseBounds()) : std::nullopt);
     }
     const float w = UiSkin::Width();
     if (worldLayer) {

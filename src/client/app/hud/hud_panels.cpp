@@ -196,7 +196,7 @@ const std::string& HudPanels::TurnText(const BattleController& c, const BattleSt
     return line.Text;
 }
 
-void HudPanels::TurnStrip(const BattleController& c, const BattleState& s, float w) {
+void HudPanels::TurnStrip(const BattleController& c, const BattleState& s, float w, std::optional<Rect> covered) {
     const TurnOrder& order = c.Order();
     const int n = order.Count();
     if (n == 0 || s.IsEnded()) {
@@ -204,6 +204,9 @@ void HudPanels::TurnStrip(const BattleController& c, const BattleState& s, float
     }
     const float t = ChipPitch * static_cast<float>(n) - 3.0f;
     const float x0 = w / 2.0f - t / 2.0f;
+    if (covered.has_value() && covered->Overlaps({x0, StripTop, t, StripHeight})) {
+        return;
+    }
     UiSkin::R(x0, StripTop, t, StripHeight);
     const GuiStyle& style = *UiSkin::Styles().CenterBold;
     for (int i = 0; i < n; ++i) {
@@ -219,16 +222,26 @@ void HudPanels::TurnStrip(const BattleController& c, const BattleState& s, float
     }
 }
 
-void HudPanels::TopBar(BattleController& c, bool pickerOpen) {
+void HudPanels::TopBar(BattleController& c, bool pickerOpen, std::optional<Rect> covered) {
     const std::shared_ptr<const BattleState> shown = c.Shown();
     if (shown == nullptr) {
         return;
     }
     const Rect bounds = TopBarBounds(c);
+    if (!covered.has_value() || !covered->Overlaps(bounds)) {
+        Bar(c, *shown, bounds, pickerOpen);
+    }
+    TurnStrip(c, *shown, UiSkin::Width(), covered);
+    if (const std::optional<Rect> plate = AiNotePlate(c)) {
+        AiAimingNote(*plate, bounds.X);
+    }
+}
+
+void HudPanels::Bar(BattleController& c, const BattleState& shown, const Rect& bounds, bool pickerOpen) {
     const UiStyles& styles = UiSkin::Styles();
     Gui::Box(UiSkin::R(bounds.X, bounds.Y, bounds.Width, bounds.Height), {}, *styles.Panel);
 
-    const std::string& line = TurnText(c, *shown);
+    const std::string& line = TurnText(c, shown);
     const Rect lineRect = UiSkin::R(bounds.X, BarTop, bounds.Width, 30.0f);
     GuiText::Label(lineRect, line,
                    *TextFit::Style(Compact() ? styles.SmallCenter : styles.Center, line, lineRect.Width));
@@ -240,12 +253,6 @@ void HudPanels::TopBar(BattleController& c, bool pickerOpen) {
         reserve = CompactTimerReserve;
     }
     WindIndicator::Draw(c, bounds.X, 36.0f, bounds.Width - reserve);
-
-    TurnStrip(c, *shown, UiSkin::Width());
-
-    if (const std::optional<Rect> plate = AiNotePlate(c)) {
-        AiAimingNote(*plate, bounds.X);
-    }
 }
 
 int HudPanels::ArrowIndex(int wx, int wz, float cameraYaw) {

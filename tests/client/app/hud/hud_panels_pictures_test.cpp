@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "client/app/hud/item_bar.h"
 #include "client/app/hud/label_clearance.h"
 #include "client/app/hud/label_plan.h"
+#include "client/app/hud/overlays.h"
 #include "client/app/hud/result_screen.h"
 #include "client/app/hud/seat_list.h"
 #include "client/app/hud/tank_tags.h"
@@ -371,6 +373,42 @@ TEST_P(HudPanelPictures, SteadyPanelFramesAllocateNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudPanelPictures, test::AllPictureScreens());
+
+// Paused on a phone, the pause menu reaches up over the top bar and the turn strip: they give way where it covers
+// them, so that no turn line, wind row or chip shows above the menu or through it.
+class PausedPhonePictures : public HudPanelPictures {};
+
+TEST_P(PausedPhonePictures, TheTopBarGivesWayToThePauseMenu) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    Controller->SetPaused(true);
+    Picture("pause_phone");
+    const Rect menu = Overlays::PauseBounds();
+    const Rect bar = HudPanels::TopBarBounds(*Controller);
+    const int seats = Controller->Order().Count();
+    const float strip = 29.0f * static_cast<float>(seats) - 3.0f;
+    const Rect chips{UiSkin::Width() / 2.0f - strip / 2.0f, HudPanels::TurnStripTop, strip,
+                     HudPanels::TurnStripBottom - HudPanels::TurnStripTop};
+    ASSERT_TRUE(menu.Overlaps(chips)) << "the screen is too tall to show the fault";
+    const auto published = [](const Rect& r) {
+        const Rect gui = UiSkin::V(r.X, r.Y, r.Width, r.Height);
+        const std::span<const Rect> rects = UiSkin::PublishedRects();
+        return std::find(rects.begin(), rects.end(), gui) != rects.end();
+    };
+    EXPECT_FALSE(menu.Overlaps(bar) && published(bar))
+        << "the top bar at " << bar.Y << ".." << bar.YMax() << " shows through the menu from " << menu.Y;
+    EXPECT_FALSE(published(chips)) << "the turn strip shows through the menu";
+    Controller->SetPaused(false);
+    Picture("unpaused_phone");
+    EXPECT_TRUE(published(bar) && published(chips)) << "the bar and the strip come back after the pause";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PausedPhonePictures,
+                         ::testing::Values(test::PictureScreen{"en", 844, 390}, test::PictureScreen{"ko", 844, 390},
+                                           test::PictureScreen{"en", 844, 390, 2},
+                                           test::PictureScreen{"ko", 844, 390, 2},
+                                           test::PictureScreen{"en", 740, 360, 2},
+                                           test::PictureScreen{"ko", 740, 360, 2}));
 
 // The tutorial on a desktop and on a phone's browser, where the player has a touch screen and no keys.
 class TutorialCardPictures : public HudPanelPictures {
