@@ -58,9 +58,12 @@ void BattleFraming::UpdateCameraFrame() {
     const bool canAct = _controller.CanAct();
     float topBand = _controller.Session().AiThinking() ? TopBandUnits : HumanTopBandUnits;
     const HudModel& hud = _controller.Hud();
-    const bool underCard = hud.TopCardFrame >= 0 && Time::FrameCount() - hud.TopCardFrame <= 1;
-    if (underCard) {
-        topBand = std::max(topBand, hud.TopCard);
+    const bool underCard = hud.CardFrame >= 0 && Time::FrameCount() - hud.CardFrame <= 1;
+    // A card across the top covers the view down to its bottom, wherever it stands; one beside the view is a panel
+    // next to the seat list.
+    const bool cardOnTop = underCard && !hud.CardBeside;
+    if (cardOnTop) {
+        topBand = std::max(topBand, hud.Card.YMax());
     }
     // A card that comes or goes reframes the island at once, rather than at the next turn.
     if (underCard != _underCard) {
@@ -76,7 +79,7 @@ void BattleFraming::UpdateCameraFrame() {
     const float right = screen.x - (safe.X + safe.Width);
     rig->SetViewInsets(top, bottom, left, right);
 
-    UpdateCornerPanels(*rig, canAct);
+    UpdateCornerPanels(*rig, canAct, underCard && hud.CardBeside ? &hud.Card : nullptr);
 
     if (!ApproximatelyEqual(s, _frameScale)) {
         if (_frameScale > 0.0f) {
@@ -84,18 +87,30 @@ void BattleFraming::UpdateCameraFrame() {
         }
         _frameScale = s;
     }
+    // The shift puts the focus (the acting tank, the shell, the impact) in the middle of the free band. Under a card
+    // across the top that band may lie below the screen's middle, and the picture moves down.
+    const float freeMiddle = (bottom - top) / std::max(1.0f, screen.y);
+    const float lowest = cardOnTop ? -MaxScreenShift : 0.0f;
     if (canAct) {
-        rig->ScreenShift = std::clamp((bottom - top) / std::max(1.0f, screen.y), 0.0f, MaxScreenShift);
+        rig->ScreenShift = std::clamp(freeMiddle, lowest, MaxScreenShift);
+    } else if (_controller.State()->IsEnded()) {
+        rig->ScreenShift = OverScreenShift;
     } else {
-        rig->ScreenShift = _controller.State()->IsEnded() ? OverScreenShift : WatchScreenShift;
+        rig->ScreenShift = cardOnTop ? std::clamp(freeMiddle, lowest, WatchScreenShift) : WatchScreenShift;
     }
 }
 
-void BattleFraming::UpdateCornerPanels(CameraRig& rig, bool canAct) {
+void BattleFraming::UpdateCornerPanels(CameraRig& rig, bool canAct, const Rect* card) {
     const std::shared_ptr<const BattleState> shown = _controller.Shown();
     const float seatListHeight = shown != nullptr ? SeatList::Height(*shown) : 0.0f;
-    const Rect seatList =
-        UiSkin::V(UiSkin::Width() - SeatListRightUnits, 0.0f, SeatListWidthUnits, seatListHeight + SeatListExtraUnits);
+    Rect right{UiSkin::Width() - SeatListRightUnits, 0.0f, SeatListWidthUnits, seatListHeight + SeatListExtraUnits};
+    if (card != nullptr) {
+        // A card beside the view stands under the seat list: the two make one panel in the corner.
+        const float left = std::min(right.X, card->X);
+        const float bottom = std::max(right.YMax(), card->YMax() + SeatListExtraUnits);
+        right = {left, 0.0f, UiSkin::Width() - left, bottom};
+    }
+    const Rect seatList = UiSkin::V(right.X, right.Y, right.Width, right.Height);
     const Rect controls = canAct ? UiSkin::V(0.0f, 0.0f, ControlColumnWidthUnits,
                                              ControlPanel::LeftColumnBottom(_controller) + ControlColumnExtraUnits)
                                  : Rect{};

@@ -10,6 +10,7 @@ namespace tarvik {
 
 class BattleController;
 class CameraRig;
+struct Rect;
 
 /// The camera of a running battle framed around the HUD: view insets by the HUD's bands and corner panels, the
 /// screen shift, the island outline of the overview and the focus of each turn. One for each controller, which
@@ -38,7 +39,8 @@ public:
     [[nodiscard]] const std::vector<glm::vec3>& IslandPoints() const { return _islandPoints; }
 
 private:
-    void UpdateCornerPanels(CameraRig& rig, bool canAct);
+    /// The control column and the seat list, with the card beside the view under it when one is given.
+    void UpdateCornerPanels(CameraRig& rig, bool canAct, const Rect* card);
     /// Hands the island outline to the rig and the picture-in-picture when the grid has changed.
     void RefreshMapFrame();
 

@@ -36,8 +36,8 @@ constexpr float ChipWidth = 26.0f;
 constexpr float StripTop = HudPanels::TurnStripTop;
 constexpr float StripHeight = HudPanels::TurnStripBottom - HudPanels::TurnStripTop;
 constexpr float CompactTimerReserve = 68.0f;
-constexpr float AiNoteTop = 96.0f;
-constexpr float AiNoteHeight = 24.0f;
+constexpr float AiNoteTop = HudPanels::AiNoteTop;
+constexpr float AiNoteHeight = HudPanels::AiNoteBottom - HudPanels::AiNoteTop;
 constexpr float AiNotePadding = 12.0f;
 
 struct TurnLine {

@@ -24,6 +24,9 @@ public:
     /// The turn-order strip's top and bottom edges, under the bar.
     static constexpr float TurnStripTop = 68.0f;
     static constexpr float TurnStripBottom = 92.0f;
+    /// The AI-aiming note's row under the strip.
+    static constexpr float AiNoteTop = 96.0f;
+    static constexpr float AiNoteBottom = 120.0f;
 
     /// The HUD is shorter than 560 or narrower than 900 virtual units.
     [[nodiscard]] static bool Compact();

@@ -10,7 +10,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/battle/hud_model.h"
+#include "client/app/hud/hud_panels.h"
 #include "client/app/hud/label_plan.h"
+#include "client/app/hud/seat_list.h"
 #include "client/app/hud/tank_tags.h"
 #include "client/app/screens/controls_guide.h"
 #include "client/match/session/battle_session.h"
@@ -43,9 +46,15 @@ constexpr float TextTop = 27.0f;
 constexpr float TextBottom = 3.0f;
 constexpr float ButtonWidth = 86.0f;
 constexpr float TextRight = 110.0f;
-// Below the top bar and its turn strip, and clear of the seat list on the right.
-constexpr float PanelTop = 100.0f;
+// Below the top bar, its turn strip and the note that the computer takes aim, and clear of the seat list on the right.
+constexpr float PanelTop = HudPanels::AiNoteBottom + 4.0f;
 constexpr float SideReserve = 278.0f;
+// On a small screen the card stands beside the view, under the seat list at the right edge, this wide: across the
+// top it would leave no free band between the top bar and the panels at the bottom.
+constexpr float BesideWidth = 340.0f;
+constexpr float BesideMargin = 8.0f;
+constexpr float SeatListTop = 8.0f;
+constexpr float BesideGap = 12.0f;
 // The lowest the card goes: its bottom this far above the screen's bottom, over the move panel, the tallest of the
 // panels there.
 constexpr float LowestBottom = 168.0f;
@@ -170,17 +179,26 @@ void TutorialOverlay::Draw() {
     }
     const UiStyles& styles = UiSkin::Styles();
     const float width = UiSkin::Width();
-    const float w = std::min({width - 16.0f, PanelWidth, width - 2.0f * SideReserve});
-    const float x = (width - w) / 2.0f;
+    const bool beside = HudPanels::Compact();
+    const std::shared_ptr<const BattleState> shown = _c.Shown();
+    float w = std::min({width - 16.0f, PanelWidth, width - 2.0f * SideReserve});
+    float x = (width - w) / 2.0f;
+    float baseTop = PanelTop;
+    if (beside) {
+        w = std::min(width - 2.0f * BesideMargin, BesideWidth);
+        x = width - BesideMargin - w;
+        baseTop = SeatListTop + (shown != nullptr ? SeatList::Height(*shown) : 0.0f) + BesideGap;
+    }
     FitHeight(w - TextRight);
-    const float y = CardTop(x, w);
+    const float y = CardTop(x, w, baseTop);
     const float h = _height;
     Recent() = {{x, y, w, h}, Time::FrameCount()};
-    if (y == PanelTop) {
-        _c.Hud().TopCard = y + h;
-        _c.Hud().TopCardFrame = Time::FrameCount();
-    }
-    Gui::Box(UiSkin::V(x, y, w, h), {}, *styles.Modal);
+    HudModel& hud = _c.Hud();
+    hud.Card = {x, y, w, h};
+    hud.CardBeside = beside;
+    hud.CardFrame = Time::FrameCount();
+    // Published as a panel: the tanks' tags keep off it, and a touch that begins on it does not reach the world.
+    Gui::Box(UiSkin::R(x, y, w, h), {}, *styles.Modal);
     GuiText::Label(UiSkin::V(x + 8.0f, y + 3.0f, w - TextRight, 24.0f), _heading, *styles.SmallBold);
     TextWrap::Label(UiSkin::V(x + 8.0f, y + TextTop, w - TextRight, h - TextTop - TextBottom), _instruction,
                     *styles.SmallWrap);
@@ -268,10 +286,11 @@ void TutorialOverlay::Gather() {
     }
 }
 
-float TutorialOverlay::CardTop(float x, float w) {
-    const float lowest = std::max(PanelTop, UiSkin::Height() - LowestBottom - _height);
-    if (_top < PanelTop || _top > lowest) {
-        _top = PanelTop;
+float TutorialOverlay::CardTop(float x, float w, float baseTop) {
+    const float lowest = std::max(baseTop, UiSkin::Height() - LowestBottom - _height);
+    if (_top < baseTop || _top > lowest || x != _x) {
+        _top = baseTop;
+        _x = x;
     }
     Gather();
     const auto player = [&](float top) { return Covered({x, top, w, _height}, _player); };
@@ -290,7 +309,7 @@ float TutorialOverlay::CardTop(float x, float w) {
     float bestTop = _top;
     int bestPlayer = player(_top);
     int bestOthers = others(_top);
-    for (float top = PanelTop; top <= lowest + 0.5f * TopStep; top += TopStep) {
+    for (float top = baseTop; top <= lowest + 0.5f * TopStep; top += TopStep) {
         const float place = std::min(top, lowest);
         const int p = player(place);
         const int o = others(place);

@@ -4,6 +4,7 @@
 // for a person to look at; the checks catch rectangles that leave the screen and texts missing from the tables.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/app/game_app.h"
@@ -449,6 +451,128 @@ TEST_P(TutorialCardPictures, EveryStepShowsItsWholeInstruction) {
         Tutorial->SkipStepForTests();
     }
 }
+
+// The tutorial's battle: the player against one easy computer player on the tutorial's island.
+class TutorialBattlePictures : public TutorialCardPictures {
+protected:
+    void StartTutorialBattle(int firstSeat) {
+        auto config = std::make_shared<MatchConfig>();
+        config->Map = ResourceMap("sky-archipelago-s");
+        ASSERT_NE(config->Map, nullptr);
+        config->PlayerCount = 2;
+        config->Seats[0] = SeatKind::Human;
+        config->Seats[1] = SeatKind::AiEasy;
+        config->SpawnMode = SpawnMode::MapSpawns;
+        config->FirstSeat = firstSeat;
+        config->FixedSeed = GameApp::TutorialSeed;
+        config->TurnSeconds = 0;
+        config->TestArsenal = true;
+        config->PassDevicePrompt = false;
+        StartRound(std::make_shared<MatchSet>(config, 1));
+        Tutorial = std::make_unique<TutorialOverlay>(*Controller);
+    }
+
+    /// Frames of the game at the picture's size with the HUD and the card drawn in each, so that the camera frames
+    /// the view the player has; `each` runs after every frame's drawing.
+    void PlayFrames(int frames, const std::function<void()>& each) {
+        auto target = std::make_shared<RenderTexture>(_width, _height);
+        Rig->Camera()->Target = target;
+        Subscription callback = Gui::AddCallback(10, [this] {
+            UiSkin::Begin();
+            Hud->Draw();
+            Tutorial->Draw();
+            UiSkin::End();
+        });
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            Controller->Update(Step);
+            Tutorial->Update();
+            World->Tags->Update(Rig->Camera(), World->Tanks());
+            Time::BeginFrame();
+            RenderTexture::SetActive(target.get());
+            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
+            RenderTexture::SetActive(nullptr);
+            each();
+        }
+        callback.Reset();
+        Rig->Camera()->Target = nullptr;
+    }
+
+    /// What of a seat's the card covers now: its tank, its tag or (with `marker`) its turn marker; empty when nothing.
+    std::string CoveredOf(int seat, const Rect& card, bool marker = true) const {
+        const TankView* view = World->Tank(seat);
+        Rect body;
+        if (view != nullptr && view->Object().ActiveInScene() &&
+            LabelPlan::BodyBox(*Rig->Camera(), view->Transform().Position(), body) && card.Overlaps(body)) {
+            return "tank";
+        }
+        const std::span<const Rect> tags = TankTags::DrawnTags();
+        const std::span<const int> seats = TankTags::DrawnTagSeats();
+        const float scale = UiSkin::Scale();
+        for (size_t i = 0; i < tags.size() && i < seats.size(); ++i) {
+            const Rect& t = tags[i];
+            const Rect box{t.X / scale, t.Y / scale, t.Width / scale, t.Height / scale};
+            // The turn marker's box holds its whole bob, 60 by 52 units.
+            const bool isMarker = std::abs(box.Width - 60.0f) < 0.5f && std::abs(box.Height - 52.0f) < 0.5f;
+            if (seats[i] == seat && card.Overlaps(box) && (marker || !isMarker)) {
+                return fmt::format("tag or marker at {:.0f},{:.0f} {:.0f}x{:.0f} under the card's bottom {:.0f}", box.X,
+                                   box.Y, box.Width, box.Height, card.YMax());
+            }
+        }
+        return "";
+    }
+};
+
+// On the computer's turn the card leaves its tank, tag and turn marker, its chip in the turn strip and the note that
+// it takes aim in sight.
+TEST_P(TutorialBattlePictures, OnTheComputersTurnTheCardCoversNothingOfIt) {
+    StartTutorialBattle(1);
+    ASSERT_FALSE(HasFatalFailure());
+    Session->AiSuspended = false;
+    PlayFrames(30, [] {});
+    ASSERT_TRUE(Session->AiThinking()) << "the computer has played already";
+    Picture("tutorial_ai_turn");
+    const std::optional<Rect> card = TutorialOverlay::RecentCard();
+    ASSERT_TRUE(card.has_value());
+    EXPECT_EQ(CoveredOf(1, *card), "") << "the card at " << card->X << "," << card->Y << " " << card->Width << "x"
+                                       << card->Height << " covers the computer's tank";
+    const std::optional<Rect> note = HudPanels::RecentAiNote();
+    ASSERT_TRUE(note.has_value());
+    const float scale = UiSkin::Scale();
+    EXPECT_FALSE(card->Overlaps({note->X / scale, note->Y / scale, note->Width / scale, note->Height / scale}))
+        << "the card covers the note that the computer takes aim";
+    EXPECT_FALSE(card->Y < HudPanels::TurnStripBottom) << "the card covers the turn strip";
+}
+
+// Once the player fires, the camera follows the shell: the card covers neither the player's tank nor its tag, however
+// the camera moves.
+TEST_P(TutorialBattlePictures, WhileTheCameraFollowsTheShotTheCardCoversNothingOfThePlayer) {
+    StartTutorialBattle(0);
+    ASSERT_FALSE(HasFatalFailure());
+    PlayFrames(60, [] {});
+    Controller->Fire();
+    int flying = 0;
+    std::string covered;
+    PlayFrames(240, [&] {
+        if (World->ActiveShell() == nullptr || !covered.empty()) {
+            return;
+        }
+        ++flying;
+        const std::optional<Rect> card = TutorialOverlay::RecentCard();
+        if (card.has_value() && !CoveredOf(0, *card, false).empty()) {
+            covered = CoveredOf(0, *card, false) + " after " + std::to_string(flying) + " frames";
+            Picture("tutorial_follow_covered");
+        }
+    });
+    EXPECT_GT(flying, 0) << "no shell flew";
+    EXPECT_EQ(covered, "") << "the card covers the player's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialBattlePictures,
+                         ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
+                                           test::PictureScreen{"en", 1024, 560}, test::PictureScreen{"ko", 1024, 560},
+                                           test::PictureScreen{"en", 844, 390, 2},
+                                           test::PictureScreen{"ko", 844, 390, 2}));
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures,
                          ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
