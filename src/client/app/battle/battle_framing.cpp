@@ -1,12 +1,18 @@
 #include "client/app/battle/battle_framing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/battle/status_presenter.h"
+#include "client/app/display/display_notice.h"
+#include "client/app/hud/callout_layer.h"
 #include "client/app/hud/control_panel.h"
+#include "client/app/hud/label_plan.h"
 #include "client/app/hud/seat_list.h"
 #include "client/match/session/battle_session.h"
 #include "client/ui/kit/ui_skin.h"
@@ -14,6 +20,7 @@
 #include "client/world/camera/camera_framing.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
+#include "client/world/scene/name_tag_layout.h"
 #include "client/world/terrain/tank_view.h"
 #include "client/world/terrain/terrain_view.h"
 #include "core/battle/state/battle_state.h"
@@ -36,6 +43,8 @@ constexpr float ControlColumnExtraUnits = 12.0f;
 constexpr float MaxScreenShift = 0.3f;
 constexpr float OverScreenShift = 0.0f;
 constexpr float WatchScreenShift = 0.1f;
+// Room kept between a panel over the view and the top of what the player must see of a tank under it.
+constexpr float CoverClearanceUnits = 8.0f;
 
 bool ApproximatelyEqual(float a, float b) {
     const float tolerance =
@@ -59,11 +68,24 @@ void BattleFraming::UpdateCameraFrame() {
     float topBand = _controller.Session().AiThinking() ? TopBandUnits : HumanTopBandUnits;
     const HudModel& hud = _controller.Hud();
     const bool underCard = hud.CardFrame >= 0 && Time::FrameCount() - hud.CardFrame <= 1;
-    // A card across the top covers the view down to its bottom, wherever it stands; one beside the view is a panel
-    // next to the seat list.
+    // A card across the top covers the view down to the bottom of its own place, wherever it stepped to: a camera
+    // that followed the card would move what the card steps off back under it. One beside the view is a panel next
+    // to the seat list.
     const bool cardOnTop = underCard && !hud.CardBeside;
+    // Panels laid over the view that the tanks and their tags are kept out from under.
+    std::array<Rect, 2> covers{};
+    size_t coverCount = 0;
+    if (underCard) {
+        covers[coverCount++] = hud.Card;
+    }
     if (cardOnTop) {
         topBand = std::max(topBand, hud.Card.YMax());
+    }
+    // The notice that full screen was refused covers its band across the top while it shows.
+    const std::optional<Rect> notice = DisplayNotice::Recent();
+    if (notice.has_value()) {
+        covers[coverCount++] = *notice;
+        topBand = std::max(topBand, notice->YMax());
     }
     // A card that comes or goes reframes the island at once, rather than at the next turn.
     if (underCard != _underCard) {
@@ -87,17 +109,94 @@ void BattleFraming::UpdateCameraFrame() {
         }
         _frameScale = s;
     }
-    // The shift puts the focus (the acting tank, the shell, the impact) in the middle of the free band. Under a card
+    // The shift puts the focus (the acting tank, the shell, the impact) in the middle of the free band. Under a panel
     // across the top that band may lie below the screen's middle, and the picture moves down.
     const float freeMiddle = (bottom - top) / std::max(1.0f, screen.y);
-    const float lowest = cardOnTop ? -MaxScreenShift : 0.0f;
+    const bool coveredTop = cardOnTop || notice.has_value();
+    const float lowest = coveredTop ? -MaxScreenShift : 0.0f;
+    float shift = WatchScreenShift;
     if (canAct) {
-        rig->ScreenShift = std::clamp(freeMiddle, lowest, MaxScreenShift);
+        shift = std::clamp(freeMiddle, lowest, MaxScreenShift);
     } else if (_controller.State()->IsEnded()) {
-        rig->ScreenShift = OverScreenShift;
-    } else {
-        rig->ScreenShift = cardOnTop ? std::clamp(freeMiddle, lowest, WatchScreenShift) : WatchScreenShift;
+        shift = OverScreenShift;
+    } else if (coveredTop) {
+        shift = std::clamp(freeMiddle, lowest, WatchScreenShift);
     }
+    const float bottomLimit = (screen.y - bottom - safe.Y) / std::max(s, 0.01f);
+    rig->ScreenShift = KeepClearOfCovers(*rig, shift, std::span<const Rect>(covers.data(), coverCount), bottomLimit);
+}
+
+bool BattleFraming::RoomOf(BattleController& controller, const TankView& view, TankRoom& room) {
+    const CameraRig* rig = controller.Rig();
+    const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
+    const BattleWorld* world = controller.World();
+    const std::shared_ptr<const BattleState> shown = controller.Shown();
+    const int seat = view.Seat();
+    if (camera == nullptr || world == nullptr || world->Tags == nullptr || shown == nullptr ||
+        !view.Object().ActiveInScene() || seat < 0 || seat >= shown->PlayerCount() ||
+        StatusPresenter::IsConcealed(seat)) {
+        return false;
+    }
+    glm::vec2 anchor;
+    if (!LabelPlan::BodyBox(*camera, view.Transform().Position(), room.Body) ||
+        !CalloutLayer::Project(*camera, view.TagAnchor(), anchor)) {
+        return false;
+    }
+    // The layout measures in GUI pixels; its tag box and the marker over it, around the anchor, in virtual units.
+    const NameTagLayout& layout = *world->Tags;
+    const float scale = std::max(UiSkin::Scale(), 0.01f);
+    const Rect tag = layout.Box({0.0f, 0.0f});
+    room.Tag = {anchor.x + tag.X / scale, anchor.y + tag.Y / scale, tag.Width / scale, tag.Height / scale};
+    const Rect& marker = layout.MarkerOverTag;
+    const bool leading = seat == shown->CurrentSeat && !shown->IsEnded() && marker.Width > 0.0f;
+    room.Marker = leading ? Rect{anchor.x + marker.X / scale, anchor.y + marker.Y / scale, marker.Width / scale,
+                                 marker.Height / scale}
+                          : Rect{};
+    return true;
+}
+
+float BattleFraming::KeepClearOfCovers(const CameraRig& rig, float shift, std::span<const Rect> covers,
+                                       float bottomLimit) {
+    const Camera* camera = rig.Camera();
+    BattleWorld* world = _controller.World();
+    if (covers.empty() || camera == nullptr || world == nullptr || rig.InProjectileView()) {
+        return shift;
+    }
+    // How far down (virtual units) the picture must move for everything under a cover to clear its bottom; what
+    // lies wholly above a cover's top stays in sight there.
+    float need = -std::numeric_limits<float>::max();
+    float room = std::numeric_limits<float>::max();
+    const int acting = _controller.CurrentSeat();
+    for (const TankView* view : world->Tanks()) {
+        TankRoom seen;
+        if (view == nullptr || !RoomOf(_controller, *view, seen)) {
+            continue;
+        }
+        if (view->Seat() == acting) {
+            room = bottomLimit - seen.Body.YMax();
+        }
+        for (const Rect& box : {seen.Body, seen.Tag, seen.Marker}) {
+            if (box.Width <= 0.0f || box.Height <= 0.0f) {
+                continue;
+            }
+            for (const Rect& cover : covers) {
+                const bool across = box.X < cover.XMax() && box.XMax() > cover.X;
+                if (across && box.YMax() > cover.Y) {
+                    need = std::max(need, cover.YMax() + CoverClearanceUnits - box.Y);
+                }
+            }
+        }
+    }
+    if (need == -std::numeric_limits<float>::max()) {
+        return shift;
+    }
+    // The acting tank stays above the panels at the bottom, whatever lies under a cover.
+    const float down = std::min(need, room);
+    const glm::vec2 screen = Gui::ScreenSize();
+    const float perUnit = 2.0f * UiSkin::Scale() / std::max(1.0f, screen.y);
+    // Measured on the picture as it stands now, moved by the shift applied so far.
+    const float target = rig.CurrentShift() - down * perUnit;
+    return std::max(std::min(shift, target), -MaxScreenShift);
 }
 
 void BattleFraming::UpdateCornerPanels(CameraRig& rig, bool canAct, const Rect* card) {

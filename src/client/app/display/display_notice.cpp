@@ -1,6 +1,7 @@
 #include "client/app/display/display_notice.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -12,12 +13,14 @@ namespace {
 
 constexpr float MinWidth = 320.0f;
 constexpr float SideMargin = 20.0f;
-constexpr float Height = 48.0f;
 constexpr float TextPadding = 14.0f;
 
 struct NoticeState {
     std::string Text;
     double Until = 0.0;
+    // The card last drawn, UI units, and the frame it was drawn in.
+    Rect Drawn;
+    std::int64_t DrawnFrame = -1;
 };
 
 NoticeState& State() {
@@ -51,10 +54,27 @@ void Draw(float top) {
     // As wide as the text wants, within the screen's margins.
     const float natural = UiSkin::Styles().Center->CalcSize(text).x / std::max(0.01f, UiSkin::Scale());
     const float width = std::min(std::max(MinWidth, natural + 2 * TextPadding), screenWidth - 2 * SideMargin);
-    const Rect box = UiSkin::R((screenWidth - width) / 2, top, width, Height);
-    Gui::Box(box, {}, *UiSkin::Styles().Modal);
-    const Rect line = UiSkin::R((screenWidth - width) / 2 + TextPadding, top, width - 2 * TextPadding, Height);
+    DrawOn({(screenWidth - width) / 2, top, width, CardHeight});
+}
+
+void DrawOn(const Rect& slot) {
+    const std::string& text = Current();
+    if (text.empty() || !Gui::IsRepaint()) {
+        return;
+    }
+    State().Drawn = slot;
+    State().DrawnFrame = Time::FrameCount();
+    Gui::Box(UiSkin::R(slot.X, slot.Y, slot.Width, slot.Height), {}, *UiSkin::Styles().Modal);
+    const Rect line = UiSkin::R(slot.X + TextPadding, slot.Y, slot.Width - 2 * TextPadding, slot.Height);
     TextFit::Label(line, text, UiSkin::Styles().Center);
+}
+
+std::optional<Rect> Recent() {
+    const NoticeState& state = State();
+    if (state.DrawnFrame < 0 || Time::FrameCount() - state.DrawnFrame > 1 || Current().empty()) {
+        return std::nullopt;
+    }
+    return state.Drawn;
 }
 
 void Reset() {

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/battle/battle_framing.h"
 #include "client/app/battle/hud_model.h"
 #include "client/app/hud/hud_panels.h"
 #include "client/app/hud/label_plan.h"
@@ -193,8 +194,10 @@ void TutorialOverlay::Draw() {
     const float y = CardTop(x, w, baseTop);
     const float h = _height;
     Recent() = {{x, y, w, h}, Time::FrameCount()};
+    // The camera frames the view clear of the card's own place, wherever it stepped to for now: a view that followed
+    // it would bring back under it what it stepped off.
     HudModel& hud = _c.Hud();
-    hud.Card = {x, y, w, h};
+    hud.Card = {x, baseTop, w, h};
     hud.CardBeside = beside;
     hud.CardFrame = Time::FrameCount();
     // Published as a panel: the tanks' tags keep off it, and a touch that begins on it does not reach the world.
@@ -239,24 +242,19 @@ void TutorialOverlay::Gather() {
     if (world == nullptr || camera == nullptr || shown == nullptr) {
         return;
     }
+    // Each tank with its tag and marker where they stand when nothing is in their way: a tag steps aside from the
+    // card, and a card that went after the tag's new place would chase it round the screen.
     for (const TankView* view : world->Tanks()) {
-        Rect body;
-        if (view != nullptr && view->Object().ActiveInScene() &&
-            LabelPlan::BodyBox(*camera, view->Transform().Position(), body)) {
-            if (view->Seat() == TutorialSeat) {
-                _player.push_back(Grown(body, PlayerMargin));
-            } else {
-                _others.push_back(body);
-            }
+        BattleFraming::TankRoom room;
+        if (view == nullptr || !BattleFraming::RoomOf(_c, *view, room)) {
+            continue;
         }
-    }
-    const std::span<const Rect> tags = TankTags::DrawnTags();
-    const std::span<const int> seats = TankTags::DrawnTagSeats();
-    for (size_t i = 0; i < tags.size() && i < seats.size(); ++i) {
-        if (seats[i] == TutorialSeat) {
-            _player.push_back(Grown(tags[i], PlayerMargin));
-        } else {
-            _others.push_back(tags[i]);
+        std::vector<Rect>& into = view->Seat() == TutorialSeat ? _player : _others;
+        const float margin = view->Seat() == TutorialSeat ? PlayerMargin : 0.0f;
+        for (const Rect& box : {room.Body, room.Tag, room.Marker}) {
+            if (box.Width > 0.0f && box.Height > 0.0f) {
+                into.push_back(Grown(box, margin));
+            }
         }
     }
     // The cells the player can move to: lit in move mode, and where a shell aimed at the tank falls.
@@ -295,13 +293,14 @@ float TutorialOverlay::CardTop(float x, float w, float baseTop) {
     Gather();
     const auto player = [&](float top) { return Covered({x, top, w, _height}, _player); };
     const auto others = [&](float top) { return Covered({x, top, w, _height}, _others); };
-    // The card stays where it is while it covers nothing there, and looks for a better place only on the player's own
-    // turn with the camera at rest: a tank that it meets while the camera sweeps by or the computer plays is gone a
-    // moment later, and a card that went after each of them would take the player's clicks elsewhere.
+    // The card stays where it is while it keeps off the player's tank, tag and cells there, and looks for a better
+    // place only on the player's own turn with the camera at rest: a tank that it meets while the camera sweeps by or
+    // the computer plays is gone a moment later, and a card that went after each of them would take the player's
+    // clicks elsewhere. The other tanks are the camera's to keep out from under it, and their tags step aside.
     const CameraRig* rig = _c.Rig();
     const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
     const bool resting = camera != nullptr && CameraResting(*camera, rig->Focus());
-    if (!resting || !_c.CanAct() || _c.CurrentSeat() != TutorialSeat || (player(_top) == 0 && others(_top) == 0)) {
+    if (!resting || !_c.CanAct() || _c.CurrentSeat() != TutorialSeat || player(_top) == 0) {
         return _top;
     }
     // The place nearest to the top that keeps off the player's tank, its tag and its cells, and covers the fewest

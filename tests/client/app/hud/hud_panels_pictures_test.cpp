@@ -544,8 +544,8 @@ TEST_P(TutorialBattlePictures, OnTheComputersTurnTheCardCoversNothingOfIt) {
     EXPECT_FALSE(card->Y < HudPanels::TurnStripBottom) << "the card covers the turn strip";
 }
 
-// Once the player fires, the camera follows the shell: the card covers neither the player's tank nor its tag, however
-// the camera moves.
+// Once the player fires, the camera follows the shell: the card covers neither the player's tank nor its tag nor its
+// turn marker, however the camera moves.
 TEST_P(TutorialBattlePictures, WhileTheCameraFollowsTheShotTheCardCoversNothingOfThePlayer) {
     StartTutorialBattle(0);
     ASSERT_FALSE(HasFatalFailure());
@@ -559,8 +559,8 @@ TEST_P(TutorialBattlePictures, WhileTheCameraFollowsTheShotTheCardCoversNothingO
         }
         ++flying;
         const std::optional<Rect> card = TutorialOverlay::RecentCard();
-        if (card.has_value() && !CoveredOf(0, *card, false).empty()) {
-            covered = CoveredOf(0, *card, false) + " after " + std::to_string(flying) + " frames";
+        if (card.has_value() && !CoveredOf(0, *card).empty()) {
+            covered = CoveredOf(0, *card) + " after " + std::to_string(flying) + " frames";
             Picture("tutorial_follow_covered");
         }
     });
