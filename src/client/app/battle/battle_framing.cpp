@@ -12,6 +12,7 @@
 #include "client/app/display/display_notice.h"
 #include "client/app/hud/callout_layer.h"
 #include "client/app/hud/control_panel.h"
+#include "client/app/hud/hud_panels.h"
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/seat_list.h"
 #include "client/match/session/battle_session.h"
@@ -73,7 +74,7 @@ void BattleFraming::UpdateCameraFrame() {
     // to the seat list.
     const bool cardOnTop = underCard && !hud.CardBeside;
     // Panels laid over the view that the tanks and their tags are kept out from under.
-    std::array<Rect, 2> covers{};
+    std::array<Rect, 3> covers{};
     size_t coverCount = 0;
     if (underCard) {
         covers[coverCount++] = hud.Card;
@@ -86,6 +87,11 @@ void BattleFraming::UpdateCameraFrame() {
     if (notice.has_value()) {
         covers[coverCount++] = *notice;
         topBand = std::max(topBand, notice->YMax());
+    }
+    // The note that the computer takes aim stands over the view under the turn strip: the turn marker over the
+    // computer's tag would give way to it.
+    if (const std::optional<Rect> note = HudPanels::AiNotePlate(_controller)) {
+        covers[coverCount++] = {(note->X - safe.X) / s, (note->Y - safe.Y) / s, note->Width / s, note->Height / s};
     }
     // A card that comes or goes reframes the island at once, rather than at the next turn.
     if (underCard != _underCard) {

@@ -119,10 +119,15 @@ std::optional<Rect> HudPanels::AiNotePlate(const BattleController& c) {
     if (c.Shown() == nullptr || !c.Session().AiThinking() || playing) {
         return std::nullopt;
     }
-    const float width = std::min(AiAimingWidth(AiAiming()) + 2.0f * AiNotePadding, BarWidth);
-    const Rect plate = UiSkin::V(TopBarBounds(c).X + (BarWidth - width) / 2.0f, AiNoteTop, width, AiNoteHeight);
+    const Rect place = AiNotePlace(c);
+    const Rect plate = UiSkin::V(place.X, place.Y, place.Width, place.Height);
     LastPlate() = {plate, Time::FrameCount()};
     return plate;
+}
+
+Rect HudPanels::AiNotePlace(const BattleController& c) {
+    const float width = std::min(AiAimingWidth(AiAiming()) + 2.0f * AiNotePadding, BarWidth);
+    return {TopBarBounds(c).X + (BarWidth - width) / 2.0f, AiNoteTop, width, AiNoteHeight};
 }
 
 bool HudPanels::MeetsAiNote(const Rect& gui) {

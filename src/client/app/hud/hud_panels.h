@@ -54,6 +54,8 @@ public:
     /// The AI-aiming note's plate, GUI pixels, while an AI seat thinks and nothing plays back; none otherwise. The
     /// plate is remembered for `MeetsAiNote`.
     [[nodiscard]] static std::optional<Rect> AiNotePlate(const BattleController& c);
+    /// Where the note's plate stands when it shows, virtual units: as wide as its text in the current language.
+    [[nodiscard]] static Rect AiNotePlace(const BattleController& c);
     /// A GUI rect meets the note's plate of this frame or the one before. The note takes no clicks, but the tanks'
     /// tags keep off it as off the panels.
     [[nodiscard]] static bool MeetsAiNote(const Rect& gui);

@@ -56,6 +56,7 @@ constexpr float BesideWidth = 340.0f;
 constexpr float BesideMargin = 8.0f;
 constexpr float SeatListTop = 8.0f;
 constexpr float BesideGap = 12.0f;
+constexpr float MinBesideWidth = 300.0f;
 // The lowest the card goes: its bottom this far above the screen's bottom, over the move panel, the tallest of the
 // panels there.
 constexpr float LowestBottom = 168.0f;
@@ -189,6 +190,17 @@ void TutorialOverlay::Draw() {
         w = std::min(width - 2.0f * BesideMargin, BesideWidth);
         x = width - BesideMargin - w;
         baseTop = SeatListTop + (shown != nullptr ? SeatList::Height(*shown) : 0.0f) + BesideGap;
+        // The note that the computer takes aim shows under the turn strip on its turns: the card narrows to keep
+        // beside it, or where that would leave too little, stands below it. Its place does not change with the turn.
+        const float noteRight = HudPanels::AiNotePlace(_c).XMax() + BesideMargin;
+        if (x < noteRight && baseTop < HudPanels::AiNoteBottom) {
+            if (width - BesideMargin - noteRight >= MinBesideWidth) {
+                x = noteRight;
+                w = width - BesideMargin - x;
+            } else {
+                baseTop = PanelTop;
+            }
+        }
     }
     FitHeight(w - TextRight);
     const float y = CardTop(x, w, baseTop);

@@ -47,6 +47,7 @@
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"
+#include "host/app/window.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/cameras/camera.h"
@@ -468,15 +469,27 @@ protected:
         config->TurnSeconds = 0;
         config->TestArsenal = true;
         config->PassDevicePrompt = false;
+        // The battle plays in a window of the picture's size from its first frame, as it does for the player: the
+        // camera frames and projects, and the HUD lays out, for the screen the picture shows.
+        Window* window = Window::Main();
+        ASSERT_NE(window, nullptr);
+        window->SetWindowed(_width, _height);
+        InputFeed::SetWindowHeight(_height);
+        Graphics::SetScreenSize(_width, _height);
         StartRound(std::make_shared<MatchSet>(config, 1));
         Tutorial = std::make_unique<TutorialOverlay>(*Controller);
     }
 
-    /// Frames of the game at the picture's size with the HUD and the card drawn in each, so that the camera frames
-    /// the view the player has; `each` runs after every frame's drawing.
-    void PlayFrames(int frames, const std::function<void()>& each) {
-        auto target = std::make_shared<RenderTexture>(_width, _height);
-        Rig->Camera()->Target = target;
+    void TearDown() override {
+        TutorialCardPictures::TearDown();
+        Window::Main()->SetWindowed(WindowSize, WindowSize);
+        InputFeed::SetWindowHeight(WindowSize);
+        Graphics::SetScreenSize(WindowSize, WindowSize);
+    }
+
+    /// Frames of the game with the HUD and the card drawn in each, as the player has them; `each` runs after every
+    /// frame, once its picture is on the screen, and ends them early by returning false.
+    void PlayFrames(int frames, const std::function<bool()>& each) {
         Subscription callback = Gui::AddCallback(10, [this] {
             UiSkin::Begin();
             Hud->Draw();
@@ -484,18 +497,14 @@ protected:
             UiSkin::End();
         });
         for (int i = 0; i < frames; ++i) {
-            Frames(1);
             Controller->Update(Step);
             Tutorial->Update();
-            World->Tags->Update(Rig->Camera(), World->Tanks());
-            Time::BeginFrame();
-            RenderTexture::SetActive(target.get());
-            GuiRunner::RunFrame({}, glm::vec2(-100.0f), glm::vec2(_width, _height), {});
-            RenderTexture::SetActive(nullptr);
-            each();
+            Frames(1);
+            if (!each()) {
+                break;
+            }
         }
         callback.Reset();
-        Rig->Camera()->Target = nullptr;
     }
 
     /// What of a seat's the card covers now: its tank, its tag or (with `marker`) its turn marker; empty when nothing.
@@ -508,40 +517,103 @@ protected:
         }
         const std::span<const Rect> tags = TankTags::DrawnTags();
         const std::span<const int> seats = TankTags::DrawnTagSeats();
-        const float scale = UiSkin::Scale();
         for (size_t i = 0; i < tags.size() && i < seats.size(); ++i) {
-            const Rect& t = tags[i];
-            const Rect box{t.X / scale, t.Y / scale, t.Width / scale, t.Height / scale};
-            // The turn marker's box holds its whole bob, 60 by 52 units.
-            const bool isMarker = std::abs(box.Width - 60.0f) < 0.5f && std::abs(box.Height - 52.0f) < 0.5f;
-            if (seats[i] == seat && card.Overlaps(box) && (marker || !isMarker)) {
-                return fmt::format("tag or marker at {:.0f},{:.0f} {:.0f}x{:.0f} under the card's bottom {:.0f}", box.X,
-                                   box.Y, box.Width, box.Height, card.YMax());
+            const Rect& box = tags[i];
+            if (seats[i] == seat && card.Overlaps(box) && (marker || !IsMarker(box))) {
+                return fmt::format("{} at {:.0f},{:.0f} {:.0f}x{:.0f} under the card at {:.0f},{:.0f} {:.0f}x{:.0f}",
+                                   IsMarker(box) ? "turn marker" : "tag", box.X, box.Y, box.Width, box.Height, card.X,
+                                   card.Y, card.Width, card.Height);
             }
+        }
+        return "";
+    }
+
+    /// Frames at the start of a turn in which the turn marker may be missing: in the first it waits for the tags'
+    /// layout, and for a moment the camera turns to the computer's tank and moves the picture clear of the panels.
+    static constexpr int MarkerSettleFrames = 24;
+    static constexpr int AimFramesWatched = 48;
+
+    /// Plays the computer's turn while it takes aim, checking every frame, and saves a picture of the first frame
+    /// where the card covers something of it, or else of the last one watched.
+    void WatchTheComputersAim(const std::string& picture) {
+        Session->AiSuspended = false;
+        int aiming = 0;
+        std::string covered;
+        PlayFrames(120, [&] {
+            if (!ComputerAiming()) {
+                return aiming == 0;
+            }
+            ++aiming;
+            covered = CoveredOnTheComputersTurn(aiming > MarkerSettleFrames);
+            // The computer fires after 0.9 s; the picture shows it still taking aim.
+            return covered.empty() && aiming < AimFramesWatched;
+        });
+        ASSERT_GT(aiming, 0) << "the computer never took aim";
+        Picture(picture);
+        EXPECT_EQ(covered, "") << "in frame " << aiming << " of the computer's aim";
+    }
+
+    /// The computer's turn as the player sees it: the last shot has played out, and the computer has yet to fire.
+    bool ComputerAiming() const { return Session->AiThinking() && !World->IsPlaying(); }
+
+    /// The turn marker's box holds its whole bob, 60 by 52 units.
+    static bool IsMarker(const Rect& box) {
+        return std::abs(box.Width - 60.0f) < 0.5f && std::abs(box.Height - 52.0f) < 0.5f;
+    }
+
+    /// What the card covers on the computer's turn this frame, or hides of it: its tank, tag and turn marker, the
+    /// note that it takes aim and the turn strip; empty when nothing. The marker may be left out while the view eases
+    /// in (`markerDue` false).
+    std::string CoveredOnTheComputersTurn(bool markerDue) const {
+        const std::optional<Rect> card = TutorialOverlay::RecentCard();
+        if (!card.has_value()) {
+            return "no card";
+        }
+        std::string covered = CoveredOf(1, *card);
+        if (!covered.empty()) {
+            return covered;
+        }
+        const std::span<const Rect> tags = TankTags::DrawnTags();
+        const std::span<const int> seats = TankTags::DrawnTagSeats();
+        bool marker = false;
+        for (size_t i = 0; i < tags.size() && i < seats.size(); ++i) {
+            marker = marker || (seats[i] == 1 && IsMarker(tags[i]));
+        }
+        if (!marker && markerDue) {
+            return "no turn marker (it gives way to a panel)";
+        }
+        const std::optional<Rect> note = HudPanels::RecentAiNote();
+        const float scale = UiSkin::Scale();
+        if (!note.has_value()) {
+            return "no note that the computer takes aim";
+        }
+        if (card->Overlaps({note->X / scale, note->Y / scale, note->Width / scale, note->Height / scale})) {
+            return "the note that the computer takes aim";
+        }
+        if (card->Y < HudPanels::TurnStripBottom && card->X < UiSkin::Width() / 2.0f + 60.0f &&
+            card->XMax() > UiSkin::Width() / 2.0f - 60.0f) {
+            return "the turn strip";
         }
         return "";
     }
 };
 
 // On the computer's turn the card leaves its tank, tag and turn marker, its chip in the turn strip and the note that
-// it takes aim in sight.
+// it takes aim in sight, in every frame while it aims: when it plays first, and after the player's shot.
 TEST_P(TutorialBattlePictures, OnTheComputersTurnTheCardCoversNothingOfIt) {
     StartTutorialBattle(1);
     ASSERT_FALSE(HasFatalFailure());
+    WatchTheComputersAim("tutorial_ai_turn");
+}
+
+TEST_P(TutorialBattlePictures, AfterThePlayersShotTheCardCoversNothingOfTheComputer) {
+    StartTutorialBattle(0);
+    ASSERT_FALSE(HasFatalFailure());
     Session->AiSuspended = false;
-    PlayFrames(30, [] {});
-    ASSERT_TRUE(Session->AiThinking()) << "the computer has played already";
-    Picture("tutorial_ai_turn");
-    const std::optional<Rect> card = TutorialOverlay::RecentCard();
-    ASSERT_TRUE(card.has_value());
-    EXPECT_EQ(CoveredOf(1, *card), "") << "the card at " << card->X << "," << card->Y << " " << card->Width << "x"
-                                       << card->Height << " covers the computer's tank";
-    const std::optional<Rect> note = HudPanels::RecentAiNote();
-    ASSERT_TRUE(note.has_value());
-    const float scale = UiSkin::Scale();
-    EXPECT_FALSE(card->Overlaps({note->X / scale, note->Y / scale, note->Width / scale, note->Height / scale}))
-        << "the card covers the note that the computer takes aim";
-    EXPECT_FALSE(card->Y < HudPanels::TurnStripBottom) << "the card covers the turn strip";
+    PlayFrames(60, [] { return true; });
+    Controller->Fire();
+    PlayFrames(900, [this] { return !ComputerAiming(); });
+    WatchTheComputersAim("tutorial_ai_turn2");
 }
 
 // Once the player fires, the camera follows the shell: the card covers neither the player's tank nor its tag nor its
@@ -549,30 +621,33 @@ TEST_P(TutorialBattlePictures, OnTheComputersTurnTheCardCoversNothingOfIt) {
 TEST_P(TutorialBattlePictures, WhileTheCameraFollowsTheShotTheCardCoversNothingOfThePlayer) {
     StartTutorialBattle(0);
     ASSERT_FALSE(HasFatalFailure());
-    PlayFrames(60, [] {});
+    PlayFrames(60, [] { return true; });
     Controller->Fire();
     int flying = 0;
     std::string covered;
     PlayFrames(240, [&] {
-        if (World->ActiveShell() == nullptr || !covered.empty()) {
-            return;
+        if (World->ActiveShell() == nullptr) {
+            return true;
         }
         ++flying;
         const std::optional<Rect> card = TutorialOverlay::RecentCard();
-        if (card.has_value() && !CoveredOf(0, *card).empty()) {
-            covered = CoveredOf(0, *card) + " after " + std::to_string(flying) + " frames";
-            Picture("tutorial_follow_covered");
-        }
+        covered = card.has_value() ? CoveredOf(0, *card) : "";
+        return covered.empty();
     });
     EXPECT_GT(flying, 0) << "no shell flew";
-    EXPECT_EQ(covered, "") << "the card covers the player's";
+    if (!covered.empty()) {
+        Picture("tutorial_follow_covered");
+    }
+    EXPECT_EQ(covered, "") << "the card covers the player's after " << flying << " frames of flight";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialBattlePictures,
                          ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
                                            test::PictureScreen{"en", 1024, 560}, test::PictureScreen{"ko", 1024, 560},
                                            test::PictureScreen{"en", 844, 390, 2},
-                                           test::PictureScreen{"ko", 844, 390, 2}));
+                                           test::PictureScreen{"ko", 844, 390, 2},
+                                           test::PictureScreen{"en", 740, 360, 2},
+                                           test::PictureScreen{"ko", 740, 360, 2}));
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures,
                          ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
