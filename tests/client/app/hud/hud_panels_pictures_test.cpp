@@ -641,21 +641,16 @@ TEST_P(TutorialBattlePictures, WhileTheCameraFollowsTheShotTheCardCoversNothingO
     EXPECT_EQ(covered, "") << "the card covers the player's after " << flying << " frames of flight";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TutorialBattlePictures,
-                         ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
-                                           test::PictureScreen{"en", 1024, 560}, test::PictureScreen{"ko", 1024, 560},
-                                           test::PictureScreen{"en", 844, 390, 2},
-                                           test::PictureScreen{"ko", 844, 390, 2},
-                                           test::PictureScreen{"en", 740, 360, 2},
-                                           test::PictureScreen{"ko", 740, 360, 2}));
+// The desktop at 1280 x 720, a small window of 1024 x 560 and two phones' browsers, in both languages.
+auto TutorialScreens() {
+    return ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
+                             test::PictureScreen{"en", 1024, 560}, test::PictureScreen{"ko", 1024, 560},
+                             test::PictureScreen{"en", 740, 360, 2}, test::PictureScreen{"ko", 740, 360, 2},
+                             test::PictureScreen{"en", 844, 390, 2}, test::PictureScreen{"ko", 844, 390, 2});
+}
 
-INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures,
-                         ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
-                                           test::PictureScreen{"en", 1024, 560}, test::PictureScreen{"ko", 1024, 560},
-                                           test::PictureScreen{"en", 740, 360, 2},
-                                           test::PictureScreen{"ko", 740, 360, 2},
-                                           test::PictureScreen{"en", 844, 390, 2},
-                                           test::PictureScreen{"ko", 844, 390, 2}));
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialBattlePictures, TutorialScreens());
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures, TutorialScreens());
 
 // A phone's browser in both languages, where the quake's label and the quake's own call-out met on one column.
 class WorldPhaseLabelPictures : public HudPanelPictures {};
