@@ -9,6 +9,7 @@
 #include "client/app/audio/sound_panel.h"
 #include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
+#include "client/app/battle/hud_model.h"
 #include "client/app/battle/status_presenter.h"
 #include "client/app/display/display_controller.h"
 #include "client/app/display/display_notice.h"
@@ -365,13 +366,17 @@ void GameApp::DrawGui() {
     }
     const bool titleDrawn = DrawScreens();
     // Over every screen; in the display options on their info line, clear of the panel's title; over the battle
-    // below its top bar, the note that the computer takes aim and the tutorial's card, where its own notices show.
+    // below its top bar, the note that the computer takes aim and the tutorial's card, where its own notices show,
+    // and between the columns of controls and the seat list beside it.
     const bool battleDrawn = _battle != nullptr && !_daily->Visible() && !GuideOrOptionsVisible();
     if (const std::optional<Rect> slot = _display != nullptr ? _display->NoticeSlot() : std::nullopt) {
         DisplayNotice::DrawOn(*slot);
     } else if (battleDrawn) {
+        // Below a card across the top; beside one that stands beside the view.
         const std::optional<Rect> card = TutorialOverlay::RecentCard();
-        DisplayNotice::Draw(card.has_value() ? std::max(BattleNoticeTop, card->YMax() + NoticeGap) : BattleNoticeTop);
+        const bool cardOnTop = card.has_value() && !_battle->Hud().CardBeside;
+        DisplayNotice::DrawBetweenPanels(cardOnTop ? std::max(BattleNoticeTop, card->YMax() + NoticeGap)
+                                                   : BattleNoticeTop);
     } else {
         DisplayNotice::Draw(ScreenNoticeTop);
     }
