@@ -74,10 +74,10 @@ void BattleFraming::UpdateCameraFrame() {
     // to the seat list.
     const bool cardOnTop = underCard && !hud.CardBeside;
     // Panels laid over the view that the tanks and their tags are kept out from under.
-    std::array<Rect, 3> covers{};
+    std::array<Cover, 3> covers{};
     size_t coverCount = 0;
     if (underCard) {
-        covers[coverCount++] = hud.Card;
+        covers[coverCount++] = {hud.Card, false};
     }
     if (cardOnTop) {
         topBand = std::max(topBand, hud.Card.YMax());
@@ -85,13 +85,15 @@ void BattleFraming::UpdateCameraFrame() {
     // The notice that full screen was refused covers its band across the top while it shows.
     const std::optional<Rect> notice = DisplayNotice::Recent();
     if (notice.has_value()) {
-        covers[coverCount++] = *notice;
+        covers[coverCount++] = {*notice, false};
         topBand = std::max(topBand, notice->YMax());
     }
     // The note that the computer takes aim stands over the view under the turn strip: the turn marker over the
-    // computer's tag would give way to it.
+    // computer's tag would give way to it. The other tanks' tags step aside from the note, and the picture stays
+    // where it is for them.
     if (const std::optional<Rect> note = HudPanels::AiNotePlate(_controller)) {
-        covers[coverCount++] = {(note->X - safe.X) / s, (note->Y - safe.Y) / s, note->Width / s, note->Height / s};
+        covers[coverCount++] = {{(note->X - safe.X) / s, (note->Y - safe.Y) / s, note->Width / s, note->Height / s},
+                                true};
     }
     // A card that comes or goes reframes the island at once, rather than at the next turn.
     if (underCard != _underCard) {
@@ -129,7 +131,7 @@ void BattleFraming::UpdateCameraFrame() {
         shift = std::clamp(freeMiddle, lowest, WatchScreenShift);
     }
     const float bottomLimit = (screen.y - bottom - safe.Y) / std::max(s, 0.01f);
-    rig->ScreenShift = KeepClearOfCovers(*rig, shift, std::span<const Rect>(covers.data(), coverCount), bottomLimit);
+    rig->ScreenShift = KeepClearOfCovers(*rig, shift, std::span<const Cover>(covers.data(), coverCount), bottomLimit);
 }
 
 bool BattleFraming::RoomOf(BattleController& controller, const TankView& view, TankRoom& room) {
@@ -161,7 +163,7 @@ bool BattleFraming::RoomOf(BattleController& controller, const TankView& view, T
     return true;
 }
 
-float BattleFraming::KeepClearOfCovers(const CameraRig& rig, float shift, std::span<const Rect> covers,
+float BattleFraming::KeepClearOfCovers(const CameraRig& rig, float shift, std::span<const Cover> covers,
                                        float bottomLimit) {
     const Camera* camera = rig.Camera();
     BattleWorld* world = _controller.World();
@@ -185,10 +187,14 @@ float BattleFraming::KeepClearOfCovers(const CameraRig& rig, float shift, std::s
             if (box.Width <= 0.0f || box.Height <= 0.0f) {
                 continue;
             }
-            for (const Rect& cover : covers) {
-                const bool across = box.X < cover.XMax() && box.XMax() > cover.X;
-                if (across && box.YMax() > cover.Y) {
-                    need = std::max(need, cover.YMax() + CoverClearanceUnits - box.Y);
+            for (const Cover& cover : covers) {
+                if (cover.ActingOnly && view->Seat() != acting) {
+                    continue;
+                }
+                const Rect& over = cover.Box;
+                const bool across = box.X < over.XMax() && box.XMax() > over.X;
+                if (across && box.YMax() > over.Y) {
+                    need = std::max(need, over.YMax() + CoverClearanceUnits - box.Y);
                 }
             }
         }

@@ -54,12 +54,19 @@ public:
     [[nodiscard]] const std::vector<glm::vec3>& IslandPoints() const { return _islandPoints; }
 
 private:
+    /// A panel laid over the view, virtual units, and whether only the acting tank is kept out from under it.
+    struct Cover {
+        Rect Box;
+        bool ActingOnly = false;
+    };
+
     /// The control column and the seat list, with the card beside the view under it when one is given.
     void UpdateCornerPanels(CameraRig& rig, bool canAct, const Rect* card);
     /// The screen shift that moves the picture down until the tanks, their tags and the turn marker clear the panels
-    /// laid over the view (the tutorial's card, the display's notice), or `shift` where they do already; never so far
-    /// that the acting tank sinks under `bottomLimit` (virtual units).
-    float KeepClearOfCovers(const CameraRig& rig, float shift, std::span<const Rect> covers, float bottomLimit);
+    /// laid over the view (the tutorial's card, the display's notice; the note that the computer takes aim for the
+    /// acting tank alone), or `shift` where they do already; never so far that the acting tank sinks under
+    /// `bottomLimit` (virtual units).
+    float KeepClearOfCovers(const CameraRig& rig, float shift, std::span<const Cover> covers, float bottomLimit);
     /// Hands the island outline to the rig and the picture-in-picture when the grid has changed.
     void RefreshMapFrame();
 

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/app/battle/battle_framing.h"
 #include "client/app/game_app.h"
 #include "client/app/hud/battle_hud.h"
 #include "client/app/hud/battlefield_pip_hud.h"
@@ -469,15 +470,20 @@ protected:
         config->TurnSeconds = 0;
         config->TestArsenal = true;
         config->PassDevicePrompt = false;
-        // The battle plays in a window of the picture's size from its first frame, as it does for the player: the
-        // camera frames and projects, and the HUD lays out, for the screen the picture shows.
+        StartInWindow(config);
+        ASSERT_FALSE(HasFatalFailure());
+        Tutorial = std::make_unique<TutorialOverlay>(*Controller);
+    }
+
+    /// The battle plays in a window of the picture's size from its first frame, as it does for the player: the
+    /// camera frames and projects, and the HUD lays out, for the screen the picture shows.
+    void StartInWindow(const std::shared_ptr<MatchConfig>& config) {
         Window* window = Window::Main();
         ASSERT_NE(window, nullptr);
         window->SetWindowed(_width, _height);
         InputFeed::SetWindowHeight(_height);
         Graphics::SetScreenSize(_width, _height);
         StartRound(std::make_shared<MatchSet>(config, 1));
-        Tutorial = std::make_unique<TutorialOverlay>(*Controller);
     }
 
     void TearDown() override {
@@ -651,6 +657,74 @@ auto TutorialScreens() {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialBattlePictures, TutorialScreens());
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures, TutorialScreens());
+
+// Eight computer players: while one takes aim, the picture moves for its own tank, tag and turn marker under the
+// note that it takes aim, and for nothing else. The other tanks' tags step aside from the note, and a picture that
+// dipped for them would swing down and back on every turn.
+class AiNoteFramingPictures : public TutorialBattlePictures {};
+
+TEST_P(AiNoteFramingPictures, ThePictureMovesForTheAimingTankAlone) {
+    auto config = std::make_shared<MatchConfig>();
+    config->Map = ResourceMap("cloud-fortress-wild-l");
+    ASSERT_NE(config->Map, nullptr);
+    config->PlayerCount = 8;
+    config->Seats.fill(SeatKind::AiEasy);
+    config->SpawnMode = SpawnMode::MapSpawns;
+    config->FirstSeat = 1;
+    config->FixedSeed = 20261203;
+    config->TurnSeconds = 0;
+    config->PassDevicePrompt = false;
+    StartInWindow(config);
+    ASSERT_FALSE(HasFatalFailure());
+    Session->AiSuspended = false;
+    Subscription callback = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        Hud->Draw();
+        UiSkin::End();
+    });
+    // The shift of a battle whose seat on the move this device does not command.
+    constexpr float WatchShift = 0.1f;
+    int othersUnder = 0;
+    std::string moved;
+    for (int frame = 0; frame < 900 && othersUnder < 12 && moved.empty(); ++frame) {
+        Controller->Update(Step);
+        Frames(1);
+        const std::optional<Rect> plate = HudPanels::RecentAiNote();
+        if (!Session->AiThinking() || World->IsPlaying() || !plate.has_value()) {
+            continue;
+        }
+        const float scale = UiSkin::Scale();
+        const Rect note{plate->X / scale, plate->Y / scale, plate->Width / scale, plate->Height / scale};
+        bool actingUnder = false;
+        bool otherUnder = false;
+        for (const TankView* view : World->Tanks()) {
+            BattleFraming::TankRoom room;
+            if (view == nullptr || !BattleFraming::RoomOf(*Controller, *view, room)) {
+                continue;
+            }
+            for (const Rect& box : {room.Body, room.Tag, room.Marker}) {
+                if (box.Width > 0.0f && box.X < note.XMax() && box.XMax() > note.X && box.YMax() > note.Y) {
+                    (view->Seat() == Controller->CurrentSeat() ? actingUnder : otherUnder) = true;
+                }
+            }
+        }
+        othersUnder += otherUnder && !actingUnder ? 1 : 0;
+        if (!actingUnder && std::abs(Rig->ScreenShift - WatchShift) > 1e-4f) {
+            moved = fmt::format("frame {}: shift {:.3f} with seat {} on the move", frame, Rig->ScreenShift,
+                                Controller->CurrentSeat() + 1);
+        }
+    }
+    callback.Reset();
+    if (!moved.empty()) {
+        Picture("ai_note_framing");
+    }
+    EXPECT_EQ(moved, "") << "the picture moved for another tank than the aiming one";
+    EXPECT_GT(othersUnder, 0) << "no other tank came under the note: the battle shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AiNoteFramingPictures,
+                         ::testing::Values(test::PictureScreen{"en", 1280, 720},
+                                           test::PictureScreen{"ko", 844, 390, 2}));
 
 // A phone's browser in both languages, where the quake's label and the quake's own call-out met on one column.
 class WorldPhaseLabelPictures : public HudPanelPictures {};
