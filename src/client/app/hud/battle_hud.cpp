@@ -182,20 +182,21 @@ void BattleHud::Draw() {
         return;
     }
     const bool worldLayer = !showingResult || _result->Collapsed();
+    // The pause menu is drawn over the tags and the top bar: what of them it would cover gives way.
+    const std::optional<Rect> pauseMenu =
+        paused && !showingResult ? std::optional<Rect>(Overlays::PauseBounds()) : std::nullopt;
     const bool callouts = worldLayer && HudProbe::On(HudProbe::Callouts);
     if (callouts) {
         CalloutLayer::DrawGroundMarks(_c);
     }
     if (worldLayer && HudProbe::On(HudProbe::Tags)) {
-        HudPanels::WorldTags(_c);
+        HudPanels::WorldTags(_c, pauseMenu);
     }
     if (callouts) {
         CalloutLayer::Draw(_c);
     }
     if (HudProbe::On(HudProbe::TopBar)) {
-        // The pause menu is drawn over the bar: what of the bar it would cover gives way.
-        const bool pauseMenu = paused && !showingResult;
-        HudPanels::TopBar(_c, _picker->Open, pauseMenu ? std::optional<Rect>(Overlays::PauseBounds()) : std::nullopt);
+        HudPanels::TopBar(_c, _picker->Open, pauseMenu);
     }
     const float w = UiSkin::Width();
     if (worldLayer) {

@@ -283,8 +283,8 @@ std::string HudPanels::WindText(int wx, int wz, float cameraYaw) {
     return std::string(Arrows[static_cast<size_t>(ArrowIndex(wx, wz, cameraYaw))]) + " " + Texts::Num(strength);
 }
 
-void HudPanels::WorldTags(BattleController& c) {
-    TankTags::Draw(c);
+void HudPanels::WorldTags(BattleController& c, std::optional<Rect> covered) {
+    TankTags::Draw(c, covered);
 }
 
 }  // namespace tarvik

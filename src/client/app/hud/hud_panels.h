@@ -49,8 +49,8 @@ public:
     [[nodiscard]] static int ArrowIndex(int wx, int wz, float cameraYaw);
     /// The arrow, a space and the rounded strength; the calm text for no wind.
     [[nodiscard]] static std::string WindText(int wx, int wz, float cameraYaw);
-    /// The tank tags, the last-known positions and the floating texts.
-    static void WorldTags(BattleController& c);
+    /// The tank tags, the last-known positions and the floating texts; the tags give way to `covered` as the bar does.
+    static void WorldTags(BattleController& c, std::optional<Rect> covered = std::nullopt);
     /// The AI-aiming note's plate, GUI pixels, while an AI seat thinks and nothing plays back; none otherwise. The
     /// plate is remembered for `MeetsAiNote`.
     [[nodiscard]] static std::optional<Rect> AiNotePlate(const BattleController& c);

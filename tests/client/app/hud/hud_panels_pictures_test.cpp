@@ -378,16 +378,36 @@ TEST_P(HudPanelPictures, SteadyPanelFramesAllocateNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudPanelPictures, test::AllPictureScreens());
 
-// Paused on a phone, the pause menu reaches up over the top bar and the turn strip: they give way where it covers
-// them, so that no turn line, wind row or chip shows above the menu or through it.
+// Paused on a phone, the pause menu reaches up over the top bar and the turn strip, and over tanks' tags: they give
+// way where it covers them, so that no turn line, wind row, chip or name shows above the menu or through it.
 class PausedPhonePictures : public HudPanelPictures {};
 
-TEST_P(PausedPhonePictures, TheTopBarGivesWayToThePauseMenu) {
+TEST_P(PausedPhonePictures, TheTopBarAndTheTagsGiveWayToThePauseMenu) {
     StartWeatherBattle(false);
     ASSERT_FALSE(HasFatalFailure());
     Controller->SetPaused(true);
-    Picture("pause_phone");
-    const Rect menu = Overlays::PauseBounds();
+    // The menu, and the tanks whose tags stand under it where nothing is in their way, measured as the picture is
+    // drawn.
+    Rect menu;
+    int underMenu = 0;
+    DrawPicture("panels_pause_phone", [&] {
+        Hud->Draw();
+        if (!Gui::IsRepaint()) {
+            return;
+        }
+        menu = Overlays::PauseBounds();
+        underMenu = 0;
+        for (const TankView* view : World->Tanks()) {
+            BattleFraming::TankRoom room;
+            if (view != nullptr && BattleFraming::RoomOf(*Controller, *view, room) && menu.Overlaps(room.Tag)) {
+                underMenu += 1;
+            }
+        }
+    });
+    ASSERT_GT(underMenu, 0) << "no tank's tag stands under the menu: the picture shows nothing of the tags";
+    for (const Rect& tag : TankTags::DrawnTags()) {
+        EXPECT_FALSE(menu.Overlaps(tag)) << "a tag at " << tag.X << "," << tag.Y << " shows through the menu";
+    }
     const Rect bar = HudPanels::TopBarBounds(*Controller);
     const int seats = Controller->Order().Count();
     const float strip = 29.0f * static_cast<float>(seats) - 3.0f;
