@@ -642,29 +642,39 @@ TEST_P(TutorialBattlePictures, AfterThePlayersShotTheCardCoversNothingOfTheCompu
     WatchTheComputersAim("tutorial_ai_turn2");
 }
 
-// Once the player fires, the camera follows the shell: the card covers neither the player's tank nor its tag nor its
-// turn marker, however the camera moves.
+// Once the player fires, the camera follows the shell and then looks at the impact: the card covers neither the
+// player's tank nor its tag nor its turn marker, however the camera moves and whichever way the player shoots: a
+// shot fired back or sideways takes the view past the tank, which then rises towards a card across the top.
 TEST_P(TutorialBattlePictures, WhileTheCameraFollowsTheShotTheCardCoversNothingOfThePlayer) {
     StartTutorialBattle(0);
     ASSERT_FALSE(HasFatalFailure());
-    PlayFrames(60, [] { return true; });
-    Controller->Fire();
-    int flying = 0;
-    std::string covered;
-    PlayFrames(240, [&] {
-        if (World->ActiveShell() == nullptr) {
-            return true;
+    const auto playersTurn = [this] { return Controller->CanAct() && Controller->CurrentSeat() == 0; };
+    for (const float turn : {180.0f, 270.0f, 0.0f}) {
+        PlayFrames(1200, [&] { return !playersTurn(); });
+        ASSERT_TRUE(playersTurn()) << "the player's turn never came";
+        Session->AiSuspended = true;
+        Controller->CurrentAim().AddYaw(turn);
+        Controller->CurrentAim().SetPower(35.0f, Controller->Rules());
+        PlayFrames(30, [] { return true; });
+        Controller->Fire();
+        int played = 0;
+        int after = 0;
+        std::string covered;
+        PlayFrames(600, [&] {
+            played += World->IsPlaying() ? 1 : 0;
+            after += World->IsPlaying() ? 0 : 1;
+            const std::optional<Rect> card = TutorialOverlay::RecentCard();
+            covered = card.has_value() ? CoveredOf(0, *card) : "";
+            return covered.empty() && after < 60;
+        });
+        EXPECT_GT(played, 0) << "no shot played at a turn of " << turn;
+        if (!covered.empty()) {
+            Picture(fmt::format("tutorial_follow_covered_{}", static_cast<int>(turn)));
         }
-        ++flying;
-        const std::optional<Rect> card = TutorialOverlay::RecentCard();
-        covered = card.has_value() ? CoveredOf(0, *card) : "";
-        return covered.empty();
-    });
-    EXPECT_GT(flying, 0) << "no shell flew";
-    if (!covered.empty()) {
-        Picture("tutorial_follow_covered");
+        EXPECT_EQ(covered, "") << "the card covers the player's " << played << " frames into the shot, turned by "
+                               << turn;
+        Session->AiSuspended = false;
     }
-    EXPECT_EQ(covered, "") << "the card covers the player's after " << flying << " frames of flight";
 }
 
 // The desktop at 1280 x 720, a small window of 1024 x 560 and two phones' browsers, in both languages.
