@@ -1,15 +1,20 @@
 #include "client/app/game_app.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 #include "client/app/archive/art/postcard_art.h"
 #include "client/app/audio/sound_panel.h"
 #include "client/app/audio/tarvik_audio.h"
 #include "client/app/battle/battle_controller.h"
+#include "client/app/battle/hud_model.h"
 #include "client/app/battle/status_presenter.h"
 #include "client/app/display/display_controller.h"
 #include "client/app/display/display_notice.h"
 #include "client/app/hud/battle_hud.h"
+#include "client/app/hud/hud_panels.h"
 #include "client/app/hud/hud_probe.h"
 #include "client/app/hud/overlays.h"
 #include "client/app/hud/tutorial_overlay.h"
@@ -64,7 +69,8 @@ constexpr glm::vec3 SunAngles{52.0f, -35.0f, 0.0f};
 constexpr Color FlashCover{0.035f, 0.045f, 0.06f, 1.0f};
 /// Where the display's notices show, in UI units from the top: in a battle where its own notices do.
 constexpr float ScreenNoticeTop = 14.0f;
-constexpr float BattleNoticeTop = 96.0f;
+constexpr float BattleNoticeTop = HudPanels::AiNoteBottom + 4.0f;
+constexpr float NoticeGap = 4.0f;
 // The application's GUI sits below the overlays that other parts register with a lower depth.
 constexpr int GuiDepth = 0;
 // The update banner paints over the screens and gets each pointer event before them.
@@ -359,9 +365,21 @@ void GameApp::DrawGui() {
         }
     }
     const bool titleDrawn = DrawScreens();
-    // Over every screen; over the battle itself below its top bar, where its own notices show.
+    // Over every screen; in the display options on their info line, clear of the panel's title; over the battle
+    // below its top bar, the note that the computer takes aim and the tutorial's card, where its own notices show,
+    // and between the columns of controls and the seat list beside it.
     const bool battleDrawn = _battle != nullptr && !_daily->Visible() && !GuideOrOptionsVisible();
-    DisplayNotice::Draw(battleDrawn ? BattleNoticeTop : ScreenNoticeTop);
+    if (const std::optional<Rect> slot = _display != nullptr ? _display->NoticeSlot() : std::nullopt) {
+        DisplayNotice::DrawOn(*slot);
+    } else if (battleDrawn) {
+        // Below a card across the top; beside one that stands beside the view.
+        const std::optional<Rect> card = TutorialOverlay::RecentCard();
+        const bool cardOnTop = card.has_value() && !_battle->Hud().CardBeside;
+        DisplayNotice::DrawBetweenPanels(cardOnTop ? std::max(BattleNoticeTop, card->YMax() + NoticeGap)
+                                                   : BattleNoticeTop);
+    } else {
+        DisplayNotice::Draw(ScreenNoticeTop);
+    }
     if (Gui::IsRepaint()) {
         // A notice at the top may reach into the title's free corner: the page's button waits until it has gone.
         const bool cornerFree = titleDrawn && DisplayNotice::Current().empty();

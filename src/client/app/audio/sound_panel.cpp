@@ -111,6 +111,14 @@ std::shared_ptr<const GuiStyle> SoundPanel::CornerStyle(const std::string& text,
     return TextFit::Style(UiSkin::Styles().Button, text, textWidth);
 }
 
+const std::string& SoundPanel::TitleText() {
+    return LocText::Of("settings.sound");
+}
+
+std::shared_ptr<const GuiStyle> SoundPanel::TitleStyle(const std::string& text, float widthPx) {
+    return TextFit::Style(UiSkin::Styles().CenterBold, text, widthPx);
+}
+
 void SoundPanel::DrawCorner(const std::shared_ptr<BattleController>& battle, const Rect& slot) {
     if (Visible || slot.Width <= 0.0f) {
         return;
@@ -133,7 +141,9 @@ void SoundPanel::Draw() {
     const float y0 = (h - H) / 2.0f;
     Gui::Box(UiSkin::R(0.0f, 0.0f, w, h), {}, *st.Panel);
     Gui::Box(UiSkin::R(x0, y0, W, H), {}, st.Modal != nullptr ? *st.Modal : *st.Panel);
-    Gui::Label(UiSkin::V(x0 + 20.0f, y0 + 12.0f, 400.0f, 36.0f), LocText::Of("settings.sound"), *st.Title);
+    const std::string& title = TitleText();
+    const Rect titleRect = UiSkin::V(x0 + 20.0f, y0 + 12.0f, 400.0f, 36.0f);
+    Gui::Label(titleRect, title, *TitleStyle(title, titleRect.Width));
     for (int i = 0; i < Rows; ++i) {
         const float dy = 46.0f * static_cast<float>(i);
         const float value = AudioPrefs::Get(ChannelAt(i));

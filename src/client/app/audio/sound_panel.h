@@ -46,6 +46,10 @@ public:
     /// fits a button this many pixels wide inside its border.
     [[nodiscard]] static const std::string& CornerText();
     [[nodiscard]] static std::shared_ptr<const GuiStyle> CornerStyle(const std::string& text, float buttonWidthPx);
+    /// The panel's title and the style it is drawn in: the bold panel title, shrunk where the text is wider than
+    /// this many pixels. The skin's big title style would not fit the title's row.
+    [[nodiscard]] static const std::string& TitleText();
+    [[nodiscard]] static std::shared_ptr<const GuiStyle> TitleStyle(const std::string& text, float widthPx);
     /// The corner button at a slot in virtual units; nothing while the panel is visible or for an empty slot.
     void DrawCorner(const std::shared_ptr<BattleController>& battle, const Rect& slot);
     /// The panel, while visible; consumes the mouse events behind it.

@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
 class BattleController;
 class CameraRig;
+class TankView;
 
 /// The camera of a running battle framed around the HUD: view insets by the HUD's bands and corner panels, the
 /// screen shift, the island outline of the overview and the focus of each turn. One for each controller, which
@@ -21,6 +25,18 @@ public:
     static constexpr float TopBandUnits = 120.0f;
     static constexpr float TagAllowanceUnits = 12.0f;
     static constexpr float BottomBandUnits = 165.0f;
+
+    /// What the player must see of a tank, virtual units: its body, its tag where it stands when nothing is in its
+    /// way (over the tank's anchor), and the turn marker over that tag on the tank whose turn it is (an empty rect on
+    /// the others). Measured against a tag's own place, not where it stepped aside to, so that a panel that keeps off
+    /// these holds still while the tags give way to it.
+    struct TankRoom {
+        Rect Body;
+        Rect Tag;
+        Rect Marker;
+    };
+    /// The room of a tank in view now; false for one that is hidden, inactive or behind the camera.
+    static bool RoomOf(BattleController& controller, const TankView& view, TankRoom& room);
 
     explicit BattleFraming(BattleController& controller);
 
@@ -38,7 +54,19 @@ public:
     [[nodiscard]] const std::vector<glm::vec3>& IslandPoints() const { return _islandPoints; }
 
 private:
-    void UpdateCornerPanels(CameraRig& rig, bool canAct);
+    /// A panel laid over the view, virtual units, and whether only the acting tank is kept out from under it.
+    struct Cover {
+        Rect Box;
+        bool ActingOnly = false;
+    };
+
+    /// The control column and the seat list, with the card beside the view under it when one is given.
+    void UpdateCornerPanels(CameraRig& rig, bool canAct, const Rect* card);
+    /// The screen shift that moves the picture down until the tanks, their tags and the turn marker clear the panels
+    /// laid over the view (the tutorial's card, the display's notice; the note that the computer takes aim for the
+    /// acting tank alone), or `shift` where they do already; never so far that the acting tank sinks under
+    /// `bottomLimit` (virtual units).
+    float KeepClearOfCovers(const CameraRig& rig, float shift, std::span<const Cover> covers, float bottomLimit);
     /// Hands the island outline to the rig and the picture-in-picture when the grid has changed.
     void RefreshMapFrame();
 

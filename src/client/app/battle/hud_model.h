@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/gui/rect.h"
+
 namespace tarvik {
 
 class BattleSession;
@@ -62,10 +64,13 @@ public:
     /// Virtual units by which the weather panel last drawn grew past its own height for lines that wrapped; the
     /// column of controls under it moves down by as much.
     float WeatherGrowth = 0.0f;
-    /// The bottom (virtual units) of a card laid over the top of the battle, the tutorial's step card, and the frame
-    /// it was last drawn in: while it is drawn, the camera frames the island below it.
-    float TopCard = 0.0f;
-    std::int64_t TopCardFrame = -1;
+    /// A card laid over the battle, the tutorial's step card, at its own place (virtual units; it may stand lower for
+    /// a while to keep off the player's tank), whether it stands beside the view under the seat list rather than
+    /// across its top, and the frame it was last drawn in: while it is drawn, the camera frames the island, the focus
+    /// and the tanks with their tags clear of that place.
+    Rect Card;
+    bool CardBeside = false;
+    std::int64_t CardFrame = -1;
     /// Disagreements found by Compare, at most MaxMismatches.
     std::vector<std::string> Mismatches;
     /// Comparisons made.

@@ -1,6 +1,7 @@
 #include "client/app/display/display_notice.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "client/ui/kit/text_fit.h"
 #include "client/ui/kit/ui_skin.h"
@@ -12,12 +13,16 @@ namespace {
 
 constexpr float MinWidth = 320.0f;
 constexpr float SideMargin = 20.0f;
-constexpr float Height = 48.0f;
 constexpr float TextPadding = 14.0f;
+// Room kept between the card and a panel beside it.
+constexpr float PanelGap = 8.0f;
 
 struct NoticeState {
     std::string Text;
     double Until = 0.0;
+    // The card last drawn, UI units, and the frame it was drawn in.
+    Rect Drawn;
+    std::int64_t DrawnFrame = -1;
 };
 
 NoticeState& State() {
@@ -28,6 +33,24 @@ NoticeState& State() {
 const std::string& Empty() {
     static const std::string empty;
     return empty;
+}
+
+/// As wide as the text wants, within the screen's margins, UI units.
+float CardWidth(const std::string& text) {
+    const float natural = UiSkin::Styles().Center->CalcSize(text).x / std::max(0.01f, UiSkin::Scale());
+    return std::min(std::max(MinWidth, natural + 2 * TextPadding), UiSkin::Width() - 2 * SideMargin);
+}
+
+/// Whether a rectangle of the last repaint (GUI pixels) belongs to the card drawn then: its box or its line.
+bool OwnRect(const Rect& gui) {
+    const NoticeState& state = State();
+    if (state.DrawnFrame < 0 || Time::FrameCount() - state.DrawnFrame > 1) {
+        return false;
+    }
+    const Rect own = UiSkin::V(state.Drawn.X, state.Drawn.Y, state.Drawn.Width, state.Drawn.Height);
+    const float slack = 0.5f;
+    return gui.X >= own.X - slack && gui.Y >= own.Y - slack && gui.XMax() <= own.XMax() + slack &&
+           gui.YMax() <= own.YMax() + slack;
 }
 
 }  // namespace
@@ -47,14 +70,61 @@ void Draw(float top) {
     if (text.empty() || !Gui::IsRepaint()) {
         return;
     }
-    const float screenWidth = UiSkin::Width();
-    // As wide as the text wants, within the screen's margins.
-    const float natural = UiSkin::Styles().Center->CalcSize(text).x / std::max(0.01f, UiSkin::Scale());
-    const float width = std::min(std::max(MinWidth, natural + 2 * TextPadding), screenWidth - 2 * SideMargin);
-    const Rect box = UiSkin::R((screenWidth - width) / 2, top, width, Height);
-    Gui::Box(box, {}, *UiSkin::Styles().Modal);
-    const Rect line = UiSkin::R((screenWidth - width) / 2 + TextPadding, top, width - 2 * TextPadding, Height);
+    const float width = CardWidth(text);
+    DrawOn({(UiSkin::Width() - width) / 2, top, width, CardHeight});
+}
+
+void DrawBetweenPanels(float top) {
+    const std::string& text = Current();
+    if (text.empty() || !Gui::IsRepaint()) {
+        return;
+    }
+    const float middle = UiSkin::Width() / 2;
+    // The free span across the card's band: from the nearest panel left of the middle to the nearest right of it.
+    float left = SideMargin;
+    float right = UiSkin::Width() - SideMargin;
+    const float scale = std::max(0.01f, UiSkin::Scale());
+    const Rect safe = UiSkin::Safe();
+    for (const Rect& gui : UiSkin::PublishedRects()) {
+        if (OwnRect(gui)) {
+            continue;
+        }
+        const Rect r{(gui.X - safe.X) / scale, (gui.Y - safe.Y) / scale, gui.Width / scale, gui.Height / scale};
+        if (r.YMax() <= top || r.Y >= top + CardHeight) {
+            continue;
+        }
+        if (r.XMax() <= middle) {
+            left = std::max(left, r.XMax() + PanelGap);
+        } else if (r.X >= middle) {
+            right = std::min(right, r.X - PanelGap);
+        }
+    }
+    // Centred where the span leaves room, else moved aside within it; a span narrower than the least width lets the
+    // card reach over the panels, centred on the span.
+    const float width = std::min(CardWidth(text), std::max(right - left, MinWidth));
+    const float x =
+        right - left >= width ? std::clamp(middle - width / 2, left, right - width) : (left + right - width) / 2;
+    DrawOn({x, top, width, CardHeight});
+}
+
+void DrawOn(const Rect& slot) {
+    const std::string& text = Current();
+    if (text.empty() || !Gui::IsRepaint()) {
+        return;
+    }
+    State().Drawn = slot;
+    State().DrawnFrame = Time::FrameCount();
+    Gui::Box(UiSkin::R(slot.X, slot.Y, slot.Width, slot.Height), {}, *UiSkin::Styles().Modal);
+    const Rect line = UiSkin::R(slot.X + TextPadding, slot.Y, slot.Width - 2 * TextPadding, slot.Height);
     TextFit::Label(line, text, UiSkin::Styles().Center);
+}
+
+std::optional<Rect> Recent() {
+    const NoticeState& state = State();
+    if (state.DrawnFrame < 0 || Time::FrameCount() - state.DrawnFrame > 1 || Current().empty()) {
+        return std::nullopt;
+    }
+    return state.Drawn;
 }
 
 void Reset() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -10,6 +13,8 @@ namespace DisplayNotice {
 
 /// How long a notice stays, in seconds of real time.
 inline constexpr double ShowSeconds = 6.0;
+/// The card's height, UI units.
+inline constexpr float CardHeight = 48.0f;
 
 /// Shows the text from now on, in place of any notice still showing.
 void Show(std::string text);
@@ -17,6 +22,15 @@ void Show(std::string text);
 [[nodiscard]] const std::string& Current();
 /// Draws the notice, if one is showing, as a card centred across the top with its top edge at `top` (UI units).
 void Draw(float top);
+/// The same, narrowed and moved aside to keep off the panels left and right of it that the last repaint published
+/// (a battle's columns of controls, its seat list, a card beside the view); over a panel across the middle it stands
+/// all the same.
+void DrawBetweenPanels(float top);
+/// Draws the notice, if one is showing, as a card on `slot` (UI units): the place a screen keeps for it.
+void DrawOn(const Rect& slot);
+/// The card drawn in this frame's repaint or the one before, UI units; none when no notice was drawn. The battle's
+/// camera keeps the tanks and their tags out from under it.
+[[nodiscard]] std::optional<Rect> Recent();
 /// No notice (tests).
 void Reset();
 

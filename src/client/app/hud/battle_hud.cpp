@@ -1,6 +1,7 @@
 #include "client/app/hud/battle_hud.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "client/app/battle/battle_controller.h"
 #include "client/app/battle/status_presenter.h"
@@ -181,18 +182,21 @@ void BattleHud::Draw() {
         return;
     }
     const bool worldLayer = !showingResult || _result->Collapsed();
+    // The pause menu is drawn over the tags and the top bar: what of them it would cover gives way.
+    const std::optional<Rect> pauseMenu =
+        paused && !showingResult ? std::optional<Rect>(Overlays::PauseBounds()) : std::nullopt;
     const bool callouts = worldLayer && HudProbe::On(HudProbe::Callouts);
     if (callouts) {
         CalloutLayer::DrawGroundMarks(_c);
     }
     if (worldLayer && HudProbe::On(HudProbe::Tags)) {
-        HudPanels::WorldTags(_c);
+        HudPanels::WorldTags(_c, pauseMenu);
     }
     if (callouts) {
         CalloutLayer::Draw(_c);
     }
     if (HudProbe::On(HudProbe::TopBar)) {
-        HudPanels::TopBar(_c, _picker->Open);
+        HudPanels::TopBar(_c, _picker->Open, pauseMenu);
     }
     const float w = UiSkin::Width();
     if (worldLayer) {

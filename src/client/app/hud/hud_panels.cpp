@@ -36,8 +36,8 @@ constexpr float ChipWidth = 26.0f;
 constexpr float StripTop = HudPanels::TurnStripTop;
 constexpr float StripHeight = HudPanels::TurnStripBottom - HudPanels::TurnStripTop;
 constexpr float CompactTimerReserve = 68.0f;
-constexpr float AiNoteTop = 96.0f;
-constexpr float AiNoteHeight = 24.0f;
+constexpr float AiNoteTop = HudPanels::AiNoteTop;
+constexpr float AiNoteHeight = HudPanels::AiNoteBottom - HudPanels::AiNoteTop;
 constexpr float AiNotePadding = 12.0f;
 
 struct TurnLine {
@@ -119,10 +119,15 @@ std::optional<Rect> HudPanels::AiNotePlate(const BattleController& c) {
     if (c.Shown() == nullptr || !c.Session().AiThinking() || playing) {
         return std::nullopt;
     }
-    const float width = std::min(AiAimingWidth(AiAiming()) + 2.0f * AiNotePadding, BarWidth);
-    const Rect plate = UiSkin::V(TopBarBounds(c).X + (BarWidth - width) / 2.0f, AiNoteTop, width, AiNoteHeight);
+    const Rect place = AiNotePlace(c);
+    const Rect plate = UiSkin::V(place.X, place.Y, place.Width, place.Height);
     LastPlate() = {plate, Time::FrameCount()};
     return plate;
+}
+
+Rect HudPanels::AiNotePlace(const BattleController& c) {
+    const float width = std::min(AiAimingWidth(AiAiming()) + 2.0f * AiNotePadding, BarWidth);
+    return {TopBarBounds(c).X + (BarWidth - width) / 2.0f, AiNoteTop, width, AiNoteHeight};
 }
 
 bool HudPanels::MeetsAiNote(const Rect& gui) {
@@ -196,7 +201,7 @@ const std::string& HudPanels::TurnText(const BattleController& c, const BattleSt
     return line.Text;
 }
 
-void HudPanels::TurnStrip(const BattleController& c, const BattleState& s, float w) {
+void HudPanels::TurnStrip(const BattleController& c, const BattleState& s, float w, std::optional<Rect> covered) {
     const TurnOrder& order = c.Order();
     const int n = order.Count();
     if (n == 0 || s.IsEnded()) {
@@ -204,6 +209,9 @@ void HudPanels::TurnStrip(const BattleController& c, const BattleState& s, float
     }
     const float t = ChipPitch * static_cast<float>(n) - 3.0f;
     const float x0 = w / 2.0f - t / 2.0f;
+    if (covered.has_value() && covered->Overlaps({x0, StripTop, t, StripHeight})) {
+        return;
+    }
     UiSkin::R(x0, StripTop, t, StripHeight);
     const GuiStyle& style = *UiSkin::Styles().CenterBold;
     for (int i = 0; i < n; ++i) {
@@ -219,16 +227,26 @@ void HudPanels::TurnStrip(const BattleController& c, const BattleState& s, float
     }
 }
 
-void HudPanels::TopBar(BattleController& c, bool pickerOpen) {
+void HudPanels::TopBar(BattleController& c, bool pickerOpen, std::optional<Rect> covered) {
     const std::shared_ptr<const BattleState> shown = c.Shown();
     if (shown == nullptr) {
         return;
     }
     const Rect bounds = TopBarBounds(c);
+    if (!covered.has_value() || !covered->Overlaps(bounds)) {
+        Bar(c, *shown, bounds, pickerOpen);
+    }
+    TurnStrip(c, *shown, UiSkin::Width(), covered);
+    if (const std::optional<Rect> plate = AiNotePlate(c)) {
+        AiAimingNote(*plate, bounds.X);
+    }
+}
+
+void HudPanels::Bar(BattleController& c, const BattleState& shown, const Rect& bounds, bool pickerOpen) {
     const UiStyles& styles = UiSkin::Styles();
     Gui::Box(UiSkin::R(bounds.X, bounds.Y, bounds.Width, bounds.Height), {}, *styles.Panel);
 
-    const std::string& line = TurnText(c, *shown);
+    const std::string& line = TurnText(c, shown);
     const Rect lineRect = UiSkin::R(bounds.X, BarTop, bounds.Width, 30.0f);
     GuiText::Label(lineRect, line,
                    *TextFit::Style(Compact() ? styles.SmallCenter : styles.Center, line, lineRect.Width));
@@ -240,12 +258,6 @@ void HudPanels::TopBar(BattleController& c, bool pickerOpen) {
         reserve = CompactTimerReserve;
     }
     WindIndicator::Draw(c, bounds.X, 36.0f, bounds.Width - reserve);
-
-    TurnStrip(c, *shown, UiSkin::Width());
-
-    if (const std::optional<Rect> plate = AiNotePlate(c)) {
-        AiAimingNote(*plate, bounds.X);
-    }
 }
 
 int HudPanels::ArrowIndex(int wx, int wz, float cameraYaw) {
@@ -271,8 +283,8 @@ std::string HudPanels::WindText(int wx, int wz, float cameraYaw) {
     return std::string(Arrows[static_cast<size_t>(ArrowIndex(wx, wz, cameraYaw))]) + " " + Texts::Num(strength);
 }
 
-void HudPanels::WorldTags(BattleController& c) {
-    TankTags::Draw(c);
+void HudPanels::WorldTags(BattleController& c, std::optional<Rect> covered) {
+    TankTags::Draw(c, covered);
 }
 
 }  // namespace tarvik

@@ -52,11 +52,19 @@ void Overlays::EnsureTexts() {
     }
 }
 
-Rect Overlays::CenterPanel(float w, float h) {
+Rect Overlays::CenterBounds(float w, float h) {
     const float width = UiSkin::Width();
     const float height = UiSkin::Height();
     const float shown = std::min(h, height - 8.0f);
-    const Rect r{(width - w) / 2.0f, (height - shown) / 2.0f, w, shown};
+    return {(width - w) / 2.0f, (height - shown) / 2.0f, w, shown};
+}
+
+Rect Overlays::PauseBounds() {
+    return CenterBounds(PauseWidth, PauseHeight);
+}
+
+Rect Overlays::CenterPanel(float w, float h) {
+    const Rect r = CenterBounds(w, h);
     Gui::Box(UiSkin::R(r.X, r.Y, r.Width, r.Height), {}, *UiSkin::Styles().Modal);
     return r;
 }

@@ -31,6 +31,10 @@ public:
 
     /// A modal box of w × min(h, height − 8) centred on the screen; returns its virtual rect.
     static Rect CenterPanel(float w, float h);
+    /// The virtual rect of a `CenterPanel` of that size, without drawing it.
+    [[nodiscard]] static Rect CenterBounds(float w, float h);
+    /// The virtual rect the pause menu covers.
+    [[nodiscard]] static Rect PauseBounds();
     /// Fills the whole screen, safe area or not.
     static void Backdrop();
 

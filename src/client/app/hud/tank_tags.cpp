@@ -167,6 +167,8 @@ struct TagPass {
     float Scale = 1.0f;
     int32_t BountySeat = -1;
     int32_t BountyAmount = 0;
+    // A modal panel drawn over the world after the tags (virtual units): the tags it would cover give way to it.
+    std::optional<Rect> Covered;
 };
 
 TagPass MakePass(BattleController& controller, const NameTagLayout& layout, std::shared_ptr<const BattleState> shown) {
@@ -229,6 +231,9 @@ void DrawTag(const TagPass& pass, int seat, TagStep step) {
     const float top = std::min(line.Y, g.y - 46.0f);
     const float bottom = std::max(line.Y + line.Height, g.y - 46.0f + (tank->Alive ? 39.0f : TankTags::NameH));
     const Rect cover{g.x - coverW / 2.0f, top, coverW, bottom - top};
+    if (pass.Covered.has_value() && pass.Covered->Overlaps(cover)) {
+        return;
+    }
     Drawn& drawn = DrawnBoxes();
     // A wreck's tag, a name with no health, gives way to what the panel says.
     if (step == TagStep::Both && tank->Alive && layout.Forced(seat) &&
@@ -307,7 +312,7 @@ bool TankTags::NearHud(const Rect& box) {
     return OverPanels({box.X - m, box.Y - m, box.Width + 2.0f * m, box.Height + 2.0f * m});
 }
 
-void TankTags::Draw(BattleController& controller) {
+void TankTags::Draw(BattleController& controller, std::optional<Rect> covered) {
     CameraRig* rig = controller.Rig();
     const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
     BattleWorld* world = controller.World();
@@ -351,7 +356,8 @@ void TankTags::Draw(BattleController& controller) {
         if (noteCame || !world->Tags->LaidOut()) {
             world->Tags->Update(camera, world->Tanks());
         }
-        const TagPass pass = MakePass(controller, *world->Tags, shown);
+        TagPass pass = MakePass(controller, *world->Tags, shown);
+        pass.Covered = covered;
         for (TankView* view : world->Tanks()) {
             if (view != nullptr && view->Object().ActiveInScene()) {
                 DrawTag(pass, view->Seat(), TagStep::Both);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #include <glm/vec2.hpp>
@@ -41,7 +42,9 @@ public:
     static constexpr Color HpMid{1.0f, 0.82f, 0.25f, 1.0f};
     static constexpr Color HpLow{1.0f, 0.35f, 0.3f, 1.0f};
 
-    static void Draw(BattleController& controller);
+    /// The whole pass; a tag that `covered` (virtual units, a modal panel drawn over the world later) would cover,
+    /// wholly or in part, gives way to it rather than show through it or around its edge.
+    static void Draw(BattleController& controller, std::optional<Rect> covered = std::nullopt);
     /// Paints the tags of this frame's `Draw` that found no spot off the HUD and lie over a panel: called once the
     /// panels they lie over are drawn, so that a tank's name and health read over them.
     static void DrawOverPanels(BattleController& controller);

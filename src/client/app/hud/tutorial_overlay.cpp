@@ -10,7 +10,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "client/app/battle/battle_controller.h"
+#include "client/app/battle/battle_framing.h"
+#include "client/app/battle/hud_model.h"
+#include "client/app/hud/hud_panels.h"
 #include "client/app/hud/label_plan.h"
+#include "client/app/hud/seat_list.h"
 #include "client/app/hud/tank_tags.h"
 #include "client/app/screens/controls_guide.h"
 #include "client/match/session/battle_session.h"
@@ -43,9 +47,16 @@ constexpr float TextTop = 27.0f;
 constexpr float TextBottom = 3.0f;
 constexpr float ButtonWidth = 86.0f;
 constexpr float TextRight = 110.0f;
-// Below the top bar and its turn strip, and clear of the seat list on the right.
-constexpr float PanelTop = 100.0f;
+// Below the top bar, its turn strip and the note that the computer takes aim, and clear of the seat list on the right.
+constexpr float PanelTop = HudPanels::AiNoteBottom + 4.0f;
 constexpr float SideReserve = 278.0f;
+// On a small screen the card stands beside the view, under the seat list at the right edge, this wide: across the
+// top it would leave no free band between the top bar and the panels at the bottom.
+constexpr float BesideWidth = 340.0f;
+constexpr float BesideMargin = 8.0f;
+constexpr float SeatListTop = 8.0f;
+constexpr float BesideGap = 12.0f;
+constexpr float MinBesideWidth = 300.0f;
 // The lowest the card goes: its bottom this far above the screen's bottom, over the move panel, the tallest of the
 // panels there.
 constexpr float LowestBottom = 168.0f;
@@ -170,17 +181,39 @@ void TutorialOverlay::Draw() {
     }
     const UiStyles& styles = UiSkin::Styles();
     const float width = UiSkin::Width();
-    const float w = std::min({width - 16.0f, PanelWidth, width - 2.0f * SideReserve});
-    const float x = (width - w) / 2.0f;
+    const bool beside = HudPanels::Compact();
+    const std::shared_ptr<const BattleState> shown = _c.Shown();
+    float w = std::min({width - 16.0f, PanelWidth, width - 2.0f * SideReserve});
+    float x = (width - w) / 2.0f;
+    float baseTop = PanelTop;
+    if (beside) {
+        w = std::min(width - 2.0f * BesideMargin, BesideWidth);
+        x = width - BesideMargin - w;
+        baseTop = SeatListTop + (shown != nullptr ? SeatList::Height(*shown) : 0.0f) + BesideGap;
+        // The note that the computer takes aim shows under the turn strip on its turns: the card narrows to keep
+        // beside it, or where that would leave too little, stands below it. Its place does not change with the turn.
+        const float noteRight = HudPanels::AiNotePlace(_c).XMax() + BesideMargin;
+        if (x < noteRight && baseTop < HudPanels::AiNoteBottom) {
+            if (width - BesideMargin - noteRight >= MinBesideWidth) {
+                x = noteRight;
+                w = width - BesideMargin - x;
+            } else {
+                baseTop = PanelTop;
+            }
+        }
+    }
     FitHeight(w - TextRight);
-    const float y = CardTop(x, w);
+    const float y = CardTop(x, w, baseTop);
     const float h = _height;
     Recent() = {{x, y, w, h}, Time::FrameCount()};
-    if (y == PanelTop) {
-        _c.Hud().TopCard = y + h;
-        _c.Hud().TopCardFrame = Time::FrameCount();
-    }
-    Gui::Box(UiSkin::V(x, y, w, h), {}, *styles.Modal);
+    // The camera frames the view clear of the card's own place, wherever it stepped to for now: a view that followed
+    // it would bring back under it what it stepped off.
+    HudModel& hud = _c.Hud();
+    hud.Card = {x, baseTop, w, h};
+    hud.CardBeside = beside;
+    hud.CardFrame = Time::FrameCount();
+    // Published as a panel: the tanks' tags keep off it, and a touch that begins on it does not reach the world.
+    Gui::Box(UiSkin::R(x, y, w, h), {}, *styles.Modal);
     GuiText::Label(UiSkin::V(x + 8.0f, y + 3.0f, w - TextRight, 24.0f), _heading, *styles.SmallBold);
     TextWrap::Label(UiSkin::V(x + 8.0f, y + TextTop, w - TextRight, h - TextTop - TextBottom), _instruction,
                     *styles.SmallWrap);
@@ -221,24 +254,19 @@ void TutorialOverlay::Gather() {
     if (world == nullptr || camera == nullptr || shown == nullptr) {
         return;
     }
+    // Each tank with its tag and marker where they stand when nothing is in their way: a tag steps aside from the
+    // card, and a card that went after the tag's new place would chase it round the screen.
     for (const TankView* view : world->Tanks()) {
-        Rect body;
-        if (view != nullptr && view->Object().ActiveInScene() &&
-            LabelPlan::BodyBox(*camera, view->Transform().Position(), body)) {
-            if (view->Seat() == TutorialSeat) {
-                _player.push_back(Grown(body, PlayerMargin));
-            } else {
-                _others.push_back(body);
-            }
+        BattleFraming::TankRoom room;
+        if (view == nullptr || !BattleFraming::RoomOf(_c, *view, room)) {
+            continue;
         }
-    }
-    const std::span<const Rect> tags = TankTags::DrawnTags();
-    const std::span<const int> seats = TankTags::DrawnTagSeats();
-    for (size_t i = 0; i < tags.size() && i < seats.size(); ++i) {
-        if (seats[i] == TutorialSeat) {
-            _player.push_back(Grown(tags[i], PlayerMargin));
-        } else {
-            _others.push_back(tags[i]);
+        std::vector<Rect>& into = view->Seat() == TutorialSeat ? _player : _others;
+        const float margin = view->Seat() == TutorialSeat ? PlayerMargin : 0.0f;
+        for (const Rect& box : {room.Body, room.Tag, room.Marker}) {
+            if (box.Width > 0.0f && box.Height > 0.0f) {
+                into.push_back(Grown(box, margin));
+            }
         }
     }
     // The cells the player can move to: lit in move mode, and where a shell aimed at the tank falls.
@@ -268,21 +296,23 @@ void TutorialOverlay::Gather() {
     }
 }
 
-float TutorialOverlay::CardTop(float x, float w) {
-    const float lowest = std::max(PanelTop, UiSkin::Height() - LowestBottom - _height);
-    if (_top < PanelTop || _top > lowest) {
-        _top = PanelTop;
+float TutorialOverlay::CardTop(float x, float w, float baseTop) {
+    const float lowest = std::max(baseTop, UiSkin::Height() - LowestBottom - _height);
+    if (_top < baseTop || _top > lowest || x != _x) {
+        _top = baseTop;
+        _x = x;
     }
     Gather();
     const auto player = [&](float top) { return Covered({x, top, w, _height}, _player); };
     const auto others = [&](float top) { return Covered({x, top, w, _height}, _others); };
-    // The card stays where it is while it covers nothing there, and looks for a better place only on the player's own
-    // turn with the camera at rest: a tank that it meets while the camera sweeps by or the computer plays is gone a
-    // moment later, and a card that went after each of them would take the player's clicks elsewhere.
+    // The card stays where it is while it keeps off the player's tank, tag and cells there, and looks for a better
+    // place only on the player's own turn with the camera at rest: a tank that it meets while the camera sweeps by or
+    // the computer plays is gone a moment later, and a card that went after each of them would take the player's
+    // clicks elsewhere. The other tanks are the camera's to keep out from under it, and their tags step aside.
     const CameraRig* rig = _c.Rig();
     const Camera* camera = rig != nullptr ? rig->Camera() : nullptr;
     const bool resting = camera != nullptr && CameraResting(*camera, rig->Focus());
-    if (!resting || !_c.CanAct() || _c.CurrentSeat() != TutorialSeat || (player(_top) == 0 && others(_top) == 0)) {
+    if (!resting || !_c.CanAct() || _c.CurrentSeat() != TutorialSeat || player(_top) == 0) {
         return _top;
     }
     // The place nearest to the top that keeps off the player's tank, its tag and its cells, and covers the fewest
@@ -290,7 +320,7 @@ float TutorialOverlay::CardTop(float x, float w) {
     float bestTop = _top;
     int bestPlayer = player(_top);
     int bestOthers = others(_top);
-    for (float top = PanelTop; top <= lowest + 0.5f * TopStep; top += TopStep) {
+    for (float top = baseTop; top <= lowest + 0.5f * TopStep; top += TopStep) {
         const float place = std::min(top, lowest);
         const int p = player(place);
         const int o = others(place);

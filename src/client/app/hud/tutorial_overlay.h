@@ -77,16 +77,16 @@ public:
 private:
     void OnAccepted(const ResolveResult& result, const GameCommand& command);
     void NotifyCompletion();
-    /// The card's top: under the top bar, or lower down where the top place would cover the player's tank, its tag
-    /// or the cells it can move to, or other tanks and their tags (the step may ask the player to aim at one): the
-    /// place nearest to the top that keeps off the player's and covers the fewest others. Kept while it covers
-    /// nothing, and while the camera moves or the player cannot act.
-    float CardTop(float x, float w);
+    /// The card's top: at `baseTop` (under the top bar, or under the seat list beside the view), or lower down where
+    /// that place would cover the player's tank, its tag or the cells it can move to: the place nearest to the top
+    /// that keeps off the player's and covers the fewest other tanks and tags (the step may ask the player to aim at
+    /// one). Kept while it keeps off the player's, and while the camera moves or the player cannot act.
+    float CardTop(float x, float w, float baseTop);
     /// The card's height for the instruction wrapped at a width, virtual units: its own, or taller where a narrow
     /// screen wraps the instruction into more lines than that holds.
     void FitHeight(float textWidth);
-    /// What the card keeps off this frame, virtual units: the player's tank, tag and move cells with a margin, and
-    /// the other tanks and their tags.
+    /// What the card keeps off this frame, virtual units: the player's tank, tag, turn marker and move cells with a
+    /// margin, and the other tanks and their tags; each tag at its own place over its tank.
     void Gather();
     /// Whether the camera, looking at `focus`, has been still for a moment; measured once a frame.
     bool CameraResting(const Camera& camera, glm::vec3 focus);
@@ -108,6 +108,7 @@ private:
     std::shared_ptr<const GuiStyle> _buttonBase;
     std::shared_ptr<const GuiStyle> _buttonStyle;
     float _top = -1.0f;
+    float _x = -1.0f;
     float _height = 76.0f;
     std::string _heightFor;
     float _heightWidth = -1.0f;

@@ -4,6 +4,7 @@
 
 #include "client/app/chat/clipboard.h"
 #include "client/app/diagnostics/client_diagnostics.h"
+#include "client/app/display/display_notice.h"
 #include "client/app/display/display_policy.h"
 #include "client/app/display/display_settings.h"
 #include "client/app/screens/controls_guide.h"
@@ -27,6 +28,9 @@ constexpr float MaxPanelWidth = 600;
 constexpr float MaxIssuesWidth = 690;
 constexpr float IssuesHeight = 318;
 constexpr int SeeThroughLevels = 4;
+// The notice's slot on the info line: at least this high, and this far above the bottom buttons.
+constexpr float MinNoticeHeight = 30;
+constexpr float NoticeGap = 4;
 
 std::string Text(std::string_view key) {
     return Loc::T(key);
@@ -111,6 +115,10 @@ void DisplayOptionsScreen::OpenIssues() {
     _logNav.SetFocus(0);
 }
 
+std::optional<Rect> DisplayOptionsScreen::NoticeSlot() const {
+    return _visible ? _noticeSlot : std::nullopt;
+}
+
 void DisplayOptionsScreen::Draw() {
     if (!_visible) {
         return;
@@ -119,6 +127,7 @@ void DisplayOptionsScreen::Draw() {
     const float sw = UiSkin::Width();
     const float sh = UiSkin::Height();
     Gui::DrawTexture(UiSkin::V(0, 0, sw, sh), *UiSkin::Tex(Dim));
+    _noticeSlot.reset();
     if (_issues.has_value()) {
         DrawIssues();
         return;
@@ -201,8 +210,14 @@ void DisplayOptionsScreen::Draw() {
     (void)LanguageUi::MenuButton(_nav, row(), *st.Button, _language);
     rowY += pitch;
 
-    const Rect info = UiSkin::V(cx, rowY, cw, 52);
-    TextWrap::Label(info, Info(platform == DisplayPlatform::Desktop, full), *st.SmallWrap);
+    // A notice of the display (full screen refused) stands on the info line, which it speaks for while it shows.
+    // A panel squeezed by a large interface leaves the line less room above the buttons than the notice's own.
+    const float noticeRoom = y + h - 60 - NoticeGap - rowY;
+    _noticeSlot = Rect{cx, rowY, cw, std::clamp(noticeRoom, MinNoticeHeight, DisplayNotice::CardHeight)};
+    if (DisplayNotice::Current().empty()) {
+        const Rect info = UiSkin::V(cx, rowY, cw, 52);
+        TextWrap::Label(info, Info(platform == DisplayPlatform::Desktop, full), *st.SmallWrap);
+    }
 
     const float bottom = y + h - 60;
     const float half = (w - 40 - 10) / 2;

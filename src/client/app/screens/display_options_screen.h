@@ -10,6 +10,7 @@
 
 #include "client/ui/kit/menu_nav.h"
 #include "client/ui/language/language_selector.h"
+#include "host/gui/rect.h"
 
 namespace tarvik {
 
@@ -37,6 +38,9 @@ public:
     void HandleKeys();
     /// In every GUI pass; nothing while closed.
     void Draw();
+    /// Where the display's notice goes while the options page shows, virtual units: on the info line, in the
+    /// panel and clear of its title; none while closed or on the diagnostics page.
+    [[nodiscard]] std::optional<Rect> NoticeSlot() const;
 
     void DrawIssues();
     /// The browser's full-screen button; `full` is the current state.
@@ -75,6 +79,8 @@ private:
     MenuNav _logNav;
     std::optional<std::vector<std::string>> _issues;
     int _issue = 0;
+    // The info line's place in the last pass that drew the options page.
+    std::optional<Rect> _noticeSlot;
 };
 
 }  // namespace tarvik

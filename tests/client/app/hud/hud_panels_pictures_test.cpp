@@ -4,14 +4,18 @@
 // for a person to look at; the checks catch rectangles that leave the screen and texts missing from the tables.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/app/battle/battle_framing.h"
 #include "client/app/game_app.h"
 #include "client/app/hud/battle_hud.h"
 #include "client/app/hud/battlefield_pip_hud.h"
@@ -20,6 +24,7 @@
 #include "client/app/hud/item_bar.h"
 #include "client/app/hud/label_clearance.h"
 #include "client/app/hud/label_plan.h"
+#include "client/app/hud/overlays.h"
 #include "client/app/hud/result_screen.h"
 #include "client/app/hud/seat_list.h"
 #include "client/app/hud/tank_tags.h"
@@ -43,6 +48,7 @@
 #include "core/rules/ruleset.h"
 #include "core/rules/weapon_catalog.h"
 #include "core/rules/weapon_def.h"
+#include "host/app/window.h"
 #include "host/gui/gui.h"
 #include "host/gui/gui_runner.h"
 #include "host/render/cameras/camera.h"
@@ -372,6 +378,62 @@ TEST_P(HudPanelPictures, SteadyPanelFramesAllocateNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudPanelPictures, test::AllPictureScreens());
 
+// Paused on a phone, the pause menu reaches up over the top bar and the turn strip, and over tanks' tags: they give
+// way where it covers them, so that no turn line, wind row, chip or name shows above the menu or through it.
+class PausedPhonePictures : public HudPanelPictures {};
+
+TEST_P(PausedPhonePictures, TheTopBarAndTheTagsGiveWayToThePauseMenu) {
+    StartWeatherBattle(false);
+    ASSERT_FALSE(HasFatalFailure());
+    Controller->SetPaused(true);
+    // The menu, and the tanks whose tags stand under it where nothing is in their way, measured as the picture is
+    // drawn.
+    Rect menu;
+    int underMenu = 0;
+    DrawPicture("panels_pause_phone", [&] {
+        Hud->Draw();
+        if (!Gui::IsRepaint()) {
+            return;
+        }
+        menu = Overlays::PauseBounds();
+        underMenu = 0;
+        for (const TankView* view : World->Tanks()) {
+            BattleFraming::TankRoom room;
+            if (view != nullptr && BattleFraming::RoomOf(*Controller, *view, room) && menu.Overlaps(room.Tag)) {
+                underMenu += 1;
+            }
+        }
+    });
+    ASSERT_GT(underMenu, 0) << "no tank's tag stands under the menu: the picture shows nothing of the tags";
+    for (const Rect& tag : TankTags::DrawnTags()) {
+        EXPECT_FALSE(menu.Overlaps(tag)) << "a tag at " << tag.X << "," << tag.Y << " shows through the menu";
+    }
+    const Rect bar = HudPanels::TopBarBounds(*Controller);
+    const int seats = Controller->Order().Count();
+    const float strip = 29.0f * static_cast<float>(seats) - 3.0f;
+    const Rect chips{UiSkin::Width() / 2.0f - strip / 2.0f, HudPanels::TurnStripTop, strip,
+                     HudPanels::TurnStripBottom - HudPanels::TurnStripTop};
+    ASSERT_TRUE(menu.Overlaps(chips)) << "the screen is too tall to show the fault";
+    const auto published = [](const Rect& r) {
+        const Rect gui = UiSkin::V(r.X, r.Y, r.Width, r.Height);
+        const std::span<const Rect> rects = UiSkin::PublishedRects();
+        return std::find(rects.begin(), rects.end(), gui) != rects.end();
+    };
+    EXPECT_FALSE(menu.Overlaps(bar) && published(bar))
+        << "the top bar at " << bar.Y << ".." << bar.YMax() << " shows through the menu from " << menu.Y;
+    EXPECT_FALSE(published(chips)) << "the turn strip shows through the menu";
+    Controller->SetPaused(false);
+    Picture("unpaused_phone");
+    EXPECT_TRUE(published(bar) && published(chips)) << "the bar and the strip come back after the pause";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PausedPhonePictures,
+                         ::testing::Values(test::PictureScreen{"en", 844, 390}, test::PictureScreen{"ko", 844, 390},
+                                           test::PictureScreen{"en", 844, 390, 2},
+                                           test::PictureScreen{"ko", 844, 390, 2},
+                                           test::PictureScreen{"en", 740, 360, 2},
+                                           test::PictureScreen{"ko", 740, 360, 2}));
+
 // The tutorial on a desktop and on a phone's browser, where the player has a touch screen and no keys.
 class TutorialCardPictures : public HudPanelPictures {
 protected:
@@ -412,12 +474,286 @@ TEST_P(TutorialCardPictures, EveryStepShowsItsWholeInstruction) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures,
-                         ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
-                                           test::PictureScreen{"en", 1024, 560}, test::PictureScreen{"ko", 1024, 560},
-                                           test::PictureScreen{"en", 740, 360, 2},
-                                           test::PictureScreen{"ko", 740, 360, 2},
-                                           test::PictureScreen{"en", 844, 390, 2},
+// The tutorial's battle: the player against one easy computer player on the tutorial's island.
+class TutorialBattlePictures : public TutorialCardPictures {
+protected:
+    void StartTutorialBattle(int firstSeat) {
+        auto config = std::make_shared<MatchConfig>();
+        config->Map = ResourceMap("sky-archipelago-s");
+        ASSERT_NE(config->Map, nullptr);
+        config->PlayerCount = 2;
+        config->Seats[0] = SeatKind::Human;
+        config->Seats[1] = SeatKind::AiEasy;
+        config->SpawnMode = SpawnMode::MapSpawns;
+        config->FirstSeat = firstSeat;
+        config->FixedSeed = GameApp::TutorialSeed;
+        config->TurnSeconds = 0;
+        config->TestArsenal = true;
+        config->PassDevicePrompt = false;
+        StartInWindow(config);
+        ASSERT_FALSE(HasFatalFailure());
+        Tutorial = std::make_unique<TutorialOverlay>(*Controller);
+    }
+
+    /// The battle plays in a window of the picture's size from its first frame, as it does for the player: the
+    /// camera frames and projects, and the HUD lays out, for the screen the picture shows.
+    void StartInWindow(const std::shared_ptr<MatchConfig>& config) {
+        Window* window = Window::Main();
+        ASSERT_NE(window, nullptr);
+        window->SetWindowed(_width, _height);
+        InputFeed::SetWindowHeight(_height);
+        Graphics::SetScreenSize(_width, _height);
+        StartRound(std::make_shared<MatchSet>(config, 1));
+    }
+
+    void TearDown() override {
+        TutorialCardPictures::TearDown();
+        Window::Main()->SetWindowed(WindowSize, WindowSize);
+        InputFeed::SetWindowHeight(WindowSize);
+        Graphics::SetScreenSize(WindowSize, WindowSize);
+    }
+
+    /// Frames of the game with the HUD and the card drawn in each, as the player has them; `each` runs after every
+    /// frame, once its picture is on the screen, and ends them early by returning false.
+    void PlayFrames(int frames, const std::function<bool()>& each) {
+        Subscription callback = Gui::AddCallback(10, [this] {
+            UiSkin::Begin();
+            Hud->Draw();
+            Tutorial->Draw();
+            UiSkin::End();
+        });
+        for (int i = 0; i < frames; ++i) {
+            Controller->Update(Step);
+            Tutorial->Update();
+            Frames(1);
+            if (!each()) {
+                break;
+            }
+        }
+        callback.Reset();
+    }
+
+    /// What of a seat's the card covers now: its tank, its tag or (with `marker`) its turn marker; empty when nothing.
+    std::string CoveredOf(int seat, const Rect& card, bool marker = true) const {
+        const TankView* view = World->Tank(seat);
+        Rect body;
+        if (view != nullptr && view->Object().ActiveInScene() &&
+            LabelPlan::BodyBox(*Rig->Camera(), view->Transform().Position(), body) && card.Overlaps(body)) {
+            return "tank";
+        }
+        const std::span<const Rect> tags = TankTags::DrawnTags();
+        const std::span<const int> seats = TankTags::DrawnTagSeats();
+        for (size_t i = 0; i < tags.size() && i < seats.size(); ++i) {
+            const Rect& box = tags[i];
+            if (seats[i] == seat && card.Overlaps(box) && (marker || !IsMarker(box))) {
+                return fmt::format("{} at {:.0f},{:.0f} {:.0f}x{:.0f} under the card at {:.0f},{:.0f} {:.0f}x{:.0f}",
+                                   IsMarker(box) ? "turn marker" : "tag", box.X, box.Y, box.Width, box.Height, card.X,
+                                   card.Y, card.Width, card.Height);
+            }
+        }
+        return "";
+    }
+
+    /// Frames at the start of a turn in which the turn marker may be missing: in the first it waits for the tags'
+    /// layout, and for a moment the camera turns to the computer's tank and moves the picture clear of the panels.
+    static constexpr int MarkerSettleFrames = 24;
+    static constexpr int AimFramesWatched = 48;
+
+    /// Plays the computer's turn while it takes aim, checking every frame, and saves a picture of the first frame
+    /// where the card covers something of it, or else of the last one watched.
+    void WatchTheComputersAim(const std::string& picture) {
+        Session->AiSuspended = false;
+        int aiming = 0;
+        std::string covered;
+        PlayFrames(120, [&] {
+            if (!ComputerAiming()) {
+                return aiming == 0;
+            }
+            ++aiming;
+            covered = CoveredOnTheComputersTurn(aiming > MarkerSettleFrames);
+            // The computer fires after 0.9 s; the picture shows it still taking aim.
+            return covered.empty() && aiming < AimFramesWatched;
+        });
+        ASSERT_GT(aiming, 0) << "the computer never took aim";
+        Picture(picture);
+        EXPECT_EQ(covered, "") << "in frame " << aiming << " of the computer's aim";
+    }
+
+    /// The computer's turn as the player sees it: the last shot has played out, and the computer has yet to fire.
+    bool ComputerAiming() const { return Session->AiThinking() && !World->IsPlaying(); }
+
+    /// The turn marker's box holds its whole bob, 60 by 52 units.
+    static bool IsMarker(const Rect& box) {
+        return std::abs(box.Width - 60.0f) < 0.5f && std::abs(box.Height - 52.0f) < 0.5f;
+    }
+
+    /// What the card covers on the computer's turn this frame, or hides of it: its tank, tag and turn marker, the
+    /// note that it takes aim and the turn strip; empty when nothing. The marker may be left out while the view eases
+    /// in (`markerDue` false).
+    std::string CoveredOnTheComputersTurn(bool markerDue) const {
+        const std::optional<Rect> card = TutorialOverlay::RecentCard();
+        if (!card.has_value()) {
+            return "no card";
+        }
+        std::string covered = CoveredOf(1, *card);
+        if (!covered.empty()) {
+            return covered;
+        }
+        const std::span<const Rect> tags = TankTags::DrawnTags();
+        const std::span<const int> seats = TankTags::DrawnTagSeats();
+        bool marker = false;
+        for (size_t i = 0; i < tags.size() && i < seats.size(); ++i) {
+            marker = marker || (seats[i] == 1 && IsMarker(tags[i]));
+        }
+        if (!marker && markerDue) {
+            return "no turn marker (it gives way to a panel)";
+        }
+        const std::optional<Rect> note = HudPanels::RecentAiNote();
+        const float scale = UiSkin::Scale();
+        if (!note.has_value()) {
+            return "no note that the computer takes aim";
+        }
+        if (card->Overlaps({note->X / scale, note->Y / scale, note->Width / scale, note->Height / scale})) {
+            return "the note that the computer takes aim";
+        }
+        if (card->Y < HudPanels::TurnStripBottom && card->X < UiSkin::Width() / 2.0f + 60.0f &&
+            card->XMax() > UiSkin::Width() / 2.0f - 60.0f) {
+            return "the turn strip";
+        }
+        return "";
+    }
+};
+
+// On the computer's turn the card leaves its tank, tag and turn marker, its chip in the turn strip and the note that
+// it takes aim in sight, in every frame while it aims: when it plays first, and after the player's shot.
+TEST_P(TutorialBattlePictures, OnTheComputersTurnTheCardCoversNothingOfIt) {
+    StartTutorialBattle(1);
+    ASSERT_FALSE(HasFatalFailure());
+    WatchTheComputersAim("tutorial_ai_turn");
+}
+
+TEST_P(TutorialBattlePictures, AfterThePlayersShotTheCardCoversNothingOfTheComputer) {
+    StartTutorialBattle(0);
+    ASSERT_FALSE(HasFatalFailure());
+    Session->AiSuspended = false;
+    PlayFrames(60, [] { return true; });
+    Controller->Fire();
+    PlayFrames(900, [this] { return !ComputerAiming(); });
+    WatchTheComputersAim("tutorial_ai_turn2");
+}
+
+// Once the player fires, the camera follows the shell and then looks at the impact: the card covers neither the
+// player's tank nor its tag nor its turn marker, however the camera moves and whichever way the player shoots: a
+// shot fired back or sideways takes the view past the tank, which then rises towards a card across the top.
+TEST_P(TutorialBattlePictures, WhileTheCameraFollowsTheShotTheCardCoversNothingOfThePlayer) {
+    StartTutorialBattle(0);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto playersTurn = [this] { return Controller->CanAct() && Controller->CurrentSeat() == 0; };
+    for (const float turn : {180.0f, 270.0f, 0.0f}) {
+        PlayFrames(1200, [&] { return !playersTurn(); });
+        ASSERT_TRUE(playersTurn()) << "the player's turn never came";
+        Session->AiSuspended = true;
+        Controller->CurrentAim().AddYaw(turn);
+        Controller->CurrentAim().SetPower(35.0f, Controller->Rules());
+        PlayFrames(30, [] { return true; });
+        Controller->Fire();
+        int played = 0;
+        int after = 0;
+        std::string covered;
+        PlayFrames(600, [&] {
+            played += World->IsPlaying() ? 1 : 0;
+            after += World->IsPlaying() ? 0 : 1;
+            const std::optional<Rect> card = TutorialOverlay::RecentCard();
+            covered = card.has_value() ? CoveredOf(0, *card) : "";
+            return covered.empty() && after < 60;
+        });
+        EXPECT_GT(played, 0) << "no shot played at a turn of " << turn;
+        if (!covered.empty()) {
+            Picture(fmt::format("tutorial_follow_covered_{}", static_cast<int>(turn)));
+        }
+        EXPECT_EQ(covered, "") << "the card covers the player's " << played << " frames into the shot, turned by "
+                               << turn;
+        Session->AiSuspended = false;
+    }
+}
+
+// The desktop at 1280 x 720, a small window of 1024 x 560 and two phones' browsers, in both languages.
+auto TutorialScreens() {
+    return ::testing::Values(test::PictureScreen{"en", 1280, 720}, test::PictureScreen{"ko", 1280, 720},
+                             test::PictureScreen{"en", 1024, 560}, test::PictureScreen{"ko", 1024, 560},
+                             test::PictureScreen{"en", 740, 360, 2}, test::PictureScreen{"ko", 740, 360, 2},
+                             test::PictureScreen{"en", 844, 390, 2}, test::PictureScreen{"ko", 844, 390, 2});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialBattlePictures, TutorialScreens());
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialCardPictures, TutorialScreens());
+
+// Eight computer players: while one takes aim, the picture moves for its own tank, tag and turn marker under the
+// note that it takes aim, and for nothing else. The other tanks' tags step aside from the note, and a picture that
+// dipped for them would swing down and back on every turn.
+class AiNoteFramingPictures : public TutorialBattlePictures {};
+
+TEST_P(AiNoteFramingPictures, ThePictureMovesForTheAimingTankAlone) {
+    auto config = std::make_shared<MatchConfig>();
+    config->Map = ResourceMap("cloud-fortress-wild-l");
+    ASSERT_NE(config->Map, nullptr);
+    config->PlayerCount = 8;
+    config->Seats.fill(SeatKind::AiEasy);
+    config->SpawnMode = SpawnMode::MapSpawns;
+    config->FirstSeat = 1;
+    config->FixedSeed = 20261203;
+    config->TurnSeconds = 0;
+    config->PassDevicePrompt = false;
+    StartInWindow(config);
+    ASSERT_FALSE(HasFatalFailure());
+    Session->AiSuspended = false;
+    Subscription callback = Gui::AddCallback(10, [this] {
+        UiSkin::Begin();
+        Hud->Draw();
+        UiSkin::End();
+    });
+    // The shift of a battle whose seat on the move this device does not command.
+    constexpr float WatchShift = 0.1f;
+    int othersUnder = 0;
+    std::string moved;
+    for (int frame = 0; frame < 900 && othersUnder < 12 && moved.empty(); ++frame) {
+        Controller->Update(Step);
+        Frames(1);
+        const std::optional<Rect> plate = HudPanels::RecentAiNote();
+        if (!Session->AiThinking() || World->IsPlaying() || !plate.has_value()) {
+            continue;
+        }
+        const float scale = UiSkin::Scale();
+        const Rect note{plate->X / scale, plate->Y / scale, plate->Width / scale, plate->Height / scale};
+        bool actingUnder = false;
+        bool otherUnder = false;
+        for (const TankView* view : World->Tanks()) {
+            BattleFraming::TankRoom room;
+            if (view == nullptr || !BattleFraming::RoomOf(*Controller, *view, room)) {
+                continue;
+            }
+            for (const Rect& box : {room.Body, room.Tag, room.Marker}) {
+                if (box.Width > 0.0f && box.X < note.XMax() && box.XMax() > note.X && box.YMax() > note.Y) {
+                    (view->Seat() == Controller->CurrentSeat() ? actingUnder : otherUnder) = true;
+                }
+            }
+        }
+        othersUnder += otherUnder && !actingUnder ? 1 : 0;
+        if (!actingUnder && std::abs(Rig->ScreenShift - WatchShift) > 1e-4f) {
+            moved = fmt::format("frame {}: shift {:.3f} with seat {} on the move", frame, Rig->ScreenShift,
+                                Controller->CurrentSeat() + 1);
+        }
+    }
+    callback.Reset();
+    if (!moved.empty()) {
+        Picture("ai_note_framing");
+    }
+    EXPECT_EQ(moved, "") << "the picture moved for another tank than the aiming one";
+    EXPECT_GT(othersUnder, 0) << "no other tank came under the note: the battle shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AiNoteFramingPictures,
+                         ::testing::Values(test::PictureScreen{"en", 1280, 720},
                                            test::PictureScreen{"ko", 844, 390, 2}));
 
 // A phone's browser in both languages, where the quake's label and the quake's own call-out met on one column.

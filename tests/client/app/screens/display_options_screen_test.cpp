@@ -1,11 +1,14 @@
 #include "client/app/screens/display_options_screen.h"
 
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "client/app/diagnostics/client_diagnostics.h"
+#include "client/app/display/display_notice.h"
 #include "client/app/display/display_settings.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/language/language_selector.h"
@@ -225,6 +228,37 @@ TEST_F(DisplayOptionsTest, TheInfoLineNamesTheModeOnlyOnDesktop) {
         Time::BeginFrame();
         (void)Render(1280, 720);
     }
+}
+
+// The notice that full screen was refused stands in the panel on the info line, clear of the title row and of every
+// control, at every interface size that fits the panel to the window.
+TEST_F(DisplayOptionsTest, TheRefusedFullScreenNoticeKeepsClearOfTheTitleAndTheControls) {
+    DisplayNotice::Show("Full screen was refused; the game goes on in a window");
+    for (GameLanguage language : {GameLanguage::En, GameLanguage::Ko}) {
+        Loc::SetLanguage(language, false);
+        for (float scale : {1.0f, 1.2f, 1.4f}) {
+            UiSkin::SetUserScale(scale);
+            DisplayOptionsScreen screen;
+            screen.Show();
+            Frame(screen);
+            Frame(screen);
+            const std::optional<Rect> slot = screen.NoticeSlot();
+            ASSERT_TRUE(slot.has_value());
+            const std::span<const Rect> published = UiSkin::PublishedRects();
+            ASSERT_FALSE(published.empty());
+            const Rect notice = UiSkin::V(slot->X, slot->Y, slot->Width, slot->Height);
+            // The panel comes first; its title row is the top 50 units.
+            const Rect& panel = published[0];
+            const Rect title{panel.X, panel.Y, panel.Width, 50.0f * UiSkin::Scale()};
+            EXPECT_FALSE(notice.Overlaps(title)) << "scale " << scale;
+            EXPECT_TRUE(notice.Y >= panel.Y && notice.YMax() <= panel.YMax()) << "scale " << scale;
+            for (size_t i = 1; i < published.size(); ++i) {
+                EXPECT_FALSE(notice.Overlaps(published[i])) << "scale " << scale << ": control " << i;
+            }
+        }
+    }
+    UiSkin::SetUserScale(1.0f);
+    DisplayNotice::Reset();
 }
 
 }  // namespace

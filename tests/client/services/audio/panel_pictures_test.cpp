@@ -50,7 +50,14 @@ TEST_P(SoundPanelPicturesTest, ThePanelAndTheCornerFitEveryScreen) {
     SoundPanel panel;
     for (const Size& size : Sizes) {
         panel.Open(nullptr);
-        Picture("sound_panel", size, [&] { panel.Draw(); });
+        Picture("sound_panel", size, [&] {
+            panel.Draw();
+            // The title stays inside its row, 400 by 36 units.
+            const std::string& title = SoundPanel::TitleText();
+            const glm::vec2 drawn = SoundPanel::TitleStyle(title, UiSkin::Px(400.0f))->CalcSize(title);
+            EXPECT_LE(drawn.x, static_cast<float>(UiSkin::Px(400.0f)) + 0.5f) << title << " at " << size.W;
+            EXPECT_LE(drawn.y, static_cast<float>(UiSkin::Px(36.0f)) + 0.5f) << title << " at " << size.W;
+        });
         panel.Visible = false;
         AudioPrefs::SetMuted(size.W == 844);
         Picture("sound_corner", size, [&] {
