@@ -23,6 +23,8 @@ struct NoticeState {
     // The card last drawn, UI units, and the frame it was drawn in.
     Rect Drawn;
     std::int64_t DrawnFrame = -1;
+    // The card last drawn stood over the battle's view, not on a place a screen keeps for it.
+    bool OverView = false;
 };
 
 NoticeState& State() {
@@ -52,6 +54,9 @@ bool OwnRect(const Rect& gui) {
     return gui.X >= own.X - slack && gui.Y >= own.Y - slack && gui.XMax() <= own.XMax() + slack &&
            gui.YMax() <= own.YMax() + slack;
 }
+
+/// Draws the card on `slot`; `overView` when it stands over the battle's view.
+void DrawCard(const Rect& slot, bool overView);
 
 }  // namespace
 
@@ -104,24 +109,33 @@ void DrawBetweenPanels(float top) {
     const float width = std::min(CardWidth(text), std::max(right - left, MinWidth));
     const float x =
         right - left >= width ? std::clamp(middle - width / 2, left, right - width) : (left + right - width) / 2;
-    DrawOn({x, top, width, CardHeight});
+    DrawCard({x, top, width, CardHeight}, true);
 }
 
 void DrawOn(const Rect& slot) {
+    DrawCard(slot, false);
+}
+
+namespace {
+
+void DrawCard(const Rect& slot, bool overView) {
     const std::string& text = Current();
     if (text.empty() || !Gui::IsRepaint()) {
         return;
     }
     State().Drawn = slot;
     State().DrawnFrame = Time::FrameCount();
+    State().OverView = overView;
     Gui::Box(UiSkin::R(slot.X, slot.Y, slot.Width, slot.Height), {}, *UiSkin::Styles().Modal);
     const Rect line = UiSkin::R(slot.X + TextPadding, slot.Y, slot.Width - 2 * TextPadding, slot.Height);
     TextFit::Label(line, text, UiSkin::Styles().Center);
 }
 
-std::optional<Rect> Recent() {
+}  // namespace
+
+std::optional<Rect> RecentOverView() {
     const NoticeState& state = State();
-    if (state.DrawnFrame < 0 || Time::FrameCount() - state.DrawnFrame > 1 || Current().empty()) {
+    if (!state.OverView || state.DrawnFrame < 0 || Time::FrameCount() - state.DrawnFrame > 1 || Current().empty()) {
         return std::nullopt;
     }
     return state.Drawn;

@@ -28,9 +28,10 @@ void Draw(float top);
 void DrawBetweenPanels(float top);
 /// Draws the notice, if one is showing, as a card on `slot` (UI units): the place a screen keeps for it.
 void DrawOn(const Rect& slot);
-/// The card drawn in this frame's repaint or the one before, UI units; none when no notice was drawn. The battle's
-/// camera keeps the tanks and their tags out from under it.
-[[nodiscard]] std::optional<Rect> Recent();
+/// The card drawn over the battle's view (`DrawBetweenPanels`) in this frame's repaint or the one before, UI units;
+/// none when no notice was drawn there, as when it stood on a screen's own place for it. The battle's camera keeps
+/// the tanks and their tags out from under it.
+[[nodiscard]] std::optional<Rect> RecentOverView();
 /// No notice (tests).
 void Reset();
 

@@ -25,6 +25,7 @@
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/tank_tags.h"
 #include "client/app/hud/tutorial_overlay.h"
+#include "client/app/screens/display_options_screen.h"
 #include "client/match/maps/game_launch_options.h"
 #include "client/match/match_config.h"
 #include "client/match/session/battle_session.h"
@@ -358,6 +359,23 @@ TEST_P(DisplayNoticeOverBattle, InTheTutorialTheNoticeCoversNoTankTagOrPanel) {
     const std::string covered = WatchTheNotice(SettleFrames, SettleFrames + WatchedFrames);
     SavePicture("battle_notice_tutorial");
     EXPECT_EQ(covered, "");
+}
+
+// The notice on the display options' info line is no band across the battle's view: as the panel closes over a
+// battle, the view the camera frames reaches no lower than with the notice standing over the battle.
+TEST_P(DisplayNoticeOverBattle, TheNoticeOnTheDisplayPanelLeavesTheBattlesViewAsItIs) {
+    StartPractice(0);
+    ASSERT_FALSE(HasFatalFailure());
+    (void)WatchTheNotice(SettleFrames, SettleFrames);
+    const float overBattle = App->Rig()->ViewNdc().YMax();
+    App->OpenDisplaySettings();
+    Frames(3);
+    ASSERT_TRUE(App->DisplayOptions()->NoticeSlot().has_value()) << "the notice is not on the panel";
+    App->DisplayOptions()->Hide();
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        EXPECT_GE(App->Rig()->ViewNdc().YMax(), overBattle - 1e-4f) << "the view's top edge dips, frame " << frame;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DisplayNoticeOverBattle,
