@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -104,12 +105,13 @@ protected:
 
     /// Two frames of the game as it stands (the second sees the first's rectangles); the second is saved as `name`
     /// and returned, with the rectangles it published.
-    std::unique_ptr<Texture> Shot(const std::string& name, std::vector<Rect>& published) {
-        (void)Frame([] {}, Desktop);
-        std::unique_ptr<Texture> pixels = Frame([] {}, Desktop);
+    std::unique_ptr<Texture> Shot(const std::string& name, std::vector<Rect>& published,
+                                  test::PictureSize size = Desktop) {
+        (void)Frame([] {}, size);
+        std::unique_ptr<Texture> pixels = Frame([] {}, size);
         const std::span<const Rect> rects = UiSkin::PublishedRects();
         published.assign(rects.begin(), rects.end());
-        test::SaveUiPicture(PictureArea, name, GetParam(), Desktop, *pixels);
+        test::SaveUiPicture(PictureArea, name, GetParam(), size, *pixels);
         return pixels;
     }
 
@@ -117,20 +119,27 @@ protected:
 };
 
 // The notice takes its place on the panel, where the player reads it with the options: it leaves the panel's title
-// and every control as they are without it, at each interface size that enlarges the panel up to the window's edges.
+// and every control as they are without it, at each interface size that enlarges the panel up to the window's edges,
+// on a desktop's window and on the small ones, where the info line has the least room above the buttons.
 TEST_P(DisplayNoticeOnOptions, TheNoticeLeavesThePanelsTitleAndControlsAsTheyAre) {
-    for (const UiSize size : {UiSize::Normal, UiSize::Large, UiSize::XLarge}) {
+    std::vector<std::pair<test::PictureSize, UiSize>> cases;
+    for (const test::PictureSize window : {Desktop, test::PictureSize{1024, 600}, test::PictureSize{844, 390}}) {
+        for (const UiSize size : {UiSize::Normal, UiSize::Large, UiSize::XLarge}) {
+            cases.emplace_back(window, size);
+        }
+    }
+    for (const auto& [window, size] : cases) {
         const std::string slug(DisplayPolicy::Slug(size));
-        SCOPED_TRACE(slug);
+        SCOPED_TRACE(fmt::format("{} {}x{}", slug, window.W, window.H));
         DisplaySettings::SetUiSize(size);
         App->OpenDisplaySettings();
         DisplayNotice::Reset();
         std::vector<Rect> plain;
-        const std::unique_ptr<Texture> without = Shot("display_" + slug, plain);
+        const std::unique_ptr<Texture> without = Shot("display_" + slug, plain, window);
         ASSERT_FALSE(plain.empty()) << "no panel";
         DisplayNotice::Show(AppText::T("app.display.fullscreen_refused"));
         std::vector<Rect> noticed;
-        const std::unique_ptr<Texture> with = Shot("display_notice_" + slug, noticed);
+        const std::unique_ptr<Texture> with = Shot("display_notice_" + slug, noticed, window);
         ASSERT_GT(noticed.size(), plain.size()) << "the notice did not show";
 
         const float scale = UiSkin::Scale();
@@ -146,7 +155,8 @@ TEST_P(DisplayNoticeOnOptions, TheNoticeLeavesThePanelsTitleAndControlsAsTheyAre
             EXPECT_EQ(FirstChange(*without, *with, plain[i]), "")
                 << "the notice changes control " << i << " at " << Describe(plain[i]);
         }
-        EXPECT_NE(FirstChange(*without, *with, {0.0f, 0.0f, 1280.0f, 720.0f}), "") << "nothing of the notice shows";
+        const Rect screen{0.0f, 0.0f, static_cast<float>(window.W), static_cast<float>(window.H)};
+        EXPECT_NE(FirstChange(*without, *with, screen), "") << "nothing of the notice shows";
     }
     DisplaySettings::SetUiSize(UiSize::Normal);
 }
