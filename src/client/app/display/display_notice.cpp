@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
@@ -114,6 +115,26 @@ void DrawBetweenPanels(float top) {
 
 void DrawOn(const Rect& slot) {
     DrawCard(slot, false);
+}
+
+void DrawWithin(const Rect& span) {
+    const std::string& text = Current();
+    if (text.empty() || !Gui::IsRepaint()) {
+        return;
+    }
+    const float natural = UiSkin::Styles().Center->CalcSize(text).x / std::max(0.01f, UiSkin::Scale());
+    if (natural + 2 * TextPadding <= span.Width || span.Height <= CardHeight) {
+        const float width = std::min(CardWidth(text), span.Width);
+        DrawCard({span.X + (span.Width - width) / 2, span.Y, width, std::min(span.Height, CardHeight)}, false);
+        return;
+    }
+    // Too long for one line across the span: the card takes the span's height and the text wraps in it.
+    State().Drawn = span;
+    State().DrawnFrame = Time::FrameCount();
+    State().OverView = false;
+    Gui::Box(UiSkin::R(span.X, span.Y, span.Width, span.Height), {}, *UiSkin::Styles().Modal);
+    const Rect line = UiSkin::R(span.X + TextPadding, span.Y, span.Width - 2 * TextPadding, span.Height);
+    TextWrap::Label(line, text, *UiSkin::Styles().SmallCenter);
 }
 
 namespace {

@@ -28,6 +28,9 @@ void Draw(float top);
 void DrawBetweenPanels(float top);
 /// Draws the notice, if one is showing, as a card on `slot` (UI units): the place a screen keeps for it.
 void DrawOn(const Rect& slot);
+/// The same on a card as wide as the text wants within `span` (UI units), centred in it, no taller than a card;
+/// where the text is too long for one line across the span, the card fills the span and the text wraps in it.
+void DrawWithin(const Rect& span);
 /// The card drawn over the battle's view (`DrawBetweenPanels`) in this frame's repaint or the one before, UI units;
 /// none when no notice was drawn there, as when it stood on a screen's own place for it. The battle's camera keeps
 /// the tanks and their tags out from under it.

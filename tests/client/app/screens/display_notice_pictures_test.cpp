@@ -4,6 +4,7 @@
 // and controls, and of the tanks, their tags and the HUD's panels.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,11 +27,15 @@
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/tank_tags.h"
 #include "client/app/hud/tutorial_overlay.h"
+#include "client/app/screens/controls_guide.h"
 #include "client/app/screens/display_options_screen.h"
+#include "client/app/screens/title_layout.h"
+#include "client/app/screens/title_screen.h"
 #include "client/match/maps/game_launch_options.h"
 #include "client/match/match_config.h"
 #include "client/match/session/battle_session.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/kit/web_page_bridge.h"
 #include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
@@ -47,6 +52,7 @@
 #include "host/render/gpu/texture.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
+#include "host/system/platform.h"
 #include "support/ui_picture_fixture.h"
 #include "support/ui_screen_pictures.h"
 
@@ -75,6 +81,28 @@ std::string FirstChange(const Texture& before, const Texture& after, const Rect&
     return "";
 }
 
+/// Where the card that a notice draws lies among the rectangles of the last repaint (GUI pixels): its box, published
+/// just before the line of text inside it, which is as high and inset by as much on either side; the last such pair.
+/// None when no notice was drawn.
+std::optional<size_t> NoticeCardIndex() {
+    const std::span<const Rect> rects = UiSkin::PublishedRects();
+    for (size_t i = rects.size(); i-- > 1;) {
+        const Rect& box = rects[i - 1];
+        const Rect& line = rects[i];
+        const float inset = line.X - box.X;
+        if (line.Y == box.Y && line.Height == box.Height && inset > 0.0f &&
+            std::abs(box.XMax() - line.XMax() - inset) < 0.01f) {
+            return i - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Rect> NoticeCard() {
+    const std::optional<size_t> index = NoticeCardIndex();
+    return index.has_value() ? std::optional<Rect>(UiSkin::PublishedRects()[*index]) : std::nullopt;
+}
+
 /// The display options opened from the title of the game as it starts, on a 1280 x 720 desktop.
 class DisplayNoticeOnOptions : public test::UiScreenPictureTest {
 protected:
@@ -98,6 +126,7 @@ protected:
         DisplayNotice::Reset();
         DisplaySettings::Reset();
         GameLaunchOptions::Reset();
+        WebPageBridge::ResetForTests();
         Scene::Clear();
         test::EndUiLanguage();
         UiScreenPictureTest::TearDown();
@@ -161,29 +190,90 @@ TEST_P(DisplayNoticeOnOptions, TheNoticeLeavesThePanelsTitleAndControlsAsTheyAre
     DisplaySettings::SetUiSize(UiSize::Normal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DisplayNoticeOnOptions, ::testing::Values("en", "ko"));
-
-/// Where the card that a notice draws lies among the rectangles of the last repaint (GUI pixels): its box, published
-/// just before the line of text inside it, which is as high and inset by as much on either side; the last such pair.
-/// None when no notice was drawn.
-std::optional<size_t> NoticeCardIndex() {
-    const std::span<const Rect> rects = UiSkin::PublishedRects();
-    for (size_t i = rects.size(); i-- > 1;) {
-        const Rect& box = rects[i - 1];
-        const Rect& line = rects[i];
-        const float inset = line.X - box.X;
-        if (line.Y == box.Y && line.Height == box.Height && inset > 0.0f &&
-            std::abs(box.XMax() - line.XMax() - inset) < 0.01f) {
-            return i - 1;
+// The screens with a title at the top keep a place for the notice below their header: the diagnostics page of the
+// display panel and the controls guide leave their title row as it is, and the title screen its word-mark and the
+// language button, on a desktop's window and on a phone's.
+TEST_P(DisplayNoticeOnOptions, TheNoticeLeavesTheTitlesOfTheDiagnosticsTheGuideAndTheTitleScreen) {
+    App->Title()->Intro().Skip();
+    struct Screen {
+        std::string Name;
+        // Opens the screen over the title.
+        std::function<void()> Open;
+        // The header at the top of its panel, units; none on the title screen, which keeps its word-mark and
+        // language button.
+        float HeaderUnits;
+    };
+    const std::vector<Screen> screens = {
+        {"diagnostics",
+         [this] {
+             App->OpenDisplaySettings();
+             App->DisplayOptions()->OpenIssues();
+         },
+         51.0f},
+        {"guide", [this] { App->OpenGuide(); }, 56.0f},
+        {"title", [] {}, 0.0f},
+    };
+    // The desktop's windows at the plain and the largest interface, and a phone's browser at twice the pixels, held
+    // sideways, where the panels fill the page's height, and upright, where the menu fills its width.
+    struct Place {
+        test::PictureSize Size;
+        UiSize Interface;
+        float PixelRatio;
+    };
+    const Place windows[] = {{Desktop, UiSize::Normal, 0.0f},
+                             {Desktop, UiSize::XLarge, 0.0f},
+                             {{844, 390}, UiSize::Normal, 0.0f},
+                             {{1480, 720}, UiSize::Normal, 2.0f},
+                             {{780, 1688}, UiSize::Normal, 2.0f}};
+    for (const auto& [window, size, ratio] : windows) {
+        const std::string slug = std::string(DisplayPolicy::Slug(size)) + (ratio > 0.0f ? "_web" : "");
+        DisplaySettings::SetUiSize(size);
+        if (ratio > 0.0f) {
+            Platform::SetKind(PlatformKind::Web);
+            WebPageBridge::SetPixelRatio(ratio);
+        }
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(fmt::format("{} {} {}x{}", screen.Name, slug, window.W, window.H));
+            screen.Open();
+            DisplayNotice::Reset();
+            std::vector<Rect> plain;
+            const std::unique_ptr<Texture> without = Shot(screen.Name + "_" + slug, plain, window);
+            ASSERT_FALSE(plain.empty()) << "nothing drawn";
+            DisplayNotice::Show(AppText::T("app.display.fullscreen_refused"));
+            std::vector<Rect> noticed;
+            const std::unique_ptr<Texture> with = Shot(screen.Name + "_notice_" + slug, noticed, window);
+            const std::optional<Rect> card = NoticeCard();
+            ASSERT_TRUE(card.has_value()) << "the notice did not show";
+            std::vector<std::pair<std::string, Rect>> kept;
+            if (screen.HeaderUnits > 0.0f) {
+                // The panel is the screen's first rectangle.
+                const Rect& panel = plain[0];
+                kept.emplace_back("the title row",
+                                  Rect{panel.X, panel.Y, panel.Width, screen.HeaderUnits * UiSkin::Scale()});
+                EXPECT_EQ(FirstChange(*without, *with, kept.back().second), "") << "the notice changes the title row";
+            } else {
+                const TitleLayout layout = TitleLayout::For(UiSkin::Width(), UiSkin::Height());
+                kept.emplace_back("the word-mark",
+                                  UiSkin::V(layout.Logo.X, layout.Logo.Y, layout.Logo.Width, layout.Logo.Height));
+                kept.emplace_back("the language button", UiSkin::V(layout.Language.X, layout.Language.Y,
+                                                                   layout.Language.Width, layout.Language.Height));
+            }
+            for (const auto& [what, r] : kept) {
+                EXPECT_FALSE(card->Overlaps(r))
+                    << "the notice at " << Describe(*card) << " lies on " << what << " at " << Describe(r);
+            }
+            if (App->DisplayOptions()->Visible()) {
+                App->DisplayOptions()->Hide();
+            }
+            if (App->Guide()->Visible()) {
+                App->Guide()->Hide();
+            }
         }
     }
-    return std::nullopt;
+    DisplaySettings::SetUiSize(UiSize::Normal);
 }
 
-std::optional<Rect> NoticeCard() {
-    const std::optional<size_t> index = NoticeCardIndex();
-    return index.has_value() ? std::optional<Rect>(UiSkin::PublishedRects()[*index]) : std::nullopt;
-}
+INSTANTIATE_TEST_SUITE_P(Languages, DisplayNoticeOnOptions, ::testing::Values("en", "ko"));
 
 /// A battle launched and drawn by the game in a window of the parameter's size.
 class DisplayNoticeOverBattle : public test::HudTest, public ::testing::WithParamInterface<test::PictureScreen> {
