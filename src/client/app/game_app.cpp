@@ -365,6 +365,9 @@ void GameApp::DrawGui() {
         }
     }
     const bool titleDrawn = DrawScreens();
+    // An open language selector is not covered: the notice waits until it closes.
+    DisplayNotice::SetHeld((_display != nullptr && _display->Visible() && _display->Language().IsOpen()) ||
+                           (titleDrawn && _title->Language().IsOpen()));
     // Over every screen; in the display options on their info line or under the diagnostics' title, in the controls
     // guide under its header, on the title beside the menu clear of the word-mark and the language button; over the
     // battle below its top bar, the note that the computer takes aim and the tutorial's card, where its own notices

@@ -21,6 +21,9 @@ constexpr float PanelGap = 8.0f;
 struct NoticeState {
     std::string Text;
     double Until = 0.0;
+    // Held: the notice waits, with this many seconds left.
+    bool Held = false;
+    double Left = 0.0;
     // The card last drawn, UI units, and the frame it was drawn in.
     Rect Drawn;
     std::int64_t DrawnFrame = -1;
@@ -64,11 +67,26 @@ void DrawCard(const Rect& slot, bool overView);
 void Show(std::string text) {
     State().Text = std::move(text);
     State().Until = Time::RealSinceStartup() + ShowSeconds;
+    State().Left = ShowSeconds;
 }
 
 const std::string& Current() {
     const NoticeState& state = State();
-    return !state.Text.empty() && Time::RealSinceStartup() < state.Until ? state.Text : Empty();
+    return !state.Held && !state.Text.empty() && Time::RealSinceStartup() < state.Until ? state.Text : Empty();
+}
+
+void SetHeld(bool held) {
+    NoticeState& state = State();
+    if (held == state.Held) {
+        return;
+    }
+    const double now = Time::RealSinceStartup();
+    if (held) {
+        state.Left = std::max(0.0, state.Until - now);
+    } else {
+        state.Until = now + state.Left;
+    }
+    state.Held = held;
 }
 
 void Draw(float top) {

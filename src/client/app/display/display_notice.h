@@ -18,8 +18,11 @@ inline constexpr float CardHeight = 48.0f;
 
 /// Shows the text from now on, in place of any notice still showing.
 void Show(std::string text);
-/// The notice showing now; empty when none is.
+/// The notice showing now; empty when none is, or while it waits.
 [[nodiscard]] const std::string& Current();
+/// While held (a modal such as a language selector is open), the notice is not drawn and its time stands still;
+/// released, it shows again for the time it had left.
+void SetHeld(bool held);
 /// Draws the notice, if one is showing, as a card centred across the top with its top edge at `top` (UI units).
 void Draw(float top);
 /// The same, narrowed and moved aside to keep off the panels left and right of it that the last repaint published

@@ -36,12 +36,14 @@
 #include "client/match/session/battle_session.h"
 #include "client/ui/kit/ui_skin.h"
 #include "client/ui/kit/web_page_bridge.h"
+#include "client/ui/language/language_selector.h"
 #include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/terrain/tank_view.h"
 #include "host/app/launch_options.h"
+#include "host/app/time.h"
 #include "host/app/window.h"
 #include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
@@ -127,6 +129,7 @@ protected:
         DisplaySettings::Reset();
         GameLaunchOptions::Reset();
         WebPageBridge::ResetForTests();
+        Time::SetRealSinceStartup(std::nullopt);
         Scene::Clear();
         test::EndUiLanguage();
         UiScreenPictureTest::TearDown();
@@ -271,6 +274,60 @@ TEST_P(DisplayNoticeOnOptions, TheNoticeLeavesTheTitlesOfTheDiagnosticsTheGuideA
         }
     }
     DisplaySettings::SetUiSize(UiSize::Normal);
+}
+
+// A language selector open over the title or the display panel is not covered by the notice, and the notice's time
+// waits while it is open: once it closes, the notice shows again for the time it had left.
+TEST_P(DisplayNoticeOnOptions, TheNoticeWaitsWhileALanguageSelectorIsOpen) {
+    App->Title()->Intro().Skip();
+    struct Selector {
+        std::string Name;
+        std::function<void()> OpenScreen;
+        std::function<LanguageSelector&()> Language;
+    };
+    const std::vector<Selector> selectors = {
+        {"title", [] {}, [this]() -> LanguageSelector& { return App->Title()->Language(); }},
+        {"display", [this] { App->OpenDisplaySettings(); },
+         [this]() -> LanguageSelector& { return App->DisplayOptions()->Language(); }},
+    };
+    for (const test::PictureSize window : {Desktop, test::PictureSize{844, 390}}) {
+        for (const Selector& selector : selectors) {
+            SCOPED_TRACE(fmt::format("{} {}x{}", selector.Name, window.W, window.H));
+            DisplayNotice::Reset();
+            Time::SetRealSinceStartup(100.0);
+            selector.OpenScreen();
+            selector.Language().Open();
+            std::vector<Rect> plain;
+            (void)Shot("language_" + selector.Name, plain, window);
+
+            selector.Language().Close();
+            DisplayNotice::Show(AppText::T("app.display.fullscreen_refused"));
+            std::vector<Rect> rects;
+            (void)Shot("language_" + selector.Name + "_notice", rects, window);
+            ASSERT_TRUE(NoticeCard().has_value()) << "the notice did not show";
+
+            // Two seconds on the selector opens, and stays open past the notice's end.
+            Time::SetRealSinceStartup(102.0);
+            selector.Language().Open();
+            for (const double now : {102.0, 110.0}) {
+                Time::SetRealSinceStartup(now);
+                (void)Shot("language_" + selector.Name + "_held", rects, window);
+                EXPECT_EQ(rects.size(), plain.size()) << "the notice is drawn over the selector at " << now << " s";
+            }
+
+            // Closed, the notice has its four seconds back.
+            selector.Language().Close();
+            for (const auto& [now, shows] : {std::pair{110.0, true}, {113.9, true}, {114.1, false}}) {
+                Time::SetRealSinceStartup(now);
+                (void)Shot("language_" + selector.Name + "_after", rects, window);
+                EXPECT_EQ(!DisplayNotice::Current().empty(), shows) << "at " << now << " s";
+                EXPECT_EQ(NoticeCard().has_value(), shows) << "at " << now << " s";
+            }
+            if (App->DisplayOptions()->Visible()) {
+                App->DisplayOptions()->Hide();
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DisplayNoticeOnOptions, ::testing::Values("en", "ko"));
