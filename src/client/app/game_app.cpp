@@ -365,18 +365,26 @@ void GameApp::DrawGui() {
         }
     }
     const bool titleDrawn = DrawScreens();
-    // Over every screen; in the display options on their info line, clear of the panel's title; over the battle
-    // below its top bar, the note that the computer takes aim and the tutorial's card, where its own notices show,
-    // and between the columns of controls and the seat list beside it.
+    // An open language selector is not covered: the notice waits until it closes.
+    DisplayNotice::SetHeld((_display != nullptr && _display->Visible() && _display->Language().IsOpen()) ||
+                           (titleDrawn && _title->Language().IsOpen()));
+    // Over every screen; in the display options on their info line or under the diagnostics' title, in the controls
+    // guide under its header, on the title beside the menu clear of the word-mark and the language button; over the
+    // battle below its top bar, the note that the computer takes aim and the tutorial's card, where its own notices
+    // show, and between the columns of controls and the seat list beside it.
     const bool battleDrawn = _battle != nullptr && !_daily->Visible() && !GuideOrOptionsVisible();
     if (const std::optional<Rect> slot = _display != nullptr ? _display->NoticeSlot() : std::nullopt) {
         DisplayNotice::DrawOn(*slot);
+    } else if (const std::optional<Rect> guideSlot = _guide != nullptr ? _guide->NoticeSlot() : std::nullopt) {
+        DisplayNotice::DrawOn(*guideSlot);
     } else if (battleDrawn) {
         // Below a card across the top; beside one that stands beside the view.
         const std::optional<Rect> card = TutorialOverlay::RecentCard();
         const bool cardOnTop = card.has_value() && !_battle->Hud().CardBeside;
         DisplayNotice::DrawBetweenPanels(cardOnTop ? std::max(BattleNoticeTop, card->YMax() + NoticeGap)
                                                    : BattleNoticeTop);
+    } else if (titleDrawn) {
+        DisplayNotice::DrawWithin(_title->NoticeSpan());
     } else {
         DisplayNotice::Draw(ScreenNoticeTop);
     }

@@ -82,8 +82,8 @@ void BattleFraming::UpdateCameraFrame() {
     if (cardOnTop) {
         topBand = std::max(topBand, hud.Card.YMax());
     }
-    // The notice that full screen was refused covers its band across the top while it shows.
-    const std::optional<Rect> notice = DisplayNotice::Recent();
+    // The notice that full screen was refused covers its band across the top while it shows over the view.
+    const std::optional<Rect> notice = DisplayNotice::RecentOverView();
     if (notice.has_value()) {
         covers[coverCount++] = {*notice, false};
         topBand = std::max(topBand, notice->YMax());

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "client/ui/kit/text_fit.h"
+#include "client/ui/kit/text_wrap.h"
 #include "client/ui/kit/ui_skin.h"
 #include "host/app/time.h"
 #include "host/gui/gui.h"
@@ -20,9 +21,14 @@ constexpr float PanelGap = 8.0f;
 struct NoticeState {
     std::string Text;
     double Until = 0.0;
+    // Held: the notice waits, with this many seconds left.
+    bool Held = false;
+    double Left = 0.0;
     // The card last drawn, UI units, and the frame it was drawn in.
     Rect Drawn;
     std::int64_t DrawnFrame = -1;
+    // The card last drawn stood over the battle's view, not on a place a screen keeps for it.
+    bool OverView = false;
 };
 
 NoticeState& State() {
@@ -53,16 +59,34 @@ bool OwnRect(const Rect& gui) {
            gui.YMax() <= own.YMax() + slack;
 }
 
+/// Draws the card on `slot`; `overView` when it stands over the battle's view.
+void DrawCard(const Rect& slot, bool overView);
+
 }  // namespace
 
 void Show(std::string text) {
     State().Text = std::move(text);
     State().Until = Time::RealSinceStartup() + ShowSeconds;
+    State().Left = ShowSeconds;
 }
 
 const std::string& Current() {
     const NoticeState& state = State();
-    return !state.Text.empty() && Time::RealSinceStartup() < state.Until ? state.Text : Empty();
+    return !state.Held && !state.Text.empty() && Time::RealSinceStartup() < state.Until ? state.Text : Empty();
+}
+
+void SetHeld(bool held) {
+    NoticeState& state = State();
+    if (held == state.Held) {
+        return;
+    }
+    const double now = Time::RealSinceStartup();
+    if (held) {
+        state.Left = std::max(0.0, state.Until - now);
+    } else {
+        state.Until = now + state.Left;
+    }
+    state.Held = held;
 }
 
 void Draw(float top) {
@@ -104,24 +128,53 @@ void DrawBetweenPanels(float top) {
     const float width = std::min(CardWidth(text), std::max(right - left, MinWidth));
     const float x =
         right - left >= width ? std::clamp(middle - width / 2, left, right - width) : (left + right - width) / 2;
-    DrawOn({x, top, width, CardHeight});
+    DrawCard({x, top, width, CardHeight}, true);
 }
 
 void DrawOn(const Rect& slot) {
+    DrawCard(slot, false);
+}
+
+void DrawWithin(const Rect& span) {
+    const std::string& text = Current();
+    if (text.empty() || !Gui::IsRepaint()) {
+        return;
+    }
+    const float natural = UiSkin::Styles().Center->CalcSize(text).x / std::max(0.01f, UiSkin::Scale());
+    if (natural + 2 * TextPadding <= span.Width || span.Height <= CardHeight) {
+        const float width = std::min(CardWidth(text), span.Width);
+        DrawCard({span.X + (span.Width - width) / 2, span.Y, width, std::min(span.Height, CardHeight)}, false);
+        return;
+    }
+    // Too long for one line across the span: the card takes the span's height and the text wraps in it.
+    State().Drawn = span;
+    State().DrawnFrame = Time::FrameCount();
+    State().OverView = false;
+    Gui::Box(UiSkin::R(span.X, span.Y, span.Width, span.Height), {}, *UiSkin::Styles().Modal);
+    const Rect line = UiSkin::R(span.X + TextPadding, span.Y, span.Width - 2 * TextPadding, span.Height);
+    TextWrap::Label(line, text, *UiSkin::Styles().SmallCenter);
+}
+
+namespace {
+
+void DrawCard(const Rect& slot, bool overView) {
     const std::string& text = Current();
     if (text.empty() || !Gui::IsRepaint()) {
         return;
     }
     State().Drawn = slot;
     State().DrawnFrame = Time::FrameCount();
+    State().OverView = overView;
     Gui::Box(UiSkin::R(slot.X, slot.Y, slot.Width, slot.Height), {}, *UiSkin::Styles().Modal);
     const Rect line = UiSkin::R(slot.X + TextPadding, slot.Y, slot.Width - 2 * TextPadding, slot.Height);
     TextFit::Label(line, text, UiSkin::Styles().Center);
 }
 
-std::optional<Rect> Recent() {
+}  // namespace
+
+std::optional<Rect> RecentOverView() {
     const NoticeState& state = State();
-    if (state.DrawnFrame < 0 || Time::FrameCount() - state.DrawnFrame > 1 || Current().empty()) {
+    if (!state.OverView || state.DrawnFrame < 0 || Time::FrameCount() - state.DrawnFrame > 1 || Current().empty()) {
         return std::nullopt;
     }
     return state.Drawn;

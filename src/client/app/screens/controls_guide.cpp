@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/app/chat/chat_panel.h"
+#include "client/app/display/display_notice.h"
 #include "client/app/display/display_settings.h"
 #include "client/app/screens/controls_guide_layout.h"
 #include "client/ui/input/game_input.h"
@@ -25,6 +26,8 @@ constexpr float MaxPanelWidth = 820;
 constexpr float MaxPanelHeight = 560;
 constexpr float HeaderHeight = 56;
 constexpr float FooterHeight = 52;
+// Room between the header and the display's notice below it.
+constexpr float NoticeGap = 4;
 constexpr float MaxRowHeight = 26;
 constexpr float ColumnGap = 12;
 constexpr float LabelShare = 0.55f;
@@ -236,6 +239,7 @@ void ControlsGuide::Draw() {
     }
 
     DrawRows(x + 14, y + HeaderHeight, w - 28, rowArea);
+    _noticeSlot = Rect{x + 14, y + HeaderHeight + NoticeGap, w - 28, std::min(DisplayNotice::CardHeight, rowArea)};
 
     const float bottom = y + h - 48;
     const bool hidden = HiddenByPlayer();

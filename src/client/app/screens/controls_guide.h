@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     void HandleKeys();
     /// In every GUI pass; nothing while closed.
     void Draw();
+    /// Where the display's notice goes while the guide shows, virtual units: across the top of the rows, below the
+    /// header with the title, tabs and close button; none while closed.
+    [[nodiscard]] std::optional<Rect> NoticeSlot() const { return _visible ? _noticeSlot : std::nullopt; }
     /// Whether a binding row is listed on the current tab.
     [[nodiscard]] bool Show(const KeyBinding& binding) const;
 
@@ -87,6 +91,8 @@ private:
     int _page = 0;
     int _pages = 1;
     bool _visible = false;
+    // The place for the display's notice in the last pass that drew the guide.
+    std::optional<Rect> _noticeSlot;
 };
 
 }  // namespace tarvik

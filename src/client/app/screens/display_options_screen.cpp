@@ -239,7 +239,11 @@ void DisplayOptionsScreen::DrawIssues() {
     const float cw = panel.Width - 40;
     const float py = panel.Y;
     TextFit::Label(UiSkin::V(cx, py + 10, cw, 37), Text("ui.diagnostics.title"), st.CenterBold);
-    TextWrap::Label(UiSkin::V(cx, py + 51, cw, 46), Text("ui.diagnostics.note"), *st.SmallWrap);
+    // A notice of the display stands on the note under the title, clear of the title and of the entry below.
+    _noticeSlot = Rect{cx, py + 51, cw, std::clamp(100 - 51 - NoticeGap, MinNoticeHeight, DisplayNotice::CardHeight)};
+    if (DisplayNotice::Current().empty()) {
+        TextWrap::Label(UiSkin::V(cx, py + 51, cw, 46), Text("ui.diagnostics.note"), *st.SmallWrap);
+    }
 
     const std::vector<std::string>& entries = *_issues;
     const int count = static_cast<int>(entries.size());

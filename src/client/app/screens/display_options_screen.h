@@ -38,8 +38,8 @@ public:
     void HandleKeys();
     /// In every GUI pass; nothing while closed.
     void Draw();
-    /// Where the display's notice goes while the options page shows, virtual units: on the info line, in the
-    /// panel and clear of its title; none while closed or on the diagnostics page.
+    /// Where the display's notice goes while the panel shows, virtual units: on the options page's info line, or
+    /// on the diagnostics page's note under its title; in the panel and clear of its title; none while closed.
     [[nodiscard]] std::optional<Rect> NoticeSlot() const;
 
     void DrawIssues();
@@ -79,7 +79,7 @@ private:
     MenuNav _logNav;
     std::optional<std::vector<std::string>> _issues;
     int _issue = 0;
-    // The info line's place in the last pass that drew the options page.
+    // The info line's (or the diagnostics note's) place in the last pass that drew the panel.
     std::optional<Rect> _noticeSlot;
 };
 

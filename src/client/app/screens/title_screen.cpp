@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/app/display/display_notice.h"
 #include "client/app/game_app.h"
 #include "client/app/screens/controls_guide.h"
 #include "client/app/screens/online/update_banner.h"
@@ -26,6 +27,15 @@ namespace {
 constexpr float CompactHeight = 605;
 constexpr float NarrowSetup = 382;
 constexpr float NarrowLanguage = 200;
+// The display's notice: its distance from the menu's column and the screen's edge, its top where nothing sits above
+// it, the room between it and what it keeps clear of, and the least room it takes.
+constexpr float NoticeMargin = 20;
+constexpr float NoticeTop = 14;
+constexpr float NoticeGap = 4;
+constexpr float MinNoticeWidth = 320;
+constexpr float MinNoticeHeight = 30;
+// Room for a notice of two lines where the span beside the menu is too narrow for one.
+constexpr float NoticeTwoLines = 64;
 constexpr float NarrowFooter = 700;
 constexpr float MinFooter = 80;
 constexpr float CompactMode = 245;
@@ -89,6 +99,33 @@ std::optional<Rect> TitleScreen::PageButtonSlot() const {
         return std::nullopt;
     }
     return UiSkin::R(corner.X, corner.Y, corner.Width, corner.Height);
+}
+
+Rect TitleScreen::NoticeSpan() const {
+    const float width = UiSkin::Width();
+    const float height = UiSkin::Height();
+    const TitleLayout layout = TitleLayout::For(width, height);
+    const float left = layout.Utilities.XMax() + NoticeMargin;
+    const float right = layout.PageButton.X - NoticeGap;
+    if (right - left >= MinNoticeWidth) {
+        float top = layout.LanguageAtTop ? layout.Language.YMax() + NoticeGap : NoticeTop;
+        const Rect band{left, top, right - left, NoticeTwoLines};
+        if (const std::optional<Rect> card = _saveWarning.Shown(); card.has_value() && card->Overlaps(band)) {
+            top = card->YMax() + NoticeGap;
+        }
+        return {left, top, right - left, NoticeTwoLines};
+    }
+    // Across the top where the word-mark leaves room above it, else on the footer's line.
+    if (const float room = layout.Logo.Y - NoticeGap - NoticeTop; room >= DisplayNotice::CardHeight) {
+        return {NoticeMargin, NoticeTop, width - 2 * NoticeMargin, std::min(room, NoticeTwoLines)};
+    }
+    return {NoticeMargin, layout.FooterY, width - 2 * NoticeMargin,
+            std::max(MinNoticeHeight, height - layout.FooterY - 4)};
+}
+
+bool TitleScreen::NoticeOnFooter() const {
+    const TitleLayout layout = TitleLayout::For(UiSkin::Width(), UiSkin::Height());
+    return !DisplayNotice::Current().empty() && NoticeSpan().Y == layout.FooterY;
 }
 
 const TitleScreen::Labels& TitleScreen::Texts() {
@@ -219,7 +256,7 @@ void TitleScreen::Draw() {
         const UiStyles& st = UiSkin::Styles();
         const bool error = !ready && !_app->MapError.empty();
         const std::string& line = error ? _app->MapError : FooterText();
-        if (!line.empty() && Gui::IsRepaint()) {
+        if (!line.empty() && Gui::IsRepaint() && !NoticeOnFooter()) {
             const Rect r = UiSkin::V(14, layout.FooterY, footerWidth, 27);
             TextFit::StylePtr fitted;
             const std::string shown = TextFit::Fit(st.Small, line, r.Width, fitted);

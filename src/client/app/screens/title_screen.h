@@ -51,6 +51,11 @@ public:
     /// Where the web page may show its own button over the title, in screen pixels: the corner the title keeps free;
     /// none while the language picker is open over it or the update banner's strip (of the last pass) reaches it.
     [[nodiscard]] std::optional<Rect> PageButtonSlot() const;
+    /// Where the display's notice may stand over the title, virtual units: beside the menu's column at the top,
+    /// below the language button where that sits at the top and clear of the corner and of the card beside the
+    /// menu; on a screen too narrow for that, across the top above the word-mark, or where that leaves too little
+    /// room, on the footer's line under the menu.
+    [[nodiscard]] Rect NoticeSpan() const;
 
     /// The y of quick practice on a virtual screen.
     [[nodiscard]] static float MenuTop(float width, float height);
@@ -63,6 +68,8 @@ private:
     bool Utility(const Rect& bounds, const std::string& label);
     static void Surface(const Rect& r, Color face, Color edge, bool main);
     const GuiStyle& PrimaryLabel();
+    /// A notice of the display shows on the footer's line, which gives way to it.
+    [[nodiscard]] bool NoticeOnFooter() const;
 
     GameApp* _app;
     MenuNav _nav;

@@ -4,11 +4,13 @@
 // and controls, and of the tanks, their tags and the HUD's panels.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -25,16 +27,23 @@
 #include "client/app/hud/label_plan.h"
 #include "client/app/hud/tank_tags.h"
 #include "client/app/hud/tutorial_overlay.h"
+#include "client/app/screens/controls_guide.h"
+#include "client/app/screens/display_options_screen.h"
+#include "client/app/screens/title_layout.h"
+#include "client/app/screens/title_screen.h"
 #include "client/match/maps/game_launch_options.h"
 #include "client/match/match_config.h"
 #include "client/match/session/battle_session.h"
 #include "client/ui/kit/ui_skin.h"
+#include "client/ui/kit/web_page_bridge.h"
+#include "client/ui/language/language_selector.h"
 #include "client/ui/loc/app_text.h"
 #include "client/ui/loc/loc.h"
 #include "client/world/camera/camera_rig.h"
 #include "client/world/scene/battle_world.h"
 #include "client/world/terrain/tank_view.h"
 #include "host/app/launch_options.h"
+#include "host/app/time.h"
 #include "host/app/window.h"
 #include "host/gui/gui_renderer.h"
 #include "host/gui/gui_runner.h"
@@ -45,6 +54,7 @@
 #include "host/render/gpu/texture.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_object.h"
+#include "host/system/platform.h"
 #include "support/ui_picture_fixture.h"
 #include "support/ui_screen_pictures.h"
 
@@ -73,6 +83,28 @@ std::string FirstChange(const Texture& before, const Texture& after, const Rect&
     return "";
 }
 
+/// Where the card that a notice draws lies among the rectangles of the last repaint (GUI pixels): its box, published
+/// just before the line of text inside it, which is as high and inset by as much on either side; the last such pair.
+/// None when no notice was drawn.
+std::optional<size_t> NoticeCardIndex() {
+    const std::span<const Rect> rects = UiSkin::PublishedRects();
+    for (size_t i = rects.size(); i-- > 1;) {
+        const Rect& box = rects[i - 1];
+        const Rect& line = rects[i];
+        const float inset = line.X - box.X;
+        if (line.Y == box.Y && line.Height == box.Height && inset > 0.0f &&
+            std::abs(box.XMax() - line.XMax() - inset) < 0.01f) {
+            return i - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Rect> NoticeCard() {
+    const std::optional<size_t> index = NoticeCardIndex();
+    return index.has_value() ? std::optional<Rect>(UiSkin::PublishedRects()[*index]) : std::nullopt;
+}
+
 /// The display options opened from the title of the game as it starts, on a 1280 x 720 desktop.
 class DisplayNoticeOnOptions : public test::UiScreenPictureTest {
 protected:
@@ -96,6 +128,8 @@ protected:
         DisplayNotice::Reset();
         DisplaySettings::Reset();
         GameLaunchOptions::Reset();
+        WebPageBridge::ResetForTests();
+        Time::SetRealSinceStartup(std::nullopt);
         Scene::Clear();
         test::EndUiLanguage();
         UiScreenPictureTest::TearDown();
@@ -103,12 +137,13 @@ protected:
 
     /// Two frames of the game as it stands (the second sees the first's rectangles); the second is saved as `name`
     /// and returned, with the rectangles it published.
-    std::unique_ptr<Texture> Shot(const std::string& name, std::vector<Rect>& published) {
-        (void)Frame([] {}, Desktop);
-        std::unique_ptr<Texture> pixels = Frame([] {}, Desktop);
+    std::unique_ptr<Texture> Shot(const std::string& name, std::vector<Rect>& published,
+                                  test::PictureSize size = Desktop) {
+        (void)Frame([] {}, size);
+        std::unique_ptr<Texture> pixels = Frame([] {}, size);
         const std::span<const Rect> rects = UiSkin::PublishedRects();
         published.assign(rects.begin(), rects.end());
-        test::SaveUiPicture(PictureArea, name, GetParam(), Desktop, *pixels);
+        test::SaveUiPicture(PictureArea, name, GetParam(), size, *pixels);
         return pixels;
     }
 
@@ -116,20 +151,27 @@ protected:
 };
 
 // The notice takes its place on the panel, where the player reads it with the options: it leaves the panel's title
-// and every control as they are without it, at each interface size that enlarges the panel up to the window's edges.
+// and every control as they are without it, at each interface size that enlarges the panel up to the window's edges,
+// on a desktop's window and on the small ones, where the info line has the least room above the buttons.
 TEST_P(DisplayNoticeOnOptions, TheNoticeLeavesThePanelsTitleAndControlsAsTheyAre) {
-    for (const UiSize size : {UiSize::Normal, UiSize::Large, UiSize::XLarge}) {
+    std::vector<std::pair<test::PictureSize, UiSize>> cases;
+    for (const test::PictureSize window : {Desktop, test::PictureSize{1024, 600}, test::PictureSize{844, 390}}) {
+        for (const UiSize size : {UiSize::Normal, UiSize::Large, UiSize::XLarge}) {
+            cases.emplace_back(window, size);
+        }
+    }
+    for (const auto& [window, size] : cases) {
         const std::string slug(DisplayPolicy::Slug(size));
-        SCOPED_TRACE(slug);
+        SCOPED_TRACE(fmt::format("{} {}x{}", slug, window.W, window.H));
         DisplaySettings::SetUiSize(size);
         App->OpenDisplaySettings();
         DisplayNotice::Reset();
         std::vector<Rect> plain;
-        const std::unique_ptr<Texture> without = Shot("display_" + slug, plain);
+        const std::unique_ptr<Texture> without = Shot("display_" + slug, plain, window);
         ASSERT_FALSE(plain.empty()) << "no panel";
         DisplayNotice::Show(AppText::T("app.display.fullscreen_refused"));
         std::vector<Rect> noticed;
-        const std::unique_ptr<Texture> with = Shot("display_notice_" + slug, noticed);
+        const std::unique_ptr<Texture> with = Shot("display_notice_" + slug, noticed, window);
         ASSERT_GT(noticed.size(), plain.size()) << "the notice did not show";
 
         const float scale = UiSkin::Scale();
@@ -145,34 +187,150 @@ TEST_P(DisplayNoticeOnOptions, TheNoticeLeavesThePanelsTitleAndControlsAsTheyAre
             EXPECT_EQ(FirstChange(*without, *with, plain[i]), "")
                 << "the notice changes control " << i << " at " << Describe(plain[i]);
         }
-        EXPECT_NE(FirstChange(*without, *with, {0.0f, 0.0f, 1280.0f, 720.0f}), "") << "nothing of the notice shows";
+        const Rect screen{0.0f, 0.0f, static_cast<float>(window.W), static_cast<float>(window.H)};
+        EXPECT_NE(FirstChange(*without, *with, screen), "") << "nothing of the notice shows";
     }
     DisplaySettings::SetUiSize(UiSize::Normal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DisplayNoticeOnOptions, ::testing::Values("en", "ko"));
-
-/// Where the card that a notice draws lies among the rectangles of the last repaint (GUI pixels): its box, published
-/// just before the line of text inside it, which is as high and inset by as much on either side; the last such pair.
-/// None when no notice was drawn.
-std::optional<size_t> NoticeCardIndex() {
-    const std::span<const Rect> rects = UiSkin::PublishedRects();
-    for (size_t i = rects.size(); i-- > 1;) {
-        const Rect& box = rects[i - 1];
-        const Rect& line = rects[i];
-        const float inset = line.X - box.X;
-        if (line.Y == box.Y && line.Height == box.Height && inset > 0.0f &&
-            std::abs(box.XMax() - line.XMax() - inset) < 0.01f) {
-            return i - 1;
+// The screens with a title at the top keep a place for the notice below their header: the diagnostics page of the
+// display panel and the controls guide leave their title row as it is, and the title screen its word-mark and the
+// language button, on a desktop's window and on a phone's.
+TEST_P(DisplayNoticeOnOptions, TheNoticeLeavesTheTitlesOfTheDiagnosticsTheGuideAndTheTitleScreen) {
+    App->Title()->Intro().Skip();
+    struct Screen {
+        std::string Name;
+        // Opens the screen over the title.
+        std::function<void()> Open;
+        // The header at the top of its panel, units; none on the title screen, which keeps its word-mark and
+        // language button.
+        float HeaderUnits;
+    };
+    const std::vector<Screen> screens = {
+        {"diagnostics",
+         [this] {
+             App->OpenDisplaySettings();
+             App->DisplayOptions()->OpenIssues();
+         },
+         51.0f},
+        {"guide", [this] { App->OpenGuide(); }, 56.0f},
+        {"title", [] {}, 0.0f},
+    };
+    // The desktop's windows at the plain and the largest interface, and a phone's browser at twice the pixels, held
+    // sideways, where the panels fill the page's height, and upright, where the menu fills its width.
+    struct Place {
+        test::PictureSize Size;
+        UiSize Interface;
+        float PixelRatio;
+    };
+    const Place windows[] = {{Desktop, UiSize::Normal, 0.0f},
+                             {Desktop, UiSize::XLarge, 0.0f},
+                             {{844, 390}, UiSize::Normal, 0.0f},
+                             {{1480, 720}, UiSize::Normal, 2.0f},
+                             {{780, 1688}, UiSize::Normal, 2.0f}};
+    for (const auto& [window, size, ratio] : windows) {
+        const std::string slug = std::string(DisplayPolicy::Slug(size)) + (ratio > 0.0f ? "_web" : "");
+        DisplaySettings::SetUiSize(size);
+        if (ratio > 0.0f) {
+            Platform::SetKind(PlatformKind::Web);
+            WebPageBridge::SetPixelRatio(ratio);
+        }
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(fmt::format("{} {} {}x{}", screen.Name, slug, window.W, window.H));
+            screen.Open();
+            DisplayNotice::Reset();
+            std::vector<Rect> plain;
+            const std::unique_ptr<Texture> without = Shot(screen.Name + "_" + slug, plain, window);
+            ASSERT_FALSE(plain.empty()) << "nothing drawn";
+            DisplayNotice::Show(AppText::T("app.display.fullscreen_refused"));
+            std::vector<Rect> noticed;
+            const std::unique_ptr<Texture> with = Shot(screen.Name + "_notice_" + slug, noticed, window);
+            const std::optional<Rect> card = NoticeCard();
+            ASSERT_TRUE(card.has_value()) << "the notice did not show";
+            std::vector<std::pair<std::string, Rect>> kept;
+            if (screen.HeaderUnits > 0.0f) {
+                // The panel is the screen's first rectangle.
+                const Rect& panel = plain[0];
+                kept.emplace_back("the title row",
+                                  Rect{panel.X, panel.Y, panel.Width, screen.HeaderUnits * UiSkin::Scale()});
+                EXPECT_EQ(FirstChange(*without, *with, kept.back().second), "") << "the notice changes the title row";
+            } else {
+                const TitleLayout layout = TitleLayout::For(UiSkin::Width(), UiSkin::Height());
+                kept.emplace_back("the word-mark",
+                                  UiSkin::V(layout.Logo.X, layout.Logo.Y, layout.Logo.Width, layout.Logo.Height));
+                kept.emplace_back("the language button", UiSkin::V(layout.Language.X, layout.Language.Y,
+                                                                   layout.Language.Width, layout.Language.Height));
+            }
+            for (const auto& [what, r] : kept) {
+                EXPECT_FALSE(card->Overlaps(r))
+                    << "the notice at " << Describe(*card) << " lies on " << what << " at " << Describe(r);
+            }
+            if (App->DisplayOptions()->Visible()) {
+                App->DisplayOptions()->Hide();
+            }
+            if (App->Guide()->Visible()) {
+                App->Guide()->Hide();
+            }
         }
     }
-    return std::nullopt;
+    DisplaySettings::SetUiSize(UiSize::Normal);
 }
 
-std::optional<Rect> NoticeCard() {
-    const std::optional<size_t> index = NoticeCardIndex();
-    return index.has_value() ? std::optional<Rect>(UiSkin::PublishedRects()[*index]) : std::nullopt;
+// A language selector open over the title or the display panel is not covered by the notice, and the notice's time
+// waits while it is open: once it closes, the notice shows again for the time it had left.
+TEST_P(DisplayNoticeOnOptions, TheNoticeWaitsWhileALanguageSelectorIsOpen) {
+    App->Title()->Intro().Skip();
+    struct Selector {
+        std::string Name;
+        std::function<void()> OpenScreen;
+        std::function<LanguageSelector&()> Language;
+    };
+    const std::vector<Selector> selectors = {
+        {"title", [] {}, [this]() -> LanguageSelector& { return App->Title()->Language(); }},
+        {"display", [this] { App->OpenDisplaySettings(); },
+         [this]() -> LanguageSelector& { return App->DisplayOptions()->Language(); }},
+    };
+    for (const test::PictureSize window : {Desktop, test::PictureSize{844, 390}}) {
+        for (const Selector& selector : selectors) {
+            SCOPED_TRACE(fmt::format("{} {}x{}", selector.Name, window.W, window.H));
+            DisplayNotice::Reset();
+            Time::SetRealSinceStartup(100.0);
+            selector.OpenScreen();
+            selector.Language().Open();
+            std::vector<Rect> plain;
+            (void)Shot("language_" + selector.Name, plain, window);
+
+            selector.Language().Close();
+            DisplayNotice::Show(AppText::T("app.display.fullscreen_refused"));
+            std::vector<Rect> rects;
+            (void)Shot("language_" + selector.Name + "_notice", rects, window);
+            ASSERT_TRUE(NoticeCard().has_value()) << "the notice did not show";
+
+            // Two seconds on the selector opens, and stays open past the notice's end.
+            Time::SetRealSinceStartup(102.0);
+            selector.Language().Open();
+            for (const double now : {102.0, 110.0}) {
+                Time::SetRealSinceStartup(now);
+                (void)Shot("language_" + selector.Name + "_held", rects, window);
+                EXPECT_EQ(rects.size(), plain.size()) << "the notice is drawn over the selector at " << now << " s";
+            }
+
+            // Closed, the notice has its four seconds back.
+            selector.Language().Close();
+            for (const auto& [now, shows] : {std::pair{110.0, true}, {113.9, true}, {114.1, false}}) {
+                Time::SetRealSinceStartup(now);
+                (void)Shot("language_" + selector.Name + "_after", rects, window);
+                EXPECT_EQ(!DisplayNotice::Current().empty(), shows) << "at " << now << " s";
+                EXPECT_EQ(NoticeCard().has_value(), shows) << "at " << now << " s";
+            }
+            if (App->DisplayOptions()->Visible()) {
+                App->DisplayOptions()->Hide();
+            }
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DisplayNoticeOnOptions, ::testing::Values("en", "ko"));
 
 /// A battle launched and drawn by the game in a window of the parameter's size.
 class DisplayNoticeOverBattle : public test::HudTest, public ::testing::WithParamInterface<test::PictureScreen> {
@@ -358,6 +516,23 @@ TEST_P(DisplayNoticeOverBattle, InTheTutorialTheNoticeCoversNoTankTagOrPanel) {
     const std::string covered = WatchTheNotice(SettleFrames, SettleFrames + WatchedFrames);
     SavePicture("battle_notice_tutorial");
     EXPECT_EQ(covered, "");
+}
+
+// The notice on the display options' info line is no band across the battle's view: as the panel closes over a
+// battle, the view the camera frames reaches no lower than with the notice standing over the battle.
+TEST_P(DisplayNoticeOverBattle, TheNoticeOnTheDisplayPanelLeavesTheBattlesViewAsItIs) {
+    StartPractice(0);
+    ASSERT_FALSE(HasFatalFailure());
+    (void)WatchTheNotice(SettleFrames, SettleFrames);
+    const float overBattle = App->Rig()->ViewNdc().YMax();
+    App->OpenDisplaySettings();
+    Frames(3);
+    ASSERT_TRUE(App->DisplayOptions()->NoticeSlot().has_value()) << "the notice is not on the panel";
+    App->DisplayOptions()->Hide();
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        EXPECT_GE(App->Rig()->ViewNdc().YMax(), overBattle - 1e-4f) << "the view's top edge dips, frame " << frame;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DisplayNoticeOverBattle,
