@@ -206,8 +206,8 @@ void TutorialOverlay::Draw() {
     const float y = CardTop(x, w, baseTop);
     const float h = _height;
     Recent() = {{x, y, w, h}, Time::FrameCount()};
-    // The camera frames the view clear of the card's own place, wherever it stepped to for now: a view that followed
-    // it would bring back under it what it stepped off.
+    // The camera frames the view clear of the card's own place, wherever the card stepped aside to in this frame: a
+    // view that followed the step would bring back under the card what it stepped off.
     HudModel& hud = _c.Hud();
     hud.Card = {x, baseTop, w, h};
     hud.CardBeside = beside;

@@ -331,28 +331,28 @@ Rect V(float x, float y, float w, float h) {
     return Rect{safe.X + scale * x, safe.Y + scale * y, scale * w, scale * h};
 }
 
-Rect R(float x, float y, float w, float h) {
-    Rect r = V(x, y, w, h);
+namespace {
+
+/// Keeps a rect drawn in this repaint for the next frame's list and, once this frame's list is out, adds it there too.
+Rect Publish(const Rect& r, std::vector<Rect> SkinState::*next, std::vector<Rect> SkinState::*now) {
     if (Gui::IsRepaint()) {
         SkinState& s = State();
-        s.NextBlockers.push_back(r);
+        (s.*next).push_back(r);
         if (s.PublishedFrame == Time::FrameCount()) {
-            s.Blockers.push_back(r);
+            (s.*now).push_back(r);
         }
     }
     return r;
 }
 
+}  // namespace
+
+Rect R(float x, float y, float w, float h) {
+    return Publish(V(x, y, w, h), &SkinState::NextBlockers, &SkinState::Blockers);
+}
+
 Rect Cover(float x, float y, float w, float h) {
-    Rect r = V(x, y, w, h);
-    if (Gui::IsRepaint()) {
-        SkinState& s = State();
-        s.NextCovers.push_back(r);
-        if (s.PublishedFrame == Time::FrameCount()) {
-            s.Covers.push_back(r);
-        }
-    }
-    return r;
+    return Publish(V(x, y, w, h), &SkinState::NextCovers, &SkinState::Covers);
 }
 
 glm::vec2 ScreenToVirtual(glm::vec2 p) {
