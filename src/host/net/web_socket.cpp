@@ -9,6 +9,7 @@
 #include "host/net/http_client.h"
 #include "host/net/url_check.h"
 #include "host/net/web_socket_channel.h"
+#include "host/net/web_socket_shutdown.h"
 
 namespace tarvik {
 
@@ -116,18 +117,7 @@ void WebSocket::Impl::Ended(WebSocketClose close) {
 }
 
 void WebSocket::Impl::ShutDown() {
-    LiveWork.reset();
-    ConnectCancel.Reset();
-    State = WebSocketState::Closed;
-    if (!Closed) {
-        Closed = WebSocketClose{CodeAbnormal, "the network was shut down"};
-    }
-    if (Connecting) {
-        auto source = std::move(*Connecting);
-        Connecting.reset();
-        source.SetCancelled();
-    }
-    Inbox.Cancel();
+    EndForShutDown(*this);
 }
 
 Task<std::shared_ptr<WebSocket>> WebSocket::Connect(const std::string& url, Options options,

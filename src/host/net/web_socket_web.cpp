@@ -19,6 +19,7 @@
 #include "host/net/url_check.h"
 #include "host/net/web_socket.h"
 #include "host/net/web_socket_inbox.h"
+#include "host/net/web_socket_shutdown.h"
 
 namespace tarvik {
 
@@ -243,18 +244,7 @@ void WebSocket::Impl::Ended(WebSocketClose close) {
 
 void WebSocket::Impl::ShutDown() {
     Forget();
-    LiveWork.reset();
-    ConnectCancel.Reset();
-    State = WebSocketState::Closed;
-    if (!Closed) {
-        Closed = WebSocketClose{CodeAbnormal, "the network was shut down"};
-    }
-    if (Connecting) {
-        auto source = std::move(*Connecting);
-        Connecting.reset();
-        source.SetCancelled();
-    }
-    Inbox.Cancel();
+    EndForShutDown(*this);
 }
 
 }  // namespace tarvik
